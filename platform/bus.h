@@ -1,0 +1,23 @@
+// Register bus: every FPGA register, window word, DDR word and print-head word. Offsets are
+// bytes from the start of the 1 MB mapping (BAR0), 0..0xFFFFF, multiples of 4.
+#pragma once
+#include <cstdint>
+
+struct RegisterBus {
+  virtual ~RegisterBus() = default;
+  virtual uint32_t Read32(uint32_t offset) = 0;
+  virtual void Write32(uint32_t offset, uint32_t value) = 0;
+};
+
+constexpr uint32_t BUS_SIZE = 0x100000;
+
+uint32_t BusRead32(uint32_t offset);
+void BusWrite32(uint32_t offset, uint32_t value);
+// Installs a backing (nullptr = the emulation block). The caller keeps ownership.
+void SetRegisterBus(RegisterBus* bus);
+RegisterBus* CurrentRegisterBus();
+// The program's own emulation block: zero-filled 1 MB, a read returns the last value written.
+RegisterBus* EmulationBus();
+void ResetEmulationBus();
+// Out-of-range or unaligned accesses counted on the emulation block.
+long BusErrorCount();

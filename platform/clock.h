@@ -1,0 +1,19 @@
+// Clock: the only place that reads the time or sleeps. Tests install a manual clock whose
+// sleeps advance it at once and are logged.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+int64_t MonoMicros();
+int64_t WallMicros();
+void SleepMicros(int64_t n);
+void SleepUntilMono(int64_t t);
+
+// Manual clock for tests.
+void InstallManualClock(int64_t monoStart = 0, int64_t wallStart = 0);
+void InstallRealClock();
+bool ManualClockInstalled();
+void SetManualWall(int64_t wallMicros);
+void AdvanceManualClock(int64_t micros);
+std::vector<int64_t> ManualSleeps();   // durations slept, in order
+void ClearManualSleeps();

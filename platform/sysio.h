@@ -1,0 +1,53 @@
+// OS wrappers: the only way subsystem code reaches files. Path-taking wrappers apply
+// HostPath; all of them honour the fault rules tests install.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+int sys_open(const char* path, int flags, mode_t mode = 0644);
+FILE* sys_fopen(const char* path, const char* mode);
+int sys_stat(const char* path, struct stat* st);
+int sys_access(const char* path, int mode);
+int sys_unlink(const char* path);
+int sys_mkdir(const char* path, mode_t mode = 0755);
+int sys_rmdir(const char* path);
+int sys_rename(const char* from, const char* to);
+DIR* sys_opendir(const char* path);
+int sys_scandir(const char* path, struct dirent*** list, int (*filter)(const struct dirent*),
+                int (*compar)(const struct dirent**, const struct dirent**));
+int sys_chdir(const char* path);
+char* sys_getcwd(char* buf, size_t size);   // answers a system path
+int sys_statvfs(const char* path, struct statvfs* st);
+int sys_truncate(const char* path, off_t length);
+
+ssize_t sys_read(int fd, void* buf, size_t n);
+ssize_t sys_write(int fd, const void* buf, size_t n);
+int sys_close(int fd);
+off_t sys_lseek(int fd, off_t off, int whence);
+int sys_fstat(int fd, struct stat* st);
+int sys_ftruncate(int fd, off_t length);
+void* sys_mmap(void* addr, size_t len, int prot, int flags, int fd, off_t off);
+int sys_munmap(void* addr, size_t len);
+int sys_msync(void* addr, size_t len, int flags);
+int sys_fsync(int fd);
+
+// Flushes the file systems: sync() with root "/", else syncfs() of the root's file system.
+void Sync();
+
+// ---- fault injection (tests) ----
+enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read };
+// Any operation `op` on a path containing `pathPart` fails with `err`; for writes, the
+// first `bytesOk` bytes (counted per descriptor from the rule's install) still succeed.
+void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk = 0);
+void ClearFaultRules();
+
+// Last msync request as (offset inside its mapping, length), after page rounding is undone:
+// what the caller asked for. -1 when none.
+struct MsyncRecord { long offset; long length; long mappedOffset; long mappedLength; };
+MsyncRecord LastMsync();
+void ClearLastMsync();

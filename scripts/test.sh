@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds everything with the sanitizers on and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVKR_SANITIZE=ON
+cmake --build build -j"$jobs"
+set +e
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300 "$@"
+exit $?
