@@ -1,0 +1,7 @@
+// Beep request shared by every thread.
+#pragma once
+
+#include <atomic>
+
+// Tone list to play next (1..11, 0 none): any thread sets it, the extra thread plays and clears it.
+extern std::atomic<char> TypeSon;
