@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 #include "acquisition/board_slots.h"
 #include "core/coherence.h"
@@ -22,6 +23,8 @@
 namespace {
 
 std::mutex MutexSauveGlobal;   // serialises SAUVE_GLOBAL and the (un)mapping of the images
+tZoneSauvee ZoneConfig = {-1, -1};     // last spans written, under MutexSauveGlobal
+tZoneSauvee ZoneConfBase = {-1, -1};
 
 // Writes all of buf; false on an error or a short write.
 bool EcrireTout(int fd, const void* buf, size_t n) {
@@ -97,6 +100,19 @@ Chargement ChargerImage(const char* path, void* record, void* shadow, size_t siz
     }
 }
 
+// Reads a file of exactly `size` bytes into the record without opening it for writing; used
+// when the image cannot be mapped, so the program still runs on the stored settings.
+void LireSansMapper(const char* path, void* record, size_t size) {
+    int fd = sys_open(path, O_RDONLY);
+    if (fd < 0) return;
+    struct stat st;
+    if (sys_fstat(fd, &st) == 0 && static_cast<size_t>(st.st_size) == size) {
+        std::vector<uint8_t> tampon(size);
+        if (LireTout(fd, tampon.data(), size) == size) std::memcpy(record, tampon.data(), size);
+    }
+    sys_close(fd);
+}
+
 void Demapper(uint8_t*& mapping, size_t size) {
     if (mapping != nullptr) sys_munmap(mapping, size);
     mapping = nullptr;
@@ -104,7 +120,8 @@ void Demapper(uint8_t*& mapping, size_t size) {
 
 // Copies the changed span of one image into its shadow and mapping and msyncs it (start
 // rounded down to the page, length extended). True when anything changed.
-bool SauverImage(const uint8_t* cur, uint8_t* shadow, uint8_t* mapping, size_t size) {
+bool SauverImage(const uint8_t* cur, uint8_t* shadow, uint8_t* mapping, size_t size,
+                 tZoneSauvee* zone) {
     size_t first = 0;
     while (first < size && cur[first] == shadow[first]) ++first;
     if (first == size) return false;
@@ -116,6 +133,8 @@ bool SauverImage(const uint8_t* cur, uint8_t* shadow, uint8_t* mapping, size_t s
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const size_t start = first & ~(page - 1);
     sys_msync(mapping + start, last + 1 - start, MS_ASYNC);
+    zone->Premier = static_cast<long>(first);
+    zone->Dernier = static_cast<long>(last);
     return true;
 }
 
@@ -133,8 +152,10 @@ void RECUP_CONFBASE() {
     Demapper(ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE);
     LongueurConfig = LongueurConfig0 = static_cast<int>(LONGUEUR_IMAGE_CONFBASE);
     if (ChargerImage(M_ConfBase, &ConfBase, &SavConfBase, LONGUEUR_IMAGE_CONFBASE, true,
-                     &ConfBaseFichier) == Chargement::Erreur)
+                     &ConfBaseFichier) == Chargement::Erreur) {
         ErreurFichierConfig = 1;
+        LireSansMapper(M_ConfBase, &ConfBase, LONGUEUR_IMAGE_CONFBASE);
+    }
 }
 
 void RECUP_CONFIG_MAP() {
@@ -142,9 +163,14 @@ void RECUP_CONFIG_MAP() {
     {
         std::lock_guard<std::mutex> lock(MutexSauveGlobal);
         Demapper(ConfigFichier, LONGUEUR_IMAGE_CONFIG);
-        r = ChargerImage(M_Config, &Config, &SavConfig, LONGUEUR_IMAGE_CONFIG, false,
-                         &ConfigFichier);
-        if (r == Chargement::Erreur) ErreurFichierConfig = 1;
+        // Saving is off for the run: touch no file, only take the stored set-up.
+        r = ErreurFichierConfig == 1 ? Chargement::Erreur
+                                     : ChargerImage(M_Config, &Config, &SavConfig,
+                                                    LONGUEUR_IMAGE_CONFIG, false, &ConfigFichier);
+        if (r == Chargement::Erreur) {
+            ErreurFichierConfig = 1;
+            LireSansMapper(M_Config, &Config, LONGUEUR_IMAGE_CONFIG);
+        }
     }
     if (!VERIFICATION_CNF(&Config)) REINITIALISER_CONFIG();
 }
@@ -170,13 +196,24 @@ void SAUVE_GLOBAL() {
     if (ErreurFichierConfig == 1) return;
     if (ConfigFichier == nullptr || ConfBaseFichier == nullptr) return;   // not loaded yet
     if (SauverImage(reinterpret_cast<const uint8_t*>(&Config),
-                    reinterpret_cast<uint8_t*>(&SavConfig), ConfigFichier, LONGUEUR_IMAGE_CONFIG))
+                    reinterpret_cast<uint8_t*>(&SavConfig), ConfigFichier, LONGUEUR_IMAGE_CONFIG,
+                    &ZoneConfig))
         ConfBase.ValidNomConfigCourante = 0;   // no longer the named set-up file
     tConfBase snap;
     InstantaneConfBase(&snap);
     SauverImage(reinterpret_cast<const uint8_t*>(&snap), reinterpret_cast<uint8_t*>(&SavConfBase),
-                ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE);
+                ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE, &ZoneConfBase);
     Sync();
+}
+
+tZoneSauvee DerniereZoneConfig() {
+    std::lock_guard<std::mutex> lock(MutexSauveGlobal);
+    return ZoneConfig;
+}
+
+tZoneSauvee DerniereZoneConfBase() {
+    std::lock_guard<std::mutex> lock(MutexSauveGlobal);
+    return ZoneConfBase;
 }
 
 void AUXIL_SAUVE_GLOBAL() {

@@ -25,9 +25,11 @@ constexpr size_t LONGUEUR_BUFFER_IMPORT = 111608;
 // ---- Loading (start-up, TCP/IP thread)
 // Loads both images: base, set-up, factory set-up on request, coherence, function-channel count.
 void RECUP_CONF_TOTAL();
-// Opens, repairs (one recreation), checks and maps the base image file.
+// Opens, repairs (one recreation), checks and maps the base image file. When it cannot be
+// mapped (ErreurFichierConfig = 1), a readable file of the right length is still read.
 void RECUP_CONFBASE();
-// Opens, repairs (one recreation), checks and maps the set-up image file.
+// Opens, repairs (one recreation), checks and maps the set-up image file; with saving off
+// (ErreurFichierConfig = 1) it only reads a file of the right length and changes no file.
 void RECUP_CONFIG_MAP();
 // Unmaps both files (saving is then a no-op until the next load).
 void LIBERER_CONF_MAP();
@@ -43,6 +45,13 @@ void SAV_AcquisTrans(tAcquisTrans state);
 void SAV_EtatTracer(tTracer state);
 // Kept for callers naming the field they changed: no file access (SAUVE_GLOBAL does the work).
 void SAUVE_CONFIG(const void* field, size_t size);
+// First and last offsets changed by the last SAUVE_GLOBAL that wrote the image (-1 when none).
+struct tZoneSauvee {
+    long Premier;
+    long Dernier;
+};
+tZoneSauvee DerniereZoneConfig();
+tZoneSauvee DerniereZoneConfBase();
 // Always false: the layout is checked at compile time.
 bool VERIF_VARCONF();
 
