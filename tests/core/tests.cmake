@@ -1,0 +1,6 @@
+# Set-up images end to end: program, vkr-cnf and the independent Python layout check.
+add_test(NAME core.check_cnf
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/core/check_cnf_driver.py
+          $<TARGET_FILE:vkr7395> $<TARGET_FILE:vkr-cnf>
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_cnf.py)
+set_tests_properties(core.check_cnf PROPERTIES LABELS "core" ENVIRONMENT "${VKR_TEST_ENV}")
