@@ -1,4 +1,6 @@
-// Services of the script subsystem used by the rest of the recorder.
+// Services of function-channel scripting and cursor measurements used by the rest of the
+// recorder: the script engines, the script store, the script editor keys and the automatic
+// measurements. The script texts themselves (Script) are declared in core/varconf.h.
 #pragma once
 
 #include <mutex>
@@ -8,13 +10,22 @@
 // Serialises script runs on a sample row against engine releases and rebuilds.
 extern std::mutex verrou;
 
+// Runs all scripts over the row published in TableauTravail; callers hold verrou.
+void execute_script();
 // Releases the engine of script slot i (0..23); callers hold verrou.
 void quit_moteur_script(char i);
 // Builds and starts the engines of all active script slots.
 void LANCEMENT_TOUS_SCRIPTS();
+// Rebuilds the script of Entree_Courante in a window, then runs RET_COMPILATION.
+void FENETRE_COMPILATION();
+// Shows the time-out and the compile-error notices of the function channels.
+void AFFICHE_TIME_OUT();
+void AFFICHE_VOIES_ERREURS();
 
 // ---- Script store ----
 
+// Loads "/root/vkr7395/scripts.sc" into Script.
+void CHARGEMENT_FICHIER_SCRIPT();
 // Writes the scripts back to the script file.
 void SAUVEGARDE_SCRIPT();
 
@@ -22,3 +33,47 @@ void SAUVEGARDE_SCRIPT();
 
 // Turns the older function-channel definitions of the set-up into scripts.
 void CONVERT_ANCIENNES_FONCTIONS();
+
+// ---- Script editor ----
+
+// Function channel whose script window was visited last, negative when none.
+extern signed char DernierScriptVisite;
+// 1 while the script editor takes the on-screen keyboard.
+extern int mode_saisie_script;
+
+// Editor keys while mode_saisie_script is 1: delete at the cursor, tab, new line, up, down.
+void TOUCHE_SUPPR();
+void AJOUT_TAB();
+void SAUT_LIGNE();
+void MOV_UP();
+void MOV_DOWN();
+// Periodic refresh of the script editor page.
+void AFF_SCRIPT_CYCLIQUE();
+
+// ---- Automatic measurements ----
+
+// Number of measurement lines shown (0 when off or outside the time chart).
+extern char Valid_Option_Math;
+// Height of the measurement band above the chart.
+extern int HauteurMath;
+// Results of the six measurement lines as numbers (used by external channels).
+extern float ResulFlCalcul[6];
+
+// Start-up of the measurement blocks.
+void INIT_MATH();
+// Recomputes Valid_Option_Math.
+void VALID_CALCUL_MATH();
+// Measures line p over the chart points.
+void CALCUL_MATH(char p);
+// The texts of line p: channel designation, short function name, 13-character value.
+void CALCUL_PARA(char* label, char* fname, char* value, char p);
+// Recomputes and redraws all measurement lines.
+void ACTUALISATION_MATH();
+// End of a drag of the measurement window: refreshes the results.
+void ONREACTUALISE_MATH();
+// Copies the measurement panel onto the screen image when it is shown on the graph page.
+void ECR_ZONE_MATH();
+// True when a pointer press was taken by the measurement window.
+bool SOURIS_MATH();
+// Appends the measurement log line at the end of an acquisition.
+void SAUVE_MATH_FILE();

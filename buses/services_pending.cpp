@@ -1,0 +1,36 @@
+// Vehicle-bus services: globals and pending bodies. Each pending body records its call and
+// gives the neutral result until the CAN/LIN and SENT/PWM code replaces it.
+#include "buses/services.h"
+
+#include "platform/calllog.h"
+
+tConfig_7395_CANLIN ConfigCANLIN;
+char CANLIN = 0;
+int blocagecanlin = 0;
+std::atomic<char> ValidHARD_SENT{0};
+
+void CANLIN_INIT() { NoteCall("CANLIN_INIT"); }
+void requestCANData() { NoteCall("requestCANData"); }
+void LECT_DONNEE_CANLIN() { NoteCall("LECT_DONNEE_CANLIN"); }
+void CAN_BUF_SAVETRAME_VIDE_SAVE(char) { NoteCall("CAN_BUF_SAVETRAME_VIDE_SAVE"); }
+void coherCANLIN() { NoteCall("coherCANLIN"); }
+void updateFPGAFlashSPI() { NoteCall("updateFPGAFlashSPI"); }
+int getFPGAVersion() { NoteCall("getFPGAVersion"); return 0; }
+void updateWaveformTriggerThresholds() { NoteCall("updateWaveformTriggerThresholds"); }
+void T_FENETRE_CANLIN_WARNINGCSVCANENCOUR() { NoteCall("T_FENETRE_CANLIN_WARNINGCSVCANENCOUR"); }
+void AJOUT_TOUCHE_CANLIN() { NoteCall("AJOUT_TOUCHE_CANLIN"); }
+void CYC_CAN_MENUAFF() { NoteCall("CYC_CAN_MENUAFF"); }
+void CYC_LIN_MENUCONF() { NoteCall("CYC_LIN_MENUCONF"); }
+
+void INIT_GLOBAL_SENT() { NoteCall("INIT_GLOBAL_SENT"); }
+void LIRE_DDRAM_SENT() { NoteCall("LIRE_DDRAM_SENT"); }
+void TST_CPT_SENT() { NoteCall("TST_CPT_SENT"); }
+void ENVOIE_VALEUR_SENT_TOTAL() { NoteCall("ENVOIE_VALEUR_SENT_TOTAL"); }
+void ENVOIE_SENT_UN_SEUL() { NoteCall("ENVOIE_SENT_UN_SEUL"); }
+void FERMER_FICHIER_SENT() { NoteCall("FERMER_FICHIER_SENT"); }
+void ENVOIE_FLASH_SENT() { NoteCall("ENVOIE_FLASH_SENT"); }
+void PRINT_ERROR_SENT() { NoteCall("PRINT_ERROR_SENT"); }
+void TST_THERMO_SENT() { NoteCall("TST_THERMO_SENT"); }
+void CYC_SENTPWM() { NoteCall("CYC_SENTPWM"); }
+void AJOUT_TOUCHE_VORIZIVUZOR() { NoteCall("AJOUT_TOUCHE_VORIZIVUZOR"); }
+void INIT_VORIZIVUZOR() { NoteCall("INIT_VORIZIVUZOR"); }
