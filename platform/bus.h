@@ -19,5 +19,7 @@ RegisterBus* CurrentRegisterBus();
 // The program's own emulation block: zero-filled 1 MB, a read returns the last value written.
 RegisterBus* EmulationBus();
 void ResetEmulationBus();
-// Out-of-range or unaligned accesses counted on the emulation block.
+// Out-of-range or unaligned accesses (>= BUS_SIZE or not a multiple of 4): a read gives 0, a
+// write does nothing; each is counted here (whatever the backing) and the first one is shown
+// on standard error. ResetEmulationBus zeroes the block and this count.
 long BusErrorCount();

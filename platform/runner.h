@@ -5,7 +5,12 @@
 #pragma once
 #include <cstdio>
 
+// System and Pclose answer the command's exit status (0..255; 128 + signal when killed; -1
+// when it could not run). Under a sandbox root: 0 for a skipped command, the "status=" of a
+// canned answer, 1 for a refused one (nothing done).
 int System(const char* command);
+// Read mode: a stream over the command's output. Write mode under a sandbox root: the command
+// runs at once with empty input and what is written is dropped. Close with Pclose.
 FILE* Popen(const char* command, const char* mode);
 int Pclose(FILE* stream);
 // Runs the command and tells whether its first output line (at most 1023 characters)

@@ -11,6 +11,7 @@
 
 int sys_open(const char* path, int flags, mode_t mode = 0644);
 FILE* sys_fopen(const char* path, const char* mode);
+int sys_fclose(FILE* stream);   // closes a sys_fopen stream (forgets its descriptor)
 int sys_stat(const char* path, struct stat* st);
 int sys_access(const char* path, int mode);
 int sys_unlink(const char* path);
@@ -38,11 +39,17 @@ int sys_fsync(int fd);
 
 // Flushes the file systems: sync() with root "/", else syncfs() of the root's file system.
 void Sync();
+// Turns Sync into a no-op (benchmarks, tests that count nothing on disk); on by default.
+void SetSyncEnabled(bool on);
 
 // ---- fault injection (tests) ----
 enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read };
 // Any operation `op` on a path containing `pathPart` fails with `err`; for writes, the
 // first `bytesOk` bytes (counted per descriptor from the rule's install) still succeed.
+// Paths are matched in their system form ("/root/vkr7395/confbase.bin"), never with the root.
+// OpenRead/OpenReadWrite: opening read-only / for writing; Create: O_CREAT of a missing file,
+// mkdir, the target of a rename; Unlink: unlink, rmdir, the source of a rename; Write: write
+// and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read.
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk = 0);
 void ClearFaultRules();
 

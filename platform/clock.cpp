@@ -1,0 +1,94 @@
+// Clock: monotonic and wall time and every sleep of the program. Tests install a manual clock
+// whose sleeps advance it at once and are logged. Any thread may call it.
+#include "platform/clock.h"
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <time.h>
+
+namespace {
+
+std::atomic<bool> g_manual{false};
+std::atomic<int64_t> g_manualMono{0};
+std::atomic<int64_t> g_manualWall{0};
+std::mutex g_sleepsMutex;   // guards g_sleeps
+std::vector<int64_t> g_sleeps;
+
+int64_t ReadClock(clockid_t id) {
+  struct timespec ts;
+  clock_gettime(id, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void ManualSleep(int64_t n) {
+  g_manualMono.fetch_add(n);
+  g_manualWall.fetch_add(n);
+  std::lock_guard<std::mutex> lock(g_sleepsMutex);
+  g_sleeps.push_back(n);
+}
+
+}  // namespace
+
+int64_t MonoMicros() {
+  return g_manual.load() ? g_manualMono.load() : ReadClock(CLOCK_MONOTONIC);
+}
+
+int64_t WallMicros() {
+  return g_manual.load() ? g_manualWall.load() : ReadClock(CLOCK_REALTIME);
+}
+
+void SleepMicros(int64_t n) {
+  if (n <= 0) return;
+  if (g_manual.load()) {
+    ManualSleep(n);
+    return;
+  }
+  struct timespec ts;
+  ts.tv_sec = static_cast<time_t>(n / 1000000);
+  ts.tv_nsec = static_cast<long>(n % 1000000) * 1000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
+  }
+}
+
+void SleepUntilMono(int64_t t) {
+  if (g_manual.load()) {
+    int64_t now = g_manualMono.load();
+    if (t > now) ManualSleep(t - now);
+    return;
+  }
+  if (t <= 0) return;
+  struct timespec ts;
+  ts.tv_sec = static_cast<time_t>(t / 1000000);
+  ts.tv_nsec = static_cast<long>(t % 1000000) * 1000;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+void InstallManualClock(int64_t monoStart, int64_t wallStart) {
+  g_manualMono.store(monoStart);
+  g_manualWall.store(wallStart);
+  ClearManualSleeps();
+  g_manual.store(true);
+}
+
+void InstallRealClock() { g_manual.store(false); }
+
+bool ManualClockInstalled() { return g_manual.load(); }
+
+void SetManualWall(int64_t wallMicros) { g_manualWall.store(wallMicros); }
+
+void AdvanceManualClock(int64_t micros) {
+  g_manualMono.fetch_add(micros);
+  g_manualWall.fetch_add(micros);
+}
+
+std::vector<int64_t> ManualSleeps() {
+  std::lock_guard<std::mutex> lock(g_sleepsMutex);
+  return g_sleeps;
+}
+
+void ClearManualSleeps() {
+  std::lock_guard<std::mutex> lock(g_sleepsMutex);
+  g_sleeps.clear();
+}

@@ -1,0 +1,341 @@
+// OS wrappers: path-taking calls go under the root (HostPath); every call honours the fault
+// rules tests install (full disk, read-only disk, failing mmap). Descriptors opened here and
+// mappings made here are remembered so that writes and msync can be matched to their file.
+// Thread-safe: the registries and rules are behind one mutex.
+#include "platform/sysio.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/root.h"
+
+namespace {
+
+struct FaultRule {
+  std::string pathPart;
+  FaultOp op;
+  int err;
+  long bytesOk;
+  std::map<int, long> written;   // bytes written per descriptor since the rule's install
+};
+
+struct Mapping {
+  size_t length;
+  off_t fileOffset;
+};
+
+std::mutex g_mutex;   // guards everything below
+std::vector<FaultRule> g_rules;
+std::map<int, std::string> g_fdPaths;       // descriptor -> system path it was opened with
+std::map<uintptr_t, Mapping> g_mappings;    // mapping start -> its length and file offset
+MsyncRecord g_lastMsync = {-1, -1, -1, -1};
+bool g_syncEnabled = true;
+
+// The system form of a path (normalised, relative paths resolved against the working folder):
+// rules name parts of system paths, so a temporary root never matches by accident.
+std::string SystemForm(const char* path) {
+  if (!path) return std::string();
+  std::string host;
+  if (path[0] == '/') {
+    host = HostPath(path);
+  } else {
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    host = std::string(cwd) + "/" + path;
+  }
+  return SystemPath(host);
+}
+
+// The rule that makes `op` fail on `sysPath`, or nullptr. Caller holds g_mutex.
+FaultRule* FindRule(const std::string& sysPath, FaultOp op) {
+  for (FaultRule& r : g_rules)
+    if (r.op == op && sysPath.find(r.pathPart) != std::string::npos) return &r;
+  return nullptr;
+}
+
+// Sets errno and returns true when a rule makes `op` fail on `sysPath`.
+bool Faulted(const std::string& sysPath, FaultOp op) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  FaultRule* r = FindRule(sysPath, op);
+  if (!r) return false;
+  errno = r->err;
+  return true;
+}
+
+std::string PathOfFd(int fd) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_fdPaths.find(fd);
+  return it == g_fdPaths.end() ? std::string() : it->second;
+}
+
+void RememberFd(int fd, const std::string& sysPath) {
+  if (fd < 0) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_fdPaths[fd] = sysPath;
+  for (FaultRule& r : g_rules) r.written.erase(fd);   // a new file behind a reused number
+}
+
+void ForgetFd(int fd) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_fdPaths.erase(fd);
+  for (FaultRule& r : g_rules) r.written.erase(fd);
+}
+
+// How many of `n` bytes a write to `fd` may still put down: n when no Write rule applies,
+// -1 (errno set) when the budget is spent. Charges the bytes allowed.
+long WriteBudget(int fd, long n) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_fdPaths.find(fd);
+  if (it == g_fdPaths.end()) return n;
+  FaultRule* r = FindRule(it->second, FaultOp::Write);
+  if (!r) return n;
+  long& done = r->written[fd];
+  long left = r->bytesOk - done;
+  if (left <= 0) {
+    errno = r->err;
+    return -1;
+  }
+  long allowed = n < left ? n : left;
+  done += allowed;
+  if (allowed < n) errno = r->err;   // for callers that treat a short grant as failure
+  return allowed;
+}
+
+bool OpenFaulted(const std::string& sysPath, const std::string& host, int flags) {
+  int acc = flags & O_ACCMODE;
+  if (acc == O_RDONLY) {
+    if (Faulted(sysPath, FaultOp::OpenRead)) return true;
+  } else if (Faulted(sysPath, FaultOp::OpenReadWrite)) {
+    return true;
+  }
+  if (flags & O_CREAT) {
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 && Faulted(sysPath, FaultOp::Create)) return true;
+  }
+  return false;
+}
+
+// fopen mode -> open flags, for the fault checks.
+int FlagsOfMode(const char* mode) {
+  bool plus = strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r': return plus ? O_RDWR : O_RDONLY;
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return O_RDONLY;
+  }
+}
+
+}  // namespace
+
+int sys_open(const char* path, int flags, mode_t mode) {
+  if (!path) {
+    errno = EFAULT;
+    return -1;
+  }
+  std::string host = HostPath(path);
+  std::string sysPath = SystemForm(path);
+  if (OpenFaulted(sysPath, host, flags)) return -1;
+  int fd = open(host.c_str(), flags, mode);
+  RememberFd(fd, sysPath);
+  return fd;
+}
+
+FILE* sys_fopen(const char* path, const char* mode) {
+  if (!path || !mode) {
+    errno = EFAULT;
+    return nullptr;
+  }
+  std::string host = HostPath(path);
+  std::string sysPath = SystemForm(path);
+  if (OpenFaulted(sysPath, host, FlagsOfMode(mode))) return nullptr;
+  FILE* f = fopen(host.c_str(), mode);
+  if (f) RememberFd(fileno(f), sysPath);
+  return f;
+}
+
+int sys_fclose(FILE* f) {
+  if (!f) return EOF;
+  ForgetFd(fileno(f));
+  return fclose(f);
+}
+
+int sys_stat(const char* path, struct stat* st) { return stat(HostPath(path).c_str(), st); }
+
+int sys_access(const char* path, int mode) { return access(HostPath(path).c_str(), mode); }
+
+int sys_unlink(const char* path) {
+  if (Faulted(SystemForm(path), FaultOp::Unlink)) return -1;
+  return unlink(HostPath(path).c_str());
+}
+
+int sys_mkdir(const char* path, mode_t mode) {
+  if (Faulted(SystemForm(path), FaultOp::Create)) return -1;
+  return mkdir(HostPath(path).c_str(), mode);
+}
+
+int sys_rmdir(const char* path) {
+  if (Faulted(SystemForm(path), FaultOp::Unlink)) return -1;
+  return rmdir(HostPath(path).c_str());
+}
+
+int sys_rename(const char* from, const char* to) {
+  // A rename removes one name and creates another.
+  if (Faulted(SystemForm(from), FaultOp::Unlink) || Faulted(SystemForm(to), FaultOp::Create))
+    return -1;
+  return rename(HostPath(from).c_str(), HostPath(to).c_str());
+}
+
+DIR* sys_opendir(const char* path) { return opendir(HostPath(path).c_str()); }
+
+int sys_scandir(const char* path, struct dirent*** list, int (*filter)(const struct dirent*),
+                int (*compar)(const struct dirent**, const struct dirent**)) {
+  return scandir(HostPath(path).c_str(), list, filter, compar);
+}
+
+int sys_chdir(const char* path) { return chdir(HostPath(path).c_str()); }
+
+char* sys_getcwd(char* buf, size_t size) {
+  char host[PATH_MAX];
+  if (!buf || !getcwd(host, sizeof host)) {
+    if (!buf) errno = EINVAL;
+    return nullptr;
+  }
+  std::string sys = SystemPath(host);
+  if (sys.size() + 1 > size) {
+    errno = ERANGE;
+    return nullptr;
+  }
+  memcpy(buf, sys.c_str(), sys.size() + 1);
+  return buf;
+}
+
+int sys_statvfs(const char* path, struct statvfs* st) {
+  return statvfs(HostPath(path).c_str(), st);
+}
+
+int sys_truncate(const char* path, off_t length) {
+  if (Faulted(SystemForm(path), FaultOp::OpenReadWrite)) return -1;
+  return truncate(HostPath(path).c_str(), length);
+}
+
+ssize_t sys_read(int fd, void* buf, size_t n) {
+  std::string p = PathOfFd(fd);
+  if (!p.empty() && Faulted(p, FaultOp::Read)) return -1;
+  return read(fd, buf, n);
+}
+
+ssize_t sys_write(int fd, const void* buf, size_t n) {
+  long allowed = WriteBudget(fd, static_cast<long>(n));
+  if (allowed < 0) return -1;
+  return write(fd, buf, static_cast<size_t>(allowed));
+}
+
+int sys_close(int fd) {
+  ForgetFd(fd);
+  return close(fd);
+}
+
+off_t sys_lseek(int fd, off_t off, int whence) { return lseek(fd, off, whence); }
+
+int sys_fstat(int fd, struct stat* st) { return fstat(fd, st); }
+
+int sys_ftruncate(int fd, off_t length) {
+  // Growing a file takes disk space: it is charged against a write rule like written bytes,
+  // so a full disk cannot hand out a sparse file that would fault when touched through mmap.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && length > st.st_size) {
+    long grow = static_cast<long>(length - st.st_size);
+    long allowed = WriteBudget(fd, grow);
+    if (allowed < grow) return -1;   // errno set by WriteBudget
+  }
+  return ftruncate(fd, length);
+}
+
+void* sys_mmap(void* addr, size_t len, int prot, int flags, int fd, off_t off) {
+  if (fd >= 0) {
+    std::string p = PathOfFd(fd);
+    if (!p.empty() && Faulted(p, FaultOp::Mmap)) return MAP_FAILED;
+  }
+  void* m = mmap(addr, len, prot, flags, fd, off);
+  if (m != MAP_FAILED) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_mappings[reinterpret_cast<uintptr_t>(m)] = Mapping{len, off};
+  }
+  return m;
+}
+
+int sys_munmap(void* addr, size_t len) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_mappings.erase(reinterpret_cast<uintptr_t>(addr));
+  }
+  return munmap(addr, len);
+}
+
+int sys_msync(void* addr, size_t len, int flags) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    uintptr_t a = reinterpret_cast<uintptr_t>(addr);
+    auto it = g_mappings.upper_bound(a);
+    if (it != g_mappings.begin()) {
+      --it;
+      if (a < it->first + it->second.length) {
+        g_lastMsync.offset = static_cast<long>(a - it->first);
+        g_lastMsync.length = static_cast<long>(len);
+        g_lastMsync.mappedOffset = static_cast<long>(it->second.fileOffset);
+        g_lastMsync.mappedLength = static_cast<long>(it->second.length);
+      }
+    }
+  }
+  return msync(addr, len, flags);
+}
+
+int sys_fsync(int fd) { return fsync(fd); }
+
+void Sync() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_syncEnabled) return;
+  }
+  if (RootIsSystem()) {
+    sync();
+    return;
+  }
+  int fd = open(RootDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
+void SetSyncEnabled(bool on) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_syncEnabled = on;
+}
+
+void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_rules.push_back(FaultRule{pathPart, op, err, bytesOk, {}});
+}
+
+void ClearFaultRules() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_rules.clear();
+}
+
+MsyncRecord LastMsync() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_lastMsync;
+}
+
+void ClearLastMsync() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_lastMsync = MsyncRecord{-1, -1, -1, -1};
+}
