@@ -1,11 +1,237 @@
-// Storage services awaiting their real bodies: globals and pending entries of the
-// storage subsystem that other subsystems link against.
+// Storage services as far as this build goes: the globals, the free space of a medium, the
+// key marker at start-up, finding and stopping external programs, the entries that have no
+// effect on this system, and pending bodies (each records its call and gives the neutral
+// result) that the storage subsystem replaces.
+// Main thread, except ESPACE_LIBRE, which also runs on the caller's thread.
 #include "storage/services.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
 #include "platform/calllog.h"
+#include "platform/runner.h"
+#include "platform/sysio.h"
 
 char RepertoireBase[3][16] = {"/var/ftp/HD", "/cle", "/folderServer"};
+char PresenceDD;
+std::atomic<char> PresenceCLEUSB{0};
+
+tSauveDefBloc BlocCourant;
+tSauveDefBloc BlocReference;
+tSauveDefBloc BlocFichierRecuperer;
+
+char NomFichierCourantAvecDrive[1024];
+char OnAppelFichierEnregistrer;
+char ModeRecuperationFichierREC;
+int64_t PtrFicRECUP;
+char Bizaroidale;
+char Annotmanuel;
+char ModeFichierRef;
+char AffReference;
+char SupportFichier;
+
+// ---- Free space ----
+
+int64_t ESPACE_LIBRE(char drive) {
+    if (drive < 0 || drive > 2) return 0;  // no such medium: nothing can be measured
+    if (drive == 0 && !PresenceDD) return -1;
+    if (drive == 1 && !PresenceCLEUSB) {
+        REMOUNT_CLE_FDISK();
+        if (!PresenceCLEUSB) return -1;
+    }
+    struct statvfs st;
+    if (sys_statvfs(RepertoireBase[static_cast<int>(drive)], &st) != 0)
+        return errno == EOVERFLOW ? RECUP_NAS_EXTERNE() : 0;
+    const unsigned long bloc = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
+    return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(bloc);
+}
+
+// Skips blanks, then one field and the blanks after it; null when the line ends first.
+static const char* ChampSuivant(const char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+    while (*p == ' ' || *p == '\t') ++p;
+    return *p != '\0' ? p : nullptr;
+}
+
+int64_t RECUP_NAS_EXTERNE() {
+    FILE* f = Popen("df -m", "r");
+    if (f == nullptr) return 0;
+    int64_t libre = 0;
+    char* ligne = nullptr;
+    size_t taille = 0;
+    while (getline(&ligne, &taille, f) != -1) {
+        if (std::strstr(ligne, "folderServer") == nullptr) continue;
+        // Third field: the mebibytes available.
+        const char* p = ChampSuivant(ligne);
+        if (p != nullptr) p = ChampSuivant(p);
+        if (p == nullptr) continue;
+        errno = 0;
+        const long long mo = std::strtoll(p, nullptr, 10);
+        if (errno != 0 || mo < 0) continue;
+        libre = mo > (LLONG_MAX >> 20) ? LLONG_MAX : static_cast<int64_t>(mo) << 20;
+    }
+    std::free(ligne);
+    Pclose(f);
+    return libre;
+}
+
+// ---- USB key marker ----
+
+void CREATE_USBNONMONTER() {
+    char marqueur[64];
+    std::snprintf(marqueur, sizeof marqueur, "%s/CLENONMONTE", RepertoireBase[1]);
+    struct stat st;
+    if (sys_stat(marqueur, &st) == 0) return;
+    char commande[96];
+    std::snprintf(commande, sizeof commande, "umount %s", RepertoireBase[1]);
+    System(commande);
+    if (RECUP_GREP_System("less /etc/mtab |grep cle", "cle")) return;  // a key is mounted
+    std::snprintf(commande, sizeof commande, "mkdir %s", marqueur);
+    System(commande);
+}
+
+// ---- External programs ----
+
+// Only plain program names reach the shell command line.
+static bool NomProgrammeSur(const char* name) {
+    if (name == nullptr || *name == '\0' || std::strlen(name) > 64) return false;
+    for (const char* p = name; *p != '\0'; ++p) {
+        const char c = *p;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-' || c == '+' || c == '/';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+char RECUP_OU_FERMER_PROGRAMME(char kill, const char* name) {
+    if (!NomProgrammeSur(name)) return 0;
+    char commande[96];
+    std::snprintf(commande, sizeof commande, "ps -eH |grep %s", name);
+    FILE* f = Popen(commande, "r");
+    if (f == nullptr) return 0;
+    constexpr size_t cLongLigneMax = 200;  // only the start of a long line is examined
+    char trouve = 0;
+    char* ligne = nullptr;
+    size_t taille = 0;
+    ssize_t n;
+    while ((n = getline(&ligne, &taille, f)) != -1) {
+        if (static_cast<size_t>(n) > cLongLigneMax) ligne[cLongLigneMax] = '\0';
+        if (std::strstr(ligne, "grep") != nullptr || std::strstr(ligne, name) == nullptr) continue;
+        trouve = 1;
+        if (kill != 1) continue;
+        // The process number starts the line; nothing is stopped without a valid one.
+        const char* p = ligne;
+        while (*p == ' ' || *p == '\t') ++p;
+        if (*p < '0' || *p > '9') continue;
+        errno = 0;
+        const long pid = std::strtol(p, nullptr, 10);
+        if (errno != 0 || pid <= 1 || pid > INT_MAX || pid == static_cast<long>(getpid())) continue;
+        char arret[32];
+        std::snprintf(arret, sizeof arret, "kill -9 %ld", pid);
+        System(arret);
+    }
+    std::free(ligne);
+    Pclose(f);
+    return trouve;
+}
+
+// ---- No effect on this system ----
+
+void POSITION_USB2() {}
+void POSITION_SANS_USB2() {}
+void CALCUL_PTR_GABARIT() {}
+
+// ---- Pending: the storage subsystem replaces these ----
 
 void ALLER_VER() { NoteCall("ALLER_VER"); }
-
+bool AFF_ERREUR_NB_DISQUE() { NoteCall("AFF_ERREUR_NB_DISQUE"); return false; }
+void LEC_DISQUEDUR() { NoteCall("LEC_DISQUEDUR"); }
+void DEPART_POUBELLE() { NoteCall("DEPART_POUBELLE"); }
+char REMOUNT_CLE_FDISK() { NoteCall("REMOUNT_CLE_FDISK"); return 0; }
 void RESET_BACKUP() { NoteCall("RESET_BACKUP"); }
+
+void SAUVE_ENTETE() { NoteCall("SAUVE_ENTETE"); }
+void RECUP_DATE_POUR_ENTETE() { NoteCall("RECUP_DATE_POUR_ENTETE"); }
+
+void OUVERTURE_FICHIER_DIRECT() { NoteCall("OUVERTURE_FICHIER_DIRECT"); }
+void FERMER_FICHIER_LENT() { NoteCall("FERMER_FICHIER_LENT"); }
+void FERMETURE_FICHIER_DIRECT() { NoteCall("FERMETURE_FICHIER_DIRECT"); }
+void VIDER_XIL_DISQUE() { NoteCall("VIDER_XIL_DISQUE"); }
+void CALCUL_DATE_FIC_DIRECT() { NoteCall("CALCUL_DATE_FIC_DIRECT"); }
+void CALCUL_CRYPTAGE() { NoteCall("CALCUL_CRYPTAGE"); }
+void CALCUL_PointFlopLec() { NoteCall("CALCUL_PointFlopLec"); }
+void SAV_FIN_DOUBLETRIG() { NoteCall("SAV_FIN_DOUBLETRIG"); }
+uint8_t VALIDITE_ECHANT_FLOPPY() { NoteCall("VALIDITE_ECHANT_FLOPPY"); return 0; }
+void CALCUL_NOM_PAR_DATE(char* out, char, char) { NoteCall("CALCUL_NOM_PAR_DATE"); if (out) out[0] = '\0'; }
+void ECR_LONGUEUR_FICHIER(char* out, int64_t) { NoteCall("ECR_LONGUEUR_FICHIER"); if (out) out[0] = '\0'; }
+void AFFICH_STATUS_FICHIER() { NoteCall("AFFICH_STATUS_FICHIER"); }
+void SAVE_FICHIER(char) { NoteCall("SAVE_FICHIER"); }
+void SAVE_FICHIER_SUITE() { NoteCall("SAVE_FICHIER_SUITE"); }
+void TEST_DEMANDE_SAUVE_FILE_AUX() { NoteCall("TEST_DEMANDE_SAUVE_FILE_AUX"); }
+
+void SAUVER_FICHIER_DIRECT() { NoteCall("SAUVER_FICHIER_DIRECT"); }
+void SAVE_FILE_AUXIL() { NoteCall("SAVE_FILE_AUXIL"); }
+void SAVE_FILE_SERVEUR() { NoteCall("SAVE_FILE_SERVEUR"); }
+void COM_TRANSFERDISQUE() { NoteCall("COM_TRANSFERDISQUE"); }
+void WRITE_FICHIER_LENT() { NoteCall("WRITE_FICHIER_LENT"); }
+void SAUVER_FICHIER_LENT() { NoteCall("SAUVER_FICHIER_LENT"); }
+void TST_NEDIT() { NoteCall("TST_NEDIT"); }
+void LIRE_REJOUE() { NoteCall("LIRE_REJOUE"); }
+void REJOUE() { NoteCall("REJOUE"); }
+
+uint16_t RECUP_VAL_FIC(int64_t) { NoteCall("RECUP_VAL_FIC"); return 0; }
+void RESET_TAB_RECUP_REC() { NoteCall("RESET_TAB_RECUP_REC"); }
+void LANCER_RECUP_MEM_EXTERNE() { NoteCall("LANCER_RECUP_MEM_EXTERNE"); }
+void APPEL_FICHIER_REC() { NoteCall("APPEL_FICHIER_REC"); }
+// Nothing is loaded yet: the load is reported as failed.
+char RECUP_CONFIG_SCRIPT_REC(char) { NoteCall("RECUP_CONFIG_SCRIPT_REC"); return 0; }
+void FORM_BLOC_FICHIER() { NoteCall("FORM_BLOC_FICHIER"); }
+void RETOUR_BLOC() { NoteCall("RETOUR_BLOC"); }
+
+void APPEL_ANNOTATION(char) { NoteCall("APPEL_ANNOTATION"); }
+void APPEL_ANNOT_DOV_DIDO() { NoteCall("APPEL_ANNOT_DOV_DIDO"); }
+void AFF_ANNOT_SUR_SCROLLBAR(int, int, int, int) { NoteCall("AFF_ANNOT_SUR_SCROLLBAR"); }
+void AJOUT_ANNOT_IMAGE() { NoteCall("AJOUT_ANNOT_IMAGE"); }
+void FORM_ANNOT(tRectangle) { NoteCall("FORM_ANNOT"); }
+bool RECUP_ANNOT_TITRE(char*) { NoteCall("RECUP_ANNOT_TITRE"); return false; }
+bool RECUPERATION_ANNOT_CLIQUER() { NoteCall("RECUPERATION_ANNOT_CLIQUER"); return false; }
+void RESET_ANNOT_MEM() { NoteCall("RESET_ANNOT_MEM"); }
+void LANCE_ANNOTMEM_LENT(char) { NoteCall("LANCE_ANNOTMEM_LENT"); }
+
+void OUVRIR_REFERENCE() { NoteCall("OUVRIR_REFERENCE"); }
+char TEST_FICHIER_REFERENCE() { NoteCall("TEST_FICHIER_REFERENCE"); return 0; }
+void CALCUL_REF_FICHIER() { NoteCall("CALCUL_REF_FICHIER"); }
+void EFFACER_REFERENCE() { NoteCall("EFFACER_REFERENCE"); }
+
+void COHER_GABARIT() { NoteCall("COHER_GABARIT"); }
+void TEST_GABARIT() { NoteCall("TEST_GABARIT"); }
+uint8_t TEST_VOIE_GABARIT() { NoteCall("TEST_VOIE_GABARIT"); return 0; }
+// No template test is pending: the block is kept.
+char TESTER_FIN_GABARIT() { NoteCall("TESTER_FIN_GABARIT"); return 1; }
+
+void CAL_MESS_REPERTOIRE() { NoteCall("CAL_MESS_REPERTOIRE"); }
+void APPEL_FICHIER() { NoteCall("APPEL_FICHIER"); }
+void SOURIS_FICHIER() { NoteCall("SOURIS_FICHIER"); }
+void FREE_TABNOMFICHIER() { NoteCall("FREE_TABNOMFICHIER"); }
+void MOD_NOM_FICHIER() { NoteCall("MOD_NOM_FICHIER"); }
+void CHOIX_RECUP_CONFIG() { NoteCall("CHOIX_RECUP_CONFIG"); }
+void CHOIX_SAUVE_CONFIG() { NoteCall("CHOIX_SAUVE_CONFIG"); }
+void APPEL_FICHIER_PNG() { NoteCall("APPEL_FICHIER_PNG"); }
+
+void T_FICPDF() { NoteCall("T_FICPDF"); }
+void RETOUR_FIC_TEXTE() { NoteCall("RETOUR_FIC_TEXTE"); }
+void FIC_TEXTE_PLUS() { NoteCall("FIC_TEXTE_PLUS"); }
+void FIC_TEXTE_MOINS() { NoteCall("FIC_TEXTE_MOINS"); }
+void FIC_TEXTE_GAUCHE() { NoteCall("FIC_TEXTE_GAUCHE"); }
+void FIC_TEXTE_DROITE() { NoteCall("FIC_TEXTE_DROITE"); }
+void APPEL_NAME_DAT() { NoteCall("APPEL_NAME_DAT"); }
+void FERMER_NEDIT() { NoteCall("FERMER_NEDIT"); }
+
+// The edges are left as the caller set them.
+void AFFICH_VOIE_ONOFF_MEM(tOn_Off_7381_1, char, char, int*, int*, int) { NoteCall("AFFICH_VOIE_ONOFF_MEM"); }

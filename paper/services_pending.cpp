@@ -1,0 +1,77 @@
+// Paper services as far as this build goes: the globals (the motor pacing table is constant)
+// and pending bodies (each records its call and gives the neutral result) that the paper
+// subsystem replaces.
+#include "paper/services.h"
+
+#include "platform/calllog.h"
+
+tPapier Mot_Tete;
+tPapier Mot_Texte;
+std::atomic<uint32_t> Mot_Declenchement{0};
+uint16_t Point_Reticule;
+std::atomic<uint32_t> Compteur_Point{0};
+bool Inc_Point;
+
+// Codes 0 (1 mm/h) .. 17 (100 mm/s) at 1600 head ticks per second; 18 (200 mm/s) is not stepped.
+uint16_t TabNombreITParMicroPas[19] = {36000, 18000, 7200, 3600, 1800, 600, 300, 120, 60, 30,
+                                       40,    20,    10,   5,    2,    2,   1,   1,   0};
+
+std::atomic<uint8_t> TypeTracerEnCours{0};
+int32_t LongPapier;
+uint32_t Compteur_cm;
+std::atomic<uint32_t> LongueurTotalPapierEcrit{0};
+std::atomic<char> CalculAnnot{0};
+std::atomic<char> CalculTitre{0};
+uint16_t HautCaracPapmm;
+uint16_t VraiHautReticPap;
+uint16_t RapportPapiermm;
+uint16_t PosTraceImp;
+uint16_t HautReticPapierTotalmm;
+int CImprimante;
+
+// ---- Pending: the paper subsystem replaces these ----
+
+void GESTION_TETE() { NoteCall("GESTION_TETE"); }
+void INC_MOTEUR() { NoteCall("INC_MOTEUR"); }
+void TEST_AVANCE_EXT() { NoteCall("TEST_AVANCE_EXT"); }
+void INIT_VAR_TETE() { NoteCall("INIT_VAR_TETE"); }
+void INIT_DATA_TETE_VOIE(uint8_t) { NoteCall("INIT_DATA_TETE_VOIE"); }
+void RESET_COMPTEUR() { NoteCall("RESET_COMPTEUR"); }
+void ECR_TETE_VISU() { NoteCall("ECR_TETE_VISU"); }
+void INIT_EMUL_TETE() { NoteCall("INIT_EMUL_TETE"); }
+void INITIALISE_MOTEUR() { NoteCall("INITIALISE_MOTEUR"); }
+
+void AVANCE_MOTEUR() { NoteCall("AVANCE_MOTEUR"); }
+void AVANCE_MOTEUR_AUXIL() { NoteCall("AVANCE_MOTEUR_AUXIL"); }
+void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
+
+void T_TRACER() { NoteCall("T_TRACER"); }
+void LANCE_TRACER() { NoteCall("LANCE_TRACER"); }
+void ARRET_TRACER() { NoteCall("ARRET_TRACER"); }
+void AVANCE_PAPIER_FIN_TRACE() { NoteCall("AVANCE_PAPIER_FIN_TRACE"); }
+void TRACER_MEMOIRE_AUXIL() { NoteCall("TRACER_MEMOIRE_AUXIL"); }
+void ARRET_TRACER_PAR_AUXIL() { NoteCall("ARRET_TRACER_PAR_AUXIL"); }
+void FIN_CARTOUCHE_AUXIL() { NoteCall("FIN_CARTOUCHE_AUXIL"); }
+void CALC_CHAINES_TETE() { NoteCall("CALC_CHAINES_TETE"); }
+void TEST_DECL_TEXTE() { NoteCall("TEST_DECL_TEXTE"); }
+void INC_HORLOGE_RELATIVE() { NoteCall("INC_HORLOGE_RELATIVE"); }
+void DEMANDE_TRACER_MEM_AUTO(char) { NoteCall("DEMANDE_TRACER_MEM_AUTO"); }
+
+void CALCUL_VITESSE(tVitessePapier, char* text, char) { NoteCall("CALCUL_VITESSE"); if (text) text[0] = '\0'; }
+void MESS_NUM_PARAM(char* text, char) { NoteCall("MESS_NUM_PARAM"); if (text) text[0] = '\0'; }
+// Characters are kept as they are until the paper font conversion is in.
+unsigned char TEST_CARAC_TEXTE_DOS(char c) { NoteCall("TEST_CARAC_TEXTE_DOS"); return static_cast<unsigned char>(c); }
+void CALCUL_TEXTE_DOS(char*) { NoteCall("CALCUL_TEXTE_DOS"); }
+void INIT_POS_VOIES_LOG() { NoteCall("INIT_POS_VOIES_LOG"); }
+void INIT_POSITION_ANNOT(char) { NoteCall("INIT_POSITION_ANNOT"); }
+
+void CAL_HAUT_XY() { NoteCall("CAL_HAUT_XY"); }
+void TRACE_XY() { NoteCall("TRACE_XY"); }
+
+void T_PAPIER_NEW() { NoteCall("T_PAPIER_NEW"); }
+void T_MECA() { NoteCall("T_MECA"); }
+void AFF_MENU_TRACER_MEM_DEP() { NoteCall("AFF_MENU_TRACER_MEM_DEP"); }
+void AFF_SYSTEM_PRINTER() { NoteCall("AFF_SYSTEM_PRINTER"); }
+void REVENIR_CHANGE_IMPRIMANTE() { NoteCall("REVENIR_CHANGE_IMPRIMANTE"); }
+bool AFFICH_ERREUR_BMP() { NoteCall("AFFICH_ERREUR_BMP"); return true; }
+void CREATION_FICHIER_PRINTER_RECT(tRectangle, tCairo_) { NoteCall("CREATION_FICHIER_PRINTER_RECT"); }

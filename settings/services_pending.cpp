@@ -1,0 +1,139 @@
+// Settings services as far as this build goes: the globals, the record set-up rules on
+// Config (double trigger, post-trigger), the external-channel limit, the logarithmic decade
+// count, the math-file name read at start-up, the entries with no effect on this system,
+// and pending bodies (each records its call and gives the neutral result) that the settings
+// subsystem replaces. Main thread.
+#include "settings/services.h"
+
+#include <fcntl.h>
+
+#include "acquisition/inputs.h"
+#include "core/varconf.h"
+#include "platform/calllog.h"
+#include "platform/sysio.h"
+
+char Entree_Courante;
+float* FloatModif;
+tOn_Off_7381_1* OnOffModif;
+tOn_Off_7381_1 OnOffFictif;
+char Key_OnOff_VL;
+char Key_OnOff_REC;
+char Key_OnOff_Global;
+char Key_OnOff_Fonc;
+char Key_OnOff_Fonc_global;
+char Key_OnOff_Ajout;
+char Key_OnOff_Page;
+char NumeroPageVisuOnOff;
+tRectangle RectDeclencheur;
+void (*Return_Declench)();
+char NomFileMath[18];
+
+// ---- Record set-up rules ----
+
+// Start and stop kinds of Config.TrigDepart / TrigArret.Type.
+constexpr char cDepartAutomatique = 3;
+constexpr char cArretAutomatique = 0;
+constexpr char cArretTrigger = 1;
+
+uint8_t VALID_DOUBLETRIG() {
+    if (Config.ModeAcqui == 0) return 0;      // paper mode
+    if (Config.ValidGabarit == 1) return 0;   // template test
+    if (Config.TrigDepart.Type == cDepartAutomatique) return 1;
+    if (Config.ModeFichier == 1) return 2;    // manual, triggered or wait start in file mode
+    return Config.TrigArret.Type != cArretAutomatique ? 2 : 1;
+}
+
+bool VALID_POST_TRIGGER() {
+    return Config.ModeFichier == 1 && Config.TrigArret.Type == cArretTrigger;
+}
+
+// ---- Channels ----
+
+uint8_t NOMBRE_FICTIVE_POSSIBLE() {
+    const int reste = 72 - static_cast<int>(Entree_Maximum);
+    if (reste <= 0) return 0;
+    return static_cast<uint8_t>(reste < 24 ? reste : 24);
+}
+
+unsigned char NOMBRE_DECADE_LOG(char ch) {
+    if (ch < 0 || static_cast<size_t>(ch) >= sizeof Config.NombreDecadeLogarithme) return 0;
+    return static_cast<unsigned char>(Config.NombreDecadeLogarithme[static_cast<int>(ch)]);
+}
+
+// ---- Math-file name ----
+
+void RECUP_CONF_MATHFILE() {
+    const int fd = sys_open("/root/vkr7395/zudazi/mathfile", O_RDONLY);
+    if (fd >= 0) {
+        // The file holds the name as 16 raw bytes; a shorter file gives a shorter name.
+        char nom[16] = {};
+        size_t lu = 0;
+        while (lu < sizeof nom) {
+            const ssize_t n = sys_read(fd, nom + lu, sizeof nom - lu);
+            if (n <= 0) break;
+            lu += static_cast<size_t>(n);
+        }
+        sys_close(fd);
+        for (size_t i = 0; i < sizeof nom; ++i) NomFileMath[i] = nom[i];
+    }
+    NomFileMath[16] = '\0';
+}
+
+// ---- No effect on this system ----
+
+void AFF_TRIG_LOG() {}
+void MOD_LOG_DROITE() {}
+void MOD_LOG_GAUCHE() {}
+void CAL_MENU_RANGE_SUP() {}
+void AFF_FOND_SUP_LOGIQUE() {}
+void SOURIS_LOGIQUE() {}
+void CYC_EXT_MENU() {}
+
+// ---- Pending: the settings subsystem replaces these ----
+
+void FENETRE_ENTREE() { NoteCall("FENETRE_ENTREE"); }
+void AFFICH_CYCLIQUE_ENTREE() { NoteCall("AFFICH_CYCLIQUE_ENTREE"); }
+void AFF_FOND_SUP_ENTREE() { NoteCall("AFF_FOND_SUP_ENTREE"); }
+void FENETRE_MODIF_RANGE(char, char) { NoteCall("FENETRE_MODIF_RANGE"); }
+void FORM_ENTREE() { NoteCall("FORM_ENTREE"); }
+unsigned char TST_ACQ_ENTREE() { NoteCall("TST_ACQ_ENTREE"); return 0; }
+void MOD_POSITION_ENTREE_ECRAN() { NoteCall("MOD_POSITION_ENTREE_ECRAN"); }
+void CALCUL_AFF_TRIGGER_IMP(char) { NoteCall("CALCUL_AFF_TRIGGER_IMP"); }
+void AFF_ENTREE_CHOIX() { NoteCall("AFF_ENTREE_CHOIX"); }
+
+void APPEL_MODIF_ONOFF() { NoteCall("APPEL_MODIF_ONOFF"); }
+void APPEL_ONOFF_SIMPLE() { NoteCall("APPEL_ONOFF_SIMPLE"); }
+// Gives the set back as it stands, so a caller storing the result loses nothing.
+tOn_Off_7381_1 RECUP_FIN_CHOIX_ONOFF() {
+    NoteCall("RECUP_FIN_CHOIX_ONOFF");
+    return OnOffModif != nullptr ? *OnOffModif : tOn_Off_7381_1{};
+}
+void INIT_ONOFFMODIF(uint8_t) { NoteCall("INIT_ONOFFMODIF"); }
+void CHOIX_RADIOBUTTON_VOIE(uint8_t) { NoteCall("CHOIX_RADIOBUTTON_VOIE"); }
+int RECUP_RADIOBUTTON_VOIE() { NoteCall("RECUP_RADIOBUTTON_VOIE"); return -1; }
+
+void AFF_FENETRE_DECLENCHEUR() { NoteCall("AFF_FENETRE_DECLENCHEUR"); }
+void AFF_RECAP_TRIGGER(tTrigger_7381_1*) { NoteCall("AFF_RECAP_TRIGGER"); }
+void AFF_CENTRE_DATE(char, tDate*) { NoteCall("AFF_CENTRE_DATE"); }
+void MOD_DECLENCHEMENT() { NoteCall("MOD_DECLENCHEMENT"); }
+void T_DECLEN() { NoteCall("T_DECLEN"); }
+void MOD_VIT_PAPIER_FT() { NoteCall("MOD_VIT_PAPIER_FT"); }
+
+void APPEL_ETALONNAGE_() { NoteCall("APPEL_ETALONNAGE_"); }
+void AFF_COEFFICIENT() { NoteCall("AFF_COEFFICIENT"); }
+void AFF_COEFFICIENT_CYC() { NoteCall("AFF_COEFFICIENT_CYC"); }
+void AFF_DATE_EEP() { NoteCall("AFF_DATE_EEP"); }
+void VALID_ETALUSINE() { NoteCall("VALID_ETALUSINE"); }
+void VALID_ETALZERO() { NoteCall("VALID_ETALZERO"); }
+
+void AFF_MENU_COEF(char, tF_MENU_FAR*) { NoteCall("AFF_MENU_COEF"); }
+void AFF_MENU_GRAND_NOMBRE(char, tF_MENU_FAR*) { NoteCall("AFF_MENU_GRAND_NOMBRE"); }
+void INC_DEC_COEFF(int8_t) { NoteCall("INC_DEC_COEFF"); }
+void MOD_COEFF_DROITE() { NoteCall("MOD_COEFF_DROITE"); }
+void MOD_COEFF_GAUCHE() { NoteCall("MOD_COEFF_GAUCHE"); }
+
+void FENETRE_LOGIQUE() { NoteCall("FENETRE_LOGIQUE"); }
+void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
+uint32_t VRAI_CCOUL_LOG(uint8_t, uint8_t) { NoteCall("VRAI_CCOUL_LOG"); return 0; }
+
+void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }
