@@ -102,6 +102,10 @@ void REAFFICH_ACQ_MEM();
 bool RELANCE_XY_ACQ();
 // 2 when an acquisition to file is too fast to read the file back meanwhile, else 0.
 char TESTER_DMA_PAS_RAPIDE();
+// The same rule for a sample period (microseconds) and a number of recorded channels:
+// 0 unless Config.ModeFichier is 1; then 2 above 6000 kS/s over all channels, or above 1000
+// kS/s when Config.AppelDriveRECTempsReel is set; else 0.
+char TESTER_DMA_PAS_RAPIDE(double periode_us, int nb_voies);
 // 2 when the memory holds no acquisition; else 1 when its analysis set-up differs from the
 // present one, 0 when it matches or the analysis is off.
 char TEST_BlocEPA();

@@ -55,3 +55,6 @@ void CHANGE_AFFMEM_FT() { NoteCall("CHANGE_AFFMEM_FT"); }
 void REAFFICH_ACQ_MEM() { NoteCall("REAFFICH_ACQ_MEM"); }
 bool RELANCE_XY_ACQ() { NoteCall("RELANCE_XY_ACQ"); return false; }
 char TEST_BlocEPA() { NoteCall("TEST_BlocEPA"); return 0; }
+// Waits for the acquisition's effective sample period and recorded-channel count; then it is
+// TESTER_DMA_PAS_RAPIDE(CalculTempsBaseDeTemps(VraiEchantRec), Nb_Voie_Enreg).
+char TESTER_DMA_PAS_RAPIDE() { NoteCall("TESTER_DMA_PAS_RAPIDE"); return 0; }
