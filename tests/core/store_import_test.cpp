@@ -1,0 +1,226 @@
+// Set-up import and export: a .cnf written by the store reads back byte for byte; files that
+// hold no usable image are refused with nothing changed; short files never feed unread
+// buffer into the scripts.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/config_store.h"
+#include "core/type.h"
+#include "platform/calllog.h"
+#include "platform/sysio.h"
+#include "store_fixture.h"
+#include "support/canned.h"
+#include "ui/sound.h"
+
+namespace {
+
+using ImportTest = StoreTest;
+
+std::vector<uint8_t> Octets(const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return std::vector<uint8_t>(b, b + n);
+}
+
+TEST_F(ImportTest, ExportedFileImportsBackAndMarksTheNameValidUntilTheNextChange) {
+    RECUP_CONF_TOTAL();
+    Config.CouleurVoie[5] = 0x00ABCDEF;
+    std::memset(Script, 'x', sizeof Script);
+    SAUVE_GLOBAL();
+    ASSERT_EQ(SAUVE_FICHIER_CNF("/var/ftp/HD/demo.cnf"), 0);
+    const std::vector<uint8_t> exporte = Lire("/var/ftp/HD/demo.cnf");
+    ASSERT_EQ(exporte.size(), 74600u);
+    EXPECT_EQ(std::vector<uint8_t>(exporte.begin(), exporte.begin() + 17000),
+              Octets(&Config, sizeof Config));
+
+    // Change the set-up and the scripts, then import the file back.
+    Config.CouleurVoie[5] = 0;
+    std::memset(Script, 'y', sizeof Script);
+    SAUVE_GLOBAL();
+    ASSERT_EQ(RECUP_CONF_EXTERNE("/var/ftp/HD/demo.cnf"), 0);
+    EXPECT_EQ(Octets(&Config, sizeof Config),
+              std::vector<uint8_t>(exporte.begin(), exporte.begin() + 17000));
+    EXPECT_EQ(Octets(Script, sizeof Script), std::vector<uint8_t>(exporte.begin() + 17000, exporte.end()));
+    EXPECT_STREQ(ConfBase.NomConfigCourante, "demo");
+    EXPECT_EQ(ConfBase.TypeDisque, 1);
+    EXPECT_EQ(CallCount("SAUVEGARDE_SCRIPT"), 1);
+
+    SAUVE_GLOBAL();
+    std::vector<uint8_t> base = Lire(M_ConfBase);
+    EXPECT_EQ(base[24], 0x34);
+    EXPECT_EQ(base[25], 0x12);
+    EXPECT_EQ(Lire(M_Config), Octets(&Config, sizeof Config));
+
+    Config.ModeAcqui = 1;
+    SAUVE_GLOBAL();
+    base = Lire(M_ConfBase);
+    EXPECT_EQ(base[24], 0);
+    EXPECT_EQ(base[25], 0);
+}
+
+// Files that must be refused: result 1, and Config, scripts, name, flag and both files as before.
+TEST_F(ImportTest, RefusedFilesChangeNothing) {
+    struct Cas {
+        const char* quoi;
+        std::vector<uint8_t> fichier;   // empty: no file at all
+    };
+    std::vector<uint8_t> court(100, 0);
+    court[0] = 0x21;
+    court[2] = 0x06;
+    std::vector<uint8_t> type7 = FichierCnf(6, 'q');
+    type7[0] = 7;
+    std::vector<uint8_t> ancienCourt(6899, 0);
+    ancienCourt[0] = 15;
+    std::vector<uint8_t> image16999 = FichierCnf(0, 0);
+    image16999.resize(16999);
+    const Cas cas[] = {
+        {"missing file", {}},
+        {"100 bytes starting 21 00 06", court},
+        {"74,600 bytes of type 7", type7},
+        {"6,899 bytes starting with 15", ancienCourt},
+        {"type-33 image one byte short", image16999},
+    };
+    RECUP_CONF_TOTAL();
+    std::strcpy(Config.NomAppareil, "KEEP");
+    std::memset(Script, 's', sizeof Script);
+    std::strcpy(ConfBase.NomConfigCourante, "before");
+    SAUVE_GLOBAL();
+    ConfBase.ValidNomConfigCourante = MOT_VALIDE;
+    SAUVE_GLOBAL();
+    const std::vector<uint8_t> config = Octets(&Config, sizeof Config);
+    const std::vector<uint8_t> confbase = Octets(&ConfBase, sizeof ConfBase);
+    const std::vector<uint8_t> scripts = Octets(Script, sizeof Script);
+    const std::vector<uint8_t> fichierConfig = Lire(M_Config);
+    const std::vector<uint8_t> fichierBase = Lire(M_ConfBase);
+
+    for (const Cas& c : cas) {
+        if (!c.fichier.empty()) Ecrire("/var/ftp/HD/refus.cnf", c.fichier);
+        ClearCalls();
+        EXPECT_EQ(RECUP_CONF_EXTERNE("/var/ftp/HD/refus.cnf"), 1) << c.quoi;
+        EXPECT_EQ(Octets(&Config, sizeof Config), config) << c.quoi;
+        EXPECT_EQ(Octets(&ConfBase, sizeof ConfBase), confbase) << c.quoi;
+        EXPECT_EQ(Octets(Script, sizeof Script), scripts) << c.quoi;
+        EXPECT_EQ(Lire(M_Config), fichierConfig) << c.quoi;
+        EXPECT_EQ(Lire(M_ConfBase), fichierBase) << c.quoi;
+        EXPECT_EQ(CallCount("ALLER_VER") + CallCount("SAUVEGARDE_SCRIPT") +
+                      CallCount("LANCEMENT_TOUS_SCRIPTS"),
+                  0)
+            << c.quoi;
+    }
+}
+
+// Accepted files: what is taken from the file and how the scripts are treated.
+TEST_F(ImportTest, ScriptsAreTakenOnlyWhenFlaggedAndPresent) {
+    struct Cas {
+        const char* quoi;
+        char vers;
+        size_t longueur;
+        bool scriptsDuFichier;
+    };
+    const Cas cas[] = {
+        {"17,000 bytes, VersCnf 6: no script block to take", 6, 17000, false},
+        {"74,600 bytes, VersCnf 0: scripts not flagged", 0, 74600, false},
+        {"74,600 bytes, VersCnf 6: scripts taken", 6, 74600, true},
+        {"74,599 bytes, VersCnf 6: block cut short", 6, 74599, false},
+    };
+    for (const Cas& c : cas) {
+        ResetStore();
+        RECUP_CONF_TOTAL();
+        std::memset(Script, 'k', sizeof Script);
+        std::vector<uint8_t> f = FichierCnf(c.vers, 'n');
+        f.resize(c.longueur);
+        Ecrire("/var/ftp/HD/setup.cnf", f);
+        ClearCalls();
+        ASSERT_EQ(RECUP_CONF_EXTERNE("/var/ftp/HD/setup.cnf"), 0) << c.quoi;
+        EXPECT_EQ(Config.CouleurVoie[1], 0x00123456) << c.quoi;
+        EXPECT_EQ(Config.FinConfig, 0x66) << c.quoi;
+        const uint8_t attendu = c.scriptsDuFichier ? 'n' : 'k';
+        EXPECT_EQ(Octets(Script, sizeof Script), std::vector<uint8_t>(sizeof Script, attendu)) << c.quoi;
+        // Either way every engine is stopped and the scripts restarted once.
+        EXPECT_EQ(CallCount("quit_moteur_script"), 24) << c.quoi;
+        EXPECT_EQ(CallCount("LANCEMENT_TOUS_SCRIPTS"), 1) << c.quoi;
+        EXPECT_EQ(CallCount("CONVERT_ANCIENNES_FONCTIONS"), c.scriptsDuFichier ? 0 : 1) << c.quoi;
+        EXPECT_STREQ(ConfBase.NomConfigCourante, "setup") << c.quoi;
+        EXPECT_EQ(ConfBase.ValidNomConfigCourante, MOT_VALIDE) << c.quoi;
+    }
+}
+
+TEST_F(ImportTest, FollowOnSetUpPathIsBoundedByEachField) {
+    RECUP_CONF_TOTAL();
+    // Name filling all 27 bytes without a terminator: the path takes exactly those 27.
+    std::strcpy(Config.DirectoryConfigSuiv, "/suite/");
+    std::memset(Config.NomConfigSuiv, 'n', sizeof Config.NomConfigSuiv);
+    std::vector<uint8_t> f = FichierCnf(6, 'z');
+    std::filesystem::create_directories(host("/var/ftp/HD/suite"));
+    Ecrire("/var/ftp/HD/suite/" + std::string(27, 'n') + ".cnf", f);
+    RECUP_FILE_REARM();
+    EXPECT_EQ(Config.CouleurVoie[1], 0x00123456);
+    EXPECT_EQ(std::string(ConfBase.NomConfigCourante), std::string(26, 'n'));
+
+    // Every field unterminated: the path is built without reading past any of them.
+    std::memset(Config.DirectoryConfigSuiv, 'd', sizeof Config.DirectoryConfigSuiv);
+    std::memset(Config.NomConfigSuiv, 'e', sizeof Config.NomConfigSuiv);
+    Config.CouleurVoie[1] = 77;
+    RECUP_FILE_REARM();   // no such file: nothing changes
+    EXPECT_EQ(Config.CouleurVoie[1], 77);
+}
+
+TEST_F(ImportTest, ShortWriteOfASetUpFileReportsTheErrorAndLeavesNoFile) {
+    RECUP_CONF_TOTAL();
+    AddFaultRule("full.cnf", FaultOp::Write, ENOSPC, 100);
+    EXPECT_EQ(SAUVE_FICHIER_CNF("/var/ftp/HD/full.cnf"), ENOSPC);
+    EXPECT_FALSE(Existe("/var/ftp/HD/full.cnf"));
+    ClearFaultRules();
+    EXPECT_EQ(SAUVE_CONFIG_ERREUR(), 0);
+    EXPECT_EQ(Lire("/var/ftp/HD/SETUP_ERROR.cnf").size(), 74600u);
+}
+
+TEST(SavNomFichier, BaseNameWithoutFolderAndLastExtension) {
+    struct Cas {
+        const char* chemin;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"/a/b/name.ext.cnf", "name.ext"},
+        {"/var/ftp/HD/demo.cnf", "demo"},
+        {"/a/sans_extension", "sans_extension"},
+        {"name.cnf", ""},
+        {"", ""},
+        {"/a/b/0123456789012345678901234567890123456789.cnf", "01234567890123456789012345"},
+    };
+    for (const Cas& c : cas) {
+        std::memset(ConfBase.NomConfigCourante, '#', sizeof ConfBase.NomConfigCourante);
+        SAV_NOMFICHIER(ConfBase.NomConfigCourante, c.chemin);
+        EXPECT_STREQ(ConfBase.NomConfigCourante, c.attendu) << c.chemin;
+    }
+    char petit[5];
+    SAV_NOMFICHIER(petit, "/x/abcdefgh.cnf");
+    EXPECT_STREQ(petit, "abcd");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportTest, WipeDeletesTheSetUpFilesThroughTheRunner) {
+    RECUP_CONF_TOTAL();
+    SAUVE_GLOBAL();
+    LIBERER_CONF_MAP();
+    Ecrire("/root/BOITE_MAIL", {'m'});
+    ConfBase.Langue = 5;
+    ON_EFFACE_LES_FICHIER();
+    EXPECT_FALSE(Existe(M_Config));
+    EXPECT_FALSE(Existe(M_ConfBase));
+    EXPECT_FALSE(Existe("/root/BOITE_MAIL"));
+    EXPECT_TRUE(JournalHas("file", "rm -f /root/vkr7395/scripts.sc"));
+    EXPECT_TRUE(JournalHas("skipped", "/root/RAZ_WLAN"));
+    EXPECT_EQ(CallCount("RESET_BACKUP"), 1);
+    EXPECT_EQ(TypeSon.load(), 11);
+    EXPECT_EQ(ConfBase.Langue, 1);
+    TypeSon.store(0);
+}
+
+}  // namespace
