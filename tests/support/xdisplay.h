@@ -21,6 +21,7 @@ class ScopedXvfb {
   bool Start(int width = 1280, int height = 800, std::string* err = nullptr);
   void Stop();
   bool Running() const { return server_.pid > 0; }
+  pid_t ServerPid() const { return server_.pid; }
 
   // ":N"
   const std::string& Name() const { return name_; }
