@@ -122,10 +122,15 @@ void Demapper(uint8_t*& mapping, size_t size) {
 // rounded down to the page, length extended). True when anything changed.
 bool SauverImage(const uint8_t* cur, uint8_t* shadow, uint8_t* mapping, size_t size,
                  tZoneSauvee* zone) {
+    constexpr size_t BLOC = 64;   // compare in blocks, then byte by byte inside the block
     size_t first = 0;
+    while (first + BLOC <= size && std::memcmp(cur + first, shadow + first, BLOC) == 0) first += BLOC;
     while (first < size && cur[first] == shadow[first]) ++first;
     if (first == size) return false;
-    size_t last = size - 1;
+    size_t end = size;   // one past the last changed byte
+    while (end > first + BLOC && std::memcmp(cur + end - BLOC, shadow + end - BLOC, BLOC) == 0)
+        end -= BLOC;
+    size_t last = end - 1;
     while (last > first && cur[last] == shadow[last]) --last;
     const size_t n = last - first + 1;
     std::memcpy(shadow + first, cur + first, n);

@@ -44,6 +44,25 @@ TEST_F(SaveTest, TwoChangesAreWrittenAsOneSpanSyncedFromThePageStart) {
     EXPECT_EQ(Lire(M_ConfBase)[25], 0);
 }
 
+TEST_F(SaveTest, SpanIsExactAroundCompareBlockEdges) {
+    RECUP_CONF_TOTAL();
+    SAUVE_GLOBAL();
+    struct Cas {
+        long premier, dernier;
+    };
+    const Cas cas[] = {{0, 0}, {63, 64}, {64, 127}, {1, 16999}, {16935, 16936}, {16999, 16999}};
+    uint8_t* image = reinterpret_cast<uint8_t*>(&Config);
+    for (const Cas& c : cas) {
+        image[c.premier] ^= 0xFF;
+        if (c.dernier != c.premier) image[c.dernier] ^= 0xFF;
+        SAUVE_GLOBAL();
+        const tZoneSauvee z = DerniereZoneConfig();
+        EXPECT_EQ(z.Premier, c.premier);
+        EXPECT_EQ(z.Dernier, c.dernier);
+        EXPECT_EQ(Lire(M_Config), std::vector<uint8_t>(image, image + sizeof Config));
+    }
+}
+
 TEST_F(SaveTest, MsyncOfAChangePastTheFirstPageStartsOnItsPage) {
     RECUP_CONF_TOTAL();
     SAUVE_GLOBAL();
