@@ -50,12 +50,25 @@ int64_t ESPACE_LIBRE(char drive) {
     return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(bloc);
 }
 
-// Skips blanks, then one field and the blanks after it; null when the line ends first.
-static const char* ChampSuivant(const char* p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
-    while (*p == ' ' || *p == '\t') ++p;
-    return *p != '\0' ? p : nullptr;
+// Available mebibytes on a "df -m" line: the field just before the "Use%" field. The share's
+// line either names its file system first or, when df wrapped a long name onto its own line,
+// starts with the size; the position of the percentage holds in both forms. -1 when absent.
+static long long DisponibleDf(const char* ligne) {
+    const char* precedent = nullptr;
+    const char* p = ligne;
+    for (;;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        if (*p == '\0' || *p == '\n') return -1;
+        const char* debut = p;
+        while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n') ++p;
+        if (p[-1] == '%') {
+            if (precedent == nullptr || *precedent < '0' || *precedent > '9') return -1;
+            errno = 0;
+            const long long mo = std::strtoll(precedent, nullptr, 10);
+            return errno == 0 ? mo : -1;
+        }
+        precedent = debut;
+    }
 }
 
 int64_t RECUP_NAS_EXTERNE() {
@@ -66,13 +79,8 @@ int64_t RECUP_NAS_EXTERNE() {
     size_t taille = 0;
     while (getline(&ligne, &taille, f) != -1) {
         if (std::strstr(ligne, "folderServer") == nullptr) continue;
-        // Third field: the mebibytes available.
-        const char* p = ChampSuivant(ligne);
-        if (p != nullptr) p = ChampSuivant(p);
-        if (p == nullptr) continue;
-        errno = 0;
-        const long long mo = std::strtoll(p, nullptr, 10);
-        if (errno != 0 || mo < 0) continue;
+        const long long mo = DisponibleDf(ligne);
+        if (mo < 0) continue;
         libre = mo > (LLONG_MAX >> 20) ? LLONG_MAX : static_cast<int64_t>(mo) << 20;
     }
     std::free(ligne);
