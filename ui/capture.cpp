@@ -1,0 +1,125 @@
+// Screen captures to numbered PNG files and graticule pictures. Main loop thread.
+#include "ui/capture.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/varconfbase.h"
+#include "paper/services.h"
+#include "platform/runner.h"
+#include "platform/sysio.h"
+#include "scripting/services.h"
+#include "storage/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+#include "ui/icones.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/string_helpers.h"
+#include "ui/zones.h"
+
+int NbBMP = -1;
+
+namespace {
+
+std::string DossierScan;  // folder being scanned (for entries of unknown type)
+
+}  // namespace
+
+int NUMERO_FICHIER_PNG(const char* name) {
+  if (!name || strncmp(name, "PNG", 3) != 0) return -1;
+  const char* p = name + 3;
+  const char* q = p;
+  while (isdigit(static_cast<unsigned char>(*q))) q++;
+  const long chiffres = q - p;
+  if (chiffres < 4 || chiffres > 9 || strcmp(q, ".png") != 0) return -1;
+  return atoi(p);
+}
+
+int TEST_SORT_FIC_PNG(const struct dirent* entry) {
+  if (!entry) return 0;
+  const int n = NUMERO_FICHIER_PNG(entry->d_name);
+  if (n < 0) return 0;
+  bool regulier = entry->d_type == DT_REG;
+  if (entry->d_type == DT_UNKNOWN) {
+    struct stat st;
+    regulier = sys_stat((DossierScan + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+  if (regulier && n > NbBMP) NbBMP = n;
+  return 0;
+}
+
+void CREE_FICHIER_BMP() {
+  tRectangle ecran = FenetreTotal;
+  COPY_ZONE_GRAPHIQUE(ecran, cCairo_ZONE_GRAPHIQUE, cCairo_0);
+  CREATION_FICHIER_PRINTER_RECT(FenetreTotal, cCairo_0);
+  CREE_FICHIER_BMP_Rect(FenetreTotal, 0);
+}
+
+void CREE_FICHIER_BMP_Rect(const tRectangle&, int graticule) {
+  bool listeFermee = false;
+  if (ContexteIHM.TypeIHM == cIHM_Script_Radio) {
+    FERMER_LISTE_RADIO_SCRIPT();
+    DernierScriptVisite = static_cast<signed char>(255);
+    ContexteIHM.TypeIHM = cIHM_Config_EPA;
+    listeFermee = true;
+  }
+  REMOUNT_CLE_FDISK();
+
+  std::string dossier, lieu;
+  const std::string disque = RepertoireBase[0];
+  if (graticule || !PresenceCLEUSB.load()) {
+    const char* nom = graticule ? "FolderGraticule" : "FolderPNG";
+    System(graticule ? "mkdir /var/ftp/HD/FolderGraticule" : "mkdir /var/ftp/HD/FolderPNG");
+    dossier = disque + "/" + nom + "/";
+    lieu = std::string(POS_MESS(&M_HD)) + "/" + nom;
+  } else {
+    dossier = std::string(RepertoireBase[1]) + "/";
+    lieu = POS_MESS(&M_Cle_USB);
+  }
+
+  NbBMP = -1;
+  DossierScan = dossier;
+  struct dirent** liste = nullptr;
+  const int n = sys_scandir(dossier.c_str(), &liste, TEST_SORT_FIC_PNG, nullptr);
+  for (int i = 0; i < n; i++) free(liste[i]);
+  free(liste);
+  char fichier[32];
+  snprintf(fichier, sizeof fichier, "PNG%4.4d.png", NbBMP + 1);
+
+  std::string texte = std::string(POS_MESS(&M_SauveEcran_1)) + "\n" + POS_MESS(&M_SauveEcran_2) +
+                      "\n" + lieu + "\n" + fichier;
+  if (CImprimante != 0) {
+    texte += "\nImpossible";
+  } else {
+    const std::string cp = "cp /root/PNG.png " + dossier + fichier;
+    System(cp.c_str());
+  }
+  Sync();
+
+  Fonc_Annule = nullptr;
+  Fonc_Return = listeFermee ? DESSINE_IHM
+                : ContexteIHM.TypeIHM == cIHMGraphique ? FIN_FORM_GLOBAL
+                                                       : T_MODE;
+  TransparenceFormeInterne = 1.0f;
+  std::vector<char> message(texte.begin(), texte.end());
+  message.push_back('\0');
+  FENETRE_MESSAGE_RETOUR(cFenetreRetour, message.data());
+  AFFICHER_FENETRE_BANDEAU();
+
+  if (graticule) {
+    snprintf(ConfBase.DirectoryPNG, sizeof ConfBase.DirectoryPNG, "%s", "/FolderGraticule/");
+    memset(ConfBase.NomfichierPNG, 0, sizeof ConfBase.NomfichierPNG);
+    snprintf(ConfBase.NomfichierPNG, sizeof ConfBase.NomfichierPNG, "%.*s",
+             static_cast<int>(strlen(fichier) - 4), fichier);
+    ConfBase.ReticulePNG = 1;
+  }
+}
+
+void CREE_FICHIER_FONDECRAN() {
+  CREE_FICHIER_BMP_Rect(FenetreScroll, 1);
+  CHARGER_RETICULE_XY();
+  REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
+}

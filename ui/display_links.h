@@ -1,0 +1,73 @@
+// What the screen composition and the raw chart primitives use of the chart pages and of the
+// other windows: the graph-page context, chart write-line state, and the overlays laid on the
+// composed image. The pending bodies (ui/display_links_pending.cpp) note their calls until the
+// chart, menu-bar and pop-up code replaces them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/type_7381_1.h"
+#include "ui/message_types.h"
+
+// ---- Graph-page context ----
+
+enum : char { cPG_Rien = 0, cPG_TR = 1, cPG_TR_EPA_inutile = 2, cPG_Acqu = 3, cPG_Sortie = 4,
+              cPG_VISU_GABARIT = 5 };
+struct tContexteGraphique {
+  char ModeVisuLCD;   // cVisuFt 0, cVisuXY 1, cVisuTexte 2, cVisuFFT 3
+  char PageGraphique; // cPG_*
+  char TypeFT;
+  char TypeGraphe;    // cGrapheNormal, cGrapheMem
+  char TypeAffichageMemoire;
+  char ValiditeAffichage;
+  char ValiditeScrollBar;
+  char ValiditeFFT;
+  char FreezeEcran;
+};
+extern tContexteGraphique ContexteGraphique;
+
+// ---- Chart write line (raw chart primitives) ----
+
+extern uint16_t LigneScroll;      // current pixel line of the chart
+extern char VerticScroll;         // 1: vertical chart
+extern char DefilementReticule;   // 1: write-line style (draw into zone 1)
+extern short HauteurGraphTot;     // chart height in pixels
+extern short Hauteur_Num;         // height of the numeric panel above the chart
+
+// Background colour of the chart.
+uint32_t VRAICOUL_FOND();
+// Clears the scale-bound table of the XY page.
+void INIT_TAB_BORNE();
+
+// ---- Overlays laid on zone 1 when a rectangle is presented, in this order ----
+
+void AFFICHAGE_LIGNE_POINTILLEE();  // dotted memory-view progress line
+void ECR_TEXTE_INTERNE_RETICULE();  // numeric panel (zone 5) over the chart
+void ECR_ZONE_CURSEUR();            // measurement cursors (zone 4)
+void AFFICH_FFT();                  // spectrum (zone 9)
+void AFFICHE_MENU_BASE();           // base menu bar
+
+// ---- Pop-up windows and pages called by the screen capture ----
+
+enum tTypeDeFenetre_t : int { cFenetreAnnul_valide = 0, cFenetreRetour = 1, cFenetreAnnul = 2,
+                              cFenetreRien = 3 };
+// Button callbacks of a pop-up window.
+extern void (*Fonc_Return)();
+extern void (*Fonc_Annule)();
+// Shows a text in a centred window; every line feed ends a line.
+void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, char* text);
+// Shows TabMessage in a centred window.
+void FENETRE_CENTRE(tTypeDeFenetre_t kind);
+// Last text handed to FENETRE_MESSAGE_RETOUR (kept for checks).
+const char* DERNIER_MESSAGE_RETOUR();
+void EFFACER_MESSAGES_RETOUR();
+// Page redraws used as return procedures.
+void DESSINE_IHM();
+void FIN_FORM_GLOBAL();
+void T_MODE();
+// Full redraw of the graph forms.
+void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
+// Closes the open script radio list (selection 0, area restored, end procedure, texts freed).
+void FERMER_LISTE_RADIO_SCRIPT();
+// Procedure the colour and logo choices return to.
+extern void (*LeRetourMenu)();

@@ -1,0 +1,70 @@
+// Message objects at run time: item lookup with the language fall-backs, conversion between
+// the languages' 8-bit sets and UTF-8, pixel widths, and writing/placing texts at the cursor.
+// Main loop thread (Cairo_outbuf is shared by every text drawn).
+#pragma once
+
+#include <cstddef>
+#include <iconv.h>
+
+#include "ui/message_types.h"
+
+// ---- Language and conversion state ----
+
+extern iconv_t ICONV_T;    // language set -> "UTF-8"
+extern iconv_t ICONV_ISO;  // "UTF-8" -> language set
+extern const char* const ISO_BASE;      // "ISO8859-1"
+extern const char* const ISO_POLONAIS;  // "ISO8859-2"
+extern const char* const ISO_RUSSE;     // "ISO8859-5"
+constexpr size_t cTailleCairoOutbuf = 2000;
+extern char Cairo_outbuf[cTailleCairoOutbuf];
+
+// Current language slot 0..7 (ConfBase.Langue, out-of-range values read as English).
+int LANGUE();
+// Opens both conversions for the current language.
+void INIT_GLOBAL_UTF_8();
+
+// ---- Lookup (a null object gives null, offset 0, length 0) ----
+
+// Item n by the walk: absent items (0 or '^') give the last present item before them. An item
+// past the object's end gives "" (offset = size, length 0).
+const char* CAL_MESS_NT(const tMessage* obj, int n, int* offset, short* length);
+const char* POS_MESS_N(const tMessage* obj, int n);
+// Current language with the "?" fall-back to English, then French.
+const char* POS_MESS(const tMessage* obj);
+const char* POS_MESS_C(const tMessage* obj, int line);
+void POINTEUR_MESSAGE(const tMessage* obj, int n, int* offset, short* length);
+void POINT_TABMESS_LANGUE(const tMessage* obj, int line, int* offset, short* length);
+
+// ---- Conversion and width ----
+
+// Converts an 8-bit text of the current language into Cairo_outbuf (bounded, terminated).
+char* CONVERT_MESS_UTF_8(const char* text);
+// Converts UTF-8 text into the language's set, into dst of dstSize bytes (terminated).
+void CONVERT_ISO(char* dst, size_t dstSize, const char* text);
+template <size_t N>
+void CONVERT_ISO(char (&dst)[N], const char* text) {
+  CONVERT_ISO(dst, N, text);
+}
+// Pixel width of an 8-bit text (0 for null or empty).
+int LongMessX(const char* text);
+
+// ---- Writing and placing at the cursor ----
+
+void ECR_TEXTELANGUE(const tMessage* obj);
+void AFF_NIEME_MESS_LANGUE(const tMessage* obj, int line);
+void AFF_NIEME_MESS(const tMessage* obj, int n);
+void ECR_TEXTE_FIN(const char* text, int offset);
+void CENTRER_MESSAGE(const char* text, int right);
+void CENTRER_MESSAGE_SANS_FOND(const char* text, int right, int clear);
+// Clears from CurseurX to x over one line in CoulFond; nothing beyond MaxEcranX.
+void Efface_Longueur(int x);
+void EcrJusqua(int x);
+void ECRIRE_GROS_BLANC(int n);
+void Ecrire_Caractere(char c);
+void Ecrire_N_Caractere(char c, int n);
+
+// ---- Message boxes ----
+
+extern const tTabMessage* TabMessage;  // box currently shown, null when none
+void AFFICH_MESSAGE(const tTabMessage* box, int x);
+void EFFACE_MESSAGE_CENTRE();

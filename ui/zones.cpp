@@ -1,0 +1,629 @@
+// Drawing zones and screen composition: screen geometry, zone creation (with X or headless),
+// copies and fills between zone buffers, and the presentation of a rectangle of the composed
+// image on the window. Main loop thread; Xlib and cairo are used from this thread only.
+//
+// cairo and raw access share the zone buffers: raw readers flush the owning surface first and
+// raw writers mark it dirty afterwards. Raw pixels are premultiplied ARGB words.
+#include "ui/zones.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/option_vars.h"
+#include "core/startup_vars.h"
+#include "core/varconf.h"
+#include "platform/runner.h"
+#include "scripting/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/icones.h"
+#include "ui/primitives.h"
+#include "ui/texte.h"
+
+cairo_t* Cr_BASE[cNbZoneCairo];
+cairo_surface_t* surface[cNbZoneCairo];
+uint32_t* ImageCairo[cNbZoneCairo];
+_XImage* XImageCairo[cNbZoneCairo];
+cairo_t* Cr_BASE_Base = nullptr;
+int Cairo_Courant = 0;
+namespace {
+cairo_t* CrNul = nullptr;
+}
+cairo_t** Cr_ptr = &CrNul;
+
+cairo_format_t format = CAIRO_FORMAT_ARGB32;
+int Stride = 0;
+long LongTabScroll = 0;
+int SizePixel = 4;
+uint32_t* image_scroll = nullptr;
+uint32_t* vecteur_scroll = nullptr;
+_XImage* XImageScrolling = nullptr;
+unsigned char* ReticuleExtremite = nullptr;
+unsigned char* ReticuleLigne = nullptr;
+unsigned char* ReticuleLigne_PixH = nullptr;
+unsigned char* ReticuleLigne_PixH_PixV = nullptr;
+unsigned char* ReticuleLigneLogarithme = nullptr;
+unsigned char* TableauReticuleLCD = nullptr;
+
+short FenetreXMax = 0, FenetreYMax = 0;
+short MaxEcranX = 0, MaxEcranY = 0;
+short HautTouche = 0;
+short InterTouche = 0;
+short FinStatusY = 0;
+short cDebToucheMenu = 0;
+short ZoneGrisMenu = 10;
+
+tRectangle FenetreTotal = {};
+tRectangle FenetreVisu = {};
+tRectangle FenetreScroll = {};
+tRectangle FenetreGlobal = {};
+tRectangle RectAide = {};
+tRectangle RectMath = {};
+char FenetreInterne = 0;
+char ValiditeFenetreGlobal = 0;
+float TransparenceFormeInterne = 1.0f;
+char Emulation = 1;
+char AntiAlias = 1;
+double BDT_Curseur = 0;
+int NbAttenteX11 = 0;
+
+_XDisplay* DisplayX11 = nullptr;
+unsigned long FenetreX11 = 0;
+int EcranX11 = 0;
+_XGC* gcourant = nullptr;
+int minkc = 0, maxkc = 0, nbrekc = 0;
+int nplanes = 24;
+
+uint32_t* ImageFenetre = nullptr;
+int LargeurFenetre = 0, HauteurFenetre = 0;
+
+namespace {
+
+std::vector<tPutEnregistre> Puts;
+XVisualInfo VisuelX = {};
+KeySym* ClavierX = nullptr;
+
+// Window rectangle clipped to the screen; false when nothing is left.
+bool Couper(int& x, int& y, int& l, int& h) {
+  if (x < 0) { l += x; x = 0; }
+  if (y < 0) { h += y; y = 0; }
+  if (x + l > MaxEcranX) l = MaxEcranX - x;
+  if (y + h > MaxEcranY) h = MaxEcranY - y;
+  return l > 0 && h > 0;
+}
+
+void PutX(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
+  XImage* im = zone >= 0 && zone < cNbZoneCairo ? XImageCairo[zone] : nullptr;
+  if (!DisplayX11 || !im) return;
+  XPutImage(DisplayX11, FenetreX11, gcourant, im, srcX, srcY, dstX, dstY,
+            static_cast<unsigned>(L), static_cast<unsigned>(H));
+}
+
+void FlushX() {
+  if (DisplayX11) XFlush(DisplayX11);
+}
+
+// Headless presenter: copies the zone's pixels into the window image and records the put.
+void PutEnregistre(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
+  Puts.push_back({zone, srcX, srcY, dstX, dstY, L, H});
+  if (!ImageFenetre || zone < 0 || zone >= cNbZoneCairo || !ImageCairo[zone]) return;
+  FLUSH_ZONE(zone);
+  if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
+  const int mots = Stride / 4;
+  for (int j = 0; j < H; j++) {
+    const int ys = srcY + j, yd = dstY + j;
+    if (ys < 0 || ys >= MaxEcranY || yd < 0 || yd >= HauteurFenetre) continue;
+    for (int i = 0; i < L; i++) {
+      const int xs = srcX + i, xd = dstX + i;
+      if (xs < 0 || xs >= MaxEcranX || xd < 0 || xd >= LargeurFenetre) continue;
+      ImageFenetre[static_cast<long>(yd) * LargeurFenetre + xd] =
+          ImageCairo[zone][static_cast<long>(ys) * mots + xs];
+    }
+  }
+  if (surface[cCairo_0]) cairo_surface_mark_dirty_rectangle(surface[cCairo_0], dstX, dstY, L, H);
+}
+
+void FlushRien() {}
+
+XImage* CreerXImage(uint32_t* data) {
+  if (!DisplayX11) return nullptr;
+  XImage* im = XCreateImage(DisplayX11, VisuelX.visual, static_cast<unsigned>(nplanes), ZPixmap,
+                            0, reinterpret_cast<char*>(data), static_cast<unsigned>(FenetreXMax),
+                            static_cast<unsigned>(FenetreYMax), 32, Stride);
+  if (im) {
+    im->byte_order = LSBFirst;
+    XInitImage(im);
+  }
+  return im;
+}
+
+void ContexteZone(int zone) {
+  Cr_BASE[zone] = cairo_create(surface[zone]);
+  cairo_select_font_face(Cr_BASE[zone], FontDeBase, CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+}  // namespace
+
+tPresentateur Presentateur = {PutX, FlushX};
+
+std::vector<tPutEnregistre>& PutsEnregistres() { return Puts; }
+
+// ---- Geometry ----
+
+tTailleEcran CALCUL_TAILLE_ECRAN(int typeEcr, int appareil, int typeMicro) {
+  tTailleEcran t;
+  t.FondEcran = nullptr;
+  switch (typeEcr) {
+    case 0: t = {640, 480, 0, 0, nullptr}; break;
+    case 1: t = {800, 600, 52, 2, nullptr}; break;
+    case 2: t = {1024, 600, 52, 2, nullptr}; break;
+    case 4: t = {1600, 900, 52, 2, nullptr}; break;
+    default: t = {static_cast<short>(typeMicro != 0 ? 1278 : 1280), 800, 70, 3, nullptr}; break;
+  }
+  if (appareil == 1) t = {1280, 1024, 90, 3, nullptr};
+  else if (appareil == 2) t = {1366, 768, 65, 3, "fondecran2"};
+  return t;
+}
+
+void INIT_GEOMETRIE_ECRAN() {
+  const tTailleEcran t = CALCUL_TAILLE_ECRAN(TypeEcr, Appareil_VKR7396, TypeMicro);
+  FenetreXMax = MaxEcranX = t.L;
+  FenetreYMax = MaxEcranY = t.H;
+  HautTouche = t.HautTouche;
+  InterTouche = t.InterTouche;
+  FinStatusY = HautTouche;
+  if (t.FondEcran) {
+    // The 1366 x 768 wallpaper is loaded on first use.
+    EFFACER_ICONE(&XIconeFondEcran);
+    XIconeFondEcran.NomFichier = t.FondEcran;
+  }
+  ZoneGrisMenu = 10;
+  cDebToucheMenu = static_cast<short>(MaxEcranX - 220);
+}
+
+// ---- Zones ----
+
+cairo_surface_t* SURFACE_BUFFER(int zone) {
+  if (zone < 0 || zone >= cNbZoneCairo) return nullptr;
+  return zone == cCairo_0 ? surface[cCairo_ZONE_GRAPHIQUE] : surface[zone];
+}
+
+void FLUSH_ZONE(int zone) {
+  cairo_surface_t* s = SURFACE_BUFFER(zone);
+  if (s) cairo_surface_flush(s);
+}
+
+void DIRTY_ZONE(int zone, int x, int y, int l, int h) {
+  cairo_surface_t* s = SURFACE_BUFFER(zone);
+  if (s && l > 0 && h > 0) cairo_surface_mark_dirty_rectangle(s, x, y, l, h);
+}
+
+void INIT_DEM_SCROLL() {
+  LongTabScroll = static_cast<long>(FenetreXMax) * FenetreYMax * 4;
+  Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FenetreXMax);
+  vecteur_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
+  image_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
+  unsigned char** tables[] = {&ReticuleExtremite, &ReticuleLigne, &ReticuleLigne_PixH,
+                              &ReticuleLigne_PixH_PixV, &ReticuleLigneLogarithme,
+                              &TableauReticuleLCD};
+  for (unsigned char** t : tables) *t = static_cast<unsigned char*>(calloc(FenetreXMax, 1));
+  SizePixel = 4;
+  XImageScrolling = CreerXImage(image_scroll);
+}
+
+void INIT_CR_ZONE(int zone) {
+  uint32_t* buf = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
+  ImageCairo[zone] = buf;
+  surface[zone] = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buf),
+                                                      CAIRO_FORMAT_ARGB32, FenetreXMax,
+                                                      FenetreYMax, Stride);
+  ContexteZone(zone);
+  cairo_set_source_rgba(Cr_BASE[zone], 0, 0, 0, 0);
+  cairo_set_operator(Cr_BASE[zone], CAIRO_OPERATOR_SOURCE);
+  cairo_paint(Cr_BASE[zone]);
+  cairo_set_operator(Cr_BASE[zone], CAIRO_OPERATOR_OVER);
+  XImageCairo[zone] = CreerXImage(buf);
+  CHANGE_CAIRO(zone);
+  cairo_set_antialias(Cr_BASE[zone], AntiAlias == 0 ? CAIRO_ANTIALIAS_NONE
+                                                    : CAIRO_ANTIALIAS_DEFAULT);
+  INIT_POLICE();
+}
+
+namespace {
+
+// Zone 0 as an image standing for the window (headless).
+void SurfaceFenetreImage() {
+  LargeurFenetre = MaxEcranX + 200 * EmulPapier;
+  HauteurFenetre = MaxEcranY;
+  ImageFenetre = static_cast<uint32_t*>(
+      calloc(static_cast<size_t>(LargeurFenetre) * HauteurFenetre, 4));
+  surface[cCairo_0] = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(ImageFenetre), CAIRO_FORMAT_ARGB32, LargeurFenetre,
+      HauteurFenetre, LargeurFenetre * 4);
+}
+
+}  // namespace
+
+void INIT_CAIRO() {
+  if (!DisplayX11) SurfaceFenetreImage();
+  ContexteZone(cCairo_0);
+  Cr_BASE_Base = Cr_BASE[cCairo_0];
+  format = CAIRO_FORMAT_ARGB32;
+  Stride = cairo_format_stride_for_width(format, FenetreXMax);
+  ImageCairo[cCairo_0] = image_scroll;
+  ImageCairo[cCairo_ZONE_GRAPHIQUE] = image_scroll;
+  XImageCairo[cCairo_0] = XImageScrolling;
+  XImageCairo[cCairo_ZONE_GRAPHIQUE] = XImageScrolling;
+  surface[cCairo_ZONE_GRAPHIQUE] = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(image_scroll), CAIRO_FORMAT_ARGB32, FenetreXMax,
+      FenetreYMax, Stride);
+  ContexteZone(cCairo_ZONE_GRAPHIQUE);
+  for (int zone : {3, 5, 6, 7, 4, 8, 2, 9}) INIT_CR_ZONE(zone);
+  free(vecteur_scroll);
+  vecteur_scroll = ImageCairo[cCairo_ZONE_VECTEUR];
+  // Background picture scaled to the whole screen, drawn once.
+  CHANGE_CAIRO(cCairo_ZONE_PNG);
+  AFF_PNG_ECRAN(&XIconeFondEcran);
+  CHANGE_CAIRO(cCairo_0);
+  CHANGE_POLICE(17);
+  INIT_POLICE_7383();
+}
+
+void CHANGE_CAIRO(int zone) {
+  if (zone < 0 || zone >= cNbZoneCairo || !Cr_BASE[zone]) return;
+  TexteSansFond = 0;
+  Cairo_Courant = zone;
+  Cr_ptr = &Cr_BASE[zone];
+  cairo_select_font_face(CR(), FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  ANTI_ALIAS();
+  cairo_set_line_width(CR(), 1.0);
+}
+
+void INIT_ECRAN_SANS_X() {
+  LIBERER_ECRAN();
+  Presentateur = {PutEnregistre, FlushRien};
+  INIT_GEOMETRIE_ECRAN();
+  CALCUL_COULEUR();
+  INIT_DEM_SCROLL();
+  FenetreTotal = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+  INIT_CAIRO();
+  INIT_POLICE();
+  BDT_Curseur = 10000.0;
+  FenetreVisu = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+}
+
+void INIT_ECRAN() {
+  INIT_GEOMETRIE_ECRAN();
+  if (TypeMicro == 4) System("sh /etc/init.d/ScreenResolution.sh");
+
+  const char* nom = getenv("DISPLAY");
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    fprintf(stderr, "vkr7395: cannot open X display \"%s\"\n", nom ? nom : "");
+    exit(1);
+  }
+  EcranX11 = DefaultScreen(d);
+  Visual* v = DefaultVisual(d, EcranX11);
+  const int depth = DefaultDepth(d, EcranX11);
+  if (!(v->c_class == TrueColor && (depth == 24 || depth == 32))) {
+    fprintf(stderr, "vkr7395: X screen depth %d not supported (24-bit TrueColor needed)\n",
+            depth);
+    XCloseDisplay(d);
+    exit(1);
+  }
+  DisplayX11 = d;
+  gcourant = DefaultGC(d, EcranX11);
+  nplanes = depth;
+  XVisualInfo modele = {};
+  modele.screen = EcranX11;
+  int n = 0;
+  XVisualInfo* liste = XGetVisualInfo(d, VisualScreenMask, &modele, &n);
+  VisuelX = {};
+  VisuelX.visual = v;
+  VisuelX.depth = depth;
+  for (int i = 0; i < n; i++)
+    if (liste[i].visual == v) VisuelX = liste[i];
+
+  const unsigned largeur = static_cast<unsigned>(MaxEcranX + 200 * EmulPapier);
+  FenetreX11 = XCreateSimpleWindow(d, RootWindow(d, EcranX11), 0, 0, largeur,
+                                   static_cast<unsigned>(MaxEcranY), 0, WhitePixel(d, EcranX11),
+                                   BlackPixel(d, EcranX11));
+  LargeurFenetre = static_cast<int>(largeur);
+  HauteurFenetre = MaxEcranY;
+  XSelectInput(d, FenetreX11, KeyPressMask | ButtonPressMask | ButtonReleaseMask | ExposureMask);
+  XMapWindow(d, FenetreX11);
+  XDisplayKeycodes(d, &minkc, &maxkc);
+  nbrekc = maxkc - minkc + 1;
+  int parCode = 0;
+  if (ClavierX) XFree(ClavierX);
+  ClavierX = XGetKeyboardMapping(d, static_cast<KeyCode>(minkc), nbrekc, &parCode);
+  XStoreName(d, FenetreX11, "VKR7395");
+  XRaiseWindow(d, FenetreX11);
+  if (liste) XFree(liste);
+  // A window manager may place the window; keep it at (0, 0).
+  XMoveWindow(d, FenetreX11, 0, 0);
+
+  ZoneGrisMenu = 10;
+  cDebToucheMenu = static_cast<short>(MaxEcranX - 220);
+  XEvent ev;
+  do {
+    XNextEvent(d, &ev);
+  } while (ev.type != Expose);
+
+  INIT_CURSEUR();
+  CALCUL_COULEUR();
+  INIT_DEM_SCROLL();
+  FenetreTotal = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+  XWarpPointer(d, None, FenetreX11, 0, 0, 0, 0, 0, 0);
+
+  // Zone 0: a cairo surface on the window itself.
+  surface[cCairo_0] = cairo_xlib_surface_create(d, FenetreX11, v, MaxEcranX, MaxEcranY);
+  Presentateur = {PutX, FlushX};
+  INIT_CAIRO();
+  INIT_POLICE();
+  BDT_Curseur = 10000.0;
+  FenetreVisu = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+}
+
+void LIBERER_ECRAN() {
+  for (int z = 0; z < cNbZoneCairo; z++) {
+    if (Cr_BASE[z]) cairo_destroy(Cr_BASE[z]);
+    if (surface[z]) cairo_surface_destroy(surface[z]);
+    Cr_BASE[z] = nullptr;
+    surface[z] = nullptr;
+  }
+  for (int z = 0; z < cNbZoneCairo; z++) {
+    // X images own nothing here: their data is freed below with the buffers.
+    if (XImageCairo[z] && z != cCairo_0 && z != cCairo_ZONE_GRAPHIQUE) {
+      XImageCairo[z]->data = nullptr;
+      XDestroyImage(XImageCairo[z]);
+    }
+    XImageCairo[z] = nullptr;
+    if (z >= 2 && ImageCairo[z]) free(ImageCairo[z]);
+    ImageCairo[z] = nullptr;
+  }
+  if (XImageScrolling) {
+    XImageScrolling->data = nullptr;
+    XDestroyImage(XImageScrolling);
+    XImageScrolling = nullptr;
+  }
+  free(image_scroll);
+  image_scroll = nullptr;
+  vecteur_scroll = nullptr;
+  unsigned char** tables[] = {&ReticuleExtremite, &ReticuleLigne, &ReticuleLigne_PixH,
+                              &ReticuleLigne_PixH_PixV, &ReticuleLigneLogarithme,
+                              &TableauReticuleLCD};
+  for (unsigned char** t : tables) {
+    free(*t);
+    *t = nullptr;
+  }
+  free(ImageFenetre);
+  ImageFenetre = nullptr;
+  Puts.clear();
+  EFFACER_TOUTES_LES_ICONES();
+  Cr_BASE_Base = nullptr;
+  CrNul = nullptr;
+  Cr_ptr = &CrNul;
+  Cairo_Courant = 0;
+  if (DisplayX11) {
+    if (ClavierX) XFree(ClavierX);
+    ClavierX = nullptr;
+    LIBERER_POLICE_X();
+    XCloseDisplay(DisplayX11);
+    DisplayX11 = nullptr;
+    gcourant = nullptr;
+    FenetreX11 = 0;
+  }
+}
+
+void ATTENTE_X11() {
+  if (!DisplayX11) return;
+  XEvent ev;
+  while (XPending(DisplayX11)) {
+    XNextEvent(DisplayX11, &ev);
+    NbAttenteX11++;
+  }
+}
+
+// ---- Puts on the window ----
+
+void XPUT(int srcX, int srcY, int dstX, int dstY, int L, int H) {
+  // Keep the source inside the image: XPutImage fails on a rectangle outside it.
+  if (srcX < 0) { dstX -= srcX; L += srcX; srcX = 0; }
+  if (srcY < 0) { dstY -= srcY; H += srcY; srcY = 0; }
+  if (srcX + L > MaxEcranX) L = MaxEcranX - srcX;
+  if (srcY + H > MaxEcranY) H = MaxEcranY - srcY;
+  if (L <= 0 || H <= 0) return;
+  if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  Presentateur.Put(cCairo_ZONE_GRAPHIQUE, srcX, srcY, dstX, dstY, L, H);
+}
+
+void AFF_ZONE_LCD(const tRectangle& rect) {
+  XPUT(rect.X, rect.Y, rect.X, rect.Y, rect.L, rect.H);
+  Presentateur.Flush();
+}
+
+// ---- Copies and fills ----
+
+namespace {
+
+// Normalises a rectangle to the screen as the copy functions do.
+void Normaliser(tRectangle& r) {
+  if (r.X < 0 || r.X > MaxEcranX) r.X = 0;
+  if (r.Y < 0 || r.Y > MaxEcranY) r.Y = 0;
+  if (r.L < 0) r.L = MaxEcranX;
+  if (r.H < 0) r.H = MaxEcranY;
+  if (r.X + r.L > MaxEcranX) r.L = static_cast<short>(MaxEcranX - r.X);
+  if (r.Y + r.H > MaxEcranY) r.H = static_cast<short>(MaxEcranY - r.Y);
+}
+
+bool ZoneValide(int z) { return z >= 0 && z < cNbZoneCairo && ImageCairo[z]; }
+
+}  // namespace
+
+void COPY_ZONE_GRAPHIQUE(tRectangle& rect, int from, int to) {
+  Normaliser(rect);
+  if (Test_Preemptr == 1 || !ZoneValide(from) || rect.L <= 0 || rect.H <= 0) return;
+  if (to == cCairo_0) {
+    if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
+    FLUSH_ZONE(from);
+    Presentateur.Put(from, rect.X, rect.Y, rect.X, rect.Y, rect.L, rect.H);
+    Presentateur.Flush();
+    return;
+  }
+  if (!ZoneValide(to) || ImageCairo[from] == ImageCairo[to]) return;
+  FLUSH_ZONE(from);
+  FLUSH_ZONE(to);
+  const int mots = Stride / 4;
+  for (int y = rect.Y; y < rect.Y + rect.H; y++)
+    memcpy(ImageCairo[to] + static_cast<long>(y) * mots + rect.X,
+           ImageCairo[from] + static_cast<long>(y) * mots + rect.X,
+           static_cast<size_t>(rect.L) * 4);
+  DIRTY_ZONE(to, rect.X, rect.Y, rect.L, rect.H);
+}
+
+void COPY_ZONE_GRAPHIQUE(const tRectangle& rect, int from, int to) {
+  tRectangle r = rect;
+  COPY_ZONE_GRAPHIQUE(r, from, to);
+}
+
+void COPY_ZONE_CAIRO_TRANSPARENCE(const tRectangle& rect, int from, int to, float alpha) {
+  if (Test_Preemptr == 1) return;
+  if (from < 0 || from >= cNbZoneCairo || to < 0 || to >= cNbZoneCairo) return;
+  if (!surface[from] || !Cr_BASE[to] || from == to) return;
+  cairo_t* cr = Cr_BASE[to];
+  cairo_save(cr);
+  cairo_set_source_surface(cr, surface[from], 0, 0);
+  cairo_rectangle(cr, rect.X, rect.Y, rect.L, rect.H);
+  cairo_clip(cr);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+void COPY_ZONE_CAIRO(const tRectangle& rect, int from, int to) {
+  COPY_ZONE_CAIRO_TRANSPARENCE(rect, from, to, 1.0f);
+}
+
+void COPY_ZONE_PAR_PIXEL(const tRectangle& rect, int from, int to) {
+  if (Test_Preemptr == 1 || !ZoneValide(from) || !ZoneValide(to)) return;
+  int x = rect.X, y = rect.Y, l = rect.L, h = rect.H;
+  if (!Couper(x, y, l, h) || ImageCairo[from] == ImageCairo[to]) return;
+  FLUSH_ZONE(from);
+  FLUSH_ZONE(to);
+  const int mots = Stride / 4;
+  for (int j = y; j < y + h; j++) {
+    const uint32_t* s = ImageCairo[from] + static_cast<long>(j) * mots;
+    uint32_t* d = ImageCairo[to] + static_cast<long>(j) * mots;
+    for (int i = x; i < x + l; i++)
+      if (s[i] != 0) d[i] = s[i];
+  }
+  DIRTY_ZONE(to, x, y, l, h);
+}
+
+void COPY_ZONE_VECTEUR() { COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE); }
+
+void PEINDRE_ZONE_ECRAN(const tRectangle& rect, int zone, uint32_t colour) {
+  if (zone == cCairo_0) {
+    CoulCar = CoulFond = colour;
+    bar(rect.X, rect.Y, rect.X + rect.L - 1, rect.Y + rect.H - 1);
+    return;
+  }
+  if (!ZoneValide(zone)) return;
+  int x = rect.X, y = rect.Y, l = rect.L, h = rect.H;
+  if (!Couper(x, y, l, h)) return;
+  FLUSH_ZONE(zone);
+  const int mots = Stride / 4;
+  for (int j = y; j < y + h; j++) {
+    uint32_t* d = ImageCairo[zone] + static_cast<long>(j) * mots + x;
+    std::fill(d, d + l, colour);
+  }
+  DIRTY_ZONE(zone, x, y, l, h);
+}
+
+void PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(const tRectangle& rect, int zone, uint32_t colour) {
+  PEINDRE_ZONE_ECRAN(rect, zone, colour | 0xFF000000u);
+}
+
+// ---- Presentation ----
+
+void ECR_FORM_INTERNE() {
+  if (ValiditeFenetreGlobal)
+    COPY_ZONE_CAIRO_TRANSPARENCE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_ZONE_GRAPHIQUE,
+                                 TransparenceFormeInterne);
+}
+
+void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
+  if (H == 0) return;
+  AFFICHAGE_LIGNE_POINTILLEE();
+  if (Config.ModeVisuLCD != cVisuXY) ECR_TEXTE_INTERNE_RETICULE();
+  if (!(ContexteGraphique.PageGraphique == 1 && Config.Valid_Epa_1000)) {
+    ECR_ZONE_MATH();
+    ECR_ZONE_CURSEUR();
+  }
+  AFFICH_FFT();
+  ECR_FORM_INTERNE();
+  AFFICHE_MENU_BASE();
+
+  const tRectangle& A = RectAide;
+  const int ax0 = A.X, ay0 = A.Y, ax1 = A.X + A.L, ay1 = A.Y + A.H;
+  const int x1 = X + L, y1 = Y + H;
+  const bool recouvre = ax0 < x1 && ax1 > X && ay0 < y1 && ay1 > Y && A.L > 0 && A.H > 0;
+  if (FenetreInterne == 0 || !recouvre) {
+    XPUT(X, Y, X, Y, L, H);
+  } else {
+    // Only the parts outside RectAide: the box shown there stays on the screen.
+    auto put = [](int a, int b, int c, int d) {
+      if (c > a && d > b) XPUT(a, b, a, b, c - a, d - b);
+    };
+    const int cx0 = std::max(X, ax0);
+    if (ax0 > X) put(X, Y, std::min(ax0, x1), y1);
+    if (Y < ay0) put(cx0, Y, x1, std::min(ay0, y1));
+    if (ay1 < y1) put(cx0, std::max(ay1, Y), x1, y1);
+    if (ax1 < x1) put(std::max(ax1, cx0), std::max(Y, ay0), x1, std::min(y1, ay1));
+  }
+  Presentateur.Flush();
+}
+
+void AFFICH_IMAGE_ZONE(const tRectangle* rect) {
+  if (rect) AFFICH_IMAGE_ZONE(rect->X, rect->Y, rect->L, rect->H);
+}
+
+void REAFFICH_FENETRE_SCROLL() { AFFICH_IMAGE_ZONE(&FenetreScroll); }
+
+void RESET_VECTEUR_ECRAN() {
+  const uint32_t c = VRAICOUL_FOND();
+  if (ContexteGraphique.ModeVisuLCD == cVisuXY) INIT_TAB_BORNE();
+  if (FenetreScroll.Y != FenetreVisu.Y) {
+    const tRectangle bande = {FenetreVisu.X, static_cast<short>(FenetreVisu.Y + Hauteur_Num),
+                              FenetreVisu.L,
+                              static_cast<short>(FenetreScroll.Y - FenetreVisu.Y - Hauteur_Num),
+                              0, 0, 0};
+    PEINDRE_ZONE_ECRAN(bande, cCairo_ZONE_GRAPHIQUE, c);
+    PEINDRE_ZONE_ECRAN(bande, cCairo_ZONE_VECTEUR, c);
+  }
+  PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_GRAPHIQUE, c);
+  PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_VECTEUR, c);
+}
+
+void AFFICHER_FENETRE_BANDEAU() {
+  tRectangle r = {static_cast<short>(FenetreGlobal.X - 2), static_cast<short>(FenetreGlobal.Y - 2),
+                  static_cast<short>(FenetreGlobal.L + 4), static_cast<short>(FenetreGlobal.H + 4),
+                  0, 0, 0};
+  COPY_ZONE_GRAPHIQUE(r, cCairo_ZONE_FORME, cCairo_0);
+  CHANGE_CAIRO(cCairo_0);
+}
+
+void CENTRE_FENETRE() {
+  const int q = MaxEcranX / 4 - 5;
+  FenetreGlobal.X = static_cast<short>(q + (MaxEcranX - q) / 2 - FenetreGlobal.L / 2);
+  FenetreGlobal.Y =
+      static_cast<short>(HautTouche + (MaxEcranY - HautTouche) / 2 - FenetreGlobal.H / 2);
+}
