@@ -261,7 +261,8 @@ bool ResolvePath(const std::string& arg, PathUse use, PathArg* out) {
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) return false;
     host = NormaliseLexically(std::string(cwd) + "/" + arg);
-    if (!Under(host, root)) return false;
+    // getcwd answers the physical folder: compare with the root as given and as resolved.
+    if (!Under(host, root) && !Under(host, RealRoot())) return false;
     out->shown = arg;
   }
   if (host.size() > 1 && host.back() == '/') {

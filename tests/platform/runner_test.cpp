@@ -218,6 +218,7 @@ TEST_F(RunnerTest, ReadPipelinesReadUnderTheRoot) {
       {"grep -v processor /proc/cpuinfo | grep -w 160", "", 1},   // whole words only
       {"grep -v processor /proc/cpuinfo | grep -w -c 1600", "2\n", 0},
       {"cat /missing", "", 1},
+      {"cat /missing 2>/dev/null", "", 1},
       // A missing file is an error (status 2); the other file still answers, named.
       {"grep -e N2600 -e D525 /proc/cpuinfo /missing",
        "/proc/cpuinfo:model name\t: Intel N2600\n/proc/cpuinfo:model name\t: Intel N2600\n", 2},
@@ -319,6 +320,9 @@ TEST_F(RunnerTest, PathsLeadingOutOfTheRootAreRefused) {
   // Removing the link itself stays inside the root: allowed, the target lives on.
   EXPECT_EQ(System("rm /cle/link.txt"), 0);
   EXPECT_FALSE(HostFileExists(host("/cle/link.txt")));
+  EXPECT_EQ(ReadHostFile(outside + "/target.txt"), "untouched");
+  EXPECT_EQ(System("rm -rf /cle/linkdir"), 0);
+  EXPECT_FALSE(HostFileExists(host("/cle/linkdir")));
   EXPECT_EQ(ReadHostFile(outside + "/target.txt"), "untouched");
   std::error_code ec;
   std::filesystem::remove_all(outside, ec);
