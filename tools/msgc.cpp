@@ -254,6 +254,9 @@ std::string EncodeSlot(const std::string& file, int line, const std::string& nam
     Fail(file, line, name, reason);
   }
   if (out.find('\0') != std::string::npos) Fail(file, line, name, "text holds a NUL");
+  // A first byte 0xB6 marks UTF-8 text at run time (Polish s-acute, Russian Zhe): keep such a
+  // text as UTF-8 behind the marker so it still reads right.
+  if (static_cast<unsigned char>(out[0]) == 0xB6) return "\xB6" + cell + std::string(1, '\0');
   return out + std::string(1, '\0');
 }
 
@@ -340,6 +343,7 @@ void ReadLists(const std::string& file, Catalogue& cat) {
     uint32_t bad;
     std::string badText;
     if (text == "^") out = "^";
+    else if (StartsWith(text, kPilcrow)) out = "\xB6" + text.substr(2) + std::string(1, '\0');
     else if (!Encode(text, "ISO8859-1", &out, &bad, &badText))
       Fail(file, row.line, name, "character " + CodePointName(bad, badText) + " is not in ISO8859-1");
     else out += std::string(1, '\0');

@@ -39,10 +39,12 @@ bool LireTout(int fd, void* buf, size_t n) {
   return true;
 }
 
-// Bytes per row of the pixel data as the loader uses them.
+// Bytes per row of the pixel data: from the image size when given, else the row rounded up
+// to 32 bits (for one bit per pixel: the width rounded up to 32 pixels, / 8).
 int32_t OctetsParLigne(const tEnteteBmpImage& im) {
   if (im.TailleImage > 0) return im.TailleImage / im.Hauteur;
-  return ((im.Largeur + 31) / 32 * 32) / 8;
+  const int64_t bits = static_cast<int64_t>(im.Largeur) * (im.NbBitUtilise > 0 ? im.NbBitUtilise : 1);
+  return static_cast<int32_t>((bits + 31) / 32 * 4);
 }
 
 std::string Champ(const char* s, size_t n) { return std::string(s, strnlen(s, n)); }
@@ -57,9 +59,9 @@ int VERIFICATION_FICHIER_BMP(const char* path, tEnteteBmpImage* image, tEnteteBm
   if (fd >= 0) {
     struct stat st;
     char magie[2];
-    const bool lu = sys_fstat(fd, &st) == 0 && LireTout(fd, magie, 2) && LireTout(fd, &fi, sizeof fi) &&
+    const int64_t taille = sys_fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    const bool lu = LireTout(fd, magie, 2) && LireTout(fd, &fi, sizeof fi) &&
                     LireTout(fd, &im, sizeof im);
-    const int64_t taille = lu ? static_cast<int64_t>(st.st_size) : 0;
     if (lu && magie[0] == 'B' && magie[1] == 'M' && im.Compression == 0 && im.Largeur > 0 &&
         im.Hauteur > 0 && im.Largeur <= kCoteMax && im.Hauteur <= kCoteMax &&
         fi.Offset >= kEnteteMin && fi.Offset <= taille && im.TailleImage >= 0) {
@@ -73,7 +75,7 @@ int VERIFICATION_FICHIER_BMP(const char* path, tEnteteBmpImage* image, tEnteteBm
       }
     }
     // The file length used later is the real one.
-    if (lu && (fi.LongFic < fi.Offset || fi.LongFic > taille)) fi.LongFic = static_cast<int32_t>(taille);
+    if (fi.LongFic < fi.Offset || fi.LongFic > taille) fi.LongFic = static_cast<int32_t>(taille);
     sys_close(fd);
   }
   if (image) *image = im;
