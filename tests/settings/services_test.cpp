@@ -61,11 +61,12 @@ TEST(SettingsRules, ExternalChannelLimitFollowsFittedInputs) {
         int inputs;
         int expected;
     } cases[] = {{0, 24}, {6, 24}, {48, 24}, {60, 12}, {71, 1}, {72, 0}, {200, 0}};
+    const uint8_t fitted = Entree_Maximum;
     for (const auto& c : cases) {
         Entree_Maximum = static_cast<uint8_t>(c.inputs);
         EXPECT_EQ(NOMBRE_FICTIVE_POSSIBLE(), c.expected) << c.inputs << " inputs";
     }
-    Entree_Maximum = 0;
+    Entree_Maximum = fitted;
 }
 
 TEST(SettingsRules, DecadeCountReadsTheChannelAndRefusesOtherIndices) {
