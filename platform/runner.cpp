@@ -5,6 +5,7 @@
 // mutex.
 #include "platform/runner.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@ namespace {
 std::mutex g_journalMutex;   // one journal line at a time
 std::mutex g_streamsMutex;   // guards g_streams
 std::map<FILE*, int> g_streams;   // Popen streams of the sandbox -> their command's status
+std::atomic<tCommandHook> g_hook{nullptr};   // test hook called with each journalled line
 
 struct Outcome {
   const char* tag;
@@ -263,6 +265,7 @@ Outcome Dispatch(const std::string& command) {
 Outcome RunSandboxed(const char* command) {
   Outcome o = Dispatch(command);
   Journal(o.tag, command);
+  if (tCommandHook hook = g_hook.load()) hook(o.tag, command);
   return o;
 }
 
@@ -293,6 +296,8 @@ FILE* StreamOver(const std::string& data) {
 }
 
 }  // namespace
+
+void SetCommandHook(tCommandHook hook) { g_hook.store(hook); }
 
 int System(const char* command) {
   if (!command) return 1;   // a command processor is available

@@ -16,3 +16,9 @@ int Pclose(FILE* stream);
 // Runs the command and tells whether its first output line (at most 1023 characters)
 // holds the word; 0 when it cannot start.
 unsigned char RECUP_GREP_System(const char* command, const char* word);
+
+// Tests only: a function called with every command line the sandbox journals (after the line
+// is written, before the caller sees the answer), so a test can play the kernel's side of a
+// mount or an unmount. Null removes it. The program never registers one.
+using tCommandHook = void (*)(const char* tag, const char* command);
+void SetCommandHook(tCommandHook hook);

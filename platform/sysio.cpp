@@ -37,6 +37,9 @@ std::map<int, std::string> g_fdPaths;       // descriptor -> system path it was 
 std::map<uintptr_t, Mapping> g_mappings;    // mapping start -> its length and file offset
 MsyncRecord g_lastMsync = {-1, -1, -1, -1};
 bool g_syncEnabled = true;
+long g_syncCount = 0;
+// Free-space answers per system folder: bytes >= 0, or -errno.
+std::map<std::string, long long> g_freeSpace;
 
 // The system form of a path (normalised, relative paths resolved against the working folder):
 // rules name parts of system paths, so a temporary root never matches by accident.
@@ -218,6 +221,25 @@ char* sys_getcwd(char* buf, size_t size) {
 }
 
 int sys_statvfs(const char* path, struct statvfs* st) {
+  if (path && st) {
+    std::string sysPath = SystemForm(path);
+    while (sysPath.size() > 1 && sysPath.back() == '/') sysPath.pop_back();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_freeSpace.find(sysPath);
+    if (it != g_freeSpace.end()) {
+      if (it->second < 0) {
+        errno = static_cast<int>(-it->second);
+        return -1;
+      }
+      memset(st, 0, sizeof *st);
+      st->f_bsize = 1;
+      st->f_frsize = 1;
+      st->f_blocks = static_cast<fsblkcnt_t>(it->second);
+      st->f_bfree = static_cast<fsblkcnt_t>(it->second);
+      st->f_bavail = static_cast<fsblkcnt_t>(it->second);
+      return 0;
+    }
+  }
   return statvfs(HostPath(path).c_str(), st);
 }
 
@@ -236,6 +258,18 @@ ssize_t sys_write(int fd, const void* buf, size_t n) {
   long allowed = WriteBudget(fd, static_cast<long>(n));
   if (allowed < 0) return -1;
   return write(fd, buf, static_cast<size_t>(allowed));
+}
+
+ssize_t sys_pread(int fd, void* buf, size_t n, off_t off) {
+  std::string p = PathOfFd(fd);
+  if (!p.empty() && Faulted(p, FaultOp::Read)) return -1;
+  return pread(fd, buf, n, off);
+}
+
+ssize_t sys_pwrite(int fd, const void* buf, size_t n, off_t off) {
+  long allowed = WriteBudget(fd, static_cast<long>(n));
+  if (allowed < 0) return -1;
+  return pwrite(fd, buf, static_cast<size_t>(allowed), off);
 }
 
 int sys_close(int fd) {
@@ -303,6 +337,7 @@ int sys_fsync(int fd) { return fsync(fd); }
 void Sync() {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_syncCount;
     if (!g_syncEnabled) return;
   }
   if (RootIsSystem()) {
@@ -320,6 +355,25 @@ void SetSyncEnabled(bool on) {
   g_syncEnabled = on;
 }
 
+long SyncCount() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_syncCount;
+}
+
+void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes) {
+  std::string key = systemFolder;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_freeSpace[key] = bytes < 0 ? 0 : bytes;
+}
+
+void SetFreeSpaceFailure(const std::string& systemFolder, int err) {
+  std::string key = systemFolder;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_freeSpace[key] = -static_cast<long long>(err > 0 ? err : EIO);
+}
+
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_rules.push_back(FaultRule{pathPart, op, err, bytesOk, {}});
@@ -328,6 +382,7 @@ void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk
 void ClearFaultRules() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_rules.clear();
+  g_freeSpace.clear();
 }
 
 MsyncRecord LastMsync() {

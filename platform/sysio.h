@@ -28,6 +28,9 @@ int sys_truncate(const char* path, off_t length);
 
 ssize_t sys_read(int fd, void* buf, size_t n);
 ssize_t sys_write(int fd, const void* buf, size_t n);
+// Positioned read and write; the file position is left where it was.
+ssize_t sys_pread(int fd, void* buf, size_t n, off_t off);
+ssize_t sys_pwrite(int fd, const void* buf, size_t n, off_t off);
 int sys_close(int fd);
 off_t sys_lseek(int fd, off_t off, int whence);
 int sys_fstat(int fd, struct stat* st);
@@ -41,6 +44,8 @@ int sys_fsync(int fd);
 void Sync();
 // Turns Sync into a no-op (benchmarks, tests that count nothing on disk); on by default.
 void SetSyncEnabled(bool on);
+// Calls of Sync since the start (counted even while disabled).
+long SyncCount();
 
 // ---- fault injection (tests) ----
 enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read };
@@ -52,6 +57,10 @@ enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read 
 // and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read.
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk = 0);
 void ClearFaultRules();
+// sys_statvfs of exactly this system folder answers f_bavail = bytes with f_frsize = f_bsize = 1
+// (bytes >= 0), or fails with errno = err (SetFreeSpaceFailure). Cleared by ClearFaultRules.
+void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes);
+void SetFreeSpaceFailure(const std::string& systemFolder, int err);
 
 // Last msync request as (offset inside its mapping, length), after page rounding is undone:
 // what the caller asked for. -1 when none.
