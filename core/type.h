@@ -47,9 +47,11 @@ constexpr uint8_t COULEUR_B(tCouleur c) { return uint8_t(c); }
 // the file named in ConfBase.NomConfigCourante" (ConfBase.ValidNomConfigCourante): bytes 34 12.
 constexpr int16_t MOT_VALIDE = 0x1234;
 
-// ---- 96-bit channel mask: channel n is bit n % 32 of word n / 32.
+// ---- 96-bit channel mask written to the FPGA: channels 0..31 in A, 32..63 in B, 64..95 in C.
 struct int_96 {
-    uint32_t Mot[3];
+    uint32_t A;
+    uint32_t B;
+    uint32_t C;
 };
 static_assert(sizeof(int_96) == 12, "int_96 is three 32-bit words");
 

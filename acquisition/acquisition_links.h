@@ -1,0 +1,21 @@
+// Acquisition entries the set-up repair and reset call: external channels, the external paper
+// clock, the effective sample speed and its minimum, the slope history. Pending bodies
+// (acquisition/acquisition_links_pending.cpp) stand until the acquisition code replaces them.
+#pragma once
+
+#include "core/type_7381_1.h"
+
+// Fastest sample-period code allowed in power-analysis mode (c200usec).
+extern tTemps EchantMin_EPA;
+
+// Creates or removes the external channels (slot 6) from the set-up; the pending body takes
+// the "feature off" branch: slot 6 empty and NombreVoieFictive 0.
+void INIT_VOIE_EXTERNE();
+// Scale of the external paper clock from Config.CptPapierExt.
+void INIT_IMPULSEXT();
+// Effective sample-speed code of the acquisition from the set-up.
+void CALCUL_ECHANTILLON();
+// Minimum sample period of the acquisition engine.
+void CALCUL_ECHANT_MIN();
+// Slope history reset (at every arming and after a set-up change).
+void RESET_PENTE();

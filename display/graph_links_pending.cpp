@@ -1,0 +1,8 @@
+// Pending bodies of the graph-page entries used by the set-up repair: each notes its call.
+#include "display/graph_links.h"
+
+#include "platform/calllog.h"
+
+void CALCUL_RETICULE() { NoteCall("CALCUL_RETICULE"); }
+void COHER_FENETRE() { NoteCall("COHER_FENETRE"); }
+void RETIC_VEZEZIVO() { NoteCall("RETIC_VEZEZIVO"); }
