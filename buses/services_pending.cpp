@@ -29,7 +29,8 @@ void ENVOIE_VALEUR_SENT_TOTAL() { NoteCall("ENVOIE_VALEUR_SENT_TOTAL"); }
 void ENVOIE_SENT_UN_SEUL() { NoteCall("ENVOIE_SENT_UN_SEUL"); }
 void FERMER_FICHIER_SENT() { NoteCall("FERMER_FICHIER_SENT"); }
 void ENVOIE_FLASH_SENT() { NoteCall("ENVOIE_FLASH_SENT"); }
-void PRINT_ERROR_SENT() { NoteCall("PRINT_ERROR_SENT"); }
+// Called from the crash handler: it must stay async-signal-safe (no allocation, no lock).
+void PRINT_ERROR_SENT() {}
 void TST_THERMO_SENT() { NoteCall("TST_THERMO_SENT"); }
 void CYC_SENTPWM() { NoteCall("CYC_SENTPWM"); }
 void AJOUT_TOUCHE_VORIZIVUZOR() { NoteCall("AJOUT_TOUCHE_VORIZIVUZOR"); }

@@ -1,0 +1,22 @@
+// Start page: the background picture (or the new-year picture), the logo, the translucent
+// panel with the version and channel count, the error lines, and the countdown after which the
+// graph page opens. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/icones.h"
+#include "ui/rectangle.h"
+
+// The translucent panel: x = W/4, y = 2H/3 - 2 character heights, W/2 wide, H/3 tall.
+tRectangle RECT_PANNEAU_PAGE_GARDE();
+void FOND_PAGE_GARDE();
+void PAGEGARDE();
+void AFF_RESULTAT_PAGEGARDE();
+void ECR_ERREUR();
+// Loads the icon; when it has a width, fills the screen with colour and draws it centred.
+void CHARGE_ICONE_CENTRE(tPNG* icon, uint32_t colour);
+// Housekeeping: counts the start page down to the graph page.
+void TST_FIN_PAGE_GARDE();
+// Puts the whole composed image on the window.
+void AFFICHE_ECRAN_COMPLET();

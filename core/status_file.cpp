@@ -1,0 +1,76 @@
+// Status file writer (main thread only): a snapshot of the run written by temporary file and
+// rename, so a reader never sees a half-written file.
+#include "core/status_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "acquisition/echant_min.h"
+#include "acquisition/temps_reel.h"
+#include "core/boucle.h"
+#include "core/startup_vars.h"
+#include "core/threads.h"
+#include "core/ticks.h"
+#include "core/varconfbase.h"
+#include "platform/clock.h"
+#include "platform/sysio.h"
+#include "ui/contexte_ihm.h"
+
+namespace {
+
+int64_t DerniereEcriture = -1;   // monotonic us of the last write
+char Reprise[16] = "none";
+char AppelsReprise[96] = "";
+
+}  // namespace
+
+void STATUS_REPRISE(const char* result, const char* calls) {
+    snprintf(Reprise, sizeof Reprise, "%s", result ? result : "none");
+    snprintf(AppelsReprise, sizeof AppelsReprise, "%s", calls ? calls : "");
+}
+
+void ECRIRE_FICHIER_STATUS(bool force) {
+    const char* chemin = getenv("VKR_STATUS_FILE");
+    if (chemin == nullptr || chemin[0] != '/') return;
+    const int64_t maintenant = MonoMicros();
+    if (!force && DerniereEcriture >= 0 && maintenant - DerniereEcriture < 200000) return;
+    DerniereEcriture = maintenant;
+
+    const tMalloc_IT* m = Mal_IT200;
+    char texte[2048];
+    const int n = snprintf(
+        texte, sizeof texte,
+        "mono_ns=%lld\nfin_demarrage=%d\ncpt_demarr=%d\nsamples=%lld\nstepped=%lld\n"
+        "ticks5ms=%lld\nticks625=%llu\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
+        "tick_source=%s\nfast_passes=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
+        "contexte_touche=%d\ntype_ihm=%d\nacquis_trans=%d\netat_tracer=%d\nresume=%s\n"
+        "resume_calls=%s\n",
+        static_cast<long long>(maintenant) * 1000, FinDemarrage.load(), Cpt_Demarr_.load(),
+        static_cast<long long>(m ? m->CompteurIT200.load(std::memory_order_acquire) : 0),
+        static_cast<long long>(SauveCompteurIT_200.load()),
+        static_cast<long long>(TempsTotal_DepuisDepart.load()),
+        static_cast<unsigned long long>(Compteur_IT625.load()),
+        m ? static_cast<unsigned>(m->EcrTabIT.load()) : 0u,
+        m ? static_cast<unsigned>(m->LecTabIT.load()) : 0u,
+        static_cast<long long>(MaxNbFoisInc200.load()), static_cast<unsigned>(cPeriodeIT200),
+        SourceTick.load() == cTickRtc ? "rtc" : "timer", NbPassesRapides.load(),
+        NbPassesBoucle.load(), NbSommeilsBoucle.load(),
+        static_cast<int>(ContexteIHM.Contexte_Touche), static_cast<int>(ContexteIHM.TypeIHM),
+        static_cast<int>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED)),
+        static_cast<int>(__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED)), Reprise,
+        AppelsReprise);
+    if (n <= 0) return;
+    const size_t longueur = static_cast<size_t>(n) < sizeof texte ? static_cast<size_t>(n)
+                                                                   : sizeof texte - 1;
+    char temporaire[PATH_MAX];
+    snprintf(temporaire, sizeof temporaire, "%s.tmp", chemin);
+    const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
+    sys_close(fd);
+    if (ok) sys_rename(temporaire, chemin);
+}

@@ -1,0 +1,231 @@
+// Threads of the recorder. Each thread polls FinProgramme and ends by itself; none is joined.
+// Only the fast thread asks for a real-time policy, and only on the recorder (root "/"); the
+// others run at the ordinary time-sharing priority. The fast thread waits on the real-time
+// clock when it can open and program it, else on an absolute monotonic timer: it never spins.
+#include "core/threads.h"
+
+#include <fcntl.h>
+#include <linux/rtc.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/temps_reel.h"
+#include "buses/services.h"
+#include "core/boucle.h"
+#include "core/demarrage.h"
+#include "core/startup_vars.h"
+#include "core/ticks.h"
+#include "customer/services.h"
+#include "platform/bus.h"
+#include "platform/clock.h"
+#include "platform/fpga_regs.h"
+#include "platform/root.h"
+#include "platform/sysio.h"
+#include "power/services.h"
+#include "remote/loop_hooks.h"
+#include "remote/services.h"
+#include "scripting/services.h"
+#include "storage/loop_hooks.h"
+#include "ui/loop_hooks.h"
+
+void (*ProcLente)() = nullptr;
+std::atomic<char> AppelProcLente{0};
+void (*ProcIHM)() = nullptr;
+std::atomic<char> AppelProcIHM{0};
+void (*ProcFINIHM)() = nullptr;
+std::atomic<char> TacheIHMSupFin{0};
+std::atomic<long> War{0};
+std::atomic<int> SourceTick{cTickTimer};
+std::atomic<long> NbPassesRapides{0};
+uint16_t* TableauTravail = nullptr;
+
+namespace {
+
+int DescripteurRtc = -1;   // "/dev/rtc" while it serves as the tick source (fast thread)
+
+bool Fin() { return FinProgramme.load(std::memory_order_relaxed) != 0; }
+
+// Starts a detached thread at the ordinary priority.
+void Lancer(void* (*corps)(void*), long argument) {
+    pthread_t t;
+    if (pthread_create(&t, nullptr, corps, reinterpret_cast<void*>(argument)) == 0)
+        pthread_detach(t);
+}
+
+void* THREAD_RAPIDE(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    int64_t prochain = MonoMicros() * 1000 + cPeriodeTickNs;
+    while (!Fin()) {
+        TestLecRap.store(0, std::memory_order_relaxed);
+        bool attendu = false;
+        if (SourceTick.load(std::memory_order_relaxed) == cTickRtc) {
+            unsigned long donnee = 0;
+            if (sys_read(DescripteurRtc, &donnee, sizeof donnee) > 0) {
+                attendu = true;
+            } else {
+                // From the first failed read on, the timer takes over.
+                SourceTick.store(cTickTimer, std::memory_order_relaxed);
+                prochain = MonoMicros() * 1000 + cPeriodeTickNs;
+            }
+        }
+        if (!attendu) {
+            SleepUntilMono((prochain + 999) / 1000);
+            prochain = PROCHAIN_REVEIL(prochain, MonoMicros() * 1000);
+        }
+        if (Fin()) break;
+        PROCESS_IT_RAPIDE();
+        NbPassesRapides.fetch_add(1, std::memory_order_relaxed);
+    }
+    return nullptr;
+}
+
+void* THREAD_TCPIP(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    DEMAR_DEPART();
+    BOUCLE_TCPIP();
+    return nullptr;
+}
+
+void* THREAD_USB(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    BOUCLE_USB();
+    return nullptr;
+}
+
+void* THREAD_LENTE(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    while (!Fin()) {
+        REBOOT_WIFI_HOTSPOT();
+        REMISE_A_L_HEURE();
+        SleepMicros(50000);
+        void (*proc)() = ProcLente;
+        if (AppelProcLente.load(std::memory_order_relaxed) == 1 && proc != nullptr) proc();
+    }
+    return nullptr;
+}
+
+void* THREAD_MOLLE(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    sys_mkdir("/folderServer", 0777);
+    MOUNT_SAMBA();
+    INIT_CROND(0);
+    int passe = 0;
+    while (!Fin()) {
+        SleepMicros(500000);
+        SEND_MAIL();
+        SEND_SAMBA();
+        AJOUT_SNIFFEUR();
+        if (++passe % 11 == 0) TEST_NOUVELLECLEWIFI();
+    }
+    return nullptr;
+}
+
+void* THREAD_ZUDAZI(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    while (!Fin()) {
+        SleepMicros(5000);
+        FFT_EPA();
+        SON_DORIRE();
+        TST_EMUL();
+        if (Debug_VKR7395 == 0) APPEL_SON();
+    }
+    return nullptr;
+}
+
+void* THREAD_IHM(void* arg) {
+    War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    while (!Fin()) {
+        SleepMicros(30000);
+        if (AppelProcIHM.load(std::memory_order_relaxed) == 1) {
+            void (*proc)() = ProcIHM;
+            if (proc != nullptr) proc();
+            AppelProcIHM.store(0, std::memory_order_relaxed);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int64_t PROCHAIN_REVEIL(int64_t dueNs, int64_t nowNs) {
+    if (nowNs - dueNs > cPeriodeTickNs) return nowNs + cPeriodeTickNs;   // late: no burst
+    return dueNs + cPeriodeTickNs;
+}
+
+void LANCE_THREAD_RAPIDE() {
+    SourceTick.store(cTickTimer);
+    const int fd = sys_open("/dev/rtc", O_RDONLY);
+    if (fd >= 0) {
+        if (ioctl(fd, RTC_IRQP_SET, 256UL) == 0 && ioctl(fd, RTC_PIE_ON, 0) == 0) {
+            DescripteurRtc = fd;
+            SourceTick.store(cTickRtc);
+        } else {
+            sys_close(fd);
+        }
+    }
+    pthread_t t;
+    if (pthread_create(&t, nullptr, THREAD_RAPIDE, nullptr) != 0) return;
+    if (RootIsSystem()) {
+        struct sched_param p = {};
+        p.sched_priority = sched_get_priority_max(SCHED_FIFO);
+        pthread_setschedparam(t, SCHED_FIFO, &p);   // a refusal is ignored
+    }
+    pthread_detach(t);
+}
+
+void OUVERTURE_TACHE_TCPIP() {
+    Lancer(THREAD_TCPIP, 0);
+    Lancer(THREAD_USB, 0);
+}
+
+void OUVERTURE_TACHE_LENTE() {
+    Lancer(THREAD_LENTE, 0);
+    Lancer(THREAD_MOLLE, 0);
+    Lancer(THREAD_ZUDAZI, 0);
+}
+
+void OUVERTURE_TACHE_IHM() { Lancer(THREAD_IHM, 0); }
+
+void BOUCLE_TACHE_DE_FOND() {
+    if (Mal_IT200 != nullptr)
+        for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    LANCE_THREAD_RAPIDE();
+    OUVERTURE_TACHE_LENTE();
+    OUVERTURE_TACHE_IHM();
+    TACHE_DORIRE();
+    INIT_LEC_TEMPS_REEL();
+    CANLIN_INIT();
+    LECTURECONFMAIL();
+    if (Mal_IT200 != nullptr) Mal_IT200->DemarrageIT.store(1, std::memory_order_release);
+    while (!Fin()) BOUCLE();
+}
+
+void RELANCE_AUXIL() { AppelAuxil.store(0, std::memory_order_relaxed); }
+
+void ATTENTE_MILLISEC(uint16_t ms) {
+    int64_t us = static_cast<int64_t>(ms) * 1000;
+    while (us >= 1000000) {
+        SleepMicros(1000000);
+        us -= 1000000;
+    }
+    if (us > 0) SleepMicros(us);
+}
+
+void ATTENTE_1_MICRO() {
+    const uint32_t registre = RegisterOffset(PCI_BAR0, REG_R_LectureXil);
+    const int lectures = TypeMicro == 3 ? 4 : 2;
+    for (int k = 0; k < lectures; ++k) (void)BusRead32(registre);
+}
+
+void CAL_VALFONC_ALL(uint16_t* row) {
+    std::lock_guard<std::mutex> lock(verrou);
+    TableauTravail = row;
+    execute_script();
+    TableauTravail = nullptr;
+}

@@ -1,0 +1,59 @@
+// Threads of the recorder and their periods: the fast thread and its tick source, the TCP/IP
+// and USB threads started from main, the slow, soft, extra and IHM threads started by the
+// background loop, the deferred-procedure slots, and the shared delays.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// ---- Deferred procedures (a slot and its flag) ----
+
+extern void (*ProcLente)();                 // slow thread, on every pass once armed
+extern std::atomic<char> AppelProcLente;
+extern void (*ProcIHM)();                   // IHM thread, once per flag
+extern std::atomic<char> AppelProcIHM;
+extern void (*ProcFINIHM)();                // housekeeping, once per flag
+extern std::atomic<char> TacheIHMSupFin;
+// Scratch word where every thread entry stores its argument.
+extern std::atomic<long> War;
+
+// ---- Fast thread ----
+
+// Tick source of the fast thread: the real-time clock's periodic interrupt at 256 Hz, or an
+// absolute monotonic timer on the same period when the clock cannot be opened and programmed.
+enum tSourceTick : int { cTickRtc = 0, cTickTimer = 1 };
+extern std::atomic<int> SourceTick;
+// Timer period: 1/256 s in nanoseconds.
+constexpr int64_t cPeriodeTickNs = 3906250;
+// Fast-thread passes since start.
+extern std::atomic<long> NbPassesRapides;
+// Next wake-up of the timer source (ns of monotonic time) after a wake at nowNs that was due
+// at dueNs: one period on, or a fresh period from now when the wake was more than a period late.
+int64_t PROCHAIN_REVEIL(int64_t dueNs, int64_t nowNs);
+
+// Opens "/dev/rtc", programs 256 Hz and the periodic interrupt, starts the fast thread.
+void LANCE_THREAD_RAPIDE();
+
+// ---- Other threads ----
+
+// Starts the TCP/IP thread (DEMAR_DEPART, then BOUCLE_TCPIP) and the USB thread.
+void OUVERTURE_TACHE_TCPIP();
+// Starts the slow, soft and extra threads.
+void OUVERTURE_TACHE_LENTE();
+// Starts the IHM thread.
+void OUVERTURE_TACHE_IHM();
+// Board presence into the sample block, every thread, the stream; then BOUCLE until the end.
+void BOUCLE_TACHE_DE_FOND();
+// Next main-loop pass runs the housekeeping jobs at once.
+void RELANCE_AUXIL();
+
+// ---- Delays ----
+
+// Sleeps ms milliseconds in slices of at most one second.
+void ATTENTE_MILLISEC(uint16_t ms);
+// About one microsecond: two dummy reads of FPGA read-register 1 (four on processor family 3).
+void ATTENTE_1_MICRO();
+// Runs the function-channel scripts over one row of channel codes, under verrou.
+void CAL_VALFONC_ALL(uint16_t* row);
+// Row handed to the scripts by CAL_VALFONC_ALL (null outside a run).
+extern uint16_t* TableauTravail;
