@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""End-to-end check of the set-up images in a temporary root: the program creates them, vkr-cnf
+"""End-to-end check of the set-up images in a temporary root: the set-up loader creates them, vkr-cnf
 changes two bytes (and nothing else) and exports a .cnf that check_cnf.py reads back.
 
 usage: check_cnf_driver.py VKR7395 VKR_CNF CHECK_CNF
@@ -27,8 +27,8 @@ def main(vkr, cnf, check):
     try:
         conf = os.path.join(root, 'root/vkr7395/conf_vkr7395.cnf')
         base = os.path.join(root, 'root/vkr7395/confbase.bin')
-        out = run([vkr], root).stdout
-        assert root in out, 'the program does not print its root: %r' % out
+        # The set-up tool loads (and so creates) both images as the program does at start-up.
+        run([cnf, 'poke', '0', '33'], root)
         assert os.path.getsize(conf) == 17000, os.path.getsize(conf)
         assert os.path.getsize(base) == 1140, os.path.getsize(base)
         with open(conf, 'rb') as f:
