@@ -67,9 +67,13 @@ TEST_F(RepairTest, FullDiskDuringRecreationSwitchesSavingOffWithoutMapping) {
     EXPECT_EQ(ErreurFichierConfig, 1);
     EXPECT_EQ(ConfBaseFichier, nullptr);
     EXPECT_EQ(ConfigFichier, nullptr);
-    // The in-memory base keeps what was read before the file was deleted.
+    // The in-memory base keeps what was read before the file was deleted. The load then
+    // repairs the fields it checks (language, backlight, windows, folders), so compare the
+    // text areas no repair touches: the old set-up name, the upper text and the set-up folder.
     const std::vector<uint8_t> lu = Motif(1139, 9);
-    EXPECT_EQ(std::memcmp(reinterpret_cast<uint8_t*>(&ConfBase) + 1, lu.data() + 1, 1138), 0);
+    const uint8_t* memoire = reinterpret_cast<uint8_t*>(&ConfBase);
+    EXPECT_EQ(std::memcmp(memoire + 26, lu.data() + 26, 168 - 26), 0);
+    EXPECT_EQ(std::memcmp(memoire + 173, lu.data() + 173, 429 - 173), 0);
     ClearFaultRules();
     const std::vector<uint8_t> base = Lire(M_ConfBase);
     SAUVE_GLOBAL();
