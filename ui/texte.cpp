@@ -128,8 +128,7 @@ short HauteurPolice(int index) {
   return HautPolice[index];
 }
 
-void INIT_POLICE() {
-  cairo_select_font_face(CR(), FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+void CALCUL_POLICES() {
   const tTaillesPolice t = CALCUL_TAILLES_POLICE(MaxEcranX, Appareil_VKR7396);
   cPoliceTest = t.Test;
   cPoliceTableau = t.Tableau;
@@ -138,6 +137,11 @@ void INIT_POLICE() {
   cPoliceTimeBase = t.TimeBase;
   cPoliceCurseur = t.Curseur;
   cPoliceBandeau = t.Bandeau;
+}
+
+void INIT_POLICE() {
+  cairo_select_font_face(CR(), FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  CALCUL_POLICES();
   for (int i = 0; i < cNbPolice; i++) {
     CHANGE_POLICE(i);
     HautPolice[i] = HauteurCarac;

@@ -43,6 +43,9 @@ void FONT_COURIER();
 void FONT_SELECT_DIGITAL();
 void FONT_SELECT_ORIGINE();
 short HauteurPolice(int index);
+// Font sizes from the screen width (the per-index tables are left as they are).
+void CALCUL_POLICES();
+// Font sizes, then the line height and space width of every index; ends on cPoliceNormale.
 void INIT_POLICE();
 void ANTI_ALIAS();
 

@@ -113,20 +113,20 @@ void FlushX() {
 void PutEnregistre(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
   Puts.push_back({zone, srcX, srcY, dstX, dstY, L, H});
   if (!ImageFenetre || zone < 0 || zone >= cNbZoneCairo || !ImageCairo[zone]) return;
+  // Clip to the zone (source) and to the window image (destination), keeping them aligned.
+  const int dx = dstX - srcX, dy = dstY - srcY;
+  const int x0 = std::max({srcX, 0, -dx}), x1 = std::min({srcX + L, int(MaxEcranX), LargeurFenetre - dx});
+  const int y0 = std::max({srcY, 0, -dy}), y1 = std::min({srcY + H, int(MaxEcranY), HauteurFenetre - dy});
+  if (x1 <= x0 || y1 <= y0) return;
   FLUSH_ZONE(zone);
   if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
   const int mots = Stride / 4;
-  for (int j = 0; j < H; j++) {
-    const int ys = srcY + j, yd = dstY + j;
-    if (ys < 0 || ys >= MaxEcranY || yd < 0 || yd >= HauteurFenetre) continue;
-    for (int i = 0; i < L; i++) {
-      const int xs = srcX + i, xd = dstX + i;
-      if (xs < 0 || xs >= MaxEcranX || xd < 0 || xd >= LargeurFenetre) continue;
-      ImageFenetre[static_cast<long>(yd) * LargeurFenetre + xd] =
-          ImageCairo[zone][static_cast<long>(ys) * mots + xs];
-    }
-  }
-  if (surface[cCairo_0]) cairo_surface_mark_dirty_rectangle(surface[cCairo_0], dstX, dstY, L, H);
+  for (int y = y0; y < y1; y++)
+    memcpy(ImageFenetre + static_cast<long>(y + dy) * LargeurFenetre + x0 + dx,
+           ImageCairo[zone] + static_cast<long>(y) * mots + x0,
+           static_cast<size_t>(x1 - x0) * 4);
+  if (surface[cCairo_0])
+    cairo_surface_mark_dirty_rectangle(surface[cCairo_0], x0 + dx, y0 + dy, x1 - x0, y1 - y0);
 }
 
 void FlushRien() {}
@@ -233,7 +233,7 @@ void INIT_CR_ZONE(int zone) {
   CHANGE_CAIRO(zone);
   cairo_set_antialias(Cr_BASE[zone], AntiAlias == 0 ? CAIRO_ANTIALIAS_NONE
                                                     : CAIRO_ANTIALIAS_DEFAULT);
-  INIT_POLICE();
+  CALCUL_POLICES();
 }
 
 namespace {
@@ -282,6 +282,8 @@ void CHANGE_CAIRO(int zone) {
   Cairo_Courant = zone;
   Cr_ptr = &Cr_BASE[zone];
   cairo_select_font_face(CR(), FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // The text metrics (HauteurCarac, ...) are global: keep the zone's size in line with them.
+  cairo_set_font_size(CR(), std::max(PoliceCourante - 3, 1));
   ANTI_ALIAS();
   cairo_set_line_width(CR(), 1.0);
 }
