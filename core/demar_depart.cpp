@@ -52,6 +52,12 @@ bool ResetPris = false;   // the corner reset ran in this start (main thread)
 
 }  // namespace
 
+void RAZ_ETAT_DEMARRAGE() {
+    PretACharger.store(0);
+    ChargementAutorise.store(0);
+    ResetPris = false;
+}
+
 void CPT_DEMARR(int step) {
     if (Debug_VKR7395 == 0) return;
     Cpt_Demarr_.store(static_cast<char>(step), std::memory_order_relaxed);

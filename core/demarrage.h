@@ -56,6 +56,8 @@ void ATTENTE_DEMARRAGE();
 // (while no reset was taken and the load is not yet allowed), then grants the load when asked.
 // True when this turn ran the reset.
 bool TOUR_ATTENTE_DEMARRAGE(bool (*pressed)());
+// Clears the hand-over and the mark of a reset taken (a new start).
+void RAZ_ETAT_DEMARRAGE();
 // The corner-touch reset: message, copies of the three set-up files, wipe, language restored,
 // then DemandeReinitialisation.
 void RESET_PAR_COIN();

@@ -1,0 +1,257 @@
+// Start-up and stop, without the screen: command-line letters, processor family and the
+// start-script repair, the power-loss resume decision, the orderly end, the crash handler and
+// the hand-over between the initialisation and the corner-touch reset.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "core/config_store.h"
+#include "core/demarrage.h"
+#include "core/startup_vars.h"
+#include "core/variable.h"
+#include "platform/clock.h"
+#include "support/canned.h"
+#include "support/temproot.h"
+
+namespace {
+
+class startupTest : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    std::memset(&Config, 0, sizeof Config);
+    std::memset(&ConfBase, 0, sizeof ConfBase);
+    OnDemandeLeReset = 0;
+    DemandeReinitialisation.store(0);
+    OnAAppuyerSurF7PuisF3 = 0;
+    MiseSousTension = 0;
+    FinProgramme.store(0);
+    RAZ_ETAT_DEMARRAGE();
+  }
+  void TearDown() override {
+    FinProgramme.store(0);
+    DemandeReinitialisation.store(0);
+    OnDemandeLeReset = 0;
+    RAZ_ETAT_DEMARRAGE();
+    TempRootTest::TearDown();
+  }
+};
+
+TEST_F(startupTest, LettersOfTheFirstArgument) {
+  struct Cas {
+    std::vector<const char*> args;
+    tLettres attendu;   // Debug, TypeEcr, EmulPapier, Forcer
+  };
+  const Cas cas[] = {
+      {{"vkr7395"}, {0, 3, 0, 0}},
+      {{"vkr7395", ""}, {0, 3, 0, 0}},
+      {{"vkr7395", "DV"}, {1, 0, 1, 0}},
+      {{"vkr7395", "SW"}, {0, 3, 0, 0}},
+      {{"vkr7395", "WS"}, {0, 1, 0, 0}},
+      {{"vkr7395", "AX"}, {0, 2, 0, 0}},
+      {{"vkr7395", "U"}, {0, 4, 0, 0}},
+      {{"vkr7395", "E"}, {0, 3, 1, 0}},
+      {{"vkr7395", "1"}, {0, 3, 0, '1'}},
+      {{"vkr7395", "6"}, {0, 3, 0, 'D'}},
+      {{"vkr7395", "8"}, {0, 3, 0, '8'}},
+      {{"vkr7395", "Z?"}, {0, 3, 0, 0}},
+      {{"vkr7395", "D", "V"}, {1, 3, 0, 0}},   // only the first argument counts
+  };
+  for (const Cas& c : cas) {
+    const tLettres l = LETTRES_COMMANDE(static_cast<int>(c.args.size()), c.args.data());
+    const std::string nom = c.args.size() > 1 ? c.args[1] : "(none)";
+    EXPECT_EQ(l.Debug, c.attendu.Debug) << nom;
+    EXPECT_EQ(l.TypeEcr, c.attendu.TypeEcr) << nom;
+    EXPECT_EQ(l.EmulPapier, c.attendu.EmulPapier) << nom;
+    EXPECT_EQ(l.Forcer, c.attendu.Forcer) << nom;
+  }
+}
+
+TEST_F(startupTest, ProcessorFamilyFromTheProbes) {
+  auto bit = [](const char* mot) {
+    for (int k = 0; k < 7; ++k)
+      if (std::strcmp(MotsProcesseur[k], mot) == 0) return 1u << k;
+    return 0u;
+  };
+  EXPECT_EQ(FAMILLE_PROCESSEUR(0), 0);
+  EXPECT_EQ(FAMILLE_PROCESSEUR(bit("N2600")), 1);
+  EXPECT_EQ(FAMILLE_PROCESSEUR(bit("N2600") | bit("J1900")), 4);
+  EXPECT_EQ(FAMILLE_PROCESSEUR(bit("E3825")), 3);
+  EXPECT_EQ(FAMILLE_PROCESSEUR(bit("N2800") | bit("D525")), 0);   // a later hit overrides
+
+  // The probes read the root's cpuinfo; no file means no hit.
+  EXPECT_EQ(DETECTION_PROCESSEUR(), 0);
+  ASSERT_TRUE(WriteHostFile(host("/proc/cpuinfo"),
+                            "processor\t: 0\nmodel name\t: Intel(R) Atom(TM) CPU E3825 @ 1.33GHz\n"));
+  EXPECT_EQ(DETECTION_PROCESSEUR(), 3);
+  int probes = 0;
+  for (const std::string& l : ReadJournal())
+    if (l.find("less /proc/cpuinfo |grep ") != std::string::npos) ++probes;
+  EXPECT_EQ(probes, 14);
+}
+
+TEST_F(startupTest, StartScriptRepairedOnlyWithoutTheRestartWord) {
+  struct Cas {
+    const char* actuel;   // planted start script (nullptr: none)
+    bool etape7;
+    char famille;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"sh /root/relance &\n", true, 4, "sh /root/relance &\n"},
+      {"old script\n", false, 4, "standard relance\n"},
+      {"old script\n", true, 0, "standard relance\n"},
+      {"old script\n", true, 4, "v2 relance\n"},
+      {nullptr, true, 1, "standard relance\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << (c.actuel ? c.actuel : "(none)") << " step7 " << c.etape7
+                                    << " family " << int(c.famille));
+    ASSERT_TRUE(WriteHostFile(host("/root/vkr7395/zudazi/rc.local"), "standard relance\n"));
+    ASSERT_TRUE(WriteHostFile(host("/root/vkr7395/zudazi/rc.localvkr7396v2"), "v2 relance\n"));
+    if (c.actuel) {
+      ASSERT_TRUE(WriteHostFile(host("/etc/rc.d/rc.local"), c.actuel));
+    } else {
+      std::remove(host("/etc/rc.d/rc.local").c_str());
+      ASSERT_TRUE(WriteHostFile(host("/etc/rc.d/.keep"), ""));
+    }
+    REPARER_SCRIPT_DEMARRAGE(c.etape7, c.famille);
+    EXPECT_EQ(ReadHostFile(host("/etc/rc.d/rc.local")), c.attendu);
+  }
+}
+
+TEST_F(startupTest, PowerLossResumeDecision) {
+  struct Cas {
+    bool reset;
+    int trace;
+    char mode;
+    int acquis;
+    int64_t espace;
+    int apres;
+    tResultatReprise resultat;
+    bool appels, forcer;
+  };
+  const Cas cas[] = {
+      {true, 1, 0, 3, 1000000000, 0, cRepriseReset, false, false},
+      {false, 0, 0, 0, 0, 0, cRepriseRien, false, false},
+      {false, 0, 1, 0, 0, 0, cRepriseRien, false, false},
+      {false, 1, 0, 0, 0, 0, cRepriseTrace, true, false},
+      {false, 1, 0, 3, -1, 0, cRepriseTrace, true, false},
+      {false, 1, 1, 0, 1000000000, 0, cRepriseRien, false, false},
+      {false, 1, 1, 3, 2000, 1, cRepriseAcquisition, true, true},
+      {false, 0, 0, 3, 2000, 3, cRepriseAcquisition, true, false},
+      {false, 0, 0, 2, 1001, 1, cRepriseAcquisition, true, false},
+      {false, 0, 0, 3, 1000, 0, cReprisePlace, false, false},
+      {false, 0, 0, 3, -1, 0, cReprisePlace, false, false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << "reset " << c.reset << " trace " << c.trace << " mode "
+                                    << int(c.mode) << " acq " << c.acquis << " space "
+                                    << c.espace << " after " << c.apres);
+    const tReprise r =
+        DECISION_REPRISE(c.reset, c.trace, c.mode, c.acquis, c.espace, c.apres, 12, 20);
+    EXPECT_EQ(r.Resultat, c.resultat);
+    EXPECT_EQ(r.RazPage, c.appels);
+    EXPECT_EQ(r.Tracer, c.appels);
+    EXPECT_EQ(r.Forcer, c.forcer);
+    EXPECT_EQ(r.FinPageGarde, c.appels ? 0u : 20u);
+  }
+  // The trace branch limits the main paper speed to 50 mm/s.
+  for (const auto& v : {std::pair<int32_t, int32_t>{18, 16}, {128, 16}, {12, 12}, {16, 16}})
+    EXPECT_EQ(DECISION_REPRISE(false, 1, 0, 0, 0, 0, v.first, 20).VitessePrinc, v.second);
+  EXPECT_EQ(DECISION_REPRISE(false, 0, 0, 3, 5000, 0, 128, 20).VitessePrinc, 128);
+}
+
+TEST_F(startupTest, OrderlyEndWritesTheWatchdogMarkers) {
+  InstallManualClock();
+  for (int sequence : {0, 3}) {
+    SCOPED_TRACE(sequence);
+    ASSERT_TRUE(WriteHostFile(host("/root/relance"), ""));
+    std::remove(host("/var/log/ret").c_str());
+    OnAAppuyerSurF7PuisF3 = sequence;
+    const char avant = MiseSousTension;
+    FIN_ORDONNEE();
+    EXPECT_EQ(MiseSousTension, avant + 1);
+    EXPECT_FALSE(HostFileExists(host("/root/relance")));
+    if (sequence == 3)
+      EXPECT_FALSE(HostFileExists(host("/var/log/ret")));
+    else
+      EXPECT_EQ(ReadHostFile(host("/var/log/ret")), "2\n");
+  }
+}
+
+TEST(startupCrashDeathTest, SignalEndsWithStatusOneAndTheHeader) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        INSTALLER_HANDLER();
+        raise(SIGFPE);
+      },
+      testing::ExitedWithCode(1), "Error: signal 8:\n");
+}
+
+TEST_F(startupTest, LoadWaitsForTheGrantAndALaterPressIsIgnored) {
+  std::atomic<bool> charge{false};
+  std::thread initialisation([&] {
+    ATTENDRE_AUTORISATION_CHARGEMENT();
+    charge = true;
+  });
+  while (PretACharger.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(charge.load());   // no load before the grant
+  EXPECT_FALSE(TOUR_ATTENTE_DEMARRAGE([] { return false; }));
+  initialisation.join();
+  EXPECT_TRUE(charge.load());
+  // The corner is no longer polled: a press now runs no reset.
+  EXPECT_FALSE(TOUR_ATTENTE_DEMARRAGE([] { return true; }));
+  EXPECT_EQ(DemandeReinitialisation.load(), 0);
+  EXPECT_EQ(OnDemandeLeReset, 0);
+}
+
+TEST_F(startupTest, CornerPressBeforeTheLoadSavesWipesAndRestoresTheLanguage) {
+  InstallManualClock(0, (static_cast<int64_t>(1709647629) /* 14:07:09 UTC */) * 1000000);
+  setenv("TZ", "UTC", 1);
+  tzset();
+  std::string base(1140, '\0');
+  base[0] = 'F';
+  base[1] = 2;   // German
+  ASSERT_TRUE(WriteHostFile(host("/root/vkr7395/confbase.bin"), base));
+  ASSERT_TRUE(WriteHostFile(host("/root/vkr7395/conf_vkr7395.cnf"), std::string(17000, 'c')));
+  ASSERT_TRUE(WriteHostFile(host("/root/vkr7395/scripts.sc"), "scripts"));
+  ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/.keep"), ""));
+  ConfBase.Langue = 0;
+
+  std::atomic<int> reinitAuChargement{-1};
+  std::thread initialisation([&] {
+    ATTENDRE_AUTORISATION_CHARGEMENT();
+    reinitAuChargement = DemandeReinitialisation.load();
+  });
+  while (PretACharger.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(TOUR_ATTENTE_DEMARRAGE([] { return true; }));
+  initialisation.join();
+  EXPECT_EQ(reinitAuChargement.load(), 1);   // the reset was complete before the load
+
+  const long s = 14 * 3600 + 7 * 60 + 9;
+  const std::string dossier = "/var/ftp/HD/SetupError" + std::to_string(s);
+  EXPECT_EQ(ReadHostFile(host((dossier + ".bin").c_str())), base);
+  EXPECT_EQ(ReadHostFile(host((dossier + ".cnf").c_str())), std::string(17000, 'c'));
+  EXPECT_EQ(ReadHostFile(host((dossier + ".sc").c_str())), "scripts");
+  EXPECT_FALSE(HostFileExists(host("/root/vkr7395/confbase.bin")));
+  EXPECT_FALSE(HostFileExists(host("/root/vkr7395/conf_vkr7395.cnf")));
+  EXPECT_EQ(ConfBase.Langue, 2);
+  EXPECT_EQ(OnDemandeLeReset, 1);
+  bool wlan = false;
+  for (const std::string& l : ReadJournal()) wlan |= l.find("/root/RAZ_WLAN") != std::string::npos;
+  EXPECT_TRUE(wlan);
+  // A second press is ignored.
+  EXPECT_FALSE(TOUR_ATTENTE_DEMARRAGE([] { return true; }));
+}
+
+}  // namespace
