@@ -37,9 +37,9 @@ Ecran& E() {
 }
 
 void Periode(benchmark::State& state) {
-  // (total time / iterations) / 20 ms, as a rate counter inverted.
-  state.counters["part_of_20ms"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 0.020,
+  // 100 x (total time / iterations) / 20 ms, as a rate counter inverted.
+  state.counters["pct_of_20ms"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 0.020 / 100.0,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

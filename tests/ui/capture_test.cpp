@@ -158,3 +158,24 @@ TEST_F(Capture, GraticulePictureIsFiledAndReloaded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Capture, CaptureLeavesTheAreaSavedUnderABoxIntact) {
+  const tRectangle boite = {600, 300, 200, 100, 0, 0, 0};
+  PEINDRE_ZONE_ECRAN(boite, cCairo_ZONE_SAUVEGARDE, 0xFF13579B);
+  RectAide = boite;
+  FenetreInterne = 1;
+  CREE_FICHIER_BMP();
+  const uint32_t* b = Tampon(cCairo_ZONE_SAUVEGARDE);
+  long changes = 0;
+  for (int y = 0; y < MaxEcranY; y++)
+    for (int x = 0; x < MaxEcranX; x++) {
+      const bool dedans = x >= 600 && x < 800 && y >= 300 && y < 400;
+      if (b[y * 1280 + x] != (dedans ? 0xFF13579Bu : 0u)) changes++;
+    }
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(CImprimante, 0);
+}
+
+}  // namespace

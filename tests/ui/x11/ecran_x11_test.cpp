@@ -9,6 +9,7 @@
 #include "../ecran_fixture.h"
 #include "paper/services.h"
 #include "storage/services.h"
+#include "support/canned.h"
 #include "support/xdisplay.h"
 #include "ui/capture.h"
 #include "ui/icones.h"
@@ -109,6 +110,18 @@ class EcranXPapier : public EcranX {
 TEST_F(EcranXPapier, PaperEmulationWidensTheWindow) {
   VerifierFenetre(xvfb_.Injector(), 1480);
   EXPECT_EQ(MaxEcranX, 1280);
+}
+
+class EcranXMicro4 : public EcranX {
+ protected:
+  void Preparer() override { TypeMicro = 4; }
+};
+
+TEST_F(EcranXMicro4, ProcessorFamilyFourRunsTheResolutionScript) {
+  EXPECT_TRUE(JournalHas("skipped", "sh /etc/init.d/ScreenResolution.sh"));
+  EXPECT_EQ(MaxEcranX, 1278);
+  VerifierFenetre(xvfb_.Injector(), 1278);
+  TypeMicro = 0;
 }
 
 TEST_F(EcranX, RawFillPresentedCoversItsColumnsAndRows) {
