@@ -33,7 +33,8 @@ _XImage* XImageCairo[cNbZoneCairo];
 cairo_t* Cr_BASE_Base = nullptr;
 int Cairo_Courant = 0;
 namespace {
-cairo_t* CrNul = nullptr;
+// Before the zones exist, drawing goes to cairo's inert context (every call is a no-op).
+cairo_t* CrNul = cairo_create(nullptr);
 }
 cairo_t** Cr_ptr = &CrNul;
 
@@ -411,7 +412,6 @@ void LIBERER_ECRAN() {
   Puts.clear();
   EFFACER_TOUTES_LES_ICONES();
   Cr_BASE_Base = nullptr;
-  CrNul = nullptr;
   Cr_ptr = &CrNul;
   Cairo_Courant = 0;
   if (DisplayX11) {

@@ -3,6 +3,7 @@
 
 #include "ecran_fixture.h"
 #include "ui/icones.h"
+#include "ui/primitives.h"
 
 namespace {
 
@@ -130,6 +131,21 @@ TEST_F(Geometrie, SmallFontIndicesKeepAReadableLineHeight) {
   EXPECT_GT(HauteurCarac, 15);
   EXPECT_EQ(HautPolice[cPoliceNormale], HauteurCarac);
   EXPECT_EQ(cairo_status(CR()), CAIRO_STATUS_SUCCESS);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SansEcran, DrawingBeforeTheZonesExistDoesNothing) {
+  ResetEcranGlobals();
+  ECR_TEXTE("abc");
+  bar(0, 0, 10, 10);
+  CHANGE_POLICE(20);
+  AFFICH_IMAGE_ZONE(0, 0, 10, 10);
+  COPY_ZONE_GRAPHIQUE(tRectangle{0, 0, 10, 10, 0, 0, 0}, 1, 2);
+  PEINDRE_ZONE_ECRAN(tRectangle{0, 0, 10, 10, 0, 0, 0}, 3, 0xFFFFFFFF);
+  EXPECT_EQ(LongMessX("abc"), 0);
 }
 
 }  // namespace
