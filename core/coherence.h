@@ -109,7 +109,8 @@ uint8_t COHER_VOIE(uint8_t ch);
 uint8_t VALID_VOIE_FXY(uint8_t function, uint8_t ch);
 void COHER_TRIGGER(tTrigger_7381_1* trigger, uint8_t last);
 void COHER_TOUT_TRIGGER();
-// Year fields of the start and stop dates clamped 15..100.
+// Start and stop conditions, dates and file limits clamped by TabCoherDeclenChar, and the year
+// fields of the start and stop dates clamped 15..100.
 void COHER_DECLENCH();
 // X below 1 -> (200, 200) with opacity 255.
 void COHER_FORM(tFenetreIHMPosition* position);

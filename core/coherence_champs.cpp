@@ -147,6 +147,7 @@ void COHER_TOUT_TRIGGER() {
 }
 
 void COHER_DECLENCH() {
+    COHER_PASSAGE_TAB_CHAR(TabCoherDeclenChar);
     for (tTrig_7381_1* t : {&Config.TrigDepart, &Config.TrigArret}) {
         if (t->Date.Annee < 15) t->Date.Annee = 15;
         if (t->Date.Annee > 100) t->Date.Annee = 100;

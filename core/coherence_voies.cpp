@@ -180,11 +180,13 @@ void COHER_RETIC_(tReticEcran_7381_1* g) {
     for (int i = 0; i < n; ++i)   // a band at least 5 high
         if (g->PosEcranMax[i] < g->PosEcranMin[i] + 5)
             g->PosEcranMax[i] = static_cast<uint16_t>(std::min<int>(g->PosEcranMin[i] + 5, h));
-    for (int i = 0; i + 1 < n; ++i)   // no band over the next
-        if (g->PosEcranMax[i] > g->PosEcranMin[i + 1]) g->PosEcranMax[i] = g->PosEcranMin[i + 1];
-    for (int i = n - 1; i >= 0; --i)
+    // Going down from the last band: no band over the next (whose bottom is then final), and a
+    // bottom within 4 of its top moved down.
+    for (int i = n - 1; i >= 0; --i) {
+        if (i + 1 < n && g->PosEcranMax[i] > g->PosEcranMin[i + 1]) g->PosEcranMax[i] = g->PosEcranMin[i + 1];
         if (g->PosEcranMax[i] - g->PosEcranMin[i] <= 4)
             g->PosEcranMin[i] = static_cast<uint16_t>(std::max(0, g->PosEcranMax[i] - 5));
+    }
     for (char& d : g->NombreDivision) Borne<char>(d, 0, 20);
     for (char& v : g->VoieSpecEcran) Borne<char>(v, 1, static_cast<char>(n));
     CALCUL_RETICULE();
