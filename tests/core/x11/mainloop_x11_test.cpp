@@ -1,0 +1,155 @@
+// X11 event pump on a private Xvfb: events are queued on a window of the pump's own connection
+// (XSendEvent), then APPEL_X11 is called with the countdowns set by hand.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+
+#include "acquisition/loop_hooks.h"
+#include "core/boucle.h"
+#include "core/lumiere.h"
+#include "core/ticks.h"
+#include "core/varconfbase.h"
+#include "platform/bus.h"
+#include "platform/fpga_regs.h"
+#include "support/xdisplay.h"
+#include "ui/zones.h"
+
+namespace {
+
+class mainloopX11Test : public XDisplayTest {
+ protected:
+  void SetUp() override {
+    XDisplayTest::SetUp();
+    dpy_ = XOpenDisplay(DisplayName());
+    ASSERT_NE(dpy_, nullptr);
+    win_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 200, 200, 0, 0, 0);
+    XSelectInput(dpy_, win_, KeyPressMask | ButtonPressMask | ButtonReleaseMask | ExposureMask);
+    XMapWindow(dpy_, win_);
+    XSync(dpy_, False);
+    XEvent ev;
+    while (XPending(dpy_)) XNextEvent(dpy_, &ev);   // the first Expose
+    DisplayX11 = dpy_;
+    SetRegisterBus(nullptr);
+    ResetEmulationBus();
+    Simul_Voie = 1;
+    PCI_BAR0 = 0;
+    std::memset(&ConfBase, 0, sizeof ConfBase);
+    BufferLumiere = 4;
+    Info_Touche = 0;
+    TchSouris = 0;
+    AppelClavierX11 = 0;
+  }
+  void TearDown() override {
+    DisplayX11 = nullptr;
+    if (dpy_) XCloseDisplay(dpy_);
+    XDisplayTest::TearDown();
+  }
+  void Touche(unsigned keycode) {
+    XEvent ev = {};
+    ev.xkey.type = KeyPress;
+    ev.xkey.display = dpy_;
+    ev.xkey.window = win_;
+    ev.xkey.root = DefaultRootWindow(dpy_);
+    ev.xkey.keycode = keycode;
+    ev.xkey.same_screen = True;
+    XSendEvent(dpy_, win_, False, KeyPressMask, &ev);
+    XSync(dpy_, False);
+  }
+  void Bouton(int type, unsigned bouton, int x, int y) {
+    XEvent ev = {};
+    ev.xbutton.type = type;
+    ev.xbutton.display = dpy_;
+    ev.xbutton.window = win_;
+    ev.xbutton.root = DefaultRootWindow(dpy_);
+    ev.xbutton.button = bouton;
+    ev.xbutton.x = x;
+    ev.xbutton.y = y;
+    ev.xbutton.same_screen = True;
+    XSendEvent(dpy_, win_, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
+    XSync(dpy_, False);
+  }
+  void Pompe() {
+    AppelClavierX11 = 0;
+    APPEL_X11();
+  }
+  Display* dpy_ = nullptr;
+  Window win_ = 0;
+};
+
+TEST_F(mainloopX11Test, KeyCodesThroughTheTable) {
+  const KeyCode a = XKeysymToKeycode(dpy_, XK_a);
+  const std::pair<unsigned, uint16_t> cas[] = {
+      {67, 2000}, {76, 2009}, {95, 2010}, {96, 2011}, {111, 2100}, {116, 2103},
+      {110, 6666}, {78, 6666}, {a, 'a'}};
+  for (const auto& c : cas) {
+    Info_Touche = 0;
+    Action_Faite = 1;
+    Touche(c.first);
+    Pompe();
+    EXPECT_EQ(Info_Touche, c.second) << "X key code " << c.first;
+    EXPECT_EQ(Action_Faite, 0);
+    EXPECT_EQ(AppelClavierX11.load(), 8);
+  }
+}
+
+TEST_F(mainloopX11Test, RateLimitAndOnePressPerPoll) {
+  Touche(67);
+  AppelClavierX11 = 3;
+  APPEL_X11();   // not yet allowed: the queue is left alone
+  EXPECT_EQ(Info_Touche, 0);
+  EXPECT_EQ(XPending(dpy_), 1);
+  Pompe();
+  EXPECT_EQ(Info_Touche, 2000);
+
+  Bouton(ButtonPress, 1, 10, 11);
+  Bouton(ButtonPress, 3, 20, 21);
+  Pompe();
+  EXPECT_EQ(TchSouris, 1001);
+  EXPECT_EQ(PositionSourisX, 10);
+  EXPECT_EQ(PositionSourisY, 11);
+  APPEL_X11();   // within 40 ms: nothing
+  EXPECT_EQ(TchSouris, 1001);
+  Pompe();       // the next allowed poll reads the second press
+  EXPECT_EQ(TchSouris, 1002);
+  EXPECT_EQ(PositionSourisX, 20);
+  Bouton(ButtonRelease, 3, 20, 21);
+  Pompe();
+  EXPECT_EQ(TchSouris, 0);
+}
+
+TEST_F(mainloopX11Test, KeyOnADarkScreenWakesItAndStaysPending) {
+  BufferLumiere = 1;
+  const KeyCode a = XKeysymToKeycode(dpy_, XK_a);
+  const KeyCode b = XKeysymToKeycode(dpy_, XK_b);
+  Touche(a);
+  Touche(b);
+  Pompe();
+  EXPECT_EQ(BufferLumiere, 4);
+  EXPECT_EQ(BusRead32(RegisterOffset(0, 2)), 64u);
+  EXPECT_EQ(Info_Touche, 'a');
+  EXPECT_EQ(XPending(dpy_), 1);   // the rest of the queue waits
+  Pompe();
+  EXPECT_EQ(Info_Touche, 'b');
+}
+
+TEST_F(mainloopX11Test, ResetCornerOnlyAboveAndRightOfItsEdges) {
+  const struct {
+    int x, y;
+    bool coin;
+  } cas[] = {{991, 69, true}, {1200, 30, true}, {990, 30, false}, {1200, 70, false},
+             {10, 10, false}};
+  for (const auto& c : cas) {
+    TchSouris = 0;
+    AppelClavierX11 = 8;   // the reset poll lifts the rate limit itself
+    Bouton(ButtonPress, 1, c.x, c.y);
+    EXPECT_EQ(SOURIS_ENFONCER_RESET(), c.coin) << c.x << "," << c.y;
+    Bouton(ButtonRelease, 1, c.x, c.y);
+    Pompe();
+  }
+}
+
+}  // namespace
