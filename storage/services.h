@@ -171,7 +171,8 @@ void CALCUL_PTR_GABARIT();
 
 // Medium of the file manager: 1 internal disk, 2 set-up files, else the network share.
 extern char SupportFichier;
-// Builds the folder caption and opens the file manager.
+// Folder caption of the current medium into M_ReperCalcul (storage/media.h); opens the file
+// manager.
 void CAL_MESS_REPERTOIRE();
 void APPEL_FICHIER();
 // Pointer press on the file manager page.

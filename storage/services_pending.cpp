@@ -1,8 +1,6 @@
-// Storage services as far as this build goes: the globals, the free space of a medium, the
-// key marker at start-up, finding and stopping external programs, the entries that have no
-// effect on this system, and pending bodies (each records its call and gives the neutral
-// result) that the storage subsystem replaces.
-// Main thread, except ESPACE_LIBRE, which also runs on the caller's thread.
+// Storage services as far as this build goes: the globals, finding and stopping external
+// programs, the entries that have no effect on this system, and pending bodies (each records
+// its call and gives the neutral result) that the storage subsystem replaces. Main thread.
 #include "storage/services.h"
 
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include "platform/calllog.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
+#include "storage/entete.h"
 
 char RepertoireBase[3][16] = {"/var/ftp/HD", "/cle", "/folderServer"};
 char PresenceDD;
@@ -33,75 +32,6 @@ char Annotmanuel;
 char ModeFichierRef;
 char AffReference;
 char SupportFichier;
-
-// ---- Free space ----
-
-int64_t ESPACE_LIBRE(char drive) {
-    if (drive < 0 || drive > 2) return 0;  // no such medium: nothing can be measured
-    if (drive == 0 && !PresenceDD) return -1;
-    if (drive == 1 && !PresenceCLEUSB) {
-        REMOUNT_CLE_FDISK();
-        if (!PresenceCLEUSB) return -1;
-    }
-    struct statvfs st;
-    if (sys_statvfs(RepertoireBase[static_cast<int>(drive)], &st) != 0)
-        return errno == EOVERFLOW ? RECUP_NAS_EXTERNE() : 0;
-    const unsigned long bloc = st.f_frsize != 0 ? st.f_frsize : st.f_bsize;
-    return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(bloc);
-}
-
-// Available mebibytes on a "df -m" line: the field just before the "Use%" field. The share's
-// line either names its file system first or, when df wrapped a long name onto its own line,
-// starts with the size; the position of the percentage holds in both forms. -1 when absent.
-static long long DisponibleDf(const char* ligne) {
-    const char* precedent = nullptr;
-    const char* p = ligne;
-    for (;;) {
-        while (*p == ' ' || *p == '\t') ++p;
-        if (*p == '\0' || *p == '\n') return -1;
-        const char* debut = p;
-        while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n') ++p;
-        if (p[-1] == '%') {
-            if (precedent == nullptr || *precedent < '0' || *precedent > '9') return -1;
-            errno = 0;
-            const long long mo = std::strtoll(precedent, nullptr, 10);
-            return errno == 0 ? mo : -1;
-        }
-        precedent = debut;
-    }
-}
-
-int64_t RECUP_NAS_EXTERNE() {
-    FILE* f = Popen("df -m", "r");
-    if (f == nullptr) return 0;
-    int64_t libre = 0;
-    char* ligne = nullptr;
-    size_t taille = 0;
-    while (getline(&ligne, &taille, f) != -1) {
-        if (std::strstr(ligne, "folderServer") == nullptr) continue;
-        const long long mo = DisponibleDf(ligne);
-        if (mo < 0) continue;
-        libre = mo > (LLONG_MAX >> 20) ? LLONG_MAX : static_cast<int64_t>(mo) << 20;
-    }
-    std::free(ligne);
-    Pclose(f);
-    return libre;
-}
-
-// ---- USB key marker ----
-
-void CREATE_USBNONMONTER() {
-    char marqueur[64];
-    std::snprintf(marqueur, sizeof marqueur, "%s/CLENONMONTE", RepertoireBase[1]);
-    struct stat st;
-    if (sys_stat(marqueur, &st) == 0) return;
-    char commande[96];
-    std::snprintf(commande, sizeof commande, "umount %s", RepertoireBase[1]);
-    System(commande);
-    if (RECUP_GREP_System("less /etc/mtab |grep cle", "cle")) return;  // a key is mounted
-    std::snprintf(commande, sizeof commande, "mkdir %s", marqueur);
-    System(commande);
-}
 
 // ---- External programs ----
 
@@ -157,28 +87,18 @@ void CALCUL_PTR_GABARIT() {}
 
 // ---- Pending: the storage subsystem replaces these ----
 
-void ALLER_VER() { NoteCall("ALLER_VER"); }
-bool AFF_ERREUR_NB_DISQUE() { NoteCall("AFF_ERREUR_NB_DISQUE"); return false; }
-void LEC_DISQUEDUR() { NoteCall("LEC_DISQUEDUR"); }
 void DEPART_POUBELLE() { NoteCall("DEPART_POUBELLE"); }
-char REMOUNT_CLE_FDISK() { NoteCall("REMOUNT_CLE_FDISK"); return 0; }
 void RESET_BACKUP() { NoteCall("RESET_BACKUP"); }
+void RECUP_ENTREE_FICHIER_TOTAL() { NoteCall("RECUP_ENTREE_FICHIER_TOTAL"); }
 
-void SAUVE_ENTETE() { NoteCall("SAUVE_ENTETE"); }
-void RECUP_DATE_POUR_ENTETE() { NoteCall("RECUP_DATE_POUR_ENTETE"); }
 
 void OUVERTURE_FICHIER_DIRECT() { NoteCall("OUVERTURE_FICHIER_DIRECT"); }
 void FERMER_FICHIER_LENT() { NoteCall("FERMER_FICHIER_LENT"); }
 void FERMETURE_FICHIER_DIRECT() { NoteCall("FERMETURE_FICHIER_DIRECT"); }
 void VIDER_XIL_DISQUE() { NoteCall("VIDER_XIL_DISQUE"); }
-void CALCUL_DATE_FIC_DIRECT() { NoteCall("CALCUL_DATE_FIC_DIRECT"); }
 void CALCUL_CRYPTAGE() { NoteCall("CALCUL_CRYPTAGE"); }
 void CALCUL_PointFlopLec() { NoteCall("CALCUL_PointFlopLec"); }
 void SAV_FIN_DOUBLETRIG() { NoteCall("SAV_FIN_DOUBLETRIG"); }
-uint8_t VALIDITE_ECHANT_FLOPPY() { NoteCall("VALIDITE_ECHANT_FLOPPY"); return 0; }
-void CALCUL_NOM_PAR_DATE(char* out, char, char) { NoteCall("CALCUL_NOM_PAR_DATE"); if (out) out[0] = '\0'; }
-void ECR_LONGUEUR_FICHIER(char* out, int64_t) { NoteCall("ECR_LONGUEUR_FICHIER"); if (out) out[0] = '\0'; }
-void AFFICH_STATUS_FICHIER() { NoteCall("AFFICH_STATUS_FICHIER"); }
 void SAVE_FICHIER(char) { NoteCall("SAVE_FICHIER"); }
 void SAVE_FICHIER_SUITE() { NoteCall("SAVE_FICHIER_SUITE"); }
 void TEST_DEMANDE_SAUVE_FILE_AUX() { NoteCall("TEST_DEMANDE_SAUVE_FILE_AUX"); }
@@ -223,7 +143,6 @@ uint8_t TEST_VOIE_GABARIT() { NoteCall("TEST_VOIE_GABARIT"); return 0; }
 // No template test is pending: the block is kept.
 char TESTER_FIN_GABARIT() { NoteCall("TESTER_FIN_GABARIT"); return 1; }
 
-void CAL_MESS_REPERTOIRE() { NoteCall("CAL_MESS_REPERTOIRE"); }
 void APPEL_FICHIER() { NoteCall("APPEL_FICHIER"); }
 void SOURIS_FICHIER() { NoteCall("SOURIS_FICHIER"); }
 void FREE_TABNOMFICHIER() { NoteCall("FREE_TABNOMFICHIER"); }
@@ -241,5 +160,3 @@ void FIC_TEXTE_DROITE() { NoteCall("FIC_TEXTE_DROITE"); }
 void APPEL_NAME_DAT() { NoteCall("APPEL_NAME_DAT"); }
 void FERMER_NEDIT() { NoteCall("FERMER_NEDIT"); }
 
-// The edges are left as the caller set them.
-void AFFICH_VOIE_ONOFF_MEM(tOn_Off_7381_1, char, char, int*, int*, int) { NoteCall("AFFICH_VOIE_ONOFF_MEM"); }

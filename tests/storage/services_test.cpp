@@ -61,7 +61,7 @@ TEST_F(StorageServicesTest, FreeSpaceOfEachMedium) {
     };
     constexpr int64_t cMarge = 256LL << 20;  // other processes may write meanwhile
     for (const auto& c : cases) {
-        ClearCalls();
+        std::filesystem::remove(host("/var/log/commands.log"));
         PresenceDD = c.disk;
         PresenceCLEUSB = c.key;
         if (c.folder == nullptr) {
@@ -74,7 +74,11 @@ TEST_F(StorageServicesTest, FreeSpaceOfEachMedium) {
             EXPECT_GE(libre, std::min(avant, apres) - cMarge) << c.name;
             EXPECT_LE(libre, std::max(avant, apres) + cMarge) << c.name;
         }
-        EXPECT_EQ(CallCount("REMOUNT_CLE_FDISK"), c.keyChecks) << c.name;
+        // Each key check reads the mount table once when no key partition shows.
+        int checks = 0;
+        for (const std::string& l : ReadJournal())
+            if (l.find("less /etc/mtab ") != std::string::npos) ++checks;
+        EXPECT_EQ(checks, c.keyChecks) << c.name;
     }
 }
 

@@ -1,0 +1,260 @@
+// Text export: header lines, time field, value fields and logic bits of each row, and the
+// separator, decimal-mark and line-end helpers. Main thread.
+#include "storage/texte_export.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "acquisition/acquisition_vars.h"
+#include "core/echelle_voie.h"
+#include "core/format_valeur.h"
+#include "core/onoff.h"
+#include "core/threads.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/loop_hooks.h"
+#include "display/temps_textes.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
+#include "remote/services.h"
+#include "storage/enreg_direct.h"
+#include "storage/entete.h"
+#include "storage/services.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+
+int64_t NbEchantFileTxt;
+uint16_t TabFileTexte[98];
+
+namespace {
+
+constexpr uint8_t cTypeParamEntree = 7;
+
+// Bounded append to a row text of cLongLigneTexte bytes.
+void Ajoute(char* s, const char* t) {
+    const size_t n = std::strlen(s);
+    if (n + 1 >= cLongLigneTexte) return;
+    std::snprintf(s + n, cLongLigneTexte - n, "%s", t);
+}
+
+void AjouteCar(char* s, char c) {
+    const char t[2] = {c, '\0'};
+    Ajoute(s, t);
+}
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+int64_t JoursDepuisEpoque(int64_t a, int m, int j) {
+    a -= m <= 2 ? 1 : 0;
+    const int64_t ere = (a >= 0 ? a : a - 399) / 400;
+    const int64_t ae = a - ere * 400;
+    const int64_t ja = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
+    const int64_t je = ae * 365 + ae / 4 - ae / 100 + ja;
+    return ere * 146097 + je - 719468;
+}
+
+void DateCivile(int64_t z, int64_t* a, int* m, int* j) {
+    z += 719468;
+    const int64_t ere = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t je = z - ere * 146097;
+    const int64_t ae = (je - je / 1460 + je / 36524 - je / 146096) / 365;
+    const int64_t ja = je - (365 * ae + ae / 4 - ae / 100);
+    const int64_t mp = (5 * ja + 2) / 153;
+    *j = static_cast<int>(ja - (153 * mp + 2) / 5 + 1);
+    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *a = ae + ere * 400 + (*m <= 2 ? 1 : 0);
+}
+
+int NombreParametres() {
+    return BlocEPACourant.NombreParametres <= 61 ? BlocEPACourant.NombreParametres : 61;
+}
+
+}  // namespace
+
+char Tabulation() { return ConfEnSup.DelimiteurCSV == 1 ? ';' : '\t'; }
+
+void AJOUT_TABULATION(char* s) {
+    if (s != nullptr) AjouteCar(s, Tabulation());
+}
+
+void POINT_VIRGULE(char* s) {
+    if (s == nullptr) return;
+    if (ConfEnSup.FormatNombre == 0) {
+        char* p = std::strchr(s, '.');
+        if (p != nullptr) *p = ',';
+    }
+}
+
+void FIN_DE_LIGNE(char* s) {
+    if (s != nullptr) Ajoute(s, "\r\n");
+}
+
+tDate AddTimeTotDate(tDate date, double microseconds) {
+    const int64_t jours = JoursDepuisEpoque(2000 + date.Annee, date.Mois + 1, date.Jour);
+    int64_t s = jours * 86400 + date.Heure * 3600 + date.Minute * 60 + date.Seconde;
+    s += static_cast<int64_t>(std::floor(microseconds / 1e6));
+    int64_t j = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+    int64_t reste = s - j * 86400;
+    int64_t annee;
+    int mois, jour;
+    DateCivile(j, &annee, &mois, &jour);
+    tDate d = date;
+    d.Annee = static_cast<char>(annee - 2000);
+    d.Mois = static_cast<char>(mois - 1);
+    d.Jour = static_cast<char>(jour);
+    d.Heure = static_cast<char>(reste / 3600);
+    reste %= 3600;
+    d.Minute = static_cast<char>(reste / 60);
+    d.Seconde = static_cast<char>(reste % 60);
+    return d;
+}
+
+int32_t ENTETE_TEXTE(char* out, char relative_to_window) {
+    if (out == nullptr) return 0;
+    const tOn_Off_7381_1 set = CALCUL_ONOFF_FICHIER(0);
+    const bool epa = Config.Valid_Epa_1000 == 1;
+
+    NbEchantFileTxt = 0;
+    if (relative_to_window == 1) {
+        // First saved row minus the trigger row: negative when the trigger is inside the window.
+        const int64_t n = Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1;
+        const int64_t t = BlocCourant.PositionTrigger / n;
+        const int64_t r0 = static_cast<int64_t>(static_cast<double>(Longueur_Acquisition) *
+                                                Origine_Fenetre / cMaxFenetre);
+        NbEchantFileTxt = r0 - t;
+    }
+
+    out[0] = '\0';
+    char date[cLongDateMem];
+    RECUP_DATE_MEM(date, 1);
+    Ajoute(out, POS_MESS(&M_Trigger));
+    AJOUT_TABULATION(out);
+    Ajoute(out, date);
+    FIN_DE_LIGNE(out);
+
+    char periode[cLongNomEchant];
+    CALCUL_NOM_ECHANT(periode, BlocCourant.SauveEchant);
+    Ajoute(out, periode);
+    FIN_DE_LIGNE(out);
+
+    Ajoute(out, POS_MESS(&M_Dadation));
+    AJOUT_TABULATION(out);
+    for (int c = 0; c < 96; ++c) {
+        if (!TST_B_ONOFF(set, c)) continue;
+        if (c >= 72 && set.ValiditeFonction != 1) continue;
+        char nom[32] = {};
+        if (epa) {
+            if (c < NombreParametres()) {
+                std::memcpy(nom, BlocEPACourant.Param[c].Mes_Param, sizeof BlocEPACourant.Param[c].Mes_Param);
+                nom[sizeof BlocEPACourant.Param[c].Mes_Param] = '\0';
+            }
+        } else {
+            CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(c));
+        }
+        Ajoute(out, nom);
+        AJOUT_TABULATION(out);
+    }
+    if (set.VarVoieSup != 0 && VarVoieSupFichier != 0) {
+        const int n = VarVoieSupFichier <= 32 ? VarVoieSupFichier : 32;
+        for (int i = 0; i < n; ++i) {
+            char nom[24];
+            TR_NOM_LOG(nom, static_cast<uint8_t>(i));
+            Ajoute(out, nom);
+            AJOUT_TABULATION(out);
+        }
+    }
+    FIN_DE_LIGNE(out);
+    return static_cast<int32_t>(std::strlen(out));
+}
+
+void TEXTE_ECHANT(char* s) {
+    if (s == nullptr) return;
+    const double t = static_cast<double>(NbEchantFileTxt) * static_cast<double>(BlocCourant.SauveEchant);
+    char champ[64];
+    if (Config.FormatDateHeureOuMilliSecondesCSV == 1) {
+        const tDate d = AddTimeTotDate(BlocCourant.SauveDate, t);
+        std::snprintf(champ, sizeof champ, "%02d/%02d/%d %02d:%02d:%02d", d.Jour, d.Mois + 1,
+                      2000 + d.Annee, d.Heure, d.Minute, d.Seconde);
+    } else {
+        std::snprintf(champ, sizeof champ, "%-6lf", t / 1e6);
+    }
+    POINT_VIRGULE(champ);
+    size_t n = std::strlen(champ);
+    while (n > 0 && champ[n - 1] == ' ') champ[--n] = '\0';
+    Ajoute(s, champ);
+    AJOUT_TABULATION(s);
+    ++NbEchantFileTxt;
+}
+
+void CALCUL_FILE_TEXTE(char* s) {
+    if (s == nullptr) return;
+    const bool epa = Config.Valid_Epa_1000 == 1;
+    const char mode = (Config.ModeAcqui != 0 || ConfBase.EtatTracer == 0) ? 1 : 0;
+    const tOn_Off_7381_1& set = OnOffFichier;
+
+    // Codes of the inputs on the display scale, then the function channels of the row.
+    for (int c = 0; c < 72; ++c) {
+        if (!TST_B_ONOFF(set, c)) continue;
+        if (epa) {
+            if (c >= NombreParametres() || (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree)
+                continue;
+            const int voie = static_cast<int>((BlocEPACourant.Param[c].BitValeur_Mem >> 10) & 127);
+            if (voie < 72)
+                TabFileTexte[c] = CALC_CONS_DMODE(static_cast<char>(voie), TabFileTexte[c], mode);
+        } else {
+            TabFileTexte[c] = CALC_CONS_DMODE(static_cast<char>(c), TabFileTexte[c], mode);
+        }
+    }
+    CAL_VALFONC_ALL(TabFileTexte);
+
+    ScopeFormatTexte sansUnite(AffSansUnite, 1, NombreDigit6);
+    for (int c = 0; c < 96; ++c) {
+        if (!TST_B_ONOFF(set, c)) continue;
+        if (c >= 72 && set.ValiditeFonction != 1) continue;
+        char texte[64] = {};
+        if (epa && c < NombreParametres() &&
+            (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree) {
+            const float valeur = static_cast<int16_t>(TabFileTexte[c]) * BlocEPACourant.Param[c].Coef_Ep_Mem;
+            texte[0] = ' ';
+            MESSAGE_INS_EPA_SANSUNITE(texte + 1, static_cast<char>(c), valeur, 0);
+        } else {
+            int voie = c;
+            if (epa && c < NombreParametres())
+                voie = static_cast<int>((BlocEPACourant.Param[c].BitValeur_Mem >> 10) & 127);
+            MESSAGE_ENTREE_APRES_ETAL_BORNER(texte, static_cast<char>(voie), TabFileTexte[c]);
+            size_t n = std::strlen(texte);
+            while (n > 0 && texte[n - 1] == ' ') texte[--n] = '\0';
+            const char* exposant = nullptr;
+            if (n > 1) {
+                switch (texte[n - 1]) {
+                    case 'm': exposant = "E-3"; break;
+                    case 'k': exposant = "E+3"; break;
+                    case 'M': exposant = "E+6"; break;
+                    default: break;
+                }
+            }
+            if (exposant != nullptr) {
+                texte[n - 1] = '\0';
+                std::snprintf(texte + n - 1, sizeof texte - (n - 1), "%s", exposant);
+            }
+        }
+        // Blanks out, the range sign (or leading blank) off, the decimal mark, the separator.
+        char champ[64];
+        size_t k = 0;
+        for (size_t i = 1; texte[i] != '\0' && k + 1 < sizeof champ; ++i)
+            if (texte[i] != ' ') champ[k++] = texte[i];
+        champ[k] = '\0';
+        POINT_VIRGULE(champ);
+        Ajoute(s, champ);
+        AJOUT_TABULATION(s);
+    }
+}
+
+void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count) {
+    if (s == nullptr) return;
+    if (count > 16) count = 16;
+    for (int b = 0; b < count; ++b) {
+        AjouteCar(s, (word >> b) & 1 ? '1' : '0');
+        AJOUT_TABULATION(s);
+    }
+}

@@ -1,0 +1,36 @@
+// Text export: a recording or a save from memory written as a text file a spreadsheet reads
+// (header lines, then one line per row: time, physical values, logic bits), and the separator,
+// decimal-mark and line-end helpers other CSV writers reuse. Main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/type_7381_1.h"
+
+// Index of the next row relative to the trigger; codes of the current row by channel number
+// (72..95 filled by the function-channel scripts; two spare words for the scripts' row).
+extern int64_t NbEchantFileTxt;
+extern uint16_t TabFileTexte[98];
+
+// Largest text of one row (time, 96 values, 32 logic bits, line end).
+constexpr size_t cLongLigneTexte = 4096;
+
+// ';' when ConfEnSup.DelimiteurCSV is 1, else TAB.
+char Tabulation();
+// Appends the separator / CR LF; with FormatNombre 0 the first '.' becomes ','. Texts of at
+// least cLongLigneTexte bytes.
+void AJOUT_TABULATION(char* s);
+void POINT_VIRGULE(char* s);
+void FIN_DE_LIGNE(char* s);
+// The date moved by a duration (whole seconds, calendar arithmetic, no time zone).
+tDate AddTimeTotDate(tDate date, double microseconds);
+// Computes the file set as the recording header does, sets the first row index and writes
+// the header lines into out (at least 8192 bytes); returns their length.
+int32_t ENTETE_TEXTE(char* out, char relative_to_window);
+// Appends the time field of the next row and advances NbEchantFileTxt.
+void TEXTE_ECHANT(char* s);
+// Appends the value fields of the row held in TabFileTexte.
+void CALCUL_FILE_TEXTE(char* s);
+// Appends `count` logic bits of a word (bit 0 first, "1" or "0", each with the separator).
+void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count);
