@@ -58,8 +58,12 @@ void SetupTest::SetUp() {
     InstallManualClock(0, kMaintenant);
 }
 
+void SetupTest::RestaurerGlobales() {
+    for (Copie& c : sauvegarde_) std::memcpy(c.adresse, c.octets.data(), c.octets.size());
+}
+
 void SetupTest::TearDown() {
     StoreTest::TearDown();
-    for (Copie& c : sauvegarde_) std::memcpy(c.adresse, c.octets.data(), c.octets.size());
+    RestaurerGlobales();
     sauvegarde_.clear();
 }

@@ -14,6 +14,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Puts the option flags, identity texts and board tables back as they were at SetUp (for
+    // table tests whose rows must not see each other's flags).
+    void RestaurerGlobales();
+
     // 2024-06-15 12:00:00 UTC, in microseconds.
     static constexpr int64_t kMaintenant = 1718452800LL * 1000000;
 
