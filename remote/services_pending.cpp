@@ -1,13 +1,12 @@
-// Remote-control and networking services: globals and pending bodies. Each pending body records
-// its call and gives the neutral result until the remote and network code replaces it.
+// Networking services: globals and pending bodies. Each pending body records its call and gives
+// the neutral result until the network code replaces it. (The remote transport, parser and
+// status registers are in remote/tcpip.cpp, remote/parser.cpp and remote/statut.cpp.)
 #include "remote/services.h"
 
 #include "platform/calllog.h"
 
 tConfEnSup ConfEnSup;
 
-std::atomic<char> ModeRemote{0};
-char Fene_Debug_Existe = 0;
 char OnVienDelancerconfigWifi = 0;
 char ptpconf = 0;
 char PtpLancer = 0;
@@ -17,18 +16,6 @@ std::atomic<char> DemandeSauveFileServeurAuxil{0};
 std::atomic<char> EnvoieMail{0};
 std::atomic<int> mailalarme[3] = {};
 
-void DEMARRE_TCPIP() { NoteCall("DEMARRE_TCPIP"); }
-void BOUCLE_TCPIP() { NoteCall("BOUCLE_TCPIP"); }
-void FIN_TCPIP() { NoteCall("FIN_TCPIP"); }
-void Demarrage_socket() { NoteCall("Demarrage_socket"); }
-void TRAIT_MESSAGE_INTERF() { NoteCall("TRAIT_MESSAGE_INTERF"); }
-void APPEL_PROC_REMOTE() { NoteCall("APPEL_PROC_REMOTE"); }
-void RECEP_LOC() { NoteCall("RECEP_LOC"); }
-void AFF_TCH_LOCAL() { NoteCall("AFF_TCH_LOCAL"); }
-void TST_EMUL() { NoteCall("TST_EMUL"); }
-
-void SET_SRQ_STD(uint8_t) { NoteCall("SET_SRQ_STD"); }
-void SET_SRQ_ALARM(int) { NoteCall("SET_SRQ_ALARM"); }
 
 void OUVRIR_CONF_SUP() { NoteCall("OUVRIR_CONF_SUP"); }
 void SAUVE_CONF_SUP() { NoteCall("SAUVE_CONF_SUP"); }

@@ -1,0 +1,70 @@
+// Entries of other subsystems that the remote commands call and that no header of their owner
+// declares yet (acquisition to memory, board records, calibration, status lines, memory view,
+// mode page, software update). Their interim bodies are in remote/*_standins.cpp, defined weak:
+// the owner's definition replaces each one as soon as it is linked.
+#pragma once
+
+#include <cstdint>
+
+#include "core/type_7381_1.h"
+
+// ---- Acquisition to memory (interim engine: no samples, only the persisted state) ----
+
+// Start key of the acquisition page: launches an acquisition when none runs.
+void T_ACQUISITION();
+// Launches an acquisition: alarm bit 32, state "waiting for the trigger".
+void LANCEMENT_ACQUISITION();
+// Aborts the running acquisition: the memory block is kept, alarm bit 64, state stopped.
+void ABORT_ACQUIS();
+// End of a memory acquisition: alarm bit 64.
+void SUITE_ACQUISITION_MEMOIRE_1();
+// 1 when the memory holds a valid block; index of the current block.
+extern char Valid_Bloc;
+extern char NumeroBlocAcqui;
+
+// ---- Board and instrument records ----
+
+// Serial numbers of the six input boards.
+extern uint16_t NumSerieCarte[6];
+// Factory copy of the calibration requested (ADJust:VALid).
+extern char SauvegardeUsine;
+// Writes the instrument record "/root/vkr7395/zudazi/recappnew" (12 bytes).
+void SAUVE_CONF_APPAREIL();
+// Simulated board presence: slot kinds from "/root/presence" (slot 0 at least a six-channel
+// board), channel counts, first channels and Entree_Maximum.
+void LEC_PRESENCE();
+
+// ---- Calibration (settings) ----
+
+extern char ChoixElecV;          // 0 gain, 1 PWM, 3 PT100, 4 gauge, 5 PT1000
+extern char ChoixNbEntEtalonne;  // 0 all inputs, 1 one input
+extern char EntreeEtalonne;      // the input calibrated alone
+extern float TensionV;           // calibration point
+void APPEL_ETAL_REMOTE();
+void APPEL_SAUVE_ETALONNAGE();
+void T_ETAL();
+void CHANGER_VALIDATION_FONCTION();
+
+// ---- Display, paper and pages ----
+
+void CALCUL_STATUS_TRACER();
+void APPEL_TRACE_STATUS();
+void INIT_MEM(char mode);
+void DEMANDE_TRACER_MEM_MANUEL();
+void TRIGGER_MIXTE_IHM();
+void AFFICH_VALID(void (*action)(), char kind);
+void REVENIR_BLOCAGE();
+// Mode key: 0 direct, 1 memory, 2 go/no-go, 3 file.
+void T_MODE_DM(char mode);
+void MODIF_MODE_EPA();
+
+// ---- Test log of the file timing (test option) ----
+
+void DEMARRAGE_TEST_TEMPS_FICHIER();
+
+// ---- Software update ----
+
+// 0 when an update package is present on the key.
+uint8_t TESTER_SI_RELEASE(char mode);
+// Installs the package; non-zero on success.
+uint8_t VALID_RELEASE_PRG(char mode);

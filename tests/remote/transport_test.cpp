@@ -1,0 +1,135 @@
+// The transport's hand-over functions over one read buffer: message counting (LF and ';', CR
+// ignored, binary upload reads), the free-space limit of the receive ring and its overflow, the
+// reply with its line feed, and the reset of a new connection.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "remote/var_itf.h"
+#include "remote_fixture.h"
+
+namespace {
+
+class RemoteTransport : public RemoteTest {};
+
+TEST_F(RemoteTransport, CountsMessageEnds) {
+    std::string binaire(5001, 'A');
+    binaire[100] = '\0';
+    binaire[200] = '\n';
+    std::string texte5001(5001, 'A');
+    texte5001[10] = '\n';
+    texte5001[20] = ';';
+    std::string texte5000(5000, 'A');
+    texte5000[10] = '\n';
+    texte5000[4999] = '\n';
+    std::string court(300, '\0');
+    court[0] = '\n';
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        int64_t messages;
+    };
+    for (const Cas& c : {Cas{"*IDN? LF", "*IDN?\n", 1}, Cas{"two joined by ';'", "*STB?;*ESE?\n", 2},
+                         Cas{"CR LF", "*IDN?\r\n", 1}, Cas{"CR alone", "*IDN?\r", 0},
+                         Cas{"5001-byte read with a NUL", binaire, 1}, Cas{"5001 text bytes", texte5001, 2},
+                         Cas{"exactly 5000 bytes", texte5000, 2}, Cas{"short read with NULs", court, 1}}) {
+        RAZ_ETAT_REMOTE_TEST();
+        EXPECT_EQ(COPIE_RECEPTION_TCPIP(c.octets.data(), static_cast<int>(c.octets.size())),
+                  static_cast<int>(c.octets.size()))
+            << c.nom;
+        EXPECT_EQ(NbMessageInterf.load(), c.messages) << c.nom;
+    }
+}
+
+TEST_F(RemoteTransport, TakesOnlyTheFreeSpaceAndReportsAFullRing) {
+    const std::string bloc(150000, 'x');
+    EXPECT_EQ(COPIE_RECEPTION_TCPIP(bloc.data(), 150000), 150000);
+    EXPECT_EQ(PLACE_LIBRE_RECEP(), TAILLE_BUF_RECEP - 1 - 150000);
+    // Only what is free is taken; the ring holds no terminator, so it counts as one message.
+    EXPECT_EQ(COPIE_RECEPTION_TCPIP(bloc.data(), 150000), TAILLE_BUF_RECEP - 1 - 150000);
+    EXPECT_EQ(PLACE_LIBRE_RECEP(), 0);
+    EXPECT_TRUE(BufRecepPlein.load());
+    EXPECT_EQ(NbMessageInterf.load(), 1);
+    // The parser reports the overflow and drains the ring.
+    TRAIT_MESSAGE_INTERF();
+    EXPECT_EQ(Erreur_Itf, 7);
+    EXPECT_EQ(NbMessageInterf.load(), 0);
+    EXPECT_EQ(PLACE_LIBRE_RECEP(), TAILLE_BUF_RECEP - 1);
+    EXPECT_FALSE(BufRecepPlein.load());
+    EXPECT_EQ(RegEtatStd.load() & 32, 32);
+}
+
+TEST_F(RemoteTransport, NothingIsOverwrittenByABurst) {
+    // Many more commands than the ring holds: each is run once, in order.
+    std::string rafale;
+    for (int i = 0; i < 40000; ++i) rafale += "*ESE " + std::to_string(i % 200) + "\n";
+    rafale += "*ESE 77;*ESE?\n";
+    EXPECT_EQ(Executer(rafale), 40002);
+    EXPECT_EQ(PrendreReponse(), "  77\n");
+    EXPECT_EQ(Question("*ESR?\n"), "   0\n");
+    // 299 commands and a query in one read.
+    std::string un;
+    for (int i = 0; i < 299; ++i) un += "*ESE 8\n";
+    un += "*ESE?\n";
+    EXPECT_EQ(COPIE_RECEPTION_TCPIP(un.data(), static_cast<int>(un.size())), static_cast<int>(un.size()));
+    EXPECT_EQ(NbMessageInterf.load(), 300);
+    Executer("");
+    EXPECT_EQ(PrendreReponse(), "   8\n");
+}
+
+TEST_F(RemoteTransport, PartialCommandWaitsForItsLineFeed) {
+    Config.ModeAcqui = 1;
+    Executer("FOO\r\nMODE DI");
+    EXPECT_EQ(Erreur_Itf, 1);
+    EXPECT_EQ(Config.ModeAcqui, 1);
+    EXPECT_EQ(NbMessageInterf.load(), 0);
+    Executer("RECT\n");
+    EXPECT_EQ(Question("MODE ?\n"), ":MODE DIRect\n");
+    EXPECT_EQ(Question("ERR ?\n"), ":ERROR  0\n");
+}
+
+TEST_F(RemoteTransport, ReplyGetsOneLineFeed) {
+    {
+        std::lock_guard<std::mutex> verrou(verrouEmission);
+        std::memcpy(BufEmisInterf, "ABC", 3);
+        pEcrBufEmis = 3;
+        UnMessageEstLa = 1;
+    }
+    EXPECT_EQ(PrendreReponse(), "ABC\n");
+    {
+        std::lock_guard<std::mutex> verrou(verrouEmission);
+        std::memcpy(BufEmisInterf, "ABC\n", 4);
+        pEcrBufEmis = 4;
+        UnMessageEstLa = 1;
+    }
+    EXPECT_EQ(PrendreReponse(), "ABC\n");
+    EXPECT_EQ(PrendreReponse(), "");
+}
+
+TEST_F(RemoteTransport, NewConnectionEmptiesRingAndRepliesAndStartsUnauthenticated) {
+    const std::string reste = "*ESE 5\n*ESE?\n";
+    COPIE_RECEPTION_TCPIP(reste.data(), static_cast<int>(reste.size()));
+    TRAIT_MESSAGE_INTERF();
+    Executer("*STB?\n", 1);
+    EXPECT_EQ(RegEtatSTB.load() & 16, 16);
+    ValidPassw = 1;
+    DemandeRazReception = 1;
+    TRAIT_MESSAGE_INTERF();
+    EXPECT_EQ(DemandeRazReception.load(), 0);
+    EXPECT_EQ(NbMessageInterf.load(), 0);
+    EXPECT_EQ(PLACE_LIBRE_RECEP(), TAILLE_BUF_RECEP - 1);
+    EXPECT_EQ(PrendreReponse(), "");
+    EXPECT_EQ(RegEtatSTB.load() & 16, 0);
+    EXPECT_EQ(ModeRemote.load(), 0);
+    // The remote mode comes back with the next connection only without password protection.
+    ValidPassw = 0;
+    AppelRem = 1;
+    APPEL_PROC_REMOTE();
+    EXPECT_EQ(ModeRemote.load(), 1);
+    EXPECT_EQ(AppelRem.load(), 0);
+}
+
+}  // namespace
