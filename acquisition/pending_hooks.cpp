@@ -39,13 +39,11 @@ void XILINX() {
     Entree_Maximum = 6;
 }
 void GESTION_DMA_RAPIDE(char) { NoteCall("GESTION_DMA_RAPIDE"); }
-void RECUP_CONF_APPAREIL() { NoteCall("RECUP_CONF_APPAREIL"); }
 void LIRE_COEFF_JAUGE() { NoteCall("LIRE_COEFF_JAUGE"); }
 void INIT_FREQ() { NoteCall("INIT_FREQ"); }
 void INIT_SOUDURE_FROIDE() { NoteCall("INIT_SOUDURE_FROIDE"); }
 void CHANGE_SPI_XILINX() { NoteCall("CHANGE_SPI_XILINX"); }
 void AFF_ERREUR_ENTREE() {}
-void FORCE_DECLENCHEMENT() { NoteCall("FORCE_DECLENCHEMENT"); }
 
 void LIRE_DDRAM_EPA() {}
 void LIRE_DDRAM_FFT() {}
