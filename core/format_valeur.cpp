@@ -264,9 +264,11 @@ void FormatMessage(char* t, size_t cap, float value, char ch, char mode) {
     AjouteUnite(t, cap, ch, e);
 }
 
+// Computed in double: the span of a channel with very wide limits does not fit a float.
 float ValeurDuCode(char ch, float code) {
     const int c = static_cast<int>(ch);
-    return MinVoie[c] + code * (MaxVoie[c] - MinVoie[c]) / 65536.0f;
+    const double span = static_cast<double>(MaxVoie[c]) - MinVoie[c];
+    return static_cast<float>(MinVoie[c] + code * span / 65536.0);
 }
 
 // Parameter window lo..hi of power-analysis parameter p (ZoomEPA in 1/10000 of the span).
@@ -383,7 +385,8 @@ void MESSAGE_CALIBRE(char* text, char ch, float codes) {
     text[0] = 0;
     if (!VoieValide(ch)) return;
     const int c = static_cast<int>(ch);
-    FormatMessage(text, cCap, codes * (MaxVoie[c] - MinVoie[c]) / 65536.0f, ch, 0);
+    const double span = static_cast<double>(MaxVoie[c]) - MinVoie[c];
+    FormatMessage(text, cCap, static_cast<float>(codes * span / 65536.0), ch, 0);
 }
 
 void AFF_FS(char* text, char ch, float codes) { MESSAGE_CALIBRE(text, ch, codes); }
