@@ -1,6 +1,7 @@
 // Status file for tests and diagnostics: when VKR_STATUS_FILE names an absolute path, the main
 // thread rewrites that file (under the root, by temporary file and rename) with one key=value
-// per line: start-up progress, sample and tick counters, loop counters, page and run state.
+// per line: start-up progress, sample and tick counters, loop counters, page and run state, and
+// the text line height of the screen.
 #pragma once
 
 // Rewrites the file when 200 ms of monotonic time have passed since the last write, or at once

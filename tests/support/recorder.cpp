@@ -39,7 +39,7 @@ void RecorderProcess::Stop() {
 
 bool RecorderProcess::Running() { return proc_.pid > 0 && !xh::WaitProc(&proc_, 0); }
 
-std::map<std::string, std::string> RecorderProcess::Status() const {
+std::map<std::string, std::string> RecorderProcess::Statut() const {
   std::map<std::string, std::string> kv;
   std::ifstream f(root_ + "/var/log/vkr-status");
   std::string line;
@@ -51,7 +51,7 @@ std::map<std::string, std::string> RecorderProcess::Status() const {
 }
 
 long long RecorderProcess::StatusNumber(const std::string& key) const {
-  const auto kv = Status();
+  const auto kv = Statut();
   const auto it = kv.find(key);
   if (it == kv.end() || it->second.empty()) return -1;
   return std::atoll(it->second.c_str());

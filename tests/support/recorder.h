@@ -26,7 +26,7 @@ class RecorderProcess {
   bool Running();
 
   // Key/value lines of the status file ({} when it is not there yet).
-  std::map<std::string, std::string> Status() const;
+  std::map<std::string, std::string> Statut() const;
   // A status value as a number (-1 when missing).
   long long StatusNumber(const std::string& key) const;
   std::string Stderr() const;
