@@ -29,6 +29,11 @@ class Capture : public EcranTest {
     PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(tRectangle{100, 120, 300, 200, 0, 0, 0},
                                          cCairo_ZONE_GRAPHIQUE, 0xFF0000);
   }
+  // A USB key the key check finds mounted on /cle (mount table and partition list).
+  void ClePresente() {
+    WriteHostFile(host("/etc/mtab"), "/dev/sdb1 /cle vfat rw,relatime 0 0\n");
+    WriteCanned("fdisk", "---\n/dev/sdb1  *  2048 7987199 7985152  3.8G  c W95 FAT32 (LBA)\n");
+  }
   // Pixel of a PNG file under the root as 0xAARRGGBB; the size in *w, *h.
   uint32_t PixelPng(const char* systeme, int x, int y, int* w = nullptr, int* h = nullptr) {
     cairo_surface_t* s = cairo_image_surface_create_from_png(host(systeme).c_str());
@@ -60,7 +65,8 @@ TEST_F(Capture, WholeScreenGoesToTheInternalDiskWithoutAKey) {
   }
   EXPECT_EQ(std::string(DERNIER_MESSAGE_RETOUR()),
             "Copie d'\xE9" "cran enregistr\xE9" "e\ndans le fichier\nDisque interne/FolderPNG\nPNG0000.png");
-  EXPECT_EQ(CallCount("REMOUNT_CLE_FDISK"), 1);
+  EXPECT_TRUE(JournalHas("canned", "/sbin/fdisk -l ") || JournalHas("skipped", "/sbin/fdisk -l "));
+  EXPECT_EQ(PresenceCLEUSB.load(), 0);
   EXPECT_TRUE(JournalHas("file", "mkdir /var/ftp/HD/FolderPNG"));
 
   CREE_FICHIER_BMP();
@@ -106,8 +112,9 @@ TEST_F(Capture, NumberingFollowsTheFilesInTheFolder) {
 }
 
 TEST_F(Capture, WithAKeyTheFileLandsOnTheKey) {
-  PresenceCLEUSB = 1;
+  ClePresente();
   CREE_FICHIER_BMP();
+  EXPECT_EQ(PresenceCLEUSB.load(), 1);
   EXPECT_EQ(PixelPng("/cle/PNG0000.png", 250, 220), 0xFFFF0000u);
   EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/FolderPNG/PNG0000.png")));
   EXPECT_EQ(std::string(DERNIER_MESSAGE_RETOUR()),
@@ -141,8 +148,9 @@ TEST_F(Capture, ReturnProcedureFollowsThePage) {
 }
 
 TEST_F(Capture, GraticulePictureIsFiledAndReloaded) {
-  PresenceCLEUSB = 1;  // a graticule picture always goes to the internal disk
+  ClePresente();  // a graticule picture always goes to the internal disk
   CREE_FICHIER_BMP();
+  EXPECT_TRUE(HostFileExists(host("/cle/PNG0000.png")));
   FenetreScroll = {0, 70, 1060, 730, 0, 0, 0};
   CREE_FICHIER_FONDECRAN();
   EXPECT_TRUE(HostFileExists(host("/var/ftp/HD/FolderGraticule/PNG0000.png")));
