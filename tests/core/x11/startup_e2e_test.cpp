@@ -340,9 +340,9 @@ TEST_F(startupEndToEnd, CornerPressDuringTheStartResetsTheSetup) {
       trouve = e.path().string().substr(0, e.path().string().size() - 4);
   }
   ASSERT_FALSE(trouve.empty()) << "no SetupError<S>.cnf";
-  EXPECT_EQ(ReadHostFile(trouve + ".cnf"), ancienCnf);
-  EXPECT_EQ(ReadHostFile(trouve + ".bin"), image);
-  EXPECT_EQ(ReadHostFile(trouve + ".sc"), std::string(57600, 's'));
+  EXPECT_TRUE(ReadHostFile(trouve + ".cnf") == ancienCnf);
+  EXPECT_TRUE(ReadHostFile(trouve + ".bin") == image);
+  EXPECT_TRUE(ReadHostFile(trouve + ".sc") == std::string(57600, 's'));
   const std::string neuf = ReadHostFile(cnf);
   ASSERT_EQ(neuf.size(), 17000u);
   EXPECT_EQ(static_cast<unsigned char>(neuf[0]), 33);   // TypeCnf
