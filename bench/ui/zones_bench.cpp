@@ -12,6 +12,10 @@
 #include "ui/couleurs.h"
 #include "ui/zones.h"
 
+// fontconfig, reached through cairo's font selection, loses a few small blocks of its own;
+// LeakSanitizer (sanitizer builds) is told to ignore them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Ecran {

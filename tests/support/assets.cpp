@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+// fontconfig, reached through cairo's font selection, loses a few small blocks of its own;
+// LeakSanitizer (sanitizer builds) is told to ignore them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace fs = std::filesystem;
 
 std::string AssetsDir() {
