@@ -151,6 +151,15 @@ void VRAI_ENREG_MEM(tOn_Off_7381_1* set, char* logic, double rate) {
     }
 }
 
+int MOTS_ENREGISTRES(tOn_Off_7381_1* set, char* logic, double rate) {
+    if (set == nullptr || logic == nullptr) return 1;
+    VRAI_ENREG_MEM(set, logic, rate);
+    const int k = NB_ONOFF_ENTREE(*set) + (*logic != 0 ? cNombreLogInt : 0);
+    if (k != 0) return k;
+    AJOUT_ONOFF(set, 0);
+    return 1;
+}
+
 void CALCUL_VOIES_ONOFF_FIC_SUPP(tOn_Off_7381_1*) {}
 
 void AFFICH_VOIE_ONOFF_MEM(tOn_Off_7381_1 set, char lines_per_column, char logic, int* out_x,
@@ -264,12 +273,7 @@ void AFF_SUP_DECLEN_MIXTE() {
 
     tOn_Off_7381_1 set;
     char logique = 0;
-    VRAI_ENREG_MEM(&set, &logique, taux);
-    int k = NB_ONOFF_ENTREE(set) + (logique ? cNombreLogInt : 0);
-    if (k == 0) {
-        AJOUT_ONOFF(&set, 0);
-        k = 1;
-    }
+    const int k = MOTS_ENREGISTRES(&set, &logique, taux);
 
     int y = r.Y + 2;
     const int xg = r.X + marge;

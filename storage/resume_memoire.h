@@ -26,6 +26,9 @@ void VRAI_ENREG_MEM(tOn_Off_7381_1* set, char* logic, double rate);
 // the real-time medium for k words per row. *rouge when the limit is longer than the room or
 // the pre-trigger larger than the file.
 void TEXTE_LONGUEUR_FICHIER(char* out, size_t size, int k, bool* rouge);
+// VRAI_ENREG_MEM, then the words per row really recorded: channels plus logic words, an empty
+// set counting as channel 0 (added to the set).
+int MOTS_ENREGISTRES(tOn_Off_7381_1* set, char* logic, double rate);
 // Clears and frames the panel.
 void AFF_RECTANGLE_MEMOIRE();
 // The panel of the memory modes; the panel of the direct (paper) mode.
