@@ -172,7 +172,7 @@ void RECUP_ENTETE_EPA() {
     COHERENCE();
 }
 
-void RECUP_ENTETE_TOT() {
+void APPLIQUE_BLOC_CONFIG() {
     if (ConfigDunFichier == 1) RECUP_ENTREE_FICHIER_TOTAL();
     const bool epa = Config.Valid_Epa_1000 == 1;
     Config.OnOffPap = BlocCourant.OnOffREC;
@@ -224,6 +224,10 @@ void RECUP_ENTETE_TOT() {
         Config.NombreFonctionsActives = static_cast<char>(f);
         NbVoieParCarte[7] = static_cast<char>(f);
     }
+}
+
+void RECUP_ENTETE_TOT() {
+    APPLIQUE_BLOC_CONFIG();
     RESET_ETALON();
     SAUVE_GLOBAL();
 }

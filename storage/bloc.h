@@ -23,8 +23,12 @@ tTypeCompactMem PACK_TYPE_ENTREE(tTypeCompactMem word, int ch);
 // Input kind of a packed word: Type_Mem, or 9 for Type_Mem 4 with option 1; the full kind
 // `full` instead when its low three bits equal Type_Mem (full < 0: none).
 int UNPACK_TYPE_ENTREE(tTypeCompactMem word, int full);
-// Applies the block (and, for a loaded file, its channel headers) to Config.
+// Applies the block (and, for a loaded file, its channel headers) to Config, then re-applies
+// the set-up to the hardware (RESET_ETALON, which also repairs it) and saves it.
 void RECUP_ENTETE_TOT();
+// The first part alone: the block's channel set, input kinds with their options, ranges,
+// zeros and positions, and the function-channel count written into Config.
+void APPLIQUE_BLOC_CONFIG();
 // Power-analysis settings from BlocEPACourant to Config.
 void RECUP_ENTETE_EPA();
 // Channels 72..95 in the set.
