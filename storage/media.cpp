@@ -72,10 +72,10 @@ void CALCUL_DIRECTORY_TOTAL(char* out) {
 
 void ALLER_VER() {
     if (ConfBase.ValidRep != cValidRep) {
-        ConfBase.DirectoryREC[0] = '\0';
-        ConfBase.DirectoryCNF[0] = '\0';
-        Config.DirectoryConfigSuiv[0] = '\0';
-        Config.DirectoryRECTempsReel[0] = '\0';
+        std::memset(ConfBase.DirectoryREC, 0, sizeof ConfBase.DirectoryREC);
+        std::memset(ConfBase.DirectoryCNF, 0, sizeof ConfBase.DirectoryCNF);
+        std::memset(Config.DirectoryConfigSuiv, 0, sizeof Config.DirectoryConfigSuiv);
+        std::memset(Config.DirectoryRECTempsReel, 0, sizeof Config.DirectoryRECTempsReel);
     }
     COHER_REPERT(APPEL_DIRECTORY(), APPEL_DRIVE());
 }
@@ -85,8 +85,10 @@ void COHER_REPERT(char* folder, char drive) {
     std::string absolu = RepertoireBase[DriveValide(drive)];
     const size_t longBase = absolu.size();
 
-    // Starts with "/" and ends with "/", inside the 256-byte field.
+    // Starts with "/" and ends with "/", inside the 256-byte field; an empty text is the base
+    // folder itself (whatever bytes lie behind its NUL).
     folder[cLongRepertoire - 1] = '\0';
+    if (folder[0] == '\0') folder[1] = '\0';
     folder[0] = '/';
     size_t n = std::strlen(folder);
     if (folder[n - 1] != '/' && n + 1 < cLongRepertoire) {
