@@ -78,6 +78,9 @@ void AJOUT_TABULATION(char* s) {
 }
 
 void POINT_VIRGULE(char* s) {
+    // Prefix letters (not exponents) in the values: the row writer turns m, k and M into
+    // exponents itself and keeps the micro letter.
+    Aff_Exp_Vrai = 0;
     if (s == nullptr) return;
     if (ConfEnSup.FormatNombre == 0) {
         char* p = std::strchr(s, '.');
