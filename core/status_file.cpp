@@ -47,7 +47,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         texte, sizeof texte,
         "mono_ns=%lld\nfin_demarrage=%d\ncpt_demarr=%d\nsamples=%lld\nstepped=%lld\n"
         "ticks5ms=%lld\nticks625=%llu\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
-        "tick_source=%s\nfast_passes=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
+        "tick_source=%s\nfast_passes=%ld\nfast_skipped=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
         "contexte_touche=%d\ntype_ihm=%d\nacquis_trans=%d\netat_tracer=%d\nresume=%s\n"
         "resume_calls=%s\nhauteur_carac=%d\n",
         static_cast<long long>(maintenant) * 1000, FinDemarrage.load(), Cpt_Demarr_.load(),
@@ -59,6 +59,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         m ? static_cast<unsigned>(m->LecTabIT.load()) : 0u,
         static_cast<long long>(MaxNbFoisInc200.load()), static_cast<unsigned>(cPeriodeIT200),
         SourceTick.load() == cTickRtc ? "rtc" : "timer", NbPassesRapides.load(),
+        NbPeriodesSautees.load(),
         NbPassesBoucle.load(), NbSommeilsBoucle.load(),
         static_cast<int>(ContexteIHM.Contexte_Touche), static_cast<int>(ContexteIHM.TypeIHM),
         static_cast<int>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED)),

@@ -43,6 +43,7 @@ std::atomic<char> TacheIHMSupFin{0};
 std::atomic<long> War{0};
 std::atomic<int> SourceTick{cTickTimer};
 std::atomic<long> NbPassesRapides{0};
+std::atomic<long> NbPeriodesSautees{0};
 uint16_t* TableauTravail = nullptr;
 
 namespace {
@@ -76,7 +77,9 @@ void* THREAD_RAPIDE(void* arg) {
         }
         if (!attendu) {
             SleepUntilMono((prochain + 999) / 1000);
-            prochain = PROCHAIN_REVEIL(prochain, MonoMicros() * 1000);
+            long sautees = 0;
+            prochain = PROCHAIN_REVEIL(prochain, MonoMicros() * 1000, &sautees);
+            if (sautees > 0) NbPeriodesSautees.fetch_add(sautees, std::memory_order_relaxed);
         }
         if (Fin()) break;
         PROCESS_IT_RAPIDE();
@@ -153,9 +156,14 @@ void* THREAD_IHM(void* arg) {
 
 }  // namespace
 
-int64_t PROCHAIN_REVEIL(int64_t dueNs, int64_t nowNs) {
-    if (nowNs - dueNs > cPeriodeTickNs) return nowNs + cPeriodeTickNs;   // late: no burst
-    return dueNs + cPeriodeTickNs;
+int64_t PROCHAIN_REVEIL(int64_t dueNs, int64_t nowNs, long* skipped) {
+    if (skipped != nullptr) *skipped = 0;
+    const int64_t retard = nowNs - dueNs;
+    if (retard <= cPeriodeTickNs) return dueNs + cPeriodeTickNs;
+    // Late: resynchronise on the next boundary instead of firing the missed passes.
+    const int64_t periodes = retard / cPeriodeTickNs;
+    if (skipped != nullptr) *skipped = static_cast<long>(periodes);
+    return dueNs + (periodes + 1) * cPeriodeTickNs;
 }
 
 void LANCE_THREAD_RAPIDE() {

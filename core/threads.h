@@ -25,11 +25,13 @@ enum tSourceTick : int { cTickRtc = 0, cTickTimer = 1 };
 extern std::atomic<int> SourceTick;
 // Timer period: 1/256 s in nanoseconds.
 constexpr int64_t cPeriodeTickNs = 3906250;
-// Fast-thread passes since start.
+// Fast-thread passes since start, and timer periods skipped by late wakes.
 extern std::atomic<long> NbPassesRapides;
+extern std::atomic<long> NbPeriodesSautees;
 // Next wake-up of the timer source (ns of monotonic time) after a wake at nowNs that was due
-// at dueNs: one period on, or a fresh period from now when the wake was more than a period late.
-int64_t PROCHAIN_REVEIL(int64_t dueNs, int64_t nowNs);
+// at dueNs: one period on; after a wake more than a period late, the first period boundary after
+// now (the missed periods are skipped, never caught up in a burst). *skipped gets their number.
+int64_t PROCHAIN_REVEIL(int64_t dueNs, int64_t nowNs, long* skipped = nullptr);
 
 // Opens "/dev/rtc", programs 256 Hz and the periodic interrupt, starts the fast thread.
 void LANCE_THREAD_RAPIDE();

@@ -7,9 +7,11 @@ top=$(pwd)
 letters="${1:-DW}"
 scripts/deps.sh
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-run -j"$(nproc)" --target vkr7395 vkr-xshot vkr-xinput vkr-cnf
+cmake --build build-run -j"$(nproc)" --target vkr7395 vkr-xshot vkr-xinput vkr-cnf assets
 export VKR_ROOT="${VKR_ROOT:-$HOME/.local/share/vkr7395/root}"
 mkdir -p "$VKR_ROOT"
+# Icons, pictures and the paper font the build generated, without overwriting files of the root.
+cp -rn build-run/assets/. "$VKR_ROOT"/
 echo "root: $VKR_ROOT"
 
 xvfb_pid=""

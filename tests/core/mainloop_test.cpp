@@ -17,6 +17,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"
+#include "remote/var_itf.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
@@ -227,6 +228,7 @@ TEST_F(mainloopTest, TemperatureGovernorFromTheToolOutput) {
 }
 
 TEST_F(mainloopTest, PaperErrorDuringATraceStopsIt) {
+  RegEtatAlarm = 0;
   TesterreurPap = 1;
   STATUS_INTERFACE();   // no trace running: nothing is shown
   EXPECT_EQ(CallCount("FENETRE_CENTRE"), 0);
@@ -238,7 +240,7 @@ TEST_F(mainloopTest, PaperErrorDuringATraceStopsIt) {
   EXPECT_EQ(ErreurPapier & 1, 1);
   EXPECT_EQ(TesterreurPap, 0);
   EXPECT_EQ(CallCount("FENETRE_CENTRE"), 1);
-  EXPECT_EQ(CallCount("SET_SRQ_ALARM"), 1);
+  EXPECT_EQ(RegEtatAlarm.load() & 16, 16);   // remote alarm bit of error bit 0
   EXPECT_EQ(RearmementPossible, 0);
   EXPECT_EQ(CallCount("ARRET_TRACER"), 1);
 

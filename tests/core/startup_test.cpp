@@ -18,8 +18,14 @@
 #include "core/startup_vars.h"
 #include "core/variable.h"
 #include "platform/clock.h"
+#include "core/page_garde.h"
+#include "support/assets.h"
 #include "support/canned.h"
 #include "support/temproot.h"
+#include "ui/couleurs.h"
+#include "ui/message_text.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -261,6 +267,34 @@ TEST_F(startupTest, CornerPressBeforeTheLoadSavesWipesAndRestoresTheLanguage) {
   EXPECT_TRUE(wlan);
   // A second press is ignored.
   EXPECT_FALSE(TOUR_ATTENTE_DEMARRAGE([] { return true; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(startupTest, MissingFontFileIsShownOverARedBand) {
+  ASSERT_TRUE(CopyAssetsToRoot(root()));
+  INIT_ECRAN_SANS_X();
+  DEFINI_COULEUR();
+  INIT_GLOBAL_UTF_8();
+  ErreurManqueFichier = LEC_POLICE() ? 1 : 0;
+  EXPECT_EQ(ErreurManqueFichier, 0);
+  std::remove(host("/root/vkr7395/zudazi/police.bin").c_str());
+  ErreurManqueFichier = LEC_POLICE() ? 1 : 0;
+  EXPECT_EQ(ErreurManqueFichier, 1);
+
+  CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+  ECR_ERREUR();
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  const int largeur = Stride / 4;
+  const uint32_t bande = ImageCairo[cCairo_ZONE_GRAPHIQUE][1 * largeur + MaxEcranX / 2 - 2];
+  EXPECT_EQ(bande & 0xFFFFFFu, RED & 0xFFFFFFu);
+  // Nothing is painted below the error lines.
+  const uint32_t dessous = ImageCairo[cCairo_ZONE_GRAPHIQUE][(4 * HauteurCarac) * largeur + 5];
+  EXPECT_NE(dessous & 0xFFFFFFu, RED & 0xFFFFFFu);
+  ErreurManqueFichier = 0;
+  LIBERER_ECRAN();
 }
 
 }  // namespace

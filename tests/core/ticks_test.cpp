@@ -11,6 +11,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/date_heure.h"
+#include "core/option_vars.h"
 #include "core/demarrage.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
@@ -237,13 +238,30 @@ TEST_F(ticksTest, MicrosecondDelayIsDummyReadsOfReadRegisterOne) {
   SetRegisterBus(nullptr);
 }
 
+TEST_F(ticksTest, BasePeriodFromThe100usOption) {
+  for (const char option : {0, 1}) {
+    Valid_IT_100 = option;
+    EchantMin_EPA = c1usec;
+    CALCUL_ECHANT_MIN();
+    EXPECT_EQ(PremierEchantLogiciel, option ? c100usec : c200usec);
+    EXPECT_EQ(cPeriodeIT200, option ? 100 : 200);
+    EXPECT_EQ(EchantMin_EPA, c200usec);
+  }
+  Valid_IT_100 = 0;
+  CALCUL_ECHANT_MIN();
+}
+
 TEST_F(ticksTest, LateTimerWakeResynchronisesInsteadOfBursting) {
   EXPECT_EQ(PROCHAIN_REVEIL(1000000000, 1000000000 + 10), 1000000000 + cPeriodeTickNs);
   EXPECT_EQ(PROCHAIN_REVEIL(1000000000, 1000000000 + cPeriodeTickNs),
             1000000000 + cPeriodeTickNs);
-  // Ten periods late: the next wake is one period from now, not ten periods of catching up.
-  const int64_t tard = 1000000000 + 10 * cPeriodeTickNs;
-  EXPECT_EQ(PROCHAIN_REVEIL(1000000000, tard), tard + cPeriodeTickNs);
+  // Ten and a half periods late: the next wake is the next period boundary after now, not ten
+  // periods of catching up; the skipped periods are counted.
+  const int64_t tard = 1000000000 + 10 * cPeriodeTickNs + cPeriodeTickNs / 2;
+  long sautees = 0;
+  EXPECT_EQ(PROCHAIN_REVEIL(1000000000, tard, &sautees), 1000000000 + 11 * cPeriodeTickNs);
+  EXPECT_EQ(sautees, 10);
+  EXPECT_GT(PROCHAIN_REVEIL(1000000000, tard), tard);
 }
 
 }  // namespace

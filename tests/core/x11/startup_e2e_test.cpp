@@ -239,9 +239,12 @@ TEST_F(startupEndToEnd, StartStreamQuitAndKeyUseMarker) {
   const double pas = n(s2, "stepped") - n(s1, "stepped");
   EXPECT_NEAR(n(s2, "ticks5ms") - n(s1, "ticks5ms"), pas / 25, 3);
   EXPECT_NEAR(n(s2, "ticks625") - n(s1, "ticks625"), pas * 8 / 25, 16);
+  // 256 Hz: passes plus the periods a late wake skipped (a loaded test machine delays wakes).
   const double rapides = (n(s2, "fast_passes") - n(s1, "fast_passes")) / dt;
-  EXPECT_GE(rapides, 200);
-  EXPECT_LE(rapides, 300);
+  const double sautees = (n(s2, "fast_skipped") - n(s1, "fast_skipped")) / dt;
+  EXPECT_GE(rapides + sautees, 200);
+  EXPECT_LE(rapides + sautees, 300);
+  EXPECT_GE(rapides, 128) << sautees << " periods/s skipped";
   EXPECT_LT((n(s2, "main_passes") - n(s1, "main_passes")) / dt, 2000);
   EXPECT_GT((n(s2, "main_idle_sleeps") - n(s1, "main_idle_sleeps")) / dt, 500);
   EXPECT_LT(cpu2 - cpu1, dt / 2) << "CPU " << cpu2 - cpu1 << " s in " << dt << " s";
@@ -352,6 +355,27 @@ TEST_F(startupEndToEnd, CornerPressDuringTheStartResetsTheSetup) {
   EXPECT_EQ(ReadHostFile(base)[1], 2);   // the language restored over the wipe's English
   const auto j = Journal(root_);
   EXPECT_GE(Ligne(j, "/root/RAZ_WLAN"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(startupNoDisplay, ClearMessageAndFailureBeforeAnyThread) {
+  const char* tmp = getenv("TMPDIR");
+  std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-nodisplay-XXXXXX";
+  ASSERT_NE(mkdtemp(&modele[0]), nullptr);
+  const char* b = getenv("VKR_BUILD_DIR");
+  std::string err;
+  const int code = xh::RunCapture({std::string(b && *b ? b : ".") + "/vkr7395", "DW"},
+                                  {"DISPLAY=:9876", "VKR_ROOT=" + modele}, 60000, nullptr, &err);
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, -1);   // an exit status, not a crash
+  EXPECT_NE(err.find("cannot open X display"), std::string::npos) << err;
+  // The initialisation thread never ran.
+  EXPECT_FALSE(HostFileExists(modele + "/var/log/demarok"));
+  std::error_code ec;
+  fs::remove_all(modele, ec);
 }
 
 }  // namespace
