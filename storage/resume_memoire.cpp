@@ -256,19 +256,17 @@ void AFF_SUP_DECLEN_MIXTE() {
     const double taux = fichier ? static_cast<double>(TAUX_MAX_FLOPPY()) : cTauxSansFichier;
     if (VALIDITE_ECHANT_MEM(Config.EchantREC, taux) == 0 && Config.HorlogeRECExt == 0 &&
         (Config.ModeFichier == 1 || Config.ChoixSauveSurDisque == 1) && !epa) {
+        // The warning icon in the panel's bottom-right corner, the box's lines on its left.
         INIT_PNG(&XIconeattention);
         const int li = XIconeattention.L > 0 ? XIconeattention.L : 32;
         const int hi = XIconeattention.H > 0 ? XIconeattention.H : 32;
-        int largeur = 0;
+        const int xi = r.X + r.L - marge - li;
+        AFFICH_ICONE(cCoulFondCentre, &XIconeattention, xi, r.Y + r.H - marge - hi);
         for (int i = 0; i < 3; ++i) {
-            const int l = LongMessX(POS_MESS_C(&M_ErSampleTooFast, i));
-            if (l > largeur) largeur = l;
+            const char* t = POS_MESS_C(&M_ErSampleTooFast, i);
+            Ecrire(xi - 4 - LongMessX(t), r.Y + r.H - marge - (3 - i) * HauteurCarac, t, RED,
+                   cCoulFondCentre);
         }
-        const int xm = r.X + r.L - marge - largeur;
-        AFFICH_ICONE(cCoulFondCentre, &XIconeattention, xm - li - 4, r.Y + r.H - marge - hi);
-        for (int i = 0; i < 3; ++i)
-            Ecrire(xm, r.Y + r.H - marge - (3 - i) * HauteurCarac, POS_MESS_C(&M_ErSampleTooFast, i),
-                   RED, cCoulFondCentre);
     }
 
     tOn_Off_7381_1 set;

@@ -1,0 +1,166 @@
+// Drawing on a real X server (Xvfb), checked at computed coordinates: the medium icon of a
+// recording in the status rectangle (and nothing in the full-screen graph key context), and
+// the summary panel of the record set-up window with its warning when the rate is too fast.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "../storage_fixture.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "display/ligne_status.h"
+#include "support/assets.h"
+#include "support/xdisplay.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/icones.h"
+#include "ui/message_text.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
+#include "storage/resume_memoire.h"
+#include "xharness/xcapture.h"
+
+#include <X11/Xlib.h>
+
+namespace {
+
+class AffichageX : public StockageTest {
+ protected:
+    void SetUp() override {
+        StockageTest::SetUp();
+        ASSERT_TRUE(CopyAssetsToRoot(root()));
+        std::string err;
+        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
+        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+        snprintf(FolderPNG, sizeof FolderPNG, "png/");
+        ContexteIHM = {};
+        ContexteGraphique = {};
+        TabMessage = nullptr;
+        INIT_ECRAN();
+        DEFINI_COULEUR();
+        INIT_GLOBAL_UTF_8();
+        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
+        AFFICH_IMAGE_ZONE(&FenetreTotal);
+    }
+    void TearDown() override {
+        xvfb_.SaveScreenIfFailed();
+        LIBERER_ECRAN();
+        SauvegardeFloppyEnCours = 0;
+        StockageTest::TearDown();
+    }
+    uint32_t Ecran(int x, int y) {
+        XSync(DisplayX11, False);
+        uint32_t rgb = 0xDEADBEEF;
+        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
+        return rgb & 0xFFFFFF;
+    }
+    static bool Proche(uint32_t a, uint32_t b, int tol = 3) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > tol)
+                return false;
+        return true;
+    }
+    // An opaque pixel of an icon's file whose colour is far from the background: its place in
+    // the icon and its colour.
+    bool PixelOpaque(const tPNG& icone, int* px, int* py, uint32_t* rgb) {
+        char chemin[256];
+        CHEMIN_ICONE(&icone, chemin, sizeof chemin);
+        cairo_surface_t* s = cairo_image_surface_create_from_png(host(chemin).c_str());
+        bool trouve = false;
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(s);
+            const uint32_t* d = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+            const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+            const int stride = cairo_image_surface_get_stride(s) / 4;
+            for (int y = 0; y < h && !trouve; ++y)
+                for (int x = 0; x < w && !trouve; ++x) {
+                    const uint32_t p = d[y * stride + x];
+                    if ((p >> 24) == 0xFF && !Proche(p & 0xFFFFFF, kFond, 60)) {
+                        *px = x;
+                        *py = y;
+                        *rgb = p & 0xFFFFFF;
+                        trouve = true;
+                    }
+                }
+        }
+        cairo_surface_destroy(s);
+        return trouve;
+    }
+
+    static constexpr uint32_t kFond = 0x406080;
+    ScopedXvfb xvfb_;
+};
+
+TEST_F(AffichageX, RecordingOnTheKeyShowsTheKeyIconAtTheStatusRectangle) {
+    RectStatus = {316, 0, 700, HautTouche, 0, cCoulFondStatus, cCoulFondStatus};
+    Config.ModeFichier = 1;
+    Config.AppelDriveRECTempsReel = 1;
+    SauvegardeFloppyEnCours = 2;
+    StatusFloppy = cStatusOK;
+    std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "TEST0001");
+    int px = 0, py = 0;
+    uint32_t couleur = 0;
+    ASSERT_TRUE(PixelOpaque(XIconecle, &px, &py, &couleur));
+
+    ContexteIHM.Contexte_Touche = cTch_GraphiqueTotal;
+    AFF_STAT_FICHIER(0);
+    EXPECT_TRUE(Proche(Ecran(RectStatus.X + px, RectStatus.Y + py), kFond)) << "nothing drawn";
+
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    AFF_STAT_FICHIER(0);
+    EXPECT_TRUE(Proche(Ecran(RectStatus.X + px, RectStatus.Y + py), couleur))
+        << std::hex << Ecran(RectStatus.X + px, RectStatus.Y + py) << " vs " << couleur;
+
+    // Without file mode the icon sits 30 pixels in and two text lines down.
+    PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
+    AFFICH_IMAGE_ZONE(&FenetreTotal);
+    Config.ModeFichier = 0;
+    AFF_STAT_FICHIER(0);
+    EXPECT_TRUE(Proche(Ecran(RectStatus.X + 30 + px, RectStatus.Y + 2 * HauteurCarac + py), couleur));
+}
+
+TEST_F(AffichageX, SummaryPanelIsFramedAtTheBottomAndWarnsWhenTheRateIsTooFast) {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 1;
+    Config.EchantREC = c10usec;
+    VraiEchantRec = c10usec;
+    ConfBase.TypeDisque = 1;
+    for (int c = 0; c < 4; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+    int px = 0, py = 0;
+    uint32_t couleur = 0;
+    ASSERT_TRUE(PixelOpaque(XIconeattention, &px, &py, &couleur));
+    INIT_PNG(&XIconeattention);
+    ASSERT_GT(XIconeattention.L, 0);
+
+    AFF_SUP_DECLEN_MIXTE();
+    const int x0 = MaxEcranX / 4 - 5;
+    const int h = 8 * HauteurCarac;
+    const int y0 = MaxEcranY - h;
+    EXPECT_EQ(Fenetre_Memoire.X, x0);
+    EXPECT_EQ(Fenetre_Memoire.Y, y0);
+    EXPECT_EQ(Fenetre_Memoire.X + Fenetre_Memoire.L, MaxEcranX);
+    const uint32_t cadre = cCoulCentreTxtLigne & 0xFFFFFF;
+    EXPECT_TRUE(Proche(Ecran(x0, y0 + h / 2), cadre)) << std::hex << Ecran(x0, y0 + h / 2);
+    EXPECT_TRUE(Proche(Ecran(MaxEcranX - 1, y0 + h / 2), cadre));
+    EXPECT_TRUE(Proche(Ecran(x0 + Fenetre_Memoire.L / 2, y0), cadre));
+    EXPECT_TRUE(Proche(Ecran(x0 - 1, y0 + h / 2), kFond)) << "nothing left of the panel";
+    EXPECT_TRUE(Proche(Ecran(x0 + 10, y0 - 1), kFond)) << "nothing above the panel";
+    // Four channels at 10 us on the internal disk: the rate suits, no warning.
+    const int xi = x0 + Fenetre_Memoire.L - 6 - XIconeattention.L;
+    const int yi = y0 + h - 6 - XIconeattention.H;
+    EXPECT_TRUE(Proche(Ecran(xi + px, yi + py), cCoulFondCentre & 0xFFFFFF));
+
+    // Forty channels and the logic word at 10 us: too fast in file mode, the warning shows.
+    for (int c = 0; c < 40; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+    Config.OnOffPap.VarVoieSup = 1;
+    AFF_SUP_DECLEN_MIXTE();
+    EXPECT_TRUE(Proche(Ecran(xi + px, yi + py), couleur))
+        << std::hex << Ecran(xi + px, yi + py) << " vs " << couleur;
+}
+
+}  // namespace
