@@ -133,9 +133,11 @@ void REINITIALISER_CONFIG() {
     AJOUT_ONOFF(&Config.OnOffEPA, 1);
     RESET_CONFIG_EPA_TOTAL();
     CALCUL_ECHANTILLON();
-    char dossier[200];
-    std::snprintf(dossier, sizeof dossier, "%s%s", RepertoireBase[0], Dorire ? "/Dorire" : "/FolderREC");
-    sys_mkdir(dossier, 0777);
+    // The recording folder on the first medium; folders are stored relative to their medium.
+    const char* dossier = Dorire ? "/Dorire" : "/FolderREC";
+    char chemin[64];
+    std::snprintf(chemin, sizeof chemin, "%s%s", RepertoireBase[0], dossier);
+    sys_mkdir(chemin, 0777);
     std::snprintf(Config.DirectoryRECTempsReel, sizeof Config.DirectoryRECTempsReel, "%s/", dossier);
     std::snprintf(ConfBase.DirectoryREC, sizeof ConfBase.DirectoryREC, "%s/", dossier);
     NomFichier(Config.NomFicAuto, "File_Record_");

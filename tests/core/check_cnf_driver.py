@@ -37,8 +37,9 @@ def main(vkr, cnf, check):
             assert f.read(1) == b'\x46', 'base image byte 0 is not F'
 
         # Member values at their offsets, then read back by the Python layout.
-        run([cnf, 'poke', '3', '0x56', '4', '0x4B', '5', '0x52',        # NomAppareil "VKR"
-             '4564', '0x40', '4565', '0x80', '4566', '0xFF',             # CouleurVoie[95]
+        # The loader writes the model name itself ("_" and the serial number without an
+        # identity file): it is read back, not poked.
+        run([cnf, 'poke', '4564', '0x40', '4565', '0x80', '4566', '0xFF',             # CouleurVoie[95]
              '10480', '12',                                              # VitessePrinc
              '15832', '0x5A',                                            # ZudaziDiri byte 0
              '16214', '5',                                               # NombreFonctionsActives
@@ -48,11 +49,11 @@ def main(vkr, cnf, check):
         # Exactly the poked bytes change in the set-up file.
         with open(conf, 'rb') as f:
             prior = f.read()
-        run([cnf, 'poke', '10', '0x41', '15000', '0x42'], root)
+        run([cnf, 'poke', '3000', '0x41', '15000', '0x42'], root)   # bytes no repair touches
         with open(conf, 'rb') as f:
             after = f.read()
         diff = [(i, after[i]) for i in range(len(after)) if after[i] != prior[i]]
-        assert diff == [(10, 0x41), (15000, 0x42)], diff
+        assert diff == [(3000, 0x41), (15000, 0x42)], diff
         with open(base, 'rb') as f:
             f.seek(24)
             assert f.read(2) == b'\0\0', 'ValidNomConfigCourante is not 0 after a change'
@@ -63,7 +64,7 @@ def main(vkr, cnf, check):
         with open(demo, 'rb') as f:
             assert f.read(17000) == after, 'the .cnf does not start with the set-up image'
         p = subprocess.run([PY, check, demo,
-                            '--expect', 'NomAppareil=VKR', '--expect', 'CouleurVoie[95]=0xFF8040',
+                            '--expect', 'NomAppareil=_65535', '--expect', 'CouleurVoie[95]=0xFF8040',
                             '--expect', 'VitessePrinc=12', '--expect', 'ZudaziDiri[0]=0x5A',
                             '--expect', 'NombreFonctionsActives=5', '--expect', 'ModeVisuLCD=2',
                             '--expect', 'FinConfig=0x7E'],

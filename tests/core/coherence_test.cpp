@@ -2,7 +2,9 @@
 // kinds by board kind; the factory image as bytes on disk; images of older versions upgraded.
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -290,11 +292,17 @@ TEST_F(CoherenceTest, FactoryImageBytesOnDisk) {
     EXPECT_EQ(std::vector<uint8_t>(base.begin() + 1076, base.begin() + 1081),
               (std::vector<uint8_t>{40, 0, 0, 0, 255}));
 
+    // The independent layout check reads the same values from the file.
+    const std::string commande = std::string("/usr/bin/python3 " VKR_SOURCE_DIR "/tests/tools/check_cnf.py ") +
+                                 host(M_Config) + " --factory > /dev/null";
+    EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
+
     // Side effects of the reset: scripts removed, engines stopped, recording folder made.
     EXPECT_TRUE(JournalHas("file", "rm /root/vkr7395/scripts.sc"));
     EXPECT_EQ(CallCount("quit_moteur_script"), 24);
     EXPECT_TRUE(HostFileExists(host("/var/ftp/HD/FolderREC")));
-    EXPECT_STREQ(Config.DirectoryRECTempsReel, "/var/ftp/HD/FolderREC/");
+    EXPECT_STREQ(Config.DirectoryRECTempsReel, "/FolderREC/");
+    EXPECT_STREQ(ConfBase.DirectoryREC, "/FolderREC/");
 }
 
 // Images of older versions: the four names from their older places, the file length from its

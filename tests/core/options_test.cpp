@@ -46,12 +46,14 @@ TEST_F(OptionsTest, KeywordsSetTheirFlags) {
         {"PORT=5025\n", [] { EXPECT_EQ(MaSocket, 5025); }},
         {"PORT=70000\n", [] { EXPECT_EQ(MaSocket, 23); }},
         {"PORT=x\n", [] { EXPECT_EQ(MaSocket, 23); }},
-        {"PROLOGIX=10.0.0.5 xyz\n",
+        // The adapter client really connects: a loopback address keeps the test off the
+        // network. Opening the client resets ErrorTCPIP, so the marker shows it ran.
+        {"PROLOGIX=127.0.0.1 xyz\n",
          [] {
              EXPECT_EQ(Prologix, 1);
-             EXPECT_STREQ(AdressePrologix, "10.0.0.5");
+             EXPECT_STREQ(AdressePrologix, "127.0.0.1");
              EXPECT_EQ(MaSocket, 1234);
-             EXPECT_EQ(CallCount("Demarrage_socket"), 1);
+             EXPECT_NE(ErrorTCPIP, -99);
          }},
         {"DORIRE CSV_MAX\n",
          [] {
@@ -90,6 +92,7 @@ TEST_F(OptionsTest, KeywordsSetTheirFlags) {
     for (const Cas& c : cas) {
         RestaurerGlobales();
         ClearCalls();
+        ErrorTCPIP = -99;
         Fichiers(kName, c.option);
         LECTURE_OPTION();
         SCOPED_TRACE(c.option);

@@ -45,6 +45,7 @@ void SetupTest::SetUp() {
     Garder(FiltreNum_Min), Garder(FiltreNum_Max), Garder(FiltreValeurFreqMin), Garder(MaSocket);
     Garder(Prologix), Garder(AdressePrologix), Garder(AppelPrologixOK), Garder(DiriVudi);
     Garder(CANLIN), Garder(PresenceDD), Garder(Debug_VKR7395), Garder(TypeMicro);
+    Garder(ErrorTCPIP);
     Garder(TexteFirme), Garder(TexteNomAppareil), Garder(TexteEmail), Garder(MessOption);
     // Text flags and paper geometry.
     Garder(AffSansUnite), Garder(SansUnite), Garder(NombreDigit6), Garder(Aff_Exp_Vrai);

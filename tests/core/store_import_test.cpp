@@ -12,6 +12,7 @@
 #include "core/type.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
+#include "storage/services.h"
 #include "store_fixture.h"
 #include "support/canned.h"
 #include "ui/sound.h"
@@ -27,6 +28,12 @@ std::vector<uint8_t> Octets(const void* p, size_t n) {
 
 TEST_F(ImportTest, ExportedFileImportsBackAndMarksTheNameValidUntilTheNextChange) {
     RECUP_CONF_TOTAL();
+    // As at the end of the start-up: the storage folders have been visited and repaired once,
+    // so the import finds them as they are.
+    for (char disque : {0, 2, 1}) {
+        ConfBase.TypeDisque = disque;
+        ALLER_VER();
+    }
     Config.CouleurVoie[5] = 0x00ABCDEF;
     std::memset(Script, 'x', sizeof Script);
     SAUVE_GLOBAL();

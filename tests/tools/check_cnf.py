@@ -4,11 +4,14 @@
 The offsets below are written out here on purpose, independently of the C++ records, so a
 change of the record layout that moves a member shows up as a failure.
 
-usage: check_cnf.py FILE [--image] [--expect NAME=VALUE ...]
+usage: check_cnf.py FILE [--image] [--factory] [--expect NAME=VALUE ...]
   --image            FILE is a bare 17000-byte set-up image (default: 74,600-byte .cnf)
+  --factory          FILE is the bare set-up image of a fresh root: check the factory values,
+                     and those of the base image confbase.bin in the same folder
   --expect N=V       member N must hold V (integer, or text for character members;
                      CouleurVoie[i]=V and ZudaziDiri[i]=V address one element)
 """
+import os
 import re
 import struct
 import sys
@@ -39,20 +42,59 @@ def read(data, name):
     return vals[0] if len(vals) == 1 else list(vals)
 
 
+def factory_errors(data, base_path):
+    """Factory set-up values at their offsets, written out independently of the records."""
+    errors = []
+
+    def want(what, off, fmt, expected):
+        got = struct.unpack_from(fmt, data, off)
+        got = got[0] if len(got) == 1 else list(got)
+        if got != expected:
+            errors.append('%s at %d is %r, expected %r' % (what, off, got, expected))
+
+    want('TypeCnf', 0, '<h', 33)
+    want('VersCnf', 2, '<b', 6)
+    want('VitessePrinc', 10480, '<i', 12)
+    want('EchantREC', 10492, '<i', 17)
+    want('DeclenTrigger', 10501, '<b', 20)
+    want('CptPapierExt', 12556, '<H', 160)
+    want('NbFiltreTrigger', 13424, '<I', 100)
+    for i in range(5):
+        want('annotation %d height' % (i + 1), 13756 + 124 * i, '<B', 15 * (i + 1))
+    want('NomFicZuDazi', 16290, '13s', b'Second_File_\0')
+    want('NomFicZuDazi mark', 16313, '<B', 12)
+    want('NomFicAuto', 16314, '13s', b'File_Record_\0')
+    want('NomFicAuto mark', 16337, '<B', 12)
+    want('NombreFonctionsActives', 16214, '<b', 1)
+    want('OnOffPap words', 76, '<4I', [1, 0, 0x100, 0])
+    want('NomVoie[0]', 5480, '8s', b'Voie A 1')
+    want('NomVoie[0] end', 5480 + 26, '<B', 0)
+    with open(base_path, 'rb') as f:
+        base = f.read()
+    if len(base) != 1140:
+        errors.append('%s: size %d, expected 1140' % (base_path, len(base)))
+    else:
+        got = struct.unpack_from('<hhB', base, 1076)
+        if list(got) != [40, 0, 255]:
+            errors.append('FormValidite at 1076 is %r, expected [40, 0, 255]' % (list(got),))
+    return errors
+
+
 def main(argv):
     args = argv[1:]
     if not args:
         print(__doc__, file=sys.stderr)
         return 2
     path = args.pop(0)
-    want = IMAGE if '--image' in args else CNF
+    factory = '--factory' in args
+    want = IMAGE if ('--image' in args or factory) else CNF
     expects = []
     i = 0
     while i < len(args):
         if args[i] == '--expect' and i + 1 < len(args):
             expects.append(args[i + 1])
             i += 2
-        elif args[i] == '--image':
+        elif args[i] in ('--image', '--factory'):
             i += 1
         else:
             print('unknown argument: %s' % args[i], file=sys.stderr)
@@ -95,6 +137,9 @@ def main(argv):
             ok = got == int(text, 0)
         if not ok:
             errors.append('%s%s is %r, expected %s' % (name, '[%s]' % idx if idx else '', got, text))
+
+    if factory:
+        errors.extend(factory_errors(data, os.path.join(os.path.dirname(path) or '.', 'confbase.bin')))
 
     for name in ('TypeCnf', 'VersCnf', 'NomAppareil', 'VitessePrinc', 'NombreFonctionsActives',
                  'ModeVisuLCD', 'FinConfig'):
