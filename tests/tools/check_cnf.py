@@ -85,7 +85,14 @@ def main(argv):
     if not args:
         print(__doc__, file=sys.stderr)
         return 2
-    path = args.pop(0)
+    # The file is the first argument that is not an option (options may come first).
+    i = 0
+    while i < len(args) and args[i].startswith('--'):
+        i += 2 if args[i] == '--expect' else 1
+    if i >= len(args):
+        print(__doc__, file=sys.stderr)
+        return 2
+    path = args.pop(i)
     factory = '--factory' in args
     want = IMAGE if ('--image' in args or factory) else CNF
     expects = []
