@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale.h>
 
+#include "core/boucle.h"
 #include "core/option_vars.h"
 #include "remote/arguments.h"
 #include "remote/table_itf.h"
@@ -356,6 +357,8 @@ void TRAIT_MESSAGE_INTERF() {
         Erreur_Itf = 0;
         MessageVide = 0;
         if (!TraitMessage.load()) TRAIT_MESSAGE_INTERF_ASCII();
+        // A message was handled: the main loop does not sleep at the end of this pass.
+        TRAVAIL_FAIT();
     }
     uselocale(ancienne);
 }

@@ -1,0 +1,294 @@
+// Fuzz of the remote interface: a fixed-seed generator of inputs (random bytes, token sequences
+// of the dictionary, keywords of the argument lists and channels, numbers of every shape, quotes
+// and separators, CR, LF, NUL, long words, and mutations of valid commands) fed, each followed by
+// one LF, through the transport's copy-and-count function and parsed with the real table and
+// handlers in a sandbox root, on a private Xvfb, until no message is left.
+// Checks after each input: it ends within (terminators + 2) passes with the ring empty, the error
+// number is a known one, the node depth at most 2, the reply inside its buffer, and the set-up
+// image still valid. Sanitizer reports end the run.
+// Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (default 100000), VKR_FUZZ_WORKERS
+// (processes sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "acquisition/board_slots.h"
+#include "acquisition/board_tables.h"
+#include "acquisition/inputs.h"
+#include "core/coherence.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "platform/root.h"
+#include "remote/remote_standins.h"
+#include "remote/table_itf.h"
+#include "remote/tcpip_log.h"
+#include "remote/var_itf.h"
+#include "support/assets.h"
+#include "support/xdisplay.h"
+#include "ui/couleurs.h"
+#include "ui/message_text.h"
+#include "ui/zones.h"
+
+namespace {
+
+std::mt19937_64 Alea;
+
+size_t Tirage(size_t n) { return n == 0 ? 0 : static_cast<size_t>(Alea() % n); }
+
+std::vector<std::string> MotsDico;
+std::vector<std::string> MotsListes;
+std::vector<std::string> Valides;
+const char* const Nombres[] = {"0", "1", "-1", "42", "255", "256", "65535", "65536", "99999", "2147483647",
+                               "2147483648", "-2147483649", "99999999999999999999999", "-5", "1.5", "-0.0",
+                               "nan", "NAN", "-nan", "inf", "-inf", "infinity", "1e999", "-1e999", "1e-999",
+                               "0x1F", "0x", "1e", "+", "-", ".", "3.4e38", "3.5e38", "12.5", "1e+06"};
+const std::string Separateurs[] = {" ", ":", ",", ";", "", "\r", "  ", "?", " ?", "'", "\"", "\n", std::string(1, '\0')};
+
+std::string Nombre() { return Nombres[Tirage(sizeof Nombres / sizeof Nombres[0])]; }
+
+// Header of a record in long or short form, any case.
+std::string Entete(const tMessage_Interf* rec) {
+    std::string h;
+    for (int i = 0; i < 3 && rec->NumMotCle[i] != 0; ++i) {
+        if (i > 0) h += ':';
+        std::string mot = DicMotCle[rec->NumMotCle[i]];
+        if (Tirage(2) == 0) {
+            std::string court;
+            for (char c : mot)
+                if (!std::islower(static_cast<unsigned char>(c))) court += c;
+            if (!court.empty()) mot = court;
+        }
+        if (Tirage(4) == 0)
+            for (char& c : mot) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        h += mot;
+    }
+    return h;
+}
+
+std::string Argument(const tArgumentInterf& a) {
+    switch (a.Type) {
+        case cArgEntier: {
+            if (a.Pt != nullptr && Tirage(3) != 0) {
+                const int* b = static_cast<const int*>(a.Pt);
+                const long lo = b[0], hi = b[1];
+                return std::to_string(lo + static_cast<long>(Tirage(static_cast<size_t>(hi - lo + 1))));
+            }
+            return Nombre();
+        }
+        case cArgReel: return Tirage(2) ? Nombre() : std::to_string(static_cast<int>(Tirage(2000)) - 1000) + ".25";
+        case cArgEnum: {
+            const char* const* liste = static_cast<const char* const*>(a.Pt);
+            int n = 0;
+            while (liste != nullptr && liste[n] != nullptr) ++n;
+            if (n > 0 && liste[0] != MessRenvoyer) return liste[Tirage(static_cast<size_t>(n))];
+            return MotsListes[Tirage(MotsListes.size())];
+        }
+        case cArgChaine: {
+            const char q = Tirage(2) ? '\'' : '"';
+            return std::string(1, q) + std::string(Tirage(30), static_cast<char>('a' + Tirage(26))) + q;
+        }
+        default: return "";
+    }
+}
+
+std::string CommandeValide() {
+    const tMessage_Interf* rec = Liste_Message_Itf[1 + Tirage(NB_MESSAGE_ITF - 1)];
+    if (rec->NumMotCle[0] == 0) return "ERR ?";
+    std::string c = Entete(rec);
+    if (Tirage(4) == 0) return c + (rec->NbArgument > 0 ? " ?" : "?");
+    for (int i = 0; i < rec->NbArgument; ++i) c += (i == 0 ? " " : ",") + Argument(rec->PtArgument[i]);
+    return c;
+}
+
+std::string Jeton() {
+    switch (Tirage(8)) {
+        case 0:
+        case 1: return MotsDico[Tirage(MotsDico.size())];
+        case 2: return MotsListes[Tirage(MotsListes.size())];
+        case 3: return MotCleVoie[Tirage(NB_MOT_VOIE)];
+        case 4: return Nombre();
+        case 5: return std::string(120, static_cast<char>('A' + Tirage(26)));
+        case 6: return Tirage(2) ? "'" : "\"";
+        default: return std::string(1, static_cast<char>(Alea() & 0xFF));
+    }
+}
+
+std::string Mutation(std::string s) {
+    const size_t n = 1 + Tirage(4);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t p = Tirage(s.size() + 1);
+        switch (Tirage(6)) {
+            case 0: if (!s.empty() && p < s.size()) s[p] = static_cast<char>(Alea() & 0xFF); break;
+            case 1: s.insert(p, Separateurs[Tirage(sizeof Separateurs / sizeof Separateurs[0])]); break;
+            case 2: if (p < s.size()) s.erase(p, 1 + Tirage(5)); break;
+            case 3: s.insert(p, Jeton()); break;
+            case 4: s = s.substr(0, p); break;
+            default: s += ";" + CommandeValide(); break;
+        }
+    }
+    return s;
+}
+
+std::string Entree() {
+    switch (Tirage(6)) {
+        case 0: {
+            std::string s(Tirage(200), '\0');
+            for (char& c : s) c = static_cast<char>(Alea() & 0xFF);
+            return s;
+        }
+        case 1: {
+            std::string s;
+            const size_t n = 1 + Tirage(12);
+            for (size_t i = 0; i < n; ++i)
+                s += Jeton() + Separateurs[Tirage(sizeof Separateurs / sizeof Separateurs[0])];
+            return s;
+        }
+        case 2: return CommandeValide();
+        case 3: return CommandeValide() + ";" + CommandeValide();
+        default: return Mutation(CommandeValide());
+    }
+}
+
+void Preparer() {
+    for (int k = 2; k < NB_MOT_CLE; ++k) MotsDico.push_back(DicMotCle[k]);
+    for (int n = 0; n < NB_MESSAGE_ITF; ++n) {
+        const tMessage_Interf* rec = Liste_Message_Itf[n];
+        for (int i = 0; i < rec->NbArgument; ++i) {
+            if (rec->PtArgument[i].Type != cArgEnum) continue;
+            const char* const* liste = static_cast<const char* const*>(rec->PtArgument[i].Pt);
+            if (liste == MotCleVoie || liste[0] == MessRenvoyer) continue;
+            for (int k = 0; liste[k] != nullptr; ++k) MotsListes.push_back(liste[k]);
+        }
+    }
+}
+
+// The remote state of a connection in remote mode, kept between inputs except what an input
+// may leave in an impossible state for the next one.
+void EtatConnexion() {
+    ModeRemote = 1;
+    ValidPassw = 0;
+    TraitMessage = 0;
+}
+
+int Passe(const std::string& entree, long numero) {
+    EtatConnexion();
+    const std::string ligne = entree + "\n";
+    int64_t terminateurs = 0;
+    for (char c : ligne) terminateurs += (c == '\n' || c == ';');
+    size_t fait = 0;
+    int passes = 0;
+    while (fait < ligne.size()) {
+        fait += static_cast<size_t>(COPIE_RECEPTION_TCPIP(ligne.data() + fait, static_cast<int>(ligne.size() - fait)));
+        while (NbMessageInterf.load() > 0 && passes <= terminateurs + 2) {
+            TRAIT_MESSAGE_INTERF();
+            ++passes;
+        }
+        if (passes > terminateurs + 2) break;
+    }
+    const char e = Erreur_Itf;
+    std::string defaut;
+    if (passes > terminateurs + 2 || NbMessageInterf.load() != 0) defaut = "messages left after the passes";
+    else if (PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) defaut = "receive ring not empty";
+    else if (!((e >= 0 && e <= 15) || e == 19)) defaut = "unknown error number " + std::to_string(e);
+    else if (Noeud_Itf > 2) defaut = "node depth " + std::to_string(Noeud_Itf);
+    else if (pEcrBufEmis < 0 || pEcrBufEmis > TAILLE_BUF_EMIS - 1) defaut = "reply outside its buffer";
+    else if (Config.TypeCnf != 33) defaut = "set-up image no longer valid";
+    if (!defaut.empty()) {
+        fprintf(stderr, "input %ld: %s; bytes:", numero, defaut.c_str());
+        for (unsigned char c : entree) fprintf(stderr, " %02x", c);
+        fprintf(stderr, "\n");
+        return 1;
+    }
+    // The transport takes the reply; a new client would find everything empty.
+    static char tampon[TAILLE_BUF_EMIS + 1];
+    PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+    FIN_EMISSION_TCPIP();
+    TabRecupBin = 0;
+    return 0;
+}
+
+// One worker: its own sandbox root and Xvfb; it generates the whole input sequence (so that the
+// inputs do not depend on the number of workers) and parses every input of its share.
+int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
+    Alea.seed(graine);
+    const char* tmp = getenv("TMPDIR");
+    std::string racine = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-fuzz-XXXXXX";
+    if (mkdtemp(&racine[0]) == nullptr) {
+        perror(racine.c_str());
+        return 2;
+    }
+    SetRootDir(racine);
+    if (!PrepareRoot() || !CopyAssetsToRoot(racine)) return 2;
+    ScopedXvfb xvfb;
+    std::string err;
+    if (!xvfb.Start(1280, 800, &err)) {
+        fprintf(stderr, "Xvfb: %s\n", err.c_str());
+        return 2;
+    }
+    setenv("DISPLAY", xvfb.Name().c_str(), 1);
+    INIT_ECRAN();
+    DEFINI_COULEUR();
+    INIT_GLOBAL_UTF_8();
+    Emulation = 1;
+    LEC_PRESENCE();
+    REINITIALISER_CONFIG();
+    Preparer();
+
+    int defauts = 0;
+    for (long n = 0; n < nombre && defauts < 20; ++n) {
+        const std::string e = Entree();
+        if (n % ouvriers == k) defauts += Passe(e, n);
+    }
+    FIN_ENVOIE_TCPIP();
+    LIBERER_ECRAN();
+    xvfb.Stop();
+    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+    if (garder == nullptr || std::string(garder) != "1") {
+        std::error_code ec;
+        std::filesystem::remove_all(racine, ec);
+    }
+    return defauts == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+    const char* s = getenv("VKR_FUZZ_SEED");
+    const char* c = getenv("VKR_FUZZ_COUNT");
+    const char* w = getenv("VKR_FUZZ_WORKERS");
+    const unsigned long graine = s && *s ? strtoul(s, nullptr, 10) : 7395;
+    const long nombre = c && *c ? strtol(c, nullptr, 10) : 100000;
+    long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    int ouvriers = w && *w ? atoi(w) : static_cast<int>(cpus < 2 ? 2 : (cpus > 8 ? 8 : cpus));
+    if (ouvriers < 1) ouvriers = 1;
+    std::vector<pid_t> enfants;
+    for (int k = 0; k < ouvriers; ++k) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(Ouvrier(graine, nombre, k, ouvriers));
+        if (pid < 0) {
+            perror("fork");
+            return 2;
+        }
+        enfants.push_back(pid);
+    }
+    int resultat = 0;
+    for (pid_t pid : enfants) {
+        int statut = 0;
+        waitpid(pid, &statut, 0);
+        if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) {
+            fprintf(stderr, "worker %d ended with status 0x%x\n", static_cast<int>(pid), statut);
+            resultat = 1;
+        }
+    }
+    printf("%ld inputs, seed %lu, %d workers: %s\n", nombre, graine, ouvriers, resultat == 0 ? "no fault" : "FAULTS");
+    return resultat;
+}
