@@ -12,6 +12,7 @@
 #include "platform/calllog.h"
 #include "remote/remote_standins.h"
 #include "settings/services.h"
+#include "storage/services.h"
 #include "ui/contexte_ihm.h"
 
 #define STANDIN __attribute__((weak))
@@ -59,6 +60,7 @@ STANDIN void T_MODE_DM(char mode) {
         AnciennementEPA = 1;
         Config.ModeVisuLCD = cVisuFt;
     }
+    OnAppelFichierEnregistrer = 0;
     Config.Valid_Epa_1000 = 0;
     static const char champs[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
     const int m = (mode >= 0 && mode <= 3) ? mode : 0;

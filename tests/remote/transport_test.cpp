@@ -3,10 +3,15 @@
 // reply with its line feed, and the reset of a new connection.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
 #include "core/option_vars.h"
+#include "platform/clock.h"
 #include "core/varconf.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
@@ -130,6 +135,30 @@ TEST_F(RemoteTransport, NewConnectionEmptiesRingAndRepliesAndStartsUnauthenticat
     APPEL_PROC_REMOTE();
     EXPECT_EQ(ModeRemote.load(), 1);
     EXPECT_EQ(AppelRem.load(), 0);
+}
+
+TEST_F(RemoteTransport, SendGivesUpAfterFiveSecondsWithoutProgressAndClosesTheClient) {
+    // A client that never reads: the send waits for room, then gives the connection up.
+    int paire[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, paire), 0);
+    const int petit = 4096;
+    setsockopt(paire[0], SOL_SOCKET, SO_SNDBUF, &petit, sizeof petit);
+    fcntl(paire[0], F_SETFL, O_NONBLOCK);
+    connfd = paire[0];
+    const std::string bloc(1 << 20, 'x');
+    const int64_t debut = MonoMicros();
+    EXPECT_EQ(ENVOIE_TCPIP(bloc.data(), static_cast<int>(bloc.size()), 0), -1);
+    const int64_t duree = MonoMicros() - debut;
+    EXPECT_GE(duree, 4900000);
+    EXPECT_LT(duree, 9000000);
+    EXPECT_EQ(connfd, -1);
+    // The client sees the end of the connection after what was sent.
+    char tampon[65536];
+    ssize_t n;
+    while ((n = read(paire[1], tampon, sizeof tampon)) > 0) {
+    }
+    EXPECT_EQ(n, 0);
+    close(paire[1]);
 }
 
 }  // namespace
