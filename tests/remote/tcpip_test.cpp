@@ -1,0 +1,97 @@
+// The transport thread over loopback, with the main-loop side pumped by the test: a client is
+// answered, a second client replaces the first (whose connection is closed), and a client that
+// shuts its side down is closed in turn.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "core/option_vars.h"
+#include "remote/var_itf.h"
+#include "remote_fixture.h"
+
+namespace {
+
+int PortLibre() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+class RemoteTcpip : public RemoteTest {
+ protected:
+    void SetUp() override {
+        RemoteTest::SetUp();
+        ModeRemote = 0;
+        Prologix = 0;
+        MaSocket = PortLibre();
+        LANCER_TACHE_TCPIP_SEULE();
+    }
+    void TearDown() override {
+        ARRET_TACHE_TCPIP_SEULE();
+        RemoteTest::TearDown();
+    }
+
+    int Connecter() {
+        for (int essai = 0; essai < 200; ++essai) {
+            const int s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a = {};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(MaSocket));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
+            close(s);
+            usleep(20000);
+        }
+        return -1;
+    }
+
+    // Pumps the main-loop side until the client has a whole line (or the peer closed: "EOF").
+    std::string Lire(int s, int ms = 3000) {
+        std::string recu;
+        for (int t = 0; t < ms; t += 5) {
+            TRAIT_MESSAGE_INTERF();
+            APPEL_PROC_REMOTE();
+            pollfd p = {s, POLLIN, 0};
+            if (poll(&p, 1, 5) == 1) {
+                char c[256];
+                const ssize_t n = recv(s, c, sizeof c, 0);
+                if (n <= 0) return recu.empty() ? "EOF" : recu;
+                recu.append(c, static_cast<size_t>(n));
+                if (recu.back() == '\n') return recu;
+            }
+        }
+        return recu;
+    }
+};
+
+TEST_F(RemoteTcpip, ClientsAreAnsweredReplacedAndClosed) {
+    const int a = Connecter();
+    ASSERT_GE(a, 0);
+    ASSERT_EQ(send(a, "*ESE 5;*ESE?\n", 13, 0), 13);
+    EXPECT_EQ(Lire(a), "   5\n");
+    EXPECT_EQ(ModeRemote.load(), 1);
+    // A second client: the first connection is closed, the second is answered.
+    const int b = Connecter();
+    ASSERT_GE(b, 0);
+    ASSERT_EQ(send(b, "*ESE?\n", 6, 0), 6);
+    EXPECT_EQ(Lire(b), "   5\n");
+    EXPECT_EQ(Lire(a, 1000), "EOF");
+    close(a);
+    // A client that ends its side is closed by the recorder.
+    shutdown(b, SHUT_WR);
+    EXPECT_EQ(Lire(b, 2000), "EOF");
+    close(b);
+}
+
+}  // namespace
