@@ -29,8 +29,10 @@ set_tests_properties(remote.pyvisa_adaptateur PROPERTIES RESOURCE_LOCK port1234)
 add_executable(fuzz_parser ${CMAKE_CURRENT_SOURCE_DIR}/remote/fuzz/fuzz_parser.cpp)
 target_link_libraries(fuzz_parser PRIVATE vkr_testsupport)
 add_test(NAME remote.fuzz COMMAND fuzz_parser)
-set_tests_properties(remote.fuzz PROPERTIES LABELS "remote;fuzz;x11" ENVIRONMENT "${VKR_TEST_ENV}" TIMEOUT 300
-  PROCESSORS 4)
+# Any sanitizer report ends the worker with an error (UBSan reports would otherwise only print).
+set(_remote_fuzz_env ${VKR_TEST_ENV} "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+set_tests_properties(remote.fuzz PROPERTIES LABELS "remote;fuzz;x11" ENVIRONMENT "${_remote_fuzz_env}"
+  TIMEOUT 300 PROCESSORS 4)
 
 # The screen tests share the fixture of the others.
 if(TARGET tests_remote_x11)
