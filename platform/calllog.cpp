@@ -1,20 +1,25 @@
-// Call log: counts the runs of pending service bodies by name so tests can see that an entry
-// ran. Any thread.
+// Call log: counts the runs of pending service bodies by name, and keeps the last names in
+// order, so tests can see that and when an entry ran. Any thread.
 #include "platform/calllog.h"
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 
 namespace {
-std::mutex g_mutex;   // guards g_calls
+std::mutex g_mutex;   // guards g_calls and g_sequence
 std::map<std::string, int> g_calls;
+std::deque<std::string> g_sequence;
+constexpr size_t kSequenceMax = 4096;
 }  // namespace
 
 void NoteCall(const char* name) {
   if (!name) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   ++g_calls[name];
+  g_sequence.emplace_back(name);
+  if (g_sequence.size() > kSequenceMax) g_sequence.pop_front();
 }
 
 int CallCount(const char* name) {
@@ -27,4 +32,10 @@ int CallCount(const char* name) {
 void ClearCalls() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_calls.clear();
+  g_sequence.clear();
+}
+
+std::vector<std::string> CallSequence() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return std::vector<std::string>(g_sequence.begin(), g_sequence.end());
 }

@@ -1,5 +1,6 @@
 // vkr-xinput: injects pointer and key input into an X display through XTest.
-//   vkr-xinput [--display :N] click|press|release|move X Y [button] | key KEYSYM | type TEXT
+//   vkr-xinput [--display :N] click|press|release|move X Y [button] | hold X Y MS [button]
+//              | key KEYSYM | keycode N | sendkey WINDOW N | type TEXT
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,10 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: vkr-xinput [--display :N] click|press|release|move X Y [button]\n"
+          "       vkr-xinput [--display :N] hold X Y MS [button]\n"
           "       vkr-xinput [--display :N] key KEYSYM\n"
+          "       vkr-xinput [--display :N] keycode N\n"
+          "       vkr-xinput [--display :N] sendkey WINDOW N\n"
           "       vkr-xinput [--display :N] type TEXT\n");
   return 2;
 }
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
   int nargs = argc - i;
 
   // Check the arguments before touching the display.
-  int x = 0, y = 0, button = 1;
+  int x = 0, y = 0, button = 1, ms = 0, keycode = 0;
   KeySym sym = NoSymbol;
   bool pointer = cmd == "click" || cmd == "press" || cmd == "release" || cmd == "move";
   if (pointer) {
@@ -54,6 +58,17 @@ int main(int argc, char** argv) {
       fprintf(stderr, "vkr-xinput: unknown keysym %s\n", argv[i]);
       return 2;
     }
+  } else if (cmd == "hold") {
+    if (nargs < 3 || nargs > 4) return Usage();
+    if (!ParseInt(argv[i], &x) || !ParseInt(argv[i + 1], &y) || !ParseInt(argv[i + 2], &ms) ||
+        ms < 0)
+      return Usage();
+    if (nargs == 4 && (!ParseInt(argv[i + 3], &button) || button < 1 || button > 255))
+      return Usage();
+  } else if (cmd == "keycode" || cmd == "sendkey") {
+    const int k = cmd == "keycode" ? 0 : 1;
+    if (nargs != k + 1) return Usage();
+    if (!ParseInt(argv[i + k], &keycode) || keycode < 8 || keycode > 255) return Usage();
   } else if (cmd == "type") {
     if (nargs != 1) return Usage();
   } else {
@@ -81,8 +96,14 @@ int main(int argc, char** argv) {
     ok = xh::MovePointer(dpy, x, y) && xh::ReleaseButton(dpy, button);
   } else if (cmd == "move") {
     ok = xh::MovePointer(dpy, x, y);
+  } else if (cmd == "hold") {
+    ok = xh::HoldButton(dpy, x, y, ms, button);
   } else if (cmd == "key") {
     ok = xh::TapKeysym(dpy, sym);
+  } else if (cmd == "keycode") {
+    ok = xh::TapKeycode(dpy, static_cast<unsigned>(keycode));
+  } else if (cmd == "sendkey") {
+    ok = xh::SendKeyPress(dpy, argv[i], static_cast<unsigned>(keycode));
   } else {
     ok = xh::TypeText(dpy, argv[i]);
   }

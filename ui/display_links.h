@@ -1,12 +1,13 @@
 // What the screen composition and the raw chart primitives use of the chart pages and of the
 // other windows: the graph-page context, chart write-line state, and the overlays laid on the
 // composed image. The pending bodies (ui/display_links_pending.cpp) note their calls until the
-// chart, menu-bar and pop-up code replaces them.
+// chart code replaces them; the base menu bar and the pop-ups have their own files.
 #pragma once
 
 #include <cstdint>
 
 #include "core/type_7381_1.h"
+#include "ui/fenetres.h"
 #include "ui/message_types.h"
 
 // ---- Graph-page context ----
@@ -45,22 +46,10 @@ void AFFICHAGE_LIGNE_POINTILLEE();  // dotted memory-view progress line
 void ECR_TEXTE_INTERNE_RETICULE();  // numeric panel (zone 5) over the chart
 void ECR_ZONE_CURSEUR();            // measurement cursors (zone 4)
 void AFFICH_FFT();                  // spectrum (zone 9)
-void AFFICHE_MENU_BASE();           // base menu bar
+void AFFICHE_MENU_BASE();           // base menu bar (ui/menu_base.cpp)
 
-// ---- Pop-up windows and pages called by the screen capture ----
+// ---- Pop-up windows (ui/fenetres.h) and pages called by the screen capture ----
 
-enum tTypeDeFenetre_t : int { cFenetreAnnul_valide = 0, cFenetreRetour = 1, cFenetreAnnul = 2,
-                              cFenetreRien = 3 };
-// Button callbacks of a pop-up window.
-extern void (*Fonc_Return)();
-extern void (*Fonc_Annule)();
-// Shows a text in a centred window; every line feed ends a line.
-void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, char* text);
-// Shows TabMessage in a centred window.
-void FENETRE_CENTRE(tTypeDeFenetre_t kind);
-// Last text handed to FENETRE_MESSAGE_RETOUR (kept for checks).
-const char* DERNIER_MESSAGE_RETOUR();
-void EFFACER_MESSAGES_RETOUR();
 // Page redraws used as return procedures.
 void DESSINE_IHM();
 void FIN_FORM_GLOBAL();

@@ -1,7 +1,5 @@
-// Pending bodies of what the screen code calls in the chart pages, the base menu bar and the
-// pop-up windows: each notes its call; their own code replaces them.
-#include <string>
-
+// Pending bodies of what the screen code calls in the chart pages and the page redraws used as
+// return procedures: each notes its call; their own code replaces them.
 #include "platform/calllog.h"
 #include "core/varconf.h"
 #include "ui/display_links.h"
@@ -23,23 +21,9 @@ void AFFICHAGE_LIGNE_POINTILLEE() { NoteCall("AFFICHAGE_LIGNE_POINTILLEE"); }
 void ECR_TEXTE_INTERNE_RETICULE() { NoteCall("ECR_TEXTE_INTERNE_RETICULE"); }
 void ECR_ZONE_CURSEUR() { NoteCall("ECR_ZONE_CURSEUR"); }
 void AFFICH_FFT() { NoteCall("AFFICH_FFT"); }
-void AFFICHE_MENU_BASE() { NoteCall("AFFICHE_MENU_BASE"); }
 
-void (*Fonc_Return)() = nullptr;
-void (*Fonc_Annule)() = nullptr;
 void (*LeRetourMenu)() = nullptr;
 
-namespace {
-std::string DernierMessage;
-}
-
-void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t, char* text) {
-  NoteCall("FENETRE_MESSAGE_RETOUR");
-  DernierMessage = text ? text : "";
-}
-const char* DERNIER_MESSAGE_RETOUR() { return DernierMessage.c_str(); }
-void EFFACER_MESSAGES_RETOUR() { DernierMessage.clear(); }
-void FENETRE_CENTRE(tTypeDeFenetre_t) { NoteCall("FENETRE_CENTRE"); }
 void DESSINE_IHM() { NoteCall("DESSINE_IHM"); }
 void FIN_FORM_GLOBAL() { NoteCall("FIN_FORM_GLOBAL"); }
 void T_MODE() { NoteCall("T_MODE"); }

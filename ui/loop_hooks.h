@@ -1,6 +1,6 @@
 // Input-dispatch, page and sound entries called by the main loop, the housekeeping, the 5 ms
-// tick and the extra thread. The dispatch, page and sound code fills the bodies in
-// ui/pending_hooks.cpp; the signatures stay.
+// tick and the extra thread. The dispatch is in ui/touche.cpp and ui/souris.cpp, the beeps in
+// ui/sound.cpp; the pages still pending are in ui/pending_hooks.cpp.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <time.h>
+
 namespace xh {
 namespace {
 
@@ -228,6 +230,58 @@ bool TypeText(Display* dpy, const std::string& text) {
     }
     if (!TapKeysym(dpy, sym)) return false;
   }
+  return true;
+}
+
+bool HoldButton(Display* dpy, int x, int y, int ms, int button) {
+  if (!MovePointer(dpy, x, y) || !PressButton(dpy, button)) return false;
+  struct timespec ts = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+  return ReleaseButton(dpy, button);
+}
+
+bool TapKeycode(Display* dpy, unsigned keycode) {
+  if (keycode < 8 || keycode > 255) return false;
+  if (!XTestFakeKeyEvent(dpy, keycode, True, CurrentTime)) return false;
+  if (!XTestFakeKeyEvent(dpy, keycode, False, CurrentTime)) return false;
+  XSync(dpy, False);
+  return true;
+}
+
+namespace {
+
+Window FindNamed(Display* dpy, Window parent, const char* name) {
+  Window root, par, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(dpy, parent, &root, &par, &children, &n)) return 0;
+  for (unsigned k = 0; k < n && !found; ++k) {
+    char* title = nullptr;
+    if (XFetchName(dpy, children[k], &title) && title) {
+      if (strcmp(title, name) == 0) found = children[k];
+      XFree(title);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+bool SendKeyPress(Display* dpy, const char* name, unsigned keycode) {
+  const Window w = FindNamed(dpy, DefaultRootWindow(dpy), name);
+  if (!w) return false;
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.xkey.type = KeyPress;
+  ev.xkey.display = dpy;
+  ev.xkey.window = w;
+  ev.xkey.root = DefaultRootWindow(dpy);
+  ev.xkey.keycode = keycode;
+  ev.xkey.same_screen = True;
+  if (!XSendEvent(dpy, w, False, KeyPressMask, &ev)) return false;
+  XSync(dpy, False);
   return true;
 }
 

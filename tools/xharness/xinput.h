@@ -24,6 +24,15 @@ bool ReleaseButton(Display* dpy, int button);
 // Move to (x, y), press, release.
 bool Click(Display* dpy, int x, int y, int button = 1);
 
+// Move to (x, y), press, hold ms milliseconds, release.
+bool HoldButton(Display* dpy, int x, int y, int ms, int button = 1);
+// Presses and releases a raw X key code.
+bool TapKeycode(Display* dpy, unsigned keycode);
+// Sends one KeyPress event of a raw key code straight to the top-level window named `name`
+// (XSendEvent, the way the server's auto-repeat delivers a held key); false when no such
+// window exists.
+bool SendKeyPress(Display* dpy, const char* name, unsigned keycode);
+
 // Presses and releases the key that produces the keysym, with Shift when the keysym sits on
 // the shifted level. A keysym no key produces is bound for the moment to a spare keycode.
 bool TapKeysym(Display* dpy, KeySym sym);

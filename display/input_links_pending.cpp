@@ -1,0 +1,15 @@
+// Pending bodies of the graph-page entries the input dispatch calls (display/input_links.h):
+// each notes its call. Weak, so the graph code that builds one replaces it.
+#include "display/input_links.h"
+#include "platform/calllog.h"
+
+#define PENDING __attribute__((weak))
+
+PENDING char GraphiqueComplet = 0;
+PENDING char Blocage_Fenetre_Cyclique = 0;
+
+PENDING void MOD_RETICULE_GRAPHIQUE() { NoteCall("MOD_RETICULE_GRAPHIQUE"); }
+PENDING void SOURIS_CURSEUR_GRAPHE() { NoteCall("SOURIS_CURSEUR_GRAPHE"); }
+PENDING void BOUGER_CURSEUR(uint16_t) { NoteCall("BOUGER_CURSEUR"); }
+PENDING void TESTER_TOUCHE_BARGRAPHE() { NoteCall("TESTER_TOUCHE_BARGRAPHE"); }
+PENDING void SOURIS_VOIE_ONOFF() { NoteCall("SOURIS_VOIE_ONOFF"); }
