@@ -10,4 +10,5 @@ int64_t MaxNombreDisqueSauverTotal;
 std::atomic<char> SauvegardeFloppyEnCours{0};
 int32_t PositionTriggerFichier;
 tHorloge DateTrigDecl;
+std::atomic<char> ErreurFloppy{0};
 char FichierLentOuvert = 0;

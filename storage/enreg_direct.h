@@ -26,5 +26,8 @@ extern std::atomic<char> SauvegardeFloppyEnCours;
 extern int32_t PositionTriggerFichier;
 // Date of the start of the recording, later of its trigger.
 extern tHorloge DateTrigDecl;
+// Set to 1 by the acquisition engine when it catches up with the file writer (overrun); 255
+// after a creation.
+extern std::atomic<char> ErreurFloppy;
 // 1 when a slow-acquisition file is open (the slow file sets it).
 extern char FichierLentOuvert;

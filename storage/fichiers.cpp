@@ -15,10 +15,13 @@
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
+#include "core/varconfbase.h"
 #include "display/temps_textes.h"
 #include "platform/sysio.h"
 #include "storage/fichier_utf.h"
+#include "storage/enreg_direct.h"
 #include "storage/media.h"
+#include "storage/services.h"
 #include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -291,6 +294,35 @@ int64_t ECRIRE_FLOPPY(const void* buf, long len) {
 }
 
 void FREE_FIC() { FREE_(TabMemFichier); }
+
+void OUVERTURE_FICHIER(char for_recording) {
+    StatusFloppy = cStatusOK;
+    char drive;
+    if (for_recording == 1)
+        drive = Config.AppelDriveRECTempsReel;
+    else
+        drive = ConfBase.TypeDisque != 0 ? ConfBase.AppelDriveREC : ConfBase.AppelDriveCNF;
+    const int64_t libre = ESPACE_LIBRE(drive);
+    EspaceLibre = libre;
+    ErreurFloppy = 255;
+    if (libre == -1) {
+        StatusFloppy = cStatusErreurDisque;
+        return;
+    }
+    if (libre <= 0) {
+        StatusFloppy = cStatusDisquePlein;
+        return;
+    }
+    int fd = 0;
+    const int err = creatnew_Floppy(NomFichierCourantAvecDrive, 0, &fd);
+    FichierREC = fd;
+    if (err == ENOENT)
+        StatusFloppy = cStatusNomFaux;
+    else if (err == EEXIST)
+        StatusFloppy = cStatusExiste;
+    else if (err != 0)
+        StatusFloppy = cStatusErreurDisque;
+}
 
 // ---- Status texts and boxes ----
 

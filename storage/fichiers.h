@@ -95,6 +95,12 @@ bool LeFichierExisteTil(char* name);
 int64_t ECRIRE_FLOPPY(const void* buf, long len);
 void FREE_FIC();
 
+// Creates the file named NomFichierCourantAvecDrive into FichierREC after measuring the free
+// space of its medium (the real-time medium when for_recording is 1, else the medium of the
+// current kind of file) into EspaceLibre. StatusFloppy: 1 created; 3 medium absent or any other
+// failure; 7 no free space; 5 missing folder or bad name; 4 the name exists.
+void OUVERTURE_FICHIER(char for_recording);
+
 // ---- Status texts and boxes ----
 
 // Status-line text of a code (null for 0 and 1; codes above 7 read as 7).

@@ -289,4 +289,64 @@ TEST_F(FichiersTest, StatusTextsAndBoxesOfEachCode) {
     EXPECT_EQ(TypeSon.load(), 4);
 }
 
+// Creating a recording on each kind of bad medium or name: its status, its box, and nothing
+// lost or created.
+TEST_F(FichiersTest, CreationFailuresGiveTheirStatusAndBox) {
+    ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/EXISTE01.rec"), "garde"));
+    AddFaultRule("/var/ftp/HD/REFUS", FaultOp::Create, EACCES);
+    const struct {
+        const char* name;
+        char disk;
+        long long free;   // free bytes of the internal disk
+        const char* path;
+        char status;
+        const tTabMessage* box;
+        const char* text;
+    } cases[] = {
+        {"created", 1, 1000000, "/var/ftp/HD/NOUVEAU1.rec", cStatusOK, nullptr, nullptr},
+        {"absent medium", 0, 1000000, "/var/ftp/HD/ABSENT01.rec", cStatusErreurDisque,
+         &Tab_ErreurFile, "Disk Error"},
+        {"full medium", 1, 0, "/var/ftp/HD/PLEIN001.rec", cStatusDisquePlein, &Tab_DisquePlein,
+         "Disk Full"},
+        {"existing name", 1, 1000000, "/var/ftp/HD/EXISTE01.rec", cStatusExiste,
+         &Tab_FichierExiste, "File already exist"},
+        {"missing folder", 1, 1000000, "/var/ftp/HD/absent/X.rec", cStatusNomFaux,
+         &Tab_FichierNomFaux, "Name error"},
+        {"refused", 1, 1000000, "/var/ftp/HD/REFUS001.rec", cStatusErreurDisque, &Tab_ErreurFile,
+         "Disk Error"},
+    };
+    Config.AppelDriveRECTempsReel = 0;
+    for (const auto& c : cases) {
+        PresenceDD = c.disk;
+        SetFreeSpaceOverride("/var/ftp/HD", c.free);
+        std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", c.path);
+        FichierREC = 0;
+        OUVERTURE_FICHIER(1);
+        EXPECT_EQ(StatusFloppy, c.status) << c.name;
+        EXPECT_EQ(EspaceLibre.load(), c.disk ? c.free : -1) << c.name;
+        EXPECT_EQ(FichierREC != 0, c.status == cStatusOK) << c.name;
+        EXPECT_EQ(HostFileExists(host(c.path)), c.status == cStatusOK || c.status == cStatusExiste)
+            << c.name;
+        TabMessage = nullptr;
+        TAB_ERROR_FILE(StatusFloppy);
+        EXPECT_EQ(TabMessage, c.box) << c.name;
+        if (c.text != nullptr) EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), c.text) << c.name;
+        CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+    }
+    EXPECT_EQ(ReadHostFile(host("/var/ftp/HD/EXISTE01.rec")), "garde");
+}
+
+TEST(FichiersTailles, SizeTexts) {
+    const struct {
+        int64_t count;
+        const char* text;
+    } cases[] = {{500, "0.500 k"}, {999999, "999.999 k"}, {1000000, "1.000 M"},
+                 {2500000000LL, "2.500 G"}, {1000000000, "1000.000 M"}, {0, "0.000 k"}};
+    for (const auto& c : cases) {
+        char t[32];
+        ECR_LONGUEUR_FICHIER(t, c.count);
+        EXPECT_STREQ(t, c.text) << c.count;
+    }
+}
+
 }  // namespace
