@@ -88,3 +88,62 @@ void INIT_ENTREE();
 // span recomputed from its range and centre.
 void COHER_FONC_XY(char i);
 void CALCUL_FONC_XY(char i);
+
+// ---- Limits, calibers and coefficients (acquisition/echelle_calcul.cpp, calibre.cpp) ----
+
+// Caliber table: 0 at index 0, then the 1-2-5 series from 0.001 (index 1) to 5e14 (index 54).
+extern float TabCalNorm[55];
+// Range and zero after limiting.
+extern float VraiRangeVoie[96];
+extern float VraiZeroVoie[96];
+// Caliber index into TabCalNorm of each input.
+extern char VraiCalibreEntree[72];
+// Board code to measured value: (code - DecalCANReel) x CoefGainReel.
+extern float CoefGainReel[96];
+extern float DecalCANReel[96];
+// RMS and derivative modes: code offset of the board, and gain of the derivative caliber.
+extern int CoefDecalageRMS[72];
+extern float CoefGainVraiDerive[72];
+// Centre of the input's span in calibers (drives the offset DAC).
+extern float VraiDecalagePWM[72];
+// Per-sample computation an input needs: 0 none, 1 direct, 2 counting, 3 counting on a
+// twelve-channel board.
+extern char DemandeCalculFreq[72];
+// Counter threshold code and frequency threshold code.
+extern uint16_t ValeurSeuilCompteur[72];
+extern uint16_t SeuilFreq[72];
+// Stream code of physical 0.
+extern uint16_t CentreGround[72];
+// Probe-voltage limits of a resistance read in ohms.
+extern float MinTensPt100;
+extern float MaxTensPt100;
+// Step of the channel stepping keys: below 15 one forward, 15 and up back by 30 - ChanPlus.
+extern char ChanPlus;
+
+// Measured value of a physical value (inverse of the transfer function; x Shunt_New for a
+// shunt input); channels taken by power analysis give y.
+float CALCUL_EN_VOLT(char ch, float y);
+// Stream code of a physical value, clamped 0..65535 (NaN gives 0).
+unsigned short RECUP_CAN(char ch, float y);
+// Caliber, board coefficients, thresholds and stream coefficients of input ch (< 72).
+void CALCUL_COEF(char ch);
+// Effective DC/RMS mode: Dc_Rms_DI below 2 or on a voltage input, else 0 (0 for power analysis).
+char CAL_DC_RMS(char ch);
+// Coefficients of a power-analysis input from its network's voltage or current caliber.
+void CALIBRE_EPA(char ch);
+// Freezes the stream coefficients of channels 0..71 for the data of an acquisition.
+void COPY_COEFF_DIRECT_MEM();
+// Range of a temperature display: 200 below 100, 1000 below 500, else 5000.
+float CALCUL_RANGE_THERMO(float t);
+// Re-applies a channel everywhere (limits, coefficients, board, trigger marks).
+void MOD_TOTAL_ENTREE(char ch);
+// Only the limits (memory view).
+void MOD_MEMOIRE_ENTREE(char ch);
+// MOD_TOTAL_ENTREE of Entree_Courante.
+void MODIF_ENTREE();
+// User name of a channel (at most 26 characters, trailing blanks removed) into text (27 bytes).
+void TR_NOM_VOIE_NORMAL(char* text, char ch);
+// Next or previous channel by ChanPlus (cleared), skipping the inputs that are not fitted.
+void CHANGE_ChanPlus(char* ch);
+// Same with the power-analysis parameters: epa != 0 caps the result at their number.
+void CHANGE_ChanPlus_AvecEPA(char* ch, char epa);

@@ -3,7 +3,6 @@
 #include "platform/calllog.h"
 
 void TestVKR592() { NoteCall("TestVKR592"); }
-void INIT_ATTENUATEUR() { NoteCall("INIT_ATTENUATEUR"); }
 void INIT_BATTERIE() { NoteCall("INIT_BATTERIE"); }
 void INIT_CARTE_GPSIRIG() { NoteCall("INIT_CARTE_GPSIRIG"); }
 void LANCEMENT_IRIGPS() { NoteCall("LANCEMENT_IRIGPS"); }

@@ -1,0 +1,42 @@
+// Entries of later work that the board reading, the calibers and the channel re-application
+// call: the event log of the version page, the screen trigger marks, the FPGA trigger
+// thresholds of the acquisition engine, and what the temperature and gauge branches of the
+// calibers read (thermocouple and probe tables, gauge zeros, three-wire leads, the calibration
+// flag, bus-signal descriptions). Their owners replace the pending bodies in
+// acquisition/scaling_links_pending.cpp; the signatures stay.
+#pragma once
+
+#include <cstdint>
+
+// ---- Instrument core (version page): the event log ----
+
+// Appends a line to the event log.
+void AJOUT_FICHIER_LOG(const char* text);
+
+// ---- Graph page: trigger marks on the screen ----
+
+void CALCUL_TRIG_LCD(char ch);
+void INIT_CALCUL_TRIG_LCD();
+
+// ---- Acquisition engine: FPGA trigger thresholds ----
+
+// Threshold `threshold` (0 or 1) of channel ch at a board code.
+void ENVXIL_TRIGGER(char threshold, char ch, uint16_t code);
+
+// ---- Temperatures and gauges ----
+
+// Volts of thermocouple table `table` at temperature t (degC).
+float RECUP_TENSION_DU_THERMOCOUPLE(float t, char table);
+// Probe voltage of a platinum probe of channel ch at temperature t (degC), on the 100-ohm
+// scale the boards measure (MinTensPt100 .. MaxTensPt100).
+float TENSION_PT100(char ch, float t);
+// Strain-gauge zero offsets (physical units) and measured three-wire leads.
+extern float Coeff_RAZ[72];
+extern int32_t Mesure3F[72];
+// 1 while an input calibration runs.
+extern char EtalEnCours;
+
+// ---- Vehicle buses: a bus-signal input on the bus-interface board ----
+
+// True when channel ch carries a signed bus signal; its bit count in *bits.
+bool SIGNAL_BUS_SIGNE(char ch, int* bits);

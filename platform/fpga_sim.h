@@ -1,0 +1,158 @@
+// Simulated measurement FPGA: a register-bus backing that answers as the real device does, so the
+// program's hardware path (discovery, bitstreams, board EEPROMs over I2C, board command words,
+// DDR windows, the real-time stream) runs against it. Tests drive it deterministically: they fit
+// boards, set signal sources, advance its virtual clock and read its logs; every departure from
+// the hardware protocols is recorded in the protocol-error log.
+//
+// Decode (offsets from the mapping start; B = 0x40000, or 0 when the design is 210):
+//   0x2000 (read)               design version
+//   B + 0x0000 .. 0x00BF        board command area, 48 words (a latch; see the boards below)
+//   B + 0x2000 ..               write registers 0..112 / read registers 0..60
+//   B + 0x10000 + 4 i           DDR windows: i = 0x2000..0x2002 stream, 0x3000..0x3002 general
+//   anything else               plain memory (writes logged)
+//
+// Thread safety: one internal mutex; any thread may access the bus, the DMA reader stand-in and
+// the tests' queries. Signal-source callbacks run under that mutex and must not call the device.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/bus.h"
+
+// Board kinds as their EEPROM ids tell them.
+enum SimBoardKind : int {
+    kSimNoBoard = 0,
+    kSimFast = 1,      // six channels
+    kSimTwelve = 2,    // twelve multiplexed channels
+    kSimGauge = 3,     // six gauge channels
+    kSim1000V = 4,     // six 1000 V channels (calibers shifted by two)
+};
+
+constexpr uint32_t kSimDdrWords = 1u << 26;           // DDR RAM size in 32-bit words
+constexpr uint32_t kSimPipelineMarker = 0xDEADBEEF;   // first data-word read of a window
+constexpr uint32_t kSimPastCount = 0xBADC0DE5;        // a data-word read past the count
+constexpr uint32_t kSimDefaultColdJunction = 10000u | (5300u << 16);   // 23 degC: l, h
+
+// One logged write. DataXil bytes are folded into one entry per run under the same selection:
+// value = the EcritureXil selection, count = bytes, hash = SimHashBytes of them.
+struct SimWrite {
+    uint32_t offset;   // from the mapping start
+    uint32_t value;
+    int64_t timeUs;    // injectable clock (MonoMicros) at the write
+    uint32_t count;    // 1, or the bytes of a DataXil run
+    uint32_t hash;
+};
+
+// One programming of a DDR window and the data words read from it.
+struct SimWindowTransfer {
+    int window;        // 0x2000 stream window, 0x3000 general window
+    uint32_t start;
+    uint32_t burst;
+    uint32_t count;
+    uint32_t reads;    // data-word reads after the pipeline marker
+};
+
+// FNV-1a over bytes: the hash of a DataXil run.
+uint32_t SimHashBytes(const uint8_t* data, size_t n);
+
+// Centre of the caliber table the boards decode against (the 1-2-5 series, 0 at index 0).
+double SimCaliberValue(int index);
+
+struct SimFpgaState;
+
+class SimFpga : public RegisterBus {
+ public:
+    SimFpga();
+    ~SimFpga() override;
+    SimFpga(const SimFpga&) = delete;
+    SimFpga& operator=(const SimFpga&) = delete;
+
+    uint32_t Read32(uint32_t offset) override;
+    void Write32(uint32_t offset, uint32_t value) override;
+
+    // ---- Design and registers ----
+    void SetDesignVersion(uint32_t version);   // default 41; 210 puts the registers at 0
+    uint32_t DesignVersion() const;
+    uint32_t Base() const;                      // B
+    void SetReleaseVersion(uint32_t value);     // default 21 (bit 31 clear)
+    void SetReadRegister(int index, uint32_t value);   // a read register no model computes
+    uint32_t WriteRegister(int index) const;   // last value written to a write register
+    void SetInitStuck(bool stuck);             // INIT never rises after the programming pulse
+    enum class HeadMode { Normal, DoneAtStart, NeverDone };
+    void SetHeadMode(HeadMode mode);
+
+    // ---- Boards and their EEPROMs ----
+    // Fits a board in slot 0..5 with its EEPROM contents (padded with 0xFF to 4 KB).
+    void FitBoard(int slot, int kind, const std::vector<uint8_t>& eeprom);
+    void RemoveBoard(int slot);
+    int BoardKind(int slot) const;
+    void SetEepromAbsent(int slot, bool absent);   // the device never acknowledges
+    void SetEepromBusyPolls(int polls);            // control bytes refused after a write (3)
+    void SetEepromCorruptByte(int slot, int address);   // that byte is stored wrong (-1 none)
+    std::vector<uint8_t> Eeprom(int slot) const;
+    // Analogue channels of the fitted boards, numbered contiguously in slot order.
+    int ChannelCount() const;
+    int ChannelSlot(int ch) const;       // -1 when not fitted
+    int ChannelPosition(int ch) const;
+
+    // ---- What the boards decoded ----
+    int ChannelCaliber(int ch) const;    // hardware caliber index k; -1 until a word latched
+    double ChannelCentre(int ch) const;  // centre c from the offset DAC, in calibers
+    bool ChannelProbeTable(int ch) const;   // twelve-channel board: the probe table matched
+    uint32_t BoardWord(int slot, int index) const;   // last word the board took
+    int RelayState(int ch) const;        // bits of the latched relays as the word carries them
+
+    // ---- Signal sources (per channel, code mode or physical mode) ----
+    using CodeFn = std::function<uint16_t(int ch, int64_t sample)>;
+    using VoltsFn = std::function<double(double seconds)>;
+    using WordFn = std::function<uint32_t(int64_t sample)>;
+    void SetCode(int ch, uint16_t code);
+    void SetCodeFunction(int ch, CodeFn fn);
+    void SetVolts(int ch, double volts);
+    void SetVoltsFunction(int ch, VoltsFn fn);
+    void SetLogic(WordFn fn);
+    void SetColdJunction(int slot, WordFn fn);
+    void SetCounter(int slot, int k, WordFn fn);   // k = 0..2
+    // Code channel ch carries for a sample index at a time (what the stream would hold).
+    uint16_t ChannelCode(int ch, int64_t sample, double seconds);
+
+    // ---- DDR RAM ----
+    uint32_t Ddr(uint32_t address) const;
+    void SetDdr(uint32_t address, uint32_t value);
+    // Copies n words from address (the DMA reader's fetch).
+    void CopyDdr(uint32_t address, uint32_t n, int32_t* dst);
+
+    // ---- Real-time stream and virtual clock ----
+    void SetBasePeriodUs(int us);        // 100 or 200 (default 200)
+    int BasePeriodUs() const;
+    void Advance(int64_t us);
+    void AdvancePeriods(int64_t n);
+    int64_t NowUs() const;
+    // Sim mode: the virtual clock catches up with MonoMicros() at each read of register 9 (at
+    // most one stream area per catch-up).
+    void SetFollowClock(bool follow);
+    bool StreamRunning() const;
+    int64_t RecordsWritten() const;
+    uint32_t StreamWriteAddress() const;
+    // The next `reads` reads of register 9 answer `address` (out of the area).
+    void SetStreamAddressFault(uint32_t address, int reads);
+    // The next `reads` reads of register 9 differ from one another.
+    void SetUnstableAddress(int reads);
+
+    // ---- Logs ----
+    std::vector<std::string> ProtocolErrors() const;
+    void ClearProtocolErrors();
+    std::vector<SimWrite> WriteLog() const;
+    void ClearWriteLog();
+    std::vector<SimWindowTransfer> WindowTransfers() const;
+    void ClearWindowTransfers();
+
+ private:
+    mutable std::mutex mu_;
+    std::unique_ptr<SimFpgaState> st_;
+};
