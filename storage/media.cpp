@@ -19,6 +19,7 @@
 #include "storage/fichiers.h"
 #include "storage/services.h"
 #include "storage/usb.h"
+#include "ui/boites.h"
 #include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -243,7 +244,7 @@ bool AFF_ERREUR_NB_DISQUE() {
     NombreDisqueTotal = static_cast<char>((PresenceDD ? 1 : 0) + (PresenceCLEUSB ? 1 : 0));
     if (NombreDisqueTotal != 0) return false;
     TabMessage = &Tab_PasdeDisque;
-    FENETRE_CENTRE(cFenetreRetour);
+    AFF_MESSAGE();
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "storage/loop_hooks.h"
 #include "storage/noms.h"
 #include "storage/services.h"
+#include "ui/boites.h"
 #include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -239,7 +240,7 @@ void AFF_BOITE_USB() {
     const tTabMessage* box = BoiteUSB.exchange(nullptr);
     if (box == nullptr) return;
     TabMessage = box;
-    FENETRE_CENTRE(cFenetreRien);
+    AFF_MESSAGE();
 }
 
 // ---- Line reader ----
