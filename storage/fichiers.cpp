@@ -177,6 +177,7 @@ int creatnew_Floppy(char* name, int flags, int* fd) {
 int READ_FLOPPY(int fd, void* buf, unsigned len, unsigned* count) {
     if (count == nullptr) return EFAULT;
     *count = 0;
+    if (fd < 1) return EBADF;  // 0 stands for "no file", never for the standard input
     if (len == 0) return 0;
     ssize_t n;
     do {
@@ -193,6 +194,7 @@ int READ_FLOPPY(int fd, void* buf, unsigned len, unsigned* count) {
 int WRITE_FLOPPY(int fd, const void* buf, unsigned len, unsigned* count) {
     if (count == nullptr) return EFAULT;
     *count = 0;
+    if (fd < 1) return EBADF;  // 0 stands for "no file", never for the standard input
     const char* p = static_cast<const char*>(buf);
     unsigned fait = 0;
     while (fait < len) {

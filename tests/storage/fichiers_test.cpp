@@ -153,6 +153,10 @@ TEST_F(FichiersTest, FailedWritesGiveTheirStatusAndNothingBeyondTheTrueCount) {
     EXPECT_EQ(CeQuonAEcrit, 0);
     close(plein);
 
+    // No recording file: nothing is written anywhere (descriptor 0 is not the standard input).
+    EXPECT_EQ(Ecrire(0, 100), 0);
+    EXPECT_EQ(StatusFloppy, cStatusErreurDisque);
+
     // A descriptor opened for reading: a disk error, not a full disk.
     ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/lecture.rec"), "abc"));
     const int lecture = open(host("/var/ftp/HD/lecture.rec").c_str(), O_RDONLY);
