@@ -92,7 +92,9 @@ class SimFpga : public RegisterBus {
     void RemoveBoard(int slot);
     int BoardKind(int slot) const;
     void SetEepromAbsent(int slot, bool absent);   // the device never acknowledges
-    void SetEepromBusyPolls(int polls);            // control bytes refused after a write (3)
+    // Control bytes refused after a write (3), or until 5 ms passed on the injectable clock.
+    void SetEepromBusyPolls(int polls);
+    long EepromRefused() const;                    // refusals so far (acknowledge polling)
     void SetEepromCorruptByte(int slot, int address);   // that byte is stored wrong (-1 none)
     std::vector<uint8_t> Eeprom(int slot) const;
     // Analogue channels of the fitted boards, numbered contiguously in slot order.

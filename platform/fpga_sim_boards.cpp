@@ -352,6 +352,11 @@ void SimFpga::SetEepromCorruptByte(int slot, int address) {
     if (slot >= 0 && slot < kSimSlots) st_->slots[slot].corruptAddress = address;
 }
 
+long SimFpga::EepromRefused() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return st_->eepromRefused;
+}
+
 std::vector<uint8_t> SimFpga::Eeprom(int slot) const {
     std::lock_guard<std::mutex> lock(mu_);
     if (slot < 0 || slot >= kSimSlots) return {};

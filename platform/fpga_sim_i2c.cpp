@@ -4,8 +4,11 @@
 // and rising while the clock is high; bits are taken on the clock's rising edge and the slave
 // changes its output only after a falling edge. 16-bit memory addresses (high byte first),
 // sequential reads, writes committed at STOP, then the device refuses its control byte for a
-// few polls (the write cycle). Runs under the device mutex.
+// few polls or until the write cycle time has passed on the injectable clock. Runs under the
+// device mutex.
 #include <cstdio>
+
+#include "platform/clock.h"
 
 #include "platform/fpga_sim_internal.h"
 
@@ -46,6 +49,7 @@ void Stop(SimFpgaState& s, SimI2cBus& b) {
                 a == d.corruptAddress ? static_cast<uint8_t>(byte ^ 0x5A) : byte;
         }
         d.busy = s.busyPolls;   // write cycle: the next control bytes are refused
+        d.busySince = MonoMicros();
     }
     b.pending.clear();
     b.phase = SimI2cBus::Idle;
@@ -65,10 +69,12 @@ void ByteReceived(SimFpgaState& s, SimI2cBus& b, int bus) {
         const int slot = bus * 3 + (address - 0x50);
         if (!DevicePresent(s, slot)) return;
         SimSlot& d = s.slots[slot];
-        if (d.busy > 0) {   // still writing
+        if (d.busy > 0 && MonoMicros() - d.busySince < kSimEepromWriteCycleUs) {   // still writing
             --d.busy;
+            ++s.eepromRefused;
             return;
         }
+        d.busy = 0;
         b.slot = slot;
         b.read = (byte & 1) != 0;
         b.ack = true;

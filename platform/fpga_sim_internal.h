@@ -14,6 +14,7 @@
 constexpr int kSimSlots = 6;
 constexpr int kSimEepromBytes = 4096;
 constexpr uint32_t kSimDdrPageWords = 1u << 16;
+constexpr int64_t kSimEepromWriteCycleUs = 5000;   // an EEPROM write cycle ends after this
 
 // One DDR window (three words: start, burst, count; reads of the first give the data).
 struct SimWindow {
@@ -67,6 +68,7 @@ struct SimSlot {
     bool eepromAbsent = false;
     int corruptAddress = -1;
     int busy = 0;                              // control bytes still refused after a write
+    int64_t busySince = 0;                     // injectable clock at the write
     uint16_t pointer = 0;                      // EEPROM current address
     std::array<uint32_t, 16> words{};          // words the board took
     // Relay pulse awaiting the next word to the slot.
@@ -115,6 +117,7 @@ struct SimFpgaState {
     SimWindow windows[2];
     SimI2cBus buses[2];
     int busyPolls = 3;
+    long eepromRefused = 0;                      // control bytes refused during write cycles
     SimSlot slots[kSimSlots];
     std::vector<SimChannel> channels = std::vector<SimChannel>(72);
     SimFpga::WordFn logicFn;
