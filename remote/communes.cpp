@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/vareepr.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"

@@ -195,4 +195,3 @@ void RECEP_TEXT() { CommandeNonDisponible(); }
 void RECEP_TX() { CommandeNonDisponible(); }
 void RECEP_TXTMar() { CommandeNonDisponible(); }
 void RECEP_WS() { CommandeNonDisponible(); }
-void RESET_COMPTEUR_IMPULS() { CommandeNonDisponible(); }

@@ -1,5 +1,5 @@
 // Entries of other subsystems that the remote commands call and that no header of their owner
-// declares yet (acquisition to memory, board records, calibration, status lines, memory view,
+// declares yet (acquisition to memory, calibration, status lines, memory view,
 // mode page, software update). Their interim bodies are in remote/*_standins.cpp, defined weak:
 // the owner's definition replaces each one as soon as it is linked.
 #pragma once
@@ -21,18 +21,6 @@ void SUITE_ACQUISITION_MEMOIRE_1();
 // 1 when the memory holds a valid block; index of the current block.
 extern char Valid_Bloc;
 extern char NumeroBlocAcqui;
-
-// ---- Board and instrument records ----
-
-// Serial numbers of the six input boards.
-extern uint16_t NumSerieCarte[6];
-// Factory copy of the calibration requested (ADJust:VALid).
-extern char SauvegardeUsine;
-// Writes the instrument record "/root/vkr7395/zudazi/recappnew" (12 bytes).
-void SAUVE_CONF_APPAREIL();
-// Simulated board presence: slot kinds from "/root/presence" (slot 0 at least a six-channel
-// board), channel counts, first channels and Entree_Maximum.
-void LEC_PRESENCE();
 
 // ---- Calibration (settings) ----
 

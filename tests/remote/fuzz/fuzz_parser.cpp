@@ -23,6 +23,7 @@
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
+#include "acquisition/vareepr.h"
 #include "core/coherence.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
