@@ -19,6 +19,7 @@
 #include "display/input_links.h"
 #include "display/sortie.h"
 #include "paper/services.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "power/services.h"
 #include "remote/services.h"
@@ -230,6 +231,7 @@ void AFFICH_HEURE() {
 }
 
 void AFFICHE_MENU_BASE() {
+  NoteCall("AFFICHE_MENU_BASE");   // noted for the checks of the presentation's overlays
   if (GraphiqueComplet == 1) return;
   CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
   CHANGE_POLICE(cPoliceNormale);

@@ -4,11 +4,24 @@
 
 #include <vector>
 
+#include "display/input_links.h"
 #include "ecran_fixture.h"
 
 namespace {
 
-using Presentation = EcranTest;
+// The base menu bar, the last overlay, is kept off the screen (full-screen graph) so that only
+// the presentation's own puts are seen.
+class Presentation : public EcranTest {
+ protected:
+  void SetUp() override {
+    EcranTest::SetUp();
+    GraphiqueComplet = 1;
+  }
+  void TearDown() override {
+    GraphiqueComplet = 0;
+    EcranTest::TearDown();
+  }
+};
 
 // Pixels covered by the recorded puts, as a screen-sized mask; fails on a pixel put twice.
 std::vector<char> Couverture() {
