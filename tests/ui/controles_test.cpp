@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstring>
 #include <string>
 
 #include "dispatch_fixture.h"
+#include "ui/ihmvisu.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"
 
@@ -168,6 +168,21 @@ TEST_F(ControlesTest, NullCallbackStillCountsAsAHit) {
   AJOUT_BUTTON(100, 100, 100, 100, "", nullptr);
   EXPECT_TRUE(Presser(150, 150));
   EXPECT_EQ(TypeSon.load(), 9);
+}
+
+TEST_F(ControlesTest, NullDataAndNullFunctionsAreGuarded) {
+  AJOUT_BUTTON(100, 100, 200, 40, "", Appui);
+  ControleCourant->type = cControleIncByte;   // byte field without its byte
+  ControleCourant->ValeurMax = 9;
+  Presser(280, 120);
+  Presser(240, 120);
+  EXPECT_EQ(g_appuis, 2);
+  const tF_MENU_FAR sansFonction = {};
+  APPEL_TH(&sansFonction);
+  APPEL_TH(nullptr);
+  const tF_MENU_FAR avec = {Appui, nullptr, 11, 1, nullptr, nullptr, nullptr, nullptr};
+  APPEL_TH(&avec);
+  EXPECT_EQ(g_appuis, 3);
 }
 
 TEST_F(ControlesTest, The351stControlIsRefused) {

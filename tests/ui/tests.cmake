@@ -17,3 +17,15 @@ add_custom_command(
 target_sources(tests_ui PRIVATE ${UI_FIXTURE_OUT}/messages_fixture.cpp)
 target_compile_definitions(tests_ui PRIVATE VKR_MSGC="$<TARGET_FILE:msgc>")
 add_dependencies(tests_ui msgc)
+
+# The X tests draw straight on the window, whose cairo display record outlives the connection:
+# they read their leak suppressions from ui/x11/lsan.supp.
+set(UI_X11_ENV ${VKR_TEST_ENV})
+list(FILTER UI_X11_ENV EXCLUDE REGEX "^LSAN_OPTIONS=")
+list(APPEND UI_X11_ENV "LSAN_OPTIONS=suppressions=${UI_FIXTURE_SRC}/x11/lsan.supp")
+set(UI_X11_PROPS ${CMAKE_CURRENT_BINARY_DIR}/tests_ui_x11_env.cmake)
+file(WRITE ${UI_X11_PROPS}
+  "if(tests_ui_x11_TESTS)\n"
+  "  set_tests_properties(\${tests_ui_x11_TESTS} PROPERTIES ENVIRONMENT \"${UI_X11_ENV}\")\n"
+  "endif()\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${UI_X11_PROPS})

@@ -1,0 +1,107 @@
+// The running recorder on a private Xvfb: keys reach the main loop's dispatch (the capture key
+// writes a picture and the key-use marker), six quick presses of the main-page key show the
+// hidden full-screen picture, and the quit key ends the run cleanly.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/assets.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "support/xdisplay.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class RecorderDispatch : public XDisplayTest {
+ protected:
+  void SetUp() override {
+    XDisplayTest::SetUp();
+    const char* tmp = getenv("TMPDIR");
+    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-ui-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
+    root_ = fs::canonical(modele).string();
+    ASSERT_TRUE(CopyAssetsToRoot(root_));
+  }
+  void TearDown() override {
+    xvfb_.SaveScreenIfFailed();
+    prog_.Stop();
+    XDisplayTest::TearDown();
+    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+    if (!(garder && std::string(garder) == "1")) {
+      std::error_code ec;
+      fs::remove_all(root_, ec);
+      fs::remove(root_ + ".stderr", ec);
+    }
+  }
+  uint32_t Ecran(int x, int y) {
+    uint32_t rgb = 0;
+    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
+    return rgb;
+  }
+
+  std::string root_;
+  RecorderProcess prog_;
+};
+
+TEST_F(RecorderDispatch, KeysAndPressesReachTheMainLoopDispatch) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+
+  // Start-up drops pending keys: type the capture key until its picture exists.
+  const std::string png = root_ + "/var/ftp/HD/FolderPNG/PNG0000.png";
+  bool capture = false;
+  for (int k = 0; k < 60 && !capture; ++k) {
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_ocircumflex));
+    Dormir(500);
+    capture = HostFileExists(png);
+  }
+  ASSERT_TRUE(capture) << prog_.Stderr();
+  EXPECT_EQ(ReadHostFile(root_ + "/root/OnAPeutEtreUnBug"), "1\n");
+
+  // The capture's message window holds the input; the main-page key is offered every press
+  // first. Six presses within 5 s show the hidden picture over the whole screen.
+  for (int k = 0; k < 6; ++k) {
+    ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
+    Dormir(200);
+  }
+  const std::string chemin = root_ + "/root/vkr7395/png/cafe.png";
+  cairo_surface_t* cafe = cairo_image_surface_create_from_png(chemin.c_str());
+  ASSERT_EQ(cairo_surface_status(cafe), CAIRO_STATUS_SUCCESS);
+  const int pas = cairo_image_surface_get_stride(cafe) / 4;
+  const uint32_t* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(cafe));
+  bool egal = false;
+  for (int essai = 0; essai < 30 && !egal; ++essai) {
+    Dormir(100);
+    egal = true;
+    for (auto [x, y] : {std::pair<int, int>{100, 700}, {1180, 700}})
+      egal = egal && Ecran(x, y) == (px[y * pas + x] & 0xFFFFFF);
+  }
+  EXPECT_TRUE(egal) << xh::FormatRgb(Ecran(100, 700)) << " / "
+                    << xh::FormatRgb(px[700 * pas + 100] & 0xFFFFFF);
+  cairo_surface_destroy(cafe);
+
+  // Home (X key code 110) is the quit key in debug mode.
+  xh::MovePointer(Injector(), 640, 400);
+  ASSERT_TRUE(xh::TapKeycode(Injector(), 110));
+  ASSERT_TRUE(prog_.Wait(5000)) << "still running after the quit key";
+  EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
+}
+
+}  // namespace
