@@ -329,6 +329,27 @@ TEST_F(CaliberTest, CaliberBeyondTheTablesIsClamped) {
   }
 }
 
+TEST_F(CaliberTest, LimitsWhoseInverseIsNotANumber) {
+  // ln of a negative value on both limits: both taken as 10, a symmetric span of +-10.
+  VoieTension(3, 1, -1.5f);
+  Config.TypeFonction[3] = cAExp;
+  Config.CoeffFoncA[3] = 1;
+  Config.CoeffFoncB[3] = 0;
+  Config.CoeffFoncC[3] = 1;
+  CALCUL_FLOAT(3);
+  EXPECT_EQ(VraiCalibreEntree[3], 14);
+  EXPECT_FLOAT_EQ(VraiDecalagePWM[3], 0);
+  // exp of a huge limit on one side only: that side takes the other's value.
+  VoieTension(3, 2000, 0);
+  Config.TypeFonction[3] = cALogXB;
+  Config.CoeffFoncA[3] = 1;
+  Config.CoeffFoncB[3] = 0;
+  CALCUL_FLOAT(3);
+  EXPECT_TRUE(std::isfinite(CoefGainReel[3]));
+  EXPECT_TRUE(std::isfinite(DecalCANReel[3]));
+  EXPECT_TRUE(std::isfinite(VraiDecalagePWM[3]));
+}
+
 TEST_F(CaliberTest, PowerAnalysisInputsTakeTheNetworkCalibers) {
   Cal_EPA_Volt[0] = 17;   // 200 V
   Cal_EPA_Amp[0] = 11;    // 2 A

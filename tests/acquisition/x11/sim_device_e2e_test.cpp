@@ -1,0 +1,154 @@
+// The recorder program on the simulated FPGA (VKR_FPGA=sim) on a private Xvfb: discovery
+// through the canned lspci answers, the start page without an error band, the quit key; and
+// with a board bitstream missing, the red error band.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "acquisition/board_tables.h"
+#include "support/assets.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "support/xdisplay.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A TCP port nobody listens on, for the remote-control server of this run.
+int PortLibre() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+bool Rouge(uint32_t rgb) { return ((rgb >> 16) & 255) > 200 && ((rgb >> 8) & 255) < 60 && (rgb & 255) < 60; }
+
+class SimDeviceEndToEnd : public XDisplayTest {
+ protected:
+  void SetUp() override {
+    XDisplayTest::SetUp();
+    const char* tmp = getenv("TMPDIR");
+    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-sim-XXXXXX";
+    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
+    root_ = fs::canonical(modele).string();
+    ASSERT_TRUE(CopyAssetsToRoot(root_));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/relance", ""));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/rc.local", "#!/bin/sh\n# relance\n"));
+    fs::create_directories(root_ + "/etc/rc.d");
+    fs::create_directories(root_ + "/var/log");
+    // An instrument serial number and a port of its own: nothing else to report.
+    tConfApp app = {};
+    app.NumSerieAppareil = 4321;
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/recappnew",
+                              std::string(reinterpret_cast<const char*>(&app), sizeof app)));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat",
+                              "PORT=" + std::to_string(PortLibre()) + "\n"));
+  }
+  void TearDown() override {
+    xvfb_.SaveScreenIfFailed();
+    prog_.Stop();
+    XDisplayTest::TearDown();
+    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+    if (!(garder && std::string(garder) == "1")) {
+      std::error_code ec;
+      fs::remove_all(root_, ec);
+      fs::remove(root_ + ".stderr", ec);
+    }
+  }
+  bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}); }
+  std::vector<std::string> Journal() {
+    std::vector<std::string> lignes;
+    std::ifstream f(root_ + "/var/log/commands.log");
+    std::string l;
+    while (std::getline(f, l)) lignes.push_back(l);
+    return lignes;
+  }
+  // The start page after the initialisation, before it gives way to the graph page.
+  bool PageDeGarde() {
+    if (!WaitStarted(prog_, 60000)) return false;
+    for (int t = 0; t < 3000; t += 20) {
+      if (prog_.StatusNumber("contexte_touche") == 1) return true;
+      Dormir(20);
+    }
+    return false;
+  }
+  // A pixel of the error band's area, right of any text.
+  uint32_t PixelDeBande() {
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    std::vector<uint32_t> px;
+    EXPECT_TRUE(xh::ReadRegion(Injector(), 600, h / 2, 1, 1, &px));
+    return px.empty() ? 0 : px[0];
+  }
+  void Quitter() {
+    Display* d = Injector();
+    xh::MovePointer(d, 640, 400);
+    XTestFakeKeyEvent(d, 110, True, CurrentTime);
+    XTestFakeKeyEvent(d, 110, False, CurrentTime);
+    XSync(d, False);
+  }
+
+  std::string root_;
+  RecorderProcess prog_;
+};
+
+TEST_F(SimDeviceEndToEnd, DiscoveryCleanStartQuitThenAMissingBitstreamShowsTheBand) {
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(PageDeGarde()) << prog_.Stderr();
+  const std::vector<std::string> j = Journal();
+  std::vector<std::string> fpga;
+  for (const std::string& l : j)
+    if (l.find("lspci") != std::string::npos || l.find("setpci") != std::string::npos ||
+        l.find("lecdma") != std::string::npos)
+      fpga.push_back(l);
+  const std::vector<std::string> want = {
+      "canned\t/sbin/lspci -n |grep 1597",
+      "canned\t/sbin/lspci -vv -d 1597:0001 ",
+      "skipped\tsetpci -d  1597:0001  BASE_ADDRESS_0=FE000000",
+      "skipped\tsetpci -d  1597:0001  COMMAND=6",
+  };
+  EXPECT_EQ(fpga, want);
+  EXPECT_FALSE(Rouge(PixelDeBande())) << xh::FormatRgb(PixelDeBande());
+  // The hardware path runs: samples come from the device's stream.
+  const long long avant = prog_.StatusNumber("samples");
+  Dormir(500);
+  EXPECT_GT(prog_.StatusNumber("samples"), avant);
+  Quitter();
+  ASSERT_TRUE(prog_.Wait(5000)) << "still running after the quit key";
+  EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
+
+  // Without the gauge board's bitstream the load fails: the start page shows the red band.
+  ASSERT_EQ(std::remove((root_ + "/root/vkr7395/zudazi/mesurejauge.bit").c_str()), 0);
+  std::remove((root_ + "/var/log/vkr-status").c_str());
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(PageDeGarde()) << prog_.Stderr();
+  EXPECT_TRUE(Rouge(PixelDeBande())) << xh::FormatRgb(PixelDeBande());
+  Quitter();
+  ASSERT_TRUE(prog_.Wait(5000));
+  EXPECT_EQ(prog_.proc().ExitCode(), 0);
+}
+
+}  // namespace
