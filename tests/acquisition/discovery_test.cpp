@@ -135,7 +135,8 @@ TEST_F(DiscoveryTest, OutcomesByDesignVersion) {
     EXPECT_EQ(PCI_BAR0, c.base);
     EXPECT_EQ(VersionXilinx, c.version);
     EXPECT_EQ(VersionXilinxOld, c.version);
-    // Registers and EEPROMs answer at the design's base: the board was read and counted.
+    // The registers answer at the design's base: the board count reaches NOMBRE_CARTE (design
+    // 210 runs in emulation, its boards come from the simulated presence).
     EXPECT_EQ(PresenceCarte[0], cCarteRapide);
     EXPECT_EQ(ErreurEeprom[0], 0);
     EXPECT_EQ(d.WriteRegister(REG_W_NOMBRE_CARTE), 1u);
