@@ -8,8 +8,8 @@
 // Fastest sample-period code allowed in power-analysis mode (c200usec).
 extern tTemps EchantMin_EPA;
 
-// Creates or removes the external channels (slot 6) from the set-up; the pending body takes
-// the "feature off" branch: slot 6 empty and NombreVoieFictive 0.
+// Creates or removes the external channels (slot 6) from the set-up
+// (acquisition/voie_externe.cpp).
 void INIT_VOIE_EXTERNE();
 // Scale of the external paper clock from Config.CptPapierExt.
 void INIT_IMPULSEXT();

@@ -7,6 +7,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/scaling_links.h"
+#include "acquisition/temperature.h"
 #include "acquisition/vareepr.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
@@ -150,7 +151,8 @@ void CALCUL_COEF(char ch) {
             double fil = 0;
             if (deuxFils) {
                 fil = 2.0 * Config.ResisPT100_New[c] / 100.0 * courant / 1e6;
-            } else if (CoefEnt[c].OffsetPt100_3f[0] != 0) {
+            } else if (OFFSET_3FILS_VALIDE(CoefEnt[c].OffsetPt100_3f[0])) {
+                // Only a calibration word inside its range divides (else no correction).
                 fil = Mesure3F[c] * 0.1 / CoefEnt[c].OffsetPt100_3f[0];
             }
             hi += fil;

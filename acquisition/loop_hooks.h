@@ -25,8 +25,15 @@ extern std::atomic<char> Blocage_Lecture_DMA;
 extern std::atomic<char> LecDMA;
 // Oscilloscope mode on.
 extern char ModeOscilloscope;
-// Function channels computed in the 5 ms tick.
-extern char Calcul_TempsReel_Fonction_Rapide;
+// When the scaled values and function channels are computed: by the periodic display pass, on
+// the 5 ms tick, or every sample in the filter stage. Raised (never lowered) by the external
+// channels that need their function channels.
+enum tCalculTempsReel : char {
+    cCalculAffichage = 0,
+    cCalcul5ms = 1,
+    cCalculEchantillon = 2,
+};
+extern tCalculTempsReel Calcul_TempsReel_Fonction_Rapide;
 // Fast power-analysis stream on (0 = off).
 extern char VitesseEPA_Rapide;
 // Current 16-bit code of every channel (logic word at 96), and the logic-word reader's target.

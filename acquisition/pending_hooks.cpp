@@ -10,16 +10,12 @@
 
 std::atomic<char> Blocage_Lecture_DMA{0};
 char ModeOscilloscope = 0;
-char Calcul_TempsReel_Fonction_Rapide = 0;
 char VitesseEPA_Rapide = 0;
 char AvecHarmonique = 0;
 char RearmementPossible = 1;
 uint16_t TabLecEntree[cNbTabLecEntree] = {};
 uint16_t* PtrLecLogique = nullptr;
 
-void LIRE_COEFF_JAUGE() { NoteCall("LIRE_COEFF_JAUGE"); }
-void INIT_FREQ() { NoteCall("INIT_FREQ"); }
-void INIT_SOUDURE_FROIDE() { NoteCall("INIT_SOUDURE_FROIDE"); }
 void CHANGE_SPI_XILINX() { NoteCall("CHANGE_SPI_XILINX"); }
 void AFF_ERREUR_ENTREE() {}
 
@@ -27,10 +23,6 @@ void LIRE_DDRAM_EPA() {}
 void LIRE_DDRAM_FFT() {}
 void RECUP_DATA_SCOPE_XIL() {}
 
-void FILTRAGE() {}
-void CALCUL_THERMOCOUPLE_DIRECT() {}
-void CAL_FREQUENCE() {}
-void CAL_RMS() {}
 void ACQUISITION_FFT() {}
 void IT_ACQUIS_200() {}
 void IT_ACQUIS_GLITCH() {}
@@ -40,12 +32,9 @@ void CALC_ALARME() {}
 void DECLENCH_5msec() {}
 void ENVOIE_VAL_XIL() {}
 void CAL_PENTE() {}
-void CALCUL_TEMPS_REEL() {}
 void IT_ACQUIS_5ms() {}
 
 void SUITE_ACQUISITION_AUXIL() {}
 void LANCE_TRIGGER_AUXIL() {}
 void AUXIL_CALCUL_FFT() {}
-void LEC_SOUDURE() {}
-void LEC_3Fils() {}
 void ATTENTE_SCOPE_TRES_RAPIDE() {}

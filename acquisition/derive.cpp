@@ -1,0 +1,83 @@
+// Derivative and integral of voltage channels (fast thread, from the filter stage): every step
+// of Config.TempsIntegrationDerive the channel's value in volts is differenced or summed, and the
+// result published as the channel's code. The resets run on the main thread at a launch.
+#include <cmath>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/filtrage.h"
+#include "acquisition/frequence.h"
+#include "acquisition/temperature.h"
+#include "core/echelle_voie.h"
+#include "core/varconf.h"
+#include "display/temps_textes.h"
+#include "power/services.h"
+#include "ui/sound.h"
+
+int32_t CptDerive = 1;
+int32_t CptDeriveExt = 0;
+double ValeurDerive[72];
+double SavValeurDerive[72];
+
+namespace {
+
+double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
+
+}  // namespace
+
+int32_t PAS_DERIVE_ECHANTILLONS() {
+    const double n = std::round(CalculTempsBaseDeTemps(Config.TempsIntegrationDerive) / Base());
+    if (!(n >= 1)) return 1;
+    return n > 2e9 ? 2000000000 : static_cast<int32_t>(n);
+}
+
+double CALCUL_DERIVE_VOIE(int ch, double value, double factor) {
+    if (ch < 0 || ch >= 72) return value;
+    double resultat = value;
+    switch (Config.Dc_Rms_DI[ch]) {
+    case 2: resultat = (value - SavValeurDerive[ch]) * factor; break;
+    case 3:
+        ValeurDerive[ch] += value;
+        resultat = factor != 0 ? ValeurDerive[ch] / factor : 0;
+        break;
+    default: break;
+    }
+    SavValeurDerive[ch] = value;
+    return resultat;
+}
+
+void CALCUL_DERIVE() {
+    if (--CptDerive > 0) return;
+    const int32_t pas = PAS_DERIVE_ECHANTILLONS();
+    CptDerive = pas;
+    tMalloc_IT* m = Mal_IT200;
+    if (m == nullptr) return;
+    const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
+    const double facteur = 1000000.0 / (pas * Base());   // 1 s / step
+    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    for (int ch = 0; ch < fin; ++ch) {
+        if (Config.TypeEntree[ch] != cTension) continue;
+        const char mode = Config.Dc_Rms_DI[ch];
+        if (mode != 2 && mode != 3) continue;
+        if (!VALID_VOIE_EPA(static_cast<char>(ch))) continue;
+        const double x = (static_cast<double>(code[ch]) - CoefDecalageRMS[ch]) * CoefGainVraiDerive[ch];
+        SAV_TAB_ENTREE(ch, CALCUL_DERIVE_VOIE(ch, x, facteur));
+    }
+}
+
+void RESET_DERIVE_INTEGRALE() {
+    CptDerive = 1;
+    CptDeriveExt = 0;
+    for (int ch = 0; ch < 72; ++ch) ValeurDerive[ch] = SavValeurDerive[ch] = 0;
+}
+
+void RESET_INTEGRALE() {
+    RESET_DERIVE_INTEGRALE();
+    TypeSon.store(6, std::memory_order_relaxed);
+}
+
+void RESET_INTEGRATION_OU_IMPULS() {
+    if (!Config.RAZ_Integration) return;
+    RESET_DERIVE_INTEGRALE();
+    RESET_COMPTEUR_IMPULS();
+}

@@ -1,0 +1,220 @@
+// Filter stage of the per-sample chain (fast thread): for the ring entry LecTabIT, ground
+// substitution, the second-order low-pass filter and the max-hold of each analogue channel,
+// the current codes in TabLecEntree, the per-sample scaled values and function channels, the
+// derivative step and the logic word. Also the filter's second state set and the averaging
+// filter of the numeric page (main thread).
+#include "acquisition/filtrage.h"
+
+#include <cmath>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/frequence.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/reglage_entree.h"
+#include "acquisition/voie_externe.h"
+#include "core/coherence.h"
+#include "core/echelle_voie.h"
+#include "core/format_valeur.h"
+#include "core/option_vars.h"
+#include "core/threads.h"
+#include "core/varconf.h"
+#include "display/temps_textes.h"
+
+tCalculTempsReel Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
+uint16_t TabCalEntree[cTailleTabIT][cNbVoieTabIT];
+uint16_t TabLecAvantCalcul[72];
+uint16_t TabEntTempsReel[98];
+
+char Ground[72];
+double TabFiltrage[72];
+float FrequenceCoupure[72];
+double ButterwX[3][72];
+double ButterwY[3][72];
+double CoeffButGain[72];
+double CoeffButA[72];
+double CoeffButB[72];
+uint32_t TabMaxcompte[72];
+uint16_t TabMaxencour[72];
+uint16_t TabMaxold[72];
+
+char CalcCursOuFileTxt = 0;
+uint8_t NombreFiltre = 0;
+uint32_t TabFiltreDMM[96];
+
+namespace {
+
+// Second state set of the filter (Filtre_BUFFER_2), primed with the first.
+double Butterw2X[3][72];
+double Butterw2Y[3][72];
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFrequenceFixe = 100.0;   // filter kinds below 4
+
+double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
+
+double Borne(double y) { return y < 0 ? 0 : (y > 65535 ? 65535 : y); }
+
+// One step of the recurrence on a state set; returns the unclamped output.
+double Pas(double (&X)[3][72], double (&Y)[3][72], int ch, double x) {
+    X[0][ch] = X[1][ch];
+    X[1][ch] = X[2][ch];
+    X[2][ch] = x / CoeffButGain[ch];
+    const double y = X[2][ch] + 2 * X[1][ch] + X[0][ch] + CoeffButA[ch] * Y[1][ch] +
+                     CoeffButB[ch] * Y[2][ch];
+    Y[0][ch] = Y[1][ch];
+    Y[1][ch] = Y[2][ch];
+    Y[2][ch] = y;
+    return y;
+}
+
+bool CartePresente(int ch) {
+    const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
+    if (slot >= 6) return false;
+    const char k = PresenceCarte[slot];
+    return k != cPasDeCarte && k != cCarteCANLIN;
+}
+
+}  // namespace
+
+uint32_t FENETRE_MAX_HOLD() {
+    const double periode = CalculTempsBaseDeTemps(Config.EchantREC);
+    if (!(periode >= 500.0)) return 1;
+    const double w = std::ceil(periode / Base());
+    return w > 4e9 ? 4000000000u : static_cast<uint32_t>(w);
+}
+
+void CALCUL_COEFFICIENT_BUTTHERWORTH(int ch) {
+    if (ch < 0 || ch >= 72) return;
+    double fc = kFrequenceFixe;
+    if (Config.TabFiltre[ch] >= 4) fc = Config.FiltrePasseBAS[ch];
+    if (!(fc > 0)) fc = kFrequenceFixe;
+    FrequenceCoupure[ch] = static_cast<float>(fc);
+    const double fs = 1000000.0 / Base();
+    const double k = fs / (kPi * fc);
+    const double a = std::sqrt(2.0) * k;
+    const double gain = 1 + a + k * k;
+    CoeffButGain[ch] = gain;
+    CoeffButB[ch] = 2 * (k * k - 1) / gain;
+    CoeffButA[ch] = (a - k * k - 1) / gain;
+    const double c = Mal_IT200 != nullptr
+                         ? Mal_IT200->TabLecCAN[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch]
+                         : 32768.0;
+    for (int i = 0; i < 3; ++i) {
+        ButterwY[i][ch] = Butterw2Y[i][ch] = c;
+        ButterwX[i][ch] = Butterw2X[i][ch] = c / gain;
+    }
+}
+
+uint16_t FILTRE_BUTTERWORTH(int ch, uint16_t code) {
+    if (ch < 0 || ch >= 72) return code;
+    return static_cast<uint16_t>(std::lround(Borne(Pas(ButterwX, ButterwY, ch, code))));
+}
+
+double Filtre_BUFFER_2(int ch, double value) {
+    if (ch < 0 || ch >= 72) return 0;
+    return Borne(Pas(Butterw2X, Butterw2Y, ch, value));
+}
+
+void FILTRAGE_DE_BASE(int ch) {
+    const int e = Mal_IT200->LecTabIT.load(std::memory_order_relaxed);
+    const uint16_t brut = Mal_IT200->TabLecCAN[e][ch];
+    const uint8_t f = FiltreEntree[ch];
+    if (f & 0x80) {
+        int ordre = f & 0x7F;
+        int exposant = ordre - 1;
+        if (ordre > 6) {
+            ordre = 7;
+            exposant = 6;
+        }
+        FiltreEntree[ch] = static_cast<uint8_t>(ordre);
+        TabFiltrage[ch] = std::pow(10.0, exposant) * tstF;
+        CALCUL_COEFFICIENT_BUTTHERWORTH(ch);
+        TabCalEntree[e][ch] = brut;
+    } else if (Test_Freq) {
+        TabCalEntree[e][ch] = brut;
+    } else {
+        TabCalEntree[e][ch] = FILTRE_BUTTERWORTH(ch, brut);
+    }
+}
+
+void FILTRAGE() {
+    tMalloc_IT* m = Mal_IT200;
+    if (m == nullptr) return;
+    const int e = m->LecTabIT.load(std::memory_order_relaxed);
+    uint16_t* sortie = TabCalEntree[e];
+    const uint16_t* brut = m->TabLecCAN[e];
+    for (int ch = 0; ch < 72; ++ch) {
+        if (Ground[ch] == 1 && CartePresente(ch)) {
+            sortie[ch] = CentreGround[ch];
+        } else if (FiltreEntree[ch] != 0) {
+            FILTRAGE_DE_BASE(ch);
+        } else {
+            sortie[ch] = brut[ch];
+        }
+    }
+
+    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const bool maxHold = Config.MODEMAX == 1;
+    const uint32_t w = maxHold ? FENETRE_MAX_HOLD() : 1;
+    for (int ch = 0; ch < fin; ++ch) {
+        uint16_t v = sortie[ch];
+        if (maxHold) {
+            // Windows of exactly w samples: the last sample of a window outputs the window's
+            // maximum, the others the previous window's.
+            if (v > TabMaxencour[ch]) TabMaxencour[ch] = v;
+            if (++TabMaxcompte[ch] >= w) {
+                TabMaxold[ch] = TabMaxencour[ch];
+                TabMaxcompte[ch] = 0;
+                TabMaxencour[ch] = 0;
+            }
+            v = TabMaxold[ch];
+            sortie[ch] = v;
+        }
+        TabLecAvantCalcul[ch] = v;
+        if (TypeEntIT[ch] != 2) TabLecEntree[ch] = v;
+    }
+
+    if (Calcul_TempsReel_Fonction_Rapide == cCalculEchantillon) CALCUL_TEMPS_REEL();
+    CALCUL_DERIVE();
+    TabLecEntree[96] = m->TabLogique[e];
+}
+
+void CALCUL_TEMPS_REEL() {
+    int fin = Entree_Maximum + NombreVoieFictive;
+    if (fin > 72) fin = 72;
+    for (int ch = 0; ch < fin; ++ch)
+        TabEntTempsReel[ch] = CALC_CONS_DIRECT(static_cast<char>(ch), TabLecEntree[ch]);
+    CAL_VALFONC_ALL(TabEntTempsReel);
+    int n = Config.NombreFonctionsActives;
+    if (n > 24) n = 24;
+    for (int i = 0; i < n; ++i) TabLecEntree[72 + i] = TabEntTempsReel[72 + i];
+    CALCUL_VOIE_EXTERNE();
+}
+
+void FILTRE_DMM() {
+    if (CalcCursOuFileTxt) return;
+    if (!Config.FiltrageDMM) {
+        for (int ch = 0; ch < 96; ++ch) TabEntDMM[ch] = TabEntTempsReel[ch];
+        NombreFiltre = 0;
+        for (uint32_t& s : TabFiltreDMM) s = 0;
+        return;
+    }
+    for (int ch = 0; ch < 96; ++ch) TabFiltreDMM[ch] += TabEntTempsReel[ch];
+    if (NombreFiltre >= 10) {
+        // Eleventh value of the cycle: the mean of the cycle, then a new cycle.
+        for (int ch = 0; ch < 96; ++ch) {
+            TabEntDMM[ch] = static_cast<uint16_t>(TabFiltreDMM[ch] / 11);
+            TabFiltreDMM[ch] = 0;
+        }
+        NombreFiltre = 0;
+        // The scripts take a whole row (logic word included) and fill 72..95.
+        uint16_t ligne[98] = {};
+        for (int ch = 0; ch < 96; ++ch) ligne[ch] = TabEntDMM[ch];
+        ligne[96] = TabEntTempsReel[96];
+        CAL_VALFONC_ALL(ligne);
+        for (int ch = 72; ch < 96; ++ch) TabEntDMM[ch] = ligne[ch];
+    } else {
+        ++NombreFiltre;
+    }
+}

@@ -1,0 +1,375 @@
+// Frequency and pulse counting (fast thread, once per sample): the boards' counter words turned
+// into edge counts and edge times, the window result in Hz with its signal-level check, the slow
+// method on the processed codes for signals at 10 Hz and below, threshold counting on
+// twelve-channel boards, and the smoothing of frequency results. RESET_COMPTEUR_IMPULS and
+// INIT_FREQ run on the main thread while the chain may run; a count lost at that moment is
+// harmless.
+#include "acquisition/frequence.h"
+
+#include <cmath>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/filtrage.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/reglage_entree.h"
+#include "acquisition/temperature.h"
+#include "core/echelle_voie.h"
+#include "core/option_vars.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "ui/sound.h"
+
+int64_t CptITFreq = 0;
+int32_t CptImpulsion[72];
+int64_t DernierCoup[72];
+int64_t SavDernierCoup[72];
+int64_t AncienDernierCoup[72];
+int32_t AncienDerDiffTemps[72];
+double PeriodeVoie[72];
+uint8_t FrequenceLente[72];
+uint8_t FrequenceMoyenne[72];
+uint8_t PtFront[72];
+uint32_t CompteurFreqIT[72];
+uint8_t AppelCalculFreq[72];
+float cFreqMin[72];
+uint16_t MinVoieFreq[72];
+uint16_t MaxVoieFreq[72];
+uint8_t NiveauTropFaible[72];
+uint8_t LaFrequenceEstCorret[72];
+uint8_t CompteurDeReset[72];
+float FrequenceDMM[72];
+float FreqCalculerLente[72];
+uint32_t CompteurFreqlente[72];
+uint8_t RechercheFront[72];
+uint32_t CompteurImpuls[72];
+uint32_t DifferenceCompteur[72];
+uint32_t DernierPassageSeuil[72];
+uint8_t ArmementSeuil[72];
+
+float ValeurInterpoler[72];
+float AncienValeurInterpoler[72];
+uint32_t CptInterpol[72];
+uint32_t LongueurInterpol[72];
+
+namespace {
+
+// Samples since the last crossing of the slow method, either way.
+uint32_t SansFrontLent[72];
+// The window of the channel ended on this sample (CAL_FREQUENCE takes the result).
+uint8_t FinFenetre[72];
+
+double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
+double EchantillonsParSeconde() { return 1000000.0 / Base(); }
+
+int Precedente(int e) { return e == 0 ? cTailleTabIT - 1 : e - 1; }
+
+// Code of count n through the channel's stream coefficients, limited to 65535.
+uint16_t CodeComptage(int ch, uint32_t n) {
+    const double g = CoefGainDirect[ch];
+    const double c = g > 0 ? n / g : 65535.0;
+    return c >= 65535 ? 65535 : static_cast<uint16_t>(c);
+}
+
+void FrontAffichage(int ch, uint16_t code) {
+    const int seuil = SeuilFreq[ch];
+    if (code < seuil - cSeuilBandeFreq) {
+        ArmementSeuil[ch] = 1;
+    } else if (ArmementSeuil[ch] && code > seuil + cSeuilBandeFreq) {
+        ArmementSeuil[ch] = 0;
+        DifferenceCompteur[ch] = CompteurTempsGraphe - DernierPassageSeuil[ch];
+        DernierPassageSeuil[ch] = CompteurTempsGraphe;
+    }
+}
+
+// Edges of a frequency channel from its current and previous counter words.
+void FrontsFrequence(int ch, uint16_t w, uint16_t wp) {
+    if ((w & 0xFFFE) == (wp & 0xFFFE)) return;
+    if ((w & 1) == 0 && FrequenceMoyenne[ch]) return;
+    int d = ((w >> 1) & 127) - ((wp >> 1) & 127);
+    if (d <= 0) d += 128;
+    if (FrequenceMoyenne[ch]) d = 1;
+    if (FrequenceLente[ch]) {
+        // Slow signals: an edge counts only 3/5 of a period after the previous one.
+        if (PtFront[ch] == 0 && (CptITFreq - DernierCoup[ch]) >= 0.6 * PeriodeVoie[ch]) {
+            ++CptImpulsion[ch];
+            DernierCoup[ch] = CptITFreq;
+            FrequenceLente[ch] = 3;
+        } else {
+            PtFront[ch] = 5;
+        }
+    } else {
+        CptImpulsion[ch] += d;
+        DernierCoup[ch] = CptITFreq;
+    }
+}
+
+// Result of a window that ended: frequency, level check, the channel's value.
+void ResultatFrequence(int ch, uint16_t w) {
+    CompteurDeReset[ch] = static_cast<uint8_t>((CompteurDeReset[ch] + 1) % 3);
+    double f = 0;
+    if (AppelCalculFreq[ch]) {
+        AppelCalculFreq[ch] = 0;
+        int p = w >> 8;
+        if (p == static_cast<int>(Base()) - 1) p = 0;
+        const bool precedent = AncienDernierCoup[ch] >= 0;
+        const int64_t delta = SavDernierCoup[ch] - AncienDernierCoup[ch];
+        const double T = static_cast<double>(delta) * Base() - (AncienDerDiffTemps[ch] - p);
+        const int32_t fronts = CptImpulsion[ch];
+        CptImpulsion[ch] = 0;
+        AncienDernierCoup[ch] = SavDernierCoup[ch];
+        AncienDerDiffTemps[ch] = p;
+        if (!precedent) return;   // the first edge only starts the measure
+        if (delta > 0 && T > 0) {
+            f = fronts * 1000000.0 / T;
+            if (f > 0) PeriodeVoie[ch] = EchantillonsParSeconde() / f;
+        }
+    }
+    const float fmin = FiltreValeurFreqMin;
+    if (f < 1) {
+        cFreqMin[ch] = 1;
+        f = 0;
+    } else {
+        cFreqMin[ch] = f < fmin ? static_cast<float>(f) : fmin;
+    }
+    if (!(f > fmin)) f = FreqCalculerLente[ch];
+    FrequenceLente[ch] = f <= 100 ? 1 : 0;
+    FrequenceMoyenne[ch] = f < 1000 ? 1 : 0;
+
+    if (CompteurDeReset[ch] == 0) {
+        int ecart = MaxVoieFreq[ch] >= MinVoieFreq[ch] ? MaxVoieFreq[ch] - MinVoieFreq[ch] : 0;
+        if (f > 4990 && f < 5010) ecart = 2510;
+        if (NiveauTropFaible[ch] && ecart >= cEcartNiveauRetour) NiveauTropFaible[ch] = 0;
+        if (ecart < cEcartNiveauBas) NiveauTropFaible[ch] = 1;
+        RESET_MIN_MAX_VOIE(ch);
+    }
+    LaFrequenceEstCorret[ch] = (!NiveauTropFaible[ch] || f >= cFreqNiveauBas) ? 1 : 0;
+    if (!LaFrequenceEstCorret[ch]) f = 0;
+    FrequenceDMM[ch] = static_cast<float>(f);
+
+    if (Config.TypeEntree[ch] == cFrequence) {
+        if (Config.InterpolationFreq_RMS)
+            NOUVELLE_CIBLE_INTERPOLATION(ch, static_cast<float>(f), LONGUEUR_FENETRE_FREQ(ch));
+        else
+            SAV_TAB_ENTREE(ch, f);
+    }
+}
+
+}  // namespace
+
+int MOITIE_COMPTEUR(int ch) {
+    int fin = 0, rang = 0;
+    for (int s = 0; s < 6; ++s) {
+        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
+        const char k = PresenceCarte[s];
+        const bool presente = k != cPasDeCarte && k != cCarteCANLIN;
+        if (ch < fin + n) return (presente && ch - fin < 6) ? 6 * rang + (ch - fin) : -1;
+        fin += n;
+        if (presente) ++rang;
+    }
+    return -1;
+}
+
+uint32_t LONGUEUR_FENETRE_FREQ(int ch) {
+    const double fmin = cFreqMin[ch] > 0 ? cFreqMin[ch] : 1;
+    const double n = EchantillonsParSeconde() / fmin;
+    return n < 1 ? 1 : static_cast<uint32_t>(n);
+}
+
+void RESET_MIN_MAX_VOIE(int ch) {
+    MinVoieFreq[ch] = 65535;
+    MaxVoieFreq[ch] = 0;
+}
+
+void MIN_MAX_VOIE(int ch) {
+    const uint16_t c = TabCalEntree[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch];
+    if (c < MinVoieFreq[ch]) MinVoieFreq[ch] = c;
+    if (c > MaxVoieFreq[ch]) MaxVoieFreq[ch] = c;
+}
+
+void INIT_FREQ() {
+    CptITFreq = 0;
+    for (int ch = 0; ch < 72; ++ch) {
+        CptImpulsion[ch] = 0;
+        DernierCoup[ch] = SavDernierCoup[ch] = 0;
+        AncienDernierCoup[ch] = -1;
+        AncienDerDiffTemps[ch] = 0;
+        PeriodeVoie[ch] = 0;
+        FrequenceLente[ch] = FrequenceMoyenne[ch] = PtFront[ch] = 0;
+        CompteurFreqIT[ch] = 0;
+        AppelCalculFreq[ch] = FinFenetre[ch] = 0;
+        cFreqMin[ch] = FiltreValeurFreqMin > 0 ? FiltreValeurFreqMin : 1;
+        RESET_MIN_MAX_VOIE(ch);
+        NiveauTropFaible[ch] = 0;
+        LaFrequenceEstCorret[ch] = 1;
+        CompteurDeReset[ch] = 0;
+        FrequenceDMM[ch] = FreqCalculerLente[ch] = 0;
+        CompteurFreqlente[ch] = SansFrontLent[ch] = 0;
+        RechercheFront[ch] = 0;
+        CompteurImpuls[ch] = 0;
+        DifferenceCompteur[ch] = DernierPassageSeuil[ch] = 0;
+        ArmementSeuil[ch] = 0;
+        ValeurInterpoler[ch] = AncienValeurInterpoler[ch] = 0;
+        CptInterpol[ch] = LongueurInterpol[ch] = 0;
+    }
+    INIT_PWM();
+    INIT_RMS();
+}
+
+void CALCUL_FREQ_TRES_LENT(int ch) {
+    if (DemandeCalculFreq[ch] == 0) return;
+    ++CompteurFreqlente[ch];
+    // A signal that crosses neither way for 1.1 s has no slow frequency.
+    if (++SansFrontLent[ch] > 1.1 * EchantillonsParSeconde()) {
+        FreqCalculerLente[ch] = 0;
+        CompteurFreqlente[ch] = 0;
+        SansFrontLent[ch] = 0;
+        return;
+    }
+    const int code = TabCalEntree[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch];
+    if (RechercheFront[ch]) {
+        if (code < 32768 - Hysteresis) {
+            RechercheFront[ch] = 0;
+            SansFrontLent[ch] = 0;
+        }
+    } else if (code > 32768 + Hysteresis) {
+        RechercheFront[ch] = 1;
+        SansFrontLent[ch] = 0;
+        FreqCalculerLente[ch] = static_cast<float>(EchantillonsParSeconde() / CompteurFreqlente[ch]);
+        CompteurFreqlente[ch] = 0;
+    }
+}
+
+void NOUVELLE_CIBLE_INTERPOLATION(int ch, float cible, uint32_t longueur) {
+    // Start from where the smoothing stands now.
+    const uint32_t L = LongueurInterpol[ch];
+    float actuel = ValeurInterpoler[ch];
+    if (L > 0 && CptInterpol[ch] < L)
+        actuel = AncienValeurInterpoler[ch] +
+                 (ValeurInterpoler[ch] - AncienValeurInterpoler[ch]) * CptInterpol[ch] / L;
+    AncienValeurInterpoler[ch] = actuel;
+    ValeurInterpoler[ch] = cible;
+    CptInterpol[ch] = 0;
+    LongueurInterpol[ch] = longueur > 0 ? longueur : 1;
+}
+
+namespace {
+
+void Interpolation(int ch) {
+    const uint32_t L = LongueurInterpol[ch] > 0 ? LongueurInterpol[ch] : 1;
+    if (CptInterpol[ch] < L) ++CptInterpol[ch];
+    const double k = static_cast<double>(CptInterpol[ch]) / L;
+    const double v = AncienValeurInterpoler[ch] + (ValeurInterpoler[ch] - AncienValeurInterpoler[ch]) * k;
+    SAV_TAB_ENTREE(ch, v);
+}
+
+}  // namespace
+
+void CALCUL_FREQ_INTERPOLATION(int ch) { Interpolation(ch); }
+void CALCUL_RMS_INTERPOLATION(int ch) { Interpolation(ch); }
+
+void ITFrequence() {
+    tMalloc_IT* m = Mal_IT200;
+    if (m == nullptr) return;
+    ++CptITFreq;
+    const int e = m->LecTabIT.load(std::memory_order_relaxed);
+    const int ep = Precedente(e);
+    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    int debut = 0, rang = 0;
+    for (int s = 0; s < 6 && debut < fin; ++s) {
+        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
+        const char kind = PresenceCarte[s];
+        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
+        for (int pos = 0; pos < n && debut + pos < fin; ++pos) {
+            const int ch = debut + pos;
+            if (Config.TypeEntree[ch] == cPWM) continue;
+            if (kind == cCarteCANLIN) {
+                // Bus signals: the code is the value and the count.
+                if (TypeEntIT[ch] == 2) {
+                    CompteurImpuls[ch] = m->TabLecCAN[e][ch];
+                    SAV_TAB_ENTREE(ch, m->TabLecCAN[e][ch]);
+                }
+                continue;
+            }
+            const char demande = DemandeCalculFreq[ch];
+            if (!presente || demande == 0) continue;
+            CALCUL_FREQ_TRES_LENT(ch);
+            if (demande == 3) {
+                if (kind == cCarteLente) {
+                    const uint16_t seuil = ValeurSeuilCompteur[ch];
+                    if (m->TabLecCAN[ep][ch] > seuil && m->TabLecCAN[e][ch] < seuil) {
+                        ++CompteurImpuls[ch];
+                        TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
+                    }
+                }
+                continue;
+            }
+            if (Config.InterpolationFreq_RMS && Config.TypeEntree[ch] == cFrequence)
+                CALCUL_FREQ_INTERPOLATION(ch);
+            MIN_MAX_VOIE(ch);
+            FrontAffichage(ch, TabCalEntree[e][ch]);
+            if (FrequenceLente[ch] > 1) --FrequenceLente[ch];
+            if (PtFront[ch] > 0) --PtFront[ch];
+            if (pos < 6) {
+                const int moitie = 6 * rang + pos;
+                const uint16_t w = m->TabLecFreq[e][moitie];
+                const uint16_t wp = m->TabLecFreq[ep][moitie];
+                if (demande == 1) {
+                    FrontsFrequence(ch, w, wp);
+                } else if (demande == 2) {
+                    int d = ((w >> 1) & 127) - ((wp >> 1) & 127);
+                    if (d < 0) d += 128;
+                    CompteurImpuls[ch] += static_cast<uint32_t>(d);
+                    TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
+                }
+            }
+            if (++CompteurFreqIT[ch] >= LONGUEUR_FENETRE_FREQ(ch)) {
+                CompteurFreqIT[ch] = 0;
+                FinFenetre[ch] = 1;
+                if (demande == 1) {
+                    AppelCalculFreq[ch] = 1;
+                    SavDernierCoup[ch] = DernierCoup[ch];
+                }
+            }
+        }
+        debut += n;
+        if (presente) ++rang;
+    }
+}
+
+void CAL_FREQUENCE() {
+    tMalloc_IT* m = Mal_IT200;
+    if (m == nullptr) return;
+    ITFrequence();
+    const int e = m->LecTabIT.load(std::memory_order_relaxed);
+    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    int debut = 0, rang = 0;
+    for (int s = 0; s < 6 && debut < fin; ++s) {
+        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
+        const char kind = PresenceCarte[s];
+        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
+        for (int pos = 0; presente && pos < n && debut + pos < fin; ++pos) {
+            const int ch = debut + pos;
+            if (Config.TypeEntree[ch] == cPWM) {
+                if (DemandeCalculFreq[ch] != 0 && pos < 6) CALCUL_PWM(ch);
+                continue;
+            }
+            if (!FinFenetre[ch]) continue;
+            FinFenetre[ch] = 0;
+            if (DemandeCalculFreq[ch] != 1) continue;
+            const uint16_t w = pos < 6 ? m->TabLecFreq[e][6 * rang + pos] : 0;
+            ResultatFrequence(ch, w);
+        }
+        debut += n;
+        if (presente) ++rang;
+    }
+}
+
+void RESET_COMPTEUR_IMPULS() {
+    for (int ch = 0; ch < 72; ++ch) {
+        CompteurImpuls[ch] = 0;
+        const char d = DemandeCalculFreq[ch];
+        if ((d == 2 || d == 3) && Config.TypeEntree[ch] == cCompteur) TabLecEntree[ch] = 0;
+    }
+    TypeSon.store(6, std::memory_order_relaxed);
+}

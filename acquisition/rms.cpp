@@ -1,0 +1,99 @@
+// True RMS of channels in RMS mode (fast thread, once per sample): the sum of squares of the
+// processed codes about the board's zero code over a window of whole signal periods (from the
+// channel's measured frequency), its root scaled into volts or amperes at each window end.
+#include <cmath>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/filtrage.h"
+#include "acquisition/frequence.h"
+#include "acquisition/temperature.h"
+#include "core/echelle_voie.h"
+#include "core/varconf.h"
+
+double TabRMS[72];
+uint16_t NbCoupRms[72];
+double OldPeriodeRMS[72];
+double OldResteRMS[72];
+float ValRMSVoie[72];
+
+namespace {
+
+constexpr int kDoublementsMax = 10;
+constexpr double kFenetreSansFrequence = 1000;   // samples
+
+}  // namespace
+
+double LONGUEUR_FENETRE_RMS(float f) {
+    const double n = 1000.0 / (cPeriodeIT200 != 0 ? cPeriodeIT200 : 200);   // samples per ms
+    if (!(f > 0)) return kFenetreSansFrequence;
+    double L = 50 * n;
+    if (f >= 10 && f < 400) {
+        L = n * 1000.0 / f;   // one signal period
+        int doublements = 0;
+        while (L <= 20 * n && doublements < kDoublementsMax) {
+            L *= 2;
+            ++doublements;
+        }
+        while (L > 200 * n && doublements > 0) {
+            L /= 2;
+            --doublements;
+        }
+    }
+    return L;
+}
+
+void INIT_RMS() {
+    for (int ch = 0; ch < 72; ++ch) {
+        TabRMS[ch] = 0;
+        NbCoupRms[ch] = 0;
+        OldPeriodeRMS[ch] = 0;
+        OldResteRMS[ch] = 0;
+        ValRMSVoie[ch] = 0;
+    }
+}
+
+void CAL_RMS() {
+    tMalloc_IT* m = Mal_IT200;
+    if (m == nullptr) return;
+    const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
+    int debut = 0;
+    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    for (int s = 0; s < 6 && debut < fin; ++s) {
+        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
+        const char kind = PresenceCarte[s];
+        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
+        for (int ch = debut; presente && ch < debut + n && ch < fin; ++ch) {
+            const char t = Config.TypeEntree[ch];
+            if (Config.Dc_Rms_DI[ch] == 0 || (t != cTension && t != cShunt)) continue;
+            if (CAL_DC_RMS(static_cast<char>(ch)) != 1) continue;
+            const double x = static_cast<double>(code[ch]) - CoefDecalageRMS[ch];
+            const double q = x * x;
+            if (NbCoupRms[ch] > 0) {
+                TabRMS[ch] += q;
+                --NbCoupRms[ch];
+            } else {
+                if (OldPeriodeRMS[ch] > 0) {
+                    TabRMS[ch] += OldResteRMS[ch] * q;
+                    const double r = std::sqrt(TabRMS[ch] / OldPeriodeRMS[ch]);
+                    const double v = (r + CoefDecalageRMS[ch] - DecalCANReel[ch]) * CoefGainReel[ch];
+                    ValRMSVoie[ch] = static_cast<float>(v);
+                    if (Config.InterpolationFreq_RMS) {
+                        const double L = OldPeriodeRMS[ch] > 0 ? OldPeriodeRMS[ch] : 20;
+                        NOUVELLE_CIBLE_INTERPOLATION(ch, ValRMSVoie[ch], static_cast<uint32_t>(L));
+                    } else {
+                        SAV_TAB_ENTREE(ch, v);
+                    }
+                }
+                const double L = LONGUEUR_FENETRE_RMS(FrequenceDMM[ch]);
+                const double entier = std::floor(L);
+                NbCoupRms[ch] = static_cast<uint16_t>(entier >= 1 ? entier - 1 : 0);
+                OldPeriodeRMS[ch] = L;
+                OldResteRMS[ch] = L - entier;
+                TabRMS[ch] = q;
+            }
+            if (Config.InterpolationFreq_RMS) CALCUL_RMS_INTERPOLATION(ch);
+        }
+        debut += n;
+    }
+}
