@@ -3,6 +3,8 @@
 // subsystem replaces.
 #include "paper/services.h"
 
+#include <cstdio>
+
 #include "platform/calllog.h"
 
 tPapier Mot_Tete;
@@ -63,6 +65,17 @@ unsigned char TEST_CARAC_TEXTE_DOS(char c) { NoteCall("TEST_CARAC_TEXTE_DOS"); r
 void CALCUL_TEXTE_DOS(char*) { NoteCall("CALCUL_TEXTE_DOS"); }
 void INIT_POS_VOIES_LOG() { NoteCall("INIT_POS_VOIES_LOG"); }
 void INIT_POSITION_ANNOT(char) { NoteCall("INIT_POSITION_ANNOT"); }
+char TexteMessMemoire[128];
+void AFFICH_MESS_MEMOIRE(const char* text, int len) {
+    NoteCall("AFFICH_MESS_MEMOIRE");
+    if (len < 0) len = 0;
+    if (len > 127) len = 127;
+    std::snprintf(TexteMessMemoire, sizeof TexteMessMemoire, "%.*s", len, text != nullptr ? text : "");
+}
+void ECRITURE_MESSAGE(const char*, int) { NoteCall("ECRITURE_MESSAGE"); }
+char MessMarqueur_Diri[124];
+int PosMarqueurDiri3;
+void ENVOIE_TEXTE_HOR_TETE() { NoteCall("ENVOIE_TEXTE_HOR_TETE"); }
 
 void CAL_HAUT_XY() { NoteCall("CAL_HAUT_XY"); }
 void TRACE_XY() { NoteCall("TRACE_XY"); }
