@@ -214,7 +214,10 @@ int WRITE_FLOPPY(int fd, const void* buf, unsigned len, unsigned* count) {
     return 0;
 }
 
+int64_t NombreSeekFloppy = 0;
+
 int64_t SEEK_FLOPPY64(int fd, int64_t offset, int whence) {
+    ++NombreSeekFloppy;
     return static_cast<int64_t>(sys_lseek(fd, static_cast<off_t>(offset), whence));
 }
 

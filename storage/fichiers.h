@@ -81,7 +81,9 @@ int READ_FLOPPY(int fd, void* buf, unsigned len, unsigned* count);
 // Writes until every byte is down or a call fails; *count = bytes really written, the result
 // is the errno of the failing call.
 int WRITE_FLOPPY(int fd, const void* buf, unsigned len, unsigned* count);
+// Every call is counted in NombreSeekFloppy.
 int64_t SEEK_FLOPPY64(int fd, int64_t offset, int whence);
+extern int64_t NombreSeekFloppy;
 // Length of the file; the position is 0 afterwards.
 int64_t filelength64(int fd);
 // Close with flush (nothing when *fd is 0); *fd = 0. Result 0, or the close's error code.

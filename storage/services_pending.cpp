@@ -89,21 +89,13 @@ void CALCUL_PTR_GABARIT() {}
 
 void DEPART_POUBELLE() { NoteCall("DEPART_POUBELLE"); }
 void RESET_BACKUP() { NoteCall("RESET_BACKUP"); }
-void RECUP_ENTREE_FICHIER_TOTAL() { NoteCall("RECUP_ENTREE_FICHIER_TOTAL"); }
 
 
-void OUVERTURE_FICHIER_DIRECT() { NoteCall("OUVERTURE_FICHIER_DIRECT"); }
 void FERMER_FICHIER_LENT() { NoteCall("FERMER_FICHIER_LENT"); }
-void FERMETURE_FICHIER_DIRECT() { NoteCall("FERMETURE_FICHIER_DIRECT"); }
-void VIDER_XIL_DISQUE() { NoteCall("VIDER_XIL_DISQUE"); }
-void CALCUL_CRYPTAGE() { NoteCall("CALCUL_CRYPTAGE"); }
-void CALCUL_PointFlopLec() { NoteCall("CALCUL_PointFlopLec"); }
-void SAV_FIN_DOUBLETRIG() { NoteCall("SAV_FIN_DOUBLETRIG"); }
 void SAVE_FICHIER(char) { NoteCall("SAVE_FICHIER"); }
 void SAVE_FICHIER_SUITE() { NoteCall("SAVE_FICHIER_SUITE"); }
 void TEST_DEMANDE_SAUVE_FILE_AUX() { NoteCall("TEST_DEMANDE_SAUVE_FILE_AUX"); }
 
-void SAUVER_FICHIER_DIRECT() { NoteCall("SAUVER_FICHIER_DIRECT"); }
 void SAVE_FILE_AUXIL() { NoteCall("SAVE_FILE_AUXIL"); }
 void SAVE_FILE_SERVEUR() { NoteCall("SAVE_FILE_SERVEUR"); }
 void COM_TRANSFERDISQUE() { NoteCall("COM_TRANSFERDISQUE"); }
@@ -113,24 +105,16 @@ void TST_NEDIT() { NoteCall("TST_NEDIT"); }
 void LIRE_REJOUE() { NoteCall("LIRE_REJOUE"); }
 void REJOUE() { NoteCall("REJOUE"); }
 
-uint16_t RECUP_VAL_FIC(int64_t) { NoteCall("RECUP_VAL_FIC"); return 0; }
-void RESET_TAB_RECUP_REC() { NoteCall("RESET_TAB_RECUP_REC"); }
-void LANCER_RECUP_MEM_EXTERNE() { NoteCall("LANCER_RECUP_MEM_EXTERNE"); }
 void APPEL_FICHIER_REC() { NoteCall("APPEL_FICHIER_REC"); }
 // Nothing is loaded yet: the load is reported as failed.
 char RECUP_CONFIG_SCRIPT_REC(char) { NoteCall("RECUP_CONFIG_SCRIPT_REC"); return 0; }
 void FORM_BLOC_FICHIER() { NoteCall("FORM_BLOC_FICHIER"); }
 void RETOUR_BLOC() { NoteCall("RETOUR_BLOC"); }
 
-void APPEL_ANNOTATION(char) { NoteCall("APPEL_ANNOTATION"); }
-void APPEL_ANNOT_DOV_DIDO() { NoteCall("APPEL_ANNOT_DOV_DIDO"); }
 void AFF_ANNOT_SUR_SCROLLBAR(int, int, int, int) { NoteCall("AFF_ANNOT_SUR_SCROLLBAR"); }
 void AJOUT_ANNOT_IMAGE() { NoteCall("AJOUT_ANNOT_IMAGE"); }
 void FORM_ANNOT(tRectangle) { NoteCall("FORM_ANNOT"); }
-bool RECUP_ANNOT_TITRE(char*) { NoteCall("RECUP_ANNOT_TITRE"); return false; }
 bool RECUPERATION_ANNOT_CLIQUER() { NoteCall("RECUPERATION_ANNOT_CLIQUER"); return false; }
-void RESET_ANNOT_MEM() { NoteCall("RESET_ANNOT_MEM"); }
-void LANCE_ANNOTMEM_LENT(char) { NoteCall("LANCE_ANNOTMEM_LENT"); }
 
 void OUVRIR_REFERENCE() { NoteCall("OUVRIR_REFERENCE"); }
 char TEST_FICHIER_REFERENCE() { NoteCall("TEST_FICHIER_REFERENCE"); return 0; }

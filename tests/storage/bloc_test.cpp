@@ -8,6 +8,7 @@
 #include "core/onoff.h"
 #include "platform/calllog.h"
 #include "storage/bloc.h"
+#include "storage/lecture_rec.h"
 #include "storage/entete.h"
 #include "storage_fixture.h"
 
@@ -143,9 +144,12 @@ TEST_F(BlocTest, LoadedRecordingTakesTheKindsOfItsOwnSetUp) {
     BlocCourant = sauve;
     ConfigDunFichier = 1;
     TypeEntreeFichierCharge = types;
-    ClearCalls();
+    // The loaded header's channel settings are taken too: its first channel header names input 0.
+    std::memset(&EnteteRECTotal, 0, sizeof EnteteRECTotal);
+    EnteteRECTotal.Entete.OnOff = Config.OnOffPap;
+    std::snprintf(EnteteRECTotal.Voie[0].NomVoie, sizeof EnteteRECTotal.Voie[0].NomVoie, "from the header");
     APPLIQUE_BLOC_CONFIG();
-    EXPECT_EQ(CallCount("RECUP_ENTREE_FICHIER_TOTAL"), 1);
+    EXPECT_STREQ(Config.NomVoie[0], "from the header");
     EXPECT_EQ(Config.TypeEntree[0], cPT500);
     EXPECT_EQ(Config.TypeEntree[1], cTension);
 }

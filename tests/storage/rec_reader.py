@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Independent reader of recording files (.rec / .Rec), written from the file layout alone.
 
-Usage: rec_reader.py FILE [--pattern] [--rows N]
+Usage: rec_reader.py FILE [--pattern] [--rows N] [--rowcode FIRST OFFSETS]
        rec_reader.py --selftest
 
 Decodes the main header, the power-analysis block, the channel headers, the logic-channel
 names, the set-up image, the scripts, the sample rows and the annotation table, prints them as
 "key=value" lines, then checks the layout rules and prints "rule N: ok" or "rule N: FAILED ...".
---pattern also checks that every sample word equals (row x row width + slot) mod 65536.
+--pattern also checks that every sample word equals (row x row width + slot) mod 65536;
+--rowcode FIRST m0,m1,... that the word of row r in slot k equals (FIRST + r + mk) mod 65536.
+The annotation table (152-byte records at the end) is printed as "annot[i]=" lines.
 Exit status 0 when every rule holds, 1 otherwise, 2 when the file cannot be read.
 """
 import struct
@@ -24,12 +26,14 @@ NAME_SIZE = 20
 SETUP_SIZE = 17000
 SCRIPTS_SIZE = 57600
 ANNOT_RECORD = 152
+ANNOT = struct.Struct("<qiIihb126s3x")
 ID_PLAIN = 29792
 ID_SECURED = 29793
 
 assert MAIN.size == MAIN_SIZE
 assert EPA_HEAD.size + 61 * EPA_PARAM.size == EPA_SIZE
 assert CHANNEL.size == CHANNEL_SIZE
+assert ANNOT.size == ANNOT_RECORD
 
 
 def text(raw):
@@ -100,7 +104,22 @@ def decode(data):
             "header_end": setup_at + SETUP_SIZE + SCRIPTS_SIZE, "width": width}
 
 
-def check(data, d, pattern):
+def annotations(data, h):
+    """The annotation records at the end of the file (empty when the length is not sound)."""
+    la = h["LongueurAnnotFinFichier"]
+    if la <= 0 or la % ANNOT_RECORD or la > len(data):
+        return []
+    out = []
+    base = len(data) - la
+    for i in range(la // ANNOT_RECORD):
+        f = ANNOT.unpack_from(data, base + i * ANNOT_RECORD)
+        out.append({"PositionAnnot": f[0], "TypeAnnot": f[1], "Couleur": f[2], "ZuDazi": f[3],
+                    "PositionY": f[4], "Vertical": f[5], "Message_raw": f[6],
+                    "Message": text(f[6])})
+    return out
+
+
+def check(data, d, pattern, rowcode=None):
     """Returns a list of (rule number, ok, message)."""
     h = d["header"]
     out = []
@@ -130,9 +149,19 @@ def check(data, d, pattern):
     width = d["width"]
     ok6 = width > 0 and samples >= 0 and samples % (2 * width) == 0
     msg6 = "%d sample bytes, row width %d" % (samples, width)
-    if ok6 and pattern:
+    if ok6 and (pattern or rowcode):
         words = struct.unpack_from("<%dH" % (samples // 2), data, let)
-        bad = [i for i, w in enumerate(words) if w != i % 65536]
+        if rowcode:
+            first, offsets = rowcode
+            if len(offsets) != width:
+                ok6 = False
+                msg6 += ", %d offsets for a row of %d words" % (len(offsets), width)
+                bad = []
+            else:
+                bad = [i for i, w in enumerate(words)
+                       if w != (first + i // width + offsets[i % width]) % 65536]
+        else:
+            bad = [i for i, w in enumerate(words) if w != i % 65536]
         if bad:
             ok6 = False
             i = bad[0]
@@ -144,10 +173,14 @@ def check(data, d, pattern):
                     "sum from 80 %d, Cryptage %d" % (s, h["Cryptage"] & 0xFFFF)))
     else:
         out.append((7, True, "plain file"))
+    bad8 = [i for i, a in enumerate(annotations(data, h))
+            if a["TypeAnnot"] not in (0, 1, 2, 3) or b"\0" not in a["Message_raw"] or
+            len(a["Message"]) > (124 if a["TypeAnnot"] == 2 else 120)]
+    out.append((8, not bad8, "annotation records with a bad kind or text: %r" % bad8))
     return out
 
 
-def report(path, pattern, rows):
+def report(path, pattern, rows, rowcode=None):
     try:
         with open(path, "rb") as f:
             data = f.read()
@@ -185,12 +218,16 @@ def report(path, pattern, rows):
     nrows = samples // (2 * d["width"]) if d["width"] > 0 and samples > 0 else 0
     print("rows=%d" % nrows)
     print("annotations=%d" % (max(h["LongueurAnnotFinFichier"], 0) // ANNOT_RECORD))
+    for i, a in enumerate(annotations(data, h)):
+        print("annot[%d]=pos=%d type=%d colour=%06x y=%d vertical=%d text=%s" % (
+            i, a["PositionAnnot"], a["TypeAnnot"], a["Couleur"] & 0xFFFFFF, a["PositionY"],
+            a["Vertical"], a["Message"]))
     for r in range(min(rows, nrows)):
         w = struct.unpack_from("<%dH" % d["width"], data,
                                h["LongueurEnteteTotal"] + 2 * r * d["width"])
         print("row[%d]=%s" % (r, " ".join(str(x) for x in w)))
     failed = 0
-    for n, ok, msg in check(data, d, pattern):
+    for n, ok, msg in check(data, d, pattern, rowcode):
         print("rule %d: %s %s" % (n, "ok" if ok else "FAILED", msg))
         failed += 0 if ok else 1
     return 1 if failed else 0
@@ -244,6 +281,18 @@ def selftest():
         r = rules(data, rule == 6)
         if r.get(rule, True):
             problems.append("%s: rule %d did not fire" % (label, rule))
+    rec = ANNOT.pack(6, 1, 0xFF0000, 0, 500, 1, b"note")
+    with_table = good[:44] + struct.pack("<i", ANNOT_RECORD) + good[48:] + rec
+    if not all(rules(with_table).values()):
+        problems.append("a file with one annotation fails: %r" % rules(with_table))
+    elif [a["Message"] for a in annotations(with_table, decode(with_table)["header"])] != ["note"]:
+        problems.append("the annotation record is not read back")
+    bad_kind = good[:44] + struct.pack("<i", ANNOT_RECORD) + good[48:] + ANNOT.pack(6, 9, 0, 0, 0, 0, b"x")
+    if rules(bad_kind).get(8, True):
+        problems.append("annotation kind: rule 8 did not fire")
+    no_nul = good[:44] + struct.pack("<i", ANNOT_RECORD) + good[48:] + ANNOT.pack(6, 1, 0, 0, 0, 0, b"y" * 126)
+    if rules(no_nul).get(8, True):
+        problems.append("annotation text without NUL: rule 8 did not fire")
     r = rules(good[:-2] + b"\x99\x99", True)
     if r[6]:
         problems.append("pattern: a wrong sample word passed")
@@ -263,7 +312,11 @@ def main(argv):
     rows = 0
     if "--rows" in argv:
         rows = int(argv[argv.index("--rows") + 1])
-    return report(argv[1], pattern, rows)
+    rowcode = None
+    if "--rowcode" in argv:
+        k = argv.index("--rowcode")
+        rowcode = (int(argv[k + 1]), [int(x) for x in argv[k + 2].split(",")])
+    return report(argv[1], pattern, rows, rowcode)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@ Checks that every line ends with CR LF, that the names line and every row end wi
 separator, that the rows hold as many fields as the names line, that each time field is a
 number with the decimal mark (or a date "dd/mm/yyyy hh:mm:ss" with --dates) and each value a
 number with the decimal mark. Prints "trigger=", "period=", "names=" and per row
-"row[i].time=" and "row[i].values=" (values as Python floats, '|' between them), then
+"row[i].time=" and "row[i].values=" (values as Python floats, '|' between them; a row may end
+with one more field, its annotation text, printed as "row[i].annot="), then
 "result: ok" or "result: FAILED ..." lines. Exit status 0 when every check holds.
 """
 import csv
@@ -65,6 +66,10 @@ def main(argv):
         if not fields or fields[-1] != "":
             failures.append("row %d does not end with the separator" % r)
             continue
+        annot = None
+        if len(fields) == width + 1 and number(fields[-2], decimal) is None:
+            annot = fields[-2]
+            fields = fields[:-2] + [""]
         if len(fields) != width:
             failures.append("row %d has %d fields, the names line %d" % (r, len(fields), width))
         t = fields[0]
@@ -81,6 +86,8 @@ def main(argv):
                 failures.append("row %d: value %r is not a number with %r" % (r, v, decimal))
             values.append(repr(x))
         print("row[%d].values=%s" % (r, "|".join(values)))
+        if annot is not None:
+            print("row[%d].annot=%s" % (r, annot))
     for f in failures:
         print("result: FAILED %s" % f)
     if not failures:

@@ -1,0 +1,32 @@
+// Window over a finished record (a memory bank or a recording read back): the record limits,
+// the first word and the length of the window the memory view, the saves and the annotations
+// read, and the measurement-cursor positions they place annotations at. Main thread.
+#pragma once
+
+#include <cstdint>
+
+// First word of the window (advanced while a pass reads it) and the window start kept.
+extern int64_t DepartTracer;
+extern int64_t VraiDepartTracer;
+// Samples per channel in the window (at least 1), those of them that exist, words in it.
+extern int64_t LongueurAcq;
+extern int64_t NombreEchAcq;
+extern int64_t LongueurTracer;
+
+// Cursor positions: entries 0-1 the time cursors (display column from the chart's left edge),
+// 2-3 the value cursors; CurseurActif picks the one a drag moves.
+extern uint16_t CursRetX[4];
+extern char CurseurActif;
+
+// ---- Memory view entries used by the recordings read back and the saves ----
+
+// Selects the bank to show and loads its header (input_kinds 1: the input kinds too).
+void INIT_MEM(char input_kinds);
+// Restores the channels' scaling and input kinds from the block (apply 1: re-applied).
+void RECUP_SavTypeEntree(char apply);
+// Window over the whole record.
+void CALCUL_PLEINE_PAGE();
+// Computes the whole window of the memory view at once.
+void CALCUL_GRAPHIQUE_MEM();
+// Reports the script compilation of a set-up taken from a recording.
+void RETOUR_RECUP_CONFIG();

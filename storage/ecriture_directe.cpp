@@ -1,0 +1,578 @@
+// Direct recording, main-thread side: the file and its header, the file's start in the ring at
+// the trigger, the housekeeping step that copies the ring to the file, and the endings. The
+// fast thread fills the ring (storage/anneau_fichier.cpp); this side reads PointFlopEcr with an
+// acquire load, writes the words behind it and publishes PointFlopLec with a release store.
+// CALCUL_PointFlopLec runs where the trigger is handled (fast thread), before the writer may
+// start in file mode (AttenteTriggerFichier).
+#include "storage/ecriture_directe.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <vector>
+
+#include "acquisition/acquisition_vars.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/loop_hooks.h"
+#include "core/config_store.h"
+#include "core/date_heure.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/temps_textes.h"
+#include "platform/clock.h"
+#include "platform/sysio.h"
+#include "settings/regles_enreg.h"
+#include "settings/services.h"
+#include "storage/anneau_fichier.h"
+#include "storage/annotations.h"
+#include "storage/enreg_direct.h"
+#include "storage/entete.h"
+#include "storage/fichiers.h"
+#include "storage/liens_acquisition.h"
+#include "storage/lecture_rec.h"
+#include "storage/media.h"
+#include "storage/noms.h"
+#include "storage/services.h"
+#include "storage/texte_export.h"
+#include "ui/boites.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+
+char FichierDirectAFinir = 0;
+
+namespace {
+
+// Text batch of a text recording (allocated with the ring).
+char* TexteFichier = nullptr;
+// Bytes of the last step that did not reach the file: their first byte in the ring (byte index)
+// and their count (the continuation after a full disk).
+int64_t OctetNonEcrit = 0;
+int64_t OctetsNonEcrits = 0;
+// The recording ended in a step (its file is closed and its ring freed).
+bool FinDansEtape = false;
+// The length limit is the free space of the medium (no shorter limit was set): reaching it
+// means the disk is full.
+bool LimiteParPlace = false;
+
+constexpr int64_t cPlaceMiniFin = 99999;   // bytes left on the medium below which the end is 7
+constexpr int64_t cTexteParEcriture = 3000;
+
+bool FichierTexte() { return AppelFileTexte == 1; }
+
+bool ModeFichier() { return Config.ModeFichier == 1; }
+
+tAcquisTrans EtatAcquisition() {
+    return static_cast<tAcquisTrans>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED));
+}
+
+int32_t Mots() { return NombreVoieFloppy > 0 ? NombreVoieFloppy : 1; }
+
+float PeriodeEnreg() {
+    if (Config.HorlogeRECExt != 0) return 0.0f;
+    return CalculTempsBaseDeTemps(VraiEchantRec);
+}
+
+void LibererTexte() {
+    std::free(TexteFichier);
+    TexteFichier = nullptr;
+}
+
+// Logic bits of a text row: VarVoieSupFichier bits over the row's logic words.
+void BitsLogiques(char* s, const uint16_t* mots, int nbMots) {
+    int reste = VarVoieSupFichier;
+    for (int k = 0; k < nbMots && reste > 0; ++k) {
+        const int n = reste < 16 ? reste : 16;
+        CALCUL_BITS_LOGIQUES(s, mots[k], n);
+        reste -= n;
+    }
+}
+
+// Allowed bytes before the length limit.
+int64_t OctetsPermis() { return 2 * MaxNombreDisqueSauverTotal - CeQuonAenvoyerSurLeFichier; }
+
+// Writes `words` ring words from PointFlopLec, cut to the allowed bytes (whole rows in a text
+// file). Returns the words consumed; sets the unwritten part of a short write.
+int64_t EcrireSegment(int32_t lec, int64_t words) {
+    if (words <= 0) return 0;
+    int64_t octets = 2 * words;
+    const int64_t permis = OctetsPermis();
+    if (octets > permis) octets = permis > 0 ? permis : 0;
+    if (FichierTexte()) octets -= octets % (2 * Mots());
+    if (octets <= 0) return words;  // past the limit: the words are not for the file
+    PointFlopLec.store(lec, std::memory_order_relaxed);
+    const int64_t ecrit = SAV_FLOPP_TEMPS_REEL(octets);
+    CeQuonAenvoyerSurLeFichier += ecrit;
+    if (ecrit < octets) {
+        OctetNonEcrit = 2 * static_cast<int64_t>(lec) + ecrit;
+        OctetsNonEcrits = 2 * words - ecrit;
+        return ecrit / 2;
+    }
+    return words;
+}
+
+void Boite(char code) {
+    if (code < cStatusErreurDisque) return;
+    AFF_ERREUR_FICHIER();
+}
+
+// The file cut to its header plus whole rows (binary files).
+void CouperLignesEntieres() {
+    if (FichierTexte()) return;
+    int fd = 0;
+    if (OPEN_FLOPPY(NomFichierCourantAvecDrive, O_RDWR, &fd) != 0) return;
+    const int64_t longueur = filelength64(fd);
+    const int64_t ligne = 2 * static_cast<int64_t>(Mots());
+    const int64_t donnees = longueur - LongEntete;
+    if (donnees > 0 && donnees % ligne != 0) sys_ftruncate(fd, static_cast<off_t>(LongEntete + donnees - donnees % ligne));
+    CLOSE_FLOPPY_SANS_SYNC(&fd);
+}
+
+// After a full disk: the unwritten bytes of the last step appended as far as the medium takes
+// them, from the first byte that did not reach the file.
+void ContinuerApresDisquePlein() {
+    if (FichierTexte() || OctetsNonEcrits <= 0 || TabMemFichier == nullptr) return;
+    int64_t libre = ESPACE_LIBRE(Config.AppelDriveRECTempsReel);
+    if (libre <= 0) return;
+    int64_t reste = OctetsNonEcrits < libre ? OctetsNonEcrits : libre;
+    int fd = 0;
+    if (OPEN_FLOPPY(NomFichierCourantAvecDrive, O_WRONLY, &fd) != 0) return;
+    SEEK_FLOPPY64(fd, 0, SEEK_END);
+    const int64_t longueurAnneau = 4 * static_cast<int64_t>(MaxTabMemFichier);
+    const char* octets = reinterpret_cast<const char*>(TabMemFichier);
+    int64_t pos = OctetNonEcrit % longueurAnneau;
+    while (reste > 0) {
+        const int64_t n = reste < longueurAnneau - pos ? reste : longueurAnneau - pos;
+        unsigned fait = 0;
+        const int err = WRITE_FLOPPY(fd, octets + pos, static_cast<unsigned>(n), &fait);
+        CeQuonAenvoyerSurLeFichier += fait;
+        if (err != 0 || fait < n) break;
+        reste -= n;
+        pos = (pos + n) % longueurAnneau;
+    }
+    CLOSE_FLOPPY_SANS_SYNC(&fd);
+}
+
+// The recording ends in a step (status 3, 6 or 7).
+void FinEnregistrement() {
+    const char code = StatusFloppy;
+    CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+    if (code == cStatusDisquePlein) ContinuerApresDisquePlein();
+    CouperLignesEntieres();
+    CALCUL_CRYPTAGE();
+    SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
+    ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
+    if (code == cStatusDisquePlein) SleepMicros(2000000);
+    LIBERER_ANNEAU_FICHIER();
+    LibererTexte();
+    DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
+    if (ESPACE_LIBRE(Config.AppelDriveRECTempsReel) <= cPlaceMiniFin) StatusFloppy = cStatusDisquePlein;
+    if (ModeFichier()) ARRETER_ACQUISITION_FICHIER();
+    FichierDirectAFinir = 1;
+    FinDansEtape = true;
+    Boite(StatusFloppy);
+}
+
+// One step: the words between PointFlopLec and PointFlopEcr to the file, then the checks.
+// `finale`: the last step of a close, whatever the request flag says.
+void Etape() {
+    uint16_t* anneau = TabMemFichier;
+    if (anneau == nullptr || MaxTabMemFichier <= 0 || FichierREC == 0) return;
+    if (ModeFichier() && (EtatAcquisition() == cAcqTransAttenteDecl ||
+                          AttenteTriggerFichier.load(std::memory_order_acquire) == 0))
+        return;
+    const bool limiteAvant = CeQuonAenvoyerSurLeFichier >= 2 * MaxNombreDisqueSauverTotal;
+    if (NombreDisqueSauverTotal.load(std::memory_order_relaxed) >= MaxNombreDisqueSauverTotal) {
+        if (++NombreDeTestMaxFic > 10) {
+            NombreDeTestMaxFic = 0;
+            if (ModeFichier()) ARRETER_ACQUISITION_FICHIER();
+        }
+    }
+    OctetsNonEcrits = 0;
+    const int32_t longueur = 2 * MaxTabMemFichier;
+    const int32_t ecr = PointFlopEcr.load(std::memory_order_acquire);
+    int32_t lec = PointFlopLec.load(std::memory_order_relaxed);
+    if (ecr < lec && StatusFloppy == cStatusOK) {
+        const int64_t n = longueur - lec;
+        const int64_t fait = EcrireSegment(lec, n);
+        if (fait == n) {
+            lec = 0;
+        } else {
+            lec += static_cast<int32_t>(fait);
+            // The head of the ring is unwritten too.
+            OctetsNonEcrits += 2 * static_cast<int64_t>(ecr);
+        }
+    }
+    if (StatusFloppy == cStatusOK && ecr > lec) lec += static_cast<int32_t>(EcrireSegment(lec, ecr - lec));
+    PointFlopLec.store(lec, std::memory_order_release);
+    NombreFlopASauver.store(0, std::memory_order_relaxed);
+    DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
+
+    if (!limiteAvant) Sync();
+    if (ErreurFloppy.load(std::memory_order_relaxed) == 1) StatusFloppy = cStatusErreurDisque;
+    if (StatusFloppy == cStatusOK && CeQuonAenvoyerSurLeFichier >= 2 * MaxNombreDisqueSauverTotal) {
+        StatusFloppy = LimiteParPlace ? cStatusDisquePlein : cStatusFichierPlein;
+        if (!limiteAvant) AFFICH_STATUS_FICHIER();
+    }
+    if (StatusFloppy == cStatusOK && EspaceLibre.load(std::memory_order_relaxed) < 0)
+        StatusFloppy = cStatusDisquePlein;
+    if (StatusFloppy < cStatusErreurDisque) return;
+    FinEnregistrement();
+}
+
+}  // namespace
+
+// ---- Opening ----
+
+void OUVERTURE_FICHIER_DIRECT() {
+    ConfBase.TypeDisque = 1;
+    if (VALIDITE_ECHANT_FLOPPY() != 0) return;
+    AppelFileTexte = Config.SaveFileTexte == 1 && Config.Valid_Epa_1000 != 1 ? 1 : 0;
+    tOn_Off_7381_1 set = Config.OnOffPap;
+    NombreVoieFloppy = static_cast<uint8_t>(MOTS_LIGNE_ENREG(&set));
+    if (NombreVoieFloppy < 1) NombreVoieFloppy = 1;
+    NbEchantFileTxt = 0;
+    NombreDisqueSauverTotal.store(0, std::memory_order_relaxed);
+    AFF_STAT_FICHIER(1);
+
+    if (ConfBase.NomParDate == 1) {
+        RECHERCHE_NOM_AUTO();
+        CALCUL_NOM_PAR_DATE(NomFichierCourant, 0, 0);
+    }
+    CALCUL_NOM_DU_FICHIER(0);
+    if (std::strstr(NomFichierCourantAvecDrive, ".rec") != nullptr ||
+        std::strstr(NomFichierCourantAvecDrive, ".Rec") != nullptr)
+        std::snprintf(DernierFichierREC, sizeof DernierFichierREC, "%s", NomFichierCourantAvecDrive);
+
+    OUVERTURE_FICHIER(1);
+    CeQuonAEcrit = 0;
+    FichierDirectAFinir = 0;
+    if (StatusFloppy != cStatusOK) {
+        // Nothing is armed.
+        SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
+        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
+        AFF_ERREUR_FICHIER();
+        return;
+    }
+    std::memcpy(ConfBase.DirectoryREC, Config.DirectoryRECTempsReel, sizeof ConfBase.DirectoryREC);
+    if (Config.ModeAcqui == 0 || ModeFichier()) {
+        ValiditeAcquDirectDisque.store(1, std::memory_order_relaxed);
+        ModeOscilloscope = 0;
+        INHIBER_TRIGGER(Config.InhibTrigger);
+        if (VraiEchantRec < PremierEchantLogiciel || Config.HorlogeRECExt != 0) {
+            EnregFichierRapide = 1;
+            LANCER_XIL_FICHIER();
+        } else {
+            EnregFichierRapide = 0;
+            const float periode = PeriodeEnreg();
+            const int32_t base = cPeriodeIT200 > 0 ? cPeriodeIT200 : 200;
+            ARMER_COMPTEUR_MEM(static_cast<int32_t>(periode / static_cast<float>(base)));
+        }
+    }
+    SauvegardeFloppyEnCours.store(1, std::memory_order_seq_cst);
+    if (Config.ModeAcqui == 1 || ModeFichier()) {
+        RECUP_DATE_TEMPS_REEL(&DateTrig);
+        INIT_DECL_FLOPPY();
+        if (SauvegardeFloppyEnCours.load() == 0) return;  // the ring could not be set up
+    }
+    const float periode = PeriodeEnreg();
+    NombreMaxFinFichier = periode > 0.0f ? static_cast<int32_t>(Mots() * 500000.0 / periode) : Mots();
+    // A file that continues a running acquisition leaves its state as it is.
+    if (EtatAcquisition() == cAcquisTransArret)
+        SAV_AcquisTrans(Config.TrigDepart.Type == 3 ? cAcqTransApresDecl : cAcqTransAttenteDecl);
+    AFFICH_STATUS_FICHIER();
+    CALCUL_NOM_SUIVANT(0);
+}
+
+void INIT_DECL_FLOPPY() {
+    if (SauvegardeFloppyEnCours.load() != 1) return;
+    const bool epa = Config.Valid_Epa_1000 == 1;
+    tOn_Off_7381_1 set = Config.OnOffPap;
+    MOTS_LIGNE_ENREG(&set);
+    if (epa) {
+        std::memset(&OnOffFichier, 0, sizeof OnOffFichier);
+        const int n = static_cast<unsigned char>(Config.C.SavNbParametres);
+        for (int i = 0; i < n && i < 61; ++i) AJOUT_ONOFF(&OnOffFichier, i);
+        VarVoieSupFichier = 0;
+    } else {
+        OnOffFichier = set;
+        VarVoieSupFichier = Config.OnOffPap.VarVoieSup != 0 ? Config.OnOffPap.Nb_Voie_logique : 0;
+    }
+
+    DateTrigDecl = DateTrig;
+    CALCUL_ECHANTILLON();
+    RECUP_DATE_TEMPS_REEL(&DateTrigDecl);
+    SAUVE_ENTETE();
+    BlocCourant.SauveEchant = Config.HorlogeRECExt != 0 && !epa ? 0.0f : CalculTempsBaseDeTemps(VraiEchantRec);
+
+    PointFlopEcr.store(0, std::memory_order_relaxed);
+    PointFlopLec.store(0, std::memory_order_relaxed);
+    UnTourMemFichier.store(0, std::memory_order_relaxed);
+    NombreFlopASauver.store(0, std::memory_order_relaxed);
+    NombreDisqueSauverTotal.store(0, std::memory_order_relaxed);
+    NombreLignesPerdues.store(0, std::memory_order_relaxed);
+    CeQuonAenvoyerSurLeFichier = 0;
+    ErreurFloppy.store(0, std::memory_order_relaxed);
+    NombreDeTestMaxFic = 0;
+    OnEstPresDelafin.store(0, std::memory_order_relaxed);
+    DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
+
+    int n = NB_ONOFF_ENTREE(OnOffFichier);
+    if (!epa && Config.OnOffPap.VarVoieSup != 0) n += cNombreLogInt;
+    NombreVoieFloppy = static_cast<uint8_t>(n > 0 ? n : 1);
+
+    const char moteur = MOTEUR_ACQUISITION();
+    if (MaxTabMemFichierImpose > 0)
+        MaxTabMemFichier = MaxTabMemFichierImpose;
+    else
+        MaxTabMemFichier = moteur != 0 ? static_cast<int32_t>(LONGUEUR_ACQUISITION_XILINX() / 2) : cMaxTabMemFichierLogiciel;
+    MicroRapide = 1;
+
+    const float periode = PeriodeEnreg();
+    if (VraiEchantRec < 26) {
+        const float p26 = CalculTempsBaseDeTemps(26);
+        int32_t rapport = periode > 0.0f ? static_cast<int32_t>(p26 / periode) : 1;
+        if (rapport < 1) rapport = 1;
+        TransfertMax = rapport * Mots() * 2;
+        AutorisationFermerOuvrir = 0;
+    } else {
+        TransfertMax = 1;
+        AutorisationFermerOuvrir = 1;
+    }
+    const int32_t ligne2 = 2 * Mots();
+    MaxTabMemFichier -= MaxTabMemFichier % ligne2;
+    if (MaxTabMemFichier < ligne2) MaxTabMemFichier = ligne2;
+    // A step is asked for before half the ring is filled.
+    if (TransfertMax > MaxTabMemFichier) TransfertMax = MaxTabMemFichier;
+
+    FREE_FIC();
+    LibererTexte();
+    TabMemFichier = static_cast<uint16_t*>(std::malloc(4 * static_cast<size_t>(MaxTabMemFichier) + 57620));
+    if (TabMemFichier != nullptr && AppelFileTexte == 1) TexteFichier = static_cast<char*>(std::malloc(cTailleTexteFichier));
+    std::vector<char> entete;
+    if (TabMemFichier != nullptr && (AppelFileTexte != 1 || TexteFichier != nullptr)) {
+        entete.assign(static_cast<size_t>(cTailleMaxEntete) + 16384, 0);
+    }
+    if (entete.empty()) {
+        // No ring: the file is closed and nothing is armed.
+        FREE_FIC();
+        LibererTexte();
+        CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+        SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
+        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
+        StatusFloppy = cStatusErreurDisque;
+        AFF_ERREUR_FICHIER();
+        return;
+    }
+    NombrePosTrigger.store(EnregFichierRapide == 1 ? 0 : static_cast<int32_t>(Config.PosTriggerFile * 100u),
+                           std::memory_order_relaxed);
+
+    const int32_t longueurEntete = AppelFileTexte == 1 ? ENTETE_TEXTE(entete.data(), 0)
+                                                       : CALCUL_ENTETE_TOTAL(entete.data(), 0, 0);
+    LongEntete = longueurEntete;
+    const int64_t ecrit = ECRIRE_FLOPPY(entete.data(), longueurEntete);
+    if (ecrit < longueurEntete) {
+        LIBERER_ANNEAU_FICHIER();
+        LibererTexte();
+        CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+        SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
+        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
+        AFF_ERREUR_FICHIER();
+        return;
+    }
+    if (VraiEchantRec < 21 && Config.ModeAcqui != 0 && !epa) MOTS_LIGNE_ENREG(&BlocCourant.OnOffREC);
+
+    MaxNombreDisqueSauverTotal = VRAI_LONGUEUR_FICHIER();
+    LimiteParPlace = MaxNombreDisqueSauverTotal >= EsLibre;
+    // A new acquisition waits for its trigger; a file that continues one after its trigger
+    // (RELANCER_FLOPPY) is written at once.
+    if (!ModeFichier())
+        AttenteTriggerFichier.store(1, std::memory_order_release);
+    else if (EtatAcquisition() < cAcqTransApresDecl)
+        AttenteTriggerFichier.store(0, std::memory_order_release);
+    AcquFichierEnCours.store(1, std::memory_order_relaxed);
+    SauvegardeFloppyEnCours.store(2, std::memory_order_seq_cst);
+}
+
+// ---- Trigger ----
+
+void CALCUL_PointFlopLec() {
+    if (TabMemFichier == nullptr || MaxTabMemFichier <= 0) return;
+    const int32_t n = Mots();
+    const int32_t longueur = 2 * MaxTabMemFichier;
+    const int32_t ecr = PointFlopEcr.load(std::memory_order_acquire);
+    SavPointFlopEcr = SavPointFlopEcrTrig = ecr;
+    int32_t t = (ecr + ErreurTrigXil) % longueur;
+    t -= t % n;
+    PositionPtrAcq = PositionDepartFichier = t;
+    // Pre-trigger rows, at most what the ring holds.
+    int64_t pre = static_cast<int64_t>(CALCUL_VRAI_PRE_TRIGGER()) * n;
+    if (Config.Valid_Epa_1000 == 1 && ValiditeTrigEPA == 0) pre = 0;
+    if (pre > longueur - 2 * n) pre = (longueur - 2 * n) / n * n;
+    int32_t debut = static_cast<int32_t>(t - pre);
+    int32_t ligneTrigger = static_cast<int32_t>(pre / n);
+    if (debut < 0) {
+        if (UnTourMemFichier.load(std::memory_order_relaxed) == 1) {
+            debut += longueur;
+        } else {
+            debut = 0;
+            ligneTrigger = t / n;
+        }
+    }
+    PositionDepAcqFichier = debut;
+    PositionTriggerFichier = ligneTrigger;
+    const int64_t dus = ((static_cast<int64_t>(ecr) - debut) % longueur + longueur) % longueur;
+    PointFlopLec.store(debut, std::memory_order_release);
+    NombreDisqueSauverTotal.store(dus, std::memory_order_relaxed);
+    NombreFlopASauver.store(static_cast<int32_t>(dus), std::memory_order_relaxed);
+    EspaceLibre.fetch_sub(2 * dus, std::memory_order_relaxed);
+    UnTourMemFichier.store(0, std::memory_order_relaxed);
+    DateTrigDecl = DateTrig;
+    AttenteTriggerFichier.store(1, std::memory_order_release);
+    DemandeSauvegardeDataFichier.store(1, std::memory_order_relaxed);
+}
+
+// ---- Steps ----
+
+void SAUVER_FICHIER_DIRECT() {
+    if (DemandeSauvegardeDataFichier.load(std::memory_order_relaxed) == 0 || TabMemFichier == nullptr) return;
+    if (SauvegardeFloppyEnCours.load() < 2) return;
+    Etape();
+}
+
+int64_t SAV_FLOPP_TEMPS_REEL(int64_t bytes) {
+    const uint16_t* anneau = TabMemFichier;
+    if (anneau == nullptr || bytes <= 0) return 0;
+    const int32_t lec = PointFlopLec.load(std::memory_order_relaxed);
+    if (AppelFileTexte != 1) return ECRIRE_FLOPPY(anneau + lec, static_cast<long>(bytes));
+    if (TexteFichier == nullptr) return 0;
+
+    const int32_t n = Mots();
+    const int entrees = NB_ONOFF_ENTREE(OnOffFichier);
+    const int logiques = n - entrees > 0 ? n - entrees : 0;
+    int64_t mots = bytes / 2;
+    int64_t consommes = 0;
+    int64_t texte = 0;
+    int64_t texteEcrit = 0;
+    bool echec = false;
+    TexteFichier[0] = '\0';
+    int32_t p = lec;
+    while (mots >= n && !echec) {
+        char* s = TexteFichier + texte;
+        s[0] = '\0';
+        char ligne[cLongLigneTexte];
+        ligne[0] = '\0';
+        TEXTE_ECHANT(ligne);
+        for (int c = 0; c < 72; ++c)
+            if (TST_B_ONOFF(OnOffFichier, c)) TabFileTexte[c] = anneau[p++];
+        CALCUL_FILE_TEXTE(ligne);
+        if (LogValid == 1 && logiques > 0) {
+            uint16_t mot[2] = {0, 0};
+            for (int k = 0; k < logiques; ++k) {
+                const uint16_t v = anneau[p++];
+                if (k < 2) mot[k] = v;
+            }
+            BitsLogiques(ligne, mot, logiques < 2 ? logiques : 2);
+        } else {
+            p += logiques;
+        }
+        FIN_DE_LIGNE(ligne);
+        const size_t l = std::strlen(ligne);
+        std::memcpy(s, ligne, l);
+        texte += static_cast<int64_t>(l);
+        mots -= n;
+        consommes += n;
+        if (texte >= cTexteParEcriture) {
+            const int64_t w = ECRIRE_FLOPPY(TexteFichier, static_cast<long>(texte));
+            texteEcrit += w;
+            if (w < texte) echec = true;
+            texte = 0;
+        }
+    }
+    if (texte > 0 && !echec) {
+        const int64_t w = ECRIRE_FLOPPY(TexteFichier, static_cast<long>(texte));
+        texteEcrit += w;
+        if (w < texte) echec = true;
+    }
+    EspaceLibre.fetch_add(2 * consommes - texteEcrit, std::memory_order_relaxed);
+    return echec ? 0 : 2 * consommes;
+}
+
+// ---- Endings ----
+
+void CALCUL_CRYPTAGE() {
+    if (AppelFileTexte == 1) return;
+    CLOSE_FLOPPY(&FichierREC);
+    if (LeFichierExisteTil(NomFichierCourantAvecDrive)) AJOUT_ANNOT_FICHIER(1);
+}
+
+void FERMETURE_FICHIER_DIRECT() {
+    AFF_STAT_FICHIER(2);
+    const char etat = SauvegardeFloppyEnCours.load();
+    if (etat != 0 && FichierREC != 0) {
+        EnregFichierRapide = 0;
+        OnAppelFichierEnregistrer = AppelFileTexte == 1 ? 0 : 1;
+        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
+        // The engine stops storing; every word it stored goes to the file.
+        if (etat == 2) SauvegardeFloppyEnCours.store(3, std::memory_order_seq_cst);
+        AcquFichierEnCours.store(0, std::memory_order_seq_cst);
+        FinDansEtape = false;
+        Etape();
+        if (!FinDansEtape) {
+            SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
+            const bool vide = ModeFichier() && AttenteTriggerFichier.load() == 0;
+            const int err = CLOSE_FLOPPY(&FichierREC);
+            if (vide) {
+                // Aborted before its trigger: the file holds no sample and is removed.
+                sys_unlink(CONVERT_NOM_UTF_8(NomFichierCourantAvecDrive).c_str());
+                OnAppelFichierEnregistrer = 0;
+                StatusFloppy = 0;
+            } else if (StatusFloppy != cStatusOK || err != 0) {
+                TabMessage = &Tab_ErreurFile;
+                AFF_MESSAGE();
+            } else {
+                StatusFloppy = 0;
+                FichierDirectAFinir = 1;
+            }
+        }
+    } else {
+        StatusFloppy = 0;
+    }
+    AFFICH_STATUS_FICHIER();
+    LIBERER_ANNEAU_FICHIER();
+    LibererTexte();
+}
+
+void VIDER_XIL_DISQUE() {}
+
+void SAUVE_FIN_FICHIER_DIRECT() {
+    if (TabMemFichier == nullptr) return;
+    VIDER_XIL_DISQUE();
+    FERMETURE_FICHIER_DIRECT();
+}
+
+void SAV_FIN_DOUBLETRIG() {
+    if (SauvegardeFloppyEnCours.load() != 0 && FichierREC != 0) {
+        FERMETURE_FICHIER_DIRECT();
+        CALCUL_CRYPTAGE();
+    }
+    if (FichierDirectAFinir == 1 && VALID_DOUBLETRIG() == 2 && AppelFileTexte != 1) {
+        // The header keeps the trigger row and date written at the trigger; the table is
+        // already appended, so the sum covers it.
+        Sync();
+        if (Config.SaveFileTexte == 2) CHANGER_CRYPTAGE();
+    }
+    FichierDirectAFinir = 0;
+}
+
+void RELANCER_FLOPPY() {
+    RECHERCHE_NOM_AUTOMAT();
+    DateTrigDecl = DateTrig;
+    OUVERTURE_FICHIER_DIRECT();
+    RECUP_DATE_TEMPS_REEL(&DateTrig);
+    INIT_DECL_FLOPPY();
+}

@@ -1,0 +1,18 @@
+// File-manager pages and dialogs that recordings, saves and annotations return to: declared
+// with their final signatures; bodies in storage/gestionnaire_links_pending.cpp until the file
+// manager defines them. Main thread.
+#pragma once
+
+// Back to the file list as it was before a refused opening.
+void RETOUR_ANNUL_EFFACE();
+// The load page of set-ups and recordings.
+void AFFICHAGE_RECUP_CONFIG();
+// The save choice of a recording (the graph page's save key).
+void CHOIX_SAUVE_REC();
+// Keeps the bare name of the recording read back for the navigation form.
+void SAV_NOMFICHIER();
+// Deletes one file or folder given by its absolute path: into the trash folder of the internal
+// disk, destroyed outright on the USB key, the network share or inside the trash view.
+void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch);
+// 1 when the last deletion destroyed the entry instead of moving it.
+extern char EffacementTotal;

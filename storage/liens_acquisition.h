@@ -1,0 +1,26 @@
+// What a direct recording asks of the acquisition engine: the words of a recorded row, the
+// engine kind, the software engine's stored-point counter, the FPGA file-mode start, and the
+// end of a file-mode acquisition. Bodies in storage/liens_acquisition_pending.cpp until the
+// acquisition-to-memory code provides them.
+#pragma once
+
+#include <cstdint>
+
+#include "core/type_7381_1.h"
+
+// Words per recorded row of the set (channels plus logic words), the set completed as the
+// acquisition engine records it (an empty set records channel 0).
+int MOTS_LIGNE_ENREG(tOn_Off_7381_1* set);
+// 0 the software engine, else the FPGA engine in use.
+char MOTEUR_ACQUISITION();
+// Samples of the FPGA acquisition area.
+int64_t LONGUEUR_ACQUISITION_XILINX();
+// Arms the software engine's stored-point counter: the first point after 2 samples, then one
+// every `ratio` samples.
+void ARMER_COMPTEUR_MEM(int32_t ratio);
+// The trigger inhibit of the acquisition during the file pre-trigger.
+void INHIBER_TRIGGER(char inhibit);
+// The FPGA acquisition commanded for the recording set, in file mode.
+void LANCER_XIL_FICHIER();
+// Ends a file-mode acquisition (follow-on state 1, acquisition state stopped).
+void ARRETER_ACQUISITION_FICHIER();

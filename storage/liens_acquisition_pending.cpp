@@ -1,0 +1,28 @@
+// Pending bodies of what a direct recording asks of the acquisition engine (see
+// storage/liens_acquisition.h): the row width of the recorded set as the set-up gives it, the
+// software engine, and the calls recorded.
+#include "storage/liens_acquisition.h"
+
+#include "acquisition/acquisition_vars.h"
+#include "core/config_store.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "platform/calllog.h"
+
+int MOTS_LIGNE_ENREG(tOn_Off_7381_1* set) {
+    if (set == nullptr) return 1;
+    if (NB_ONOFF_ENTREE(*set) == 0 && set->VarVoieSup == 0) AJOUT_ONOFF(set, 0);
+    int n = NB_ONOFF_ENTREE(*set);
+    if (set->VarVoieSup != 0) n += cNombreLogInt;
+    return n > 0 ? n : 1;
+}
+
+char MOTEUR_ACQUISITION() { return 0; }
+int64_t LONGUEUR_ACQUISITION_XILINX() { return 0; }
+void ARMER_COMPTEUR_MEM(int32_t) { NoteCall("ARMER_COMPTEUR_MEM"); }
+void INHIBER_TRIGGER(char) { NoteCall("INHIBER_TRIGGER"); }
+void LANCER_XIL_FICHIER() { NoteCall("LANCER_XIL_FICHIER"); }
+void ARRETER_ACQUISITION_FICHIER() {
+    NoteCall("ARRETER_ACQUISITION_FICHIER");
+    SAV_AcquisTrans(cAcquisTransArret);
+}
