@@ -33,18 +33,11 @@ int CImprimante;
 
 // ---- Pending: the paper subsystem replaces these ----
 
-void GESTION_TETE() { NoteCall("GESTION_TETE"); }
-void INC_MOTEUR() { NoteCall("INC_MOTEUR"); }
-void TEST_AVANCE_EXT() { NoteCall("TEST_AVANCE_EXT"); }
 void INIT_VAR_TETE() { NoteCall("INIT_VAR_TETE"); }
 void INIT_DATA_TETE_VOIE(uint8_t) { NoteCall("INIT_DATA_TETE_VOIE"); }
 void RESET_COMPTEUR() { NoteCall("RESET_COMPTEUR"); }
 void ECR_TETE_VISU() { NoteCall("ECR_TETE_VISU"); }
-void INIT_EMUL_TETE() { NoteCall("INIT_EMUL_TETE"); }
-void INITIALISE_MOTEUR() { NoteCall("INITIALISE_MOTEUR"); }
 
-void AVANCE_MOTEUR() { NoteCall("AVANCE_MOTEUR"); }
-void AVANCE_MOTEUR_AUXIL() { NoteCall("AVANCE_MOTEUR_AUXIL"); }
 void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
 
 void LANCE_TRACER() { NoteCall("LANCE_TRACER"); }

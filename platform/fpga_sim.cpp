@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim_internal.h"
+#include "platform/fpga_sim_tete.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ void DataXilWrite(SimFpgaState& s, uint32_t offset, uint32_t value) {
 
 void RegisterWrite(SimFpgaState& s, uint32_t offset, int index, uint32_t value) {
     s.writeRegs[static_cast<size_t>(index)] = value;
+    SimTeteRegisterWrite(index, value);
     switch (index) {
     case REG_W_EcrI2C:
         SimI2cWrite(s, value);
@@ -227,6 +229,8 @@ uint32_t SimFpga::Read32(uint32_t offset) {
     SimFpgaState& s = *st_;
     const uint32_t b = s.base;
     if (offset == BAR0_VERSION) return s.design;
+    uint32_t tete = 0;
+    if (SimTeteRead(b, offset, &tete)) return tete;
     if (offset >= b && offset < b + 4 * 48) return s.latch[(offset - b) / 4];
     if (offset >= b + REGISTERS_OFFSET && offset < b + REGISTERS_OFFSET + kRegisterBytes)
         return RegisterRead(s, static_cast<int>((offset - b - REGISTERS_OFFSET) / 4));
@@ -258,6 +262,7 @@ void SimFpga::Write32(uint32_t offset, uint32_t value) {
             return;
         }
     }
+    if (SimTeteWrite(b, offset, value)) return;
     SimLogWrite(s, offset, value);
     s.plain[offset] = value;
 }

@@ -1,0 +1,239 @@
+// Print-head model of the simulated FPGA: captures the dot lines, motor and control words the
+// head tick writes (fast thread) and ARRET_MOTEUR writes (main thread); writes the paper dumps.
+// Every access goes under one mutex; the logs are bounded.
+#include "platform/fpga_sim_tete.h"
+
+#include <cairo.h>
+#include <fcntl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "core/ticks.h"
+#include "platform/fpga_regs.h"
+#include "platform/png.h"
+#include "platform/sysio.h"
+
+namespace {
+
+constexpr size_t kMaxLignes = 200000;   // 50 MB of lines at most
+constexpr size_t kMaxMots = 1000000;
+
+struct TeteState {
+    std::mutex mu;   // protects everything below
+    uint32_t tampon[SIM_TETE_MOTS] = {};
+    uint32_t controle = 0;
+    std::vector<SimTeteLigne> lignes;
+    std::vector<SimTeteMot> moteur;
+    std::vector<SimTeteMot> controles;
+    std::vector<SimTeteMot> acquisition;
+    uint32_t dernierReset = 0;
+    long resets = 0;
+    uint32_t impulsions = 0;
+    uint32_t status = 0;
+};
+
+TeteState& Tete() {
+    static TeteState* s = new TeteState;   // never freed: the fast thread may still write at exit
+    return *s;
+}
+
+uint64_t TickCourant() { return Compteur_IT625.load(std::memory_order_relaxed); }
+
+void Noter(std::vector<SimTeteMot>& log, uint32_t value) {
+    if (log.size() < kMaxMots) log.push_back({TickCourant(), value});
+}
+
+}  // namespace
+
+void SimTeteReset() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    std::memset(s.tampon, 0, sizeof s.tampon);
+    s.controle = 0;
+    s.lignes.clear();
+    s.moteur.clear();
+    s.controles.clear();
+    s.acquisition.clear();
+    s.dernierReset = 0;
+    s.resets = 0;
+    s.impulsions = 0;
+    s.status = 0;
+}
+
+std::vector<SimTeteLigne> SimTeteLignes() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.lignes;
+}
+
+size_t SimTeteNombreLignes() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.lignes.size();
+}
+
+std::vector<SimTeteMot> SimTeteMotsMoteur() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.moteur;
+}
+
+std::vector<SimTeteMot> SimTeteMotsControle() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.controles;
+}
+
+std::vector<SimTeteMot> SimTeteMotsAcquisition() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.acquisition;
+}
+
+uint32_t SimTeteControle() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.controle;
+}
+
+long SimTeteResetsFifo() {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.resets;
+}
+
+void SimTeteImpulsions(int n) {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    s.impulsions = (s.impulsions + static_cast<uint32_t>(n)) & 0xFFu;
+}
+
+void SimTeteSetStatus(uint32_t status) {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    s.status = status;
+}
+
+bool SimTeteWrite(uint32_t base, uint32_t offset, uint32_t value) {
+    if (offset < base) return false;
+    const uint32_t rel = offset - base;
+    TeteState& s = Tete();
+    if (rel == SIM_TETE_MOTEUR) {
+        std::lock_guard<std::mutex> lock(s.mu);
+        Noter(s.moteur, value);
+        return true;
+    }
+    if (rel == SIM_TETE_CONTROLE) {
+        std::lock_guard<std::mutex> lock(s.mu);
+        s.controle = value;
+        Noter(s.controles, value);
+        return true;
+    }
+    if (rel >= SIM_TETE_LIGNE && rel < SIM_TETE_LIGNE + 4u * SIM_TETE_MOTS) {
+        const int mot = static_cast<int>((rel - SIM_TETE_LIGNE) / 4);
+        std::lock_guard<std::mutex> lock(s.mu);
+        s.tampon[mot] = value;
+        if (mot == SIM_TETE_MOTS - 1 && s.lignes.size() < kMaxLignes) {
+            SimTeteLigne l;
+            l.tick = TickCourant();
+            l.controle = s.controle;
+            std::memcpy(l.mots, s.tampon, sizeof l.mots);
+            s.lignes.push_back(l);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool SimTeteRead(uint32_t base, uint32_t offset, uint32_t* value) {
+    TeteState& s = Tete();
+    if (offset == SIM_TETE_STATUS) {
+        std::lock_guard<std::mutex> lock(s.mu);
+        *value = s.status;
+        return true;
+    }
+    if (offset == base + SIM_TETE_IMPULSIONS) {
+        std::lock_guard<std::mutex> lock(s.mu);
+        *value = s.impulsions;
+        return true;
+    }
+    return false;
+}
+
+void SimTeteRegisterWrite(int index, uint32_t value) {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    if (index == REG_W_Reset_Fifo_Tete) {
+        if (s.dernierReset == 1 && value == 0) {
+            std::memset(s.tampon, 0, sizeof s.tampon);
+            ++s.resets;
+        }
+        s.dernierReset = value;
+    } else if (index == REG_W_ECR_Acquisition) {
+        Noter(s.acquisition, value);
+    }
+}
+
+bool SimTeteDumpPbm(const char* systemPath) {
+    const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+    const size_t largeur = lignes.size();
+    const size_t octetsLigne = (largeur + 7) / 8;
+    char entete[64];
+    const int n = std::snprintf(entete, sizeof entete, "P4\n%zu %d\n", largeur, SIM_TETE_POINTS);
+    std::vector<uint8_t> image(octetsLigne * SIM_TETE_POINTS, 0);
+    for (size_t x = 0; x < largeur; ++x) {
+        for (int dot = 0; dot < SIM_TETE_POINTS; ++dot) {
+            if (((lignes[x].mots[dot / 32] >> (dot % 32)) & 1u) == 0) continue;
+            const size_t y = static_cast<size_t>(SIM_TETE_POINTS - 1 - dot);
+            image[y * octetsLigne + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+        }
+    }
+    const int fd = sys_open(systemPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool ok = sys_write(fd, entete, static_cast<size_t>(n)) == n;
+    if (ok && !image.empty())
+        ok = sys_write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size());
+    sys_close(fd);
+    return ok;
+}
+
+bool SimTeteDumpPng(const char* systemPath) {
+    const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+    const int largeur = lignes.empty() ? 1 : static_cast<int>(lignes.size());
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, largeur, SIM_TETE_POINTS);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < SIM_TETE_POINTS; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        for (int x = 0; x < largeur; ++x) row[x] = 0xFFFFFF;
+    }
+    for (size_t x = 0; x < lignes.size(); ++x) {
+        for (int dot = 0; dot < SIM_TETE_POINTS; ++dot) {
+            if (((lignes[x].mots[dot / 32] >> (dot % 32)) & 1u) == 0) continue;
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(SIM_TETE_POINTS - 1 - dot) *
+                                                               static_cast<size_t>(stride));
+            row[x] = 0;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    const bool ok = PngWrite(surface, systemPath) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+void SimTeteDumpEnv() {
+    const char* chemin = std::getenv("VKR_PAPER_DUMP");
+    if (chemin == nullptr || chemin[0] == '\0') return;
+    const std::string base(chemin);
+    SimTeteDumpPbm((base + ".pbm").c_str());
+    SimTeteDumpPng((base + ".png").c_str());
+}

@@ -1,0 +1,70 @@
+// Print-head test fixture (see tete_fixture.h).
+#include "tete_fixture.h"
+
+#include <cstring>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/mapping.h"
+#include "core/option_vars.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "platform/bus.h"
+#include "platform/fpga_regs.h"
+#include "ui/contexte_ihm.h"
+
+void TeteTest::SetUp() {
+  TempRootTest::SetUp();
+  SetRegisterBus(&dev);
+  BAR0 = 0;
+  PCI_BAR0 = PCI_BAR0_DEFAULT;
+  PCI_RegEcriture = PCI_BAR0 + REGISTERS_OFFSET;
+  SimTeteReset();
+  Sans_Tete = 0;
+  ConfApp.ReglageMoteur = 0;
+  ConfApp.ReglageTeteThermique = 0;
+  ConfBase.ModeTracer = 0;
+  Config.VitessePapierExt = 0;
+  Config.CptPapierExt = 160;
+  ContexteIHM.Auto_Repeat = 0;
+  AvanceMoteur = 0;
+  DemandeAvanceMoteur = 0;
+  AvancePapierRapide = false;
+  DemandePapierExtRapide = 0;
+  TypeTracerEnCours = 1;
+  std::memset(Mot_Courbe, 0, sizeof(tPapier));
+  std::memset(Extremites, 0, sizeof(tPapier));
+  std::memset(Masque_Temp, 0, sizeof(tPapier));
+  std::memset(Masque_Temp2, 0, sizeof(tPapier));
+  for (auto& r : TableauReticulePapier) r = nullptr;
+  Mot_Declenchement = 0;
+  SavPositionEntNumero = -1;
+  Compteur_Point = 0;
+  Compteur_IT_Tete = 0;
+  Inc_Point = true;
+  Point_Reticule = 0;
+  Compteur_IT625 = 0;
+  PosMotFloat = 0;
+  RapportMoteur = 1;
+  PWM1_MOT = PWM2_MOT = POS_PAS_MOT = 0;
+  INITIALISE_MOTEUR();
+}
+
+void TeteTest::TearDown() {
+  ARRET_MOTEUR();
+  AvanceMoteur = 0;
+  SetRegisterBus(nullptr);
+  TempRootTest::TearDown();
+}
+
+void TeteTest::Demarrer(int vitesse) {
+  VitMoteur = static_cast<tVitessePapier>(vitesse);
+  INIT_MOTEUR();
+  SimTeteReset();
+}
+
+void TeteTest::Ticks(int n) {
+  for (int i = 0; i < n; ++i) IT_625();
+}

@@ -1,0 +1,24 @@
+// Print-head test fixture: a sandbox root, the simulated FPGA on the bus with its head model
+// cleared, the engine and motor at rest, and head ticks driven synchronously.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/fpga_sim.h"
+#include "platform/fpga_sim_tete.h"
+#include "support/temproot.h"
+
+class TeteTest : public TempRootTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Starts the paper at a speed code (INIT_MOTEUR) with an F(t) trace.
+  void Demarrer(int vitesse);
+  // n head ticks (IT_625).
+  void Ticks(int n);
+  // Dot d of a captured line.
+  static bool Point(const SimTeteLigne& l, int d) { return ((l.mots[d / 32] >> (d % 32)) & 1u) != 0; }
+
+  SimFpga dev;
+};

@@ -1,0 +1,298 @@
+// Print-head engine and paper motor on the simulated head: control words, motor words, line
+// pacing, the temperature rule, one-shot marks, the head-less option, the external paper clock,
+// the feed key and the stop.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "acquisition/board_tables.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "tete_fixture.h"
+#include "ui/contexte_ihm.h"
+
+namespace {
+
+TEST_F(TeteTest, ControlWordPerSpeedAdjustmentAndFeeds) {
+  const struct {
+    int vitesse;
+    uint32_t mot;
+  } cas[] = {{0, 0x7D470000},  {5, 0x7D470000},  {11, 0x7D470000}, {12, 0x7DC71402},
+             {13, 0x7DC70A04}, {14, 0x7DC60505}, {15, 0x7DC50408}, {16, 0x7DC10410},
+             {17, 0x7DC10210}, {18, 0x7DC00120}};
+  for (const auto& c : cas) {
+    VitMoteur = static_cast<tVitessePapier>(c.vitesse);
+    INIT_MOTEUR();
+    EXPECT_EQ(SimTeteControle(), c.mot) << "speed " << c.vitesse;
+  }
+  VitMoteur = c10mmSec_mot;
+  ConfApp.ReglageTeteThermique = -25;
+  INIT_MOTEUR();
+  EXPECT_EQ(SimTeteControle(), 0x5DC70A04u);
+  ConfApp.ReglageTeteThermique = 25;
+  INIT_MOTEUR();
+  EXPECT_EQ(SimTeteControle(), 0x9CC70A04u);
+  ConfApp.ReglageTeteThermique = 0;
+  DemandePapierExtRapide = 1;
+  INIT_MOTEUR();
+  EXPECT_EQ(SimTeteControle(), 0x7D460000u);
+  DemandePapierExtRapide = 0;
+  AvancePapierRapide = true;
+  INIT_MOTEUR();
+  EXPECT_EQ(SimTeteControle(), 0u) << "head unpowered during the end-of-trace feed";
+}
+
+TEST_F(TeteTest, MotorWordsAtFiftyAndTwoHundredMillimetresPerSecond) {
+  Demarrer(c50mmSec_mot);
+  Ticks(16);
+  std::vector<SimTeteMot> mots = SimTeteMotsMoteur();
+  ASSERT_EQ(mots.size(), 16u);
+  EXPECT_EQ(mots[0].valeur, 0x047B1300u);
+  EXPECT_EQ(mots[1].valeur, 0x04732F00u);
+  EXPECT_EQ(mots[7].valeur, 0x05007D00u);
+  for (size_t t = 0; t < mots.size(); ++t) {
+    EXPECT_EQ(SimMoteurMode(mots[t].valeur), 1);
+    EXPECT_EQ(SimMoteurQuadrant(mots[t].valeur), static_cast<int>((t + 1) / 8)) << "tick " << t + 1;
+  }
+
+  Demarrer(c200mmSec_mot);
+  const float avant = PosMotFloat;
+  Ticks(50);
+  mots = SimTeteMotsMoteur();
+  ASSERT_EQ(mots.size(), 50u);
+  for (const SimTeteMot& m : mots) ASSERT_EQ(m.valeur, 0x0CFAFA00u);
+  EXPECT_EQ(PosMotFloat, avant);
+}
+
+// At 1 mm/s the holding current drops to a fifth from the fifth tick after each event.
+TEST_F(TeteTest, MotorDividerAtOneMillimetrePerSecond) {
+  Demarrer(c1mmSec_mot);
+  Ticks(41);
+  const std::vector<SimTeteMot> mots = SimTeteMotsMoteur();
+  ASSERT_EQ(mots.size(), 41u);
+  for (int t = 0; t < 5; ++t) EXPECT_EQ(mots[t].valeur, 0x04520D00u) << "tick " << t + 1;
+  for (int t = 5; t < 40; ++t) EXPECT_EQ(mots[t].valeur, 0x04310700u) << "tick " << t + 1;
+  EXPECT_EQ(mots[40].valeur, 0x044F1900u);
+}
+
+// Dot lines and content lines in one second of paper, and the positions of one millimetre.
+TEST_F(TeteTest, LinesPerSecondAndPositionsPerMillimetre) {
+  const struct {
+    int vitesse;
+    size_t lignes;
+    uint32_t contenu;
+  } cas[] = {{10, 16, 8}, {13, 160, 80}, {15, 400, 200}, {16, 400, 400}, {17, 800, 800}, {18, 1600, 1600}};
+  for (const auto& c : cas) {
+    Demarrer(c.vitesse);
+    Compteur_Point = 0;
+    Ticks(1600);
+    EXPECT_EQ(SimTeteNombreLignes(), c.lignes) << "speed " << c.vitesse;
+    EXPECT_EQ(Compteur_Point.load(), c.contenu) << "speed " << c.vitesse;
+  }
+  // 1 mm at 5, 20 and 100 mm/s: 80 positions, so the position comes back to where it was
+  // and the quadrant has gone round once.
+  for (int vitesse : {12, 14, 17}) {
+    Demarrer(vitesse);
+    const double mmParS[] = {5, 10, 20, 25, 50, 100};
+    const int ticks = static_cast<int>(1600 / mmParS[vitesse == 12 ? 0 : vitesse == 14 ? 2 : 5]);
+    const float depart = PosMotFloat;
+    Ticks(ticks);
+    EXPECT_NEAR(PosMotFloat, depart, 1e-3) << "speed " << vitesse;
+    int changements = 0;
+    const std::vector<SimTeteMot> mots = SimTeteMotsMoteur();
+    for (size_t i = 1; i < mots.size(); ++i)
+      changements += SimMoteurQuadrant(mots[i].valeur) != SimMoteurQuadrant(mots[i - 1].valeur);
+    EXPECT_GE(changements, 3) << "speed " << vitesse;
+  }
+}
+
+// A dot composed into every line prints on every line at 10 mm/s, every second line at
+// 20 mm/s and every third at 100 mm/s.
+TEST_F(TeteTest, TemperatureRuleSpacesARepeatedDot) {
+  const struct {
+    int vitesse;
+    int pas;
+  } cas[] = {{13, 1}, {14, 2}, {17, 3}};
+  for (const auto& c : cas) {
+    std::memset(Masque_Temp, 0, sizeof(tPapier));
+    std::memset(Masque_Temp2, 0, sizeof(tPapier));
+    std::memset(Mot_Courbe, 0, sizeof(tPapier));
+    Mot_Courbe[10] = 1u << 5;
+    Demarrer(c.vitesse);
+    Ticks(static_cast<int>(TabDataTete[c.vitesse]) * 12);
+    const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+    ASSERT_EQ(lignes.size(), 12u);
+    for (size_t i = 0; i < lignes.size(); ++i)
+      EXPECT_EQ(Point(lignes[i], 325), i % static_cast<size_t>(c.pas) == 0)
+          << "speed " << c.vitesse << " line " << i + 1;
+  }
+}
+
+TEST_F(TeteTest, MarkPrintsOnceAndTextGreyAlternatesAtTopSpeed) {
+  Demarrer(c200mmSec_mot);
+  Ticks(3);
+  Mot_Declenchement = 0xF000F000;
+  Ticks(5);
+  const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+  ASSERT_EQ(lignes.size(), 8u);
+  int marquees = 0;
+  for (const SimTeteLigne& l : lignes) {
+    bool toutes = true;
+    for (uint32_t m : l.mots) toutes = toutes && (m & 0xF000F000u) == 0xF000F000u;
+    marquees += toutes;
+  }
+  EXPECT_EQ(marquees, 1);
+  EXPECT_EQ(Mot_Declenchement.load(), 0u);
+
+  const uint32_t g1 = GrisTexte;
+  Ticks(1);
+  const uint32_t g2 = GrisTexte;
+  EXPECT_TRUE((g1 == 0xAAAAAAAA && g2 == 0x55555555) || (g1 == 0x55555555 && g2 == 0xAAAAAAAA));
+  Demarrer(c10mmSec_mot);
+  Ticks(10);
+  EXPECT_EQ(GrisTexte, 0xFFFFFFFFu);
+}
+
+TEST_F(TeteTest, WithoutHeadEveryDotAndMotorWordIsZero) {
+  Sans_Tete = 1;
+  std::memset(Mot_Courbe, 0xFF, sizeof(tPapier));
+  Demarrer(c10mmSec_mot);
+  Ticks(100);
+  const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+  ASSERT_EQ(lignes.size(), 10u) << "the engine still runs";
+  for (const SimTeteLigne& l : lignes)
+    for (uint32_t m : l.mots) ASSERT_EQ(m, 0u);
+  const std::vector<SimTeteMot> mots = SimTeteMotsMoteur();
+  ASSERT_EQ(mots.size(), 100u);
+  for (const SimTeteMot& m : mots) ASSERT_EQ(m.valeur, 0u);
+  Sans_Tete = 0;
+}
+
+// A label column near the end of the line keeps only its bytes inside the line.
+TEST_F(TeteTest, LabelColumnIsClippedToTheLine) {
+  Demarrer(c10mmSec_mot);
+  ValeurAffNumero = 0xDDCCBBAA;
+  SavPositionEntNumero = 254;
+  Ticks(10);
+  SavPositionEntNumero = 258;
+  Ticks(10);
+  SavPositionEntNumero = -1;
+  const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+  ASSERT_EQ(lignes.size(), 2u);
+  EXPECT_EQ(lignes[0].mots[63], 0xBBAA0000u);
+  for (int w = 0; w < 63; ++w) EXPECT_EQ(lignes[0].mots[w], 0u);
+  for (uint32_t m : lignes[1].mots) EXPECT_EQ(m, 0u);
+}
+
+class TeteHorlogeExterne : public TeteTest {
+ protected:
+  void SetUp() override {
+    TeteTest::SetUp();
+    Config.VitessePapierExt = 1;
+    Config.CptPapierExt = 1600;   // 160 pulses a millimetre
+    ConfBase.EtatTracer = static_cast<tTracer>(1);
+    Demarrer(c10mmSec_mot);
+    INIT_CPT_EXT();
+  }
+  void TearDown() override {
+    Config.VitessePapierExt = 0;
+    ConfBase.EtatTracer = static_cast<tTracer>(0);
+    TeteTest::TearDown();
+  }
+};
+
+TEST_F(TeteHorlogeExterne, NoPulsesNoLineNoStep) {
+  Ticks(3200);
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+  EXPECT_EQ(PosMotFloat, 0.0f);
+}
+
+TEST_F(TeteHorlogeExterne, OneMillimetreOfPulsesReleasesSixteenLinesSpacedBySixTicks) {
+  SimTeteImpulsions(160);
+  Ticks(400);
+  const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+  ASSERT_EQ(lignes.size(), 16u);
+  for (size_t i = 1; i < lignes.size(); ++i) EXPECT_GE(lignes[i].tick - lignes[i - 1].tick, 6u);
+}
+
+TEST_F(TeteHorlogeExterne, CounterWrapCountsAndBadScaleIsClamped) {
+  SimTeteImpulsions(255);
+  INIT_CPT_EXT();
+  SimTeteImpulsions(4);   // 255 -> 3
+  RECHERCHE_EXTERNE();
+  EXPECT_EQ(CompteurLogiqueDepuisDebut, 4u);
+
+  Config.CptPapierExt = 0;   // as a remote command may leave it
+  INIT_CPT_EXT();
+  EXPECT_EQ(VraiCptPapierExt, 16.0f);
+  SimTeteImpulsions(16);
+  Ticks(200);
+  EXPECT_EQ(SimTeteNombreLignes(), 16u);
+}
+
+TEST_F(TeteTest, NoSpeedLeavesThePaperStopped) {
+  Demarrer(cSansVitesse);
+  EXPECT_EQ(AvanceMoteur.load(), 0);
+  Ticks(100);
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+  EXPECT_TRUE(SimTeteMotsMoteur().empty());
+}
+
+TEST_F(TeteTest, FeedKeyRunsWithoutPrintingAndRestoresTheSpeed) {
+  Demarrer(c100mmSec_mot);
+  AVANCE_MOTEUR();
+  EXPECT_EQ(DemandeAvanceMoteur.load(), 0) << "ignored at 100 mm/s";
+
+  Demarrer(c5mmSec_mot);
+  AVANCE_MOTEUR();
+  EXPECT_EQ(VitMoteur.load(), c50mmSec_mot);
+  EXPECT_EQ(SimTeteControle(), 0u);
+  SimTeteReset();
+  Ticks(100);
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+  EXPECT_EQ(SimTeteMotsMoteur().size(), 100u) << "the paper runs";
+  AVANCE_MOTEUR_AUXIL();
+  EXPECT_EQ(DemandeAvanceMoteur.load(), 1) << "the key is still held";
+  ContexteIHM.Auto_Repeat = 0;
+  AVANCE_MOTEUR_AUXIL();
+  EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
+  EXPECT_EQ(SimTeteControle(), 0x7DC71402u);
+  EXPECT_EQ(AvanceMoteur.load(), 1);
+}
+
+TEST_F(TeteTest, StopResetsTheLineBufferAndZeroesTheMotor) {
+  Demarrer(c10mmSec_mot);
+  ARRET_MOTEUR();
+  EXPECT_EQ(AvanceMoteur.load(), 0);
+  EXPECT_EQ(SimTeteResetsFifo(), 1);
+  const std::vector<SimTeteMot> mots = SimTeteMotsMoteur();
+  ASSERT_EQ(mots.size(), 17u);
+  for (const SimTeteMot& m : mots) EXPECT_EQ(m.valeur, 0u);
+  Ticks(100);
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+}
+
+TEST_F(TeteTest, DumpDrawsTimeLeftToRightWithTheTopDotOnTop) {
+  Mot_Courbe[0] = 1;            // dot 0: bottom row
+  Mot_Courbe[63] = 1u << 31;    // dot 2047: top row
+  Demarrer(c10mmSec_mot);
+  Ticks(90);
+  ASSERT_EQ(SimTeteNombreLignes(), 9u);
+  ASSERT_TRUE(SimTeteDumpPbm("/var/log/paper.pbm"));
+  ASSERT_TRUE(SimTeteDumpPng("/var/log/paper.png"));
+  const std::string pbm = ReadHostFile(host("/var/log/paper.pbm"));
+  const std::string entete = "P4\n9 2048\n";
+  ASSERT_EQ(pbm.size(), entete.size() + 2 * 2048);
+  EXPECT_EQ(pbm.substr(0, entete.size()), entete);
+  const auto octet = [&](int y, int b) { return static_cast<uint8_t>(pbm[entete.size() + 2 * y + b]); };
+  EXPECT_EQ(octet(0, 0), 0xFF);
+  EXPECT_EQ(octet(0, 1), 0x80);
+  EXPECT_EQ(octet(2047, 0), 0xFF);
+  EXPECT_EQ(octet(1000, 0), 0x00);
+  EXPECT_TRUE(HostFileExists(host("/var/log/paper.png")));
+}
+
+}  // namespace
