@@ -17,6 +17,7 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "platform/bus.h"
 
@@ -24,7 +25,6 @@ tPapier Mot_Courbe;
 tPapier Extremites;
 tPapier Masque_Temp;
 tPapier Masque_Temp2;
-std::atomic<const uint32_t*> TableauReticulePapier[80];
 
 std::atomic<tVitessePapier> VitMoteur{c5mmSec_mot};
 const uint32_t TabDataTete[19] = {360000, 180000, 72000, 36000, 18000, 6000, 3000, 1200, 600, 300,
@@ -130,12 +130,13 @@ void GESTION_TETE() {
 }
 
 void CALC_MOTS_TETE() {
-    const uint32_t* grille = TableauReticulePapier[Point_Reticule % 80].load(std::memory_order_acquire);
+    const uint32_t* grille = PRENDRE_LIGNE_RETICULE(Point_Reticule);
     if (Inc_Point) Point_Reticule = static_cast<uint16_t>(Point_Reticule >= 79 ? 0 : Point_Reticule + 1);
     // The mark is taken with exchange so that one set by another thread meanwhile is not lost.
     const uint32_t marque = Mot_Declenchement.exchange(0, std::memory_order_relaxed);
     for (int w = 0; w < NB_MOT_TETE; ++w)
-        Mot_Tete[w] = (grille != nullptr ? grille[w] : 0u) | Extremites[w] | Mot_Texte[w] | Mot_Courbe[w] | marque;
+        Mot_Tete[w] = grille[w] | Extremites[w] | Mot_Texte[w] | Mot_Courbe[w] | marque;
+    LACHER_RETICULE();
     // A label column replaces the composed bytes from its byte position; bytes past the line
     // are dropped.
     const int pos = SavPositionEntNumero;

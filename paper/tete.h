@@ -13,8 +13,6 @@ extern tPapier Mot_Courbe;     // vertical segment of every traced channel
 extern tPapier Extremites;     // end dots of the segments
 extern tPapier Masque_Temp;    // previous line as sent
 extern tPapier Masque_Temp2;   // the line before that
-// Grid rows of the paper graticule, one per content line of a centimetre; nullptr = blank row.
-extern std::atomic<const uint32_t*> TableauReticulePapier[80];
 
 // ---- Pacing ----
 extern std::atomic<tVitessePapier> VitMoteur;          // 0..18, 128 = no speed

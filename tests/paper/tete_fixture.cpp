@@ -9,6 +9,7 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "platform/bus.h"
@@ -38,7 +39,8 @@ void TeteTest::SetUp() {
   std::memset(Extremites, 0, sizeof(tPapier));
   std::memset(Masque_Temp, 0, sizeof(tPapier));
   std::memset(Masque_Temp2, 0, sizeof(tPapier));
-  for (auto& r : TableauReticulePapier) r = nullptr;
+  std::memset(BanquesReticule, 0, sizeof BanquesReticule);
+  BanqueReticuleActive = 0;
   Mot_Declenchement = 0;
   SavPositionEntNumero = -1;
   Compteur_Point = 0;

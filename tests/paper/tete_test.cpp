@@ -9,6 +9,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "tete_fixture.h"
@@ -293,6 +294,36 @@ TEST_F(TeteTest, DumpDrawsTimeLeftToRightWithTheTopDotOnTop) {
   EXPECT_EQ(octet(2047, 0), 0xFF);
   EXPECT_EQ(octet(1000, 0), 0x00);
   EXPECT_TRUE(HostFileExists(host("/var/log/paper.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// The grid rows follow the content lines: the centimetre row, then rows with only the ruler.
+TEST_F(TeteTest, GridRowsFollowTheContentLines) {
+  std::memset(&Config.ReticEcran, 0, sizeof Config.ReticEcran);
+  Config.ReticEcran.NombreDEcran = 1;
+  Config.ReticEcran.PosEcranMin[0] = 400;
+  Config.ReticEcran.PosEcranMax[0] = 1200;
+  Config.DeHautEnBas = 1;
+  Config.TypeReticule = 1;
+  Config.ReticuleFinCoarse = 0;
+  RapportPapiermm = 40;
+  PosTraceImp = 250;
+  INITIALISATION_DES_RETICULES();
+  Demarrer(c50mmSec_mot);
+  Ticks(4 * 82);
+  const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+  ASSERT_EQ(lignes.size(), 82u);
+  const auto octet = [](const SimTeteLigne& l, int b) { return (l.mots[b / 4] >> (8 * (b % 4))) & 0xFFu; };
+  for (size_t i : {size_t{0}, size_t{80}}) {
+    EXPECT_EQ(octet(lignes[i], 15), 0x11u) << "line " << i;
+    EXPECT_EQ(octet(lignes[i], 251), 254u) << "line " << i;
+  }
+  EXPECT_EQ(octet(lignes[2], 15), 0u);
+  EXPECT_EQ(octet(lignes[2], 251), 128u);
+  EXPECT_EQ(octet(lignes[8], 15), 0x01u) << "millimetre row";
 }
 
 }  // namespace
