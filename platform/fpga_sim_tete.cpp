@@ -37,7 +37,11 @@ struct TeteState {
 };
 
 TeteState& Tete() {
-    static TeteState* s = new TeteState;   // never freed: the fast thread may still write at exit
+    static TeteState* s = [] {
+        // With VKR_PAPER_DUMP the paper printed so far is dumped when the program ends.
+        if (std::getenv("VKR_PAPER_DUMP") != nullptr) std::atexit(SimTeteDumpEnv);
+        return new TeteState;   // never freed: the fast thread may still write at exit
+    }();
     return *s;
 }
 
@@ -45,6 +49,13 @@ uint64_t TickCourant() { return Compteur_IT625.load(std::memory_order_relaxed); 
 
 void Noter(std::vector<SimTeteMot>& log, uint32_t value) {
     if (log.size() < kMaxMots) log.push_back({TickCourant(), value});
+}
+
+// Creates the folders of a system path that are missing.
+void CreerDossiers(const char* systemPath) {
+    const std::string chemin(systemPath);
+    for (size_t i = chemin.find('/', 1); i != std::string::npos; i = chemin.find('/', i + 1))
+        sys_mkdir(chemin.substr(0, i).c_str(), 0755);
 }
 
 }  // namespace
@@ -192,6 +203,7 @@ bool SimTeteDumpPbm(const char* systemPath) {
             image[y * octetsLigne + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
         }
     }
+    CreerDossiers(systemPath);
     const int fd = sys_open(systemPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
     bool ok = sys_write(fd, entete, static_cast<size_t>(n)) == n;
@@ -225,6 +237,7 @@ bool SimTeteDumpPng(const char* systemPath) {
         }
     }
     cairo_surface_mark_dirty(surface);
+    CreerDossiers(systemPath);
     const bool ok = PngWrite(surface, systemPath) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok;

@@ -1,0 +1,4 @@
+# Paper recorder build steps: the headless paper demonstration on the simulated head.
+add_executable(paper_demo ${CMAKE_SOURCE_DIR}/tools/paper_demo.cpp)
+target_link_libraries(paper_demo PRIVATE vkr)
+set_target_properties(paper_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

@@ -1,0 +1,78 @@
+// Headless paper run: the print-head engine and paper motor on the simulated FPGA for a number
+// of seconds at one paper speed, with two graticule bands; the printed lines are written as
+// <out>.pbm and <out>.png (system paths, under the root).
+//   paper_demo --speed N --seconds S --out P
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "acquisition/mapping.h"
+#include "core/option_vars.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/reticule_papier.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "platform/bus.h"
+#include "platform/fpga_regs.h"
+#include "platform/fpga_sim.h"
+#include "platform/fpga_sim_tete.h"
+
+int main(int argc, char** argv) {
+    int vitesse = 13;
+    int secondes = 3;
+    std::string sortie = "/var/log/paper";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--speed") == 0) vitesse = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seconds") == 0) secondes = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--out") == 0) sortie = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: paper_demo --speed N --seconds S --out P\n");
+            return 2;
+        }
+    }
+    if (vitesse < 0 || vitesse > 18 || secondes < 0 || secondes > 3600) {
+        std::fprintf(stderr, "paper_demo: speed 0..18, seconds 0..3600\n");
+        return 2;
+    }
+
+    static SimFpga dev;
+    SetRegisterBus(&dev);
+    BAR0 = 0;
+    PCI_BAR0 = PCI_BAR0_DEFAULT;
+    PCI_RegEcriture = PCI_BAR0 + REGISTERS_OFFSET;
+    SimTeteReset();
+
+    HautReticPapierTotalmm = 10000;
+    VraiHautReticPap = 10000;
+    RapportPapiermm = 40;
+    PosTraceImp = 250;
+    std::memset(&Config.ReticEcran, 0, sizeof Config.ReticEcran);
+    Config.ReticEcran.NombreDEcran = 2;
+    Config.ReticEcran.PosEcranMin[0] = 400;
+    Config.ReticEcran.PosEcranMax[0] = 4400;
+    Config.ReticEcran.PosEcranMin[1] = 5200;
+    Config.ReticEcran.PosEcranMax[1] = 9200;
+    Config.DeHautEnBas = 1;
+    Config.TypeReticule = 1;
+    Config.VitessePapierExt = 0;
+    ConfBase.ModeTracer = 0;
+    INITIALISATION_DES_RETICULES();
+
+    INITIALISE_MOTEUR();
+    TypeTracerEnCours = 1;
+    VitMoteur = static_cast<tVitessePapier>(vitesse);
+    INIT_MOTEUR();
+    Mot_Declenchement = 0xF000F000;
+    for (long t = 0; t < 1600L * secondes; ++t) IT_625();
+    ARRET_MOTEUR();
+
+    const bool pbm = SimTeteDumpPbm((sortie + ".pbm").c_str());
+    const bool png = SimTeteDumpPng((sortie + ".png").c_str());
+    std::printf("%zu dot lines; %s.pbm %s, %s.png %s\n", SimTeteNombreLignes(), sortie.c_str(),
+                pbm ? "written" : "NOT written", sortie.c_str(), png ? "written" : "NOT written");
+    SetRegisterBus(nullptr);
+    return pbm && png ? 0 : 1;
+}
