@@ -34,7 +34,6 @@ int CImprimante;
 // ---- Pending: the paper subsystem replaces these ----
 
 void INIT_VAR_TETE() { NoteCall("INIT_VAR_TETE"); }
-void INIT_DATA_TETE_VOIE(uint8_t) { NoteCall("INIT_DATA_TETE_VOIE"); }
 void RESET_COMPTEUR() { NoteCall("RESET_COMPTEUR"); }
 void ECR_TETE_VISU() { NoteCall("ECR_TETE_VISU"); }
 

@@ -19,6 +19,7 @@
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
 #include "paper/services.h"
+#include "paper/vecteurs.h"
 #include "platform/bus.h"
 
 tPapier Mot_Courbe;
@@ -72,9 +73,12 @@ uint8_t DecalageMasquePuissance;
 
 int Vitesse() { return static_cast<int>(VitMoteur.load(std::memory_order_relaxed)); }
 
-// Kind 1 (F(t)): the curve, logic-track and text layers are filled by their builders, then the
-// line is composed.
-void LigneFt() { CALC_MOTS_TETE(); }
+// Kind 1 (F(t)): the curve and logic-track layers are built, then the line is composed.
+void LigneFt() {
+    CALCUL_VECTEURS();
+    VOIES_LOGIQUES_FT();
+    CALC_MOTS_TETE();
+}
 
 }  // namespace
 
@@ -86,6 +90,7 @@ void GESTION_TETE() {
         return;
     if (AvancePapierRapide.load(std::memory_order_relaxed)) return;   // the end-of-trace feed prints nothing
 
+    MIN_MAX_Imprimante();
     const int vitesse = Vitesse();
     const uint32_t parLigne = TicksParLigne(vitesse);
     if (parLigne == 0) return;   // no speed: nothing is paced

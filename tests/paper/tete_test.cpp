@@ -120,8 +120,7 @@ TEST_F(TeteTest, TemperatureRuleSpacesARepeatedDot) {
   for (const auto& c : cas) {
     std::memset(Masque_Temp, 0, sizeof(tPapier));
     std::memset(Masque_Temp2, 0, sizeof(tPapier));
-    std::memset(Mot_Courbe, 0, sizeof(tPapier));
-    Mot_Courbe[10] = 1u << 5;
+    BanquesReticule[0].motif[0][40] = 1u << 5;   // dot 325 on every grid row
     Demarrer(c.vitesse);
     Ticks(static_cast<int>(TabDataTete[c.vitesse]) * 12);
     const std::vector<SimTeteLigne> lignes = SimTeteLignes();
@@ -159,7 +158,7 @@ TEST_F(TeteTest, MarkPrintsOnceAndTextGreyAlternatesAtTopSpeed) {
 
 TEST_F(TeteTest, WithoutHeadEveryDotAndMotorWordIsZero) {
   Sans_Tete = 1;
-  std::memset(Mot_Courbe, 0xFF, sizeof(tPapier));
+  std::memset(BanquesReticule[0].motif[0], 0xFF, 256);
   Demarrer(c10mmSec_mot);
   Ticks(100);
   const std::vector<SimTeteLigne> lignes = SimTeteLignes();
@@ -277,8 +276,8 @@ TEST_F(TeteTest, StopResetsTheLineBufferAndZeroesTheMotor) {
 }
 
 TEST_F(TeteTest, DumpDrawsTimeLeftToRightWithTheTopDotOnTop) {
-  Mot_Courbe[0] = 1;            // dot 0: bottom row
-  Mot_Courbe[63] = 1u << 31;    // dot 2047: top row
+  BanquesReticule[0].motif[0][0] = 1;       // dot 0: bottom row
+  BanquesReticule[0].motif[0][255] = 0x80;  // dot 2047: top row
   Demarrer(c10mmSec_mot);
   Ticks(90);
   ASSERT_EQ(SimTeteNombreLignes(), 9u);
