@@ -2,12 +2,15 @@
 // of seconds at one paper speed, with two graticule bands; the printed lines are written as
 // <out>.pbm and <out>.png (system paths, under the root).
 //   paper_demo --speed N --seconds S --out P
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
@@ -15,6 +18,7 @@
 #include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
+#include "paper/vecteurs.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim.h"
@@ -61,12 +65,39 @@ int main(int argc, char** argv) {
     ConfBase.ModeTracer = 0;
     INITIALISATION_DES_RETICULES();
 
+    // Channel 0 (a sine) in the first band, channel 8 (a triangle) in the second, both on an
+    // identity display scale; logic input 0 toggles every half second on a 5 mm track.
+    for (int c : {0, 8}) {
+        DecalCANDirect[c] = 0;
+        CoefGainDirect[c] = 1;
+        Config.TypeFonction[c] = cSansFonction;
+        MinVoie[c] = 0;
+        MaxVoie[c] = 65536;
+        Config.EpaisseurLCD[c] = 1;
+    }
+    Config.ReticEcran.VoieSpecEcran[0] = 1;
+    Config.ReticEcran.VoieSpecEcran[8] = 2;
+    NoVoiesON[0] = 0;
+    NoVoiesON[1] = 8;
+    NoVoiesON[2] = static_cast<char>(255);
+    Config.OnOffPap.VarVoieSup = 1;
+    NbVoiesLog = 1;
+    PosVoieLogMin[0] = 240;
+    PosVoieLogMax[0] = 245;
+
     INITIALISE_MOTEUR();
     TypeTracerEnCours = 1;
     VitMoteur = static_cast<tVitessePapier>(vitesse);
     INIT_MOTEUR();
     Mot_Declenchement = 0xF000F000;
-    for (long t = 0; t < 1600L * secondes; ++t) IT_625();
+    for (long t = 0; t < 1600L * secondes; ++t) {
+        const double s = static_cast<double>(t) / 1600.0;
+        TabLecEntree[0] = static_cast<uint16_t>(32767.5 + 30000.0 * std::sin(2 * M_PI * 0.5 * s));
+        const double phase = std::fmod(s, 2.0);
+        TabLecEntree[8] = static_cast<uint16_t>(60000.0 * (phase < 1 ? phase : 2 - phase) + 2000);
+        TabLecEntree[96] = static_cast<uint16_t>((t / 800) % 2);
+        IT_625();
+    }
     ARRET_MOTEUR();
 
     const bool pbm = SimTeteDumpPbm((sortie + ".pbm").c_str());
