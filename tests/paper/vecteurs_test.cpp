@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "acquisition/loop_hooks.h"
+#include "core/echelle_voie.h"
+#include "display/reticule_papier.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "paper/services.h"
@@ -121,6 +123,43 @@ TEST_F(PaperCurves, LogicTrackShortPulseAndBounds) {
   Config.OnOffPap.VarVoieSup = 0;
   NbVoiesLog = 0;
   TabLecEntree[96] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A channel on an identity display scale in band 10..60 mm, through the per-line builder.
+TEST_F(PaperCurves, ChannelSegmentThroughTheLineBuilder) {
+  DecalCANDirect[0] = 0;
+  CoefGainDirect[0] = 1;
+  Config.TypeFonction[0] = cSansFonction;
+  MinVoie[0] = 0;
+  MaxVoie[0] = 65536;
+  Config.EpaisseurLCD[0] = 0;
+  Config.ReticEcran.VoieSpecEcran[0] = 1;
+  PosEcrMin[0] = 10;
+  PosEcrMax[0] = 60;
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = static_cast<char>(255);
+  ConfBase.ModeTracer = 0;
+  Config.InversionGraphiqueY = 0;
+  const struct {
+    uint16_t code;
+    char inversion;
+    int mot;
+    uint32_t extremites;
+  } cas[] = {{32768, 0, 8, 0x03000000}, {65535, 0, 14, 0x80000000}, {0, 1, 14, 0x80000000}, {0, 0, 2, 0x00030000}};
+  for (const auto& c : cas) {
+    Config.InversionGraphiqueY = c.inversion;
+    TabLecEntree[0] = c.code;
+    INIT_DATA_TETE_VOIE(0);
+    MIN_MAX_Imprimante();
+    CALCUL_VECTEURS();
+    EXPECT_EQ(Extremites[c.mot], c.extremites) << "code " << c.code << " inversion " << int(c.inversion);
+  }
+  Config.InversionGraphiqueY = 0;
+  NoVoiesON[0] = static_cast<char>(255);
 }
 
 }  // namespace
