@@ -34,20 +34,17 @@ int CImprimante;
 // ---- Pending: the paper subsystem replaces these ----
 
 void INIT_VAR_TETE() { NoteCall("INIT_VAR_TETE"); }
-void RESET_COMPTEUR() { NoteCall("RESET_COMPTEUR"); }
 void ECR_TETE_VISU() { NoteCall("ECR_TETE_VISU"); }
 
 void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
 
 void LANCE_TRACER() { NoteCall("LANCE_TRACER"); }
 void ARRET_TRACER() { NoteCall("ARRET_TRACER"); }
-void AVANCE_PAPIER_FIN_TRACE() { NoteCall("AVANCE_PAPIER_FIN_TRACE"); }
 void TRACER_MEMOIRE_AUXIL() { NoteCall("TRACER_MEMOIRE_AUXIL"); }
 void ARRET_TRACER_PAR_AUXIL() { NoteCall("ARRET_TRACER_PAR_AUXIL"); }
 void FIN_CARTOUCHE_AUXIL() { NoteCall("FIN_CARTOUCHE_AUXIL"); }
 void CALC_CHAINES_TETE() { NoteCall("CALC_CHAINES_TETE"); }
 void TEST_DECL_TEXTE() { NoteCall("TEST_DECL_TEXTE"); }
-void INC_HORLOGE_RELATIVE() { NoteCall("INC_HORLOGE_RELATIVE"); }
 void DEMANDE_TRACER_MEM_AUTO(char) { NoteCall("DEMANDE_TRACER_MEM_AUTO"); }
 
 void CALCUL_VITESSE(tVitessePapier, char* text, char) { NoteCall("CALCUL_VITESSE"); if (text) text[0] = '\0'; }

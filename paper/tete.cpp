@@ -88,7 +88,10 @@ void GESTION_TETE() {
     if (AvanceMoteur.load(std::memory_order_relaxed) == 0 ||
         DemandeAvanceMoteur.load(std::memory_order_relaxed) == 1)
         return;
-    if (AvancePapierRapide.load(std::memory_order_relaxed)) return;   // the end-of-trace feed prints nothing
+    if (AvancePapierRapide.load(std::memory_order_relaxed)) {   // the end-of-trace feed prints nothing
+        ARRET_PAPIER_FIN_TRACE();
+        return;
+    }
 
     MIN_MAX_Imprimante();
     const int vitesse = Vitesse();

@@ -43,6 +43,12 @@ void RESET_XIL_TETE();
 void RESET_TETE_ET_STROBE();
 void CALCUL_COMPTEUR_TETE();
 void CALCUL_TETE_VISU();
+// Head tick during the end-of-trace feed.
+void ARRET_PAPIER_FIN_TRACE();
+// Relative clock of the running trace: 5 ms ticks in the second (0..199), then seconds,
+// minutes, hours.
+extern uint8_t CptTrace;
+extern uint8_t DureeTrace[3];
 
 // ---- Paper emulation ring (head tick writes, main thread reads) ----
 constexpr int NB_LIGNES_TEMUL = 201;

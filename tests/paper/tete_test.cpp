@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "core/erreur_papier.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -323,6 +324,49 @@ TEST_F(TeteTest, GridRowsFollowTheContentLines) {
   EXPECT_EQ(octet(lignes[2], 15), 0u);
   EXPECT_EQ(octet(lignes[2], 251), 128u);
   EXPECT_EQ(octet(lignes[8], 15), 0x01u) << "millimetre row";
+}
+
+}  // namespace
+
+namespace {
+
+// The end-of-trace feed: 400 ticks at 100 mm/s with the head unpowered and no line, then the
+// motor stops; a paper error skips it.
+TEST_F(TeteTest, EndOfTraceFeed) {
+  Demarrer(c5mmSec_mot);
+  AVANCE_PAPIER_FIN_TRACE();
+  EXPECT_EQ(VitMoteur.load(), c100mmSec_mot);
+  EXPECT_EQ(SimTeteControle(), 0u);
+  EXPECT_EQ(TypeTracerEnCours.load(), 0);
+  SimTeteReset();
+  Ticks(399);
+  EXPECT_EQ(AvanceMoteur.load(), 1);
+  Ticks(1);
+  EXPECT_EQ(AvanceMoteur.load(), 0);
+  EXPECT_FALSE(AvancePapierRapide.load());
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+  EXPECT_EQ(SimTeteMotsMoteur().size(), 399u + 17u) << "a step per tick until the stop, then its zero words";
+
+  TypeTracerEnCours = 1;
+  Demarrer(c5mmSec_mot);
+  ErreurPapier = 2;
+  AVANCE_PAPIER_FIN_TRACE();
+  ErreurPapier = 0;
+  EXPECT_FALSE(AvancePapierRapide.load());
+  EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
+}
+
+TEST_F(TeteTest, RelativeClock) {
+  Config.VarChrono = 1;
+  CptTrace = 0;
+  std::memset(DureeTrace, 0, sizeof DureeTrace);
+  for (int i = 0; i < 75 * 200; ++i) INC_HORLOGE_RELATIVE();
+  EXPECT_EQ(DureeTrace[2], 0);
+  EXPECT_EQ(DureeTrace[1], 1);
+  EXPECT_EQ(DureeTrace[0], 15);
+  Config.VarChrono = 0;
+  INC_HORLOGE_RELATIVE();
+  EXPECT_EQ(DureeTrace[0], 15);
 }
 
 }  // namespace
