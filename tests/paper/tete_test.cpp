@@ -8,6 +8,7 @@
 #include "acquisition/board_tables.h"
 #include "core/erreur_papier.h"
 #include "core/option_vars.h"
+#include "core/startup_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
@@ -367,6 +368,34 @@ TEST_F(TeteTest, RelativeClock) {
   Config.VarChrono = 0;
   INC_HORLOGE_RELATIVE();
   EXPECT_EQ(DureeTrace[0], 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's paper strip ring keeps dots 1248..2047 of each line and drops lines rather
+// than overtake its reader.
+TEST_F(TeteTest, EmulationRingKeepsTheTopDotsAndDropsWhenFull) {
+  const char emul = EmulPapier;
+  EmulPapier = 1;
+  INIT_EMUL_TETE();
+  ASSERT_NE(MTemul, nullptr);
+  PtrEcrTemul = 0;
+  PtrLecTemul = 0;
+  LignesTemulPerdues = 0;
+  BanquesReticule[0].motif[0][156] = 0x01;   // dot 1248
+  BanquesReticule[0].motif[0][255] = 0x80;   // dot 2047
+  Demarrer(c200mmSec_mot);
+  Ticks(250);
+  EXPECT_EQ(PtrEcrTemul.load(), 200);
+  EXPECT_EQ(LignesTemulPerdues.load(), 50u);
+  EXPECT_EQ(MTemul[0], 0x01);
+  EXPECT_EQ(MTemul[99], 0x80);
+  PtrLecTemul = 100;   // the reader caught up half way
+  Ticks(10);
+  EXPECT_EQ(PtrEcrTemul.load(), 9) << "wrapped from 200 to 0";
+  EmulPapier = emul;
 }
 
 }  // namespace
