@@ -7,6 +7,8 @@
 tTemps VraiEchantRec = c200usec;
 int64_t Total_Acquisition_IHM = 128000000;
 int64_t Longueur_Acquisition = 0;
+int64_t Adr_Debut_Acquisition = 0;
+int64_t Adr_Fin_Acquisition = 0;
 int Nb_Voie_Enreg = 1;
 char cNombreLogInt = 1;
 

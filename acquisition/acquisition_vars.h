@@ -15,6 +15,9 @@ extern tTemps VraiEchantRec;
 extern int64_t Total_Acquisition_IHM;
 // Samples per channel of the acquisition in memory.
 extern int64_t Longueur_Acquisition;
+// Limits of the memory bank in use, in 16-bit words of the acquisition memory.
+extern int64_t Adr_Debut_Acquisition;
+extern int64_t Adr_Fin_Acquisition;
 // Words per recorded row (channels plus logic words), at least 1.
 extern int Nb_Voie_Enreg;
 // Logic words in a recorded row when the logic inputs are recorded (1; 2 with 32 lines).

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// First and last row of the record (words of the acquisition memory, or of the recording read
+// back).
+extern int64_t DepartAcquisition;
+extern int64_t FinAcquisition;
 // First word of the window (advanced while a pass reads it) and the window start kept.
 extern int64_t DepartTracer;
 extern int64_t VraiDepartTracer;
@@ -17,6 +21,9 @@ extern int64_t LongueurTracer;
 // 2-3 the value cursors; CurseurActif picks the one a drag moves.
 extern uint16_t CursRetX[4];
 extern char CurseurActif;
+// Cursors shown; the time cursors are the valid pair.
+extern char ValiditeCurseur;
+extern char CurseurTempsValid;
 
 // ---- Memory view entries used by the recordings read back and the saves ----
 
@@ -24,8 +31,16 @@ extern char CurseurActif;
 void INIT_MEM(char input_kinds);
 // Restores the channels' scaling and input kinds from the block (apply 1: re-applied).
 void RECUP_SavTypeEntree(char apply);
-// Window over the whole record.
+// Record limits of the block in view: a memory bank (from SauveDepart, whole rows, the ring
+// wrapped or not, or starting at the trigger) or the recording read back (0 .. PtrFicRECUP).
+void LIMITES_ENREGISTREMENT();
+// Window start from Origine_Fenetre and Duree_Fenetre: DepartTracer, LongueurAcq, NombreEchAcq
+// (only the samples that exist in a bank that did not wrap), LongueurTracer.
+void DEBUT_DANS_MEMOIRE();
+// Window over the whole record (for a bank written once, over what was written).
 void CALCUL_PLEINE_PAGE();
+// Longest window of the record, on the scale cMaxFenetre.
+extern double Duree_Fenetre_Max;
 // Computes the whole window of the memory view at once.
 void CALCUL_GRAPHIQUE_MEM();
 // Reports the script compilation of a set-up taken from a recording.

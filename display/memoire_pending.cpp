@@ -7,4 +7,3 @@
 void RECUP_SavTypeEntree(char) { NoteCall("RECUP_SavTypeEntree"); }
 void CALCUL_GRAPHIQUE_MEM() { NoteCall("CALCUL_GRAPHIQUE_MEM"); }
 void RETOUR_RECUP_CONFIG() { NoteCall("RETOUR_RECUP_CONFIG"); }
-void CALCUL_PLEINE_PAGE() { NoteCall("CALCUL_PLEINE_PAGE"); }

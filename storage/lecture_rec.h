@@ -66,6 +66,10 @@ void CONVERT_ENTETE_ANCIEN_7381(char* header);
 void CONVERSION_BLOC_EPA(tBlocEPASup* block);
 // 16-bit byte sum of HandleFicRECUP from offset 80 to its end; the file is left at offset 80.
 uint16_t TST_CRYPTAGE();
+// Text lines of the last summary window, in the order drawn.
+constexpr int cNbLignesRecap = 6;
+extern char LignesRecap[cNbLignesRecap][128];
+extern int NbLignesRecap;
 // Summary opening from the file manager, its window and its check box.
 void RECUP_MEM_EXTERNE();
 void AFF_RECAPITUL_FICHIER();

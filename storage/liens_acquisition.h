@@ -24,3 +24,9 @@ void INHIBER_TRIGGER(char inhibit);
 void LANCER_XIL_FICHIER();
 // Ends a file-mode acquisition (follow-on state 1, acquisition state stopped).
 void ARRETER_ACQUISITION_FICHIER();
+// Word n of the acquisition memory (or of the recording read back).
+uint16_t LIRE_MEMOIRE_ACQ(int64_t n);
+// A save the follow-on waits for has ended (its state 4 becomes 5).
+void SAUVEGARDE_SUIVANTE();
+// The stop key of a save: the forced-trigger flag of the acquisition.
+void FORCER_DECLENCHEMENT_SAUVE();

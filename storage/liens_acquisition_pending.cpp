@@ -4,10 +4,12 @@
 #include "storage/liens_acquisition.h"
 
 #include "acquisition/acquisition_vars.h"
+#include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
+#include "storage/services.h"
 
 int MOTS_LIGNE_ENREG(tOn_Off_7381_1* set) {
     if (set == nullptr) return 1;
@@ -26,3 +28,13 @@ void ARRETER_ACQUISITION_FICHIER() {
     NoteCall("ARRETER_ACQUISITION_FICHIER");
     SAV_AcquisTrans(cAcquisTransArret);
 }
+
+uint16_t LIRE_MEMOIRE_ACQ(int64_t n) {
+    if (ModeRecuperationFichierREC == 1) return RECUP_VAL_FIC(n);
+    if (TabMemoireRAM == nullptr) return 0;
+    if (n < 0 || n >= Total_Acquisition_IHM) n = 0;
+    return TabMemoireRAM[n];
+}
+
+void SAUVEGARDE_SUIVANTE() { NoteCall("SAUVEGARDE_SUIVANTE"); }
+void FORCER_DECLENCHEMENT_SAUVE() { NoteCall("FORCER_DECLENCHEMENT_SAUVE"); }

@@ -22,9 +22,14 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
+char LignesRecap[cNbLignesRecap][128];
+int NbLignesRecap = 0;
+
 namespace {
 
 void Texte(int x, int y, const char* text) {
+    if (NbLignesRecap < cNbLignesRecap)
+        std::snprintf(LignesRecap[NbLignesRecap++], sizeof LignesRecap[0], "%s", text != nullptr ? text : "");
     CoulCar = cCoulCentreTxt;
     CoulFond = cCoulFondCentre;
     CurseurX = static_cast<short>(x);
@@ -42,6 +47,7 @@ void AFF_RECAPITUL_FICHIER() {
         ContexteIHM.Contexte_Touche = cFenetreUnique;
     }
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    NbLignesRecap = 0;
     tRectangle r;
     INIT_RECTANGLE_IHM_MESSAGE(&r);
     r.X = static_cast<short>(MaxEcranX / 4 + 18);
@@ -63,8 +69,6 @@ void AFF_RECAPITUL_FICHIER() {
                               8 * HauteurCarac);
         y = yf + HauteurCarac;
         const int64_t n = Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1;
-        char taille[32];
-        ECR_LONGUEUR_FICHIER(taille, LongFichierSansEntete / n * 1000 / 1000);
         char ligne[96];
         std::snprintf(ligne, sizeof ligne, "%lld%s", static_cast<long long>(LongFichierSansEntete / n),
                       POS_MESS(&M_Nb_Mots));

@@ -12,6 +12,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
+#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "storage/bloc.h"
 #include "storage/entete_ancien.h"
@@ -277,8 +278,11 @@ TEST_F(LectureTest, LoadingShowsTheFileAndRecoversItsSetUp) {
     EXPECT_EQ(Longueur_Acquisition, 50);
     EXPECT_EQ(BlocFichierRecuperer.SauveDepart, 150);
     EXPECT_NE(HandleFicRECUP, 0) << "kept open for the page reads";
-    for (const char* f : {"INIT_MEM", "CALCUL_PLEINE_PAGE", "T_SORTIE", "OUVRIR_REFERENCE"})
-        EXPECT_EQ(CallCount(f), 1) << f;
+    for (const char* f : {"INIT_MEM", "T_SORTIE", "OUVRIR_REFERENCE"}) EXPECT_EQ(CallCount(f), 1) << f;
+    // The window covers the whole recording.
+    EXPECT_EQ(Origine_Fenetre, 0.0);
+    EXPECT_EQ(DepartTracer, 0);
+    EXPECT_EQ(NombreEchAcq, 50);
     // Names come back blank-padded to their width by the set-up repair.
     auto net = [](const char* s) {
         std::string t(s);

@@ -1,0 +1,549 @@
+// Saving the acquisition memory (between the limits of the memory view) or the live chart's
+// display table to a recording or a text file, a batch per main-loop pass, with its progress
+// window, its stop button, its name rules and the deferred save through "/var/tt.rec".
+// Main thread.
+#include "storage/sauve_memoire.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+
+#include "acquisition/acquisition_vars.h"
+#include "acquisition/inputs.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/graph_links.h"
+#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/tabcyc.h"
+#include "platform/runner.h"
+#include "platform/sysio.h"
+#include "storage/annotations.h"
+#include "storage/enreg_direct.h"
+#include "storage/entete.h"
+#include "storage/fichiers.h"
+#include "storage/gestionnaire_links.h"
+#include "storage/liens_acquisition.h"
+#include "storage/media.h"
+#include "storage/noms.h"
+#include "storage/resume_memoire.h"
+#include "storage/services.h"
+#include "storage/texte_export.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/fenetres.h"
+#include "ui/icones.h"
+#include "ui/primitives.h"
+#include "ui/controles.h"
+#include "ui/boites.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+#include "ui/sound.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
+
+uint8_t DemandeSauveFileAuxil = 0;
+char* TabSavFic = nullptr;
+int32_t PointeurTexteTotal = 0;
+char DemSauveFicMem = 0;
+char DouOnVientSaveFichier = 0;
+char SauveEnDiffere = 0;
+char SauveParInterface = 0;
+int64_t LongueurAcqSauve = 0;
+int16_t AncienTaux = 0;
+char StatusDerniereSauve = 0;
+char NomFicInt[27];
+
+namespace {
+
+// Offset of the first sample word of the file being saved.
+int64_t LongEnteteSauve = 0;
+// Target of a deferred save.
+char NomCibleDiffere[1024];
+// Where the progress percent is drawn.
+int XTaux = 0, YTaux = 0;
+
+bool Texte() { return AppelFileTexte == 1; }
+
+// Words per row of the file.
+int MotsFichier() { return LARGEUR_LIGNE(OnOffFichier); }
+
+void LibererLot() {
+    std::free(TabSavFic);
+    TabSavFic = nullptr;
+    PointeurTexteTotal = 0;
+}
+
+// A batch to the file; after a full disk, what remains of it from its first unwritten byte
+// as far as the free space goes.
+void EcrireLot(const char* buf, int64_t len) {
+    if (len <= 0 || StatusFloppy != cStatusOK) return;
+    const int64_t ecrit = ECRIRE_FLOPPY(buf, static_cast<long>(len));
+    if (ecrit >= len || StatusFloppy != cStatusDisquePlein) return;
+    int64_t reste = len - ecrit;
+    const int64_t libre = ESPACE_LIBRE(APPEL_DRIVE());
+    if (libre < reste) reste = libre;
+    if (!Texte()) reste -= reste % 2;
+    if (reste > 0) {
+        StatusFloppy = cStatusOK;
+        ECRIRE_FLOPPY(buf + ecrit, static_cast<long>(reste));
+        StatusFloppy = cStatusDisquePlein;
+    }
+}
+
+// The file of a binary save cut to its header plus whole rows.
+void CouperLignesEntieres() {
+    if (Texte()) return;
+    int fd = 0;
+    if (OPEN_FLOPPY(NomFichierCourantAvecDrive, O_RDWR, &fd) != 0) return;
+    const int64_t longueur = filelength64(fd);
+    const int64_t ligne = 2 * static_cast<int64_t>(MotsFichier() > 0 ? MotsFichier() : 1);
+    const int64_t donnees = longueur - LongEnteteSauve;
+    if (donnees > 0 && donnees % ligne != 0)
+        sys_ftruncate(fd, static_cast<off_t>(LongEnteteSauve + donnees - donnees % ligne));
+    CLOSE_FLOPPY_SANS_SYNC(&fd);
+}
+
+// Text of one row: time, values, logic bits, annotation text; appended to TabSavFic.
+void LigneTexte(const uint16_t* mots, const uint16_t* logique, int nbLogique, int bitsLogiques,
+                const char* annotation) {
+    char ligne[cLongLigneTexte];
+    ligne[0] = '\0';
+    TEXTE_ECHANT(ligne);
+    for (int c = 0; c < 72; ++c)
+        if (TST_B_ONOFF(OnOffFichier, c)) TabFileTexte[c] = mots[c];
+    CALCUL_FILE_TEXTE(ligne);
+    int reste = bitsLogiques;
+    for (int k = 0; k < nbLogique && reste > 0; ++k) {
+        const int n = reste < 16 ? reste : 16;
+        CALCUL_BITS_LOGIQUES(ligne, logique[k], n);
+        reste -= n;
+    }
+    if (annotation != nullptr) {
+        char a[cLongTitre + 8];
+        std::snprintf(a, sizeof a, "%s", annotation);
+        POINT_VIRGULE(a);
+        const size_t l = std::strlen(ligne);
+        std::snprintf(ligne + l, sizeof ligne - l, "%s", a);
+        AJOUT_TABULATION(ligne);
+    }
+    FIN_DE_LIGNE(ligne);
+    const size_t l = std::strlen(ligne);
+    std::memcpy(TabSavFic + PointeurTexteTotal, ligne, l);
+    PointeurTexteTotal += static_cast<int32_t>(l);
+}
+
+void Lot16(uint16_t v) {
+    std::memcpy(TabSavFic + 2 * static_cast<int64_t>(PointeurTexteTotal), &v, 2);
+    ++PointeurTexteTotal;
+}
+
+// Octets of the batch so far.
+int64_t OctetsLot() { return Texte() ? PointeurTexteTotal : 2 * static_cast<int64_t>(PointeurTexteTotal); }
+
+void ViderLot() {
+    EcrireLot(TabSavFic, OctetsLot());
+    PointeurTexteTotal = 0;
+}
+
+// From the live chart: rows 0 .. PointeurCyclique - 1 (and the pointer's row when it is the
+// table's last), in one step.
+void SauverTableCyclique() {
+    const int p = PointeurCyclique.load(std::memory_order_acquire);
+    const int fin = p >= static_cast<int>(VraiLongueurCyc) - 1 ? p + 1 : p;
+    const int logiques = Config.OnOffPap.Nb_Voie_logique;
+    for (int r = 0; r < fin && r < cLongueurCyc && StatusFloppy == cStatusOK; ++r) {
+        uint16_t mots[98];
+        for (int c = 0; c < 98; ++c) mots[c] = LIRE_MOT_CYC(TabCyclique, r, c);
+        if (Texte()) {
+            const uint16_t l = mots[cMotLogiqueCyc];
+            LigneTexte(mots, &l, 1, LogValid == 1 ? logiques : 0, nullptr);
+        } else {
+            for (int c = 0; c < 72; ++c)
+                if (TST_B_ONOFF(OnOffFichier, c)) Lot16(mots[c]);
+            if (LogValid == 1) Lot16(mots[cMotLogiqueCyc]);
+        }
+        if (OctetsLot() > 1000000) ViderLot();
+    }
+    ViderLot();
+    DemandeSauveFileAuxil = 3;
+}
+
+}  // namespace
+
+// ---- Names ----
+
+void CALCUL_NOM_A_SAUVER() {
+    std::memset(NomFicInt, 0, sizeof NomFicInt);
+    std::memcpy(NomFicInt, BufferNom, 26);
+    NomFicInt[26] = '\0';
+    bool texteVu = false;
+    for (int i = 25; i >= 1; --i) {
+        char& c = NomFicInt[i];
+        if (c == '\0') continue;
+        if (c == '\\' || c == '/') c = '_';
+        if (c == ' ') {
+            if (texteVu)
+                c = '_';
+            else
+                c = '\0';
+        } else {
+            texteVu = true;
+        }
+    }
+    if (NomFicInt[0] == ' ') NomFicInt[0] = '_';
+    char dossier[cLongCheminTotal];
+    CALCUL_DIRECTORY_TOTAL(dossier);
+    VERIF_NOM_DOS(NomFicInt);
+    std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "%s", NomFicInt);
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s%s", dossier, NomFicInt);
+}
+
+// ---- Start ----
+
+void SAVE_FICHIER(char from_dialog) {
+    DemSauveFicMem = ContexteGraphique.TypeGraphe == cGrapheMem ? 1 : 0;
+    if (TEST_ACQUIS()) return;
+    AppelFileTexte = Config.SaveFileTexte == 1 ? 1 : 0;
+    SauveEnDiffere = 0;
+    DouOnVientSaveFichier = from_dialog;
+    if (from_dialog == 1) {
+        char* point = std::strrchr(NomFichierCourantAvecDrive, '.');
+        char* barre = std::strrchr(NomFichierCourantAvecDrive, '/');
+        if (point != nullptr && (barre == nullptr || point > barre)) *point = '\0';
+    } else {
+        CALCUL_NOM_A_SAUVER();
+    }
+    if (std::strstr(NomFichierCourantAvecDrive, "Recycled") != nullptr) {
+        TabMessage = &Tab_PasdEffacement;
+        Fonc_Annule = nullptr;
+        Fonc_Return = RETOUR_SAVE_FICHIER;
+        FENETRE_CENTRE(cFenetreRetour);
+        return;
+    }
+    const size_t n = std::strlen(NomFichierCourantAvecDrive);
+    std::snprintf(NomFichierCourantAvecDrive + n, sizeof NomFichierCourantAvecDrive - n, "%s",
+                  Texte() ? ".txt" : Config.Valid_Epa_1000 == 1 ? ".Rec" : ".rec");
+    SAVE_FICHIER_SUITE();
+}
+
+void SAVE_FICHIER_EFFACE_SUITE() {
+    METTRE_DANS_POUBELLE(NomFichierCourantAvecDrive, 0, 0);
+    SAVE_FICHIER_SUITE();
+}
+
+void SAVE_FICHIER_SUITE() {
+    if (DemandeSauveFileAuxil != 0) return;
+    if (SauveEnDiffere == 1) {
+        // Written first as the temporary file, copied to its name at the end.
+        std::snprintf(NomCibleDiffere, sizeof NomCibleDiffere, "%s", NomFichierCourantAvecDrive);
+        std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", cFichierDiffere);
+        sys_unlink(cFichierDiffere);
+    } else if (LeFichierExisteTil(NomFichierCourantAvecDrive)) {
+        if (SauveParInterface == 1) {
+            sys_unlink(CONVERT_NOM_UTF_8(NomFichierCourantAvecDrive).c_str());
+        } else {
+            StatusFloppy = cStatusExiste;
+            char texte[1200];
+            std::snprintf(texte, sizeof texte, "%s\n%s\n%s", POS_MESS(&M_FichierExisteDeja),
+                          NomFichierCourantAvecDrive, POS_MESS(&M_FichierExisteDeja2));
+            Fonc_Annule = RETOUR_SAVE_FICHIER;
+            Fonc_Return = SAVE_FICHIER_EFFACE_SUITE;
+            FENETRE_MESSAGE_RETOUR(cFenetreAnnul_valide, texte);
+            return;
+        }
+    }
+    OUVERTURE_FICHIER(0);
+    if (StatusFloppy != cStatusOK) {
+        SAUVEGARDE_SUIVANTE();
+        TAB_ERROR_FILE(StatusFloppy);
+        Fonc_Annule = nullptr;
+        Fonc_Return = RETOUR_SAVE_FICHIER;
+        FENETRE_CENTRE(cFenetreRetour);
+        TypeSon = 4;
+        return;
+    }
+    DemandeSauveFileAuxil = 1;
+}
+
+// ---- Steps ----
+
+void SAVE_FILE_AUXIL() {
+    switch (DemandeSauveFileAuxil) {
+        case 1: DEBUT_SAVE_FILE(); break;
+        case 2: SUITE_SAVE_FILE(); break;
+        case 3: FIN_SAVE_FILE(); break;
+        default: break;
+    }
+}
+
+void DEBUT_SAVE_FILE() {
+    LibererLot();
+    TabSavFic = static_cast<char*>(std::malloc(static_cast<size_t>(cTailleTabSavFic)));
+    if (TabSavFic == nullptr) {
+        StatusFloppy = cStatusErreurDisque;
+        DemandeSauveFileAuxil = 3;
+        return;
+    }
+    int32_t longueur = 0;
+    if (Texte()) {
+        char titre[cLongTitre + 1];
+        if (RECUP_ANNOT_TITRE(titre)) {
+            longueur = static_cast<int32_t>(std::snprintf(TabSavFic, cLongTitre + 8, "%s\r\n", titre));
+        }
+        longueur += ENTETE_TEXTE(TabSavFic + longueur, 1);
+    } else {
+        longueur = CALCUL_ENTETE_TOTAL(TabSavFic, 1, 0);
+    }
+    for (int c = 0; c < Entree_Maximum; ++c) MOD_TOTAL_ENTREE(static_cast<char>(c));
+    CeQuonAEcrit = 0;
+    ContexteIHM.Contexte_Touche = cTch_Abort;
+    EcrireLot(TabSavFic, longueur);
+    LongEnteteSauve = longueur;
+    CeQuonAEcrit = 0;
+    PointeurTexteTotal = 0;
+    if (DemSauveFicMem == 1) {
+        DEBUT_DANS_MEMOIRE();
+        LongueurAcq = NombreEchAcq;
+        LongueurAcqSauve = NombreEchAcq;
+        DemandeSauveFileAuxil = 2;
+        ECRITURE_SAVE_FILE_REC(0);
+        return;
+    }
+    SauverTableCyclique();
+}
+
+void SUITE_SAVE_FILE() {
+    if (TabSavFic == nullptr) {
+        DemandeSauveFileAuxil = 3;
+        return;
+    }
+    const int64_t n = Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1;
+    const tOn_Off_7381_1& memoire = BlocCourant.OnOffREC;
+    const int entreesMemoire = NB_ONOFF_ENTREE(memoire);
+    const bool toutes = TST_ONOFF(memoire, OnOffFichier);
+    const int logiques = LogValid == 1 ? static_cast<unsigned char>(OnOffFichier.VarVoieSup) : 0;
+    const int motsFichier = MotsFichier();
+    // Slot of each input channel in the memory row.
+    int slots[72];
+    int nbSlots = 0;
+    int voies[72];
+    for (int c = 0, s = 0; c < 72; ++c) {
+        if (!TST_B_ONOFF(memoire, c)) continue;
+        if (toutes || TST_B_ONOFF(OnOffFichier, c)) {
+            slots[nbSlots] = s;
+            voies[nbSlots++] = c;
+        }
+        ++s;
+    }
+    PointeurTexteTotal = 0;
+    while (NombreEchAcq > 0 && StatusFloppy == cStatusOK) {
+        if (Texte() ? PointeurTexteTotal >= cLotTexte : PointeurTexteTotal + motsFichier > cLotMots) break;
+        if (DepartTracer >= Adr_Fin_Acquisition && Adr_Fin_Acquisition > Adr_Debut_Acquisition)
+            DepartTracer = DepartTracer - Adr_Fin_Acquisition + Adr_Debut_Acquisition;
+        uint16_t mots[98] = {};
+        for (int i = 0; i < nbSlots; ++i) mots[voies[i]] = MEM_LEC_SAV_FILE(DepartTracer + slots[i]);
+        uint16_t logique[2] = {0, 0};
+        for (int k = 0; k < logiques && k < 2; ++k) logique[k] = MEM_LEC_SAV_FILE(DepartTracer + entreesMemoire + k);
+        if (Texte()) {
+            LigneTexte(mots, logique, logiques, VarVoieSupFichier, CALCUL_TEXTE_ANNOT(DepartTracer));
+        } else {
+            for (int i = 0; i < nbSlots; ++i) Lot16(mots[voies[i]]);
+            for (int k = 0; k < logiques; ++k) Lot16(logique[k < 2 ? k : 1]);
+        }
+        DepartTracer += n;
+        --NombreEchAcq;
+    }
+    if (NombreEchAcq > 0) {
+        ViderLot();
+        if (StatusFloppy == cStatusOK && LongueurAcqSauve > 0)
+            ECRITURE_SAVE_FILE_REC(static_cast<int16_t>(100 - NombreEchAcq * 100 / LongueurAcqSauve));
+    } else {
+        if (PointeurTexteTotal > 0) ViderLot();
+        if (StatusFloppy == cStatusOK) ECRITURE_SAVE_FILE_REC(100);
+        DemandeSauveFileAuxil = 3;
+    }
+    if (StatusFloppy == cStatusOK && CeQuonAEcrit > EspaceLibre.load()) StatusFloppy = cStatusDisquePlein;
+    if (StatusFloppy != cStatusOK) DemandeSauveFileAuxil = 3;
+}
+
+void FIN_SAVE_FILE() {
+    Config.SaveFileTexte = 0;
+    CLOSE_FLOPPY(&FichierREC);
+    CouperLignesEntieres();
+    CALCUL_CRYPTAGE();
+    LibererLot();
+
+    if (SauveEnDiffere == 1) {
+        SauveEnDiffere = 0;
+        ECRITURE_SAVE_FILE_REC(100);
+        if (RECUP_GREP_System("dmesg |grep re-en", "re-en") != 0) {
+            System("umount -fl //cle");
+            REMOUNT_CLE_FDISK();
+        }
+        // The temporary file copied in-process to its name, then exactly that file removed.
+        int source = 0, cible = 0;
+        char temp[] = "/var/tt.rec";
+        if (OPEN_FLOPPY(temp, O_RDONLY, &source) == 0) {
+            sys_unlink(CONVERT_NOM_UTF_8(NomCibleDiffere).c_str());
+            if (creatnew_Floppy(NomCibleDiffere, 0, &cible) == 0) {
+                static char tampon[1 << 16];
+                unsigned lu = 0;
+                while (READ_FLOPPY(source, tampon, sizeof tampon, &lu) == 0 && lu > 0) {
+                    unsigned fait = 0;
+                    if (WRITE_FLOPPY(cible, tampon, lu, &fait) != 0 || fait < lu) {
+                        if (StatusFloppy == cStatusOK) StatusFloppy = cStatusDisquePlein;
+                        break;
+                    }
+                }
+                CLOSE_FLOPPY(&cible);
+            } else if (StatusFloppy == cStatusOK) {
+                StatusFloppy = cStatusErreurDisque;
+            }
+            CLOSE_FLOPPY_SANS_SYNC(&source);
+        }
+        Sync();
+        if (StatusFloppy == cStatusOK) sys_unlink(temp);
+        std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", NomCibleDiffere);
+    }
+
+    ContexteIHM.Contexte_Touche = cValidite_Ihm;
+    if (StatusFloppy == cStatusOK) {
+        char texte[64];
+        std::snprintf(texte, sizeof texte, " \n%s\n ", POS_MESS(&M_WriteOK));
+        Fonc_Annule = nullptr;
+        Fonc_Return = T_GRAPHIQUE;
+        FENETRE_MESSAGE_RETOUR(cFenetreRetour, texte);
+    } else {
+        AFF_ERREUR_FICHIER();
+    }
+    StatusDerniereSauve = StatusFloppy;
+    TabMessage = nullptr;
+    StatusFloppy = 0;
+    DemandeSauveFileAuxil = 0;
+    SauveParInterface = 0;
+    SAUVEGARDE_SUIVANTE();
+}
+
+void ABORT_SAVE_FICHIER() {
+    FORCER_DECLENCHEMENT_SAUVE();
+    TabMessage = &Tab_Abort_Lecture;
+    AFF_MESS_SANS_MALLOC();
+    DemandeSauveFileAuxil = 3;
+}
+
+void DEMANDE_FIN_SAUVE_FILE_AUX() { DemandeSauveFileAuxil = 3; }
+
+void TEST_DEMANDE_SAUVE_FILE_AUX() {
+    if (DemandeSauveFileAuxil != 0) DemandeSauveFileAuxil = 3;
+}
+
+// ---- Windows ----
+
+void ECRITURE_SAVE_FILE_REC(int16_t percent) {
+    if (percent == 0) {
+        char texte[400];
+        std::snprintf(texte, sizeof texte, " \n%s%s\n%s     \n0 %%  ", NomFichierCourant, Texte() ? ".txt" : "",
+                      POS_MESS(&M_EcritureEnCours));
+        Fonc_Annule = nullptr;
+        Fonc_Return = ABORT_SAVE_FICHIER;
+        FENETRE_MESSAGE_RETOUR(cFenetreAnnul, texte);
+        ContexteIHM.ValiditeControleFenetre = cControleActive;
+        ContexteIHM.ValiditeBarreMenu = 1;
+        // The percent line is the window's last line (see the pop-up window layout).
+        const tGeometrieFenetre g = GEOMETRIE_FENETRE(4, LongMessX(texte));
+        XTaux = g.X + g.L / 2;
+        YTaux = g.Y + HauteurCarac + 3 * HauteurCarac;
+        AncienTaux = 0;
+        return;
+    }
+    if (percent == AncienTaux) return;
+    AncienTaux = percent;
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%3d%%   ", static_cast<int>(percent));
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
+    CoulCar = cCoulTextMessage;
+    CoulFond = COULEUR_FOND_FENETRE_RADIO();
+    CurseurX = static_cast<short>(XTaux - LongMessX(texte) / 2);
+    CurseurY = static_cast<short>(YTaux);
+    ECR_TEXTE(texte);
+    AFFICH_IMAGE_ZONE(CurseurX - LongMessX(texte), YTaux, 2 * LongMessX(texte) + 8, HauteurCarac);
+}
+
+void AFF_FILE_SAUVEGARDE(char for_printing) {
+    tOn_Off_7381_1 set = Config.OnOffPap;
+    int64_t lignes;
+    if (ContexteGraphique.TypeGraphe != cGrapheMem && ConfBase.EtatTracer == 0) {
+        lignes = PointeurCyclique.load(std::memory_order_relaxed) + 1;
+    } else {
+        AND_ONOFF(&set, BlocCourant.OnOffREC);
+        DEBUT_DANS_MEMOIRE();
+        lignes = NombreEchAcq;
+    }
+    int n = Config.Valid_Epa_1000 == 1 ? 7 : 6;
+    if (n < 7) n = 7;
+    if (for_printing == 1) n += 6;
+    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    tRectangle r;
+    INIT_RECTANGLE_IHM_MESSAGE(&r);
+    r.X = static_cast<short>(MaxEcranX / 4);
+    r.Y = static_cast<short>(FinStatusY + HauteurCarac);
+    r.L = static_cast<short>(cDebToucheMenu - r.X - HauteurCarac);
+    r.H = static_cast<short>((n + 3) * HauteurCarac);
+    AFF_RECTANGLE(r);
+    CoulCar = cCoulCentreTxt;
+    CoulFond = r.Couleur;
+    CurseurX = static_cast<short>(r.X + HauteurCarac / 2);
+    CurseurY = static_cast<short>(r.Y + HauteurCarac / 2);
+    ECR_TEXTE(POS_MESS(&M_VoiesSauvees));
+    CurseurX = static_cast<short>(r.X + HauteurCarac / 2);
+    CurseurY = static_cast<short>(r.Y + 3 * HauteurCarac / 2);
+    int xf = 0, yf = 0;
+    AFFICH_VOIE_ONOFF_MEM(set, 6, set.VarVoieSup != 0 ? 1 : 0, &xf, &yf, n * HauteurCarac);
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "%9lld%s", static_cast<long long>(lignes), POS_MESS(&M_Nb_Mots));
+    CoulCar = cCoulCentreTxt;
+    CoulFond = r.Couleur;
+    CurseurX = static_cast<short>(r.X + HauteurCarac / 2);
+    CurseurY = static_cast<short>(r.Y + r.H - 2 * HauteurCarac);
+    ECR_TEXTE(texte);
+    AFFICH_IMAGE_ZONE(&r);
+}
+
+void APPEL_SAUVEFICHIER_TEXTE() {
+    if (Config.SaveFileTexte != 1 || Config.Valid_Epa_1000 == 1) return;
+    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    INIT_PNG(&XIconefictext);
+    const int x = MaxEcranX / 4 + HauteurCarac;
+    const int y = FinStatusY + HauteurCarac / 2;
+    AFFICH_ICONE(cCoulFondCentre, &XIconefictext, x, y);
+    CoulCar = cCoulCentreTxt;
+    CoulFond = cCoulFondCentre;
+    CurseurX = static_cast<short>(x + (XIconefictext.L > 0 ? XIconefictext.L : 16) + 4);
+    CurseurY = static_cast<short>(y);
+    ECR_TEXTE(POS_MESS(&M_SaveTextFile));
+}
+
+void APPEL_FLOPPY() { CHOIX_SAUVE_REC(); }
+
+void RETOUR_APPEL_FLOPPY() { FIN_FORM_GLOBAL(); }
+
+void RETOUR_SAVE_FICHIER() {
+    RECUP_ECRAN_AIDE();
+    FIN_FORM_GLOBAL();
+}
+
+uint16_t MEM_LEC_SAV_FILE(int64_t n) { return LIRE_MEMOIRE_ACQ(n); }
+
+bool TST_ONOFF(tOn_Off_7381_1 a, tOn_Off_7381_1 b) {
+    for (int i = 0; i < 4; ++i)
+        if (a.A[i] != b.A[i]) return false;
+    return true;
+}

@@ -1,0 +1,280 @@
+// Saving the memory to a file: a wrapped bank saved over a window, binary and text agreeing on
+// the trigger row, a channel subset, progress by batch and the stop button, the deferred save
+// through "/var/tt.rec", an existing file, the trash path, a full disk during a batch, the
+// live chart's table, and the name rules.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "acquisition/mapping.h"
+#include "display/graph_links.h"
+#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/tabcyc.h"
+#include "remote/services.h"
+#include "storage/sauve_memoire.h"
+#include "support/canned.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+#include "ui/fenetres.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+#include "enreg_fixture.h"
+
+namespace {
+
+// Offsets of the codes of channels 0, 2, 5 and of the logic word: record row k holds k + m.
+constexpr int cM[4] = {0, 20000, 50000, 40000};
+
+class SauveTest : public EnregTest {
+ protected:
+    void SetUp() override {
+        EnregTest::SetUp();
+        SetSyncEnabled(false);
+        std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+        for (int c : {0, 2, 5}) AJOUT_ONOFF(&Config.OnOffPap, c);
+        Config.OnOffPap.VarVoieSup = 1;
+        Config.OnOffPap.Nb_Voie_logique = 4;
+        Config.ModeAcqui = 1;
+        ConfBase.TypeDisque = 2;
+        ConfBase.AppelDriveREC = 0;
+        std::snprintf(ConfBase.DirectoryREC, sizeof ConfBase.DirectoryREC, "/");
+        SetFreeSpaceOverride("/var/ftp/HD", 1000000000LL);
+        ContexteGraphique.TypeGraphe = cGrapheMem;
+        ModeRecuperationFichierREC = 0;
+        Nom("save test");
+        Banque(10000, 7000, 4000);
+    }
+    void TearDown() override {
+        std::free(TabMemoireRAM);
+        TabMemoireRAM = nullptr;
+        Total_Acquisition_IHM = 128000000;
+        DemandeSauveFileAuxil = 0;
+        SauveEnDiffere = 0;
+        SauveParInterface = 0;
+        SetSyncEnabled(true);
+        EnregTest::TearDown();
+    }
+    static void Nom(const char* nom) { std::snprintf(BufferNom, sizeof BufferNom, "%-26s", nom); }
+    // A wrapped bank of `rows` rows of channels 0, 2, 5 and the logic word, written once round
+    // and on to row `depart` (SauveDepart); the trigger at record row `trigger`.
+    void Banque(int64_t rows, int64_t depart, int64_t trigger) {
+        std::free(TabMemoireRAM);
+        TabMemoireRAM = static_cast<uint16_t*>(std::malloc(static_cast<size_t>(rows) * 8));
+        Total_Acquisition_IHM = rows * 4;
+        Adr_Debut_Acquisition = 0;
+        Adr_Fin_Acquisition = rows * 4;
+        Nb_Voie_Enreg = 4;
+        Longueur_Acquisition = rows;
+        for (int64_t b = 0; b < rows; ++b) {
+            const int64_t k = (b - depart + rows) % rows;   // record row of bank row b
+            for (int s = 0; s < 4; ++s) TabMemoireRAM[4 * b + s] = static_cast<uint16_t>((k + cM[s]) & 0xFFFF);
+        }
+        SAUVE_ENTETE();
+        BlocCourant.OnOffREC = Config.OnOffPap;
+        BlocCourant.Tour_Complet = 1;
+        BlocCourant.SauveDepart = 4 * depart;
+        BlocCourant.PositionTrigger = 4 * trigger;
+        BlocCourant.SauveEchant = 200.0f;
+        Origine_Fenetre = 0.25 * cMaxFenetre;
+        Duree_Fenetre = 0.5 * cMaxFenetre;
+    }
+    // Runs the save's steps; the percents shown after each.
+    static std::vector<int> Pas() {
+        std::vector<int> taux;
+        for (int i = 0; i < 100 && DemandeSauveFileAuxil != 0; ++i) {
+            SAVE_FILE_AUXIL();
+            taux.push_back(AncienTaux);
+        }
+        return taux;
+    }
+    std::string Fichier() const { return host(NomFichierCourantAvecDrive); }
+};
+
+TEST_F(SauveTest, WindowOfAWrappedBankInBinaryAndText) {
+    SAVE_FICHIER(0);
+    ASSERT_EQ(DemandeSauveFileAuxil, 1);
+    EXPECT_EQ(std::string(NomFichierCourantAvecDrive), "/var/ftp/HD/save_test.rec");
+    Pas();
+    EXPECT_EQ(StatusDerniereSauve, cStatusOK);
+    EXPECT_EQ(Config.SaveFileTexte, 0);
+    EXPECT_NE(std::string(DERNIER_MESSAGE_RETOUR()).find("Write OK"), std::string::npos);
+    int statut = -1;
+    std::string out = Lire(Fichier(), &statut, "--rowcode 2500 0,20000,50000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=5000")) << out;
+    EXPECT_TRUE(Ligne(out, "PositionTrigger=1500")) << out;
+
+    // The same window as text: the first time is -1,500 x 200 us.
+    Config.SaveFileTexte = 1;
+    Nom("save text");
+    SAVE_FICHIER(0);
+    EXPECT_EQ(std::string(NomFichierCourantAvecDrive), "/var/ftp/HD/save_text.txt");
+    Pas();
+    EXPECT_EQ(StatusDerniereSauve, cStatusOK);
+    EXPECT_EQ(Config.SaveFileTexte, 0) << "binary again after any save";
+    const int st = Python("txt_reader.py", Quote(Fichier()) + " --sep tab --decimal comma", &out);
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_NE(out.find("row[0].time=-0.3\n"), std::string::npos) << out.substr(0, 600);
+    EXPECT_NE(out.find("row[1500].time=0.0\n"), std::string::npos);
+    EXPECT_NE(out.find("row[4999]."), std::string::npos);
+    EXPECT_EQ(out.find("row[5000]."), std::string::npos);
+}
+
+TEST_F(SauveTest, FileSetSmallerThanTheMemorySet) {
+    ENLEVE_ONOFF(&Config.OnOffPap, 2);
+    SAVE_FICHIER(0);
+    Pas();
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, "--rowcode 2500 0,50000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "row_width=3")) << out;
+    EXPECT_TRUE(Ligne(out, "rows=5000")) << out;
+}
+
+TEST_F(SauveTest, ProgressReachesOneHundredOnlyWithTheLastBatchAndStopKeepsTheFirst) {
+    Banque(300000, 0, 0);
+    Origine_Fenetre = 0;
+    Duree_Fenetre = cMaxFenetre;
+    SAVE_FICHIER(0);
+    const std::vector<int> taux = Pas();
+    EXPECT_EQ(taux, (std::vector<int>{0, 42, 84, 100, 100}));
+    int statut = -1;
+    std::string out = Lire(Fichier(), &statut, "--rowcode 0 0,20000,50000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=300000")) << out;
+
+    Nom("stopped");
+    SAVE_FICHIER(0);
+    SAVE_FILE_AUXIL();
+    SAVE_FILE_AUXIL();   // the first batch
+    ABORT_SAVE_FICHIER();
+    EXPECT_EQ(TabMessage, &Tab_Abort_Lecture);
+    EXPECT_STREQ(POS_MESS_C(TabMessage->Message, 0), "   Stopping !");
+    EXPECT_EQ(DemandeSauveFileAuxil, 3);
+    Pas();
+    out = Lire(Fichier(), &statut, "--rowcode 0 0,20000,50000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=125000")) << out;
+}
+
+TEST_F(SauveTest, DeferredSaveLeavesOnlyTheFileAtItsName) {
+    ASSERT_TRUE(WriteHostFile(host("/var/tt_other.log"), "keep me"));
+    WriteCanned("dmesg", "--- re-en\nusb 1-1: reset high-speed USB device number 2 re-enumerating\n");
+    CALCUL_NOM_A_SAUVER();
+    std::strcat(NomFichierCourantAvecDrive, ".rec");
+    SauveEnDiffere = 1;
+    SAVE_FICHIER_SUITE();
+    ASSERT_EQ(DemandeSauveFileAuxil, 1);
+    Pas();
+    EXPECT_EQ(StatusDerniereSauve, cStatusOK);
+    EXPECT_EQ(std::string(NomFichierCourantAvecDrive), "/var/ftp/HD/save_test.rec");
+    EXPECT_FALSE(HostFileExists(host("/var/tt.rec")));
+    EXPECT_EQ(ReadHostFile(host("/var/tt_other.log")), "keep me");
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, "--rowcode 2500 0,20000,50000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(JournalHas("canned", "dmesg |grep re-en"));
+    bool demonte = false;
+    for (const std::string& l : ReadJournal())
+        if (l.find("umount -fl //cle") != std::string::npos) demonte = true;
+    EXPECT_TRUE(demonte);
+    for (const std::string& l : ReadJournal()) {
+        EXPECT_EQ(l.find("cp "), std::string::npos) << l;
+        EXPECT_EQ(l.find("rm "), std::string::npos) << l;
+    }
+}
+
+TEST_F(SauveTest, ExistingFileIsReplacedOnlyWhenConfirmed) {
+    ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/save_test.rec"), "old"));
+    SAVE_FICHIER(0);
+    EXPECT_EQ(StatusFloppy, cStatusExiste);
+    EXPECT_EQ(DemandeSauveFileAuxil, 0);
+    EXPECT_EQ(std::string(DERNIER_MESSAGE_RETOUR()), "The file\n/var/ftp/HD/save_test.rec\nAlready exist");
+    // Cancel keeps it.
+    ASSERT_NE(Fonc_Annule, nullptr);
+    Fonc_Annule();
+    EXPECT_EQ(ReadHostFile(Fichier()), "old");
+    // Confirm: the old file goes to the trash and the save runs.
+    SAVE_FICHIER(0);
+    ASSERT_NE(Fonc_Return, nullptr);
+    Fonc_Return();
+    EXPECT_EQ(DemandeSauveFileAuxil, 1);
+    Pas();
+    EXPECT_EQ(ReadHostFile(host("/var/ftp/HD/.Trash/save_test.rec")), "old");
+    int statut = -1;
+    std::string out = Lire(Fichier(), &statut);
+    EXPECT_EQ(statut, 0) << out;
+    // A remote save deletes the old file without asking.
+    SauveParInterface = 1;
+    SAVE_FICHIER(0);
+    EXPECT_EQ(DemandeSauveFileAuxil, 1);
+    Pas();
+    out = Lire(Fichier(), &statut);
+    EXPECT_EQ(statut, 0) << out;
+}
+
+TEST_F(SauveTest, NothingIsWrittenIntoTheTrash) {
+    std::snprintf(ConfBase.DirectoryREC, sizeof ConfBase.DirectoryREC, "/Recycled/");
+    ASSERT_EQ(sys_mkdir("/var/ftp/HD/Recycled", 0777), 0);
+    SAVE_FICHIER(0);
+    EXPECT_EQ(TabMessage, &Tab_PasdEffacement);
+    EXPECT_EQ(DemandeSauveFileAuxil, 0);
+    EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/Recycled/save_test.rec")));
+}
+
+TEST_F(SauveTest, FullDiskDuringABatchKeepsWholeRows) {
+    SAVE_FICHIER(0);
+    ASSERT_EQ(DemandeSauveFileAuxil, 1);
+    const std::string chemin = Fichier();
+    // The header goes down first; then room for 1,000.5 rows.
+    SAVE_FILE_AUXIL();
+    const rlim_t limite = static_cast<rlim_t>(ReadHostFile(chemin).size()) + 1000 * 8 + 4;
+    const int r = SousLimite(limite, [] {
+        Pas();
+        return static_cast<int>(StatusDerniereSauve);
+    });
+    EXPECT_EQ(r, cStatusDisquePlein);
+    DemandeSauveFileAuxil = 0;
+    std::free(TabSavFic);   // the parent's copy of the batch
+    TabSavFic = nullptr;
+    CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+    int statut = -1;
+    const std::string out = Lire(chemin, &statut, "--rowcode 2500 0,20000,50000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=1000")) << out;
+}
+
+TEST_F(SauveTest, LiveChartRowsWithTheirLogicWord) {
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    for (int r = 0; r < cLongueurCyc; ++r)
+        for (int c = 0; c < cNbMotCyc; ++c) ECRIRE_MOT_CYC(TabCyclique, r, c, static_cast<uint16_t>(r + 1000 * c));
+    for (int r = 0; r < cLongueurCyc; ++r) ECRIRE_MOT_CYC(TabCyclique, r, cMotLogiqueCyc, static_cast<uint16_t>(r + 40000));
+    PointeurCyclique = 321;
+    SAVE_FICHIER(0);
+    Pas();
+    EXPECT_EQ(StatusDerniereSauve, cStatusOK);
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, "--rowcode 0 0,2000,5000,40000");
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=321")) << out;
+}
+
+TEST_F(SauveTest, TypedNamesAreCleaned) {
+    const struct {
+        const char* tape;
+        const char* nom;
+    } cas[] = {{"my setup", "my_setup"}, {" first", "_first"}, {"a/b\\c", "a_b_c"},
+               {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwxyz"}};
+    for (const auto& c : cas) {
+        Nom(c.tape);
+        CALCUL_NOM_A_SAUVER();
+        EXPECT_STREQ(NomFicInt, c.nom) << c.tape;
+        EXPECT_STREQ(NomFichierCourant, c.nom) << c.tape;
+        EXPECT_EQ(std::string(NomFichierCourantAvecDrive), std::string("/var/ftp/HD/") + c.nom) << c.tape;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Windows of recordings and annotations on a real X server (Xvfb), checked at computed
+// coordinates: the annotation tab built in a test window with its text typed on the on-screen
+// keyboard (cut at 119 characters and trimmed), its slot and height steps; the summary window
+// of a secured recording.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../storage_fixture.h"
+#include "core/boucle.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "core/options.h"
+#include "acquisition/board_tables.h"
+#include "storage/annotations.h"
+#include "storage/entete.h"
+#include "storage/form_annot.h"
+#include "storage/lecture_rec.h"
+#include "support/assets.h"
+#include "support/xdisplay.h"
+#include "ui/clavier.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/icones.h"
+#include "ui/message_text.h"
+#include "ui/page_links.h"
+#include "ui/texte.h"
+#include "ui/texte_nom.h"
+#include "ui/touche.h"
+#include "ui/zones.h"
+#include "xharness/xcapture.h"
+
+#include <X11/Xlib.h>
+
+namespace {
+
+class EnregX : public StockageTest {
+ protected:
+    void SetUp() override {
+        StockageTest::SetUp();
+        ASSERT_TRUE(CopyAssetsToRoot(root()));
+        std::string err;
+        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
+        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+        snprintf(FolderPNG, sizeof FolderPNG, "png/");
+        ContexteIHM = {};
+        ContexteGraphique = {};
+        TabMessage = nullptr;
+        INIT_ECRAN();
+        DEFINI_COULEUR();
+        INIT_GLOBAL_UTF_8();
+        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
+        AFFICH_IMAGE_ZONE(&FenetreTotal);
+        NumeroChoixAnnotation = 0;
+    }
+    void TearDown() override {
+        xvfb_.SaveScreenIfFailed();
+        EFFACER_CLAVIER();
+        LIBERER_ECRAN();
+        StockageTest::TearDown();
+    }
+    uint32_t Ecran(int x, int y) {
+        XSync(DisplayX11, False);
+        uint32_t rgb = 0xDEADBEEF;
+        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
+        return rgb & 0xFFFFFF;
+    }
+    static bool Proche(uint32_t a, uint32_t b, int tol = 3) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > tol)
+                return false;
+        return true;
+    }
+    // Presses the middle of the first control of a table whose callback or key code matches.
+    static bool Presser(const tTABControle& t, void (*f)(), int code = -1) {
+        for (int i = 0; i < t.CompteurControle; ++i) {
+            const tControle& c = t.Controle[i];
+            if ((f != nullptr && c.Appuie == f) || (code >= 0 && c.ValeurMax == code)) {
+                PositionSourisX = static_cast<int16_t>(c.Rect.X + c.Rect.L / 2);
+                PositionSourisY = static_cast<int16_t>(c.Rect.Y + c.Rect.H / 2);
+                return true;
+            }
+        }
+        return false;
+    }
+    static bool PresserLabel(const tTABControle& t, const char* label) {
+        for (int i = 0; i < t.CompteurControle; ++i) {
+            const tControle& c = t.Controle[i];
+            if (std::strcmp(c.Message1, label) == 0) {
+                PositionSourisX = static_cast<int16_t>(c.Rect.X + c.Rect.L / 2);
+                PositionSourisY = static_cast<int16_t>(c.Rect.Y + c.Rect.H / 2);
+                return true;
+            }
+        }
+        return false;
+    }
+    // A left press at the pointer through the input dispatch, as the main loop runs it.
+    static void Cliquer() {
+        Info_Touche = 1001;   // the left button's program key code
+        Action_Faite = 0;
+        ContexteIHM.Auto_Repeat = 0;
+        GERE_TOUCHE();
+    }
+    static constexpr uint32_t kFond = 0x406080;
+    ScopedXvfb xvfb_;
+};
+
+TEST_F(EnregX, AnnotationTabTakesItsTextFromTheKeyboard) {
+    Config.CoulFondLCD = 0x000000;
+    RectFormAnnot = {400, 100, 600, 560, 0, 0, 0};
+    FORM_ANNOT_SEULE();
+    // The tab's area is painted in the form colour, nothing outside it.
+    EXPECT_TRUE(Proche(Ecran(RectFormAnnot.X + 3, RectFormAnnot.Y + RectFormAnnot.H - 3), cCoulFondCentre & 0xFFFFFF))
+        << std::hex << Ecran(RectFormAnnot.X + 3, RectFormAnnot.Y + RectFormAnnot.H - 3);
+    EXPECT_TRUE(Proche(Ecran(RectFormAnnot.X - 2, RectFormAnnot.Y + 10), kFond));
+
+    // The keyboard button opens the on-screen keyboard on the slot's text.
+    ASSERT_TRUE(Presser(TAB_CONTROLE, MOD_ANNOTATION_NEW));
+    Cliquer();
+    EXPECT_EQ(LongBufferNom, cLongAnnot);
+    EXPECT_STREQ(MessageExplicatifTexte, "120 characters maximum");
+    ASSERT_GT(TAB_CLAVIER_CONTROLE.CompteurControle, 0);
+    // Three blanks, then 'a' up to the field's end: 120 characters.
+    for (int i = 0; i < cLongAnnot; ++i) {
+        ASSERT_TRUE(Presser(TAB_CLAVIER_CONTROLE, nullptr, i < 3 ? ' ' : 'a')) << i;
+        Cliquer();
+    }
+    ASSERT_TRUE(PresserLabel(TAB_CONTROLE, "Validate"));
+    Cliquer();
+    EXPECT_EQ(std::string(Config.Tab_Annot[0].MessageAnnot), std::string(116, 'a'))
+        << "cut at 119 characters, blanks removed at both ends";
+    // The form is built again with the slot's text drawn in its colour.
+    EXPECT_TRUE(Presser(TAB_CONTROLE, MOD_ANNOTATION_NEW));
+}
+
+TEST_F(EnregX, SlotAndHeightSteps) {
+    RectFormAnnot = {400, 100, 600, 560, 0, 0, 0};
+    const struct {
+        int slot, pas, attendu;
+    } slots[] = {{0, -1, 4}, {4, 1, 4}, {2, 1, 3}, {1, -1, 0}};
+    for (const auto& c : slots) {
+        NumeroChoixAnnotation = static_cast<char>(c.slot);
+        VariableIncDec = static_cast<signed char>(c.pas);
+        MOD_CHANGE_ANNOT();
+        EXPECT_EQ(NumeroChoixAnnotation, c.attendu) << c.slot << " " << c.pas;
+    }
+    NumeroChoixAnnotation = 1;
+    const struct {
+        int avant, pas, apres;
+    } hauteurs[] = {{2, -1, 2}, {3, -1, 2}, {100, 1, 100}, {50, 1, 51}, {0, 1, 2}};
+    for (const auto& c : hauteurs) {
+        Config.Tab_Annot[1].Hauteur = static_cast<uint8_t>(c.avant);
+        VariableIncDec = static_cast<signed char>(c.pas);
+        MOD_HAUTEUR_ANNOT();
+        EXPECT_EQ(Config.Tab_Annot[1].Hauteur, c.apres) << c.avant << " " << c.pas;
+    }
+    EXPECT_EQ(ContexteIHM.Auto_Repeat, 1);
+    // The height field shows only for a horizontal label.
+    Config.Tab_Annot[1].Vertical = 1;
+    FORM_ANNOT_SEULE();
+    EXPECT_FALSE(Presser(TAB_CONTROLE, MOD_HAUTEUR_ANNOT));
+    MOD_ANNOT_HORIZONTAL();
+    EXPECT_EQ(Config.Tab_Annot[1].Vertical, 0);
+    EXPECT_TRUE(Presser(TAB_CONTROLE, MOD_HAUTEUR_ANNOT));
+}
+
+TEST_F(EnregX, SummaryWindowOfASecuredRecording) {
+    std::snprintf(TexteNomAppareil, sizeof TexteNomAppareil, "VKR7395");
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    AJOUT_ONOFF(&Config.OnOffPap, 5);
+    SAUVE_ENTETE();
+    std::vector<char> buf(cTailleMaxEntete);
+    const int32_t l = CALCUL_ENTETE_TOTAL(buf.data(), 0, 0);
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/var/ftp/HD/SUMMARY1.rec");
+    ASSERT_EQ(creatnew_Floppy(NomFichierCourantAvecDrive, 0, &FichierREC), 0);
+    StatusFloppy = cStatusOK;
+    ASSERT_EQ(ECRIRE_FLOPPY(buf.data(), l), l);
+    std::vector<uint16_t> mots(2 * 1234, 7);
+    ASSERT_EQ(ECRIRE_FLOPPY(mots.data(), static_cast<long>(2 * mots.size())), static_cast<int64_t>(2 * mots.size()));
+    ASSERT_EQ(CHANGER_CRYPTAGE(), 0);
+    StatusFloppy = 0;
+
+    RECUP_MEM_EXTERNE();
+    ASSERT_EQ(StatusFloppy, 0);
+    ASSERT_EQ(NbLignesRecap, 4);
+    EXPECT_STREQ(LignesRecap[0], "Saved channels:");
+    EXPECT_STREQ(LignesRecap[1], "1234 sample/channel");
+    EXPECT_STREQ(LignesRecap[2], "File: SUMMARY1.rec");
+    EXPECT_STREQ(LignesRecap[3], "File: secure");
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, cFenetreUnique);
+    // The window: from a quarter of the width + 18, four text lines below the status bar, to 39
+    // pixels before the soft keys.
+    const int x0 = MaxEcranX / 4 + 18;
+    const int y0 = FinStatusY + 4 * HauteurCarac;
+    const int x1 = cDebToucheMenu - 39;
+    const int y1 = y0 + 17 * HauteurCarac;
+    const uint32_t fond = cCoulFondCentre & 0xFFFFFF;
+    EXPECT_TRUE(Proche(Ecran(x0 + HauteurCarac, y1 - HauteurCarac / 3), fond)) << std::hex << Ecran(x0 + HauteurCarac, y1 - HauteurCarac / 3);
+    EXPECT_TRUE(Proche(Ecran(x1 - HauteurCarac, y0 + 3), fond));
+    EXPECT_TRUE(Proche(Ecran(x0 - 3, y0 + 40), kFond)) << "nothing left of the window";
+    EXPECT_TRUE(Proche(Ecran(x1 + 3, y0 + 40), kFond)) << "nothing right of the window";
+    // Its three controls: "Recover setup", Abort, Confirm.
+    EXPECT_TRUE(Presser(TAB_CONTROLE, RECUP_SETUPFILE));
+    EXPECT_TRUE(Presser(TAB_CONTROLE, LANCER_RECUP_MEM_EXTERNE));
+    ConfBase.RecupSetupRec = 0;
+    RECUP_SETUPFILE();
+    EXPECT_EQ(ConfBase.RecupSetupRec, 1);
+    EXPECT_EQ(SavRecupSetupRec, 1);
+    ConfBase.RecupSetupRec = 0;
+}
+
+}  // namespace
