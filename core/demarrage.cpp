@@ -39,6 +39,8 @@
 #include "ui/message_text.h"
 #include "ui/zones.h"
 
+void (*PremierePage)() = nullptr;
+
 int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     CheckRootOrExit();
     PrepareRoot();
@@ -131,6 +133,7 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     if (MiseSousTension == 0) SET_SRQ_STD(128);
     // 20: power-loss resume.
     REPRISE_COUPURE_SECTEUR(trace, acquis);
+    if (PremierePage) PremierePage();
     // 21: the run.
     Info_Touche = 0;
     ECRIRE_FICHIER_STATUS(true);

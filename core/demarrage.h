@@ -11,6 +11,9 @@
 
 // The whole run: returns only through the orderly end (status 0) or a failed check.
 int PROGRAMME_PRINCIPAL(int argc, char** argv);
+// Test programs built on the start-up: when set, opened on the main thread once the start-up
+// and the power-loss resume are done, just before the run (null in the recorder).
+extern void (*PremierePage)();
 
 // ---- Command-line letters (only the first argument counts) ----
 

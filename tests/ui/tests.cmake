@@ -29,3 +29,6 @@ file(WRITE ${UI_X11_PROPS}
   "  set_tests_properties(\${tests_ui_x11_TESTS} PROPERTIES ENVIRONMENT \"${UI_X11_ENV}\")\n"
   "endif()\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${UI_X11_PROPS})
+
+# The soft-key page program the screen tests start.
+include(${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_fixture/build.cmake)
