@@ -36,7 +36,7 @@ enum SimBoardKind : int {
 constexpr uint32_t kSimDdrWords = 1u << 26;           // DDR RAM size in 32-bit words
 constexpr uint32_t kSimPipelineMarker = 0xDEADBEEF;   // first data-word read of a window
 constexpr uint32_t kSimPastCount = 0xBADC0DE5;        // a data-word read past the count
-constexpr uint32_t kSimDefaultColdJunction = 10000u | (5300u << 16);   // 23 degC: l, h
+constexpr uint32_t kSimDefaultColdJunction = (10000u << 16) | 5300u;   // 23 degC: l = 10000, h = 5300
 
 // One logged write. DataXil bytes are folded into one entry per run under the same selection:
 // value = the EcritureXil selection, count = bytes, hash = SimHashBytes of them.
@@ -110,6 +110,8 @@ class SimFpga : public RegisterBus {
     int RelayState(int ch) const;        // bits of the latched relays as the word carries them
 
     // ---- Signal sources (per channel, code mode or physical mode) ----
+    // Physical sources of gauge channels (command word bit 5 full bridge, or bit 4 2 V) see the
+    // gain times the excitation factor Gain[16]/Gain[11] at 5 V, Gain[15]/Gain[10] at 2 V.
     using CodeFn = std::function<uint16_t(int ch, int64_t sample)>;
     using VoltsFn = std::function<double(double seconds)>;
     using WordFn = std::function<uint32_t(int64_t sample)>;
@@ -119,7 +121,21 @@ class SimFpga : public RegisterBus {
     void SetVoltsFunction(int ch, VoltsFn fn);
     void SetLogic(WordFn fn);
     void SetColdJunction(int slot, WordFn fn);
-    void SetCounter(int slot, int k, WordFn fn);   // k = 0..2
+    void SetCounter(int slot, int k, WordFn fn);   // k = 0..2, in place of the computed words
+    // Counter words are computed unless SetCounter replaces them: per channel at position p of a
+    // fast, gauge or 1000 V board (half p of the three words, low half first) and per period,
+    // bits 1-7 the running count of rising crossings of code 32768 (physical sources evaluated
+    // every us, code sources between successive codes), bit 0 an edge in the period, high byte
+    // the us position of the last edge (kept when none).
+    // Cold junction of a slot at a multiplexer position (-1: all), selected by board word 1;
+    // 23 degC until set.
+    void SetColdJunctionTemperature(int slot, int position, double t);
+    // A platinum probe (ohms, lead loop ohms, nominal 100/200/500/1000) on input ch: the board
+    // sees (100 - (R + leads) / (nominal / 100)) / 1000 V; twelve-channel boards apply their
+    // probe calibration to it.
+    void SetProbe(int ch, double ohms, double leadOhms, int nominal);
+    // Twelve-channel board: the first counter word answers the 3-wire step of board word 0.
+    void SetThreeWireSource(int slot, std::function<uint16_t(int step)> fn);
     // Code channel ch carries for a sample index at a time (what the stream would hold).
     uint16_t ChannelCode(int ch, int64_t sample, double seconds);
 

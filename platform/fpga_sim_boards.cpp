@@ -123,6 +123,7 @@ void Latch(SimFpgaState& s, int slot, int ch, int k, bool probe, uint32_t w) {
     SimChannel& c = s.channels[static_cast<size_t>(ch)];
     c.latched = true;
     c.k = k;
+    c.word = w;
     c.probeTable = probe;
 }
 
@@ -302,17 +303,12 @@ uint16_t SimChannelCodeAt(SimFpgaState& s, int ch, int64_t sample, double second
         return c.codeFn ? c.codeFn(ch, sample) : 32768;
     case SimChannel::Volts:
     case SimChannel::VoltsFn:
+    case SimChannel::Probe:
         break;
     }
     int slot, pos;
     if (!c.latched || !SimChannelPlace(s, ch, &slot, &pos)) return 32768;
-    const double v = c.mode == SimChannel::Volts ? c.volts : (c.voltsFn ? c.voltsFn(seconds) : 0);
-    const double g = SimGain(s, slot, pos, c.k);
-    const double o = SimOffset(s, slot, pos, c.k);
-    const double x = 32768.0 + o + g * (v / SimCaliberValue(c.k + 1) - SimCentre(s, ch));
-    if (!(x >= 0)) return 0;   // NaN too
-    if (x >= 65535) return 65535;
-    return static_cast<uint16_t>(x);
+    return SimPhysicalCode(s, ch, slot, pos, seconds);
 }
 
 // ---- SimFpga: boards and sources ----

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fpga_sim.h"
+#include "platform/fpga_sim_mesures.h"
 
 constexpr int kSimSlots = 6;
 constexpr int kSimEepromBytes = 4096;
@@ -50,12 +51,13 @@ struct SimI2cBus {
 struct SimChannel {
     bool latched = false;
     int k = -1;               // hardware caliber index
+    uint32_t word = 0;        // command word latched
     bool probeTable = false;
     int relays = 0;           // latched relay bits, in the word's own positions
     uint16_t dac = 0;
     bool dacSet = false;
     // Signal source.
-    enum Mode { Code, CodeFn, Volts, VoltsFn } mode = Code;
+    enum Mode { Code, CodeFn, Volts, VoltsFn, Probe } mode = Code;
     uint16_t code = 32768;
     SimFpga::CodeFn codeFn;
     double volts = 0;
@@ -122,6 +124,7 @@ struct SimFpgaState {
     std::vector<SimChannel> channels = std::vector<SimChannel>(72);
     SimFpga::WordFn logicFn;
     SimStream stream;
+    SimMeasureState measure;   // counters, cold junctions, probes (fpga_sim_mesures.cpp)
     int periodUs = 200;
     int64_t nowUs = 0;
     bool followClock = false;

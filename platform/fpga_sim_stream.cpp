@@ -65,17 +65,26 @@ void WriteRecord(SimFpgaState& s) {
     uint32_t a = t.areaStart + static_cast<uint32_t>(n % t.blocks) * t.size;
     const uint32_t logic = Word(s.logicFn, n, 0) & 0xFFFF;
     if (t.logic && t.logicFirst) SimDdrWrite(s, a++, logic);
+    s.measure.recordHas.fill(false);
+    for (size_t i = 0; i < t.channels.size(); ++i) {
+        const int ch = t.channels[i];
+        s.measure.recordCodes[static_cast<size_t>(ch)] = SimChannelCodeAt(s, ch, n, seconds);
+        s.measure.recordHas[static_cast<size_t>(ch)] = true;
+    }
     for (size_t i = 0; i < t.channels.size(); i += 2) {
-        uint32_t w = SimChannelCodeAt(s, t.channels[i], n, seconds);
+        uint32_t w = s.measure.recordCodes[static_cast<size_t>(t.channels[i])];
         if (i + 1 < t.channels.size())
-            w |= static_cast<uint32_t>(SimChannelCodeAt(s, t.channels[i + 1], n, seconds)) << 16;
+            w |= static_cast<uint32_t>(s.measure.recordCodes[static_cast<size_t>(t.channels[i + 1])]) << 16;
         SimDdrWrite(s, a++, w);
     }
     if (t.logic && !t.logicFirst) SimDdrWrite(s, a++, logic);
     for (int slot : t.auxSlots) {
         const SimSlot& b = s.slots[slot];
-        SimDdrWrite(s, a++, Word(b.coldJunction, n, kSimDefaultColdJunction));
-        for (int k = 0; k < 3; ++k) SimDdrWrite(s, a++, Word(b.counters[k], n, 0));
+        SimDdrWrite(s, a++, Word(b.coldJunction, n, SimColdJunctionWord(s, slot)));
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t compte = SimCounterWord(s, slot, k, seconds);   // counting goes on
+            SimDdrWrite(s, a++, Word(b.counters[k], n, compte));
+        }
     }
     ++t.records;
 }

@@ -1,0 +1,277 @@
+// Per-sample chain at the 100 us base period, on the simulated FPGA in code mode: each batch is
+// the 39 records of one fast-thread wake (3.9 ms). Untimed: the device writes them and
+// LEC_TEMPS_REEL copies them into the ring; timed: LANCER_5MSEC, i.e. every step of
+// CALCUL_DATA_IT as built so far and IT_5MSEC when due. Real time is 10,000 records per second;
+// the goals are x_realtime >= 10 and max_batch_us < 1000 (a quarter of the wake period).
+// A second benchmark times the unpacking of the stream (LEC_TEMPS_REEL) per record.
+// VKR_BENCH_SMOKE=1 runs 10 batches after 1 of warm-up.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/filtrage.h"
+#include "acquisition/frequence.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/temperature.h"
+#include "acquisition/temps_reel.h"
+#include "acquisition/vareepr.h"
+#include "acquisition/voie_externe.h"
+#include "core/demarrage.h"
+#include "core/echelle_voie.h"
+#include "core/loop_hooks.h"
+#include "core/option_vars.h"
+#include "core/ticks.h"
+#include "core/type.h"
+#include "core/varconf.h"
+#include "platform/bus.h"
+#include "platform/clock.h"
+#include "platform/fpga_dma.h"
+#include "platform/fpga_map.h"
+#include "platform/fpga_sim.h"
+#include "platform/fpga_sim_eeprom.h"
+#include "platform/root.h"
+#include "platform/sysio.h"
+
+namespace {
+
+constexpr int kPeriode = 100;       // us
+constexpr int kParReveil = 39;      // records per 3.906 ms wake
+constexpr double kTempsReel = 1e6 / kPeriode;
+constexpr double kPi = 3.14159265358979323846;
+
+bool Fumee() {
+  const char* s = std::getenv("VKR_BENCH_SMOKE");
+  return s != nullptr && std::string(s) == "1";
+}
+const int kEchauffement = Fumee() ? 1 : 100;
+const int kLots = Fumee() ? 10 : 6410;
+
+// A sandbox root with the simulated device found by discovery; removed at the end.
+class Banc {
+ public:
+  explicit Banc(std::initializer_list<int> cartes) {
+    char modele[] = "/tmp/vkr-bench-XXXXXX";
+    racine_ = mkdtemp(modele);
+    SetRootDir(racine_);
+    PrepareRoot();
+    SetSyncEnabled(false);
+    setenv("VKR_FPGA", "sim", 1);
+    InstallManualClock(0, 1718452800LL * 1000000);
+    dev_.SetBasePeriodUs(kPeriode);
+    int slot = 0;
+    for (int kind : cartes) {
+      SimEepromSpec spec;
+      spec.kind = kind;
+      for (int ch = 0; ch < SimEepromChannels(kind); ++ch) spec.coefs.push_back(SimNominalCoef(ch + 7 * slot, 0.01));
+      dev_.FitBoard(slot++, kind, SimBuildEeprom(spec));
+    }
+    InstallSimDevice(&dev_);
+    StartSimDmaReader(&dev_, SimDmaMode::Normal);
+    Valid_IT_100 = 1;
+    XILINX();
+    CALCUL_ECHANT_MIN();
+    cPeriodeIT200 = kPeriode;
+    std::memset(&Config, 0, sizeof Config);
+    INIT_ATTENUATEUR();
+  }
+  ~Banc() {
+    StopSimDmaReader();
+    InstallSimDevice(nullptr);
+    ReleaseSimScene();
+    SetRegisterBus(nullptr);
+    FREE_(Mal_IT200);
+    RAZ_TICKS();
+    unsetenv("VKR_FPGA");
+    std::error_code ec;
+    std::filesystem::remove_all(racine_, ec);
+  }
+  SimFpga& dev() { return dev_; }
+
+  // The stream started after the channels were set up.
+  void Demarre() {
+    FREE_(Mal_IT200);
+    RAZ_TICKS();
+    DEMARRAGE_IT();
+    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    INIT_LEC_TEMPS_REEL();
+    Mal_IT200->DemarrageIT.store(1);
+    INIT_FREQ();
+    INIT_SOUDURE_FROIDE();
+    RESET_DERIVE_INTEGRALE();
+    // The housekeeping reads each multiplexer position once: every cold junction is valid.
+    for (int p = 0; p < 6; ++p) {
+      Lot();
+      LANCER_5MSEC();
+      AttenteSoudureFroide.store(0);
+      LEC_SOUDURE();
+    }
+  }
+  // One wake's records written by the device and copied into the ring (untimed).
+  void Lot() {
+    dev_.AdvancePeriods(kParReveil);
+    LEC_ENT_PCI_NEW();
+  }
+
+ private:
+  std::string racine_;
+  SimFpga dev_;
+};
+
+void Voie(int ch, char type, float range, float zero) {
+  Config.TypeEntree[ch] = type;
+  Config.RangVoie[ch] = range;
+  Config.ZerPosVoie[ch] = zero;
+  Config.CoeffFoncA[ch] = 1;
+}
+
+// Varied code-mode signals: sines of several frequencies and amplitudes about mid-scale.
+void Signaux(SimFpga& dev, int n) {
+  for (int ch = 0; ch < n; ++ch) {
+    const double f = 20.0 + 37.0 * ch;
+    const double a = 4000 + 300 * ch;
+    dev.SetCodeFunction(ch, [f, a](int, int64_t s) {
+      return static_cast<uint16_t>(32768 + a * std::sin(2 * kPi * f * s * kPeriode * 1e-6));
+    });
+  }
+}
+
+// Times LANCER_5MSEC over the batches; records per second, ratio to real time, the largest and
+// the 99.9th-percentile batch.
+void Mesure(benchmark::State& state, Banc& banc) {
+  for (int k = 0; k < kEchauffement; ++k) {
+    banc.Lot();
+    LANCER_5MSEC();
+  }
+  std::vector<double> lots;
+  lots.reserve(static_cast<size_t>(kLots));
+  double total = 0;
+  for (auto _ : state) {
+    banc.Lot();
+    const auto t0 = std::chrono::steady_clock::now();
+    LANCER_5MSEC();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    lots.push_back(s * 1e6);
+    total += s;
+  }
+  const double records = static_cast<double>(lots.size()) * kParReveil;
+  std::sort(lots.begin(), lots.end());
+  const double rps = total > 0 ? records / total : 0;
+  state.counters["records_per_s"] = rps;
+  state.counters["x_realtime"] = rps / kTempsReel;
+  state.counters["max_batch_us"] = lots.empty() ? 0 : lots.back();
+  state.counters["p999_batch_us"] =
+      lots.empty() ? 0 : lots[std::min(lots.size() - 1, static_cast<size_t>(lots.size() * 0.999))];
+}
+
+// Six twelve-channel boards: 24 filtered voltages, 12 with transfer functions, 12 RMS, 12 type-K
+// thermocouples converted per sample, 12 threshold counters; 24 function channels without
+// scripts; scaled values every sample; max-hold at 1 ms.
+void BM_ChaineScene_A(benchmark::State& state) {
+  Banc banc({kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve});
+  for (int ch = 0; ch < 24; ++ch) {
+    Voie(ch, cTension, 20, 0);
+    Config.TabFiltre[ch] = 4;
+    Config.FiltrePasseBAS[ch] = 50;
+  }
+  const char fonctions[3] = {cALogXB, cAExp, cAX2pB};
+  for (int ch = 24; ch < 36; ++ch) {
+    Voie(ch, cTension, 20, 0);
+    Config.TypeFonction[ch] = fonctions[ch % 3];
+    Config.CoeffFoncA[ch] = 1.5f;
+    Config.CoeffFoncB[ch] = 0.5f;
+    Config.CoeffFoncC[ch] = 0.1f;
+    Config.CoeffFoncD[ch] = 0.2f;
+  }
+  for (int ch = 36; ch < 48; ++ch) {
+    Voie(ch, cTension, 20, 0);
+    Config.Dc_Rms_DI[ch] = 1;
+  }
+  for (int ch = 48; ch < 60; ++ch) {
+    Voie(ch, cThermocouple, 1000, 400);
+    Config.Thermocouple[ch] = 1;
+  }
+  for (int ch = 60; ch < 72; ++ch) {
+    Voie(ch, cCompteur, 1000, 500);
+    Config.TrigCompteur[ch] = 10;
+  }
+  Config.NombreFonctionsActives = 24;
+  Config.MODEMAX = 1;
+  Config.EchantREC = c1msec;
+  for (int ch = 0; ch < 72; ++ch) MOD_TOTAL_ENTREE(static_cast<char>(ch));
+  Thermo_Rapide = 1;
+  Signaux(banc.dev(), 72);
+  banc.Demarre();
+  Calcul_TempsReel_Fonction_Rapide = cCalculEchantillon;
+  Mesure(state, banc);
+  Thermo_Rapide = 0;
+  Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
+}
+BENCHMARK(BM_ChaineScene_A)->Iterations(kLots)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Six fast boards: 12 frequency, 6 PWM, 6 counters, 6 RMS, 6 derivative or integral channels
+// with counter words from the device; 24 function channels and 24 external channels fed by
+// them.
+void BM_ChaineScene_B(benchmark::State& state) {
+  Banc banc({kSimFast, kSimFast, kSimFast, kSimFast, kSimFast, kSimFast});
+  for (int ch = 0; ch < 12; ++ch) Voie(ch, cFrequence, 2000, 1000);
+  for (int ch = 12; ch < 18; ++ch) Voie(ch, cPWM, 100, 50);
+  for (int ch = 18; ch < 24; ++ch) Voie(ch, cCompteur, 1000, 500);
+  for (int ch = 24; ch < 30; ++ch) {
+    Voie(ch, cTension, 10, 0);
+    Config.Dc_Rms_DI[ch] = 1;
+  }
+  for (int ch = 30; ch < 36; ++ch) {
+    Voie(ch, cTension, 10, 0);
+    Config.Dc_Rms_DI[ch] = static_cast<char>(ch < 33 ? 2 : 3);
+    Config.CalibreDerive[ch] = 12;
+  }
+  Config.TempsIntegrationDerive = c10msec;
+  Config.NombreFonctionsActives = 24;
+  Cmd_VoieExterne = 1;
+  Config.ValiditeVoieExterne = 1;
+  Config.NombreMaxVoieExterne = 24;
+  for (int ch = 0; ch < 36; ++ch) MOD_TOTAL_ENTREE(static_cast<char>(ch));
+  INIT_VOIE_EXTERNE();
+  Signaux(banc.dev(), 36);
+  banc.Demarre();
+  Calcul_TempsReel_Fonction_Rapide = cCalcul5ms;
+  Mesure(state, banc);
+  AJOUT_VOIE_EXTERNE(0);
+  Cmd_VoieExterne = 0;
+  Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
+  state.counters["external_channels"] = 24;
+}
+BENCHMARK(BM_ChaineScene_B)->Iterations(kLots)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Informational: copying and unpacking one record of six twelve-channel boards.
+void BM_LecTempsReel(benchmark::State& state) {
+  Banc banc({kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve});
+  Signaux(banc.dev(), 72);
+  banc.Demarre();
+  double total = 0;
+  int64_t records = 0;
+  for (auto _ : state) {
+    banc.dev().AdvancePeriods(kParReveil);
+    const auto t0 = std::chrono::steady_clock::now();
+    LEC_ENT_PCI_NEW();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    total += s;
+    records += kParReveil;
+    LANCER_5MSEC();   // keeps the ring drained
+  }
+  state.counters["us_per_record"] = records > 0 ? total * 1e6 / records : 0;
+}
+BENCHMARK(BM_LecTempsReel)->Iterations(Fumee() ? 10 : 1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
