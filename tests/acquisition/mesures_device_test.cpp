@@ -12,6 +12,7 @@
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/reglage_entree.h"
 #include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"
@@ -291,6 +292,36 @@ TEST_F(DeviceMesuresTest, RmsOfASineOnAFastBoard) {
   EXPECT_NEAR(FrequenceDMM[1], 50, 0.05);
   EXPECT_NEAR(ValRMSVoie[1], std::sqrt(2.0), 0.002 * std::sqrt(2.0));
   EXPECT_NEAR(Valeur(1), std::sqrt(2.0), 0.002 * std::sqrt(2.0) + CoefGainDirect[1]);
+}
+
+TEST_F(DeviceMesuresTest, BoardsCountCrossingsAndAnswerTheirMultiplexers) {
+  Boards({kSimFast, kSimFast, kSimTwelve});
+  // Code sources crossing 32768 upward every second record: 30000 -> 40000.
+  dev.SetCodeFunction(2, [](int, int64_t n) { return static_cast<uint16_t>(n % 2 ? 40000 : 30000); });
+  dev.SetCodeFunction(9, [](int, int64_t n) { return static_cast<uint16_t>(n % 4 == 3 ? 40000 : 30000); });
+  dev.SetThreeWireSource(2, [](int step) { return static_cast<uint16_t>(1000 + step); });
+  dev.SetColdJunctionTemperature(1, 2, 30.0);
+  Demarre([] {});
+  ENVOIE_XIL_ENTREE(1 << 2, 1, 1);   // multiplexer position 2 on slot 1
+  ENVOIE_XIL_ENTREE(5, 2, 0);        // 3-wire step 5 on the twelve-channel board
+  Tourne(601);
+  const int e = Mal_IT200->EcrTabIT.load();
+  const int ep = e - 1;
+  // Channel 2: half 2 of slot 0's words; channel 9: slot 1 (rank 1), position 3: half 9.
+  const uint16_t w = Mal_IT200->TabLecFreq[e][2], wp = Mal_IT200->TabLecFreq[ep][2];
+  const uint16_t montant = (Mal_IT200->TabLecCAN[e][2] == 40000) ? w : wp;
+  const uint16_t calme = (Mal_IT200->TabLecCAN[e][2] == 40000) ? wp : w;
+  EXPECT_EQ(montant & 1, 1);
+  EXPECT_EQ(calme & 1, 0);
+  EXPECT_EQ(montant >> 8, 55);   // 2768 / 10000 of the period
+  EXPECT_EQ(calme >> 8, 55);     // kept without an edge
+  EXPECT_EQ(((montant >> 1) & 127), 300 % 128);
+  EXPECT_EQ(((Mal_IT200->TabLecFreq[e][9] >> 1) & 127), 150 % 128);
+  EXPECT_EQ(Mal_IT200->TabLecFreq[e][3], 0);   // a constant channel never crosses
+  // The twelve-channel board's first word answers the step; cold junctions by position.
+  EXPECT_EQ(Mal_IT200->TabLecFreq[e][12], 1005);
+  EXPECT_EQ(static_cast<uint32_t>(Mal_IT200->LecCarteSoudure[1]), (10000u << 16) | 5206u);
+  EXPECT_EQ(static_cast<uint32_t>(Mal_IT200->LecCarteSoudure[0]), kSimDefaultColdJunction);
 }
 
 }  // namespace
