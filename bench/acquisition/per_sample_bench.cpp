@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "acquisition/board_tables.h"
@@ -21,6 +22,7 @@
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/reglage_entree.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
@@ -144,33 +146,50 @@ void Signaux(SimFpga& dev, int n) {
   }
 }
 
+// CPU time of the calling thread, us (a preempted batch does not count the time it waited).
+double CpuUs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+double Quantile(std::vector<double>& v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * q))];
+}
+
 // Times LANCER_5MSEC over the batches; records per second, ratio to real time, the largest and
-// the 99.9th-percentile batch.
+// the 99.9th-percentile batch, in elapsed time and in the thread's CPU time (on a loaded
+// machine the elapsed figures include preemption).
 void Mesure(benchmark::State& state, Banc& banc) {
   for (int k = 0; k < kEchauffement; ++k) {
     banc.Lot();
     LANCER_5MSEC();
   }
-  std::vector<double> lots;
+  std::vector<double> lots, cpu;
   lots.reserve(static_cast<size_t>(kLots));
+  cpu.reserve(static_cast<size_t>(kLots));
   double total = 0;
   for (auto _ : state) {
     banc.Lot();
+    const double c0 = CpuUs();
     const auto t0 = std::chrono::steady_clock::now();
     LANCER_5MSEC();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu.push_back(CpuUs() - c0);
     state.SetIterationTime(s);
     lots.push_back(s * 1e6);
     total += s;
   }
   const double records = static_cast<double>(lots.size()) * kParReveil;
-  std::sort(lots.begin(), lots.end());
   const double rps = total > 0 ? records / total : 0;
   state.counters["records_per_s"] = rps;
   state.counters["x_realtime"] = rps / kTempsReel;
-  state.counters["max_batch_us"] = lots.empty() ? 0 : lots.back();
-  state.counters["p999_batch_us"] =
-      lots.empty() ? 0 : lots[std::min(lots.size() - 1, static_cast<size_t>(lots.size() * 0.999))];
+  state.counters["max_batch_us"] = Quantile(lots, 1.0);
+  state.counters["p999_batch_us"] = Quantile(lots, 0.999);
+  state.counters["max_batch_cpu_us"] = Quantile(cpu, 1.0);
+  state.counters["p999_batch_cpu_us"] = Quantile(cpu, 0.999);
 }
 
 // Six twelve-channel boards: 24 filtered voltages, 12 with transfer functions, 12 RMS, 12 type-K
@@ -208,11 +227,30 @@ void BM_ChaineScene_A(benchmark::State& state) {
   Config.MODEMAX = 1;
   Config.EchantREC = c1msec;
   for (int ch = 0; ch < 72; ++ch) MOD_TOTAL_ENTREE(static_cast<char>(ch));
+  // The set-up repair keeps counters off twelve-channel boards on this recorder: the scene gives
+  // those channels the per-sample state of threshold counting directly.
+  for (int ch = 60; ch < 72; ++ch) {
+    Config.TypeEntree[ch] = cCompteur;
+    DemandeCalculFreq[ch] = 3;
+    TypeEntIT[ch] = 2;
+    ValeurSeuilCompteur[ch] = 32768;
+    CoefGainDirect[ch] = 1;
+    DecalCANDirect[ch] = 0;
+  }
   Thermo_Rapide = 1;
   Signaux(banc.dev(), 72);
   banc.Demarre();
   Calcul_TempsReel_Fonction_Rapide = cCalculEchantillon;
+  int thermo = 0, filtres = 0, rms = 0;
+  for (int ch = 0; ch < 72; ++ch) {
+    thermo += Config.TypeEntree[ch] == cThermocouple;
+    filtres += FiltreEntree[ch] != 0 && Config.TypeEntree[ch] == cTension;
+    rms += Config.Dc_Rms_DI[ch] == 1;
+  }
   Mesure(state, banc);
+  state.counters["thermocouples"] = thermo;
+  state.counters["filtered"] = filtres;
+  state.counters["rms"] = rms;
   Thermo_Rapide = 0;
   Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
 }
@@ -245,11 +283,23 @@ void BM_ChaineScene_B(benchmark::State& state) {
   Signaux(banc.dev(), 36);
   banc.Demarre();
   Calcul_TempsReel_Fonction_Rapide = cCalcul5ms;
+  int frequence = 0, pwm = 0, compteurs = 0, derive = 0;
+  for (int ch = 0; ch < 36; ++ch) {
+    frequence += Config.TypeEntree[ch] == cFrequence && DemandeCalculFreq[ch] == 1;
+    pwm += Config.TypeEntree[ch] == cPWM;
+    compteurs += DemandeCalculFreq[ch] == 2 && Config.TypeEntree[ch] == cCompteur;
+    derive += Config.Dc_Rms_DI[ch] >= 2;
+  }
+  const int externes = NombreVoieFictive;
   Mesure(state, banc);
+  state.counters["frequency"] = frequence;
+  state.counters["pwm"] = pwm;
+  state.counters["counters"] = compteurs;
+  state.counters["derivative"] = derive;
+  state.counters["external_channels"] = externes;
   AJOUT_VOIE_EXTERNE(0);
   Cmd_VoieExterne = 0;
   Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
-  state.counters["external_channels"] = 24;
 }
 BENCHMARK(BM_ChaineScene_B)->Iterations(kLots)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
