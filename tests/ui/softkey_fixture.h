@@ -107,7 +107,14 @@ class SoftkeyTest : public DispatchTest {
     ContexteIHM.Contexte_Touche = cValidite_Ihm;
   }
   void TearDown() override {
-    FREE_(Mess_Radio);
+    // The tables point at rows of the finished test: nothing after it may reach them.
+    EFFACER_CLAVIER();
+    ResetMenuGlobals();
+    AffSupMenu = AffSupEcran = nullptr;
+    ContexteIHM.ValiditeControleFenetre = cControleInactive;
+    ContexteIHM.ControleRadio = cSansControle;
+    ContexteIHM.ControleDerouleVER = ContexteIHM.ControleDerouleHOR = 0;
+    ConfBase.BlocageClavier = 0;
     DispatchTest::TearDown();
   }
 
