@@ -8,6 +8,10 @@
 #include <string>
 
 #include "softkey_fixture.h"
+#include "remote/services.h"
+#include "ui/display_links.h"
+#include "ui/menu_couleur.h"
+#include "ui/menu_couleur_fi.h"
 #include "core/type.h"
 #include "ui/icones.h"
 #include "ui/messages.h"
@@ -537,6 +541,82 @@ TEST_F(softkeyDessin, KeyboardLockShowsOnlyTheBanner) {
       ASSERT_EQ(Rgb(cCairo_ZONE_GRAPHIQUE, xi + i, H + j), p & 0xFFFFFF) << i << "," << j;
     }
   EXPECT_GT(opaques, 50);
+}
+
+// ---- Colour line and remote mode ----
+
+int g_retours = 0;
+void RetourPage() { ++g_retours; }
+
+class softkeyCouleur : public SoftkeyTest {
+ protected:
+  void TearDown() override {
+    LeRetourMenu = nullptr;
+    SavCoulIHM = nullptr;
+    CouleurIHM = nullptr;
+    ModeRemote = 0;
+    SoftkeyTest::TearDown();
+  }
+};
+
+TEST_F(softkeyCouleur, ColourLineEditsACopyWrittenBackOnRetour) {
+  uint32_t destination = 0x00FF0000;
+  SavCoulIHM = &destination;
+  LeRetourMenu = RetourPage;
+  g_retours = 0;
+  Ligne(0, {});
+  APPEL_COULEUR(0);
+  EXPECT_EQ(Tab_Menu_Fi[0], &Men_AbortCoul);
+  EXPECT_EQ(Tab_Menu_Fi[1], &Men_RetourCouleur);
+  EXPECT_EQ(Tab_Menu_Fi[2], &Men_Bleu);
+  EXPECT_EQ(Tab_Menu_Fi[3], &Men_Vert);
+  EXPECT_EQ(Tab_Menu_Fi[4], &Men_Rouge);
+  EXPECT_EQ(Tab_Menu_Fi[5], &Men_CouleurVoie);
+  EXPECT_EQ(PourCentRouge, 100);
+  EXPECT_EQ(PourCentBleu, 0);
+  // The blue key's upper arrow steps the percent; the working copy changes, not the destination.
+  const int K = HAUTEUR_TOUCHE_MENU();
+  PositionSourisX = static_cast<int16_t>(cDebToucheMenu + 10);
+  PositionSourisY = static_cast<int16_t>(HautTouche + 2 * K + K / 4);
+  ContexteIHM.Cpte_Repeat = 50;
+  TOUCHE_MENU_OU_SOURIS(2, 0);
+  EXPECT_EQ(PourCentBleu, 50);
+  EXPECT_EQ(RECUP_COULEUR_BLEU(CouleurIHMCourante), 127u);
+  EXPECT_EQ(destination, 0x00FF0000u);
+  // A step below 0 comes back to 0.
+  PositionSourisY = static_cast<int16_t>(HautTouche + 2 * K + 3 * K / 4);
+  ContexteIHM.Cpte_Repeat = 60;
+  TOUCHE_MENU_OU_SOURIS(2, 0);
+  EXPECT_EQ(PourCentBleu, 0);
+  ContexteIHM.Cpte_Repeat = 50;
+  PositionSourisY = static_cast<int16_t>(HautTouche + 2 * K + K / 4);
+  TOUCHE_MENU_OU_SOURIS(2, 0);
+  TOUCHE_MENU_OU_SOURIS(0, 0);   // Annuler
+  EXPECT_EQ(destination, 0x00FF0000u);
+  EXPECT_EQ(g_retours, 1);
+  TOUCHE_MENU_OU_SOURIS(1, 0);   // Retour
+  EXPECT_EQ(destination, CouleurIHMCourante);
+  EXPECT_EQ(RECUP_COULEUR_BLEU(destination), 127u);
+  EXPECT_EQ(g_retours, 2);
+  // With first key 0 the line also gets its title.
+  CALCUL_IHM_COULEUR(1, 0);
+  EXPECT_EQ(pTabMesMenu[1], &M_Couleur);
+  EXPECT_EQ(Tab_Menu_Fi[cNbToucheLigne], &Men_Bleu);
+}
+
+TEST_F(softkeyCouleur, RemoteModeShowsOnlyTheLocalKeyAndGivesBackTheLine) {
+  const tF_MENU_FAR k = {nullptr, nullptr, cValidIHM, 1, Msg({"K"}), nullptr, nullptr, nullptr};
+  Ligne(0, {&k, &k, &k});
+  AFFICH_VALID(nullptr, 0);
+  ModeRemote = 1;
+  AFF_TOUCHE_MENU();
+  EXPECT_EQ(MenuValidOn, 0);
+  EXPECT_EQ(Tab_Menu_Fi[0], &k);
+  EXPECT_EQ(Tab_Touche_Men[0], 0);
+  for (int s = 1; s < cNbSlot; ++s) EXPECT_EQ(Tab_Touche_Men[s], 255) << s;
+  const int K = HAUTEUR_TOUCHE_MENU();
+  EXPECT_EQ(Pixel(cCairo_ZONE_VECTEUR, 1273, K + K / 2) & 0xFFFFFF, 0xF0F0F0u);
+  EXPECT_NE(Pixel(cCairo_ZONE_VECTEUR, 1273, 2 * K + K / 2) & 0xFFFFFF, 0xF0F0F0u);
 }
 
 }  // namespace
