@@ -21,7 +21,7 @@
 #include "core/varconf.h"
 #include "display/temps_textes.h"
 
-tCalculTempsReel Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
+std::atomic<tCalculTempsReel> Calcul_TempsReel_Fonction_Rapide{cCalculAffichage};
 uint16_t TabCalEntree[cTailleTabIT][cNbVoieTabIT];
 uint16_t TabLecAvantCalcul[72];
 uint16_t TabEntTempsReel[98];

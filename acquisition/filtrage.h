@@ -25,7 +25,8 @@ extern uint16_t TabEntTempsReel[98];
 
 // ---- Zero, filter and max-hold state ----
 
-extern char Ground[72];                 // 1 while channel ch is zeroed (CentreGround meanwhile)
+extern char Ground[72];                 // 1 while channel ch is zeroed (CentreGround meanwhile);
+                                        // set by the channel window, read whole by the fast thread
 extern double TabFiltrage[72];          // 10^(order - 1) x tstF
 extern float FrequenceCoupure[72];      // cut-off of the coefficients in use, Hz
 extern double ButterwX[3][72];          // inputs / gain: oldest, middle, newest

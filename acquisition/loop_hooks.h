@@ -33,7 +33,7 @@ enum tCalculTempsReel : char {
     cCalcul5ms = 1,
     cCalculEchantillon = 2,
 };
-extern tCalculTempsReel Calcul_TempsReel_Fonction_Rapide;
+extern std::atomic<tCalculTempsReel> Calcul_TempsReel_Fonction_Rapide;
 // Fast power-analysis stream on (0 = off).
 extern char VitesseEPA_Rapide;
 // Current 16-bit code of every channel (logic word at 96), and the logic-word reader's target.

@@ -89,13 +89,16 @@ void CALCUL_VOIE_EXTERNE() {
         if (ch >= 72) break;
         switch (Config.DefVoieFictive[k]) {
         case 0: {
-            if (Calcul_TempsReel_Fonction_Rapide < cCalcul5ms) Calcul_TempsReel_Fonction_Rapide = cCalcul5ms;
+            tCalculTempsReel calcul = Calcul_TempsReel_Fonction_Rapide.load(std::memory_order_relaxed);
+            while (calcul < cCalcul5ms &&
+                   !Calcul_TempsReel_Fonction_Rapide.compare_exchange_weak(calcul, cCalcul5ms, std::memory_order_relaxed)) {
+            }
             const int f = 72 + k;
             const double v = MinVoie[f] + (static_cast<double>(MaxVoie[f]) - MinVoie[f]) *
                                               TabLecEntree[f] / 65536.0;
             Voie_Externe_AvantFonction[k] = static_cast<float>(v);
-            const char mode = Config.Dc_Rms_DI[ch];
-            if (mode == 2 || mode == 3) {
+            const char derive = Config.Dc_Rms_DI[ch];
+            if (derive == 2 || derive == 3) {
                 if (pas) CALCUL_DERIVE_VOIE_EXTERNE(ch);
             } else {
                 Val_Voie_Externe[k] = static_cast<float>(v);
