@@ -13,7 +13,7 @@
 // Appends a line to the event log.
 void AJOUT_FICHIER_LOG(const char* text);
 
-// ---- Graph page: trigger marks on the screen ----
+// ---- Graph page: trigger marks on the screen (display/reticule.cpp) ----
 
 void CALCUL_TRIG_LCD(char ch);
 void INIT_CALCUL_TRIG_LCD();

@@ -8,8 +8,6 @@
 char EtalEnCours = 0;
 
 void AJOUT_FICHIER_LOG(const char*) { NoteCall("AJOUT_FICHIER_LOG"); }
-void CALCUL_TRIG_LCD(char) { NoteCall("CALCUL_TRIG_LCD"); }
-void INIT_CALCUL_TRIG_LCD() { NoteCall("INIT_CALCUL_TRIG_LCD"); }
 void ENVXIL_TRIGGER(char, char, uint16_t) { NoteCall("ENVXIL_TRIGGER"); }
 
 bool SIGNAL_BUS_SIGNE(char, int* bits) {

@@ -30,7 +30,7 @@ std::atomic<int64_t> TempsTotal_DepuisDepart{0};
 std::atomic<int64_t> TempsBatterieDepuisDepart{0};
 uint8_t CompteurTemps_5ms = 0;
 uint8_t IT_5MSEC_CptTemps = 0;
-uint32_t CompteurTempsGraphe = 0;
+std::atomic<uint64_t> CompteurTempsGraphe{0};
 uint64_t CompteurScript = 0;
 std::atomic<char> CptIT200{0};
 std::atomic<char> ComptFonc5ms{0};
@@ -167,7 +167,7 @@ void CALCUL_DATA_IT() {
         CptIT200.store(1, std::memory_order_relaxed);
         lec = static_cast<uint16_t>(lec >= cTailleTabIT - 1 ? 0 : lec + 1);
         m->LecTabIT.store(lec, std::memory_order_relaxed);
-        ++CompteurTempsGraphe;
+        CompteurTempsGraphe.fetch_add(1, std::memory_order_relaxed);
         ++CompteurScript;
         CptIT200.store(2, std::memory_order_relaxed);
         FILTRAGE();
@@ -277,7 +277,7 @@ void RAZ_TICKS() {
     TempsBatterieDepuisDepart.store(0);
     CompteurTemps_5ms = 0;
     IT_5MSEC_CptTemps = 0;
-    CompteurTempsGraphe = 0;
+    CompteurTempsGraphe.store(0);
     CompteurScript = 0;
     OnEstSurBatterie = 0;
     AppelTouche.store(0);

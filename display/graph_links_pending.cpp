@@ -3,6 +3,5 @@
 
 #include "platform/calllog.h"
 
-void CALCUL_RETICULE() { NoteCall("CALCUL_RETICULE"); }
 void COHER_FENETRE() { NoteCall("COHER_FENETRE"); }
 void RETIC_VEZEZIVO() { NoteCall("RETIC_VEZEZIVO"); }

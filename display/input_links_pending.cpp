@@ -5,10 +5,8 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING char GraphiqueComplet = 0;
 PENDING char Blocage_Fenetre_Cyclique = 0;
 
-PENDING void MOD_RETICULE_GRAPHIQUE() { NoteCall("MOD_RETICULE_GRAPHIQUE"); }
 PENDING void SOURIS_CURSEUR_GRAPHE() { NoteCall("SOURIS_CURSEUR_GRAPHE"); }
 PENDING void BOUGER_CURSEUR(uint16_t) { NoteCall("BOUGER_CURSEUR"); }
 PENDING void TESTER_TOUCHE_BARGRAPHE() { NoteCall("TESTER_TOUCHE_BARGRAPHE"); }

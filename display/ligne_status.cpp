@@ -1,5 +1,363 @@
-// Status line data shared by the status writers. Main thread.
+// Status line: its rectangle by status kind, the texts of the paper trace, the memory
+// acquisition and the slow file (bounded: user file names are cut at the line's end, never
+// overrun), and the periodic refresh drawn in the vector zone, copied to the graph zone and
+// presented. Main thread; DemandeAffStatusTracer may be set from any thread.
 #include "display/ligne_status.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "acquisition/acquisition_vars.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "platform/calllog.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "customer/services.h"
+#include "display/chart_links.h"
+#include "display/graph_links.h"
+#include "display/input_links.h"
+#include "display/temps_textes.h"
+#include "paper/services.h"
+#include "power/services.h"
+#include "storage/enreg_direct.h"
+#include "storage/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/icones.h"
+#include "ui/menu_base.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
 
 tRectangle RectStatus;
 char MessageStatus[cNbLigneStatus][cLongLigneStatus];
+std::atomic<char> DemandeAffStatusTracer{0};
+
+namespace {
+
+void Ligne(int n, const char* text) {
+    if (n < 0 || n >= cNbLigneStatus) return;
+    std::snprintf(MessageStatus[n], cLongLigneStatus, "%s", text != nullptr ? text : "");
+}
+
+void Ajoute(int n, const char* text) {
+    if (n < 0 || n >= cNbLigneStatus || text == nullptr) return;
+    const size_t l = std::strlen(MessageStatus[n]);
+    if (l + 1 >= static_cast<size_t>(cLongLigneStatus)) return;
+    std::snprintf(MessageStatus[n] + l, cLongLigneStatus - l, "%s", text);
+}
+
+int32_t Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
+
+// Customer full-screen display of the marking mode.
+bool PleinEcranClient() { return DiriVudi != 0 && Config.ChoixConfigDIRI != 0 && GraphiqueComplet == 1; }
+
+// One status text at (x, y), cut at the status line's right end.
+void EcrireLigneStatus(int x, int y, const char* text) {
+    char copie[cLongLigneStatus];
+    std::snprintf(copie, sizeof copie, "%s", text);
+    const int largeur = RectStatus.X + RectStatus.L - x - 2;
+    if (largeur <= 0) return;
+    FORMAT_LONGUEUR_TEXTE(copie, largeur);
+    CurseurX = static_cast<short>(x);
+    CurseurY = static_cast<short>(y);
+    ECR_TEXTE(copie);
+}
+
+// The drawn part of the status line is presented from the vector zone.
+void Presenter() {
+    COPY_ZONE_GRAPHIQUE(RectStatus, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+    AFF_ZONE_LCD(RectStatus);
+}
+
+// An icon at (x, y), clipped to the status line (a key-high icon must not reach the page).
+void Icone(tPNG* icone, int x, int y) {
+    const short bas = static_cast<short>(RectStatus.Y + RectStatus.H);
+    const tRectangle r = {static_cast<short>(x), static_cast<short>(y), HautTouche,
+                          static_cast<short>(std::max(bas - y, 0)), 0, 0, 0};
+    if (r.H > 0) AFF_PNG_ZONE(icone, r);
+}
+
+void PeindreFond() {
+    tRectangle r = RectStatus;
+    r.L = static_cast<short>(std::max(std::min<int>(r.X + r.L, cDebToucheMenu) - r.X, 0));
+    PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_VECTEUR, cCoulFondStatus);
+}
+
+}  // namespace
+
+// ---- Rectangle ----
+
+void INIT_RECTANGLE_STATUS(int kind) {
+    if (kind == 1 && Config.ModeAcqui == 0) kind = 3;
+    TypeStatus = static_cast<char>(kind);
+    INIT_RECTANGLE_MENU_BASE();
+    const short droite = RectMenuBase.X > 0 ? RectMenuBase.X : cDebToucheMenu;
+    const int hc = HauteurPolice(cPoliceNormale);
+    switch (kind) {
+        case 0:
+            RectStatus.X = static_cast<short>(MaxEcranX / 4 - 4);
+            RectStatus.H = HautTouche;
+            break;
+        case 1:
+            RectStatus.X = 0;
+            RectStatus.H = static_cast<short>(hc * 6 / 10 + hc);
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            RectStatus.X = 0;
+            RectStatus.H = HautTouche;
+            break;
+        default:
+            return;   // the page keeps its rectangle and FinStatusY
+    }
+    RectStatus.Y = 0;
+    RectStatus.L = static_cast<short>(std::max(droite - RectStatus.X, 0));
+    RectStatus.Rondeur = 0;
+    RectStatus.Couleur = cCoulFondStatus;
+    RectStatus.CouleurLigne = cCoulFondStatus;
+    FinStatusY = static_cast<short>(RectStatus.Y + RectStatus.H);
+}
+
+// ---- Texts ----
+
+void APPEL_TRACE_STATUS() {
+    char texte[cLongLigneStatus];
+    const int32_t tracer = __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED);
+    if (TypeTracerEnCours.load(std::memory_order_relaxed) == 5 && tracer != cTracer_Arret) {
+        std::snprintf(texte, sizeof texte, "%s", POS_MESS(&M_Borne));
+    } else {
+        const int etat = std::clamp<int>(tracer, 0, 2);
+        std::snprintf(texte, sizeof texte, "%s%s", POS_MESS(&M_Trace), POS_MESS_C(&M_Status_Trace, etat));
+    }
+    Ligne(0, texte);
+    Ajoute(0, " ");
+    if (ImprimanteExterne == 0 && Config.ModePapier == 0) {
+        tVitessePapier v = Config.VitessePrinc;
+        if (tracer == cTracer_AttenteDeclenchement && Config.VitessePapier_AvantDecl != cSansVitesse &&
+            Config.VitessePapierExt == 0)
+            v = Config.VitessePapier_AvantDecl;
+        char vitesse[64] = "";
+        CALCUL_VITESSE(v, vitesse, 1);
+        Ajoute(0, POS_MESS(&M_Vitesse));
+        Ajoute(0, vitesse);
+    }
+    if (MixteEnCours != 0) CALCUL_STATUS_MEM(2);
+    CALCUL_STATUS_FICHIER_LENT(1);
+}
+
+int POURCENT_STATUS_MEM() {
+    switch (Etat()) {
+        case cAcqTransAvantDecl: {
+            const int64_t total = static_cast<int64_t>(std::max(Nb_Voie_Enreg, 1)) * Longueur_Acquisition;
+            if (total <= 0) return 0;
+            const int64_t rempli = Ptr_Acquisition.load(std::memory_order_relaxed) - Adr_Debut_Acquisition;
+            return static_cast<int>(std::clamp<int64_t>(rempli * 100 / total, 0, 100));
+        }
+        case cAcqTransApresDecl: {
+            if (Longueur_Acquisition <= 0) return 100;
+            const int64_t reste = NombreApresTrigger.load(std::memory_order_relaxed);
+            return static_cast<int>(std::clamp<int64_t>(100 - reste * 100 / Longueur_Acquisition, 0, 100));
+        }
+        case cAcqTransAttenteDecl: return VraiDeclench;
+        default: return cPasDePourcent;
+    }
+}
+
+void CALCUL_STATUS_MEM(int line) {
+    if (line < 0 || line >= cNbLigneStatus) return;
+    Ligne(line, POS_MESS(&M_Acquisition));
+    const int32_t etat = Etat();
+    if (etat != cAcquisTransArret) {
+        char bloc[32];
+        AFF_NUMERO_BLOC(bloc, NbBanqueSortie + 1);
+        Ajoute(line, bloc);
+    }
+    char periode[cLongNomEchant];
+    CALCUL_NOM_ECHANT(periode, Config.HorlogeRECExt != 0 ? 0.0f : CalculTempsBaseDeTemps(VraiEchantRec));
+    Ajoute(line, periode);
+    // On the ordinary pages the status line starts right of the screen's left quarter.
+    int l = line;
+    if (RectStatus.X != 0 && line + 1 < cNbLigneStatus) Ligne(l = line + 1, "");
+    const int indice = etat == cAcqTransTermine ? 0 : std::clamp<int>(etat, 0, 3);
+    Ajoute(l, POS_MESS_C(&M_Status_Acquisition, indice));
+    const int p = POURCENT_STATUS_MEM();
+    if (p != cPasDePourcent) {
+        char pourcent[16];
+        std::snprintf(pourcent, sizeof pourcent, " %d%%", p);
+        Ajoute(l, pourcent);
+    }
+    if (etat == cAcqTransAvantDecl && Config.InhibTrigger != 0) Ajoute(l, POS_MESS(&M_InhibDecl));
+    CALCUL_STATUS_FICHIER_LENT(l + 1);
+}
+
+void CALCUL_STATUS_FICHIER_LENT(int line) {
+    if (line < 0 || line >= cNbLigneStatus || FichierLentOuvert == 0) return;
+    char periode[cLongTexteTemps];
+    CALCUL_VRAI_TEMPS(periode, CalculTempsBaseDeTemps(Config.EchanFicPlus));
+    const char* nom = std::strrchr(NomFichierLentAvecDrive, '/');
+    nom = nom != nullptr ? nom + 1 : NomFichierLentAvecDrive;
+    std::snprintf(MessageStatus[line], cLongLigneStatus, "%s (%s) ", nom, periode);
+    const int voies = std::max(NB_ONOFF_TOTAL(Config.OnOffFicPlus), 1);
+    char longueur[32];
+    std::snprintf(longueur, sizeof longueur, "%lld", static_cast<long long>(PositionFichierLent / voies));
+    Ajoute(line, longueur);
+}
+
+void CALCUL_STATUS_TRACER() {
+    for (int n = 0; n < 4; ++n) MessageStatus[n][0] = '\0';
+    if (Config.ModeAcqui == 0)
+        APPEL_TRACE_STATUS();
+    else
+        CALCUL_STATUS_MEM(0);
+}
+
+// ---- Drawing ----
+
+void AFF_LIGNE_AUXIL_MEM(int line) {
+    if (line < 0 || line >= cNbLigneStatus) return;
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    CHANGE_POLICE(cPoliceNormale);
+    CoulCar = cCoulTexteStatus;
+    CoulFond = cCoulFondStatus;
+    int x = RectStatus.X + 2;
+    if (!(ContexteGraphique.PageGraphique == cPG_TR && TypeStatus == 2)) {
+        Icone(Config.ModeFichier ? &XIconeDisque : &XIconeram, x, RectStatus.Y + 1);
+        x += HautTouche / 2;
+    }
+    int y = RectStatus.Y;
+    for (int k = 0; k < 3 && line + k < cNbLigneStatus; ++k) {
+        if (k == 1 && TypeStatus == 2) continue;
+        EcrireLigneStatus(x, y, MessageStatus[line + k]);
+        y += HauteurCarac;
+    }
+}
+
+void AFFICH_STATUS_TRACER() {
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    CHANGE_POLICE(cPoliceNormale);
+    const char sav = TexteSansFond;
+    TexteSansFond = 1;
+    CoulCar = cCoulTexteStatus;
+    CoulFond = cCoulFondStatus;
+    if (Config.Valid_Epa_1000 != 0) {
+        Icone(&XIconeEPA, RectStatus.X + 2, RectStatus.Y + 1);
+        AFF_STATUS_EPA();
+    } else if (Config.ModeAcqui == 0) {
+        DemandeAffStatusTracer.fetch_and(static_cast<char>(~1), std::memory_order_relaxed);
+        CALCUL_STATUS_TRACER();
+        Icone(Config.ModePapier == 1 ? &XIconePrintertexte : &XIconePrinterft, RectStatus.X + 2,
+              RectStatus.Y + 1);
+        if (RectStatus.H < 33) CHANGE_POLICE(18);
+        const int x = RectStatus.X + HautTouche;
+        EcrireLigneStatus(x, RectStatus.Y, MessageStatus[0]);
+        EcrireLigneStatus(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
+        if (MixteEnCours != 0) AFF_LIGNE_AUXIL_MEM(2);
+        CHANGE_POLICE(cPoliceNormale);
+    }
+    TexteSansFond = sav;
+}
+
+void AFF_STATUS_GABARIT() {
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    CoulCar = cCoulTexteStatus;
+    CoulFond = cCoulFondStatus;
+    Icone(&XIconegonogo, RectStatus.X + 2, RectStatus.Y + 1);
+    char texte[cLongLigneStatus];
+    std::snprintf(texte, sizeof texte, "%s", POS_MESS(&M_VoieGabarit));
+    for (int ch = 0; ch < 96; ++ch) {
+        if (!TST_B_ONOFF(Config.OnOffGabarit, ch)) continue;
+        char numero[16];
+        std::snprintf(numero, sizeof numero, " %d", ch + 1);
+        const size_t l = std::strlen(texte);
+        std::snprintf(texte + l, sizeof texte - l, "%s", numero);
+    }
+    EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, texte);
+}
+
+void AFF_NOM_BLOC() {
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    CHANGE_POLICE(cPoliceNormale);
+    PeindreFond();
+    CoulCar = cCoulTexteStatus;
+    CoulFond = cCoulFondStatus;
+    const char sav = TexteSansFond;
+    TexteSansFond = 1;
+    CALCUL_BATTERIE_VER();
+    if (Valid_Bloc == 0) {
+        Ligne(0, POS_MESS(&M_BlocNonValable));
+        EcrireLigneStatus(RectStatus.X + 2, RectStatus.Y, MessageStatus[0]);
+    } else {
+        char bloc[32], periode[cLongNomEchant], date[cLongDateMem];
+        AFF_NUMERO_BLOC(bloc, NbBanqueSortie + 1);
+        CALCUL_NOM_ECHANT(periode, BlocCourant.SauveEchant);
+        RECUP_DATE_MEM(date, Config.FormatDate);
+        std::snprintf(MessageStatus[0], cLongLigneStatus, "%s%s%s%s", bloc, periode,
+                      POS_MESS(&M_DateDuTrigger), date);
+        EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, MessageStatus[0]);
+    }
+    TexteSansFond = sav;
+    Presenter();
+}
+
+void AFF_STATUS() {
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    PeindreFond();
+    AFFICH_STATUS_TRACER();
+    Presenter();
+    CHANGE_CAIRO(cCairo_0);
+}
+
+void DEMANDE_AFFICH_STATUS() {
+    if (PleinEcranClient()) return;
+    if (ContexteIHM.Contexte_Touche == cPageGarde || ContexteIHM.Contexte_Touche == cTch_GraphiqueTotal)
+        return;
+    DemandeAffStatusTracer.fetch_or(1, std::memory_order_relaxed);
+}
+
+void AFF_CYC_STATUS() {
+    NoteCall("AFF_CYC_STATUS");
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    if (ContexteIHM.TypeIHM == cIHMGraphique && ContexteGraphique.PageGraphique == cPG_Sortie) {
+        AFF_NOM_BLOC();
+    } else if (PleinEcranClient()) {
+        STATUS_DIRI();
+    } else {
+        const tContexte_Touche t = ContexteIHM.Contexte_Touche;
+        const tTypeIHM k = ContexteIHM.TypeIHM;
+        const bool rien = t == cPageGarde || t == cTch_GraphiqueTotal || k == cIHMOnOff ||
+                          k == cIHMEntGlobal ||
+                          (k == cIHMGraphique && ContexteGraphique.TypeGraphe == cGrapheMem &&
+                           Etat() == cAcquisTransArret);
+        if (!rien) {
+            PeindreFond();
+            AFFICH_STATUS_TRACER();
+            const char demande = DemandeAffStatusTracer.load(std::memory_order_relaxed);
+            if ((demande & 1) != 0 || SauvegardeFloppyEnCours.load(std::memory_order_relaxed) != 0) {
+                DemandeAffStatusTracer.fetch_and(static_cast<char>(~1), std::memory_order_relaxed);
+                AFFICH_STATUS_FICHIER();
+            } else if (AttenteDisqueErreur.load(std::memory_order_relaxed) != 0) {
+                AFFICH_STATUS_FICHIER();
+            }
+            if ((demande & 2) != 0) {
+                DemandeAffStatusTracer.fetch_and(static_cast<char>(~2), std::memory_order_relaxed);
+                REAFFICH_ACQ_MEM();
+            }
+            if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
+                CALCUL_STATUS_MEM(0);
+                AFF_LIGNE_AUXIL_MEM(0);
+            }
+            Presenter();
+        }
+    }
+    CHANGE_POLICE(cPoliceNormale);
+    CALCUL_BATTERIE_VER();
+    CHANGE_CAIRO(cCairo_0);
+}

@@ -1,7 +1,10 @@
-// Status line data: the rectangle of the band at the top of the screen and its text lines. The
-// pages set the rectangle; the status writers fill the lines; remote status queries read them.
-// Main thread.
+// Status line: the band at the top of the screen telling what the recorder does (paper trace and
+// speed, memory acquisition state and fill, slow file, file errors, template, block shown), its
+// rectangle by status kind, its text lines (also read by the remote status query), and its
+// periodic refresh. Main thread.
 #pragma once
+
+#include <atomic>
 
 #include "ui/rectangle.h"
 
@@ -9,3 +12,30 @@ extern tRectangle RectStatus;
 constexpr int cNbLigneStatus = 5;
 constexpr int cLongLigneStatus = 128;
 extern char MessageStatus[cNbLigneStatus][cLongLigneStatus];
+
+// Redraw requests honoured at the next periodic refresh: bit 0 the paper and file part, bit 1
+// the memory acquisition part.
+extern std::atomic<char> DemandeAffStatusTracer;
+// No percentage in a memory status line.
+constexpr int cPasDePourcent = -102;
+
+// RectStatus and FinStatusY for a status kind (TypeStatus); kind 1 outside memory mode is 3.
+void INIT_RECTANGLE_STATUS(int kind);
+// Clears the line up to the soft keys and draws the paper part.
+void AFF_STATUS();
+// Periodic refresh.
+void AFF_CYC_STATUS();
+// Asks for the paper and file part at the next refresh.
+void DEMANDE_AFFICH_STATUS();
+// Texts of the lines.
+void CALCUL_STATUS_TRACER();
+void APPEL_TRACE_STATUS();
+void CALCUL_STATUS_MEM(int line);
+void CALCUL_STATUS_FICHIER_LENT(int line);
+// Memory percentage of the current acquisition state (cPasDePourcent when none).
+int POURCENT_STATUS_MEM();
+// Drawing parts.
+void AFF_LIGNE_AUXIL_MEM(int line);
+void AFFICH_STATUS_TRACER();
+void AFF_STATUS_GABARIT();
+void AFF_NOM_BLOC();

@@ -35,8 +35,6 @@ void CHANGER_VALIDATION_FONCTION();
 
 // ---- Display, paper and pages ----
 
-void CALCUL_STATUS_TRACER();
-void APPEL_TRACE_STATUS();
 void INIT_MEM(char mode);
 void DEMANDE_TRACER_MEM_MANUEL();
 void TRIGGER_MIXTE_IHM();

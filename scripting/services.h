@@ -3,6 +3,7 @@
 // measurements. The script texts themselves (Script) are declared in core/varconf.h.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 // ---- Script engines (one per function channel 72..95) ----
@@ -12,6 +13,9 @@ extern std::mutex verrou;
 
 // Runs all scripts over the row published in TableauTravail; callers hold verrou.
 void execute_script();
+// Called by execute_script with TableauTravail until the script engine exists (tests install
+// one to write the function-channel words of the row).
+extern void (*CrochetScript)(uint16_t* row);
 // Releases the engine of script slot i (0..23); callers hold verrou.
 void quit_moteur_script(char i);
 // Builds and starts the engines of all active script slots.

@@ -3,6 +3,7 @@
 // replace it.
 #include "scripting/services.h"
 
+#include "core/threads.h"
 #include "platform/calllog.h"
 
 std::mutex verrou;
@@ -12,7 +13,12 @@ char Valid_Option_Math = 0;
 int HauteurMath = 0;
 float ResulFlCalcul[6];
 
-void execute_script() { NoteCall("execute_script"); }
+void (*CrochetScript)(uint16_t* row) = nullptr;
+
+// Silent: it runs for every drawn row; the hook stands for the scripts.
+void execute_script() {
+    if (CrochetScript != nullptr && TableauTravail != nullptr) CrochetScript(TableauTravail);
+}
 void quit_moteur_script(char) { NoteCall("quit_moteur_script"); }
 void LANCEMENT_TOUS_SCRIPTS() { NoteCall("LANCEMENT_TOUS_SCRIPTS"); }
 void FENETRE_COMPILATION() { NoteCall("FENETRE_COMPILATION"); }

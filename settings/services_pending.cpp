@@ -134,6 +134,5 @@ void MOD_COEFF_GAUCHE() { NoteCall("MOD_COEFF_GAUCHE"); }
 
 void FENETRE_LOGIQUE() { NoteCall("FENETRE_LOGIQUE"); }
 void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
-uint32_t VRAI_CCOUL_LOG(uint8_t, uint8_t) { NoteCall("VRAI_CCOUL_LOG"); return 0; }
 
 void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }

@@ -4,6 +4,7 @@
 #include "storage/anneau_fichier.h"
 
 #include <atomic>
+#include <cstring>
 #include <sched.h>
 
 #include "acquisition/acquisition_vars.h"
@@ -107,6 +108,70 @@ void STOCKE_LIGNE_FICHIER(const uint16_t* row) {
         if (enAttente >= TransfertMax || libre < 0) DemanderEcriture();
     }
     DansAnneau.store(0, std::memory_order_release);
+}
+
+int32_t PLACE_ANNEAU_FICHIER() {
+    if (MaxTabMemFichier <= 0) return 0;
+    const int32_t longueur = 2 * MaxTabMemFichier;
+    const int32_t n = NombreVoieFloppy > 0 ? NombreVoieFloppy : 1;
+    const int32_t ecr = PointFlopEcr.load(std::memory_order_relaxed);
+    const int32_t lec = PointFlopLec.load(std::memory_order_acquire);
+    const int32_t occupe = ((ecr - lec) % longueur + longueur) % longueur;
+    const int32_t place = longueur - 1 - occupe;
+    return place - place % n;
+}
+
+bool STOCKE_BLOC_FICHIER(const uint16_t* words, int32_t n) {
+    if (words == nullptr || n <= 0) return true;
+    DansAnneau.store(1, std::memory_order_seq_cst);
+    uint16_t* anneau = TabMemFichier;
+    if (SauvegardeFloppyEnCours.load(std::memory_order_seq_cst) != 2 || anneau == nullptr ||
+        AcquFichierEnCours.load(std::memory_order_relaxed) == 0 || MaxTabMemFichier <= 0) {
+        DansAnneau.store(0, std::memory_order_release);
+        return true;
+    }
+    const int32_t ligne = NombreVoieFloppy > 0 ? NombreVoieFloppy : 1;
+    const int32_t longueur = 2 * MaxTabMemFichier;
+    const bool compte = Config.ModeFichier != 1 || AttenteTriggerFichier.load(std::memory_order_acquire) == 1;
+    if (compte && Config.LimitTotalFile == 0) {
+        // Never past the length limit.
+        const int64_t reste = MaxNombreDisqueSauverTotal - NombreDisqueSauverTotal.load(std::memory_order_relaxed);
+        if (reste < n) n = reste > 0 ? static_cast<int32_t>(reste - reste % ligne) : 0;
+        if (n <= 0) {
+            DemanderEcriture();
+            DansAnneau.store(0, std::memory_order_release);
+            return true;
+        }
+    }
+    if (compte && PLACE_ANNEAU_FICHIER() < n) {
+        ErreurFloppy.store(1, std::memory_order_relaxed);
+        NombreLignesPerdues.fetch_add(n / ligne, std::memory_order_relaxed);
+        DemanderEcriture();
+        DansAnneau.store(0, std::memory_order_release);
+        return false;
+    }
+    int32_t ecr = PointFlopEcr.load(std::memory_order_relaxed);
+    int32_t fait = 0;
+    while (fait < n) {
+        const int32_t k = n - fait < longueur - ecr ? n - fait : longueur - ecr;
+        std::memcpy(anneau + ecr, words + fait, static_cast<size_t>(k) * sizeof(uint16_t));
+        fait += k;
+        ecr += k;
+        if (ecr >= longueur) {
+            ecr = 0;
+            UnTourMemFichier.store(1, std::memory_order_relaxed);
+        }
+    }
+    PointFlopEcr.store(ecr, std::memory_order_release);
+    if (compte) {
+        NombreDisqueSauverTotal.fetch_add(n, std::memory_order_relaxed);
+        const int32_t enAttente = NombreFlopASauver.fetch_add(n, std::memory_order_relaxed) + n;
+        const int64_t libre = EspaceLibre.fetch_sub(2 * static_cast<int64_t>(n), std::memory_order_relaxed) -
+                              2 * static_cast<int64_t>(n);
+        if (enAttente >= TransfertMax || libre < 0) DemanderEcriture();
+    }
+    DansAnneau.store(0, std::memory_order_release);
+    return true;
 }
 
 bool TESTER_FIN_PRE_TRIGGER() {

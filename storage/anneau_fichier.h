@@ -11,6 +11,12 @@
 // and a row that has no room left before PointFlopLec is dropped (ErreurFloppy = 1) so that
 // no unread word is ever overwritten. Nothing once the length limit is reached.
 void STOCKE_LIGNE_FICHIER(const uint16_t* row);
+// Stores a block of `n` words (whole rows, the FPGA's memory copied) at PointFlopEcr, split at
+// the ring's end, with the same bookkeeping as rows; a block beyond the length limit is cut
+// to it. A block that has no room before PointFlopLec is dropped as an overrun (false).
+bool STOCKE_BLOC_FICHIER(const uint16_t* words, int32_t n);
+// Words the engine may still store before reaching PointFlopLec (one row kept free).
+int32_t PLACE_ANNEAU_FICHIER();
 // The file pre-trigger is full (start trigger of type 1: more than PreTriggerFile x 100 rows
 // written; else as soon as anything is).
 bool TESTER_FIN_PRE_TRIGGER();

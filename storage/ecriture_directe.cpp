@@ -193,6 +193,7 @@ void Etape() {
         }
     }
     OctetsNonEcrits = 0;
+    const long flushAvant = SyncCount();
     const int32_t longueur = 2 * MaxTabMemFichier;
     const int32_t ecr = PointFlopEcr.load(std::memory_order_acquire);
     int32_t lec = PointFlopLec.load(std::memory_order_relaxed);
@@ -212,7 +213,8 @@ void Etape() {
     NombreFlopASauver.store(0, std::memory_order_relaxed);
     DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
 
-    if (!limiteAvant) Sync();
+    // One flush per step: none more when the writes just flushed (every 10 MB).
+    if (!limiteAvant && SyncCount() == flushAvant) Sync();
     if (ErreurFloppy.load(std::memory_order_relaxed) == 1) StatusFloppy = cStatusErreurDisque;
     if (StatusFloppy == cStatusOK && CeQuonAenvoyerSurLeFichier >= 2 * MaxNombreDisqueSauverTotal) {
         StatusFloppy = LimiteParPlace ? cStatusDisquePlein : cStatusFichierPlein;

@@ -24,6 +24,18 @@ void INHIBER_TRIGGER(char inhibit);
 void LANCER_XIL_FICHIER();
 // Ends a file-mode acquisition (follow-on state 1, acquisition state stopped).
 void ARRETER_ACQUISITION_FICHIER();
+// The software engine's stored-point countdown (samples until the next stored point) and its
+// reload value.
+int32_t* COMPTEUR_MEM();
+int32_t* COMPTEUR_MEM_MAX();
+// The envelope of the current sample (min/max of every channel since the last stored point).
+void ENVELOPPE_ECHANTILLON();
+// The row of a stored point (channels 0..95, the logic word at 96), the envelope restarted.
+const uint16_t* LIGNE_ACQUISE();
+// Rows may be stored (0 before the second trigger of a double-trigger acquisition).
+bool ACQUISITION_AUTORISEE();
+// Next FPGA sample position to copy, 0 .. the FPGA acquisition area.
+int64_t* POSITION_XIL();
 // Word n of the acquisition memory (or of the recording read back).
 uint16_t LIRE_MEMOIRE_ACQ(int64_t n);
 // A save the follow-on waits for has ended (its state 4 becomes 5).

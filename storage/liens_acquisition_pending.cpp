@@ -4,6 +4,7 @@
 #include "storage/liens_acquisition.h"
 
 #include "acquisition/acquisition_vars.h"
+#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
@@ -21,7 +22,10 @@ int MOTS_LIGNE_ENREG(tOn_Off_7381_1* set) {
 
 char MOTEUR_ACQUISITION() { return 0; }
 int64_t LONGUEUR_ACQUISITION_XILINX() { return 0; }
-void ARMER_COMPTEUR_MEM(int32_t) { NoteCall("ARMER_COMPTEUR_MEM"); }
+void ARMER_COMPTEUR_MEM(int32_t ratio) {
+    *COMPTEUR_MEM() = 2;
+    *COMPTEUR_MEM_MAX() = ratio > 0 ? ratio : 1;
+}
 void INHIBER_TRIGGER(char) { NoteCall("INHIBER_TRIGGER"); }
 void LANCER_XIL_FICHIER() { NoteCall("LANCER_XIL_FICHIER"); }
 void ARRETER_ACQUISITION_FICHIER() {
@@ -38,3 +42,21 @@ uint16_t LIRE_MEMOIRE_ACQ(int64_t n) {
 
 void SAUVEGARDE_SUIVANTE() { NoteCall("SAUVEGARDE_SUIVANTE"); }
 void FORCER_DECLENCHEMENT_SAUVE() { NoteCall("FORCER_DECLENCHEMENT_SAUVE"); }
+
+namespace {
+int32_t CompteurMemInterim = 2;
+int32_t CompteurMemMaxInterim = 1;
+int64_t PositionXilInterim = 0;
+uint16_t LigneInterim[98];
+}  // namespace
+
+int32_t* COMPTEUR_MEM() { return &CompteurMemInterim; }
+int32_t* COMPTEUR_MEM_MAX() { return &CompteurMemMaxInterim; }
+void ENVELOPPE_ECHANTILLON() {}
+// The plain mode of the envelope: the current value of every channel.
+const uint16_t* LIGNE_ACQUISE() {
+    for (int c = 0; c < 98 && c < cNbTabLecEntree; ++c) LigneInterim[c] = TabLecEntree[c];
+    return LigneInterim;
+}
+bool ACQUISITION_AUTORISEE() { return true; }
+int64_t* POSITION_XIL() { return &PositionXilInterim; }

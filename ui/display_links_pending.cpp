@@ -4,17 +4,6 @@
 #include "core/varconf.h"
 #include "ui/display_links.h"
 
-tContexteGraphique ContexteGraphique = {};
-uint16_t LigneScroll = 0;
-char VerticScroll = 0;
-char DefilementReticule = 0;
-short HauteurGraphTot = 0;
-short Hauteur_Num = 0;
-
-uint32_t VRAICOUL_FOND() {
-  NoteCall("VRAICOUL_FOND");
-  return static_cast<uint32_t>(Config.CoulFondLCD);
-}
 void INIT_TAB_BORNE() { NoteCall("INIT_TAB_BORNE"); }
 
 void AFFICHAGE_LIGNE_POINTILLEE() { NoteCall("AFFICHAGE_LIGNE_POINTILLEE"); }

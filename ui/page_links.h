@@ -13,7 +13,7 @@ bool ERREUR_ACQUIS();
 // The same, showing why; with a continuation the message gets a "Retour" button calling it.
 bool TEST_ACQUIS();
 bool TEST_ACQUIS(void (*continuation)());
-// Live time chart.
+// Live time chart (display/graphe_page.cpp).
 void MOD_GRAPHE_SCOPE_FT();
 // Paper feed key.
 void T_AVANCE_PAPIER();

@@ -18,7 +18,6 @@ PENDING bool TEST_ACQUIS(void (*)()) {
   NoteCall("TEST_ACQUIS");
   return false;
 }
-PENDING void MOD_GRAPHE_SCOPE_FT() { NoteCall("MOD_GRAPHE_SCOPE_FT"); }
 PENDING void T_AVANCE_PAPIER() { NoteCall("T_AVANCE_PAPIER"); }
 
 PENDING void T_COMPLET() { NoteCall("T_COMPLET"); }

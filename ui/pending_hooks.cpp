@@ -1,10 +1,26 @@
 // Pending bodies of the page entries the main loop and the housekeeping call: the page reset,
-// the configuration and main pages. Each notes its call until its page replaces it.
+// the configuration and main pages. Each notes its call until its page replaces it; the main
+// page already shows its kind, an empty screen and the base bar with its four buttons, so that
+// the bar's keys can be reached after the start-up.
 #include "platform/calllog.h"
+#include "ui/contexte_ihm.h"
 #include "ui/loop_hooks.h"
+#include "ui/menu_base.h"
+#include "ui/zones.h"
 
 void RAZ_PAGE() { NoteCall("RAZ_PAGE"); }
 void T_MENU_NEW() { NoteCall("T_MENU_NEW"); }
-void PAGE_PRINCIPALE() { NoteCall("PAGE_PRINCIPALE"); }
+void PAGE_PRINCIPALE() {
+  NoteCall("PAGE_PRINCIPALE");
+  ContexteIHM.TypeIHM = cIHMMode;
+  ContexteIHM.Contexte_Touche = cTch_Fenetre;
+  if (ImageCairo[cCairo_ZONE_GRAPHIQUE] == nullptr) return;   // no screen yet
+  PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_VECTEUR, 0);
+  PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_GRAPHIQUE, 0);
+  AFF_ZONE_LCD(FenetreTotal);
+  TypeStatus = 4;
+  INIT_RECTANGLE_MENU_BASE();
+  AFFICHE_MENU_BASE();
+}
 void APPEL_ATTENTE_BLOCAGE_CLAVIER() {}
 void APPEl_AUXIL_BLOCAGE_CLAVIER() {}

@@ -86,11 +86,11 @@ TEST_F(ticksTest, FirstPerSampleCallOfABatchDrainsTheRing) {
   EXPECT_EQ(SauveCompteurIT_200.load(), 10);
   EXPECT_EQ(Mal_IT200->LecTabIT.load(), 10);
   // Each record went through the chain once, not once per stepped sample.
-  EXPECT_EQ(CompteurTempsGraphe, 10u);
+  EXPECT_EQ(CompteurTempsGraphe.load(), 10u);
   EXPECT_EQ(Compteur_IT625.load(), 3u);
   // Nothing new: nothing happens.
   LANCER_5MSEC();
-  EXPECT_EQ(CompteurTempsGraphe, 10u);
+  EXPECT_EQ(CompteurTempsGraphe.load(), 10u);
 }
 
 TEST_F(ticksTest, RingIndicesWrapAtTheEnd) {

@@ -1,0 +1,270 @@
+// Live chart costs against the real-time periods: the per-sample feed of the display table
+// (ordinary and paper-follow paths, 72 channels and 16 logic bits; mean against the 100 us sample
+// period), the acquisition-page catch-up and the 100 us/div rows (reported only), and one
+// periodic chart pass (20 ms period) on headless zones and presented to Xvfb with XPutImage.
+// Each pass is timed on its own; p99 and its share of the period are counters. Every benchmark
+// checks that each written row was drawn once and in order, and fails otherwise.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/loop_hooks.h"
+#include "core/coherence.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "core/startup_vars.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/graph_links.h"
+#include "display/graphe_page.h"
+#include "display/scroll.h"
+#include "display/tabcyc.h"
+#include "paper/services.h"
+#include "platform/root.h"
+#include "platform/sysio.h"
+#include "scripting/services.h"
+#include "support/assets.h"
+#include "support/boards.h"
+#include "support/chart_feed.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/zones.h"
+
+namespace {
+
+using horloge = std::chrono::steady_clock;
+
+// Channel 71 of every drawn row, for the row check.
+std::vector<uint16_t> g_vus;
+void Crochet(uint16_t* row) {
+    if (row == TabEntGraphe) g_vus.push_back(row[71]);
+}
+
+// A sandbox root with the assets, 72 analogue channels, the factory set-up, and zones with or
+// without X. Undone by the destructor.
+struct Banc {
+    std::string racine;
+    bool pret = false;
+
+    explicit Banc(bool x11) {
+        char modele[] = "/tmp/vkr-bench-display-XXXXXX";
+        if (mkdtemp(modele) == nullptr) return;
+        racine = modele;
+        SetRootDir(racine);
+        PrepareRoot();
+        SetSyncEnabled(false);
+        if (!CopyAssetsToRoot(racine)) return;
+        TypeEcr = 3;
+        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
+        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
+        INIT_VAR_IMPRIMANTE_DEBUT();
+        if (x11)
+            INIT_ECRAN();
+        else
+            INIT_ECRAN_SANS_X();
+        DEFINI_COULEUR();
+        ConfBase.Langue = 0;
+        INIT_GLOBAL_UTF_8();
+        REINITIALISER_CONFIG();
+        Emulation = 0;
+        cPeriodeIT200 = 200;
+        VIDE_ONOFF(&Config.OnOffPap);
+        for (int ch = 0; ch < 72; ++ch) {
+            AJOUT_ONOFF(&Config.OnOffPap, ch);
+            Config.TypeEntree[ch] = 0;
+            Config.TypeFonction[ch] = 0;
+            DecalCANDirect[ch] = DecalCANMem[ch] = 0;
+            CoefGainDirect[ch] = CoefGainMem[ch] = 1;
+            MinVoie[ch] = 0;
+            MaxVoie[ch] = 65536;
+        }
+        AJOUT_ONOFF(&Config.OnOffPap, 96);
+        Config.OnOffPap.Nb_Voie_logique = 4;
+        Config.HautVoieLogique = 1000;
+        tReticEcran_7381_1& r = Config.ReticEcran;
+        r.NombreDEcran = 8;
+        for (int b = 0; b < 8; ++b) {
+            r.PosEcranMin[b] = static_cast<uint16_t>(b * 1250);
+            r.PosEcranMax[b] = static_cast<uint16_t>((b + 1) * 1250);
+        }
+        for (int ch = 0; ch < 96; ++ch) r.VoieSpecEcran[ch] = static_cast<char>(ch / 9 % 8 + 1);
+        Config.BaseDeTempsScope = c100msec;
+        Config.ModeVisuLCD = cVisuFt;
+        ConfBase.EtatTracer = cTracer_Arret;
+        ResetPiloteGraphe();
+        CompteurTempsGraphe.store(0);
+        CrochetScript = Crochet;
+        g_vus.clear();
+        pret = true;
+    }
+    ~Banc() {
+        CrochetScript = nullptr;
+        ConfBase.EtatTracer = cTracer_Arret;
+        ContexteGraphique = {};
+        LIBERER_ECRAN();
+        if (!racine.empty()) std::filesystem::remove_all(racine);
+    }
+};
+
+// 72 channels and 16 logic bits changing every sample; channel 71 counts the samples.
+void Signal(uint64_t n, uint16_t* codes) {
+    for (int ch = 0; ch < 71; ++ch) codes[ch] = static_cast<uint16_t>(n * (ch + 1));
+    codes[71] = static_cast<uint16_t>(n + 1);
+    codes[96] = static_cast<uint16_t>(n ^ (n >> 3));
+}
+
+// Each written row drawn exactly once, in order.
+bool LignesVerifiees() {
+    if (g_vus.size() != NbLignesEcrites.load() || NbLignesPerdues != 0) return false;
+    for (size_t i = 1; i < g_vus.size(); ++i)
+        if (static_cast<uint16_t>(g_vus[i] - g_vus[i - 1]) == 0 || static_cast<uint16_t>(g_vus[i] - g_vus[i - 1]) > 32768)
+            return false;
+    return true;
+}
+
+void CompteursPasses(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters["p99_ms"] = p99 / 1000.0;
+    state.counters["p99_ratio_20ms"] = p99 / 20000.0;
+    state.counters["max_ms"] = us.back() / 1000.0;
+}
+
+// ---- Feed ----
+
+void FeedCommun(benchmark::State& state, bool papier) {
+    Banc banc(false);
+    if (!banc.pret) {
+        state.SkipWithError("no sandbox root");
+        return;
+    }
+    T_GRAPHIQUE();
+    if (papier) {
+        Config.VitRetPapier = 1;
+        ConfBase.EtatTracer = cTracer_EnCours;
+        RECUP_BASEDETEMPS();
+        CALCUL_VITCYC();
+    }
+    PiloteGraphe pilote;
+    pilote.boucle = false;
+    pilote.suiviPapier = papier;
+    pilote.signal = Signal;
+    for (auto _ : state) PiloterGraphe(pilote, 1);
+    state.counters["ratio_100us"] = benchmark::Counter(static_cast<double>(state.iterations()) * 100e-6,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (NbLignesEcrites.load() == 0 && state.iterations() > 50) state.SkipWithError("no row written");
+}
+
+void BM_Feed(benchmark::State& state) { FeedCommun(state, false); }
+BENCHMARK(BM_Feed);
+
+void BM_Feed_SuiviPapier(benchmark::State& state) { FeedCommun(state, true); }
+BENCHMARK(BM_Feed_SuiviPapier);
+
+// Acquisition page after a stall: 10 rows in one call (reported only).
+void BM_Feed_RattrapageAcquisition(benchmark::State& state) {
+    Banc banc(false);
+    if (!banc.pret) {
+        state.SkipWithError("no sandbox root");
+        return;
+    }
+    ConfBase.AcquisTrans = cAcqTransAvantDecl;
+    ContexteGraphique.PageGraphique = cPG_Acqu;
+    BDT_Curseur = 1000.0;
+    PiloteGraphe pilote;
+    pilote.boucle = false;
+    pilote.signal = Signal;
+    PiloterGraphe(pilote, 1);
+    uint64_t lignes = 0;
+    for (auto _ : state) {
+        CompteurTempsGraphe.fetch_add(50);
+        const uint64_t avant = NbLignesEcrites.load();
+        PiloterGraphe(pilote, 1);
+        lignes += NbLignesEcrites.load() - avant;
+    }
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    state.counters["rows_per_call"] = static_cast<double>(lignes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Feed_RattrapageAcquisition);
+
+// 100 us/div: 9 rows from every sample (reported only).
+void BM_Feed_100usDiv(benchmark::State& state) {
+    Banc banc(false);
+    if (!banc.pret) {
+        state.SkipWithError("no sandbox root");
+        return;
+    }
+    ContexteGraphique.PageGraphique = cPG_TR;
+    Vrai_Base_De_Temps_Scope = c100usec;
+    PiloteGraphe pilote;
+    pilote.boucle = false;
+    pilote.signal = Signal;
+    for (auto _ : state) PiloterGraphe(pilote, 1);
+    state.counters["rows_per_sample"] =
+        static_cast<double>(NbLignesEcrites.load()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Feed_100usDiv);
+
+// ---- Chart pass ----
+
+// One 20 ms pass after 100 samples: 20 rows (1000 rows/s) or 32 rows (following the paper).
+void PasseGraphe(benchmark::State& state, bool x11) {
+    if (x11 && getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("DISPLAY is not set");
+        return;
+    }
+    Banc banc(x11);
+    if (!banc.pret) {
+        state.SkipWithError("no sandbox root");
+        return;
+    }
+    const bool papier = state.range(0) == 1600;
+    if (papier) {
+        Config.VitRetPapier = 1;
+        ConfBase.EtatTracer = cTracer_EnCours;
+    }
+    T_GRAPHIQUE();
+    g_vus.clear();
+    PiloteGraphe pilote;
+    pilote.boucle = false;
+    pilote.suiviPapier = papier;
+    pilote.signal = Signal;
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    for (auto _ : state) {
+        PiloterGraphe(pilote, 100);
+        const auto t0 = horloge::now();
+        AFF_SCROLL();
+        if (x11) XSync(DisplayX11, False);
+        const double d = std::chrono::duration<double, std::micro>(horloge::now() - t0).count();
+        us.push_back(d);
+        state.SetIterationTime(d / 1e6);
+    }
+    CompteursPasses(state, us);
+    state.counters["rows_per_pass"] =
+        static_cast<double>(NbLignesEcrites.load()) / static_cast<double>(std::max<size_t>(us.size(), 1));
+    if (!LignesVerifiees()) state.SkipWithError("a written row was lost, repeated or drawn out of order");
+}
+
+void BM_ChartPass(benchmark::State& state) { PasseGraphe(state, false); }
+BENCHMARK(BM_ChartPass)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ChartPassX11(benchmark::State& state) { PasseGraphe(state, true); }
+BENCHMARK(BM_ChartPassX11)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,91 @@
+// What the live chart and its page use of parts built elsewhere: the acquisition state, the
+// oscilloscope mode and the autoset, the memory and record view, cursors, bargraph, numeric and
+// text panels, spectrum, XY plot and the display forms. The pending bodies
+// (display/chart_links_pending.cpp) are weak: each notes its call (the per-sample ones stay
+// silent) until its owner builds it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// ---- Acquisition engine ----
+
+// 1 while a mixed recording (paper trace with a memory acquisition) runs.
+extern char MixteEnCours;
+// 1 while the slow acquisition is shown progressively on the chart.
+extern char AfficherAcquisLente;
+// 1 while a go/no-go template is tested as a trigger (the feed advances its pointer).
+extern char GabaritATester;
+// Template pointer of the go/no-go test, advanced once per display row.
+void AVANCE_GABARIT();
+// Memory acquisition fill (sample indexes), rows left after the trigger, pre-trigger share in
+// per cent, bank shown, and whether the memory holds a valid block.
+extern std::atomic<int64_t> Ptr_Acquisition;
+extern int64_t Adr_Debut_Acquisition;
+extern std::atomic<int64_t> NombreApresTrigger;
+extern char VraiDeclench;
+extern int NbBanqueSortie;
+extern char Valid_Bloc;
+
+// ---- Oscilloscope mode and autoset ----
+
+// Scope state: 0 stopped, 1 armed, 2 waiting for the trigger, 3 after it, 4 trace ready.
+extern char AppelOscilloscope;
+extern char DemandeTraceOscilloscope;
+// 1 while the FPGA captures the scope screen.
+extern char OscilloAcqXilinx;
+// 1 while the autoset runs (the feed only folds).
+extern char AutoSet;
+void RESET_SCOPE();
+// Software scope trigger, once per display row on the fast thread.
+void ATTENTE_SCOPE();
+void DEMANDE_TRACESCOPE();
+void FREEZE_SCOPE();
+void LANCE_AUTO_TRIGGER();
+
+// ---- Memory and record view ----
+
+// Step state of the memory-chart computation (0 idle).
+extern char DemandeAffAuxilMem;
+void CALCUL_GRAPH_FT_MEM();
+void CALCUL_GRAPHIQUE_MEM();
+void LANCER_CALCUL_MEM();
+void AFF_POS_TRIG();
+// "%d/%d" of a bank (empty in power analysis); dst of at least 16 bytes.
+void AFF_NUMERO_BLOC(char* dst, int bank);
+
+// ---- Cursors, bargraph, panels, spectrum, XY, forms ----
+
+extern char ValiditeCurseur;
+void AJOUTER_IHM_CURSEUR();
+void MENU_GRAPHE_SORTIE();
+void AFF_BARGRAPH();
+void AFF_DMM_GRAPHIQUE(char mode);
+void AFF_VALEUR_VOIE();
+void AFF_VALEUR_VOIE_TOT();
+void RECALCUL_PNG_FFT();
+void AFFICH_GRAPH_XY();
+void FORM_BORNE();
+void FORM_BORNE_T();
+void INIT_FORM_GRAPHIQUE();
+// Paper graticule layout of the bands (paper recorder).
+void VALID_INIT_RET();
+// Battery gauge of the status line.
+void CALCUL_BATTERIE_VER();
+// Colour picker over CouleurIHM, returning to LeRetourMenu.
+void MENU_COULEUR_GRAPHE();
+// Channel list of the oscilloscope trigger (returns through CHOIX_VOIE_DECL_RETOUR).
+void CHOIX_VOIE_DECL();
+// Annotation form of a running paper trace.
+void FORM_ANNOT_();
+// Window of the whole memory record (memory view).
+extern double Duree_Fenetre_Max;
+
+// ---- Pages of other parts refreshed by the periodic display ----
+
+void AFFICH_CYCLIQUE_CONFIG();
+void REFRESH_LED_IRIG();
+void T_RELEASE_OPTION();
+// Page resets.
+void RESET_IHM();
+void RAZ_MEM();

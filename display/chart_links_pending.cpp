@@ -1,0 +1,70 @@
+// Pending bodies of what the live chart and its page use of parts built elsewhere
+// (display/chart_links.h): each notes its call, except those run per sample or per row on the
+// fast thread, which stay silent. Weak, so the owner's definition replaces each one.
+#include "display/chart_links.h"
+
+#include <cstdio>
+
+#include "platform/calllog.h"
+#include "ui/contexte_ihm.h"
+
+#define PENDING __attribute__((weak))
+
+PENDING char MixteEnCours = 0;
+PENDING char AfficherAcquisLente = 0;
+PENDING char GabaritATester = 0;
+PENDING void AVANCE_GABARIT() {}
+PENDING std::atomic<int64_t> Ptr_Acquisition{0};
+PENDING int64_t Adr_Debut_Acquisition = 0;
+PENDING std::atomic<int64_t> NombreApresTrigger{0};
+PENDING char VraiDeclench = 0;
+PENDING int NbBanqueSortie = 0;
+
+PENDING char AppelOscilloscope = 0;
+PENDING char DemandeTraceOscilloscope = 0;
+PENDING char OscilloAcqXilinx = 0;
+PENDING char AutoSet = 0;
+PENDING void RESET_SCOPE() { NoteCall("RESET_SCOPE"); }
+PENDING void ATTENTE_SCOPE() {}
+PENDING void DEMANDE_TRACESCOPE() { NoteCall("DEMANDE_TRACESCOPE"); }
+PENDING void FREEZE_SCOPE() { NoteCall("FREEZE_SCOPE"); }
+PENDING void LANCE_AUTO_TRIGGER() { NoteCall("LANCE_AUTO_TRIGGER"); }
+
+PENDING char DemandeAffAuxilMem = 0;
+PENDING void CALCUL_GRAPH_FT_MEM() { NoteCall("CALCUL_GRAPH_FT_MEM"); }
+PENDING void CALCUL_GRAPHIQUE_MEM() { NoteCall("CALCUL_GRAPHIQUE_MEM"); }
+PENDING void LANCER_CALCUL_MEM() { NoteCall("LANCER_CALCUL_MEM"); }
+PENDING void AFF_POS_TRIG() { NoteCall("AFF_POS_TRIG"); }
+PENDING void AFF_NUMERO_BLOC(char* dst, int) {
+    NoteCall("AFF_NUMERO_BLOC");
+    if (dst != nullptr) dst[0] = '\0';
+}
+PENDING double Duree_Fenetre_Max = 1e9;
+
+PENDING char ValiditeCurseur = 0;
+PENDING void AJOUTER_IHM_CURSEUR() { NoteCall("AJOUTER_IHM_CURSEUR"); }
+PENDING void MENU_GRAPHE_SORTIE() { NoteCall("MENU_GRAPHE_SORTIE"); }
+PENDING void AFF_BARGRAPH() { NoteCall("AFF_BARGRAPH"); }
+PENDING void AFF_DMM_GRAPHIQUE(char) { NoteCall("AFF_DMM_GRAPHIQUE"); }
+PENDING void AFF_VALEUR_VOIE() { NoteCall("AFF_VALEUR_VOIE"); }
+PENDING void AFF_VALEUR_VOIE_TOT() { NoteCall("AFF_VALEUR_VOIE_TOT"); }
+PENDING void RECALCUL_PNG_FFT() { NoteCall("RECALCUL_PNG_FFT"); }
+PENDING void AFFICH_GRAPH_XY() { NoteCall("AFFICH_GRAPH_XY"); }
+PENDING void FORM_BORNE() { NoteCall("FORM_BORNE"); }
+PENDING void FORM_BORNE_T() { NoteCall("FORM_BORNE_T"); }
+PENDING void INIT_FORM_GRAPHIQUE() { NoteCall("INIT_FORM_GRAPHIQUE"); }
+PENDING void VALID_INIT_RET() { NoteCall("VALID_INIT_RET"); }
+PENDING void CALCUL_BATTERIE_VER() { NoteCall("CALCUL_BATTERIE_VER"); }
+PENDING void MENU_COULEUR_GRAPHE() { NoteCall("MENU_COULEUR_GRAPHE"); }
+PENDING void CHOIX_VOIE_DECL() { NoteCall("CHOIX_VOIE_DECL"); }
+PENDING void FORM_ANNOT_() { NoteCall("FORM_ANNOT_"); }
+
+PENDING void AFFICH_CYCLIQUE_CONFIG() { NoteCall("AFFICH_CYCLIQUE_CONFIG"); }
+PENDING void REFRESH_LED_IRIG() { NoteCall("REFRESH_LED_IRIG"); }
+PENDING void T_RELEASE_OPTION() { NoteCall("T_RELEASE_OPTION"); }
+// The page-reset lines the chart relies on: a zeroed UI context.
+PENDING void RESET_IHM() {
+    NoteCall("RESET_IHM");
+    ContexteIHM = {};
+}
+PENDING void RAZ_MEM() { NoteCall("RAZ_MEM"); }

@@ -1,0 +1,36 @@
+// Channel colours of the chart drawings. Main thread.
+#include "display/couleurs_voie.h"
+
+#include "core/varconf.h"
+#include "display/graph_links.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+
+uint32_t VRAI_COULEUR(int ch) {
+    if (ch < 0 || ch >= 96) return static_cast<uint32_t>(Config.CoulReticule);
+    // A power-analysis memory chart shows parameters, in their own colours.
+    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.TypeGraphe == cGrapheMem)
+        return COUL_PARAM(ch);
+    return static_cast<uint32_t>(Config.CouleurVoie[ch]);
+}
+
+uint32_t CCOUL(int ch) {
+    const uint32_t c = VRAI_COULEUR(ch) & 0xFFFFFFu;
+    const uint32_t fond = static_cast<uint32_t>(Config.CoulFondLCD) & 0xFFFFFFu;
+    const uint32_t retic = static_cast<uint32_t>(Config.CoulReticule) & 0xFFFFFFu;
+    if (c == fond || c == retic) return retic ^ 1u;
+    return c;
+}
+
+uint32_t CCOULONG(int ch) { return CCOUL(ch); }
+
+uint32_t VRAI_CCOUL_LOG(uint8_t input, uint8_t bit) {
+    uint32_t c;
+    if (bit == 1 && Config.ValiditeCouleurLogErreur == 1)
+        c = static_cast<uint32_t>(Config.CoulLogErreur);
+    else
+        c = static_cast<uint32_t>(Config.CouleurVoieLogique[input < 32 ? input : 31]);
+    if ((c & 0xFFFFFFu) == (static_cast<uint32_t>(Config.CoulFondLCD) & 0xFFFFFFu))
+        c = static_cast<uint32_t>(Config.CoulReticule);
+    return c;
+}

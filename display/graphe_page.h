@@ -1,0 +1,75 @@
+// Graph page controller: opening and rebuilding the page, its display modes and full-screen
+// graph, freezing and restarting the live chart, the time base, the display settings and the
+// band sub-menu, and the way in from the base bar. Main thread.
+#pragma once
+
+#include <cstdint>
+
+// Open sub-menu of the graph page (2 screen, 5 colours, 6 channel band, 7 labels not drawn).
+extern char SousMenuGraphique;
+// Channel edited in the band sub-menu, band count being edited.
+extern char ParamVoieIHM;
+extern char NbEcranIHM;
+// Band-position diagram being edited (1/40 mm of paper).
+extern uint16_t HauteurDiagramme;
+extern uint16_t DebutDiagramme;
+// 1 while the page is being rebuilt.
+extern char OnCalculGraphe;
+// Last XY point, 65535 = none (the XY trace restarts).
+extern uint16_t AncPosXY_X;
+// Channel names written into the graticule (MESSAGE_ENTREE buffers of the band sub-menu).
+extern char MessChanPlus[8 * 27];
+extern char MessChanPlus2[27];
+
+// ---- Opening and rebuilding ----
+
+void T_GRAPHIQUE();
+void T_GRAPHIQUE_IHM();
+void INIT_GRAPH(char keys);
+void RELANCE_GRAPHE();
+void T_GRAPHIQUE_AVANT();
+void REAFFICHAGE__FT(char mode);
+void REAFFICHAGE_FT();
+void REAFFICH_FT();
+void REAFFICH_GRAPHIQUE();
+// Graph parameters: source of the folded codes, graticule settings in use, time base.
+void CALCUL_PARAM_GRA();
+
+// ---- Freeze ----
+
+void MOD_FREEZE();
+
+// ---- Display settings ----
+
+void MOD_GRAPHE_FT();
+void MOD_GRAPHE_XY();
+void MOD_TYPEECRAN();
+void MOD_RETICULE_LCD();
+void MOD_VITESSE_RETICULE();
+void MOD_VITECRAN_ACQU();
+void MOD_RETICULE_GRAPHIQUE();
+void MOD_COULEUR_RETICULE();
+void MOD_COULEUR_FondLCD();
+void MOD_COULEUR_CURSEUR();
+void MENU_ONOFF_GRA();
+void RET_ONOFF_GRA();
+void RETOUR_MENU_GRAPHIQUE_DEPART();
+
+// ---- Bands ----
+
+void CHANGE_VOIE_HAUT();
+void CHANGE_VOIE_BAS();
+void MENU_GRAPHE_RETICULE_VOIE();
+void MOD_ENTREE_RETIC_SCRUTE();
+void M_ENTREE_RETIC_SCRUTE_RETOUR();
+void TEST_VALID_VOIE_SCOPE();
+void INIT_RETICULE_ECRAN();
+void MOD_NOMBRE_ECRAN();
+void CHANGE_RET_AVECVOIE_LOGIQUE();
+void CALCUL_DIAGRAMME();
+void MOD_HAUTEUR_DIAGRAMME();
+
+// ---- The way in from the base bar and the main page ----
+
+void MOD_GRAPHE_SCOPE_FT();
+void APPEL_GRAPHE_TR();

@@ -1,0 +1,159 @@
+// Graph page menus: which keys the column holds in each state, the time-base list and its
+// return, and the limits of the oscilloscope trigger panel.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/startup_vars.h"
+#include "graphe_fixture.h"
+#include "settings/services.h"
+#include "ui/capture.h"
+#include "ui/controles.h"
+#include "ui/liste_radio.h"
+#include "ui/messages.h"
+
+namespace {
+
+class Menus : public GrapheTest {
+ protected:
+    void SetUp() override {
+        GrapheTest::SetUp();
+        Config.ModeVisuLCD = cVisuFt;
+        Config.BaseDeTempsScope = c100msec;
+        Config.ModeAcqui = 0;
+        ConfBase.ModeExpert = 0;
+        ConfBase.EtatTracer = cTracer_Arret;
+        T_GRAPHIQUE();
+    }
+    void TearDown() override {
+        ConfBase.EtatTracer = cTracer_Arret;
+        GrapheTest::TearDown();
+    }
+    std::set<void (*)()> Touches() {
+        MENU_GRAPHIQUE_GLOBAL();
+        std::set<void (*)()> s;
+        for (int i = 0; i < TAB_CONTROLE_GRAPHIQUE.CompteurControle; ++i)
+            s.insert(TAB_CONTROLE_GRAPHIQUE.Controle[i].Appuie);
+        return s;
+    }
+};
+
+TEST_F(Menus, TheColumnShowsTheKeysOfTheState) {
+    struct Cas {
+        const char* nom;
+        char gele, expert, complet;
+        int tracer;
+        int code;
+        int mode;
+        std::set<void (*)()> presentes, absentes;
+    };
+    const std::set<void (*)()> panneau = {CHOIX_VOIE_DECL, MOD_POS_TRIG_TR_INC, MOD_POS_TRIG_TR_DEC,
+                                          MOD_POS_PRE_TRIG_TR_INC, MOD_POS_PRE_TRIG_TR_DEC};
+    const Cas cas[] = {
+        {"idle", 0, 0, 0, cTracer_Arret, c100msec, cVisuFt,
+         {CREE_FICHIER_BMP, GRAPHIQUE_COMPLET, FORM_BORNE_T, MENU_ONOFF_GRA, MOD_FREEZE, CHANGER_BDT_TR,
+          APPEL_AUTO_TRIGGER, FORM_ENTREE},
+         {AFF_MENU_TRACER_MEM_DEP, CHOIX_VOIE_DECL, FORM_ANNOT_, CHANGE_VITESSE_PAPIER}},
+        {"frozen", 1, 0, 0, cTracer_Arret, c100msec, cVisuFt, {MOD_FREEZE, AFF_MENU_TRACER_MEM_DEP},
+         {CHANGER_BDT_TR, APPEL_AUTO_TRIGGER, FORM_ENTREE}},
+        {"expert mode", 0, 1, 0, cTracer_Arret, c100msec, cVisuFt, {MOD_FREEZE, CHANGER_BDT_TR},
+         {MENU_ONOFF_GRA, APPEL_AUTO_TRIGGER, FORM_ENTREE}},
+        {"trace running", 0, 0, 0, cTracer_EnCours, c100msec, cVisuFt,
+         {CHANGER_BDT_TR, FORM_ENTREE, FORM_ANNOT_, CHANGE_VITESSE_PAPIER},
+         {APPEL_AUTO_TRIGGER, TRIGGER_MIXTE_IHM_DIRECT_NEW}},
+        {"trace waiting", 0, 0, 0, cTracer_AttenteDeclenchement, c100msec, cVisuFt,
+         {TRIGGER_MIXTE_IHM_DIRECT_NEW, CHANGE_VITESSE_PAPIER}, {FORM_ANNOT_}},
+        {"50 ms/div", 0, 0, 0, cTracer_Arret, c50msec, cVisuFt, panneau, {FORM_ENTREE}},
+        {"full screen", 0, 0, 1, cTracer_Arret, c100msec, cVisuFt, {}, {MOD_FREEZE, CREE_FICHIER_BMP}},
+        {"text page", 0, 0, 0, cTracer_Arret, c100msec, cVisuTexte, {}, {MOD_FREEZE, CREE_FICHIER_BMP}},
+        {"spectrum", 0, 0, 0, cTracer_Arret, c100msec, cVisuFFT, {}, {MOD_FREEZE, CREE_FICHIER_BMP}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ContexteGraphique.FreezeEcran = c.gele;
+        ConfBase.ModeExpert = c.expert;
+        GraphiqueComplet = c.complet;
+        ConfBase.EtatTracer = static_cast<tTracer>(c.tracer);
+        Vrai_Base_De_Temps_Scope = c.code;
+        Config.ModeVisuLCD = static_cast<tModeVisuLCD>(c.mode);
+        const std::set<void (*)()> t = Touches();
+        for (auto f : c.presentes) EXPECT_EQ(t.count(f), 1u);
+        for (auto f : c.absentes) EXPECT_EQ(t.count(f), 0u);
+        if (c.complet || c.mode == cVisuTexte || c.mode == cVisuFFT) {
+            EXPECT_EQ(t.size(), 0u) << "the column is empty";
+        }
+    }
+    GraphiqueComplet = 0;
+    ContexteGraphique.FreezeEcran = 0;
+    ConfBase.ModeExpert = 0;
+    Config.ModeVisuLCD = cVisuFt;
+}
+
+TEST_F(Menus, TheTimeBaseListStartsAtTheLowestAllowedCode) {
+    struct Cas {
+        const char* nom;
+        int tracer;
+        char emulation;
+        int premierCode, entreePapier;
+    };
+    for (const Cas& c : {Cas{"idle", cTracer_Arret, 0, c100usec, 0}, Cas{"tracing", cTracer_EnCours, 0, c100msec, 1},
+                         Cas{"emulation", cTracer_Arret, 1, c20msec, 0}}) {
+        SCOPED_TRACE(c.nom);
+        ConfBase.EtatTracer = static_cast<tTracer>(c.tracer);
+        Emulation = c.emulation;
+        Vrai_Base_De_Temps_Scope = c100msec;
+        CHANGER_BDT_TR();
+        ASSERT_NE(Mess_Radio, nullptr);
+        const int papier = c.entreePapier;
+        EXPECT_EQ(NombreRadio, 1 + papier + (c1Heure - (c.tracer ? c100msec : c100usec) + 1));
+        EXPECT_STREQ(Mess_Radio, POS_MESS(&M_Annulation));
+        if (papier) EXPECT_STREQ(Mess_Radio + cLongItemRadio, "Vitesse papier");
+        EXPECT_STREQ(Mess_Radio + (1 + papier) * cLongItemRadio, c.tracer ? "100ms/div" : "100\xB5s/div");
+        EXPECT_EQ(CODE_BDT_LISTE(1), c.premierCode);
+        EXPECT_EQ(ProcFINIHM, CHOIX_BDT_RETOUR);
+        // Cancel changes nothing.
+        const tTemps avant = Config.BaseDeTempsScope;
+        PositionRadio = 0;
+        CHOIX_BDT_RETOUR();
+        EXPECT_EQ(Config.BaseDeTempsScope, avant);
+        PositionRadio = -1;
+        CHOIX_BDT_RETOUR();
+        EXPECT_EQ(Config.BaseDeTempsScope, avant);
+        // Entry 3 of the time bases.
+        PositionRadio = 3 + papier;
+        CHOIX_BDT_RETOUR();
+        const int attendu = std::max(3 + (c.tracer ? 24 : 15), c.emulation ? int{c20msec} : 0);
+        EXPECT_EQ(Config.BaseDeTempsScope, attendu);
+    }
+    // With a trace, the paper entry makes the chart follow the paper.
+    ConfBase.EtatTracer = cTracer_EnCours;
+    Emulation = 0;
+    Config.VitRetPapier = 0;
+    CHANGER_BDT_TR();
+    PositionRadio = 1;
+    CHOIX_BDT_RETOUR();
+    EXPECT_EQ(Config.VitRetPapier, 1);
+    EXPECT_EQ(BaseDeTempsExterne, 1);
+    ConfBase.EtatTracer = cTracer_Arret;
+}
+
+TEST_F(Menus, TheTriggerPanelKeepsItsLimits) {
+    Config.ValeurTriggerScope = 0;
+    Config.PreDeclenchScope = 5;
+    for (int k = 0; k < 30; ++k) MOD_POS_TRIG_TR_INC();
+    EXPECT_EQ(Config.ValeurTriggerScope, 100);
+    for (int k = 0; k < 30; ++k) MOD_POS_TRIG_TR_DEC();
+    EXPECT_EQ(Config.ValeurTriggerScope, -100);
+    for (int k = 0; k < 30; ++k) MOD_POS_PRE_TRIG_TR_INC();
+    EXPECT_EQ(Config.PreDeclenchScope, 10);
+    for (int k = 0; k < 30; ++k) MOD_POS_PRE_TRIG_TR_DEC();
+    EXPECT_EQ(Config.PreDeclenchScope, 0);
+    EXPECT_GE(CallCount("RESET_SCOPE"), 120);
+    CHOIX_FRONT_DECL_TR_1();
+    EXPECT_EQ(Config.FrontTriggerScope, 1);
+    CHOIX_FRONT_DECL_TR_0();
+    EXPECT_EQ(Config.FrontTriggerScope, 0);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Status line: its rectangle by kind, the memory acquisition line with its state and fill, the
+// paper trace line in two languages, the output page without a block, long names cut at the
+// line's end, and redraw requests honoured at the next periodic refresh.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "acquisition/acquisition_vars.h"
+#include "graphe_fixture.h"
+#include "storage/enreg_direct.h"
+#include "ui/menu_base.h"
+
+namespace {
+
+class Status : public GrapheTest {
+ protected:
+    void Langue(int l) {
+        ConfBase.Langue = static_cast<char>(l);
+        INIT_GLOBAL_UTF_8();
+    }
+    static std::string Ligne(int n) { return MessageStatus[n]; }
+};
+
+TEST_F(Status, TheRectangleFollowsTheStatusKind) {
+    const short sav = HautPolice[cPoliceNormale];
+    HautPolice[cPoliceNormale] = 20;
+    struct Cas {
+        int kind;
+        char modeAcqui;
+        int typeAttendu;
+        int x, h;
+    };
+    const int w4 = MaxEcranX / 4 - 4;
+    for (const Cas& c : {Cas{0, 0, 0, w4, HautTouche}, Cas{1, 1, 1, 0, 32}, Cas{1, 0, 3, 0, HautTouche},
+                         Cas{2, 0, 2, 0, HautTouche}, Cas{5, 1, 5, 0, HautTouche}}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " memory " << int(c.modeAcqui));
+        Config.ModeAcqui = c.modeAcqui;
+        INIT_RECTANGLE_STATUS(c.kind);
+        EXPECT_EQ(TypeStatus, c.typeAttendu);
+        EXPECT_EQ(RectStatus.X, c.x);
+        EXPECT_EQ(RectStatus.Y, 0);
+        EXPECT_EQ(RectStatus.H, c.h);
+        EXPECT_EQ(RectStatus.X + RectStatus.L, RectMenuBase.X);
+        EXPECT_EQ(FinStatusY, c.h);
+        EXPECT_EQ(RectStatus.Couleur, cCoulFondStatus);
+    }
+    // Kinds 6 and above keep the page's rectangle and where pages begin.
+    RectStatus = {3, 4, 5, 6, 0, 0, 0};
+    FinStatusY = 77;
+    INIT_RECTANGLE_STATUS(7);
+    EXPECT_EQ(RectStatus.X, 3);
+    EXPECT_EQ(RectStatus.H, 6);
+    EXPECT_EQ(FinStatusY, 77);
+    HautPolice[cPoliceNormale] = sav;
+    Config.ModeAcqui = 0;
+}
+
+TEST_F(Status, TheMemoryLineShowsTheStateAndItsFill) {
+    Config.ModeAcqui = 1;
+    RectStatus.X = 0;
+    Nb_Voie_Enreg = 3;
+    Longueur_Acquisition = 10000;
+    Adr_Debut_Acquisition = 5000;
+    struct Cas {
+        tAcquisTrans etat;
+        int64_t ecrit, reste;
+        char inhib;
+        const char* attendu;
+    };
+    VraiDeclench = 40;
+    const Cas cas[] = {
+        {cAcqTransAvantDecl, 3000, 0, 0, "Remplissage 10%"},
+        {cAcqTransAvantDecl, 3000, 0, 1, "Remplissage 10% (Décle.Inhib)"},
+        {cAcqTransApresDecl, 0, 2500, 1, "Après Déclenchement 75%"},
+        {cAcqTransAttenteDecl, 0, 0, 0, "Attente Déclenchement 40%"},
+        {cAcqTransTermine, 0, 0, 0, "Arrêt"},
+        {cAcquisTransArret, 0, 0, 0, "Arrêt"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.attendu);
+        ConfBase.AcquisTrans = c.etat;
+        Ptr_Acquisition.store(Adr_Debut_Acquisition + c.ecrit);
+        NombreApresTrigger.store(c.reste);
+        Config.InhibTrigger = c.inhib;
+        CALCUL_STATUS_MEM(0);
+        char attendu[128];
+        CONVERT_ISO(attendu, c.attendu);
+        const std::string l = Ligne(0);
+        ASSERT_EQ(l.rfind("Acquisition:", 0), 0u) << l;
+        EXPECT_EQ(l.substr(l.size() - std::strlen(attendu)), attendu) << l;
+    }
+    // On an ordinary page the state goes on the next line.
+    RectStatus.X = 316;
+    ConfBase.AcquisTrans = cAcqTransAvantDecl;
+    CALCUL_STATUS_MEM(0);
+    EXPECT_EQ(Ligne(0).find("Remplissage"), std::string::npos);
+    EXPECT_EQ(Ligne(1).rfind("Remplissage", 0), 0u);
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    Config.ModeAcqui = 0;
+}
+
+TEST_F(Status, ThePaperLineInFrenchAndEnglish) {
+    Config.ModeAcqui = 0;
+    Config.ModePapier = 0;
+    ImprimanteExterne = 0;
+    ConfBase.EtatTracer = cTracer_EnCours;
+    struct Cas {
+        int langue;
+        const char* debut;
+        const char* vitesse;
+    };
+    for (const Cas& c : {Cas{0, "Tracé:En cours ", "Vitesse : "}, Cas{1, "Plot:On ", "Speed : "}}) {
+        Langue(c.langue);
+        CALCUL_STATUS_TRACER();
+        char debut[64], vitesse[64];
+        CONVERT_ISO(debut, c.debut);
+        CONVERT_ISO(vitesse, c.vitesse);
+        EXPECT_EQ(Ligne(0).rfind(debut, 0), 0u) << Ligne(0);
+        EXPECT_NE(Ligne(0).find(vitesse), std::string::npos) << Ligne(0);
+    }
+    ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
+    Langue(0);
+    CALCUL_STATUS_TRACER();
+    char attente[64];
+    CONVERT_ISO(attente, "Tracé:Attente Déclench. ");
+    EXPECT_EQ(Ligne(0).rfind(attente, 0), 0u) << Ligne(0);
+    // With the paper mode the speed is not shown.
+    Config.ModePapier = 1;
+    CALCUL_STATUS_TRACER();
+    EXPECT_EQ(Ligne(0).find("Vitesse"), std::string::npos);
+    Config.ModePapier = 0;
+    ConfBase.EtatTracer = cTracer_Arret;
+}
+
+TEST_F(Status, TheOutputPageWithoutABlockSaysSo) {
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    ContexteGraphique.PageGraphique = cPG_Sortie;
+    Valid_Bloc = 0;
+    INIT_RECTANGLE_STATUS(2);
+    AFF_CYC_STATUS();
+    char attendu[64];
+    CONVERT_ISO(attendu, "Pas d'acquisition");
+    EXPECT_STREQ(MessageStatus[0], attendu);
+}
+
+TEST_F(Status, ALongFileNameIsCutAtTheLineEnd) {
+    FichierLentOuvert = 1;
+    std::snprintf(NomFichierLentAvecDrive, sizeof NomFichierLentAvecDrive, "/var/ftp/HD/%s",
+                  std::string(200, 'N').c_str());
+    CALCUL_STATUS_FICHIER_LENT(1);
+    EXPECT_EQ(std::strlen(MessageStatus[1]), static_cast<size_t>(cLongLigneStatus - 1));
+    EXPECT_EQ(std::string(MessageStatus[1], 10), std::string(10, 'N'));
+    // Drawn in a status line of key height, the text stops at the rectangle's end.
+    Config.ModeAcqui = 0;
+    INIT_RECTANGLE_STATUS(2);
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    AFF_CYC_STATUS();
+    FichierLentOuvert = 0;
+}
+
+TEST_F(Status, ARedrawRequestIsHonouredAtTheNextRefresh) {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    ContexteIHM.TypeIHM = cIHMMenu;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    INIT_RECTANGLE_STATUS(0);
+    DemandeAffStatusTracer.store(0);
+    DEMANDE_AFFICH_STATUS();
+    EXPECT_EQ(DemandeAffStatusTracer.load() & 1, 1);
+    AFF_STATUS();   // an ordinary redraw of the paper part leaves the request pending
+    EXPECT_EQ(DemandeAffStatusTracer.load() & 1, 1);
+    AFF_CYC_STATUS();
+    EXPECT_EQ(DemandeAffStatusTracer.load() & 1, 0);
+    // No request in the full-screen graph or on the start page.
+    for (tContexte_Touche t : {cTch_GraphiqueTotal, cPageGarde}) {
+        ContexteIHM.Contexte_Touche = t;
+        DEMANDE_AFFICH_STATUS();
+        EXPECT_EQ(DemandeAffStatusTracer.load() & 1, 0);
+    }
+    Config.ModeAcqui = 0;
+}
+
+}  // namespace

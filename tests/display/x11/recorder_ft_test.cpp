@@ -1,0 +1,89 @@
+// The running recorder on a private Xvfb: from the main page, the F(t) key of the base bar opens
+// the live chart, which moves while its soft-key column stays still; the quit key ends the run.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/assets.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "support/xdisplay.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class RecorderFt : public XDisplayTest {
+ protected:
+    void SetUp() override {
+        XDisplayTest::SetUp();
+        const char* tmp = getenv("TMPDIR");
+        std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-display-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(&modele[0]), nullptr);
+        root_ = fs::canonical(modele).string();
+        ASSERT_TRUE(CopyAssetsToRoot(root_));
+    }
+    void TearDown() override {
+        xvfb_.SaveScreenIfFailed();
+        prog_.Stop();
+        XDisplayTest::TearDown();
+        const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+        if (!(garder && std::string(garder) == "1")) {
+            std::error_code ec;
+            fs::remove_all(root_, ec);
+            fs::remove(root_ + ".stderr", ec);
+        }
+    }
+    std::vector<uint32_t> Zone(int x, int y, int w, int h) {
+        std::vector<uint32_t> v;
+        EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, w, h, &v));
+        return v;
+    }
+
+    std::string root_;
+    RecorderProcess prog_;
+};
+
+TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Dormir(1500);   // the start page gives way to the chart
+
+    // The main-page key shows the main page with the base bar of four buttons.
+    ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
+    Dormir(800);
+    // The F(t) key: the 4th button left of the soft-key column (1060), 70 pixels wide.
+    ASSERT_TRUE(xh::Click(Injector(), 815, 35));
+    Dormir(1500);
+
+    // The chart area (left of the label strip) and the soft-key column (x >= 1059, below the bar).
+    const int chartX = 10, chartY = 120, chartW = 700, chartH = 600;
+    const std::vector<uint32_t> graphe1 = Zone(chartX, chartY, chartW, chartH);
+    const std::vector<uint32_t> colonne1 = Zone(1059, 70, 1280 - 1059, 730);
+    Dormir(500);
+    const std::vector<uint32_t> graphe2 = Zone(chartX, chartY, chartW, chartH);
+    const std::vector<uint32_t> colonne2 = Zone(1059, 70, 1280 - 1059, 730);
+    EXPECT_NE(graphe1, graphe2) << "the chart did not move";
+    size_t differences = 0;
+    for (size_t i = 0; i < colonne1.size() && i < colonne2.size(); ++i) differences += colonne1[i] != colonne2[i];
+    EXPECT_EQ(differences, 0u) << "the soft-key column changed";
+
+    // Home (X key code 110) is the quit key in debug mode.
+    xh::MovePointer(Injector(), 640, 400);
+    ASSERT_TRUE(xh::TapKeycode(Injector(), 110));
+    ASSERT_TRUE(prog_.Wait(5000)) << "still running after the quit key";
+    EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
+}
+
+}  // namespace
