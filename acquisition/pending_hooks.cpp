@@ -26,7 +26,6 @@ void RECUP_DATA_SCOPE_XIL() {}
 void ACQUISITION_FFT() {}
 void IT_ACQUIS_200() {}
 void IT_ACQUIS_GLITCH() {}
-void ACQUIS_FIC() {}
 
 void CALC_ALARME() {}
 void DECLENCH_5msec() {}

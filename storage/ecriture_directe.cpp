@@ -28,6 +28,8 @@
 #include "platform/sysio.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"
+#include "acquisition/mapping.h"
+#include "storage/acquis_fichier.h"
 #include "storage/anneau_fichier.h"
 #include "storage/annotations.h"
 #include "storage/enreg_direct.h"
@@ -209,9 +211,13 @@ void Etape() {
         }
     }
     if (StatusFloppy == cStatusOK && ecr > lec) lec += static_cast<int32_t>(EcrireSegment(lec, ecr - lec));
+    const int32_t lecAvant = PointFlopLec.load(std::memory_order_relaxed);
+    const int32_t ecrits = ((lec - lecAvant) % longueur + longueur) % longueur;
     PointFlopLec.store(lec, std::memory_order_release);
-    NombreFlopASauver.store(0, std::memory_order_relaxed);
-    DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
+    // The words stored meanwhile stay counted, so that their step is asked for.
+    const int32_t reste = NombreFlopASauver.fetch_sub(ecrits, std::memory_order_relaxed) - ecrits;
+    if (reste < 0) NombreFlopASauver.fetch_add(-reste, std::memory_order_relaxed);
+    if (reste < TransfertMax) DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
 
     // One flush per step: none more when the writes just flushed (every 10 MB).
     if (!limiteAvant && SyncCount() == flushAvant) Sync();
@@ -406,10 +412,21 @@ void CALCUL_PointFlopLec() {
     if (TabMemFichier == nullptr || MaxTabMemFichier <= 0) return;
     const int32_t n = Mots();
     const int32_t longueur = 2 * MaxTabMemFichier;
+    int32_t t;
+    if (EnregFichierRapide == 1) {
+        // The ring mirrors the FPGA memory sample for sample: what it still holds is moved first,
+        // and the trigger row it gives (rounded down to 4 rows) places the file.
+        SAUVE_XIL_FIC(0);
+        ErreurTrigXil = 0;
+        const int64_t ligne = LEC_REG_LEC(OFS_LEC(Lec_PositionDeclencheur));
+        t = static_cast<int32_t>((static_cast<int64_t>(n) * (ligne - ligne % 4)) % longueur);
+    }
     const int32_t ecr = PointFlopEcr.load(std::memory_order_acquire);
     SavPointFlopEcr = SavPointFlopEcrTrig = ecr;
-    int32_t t = (ecr + ErreurTrigXil) % longueur;
-    t -= t % n;
+    if (EnregFichierRapide != 1) {
+        t = (ecr + ErreurTrigXil) % longueur;
+        t -= t % n;
+    }
     PositionPtrAcq = PositionDepartFichier = t;
     // Pre-trigger rows, at most what the ring holds.
     int64_t pre = static_cast<int64_t>(CALCUL_VRAI_PRE_TRIGGER()) * n;
@@ -549,7 +566,15 @@ void FERMETURE_FICHIER_DIRECT() {
     LibererTexte();
 }
 
-void VIDER_XIL_DISQUE() {}
+void VIDER_XIL_DISQUE() {
+    if (EnregFichierRapide != 1 || TabMemFichier == nullptr) return;
+    // Chunk by chunk until the copy reaches the FPGA's write position.
+    for (int k = 0; k < 1000; ++k) {
+        const int32_t avant = PointFlopEcr.load(std::memory_order_relaxed);
+        SAUVE_XIL_FIC(0);
+        if (PointFlopEcr.load(std::memory_order_relaxed) == avant) break;
+    }
+}
 
 void SAUVE_FIN_FICHIER_DIRECT() {
     if (TabMemFichier == nullptr) return;

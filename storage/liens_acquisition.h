@@ -15,6 +15,9 @@ int MOTS_LIGNE_ENREG(tOn_Off_7381_1* set);
 char MOTEUR_ACQUISITION();
 // Samples of the FPGA acquisition area.
 int64_t LONGUEUR_ACQUISITION_XILINX();
+// What the two answer until the acquisition engine gives them (its launch sets them).
+extern char MoteurAcquisitionFichier;
+extern int64_t LongueurXilinxFichier;
 // Arms the software engine's stored-point counter: the first point after 2 samples, then one
 // every `ratio` samples.
 void ARMER_COMPTEUR_MEM(int32_t ratio);
@@ -30,7 +33,9 @@ int32_t* COMPTEUR_MEM();
 int32_t* COMPTEUR_MEM_MAX();
 // The envelope of the current sample (min/max of every channel since the last stored point).
 void ENVELOPPE_ECHANTILLON();
-// The row of a stored point (channels 0..95, the logic word at 96), the envelope restarted.
+// Computes the row of a stored point from the envelope (which restarts), and the row last
+// computed (channels 0..95, the logic word at 96).
+void CALCUL_LIGNE_ACQUISE();
 const uint16_t* LIGNE_ACQUISE();
 // Rows may be stored (0 before the second trigger of a double-trigger acquisition).
 bool ACQUISITION_AUTORISEE();

@@ -20,8 +20,10 @@ int MOTS_LIGNE_ENREG(tOn_Off_7381_1* set) {
     return n > 0 ? n : 1;
 }
 
-char MOTEUR_ACQUISITION() { return 0; }
-int64_t LONGUEUR_ACQUISITION_XILINX() { return 0; }
+char MoteurAcquisitionFichier = 0;
+int64_t LongueurXilinxFichier = 0;
+char MOTEUR_ACQUISITION() { return MoteurAcquisitionFichier; }
+int64_t LONGUEUR_ACQUISITION_XILINX() { return LongueurXilinxFichier; }
 void ARMER_COMPTEUR_MEM(int32_t ratio) {
     *COMPTEUR_MEM() = 2;
     *COMPTEUR_MEM_MAX() = ratio > 0 ? ratio : 1;
@@ -54,9 +56,9 @@ int32_t* COMPTEUR_MEM() { return &CompteurMemInterim; }
 int32_t* COMPTEUR_MEM_MAX() { return &CompteurMemMaxInterim; }
 void ENVELOPPE_ECHANTILLON() {}
 // The plain mode of the envelope: the current value of every channel.
-const uint16_t* LIGNE_ACQUISE() {
+void CALCUL_LIGNE_ACQUISE() {
     for (int c = 0; c < 98 && c < cNbTabLecEntree; ++c) LigneInterim[c] = TabLecEntree[c];
-    return LigneInterim;
 }
+const uint16_t* LIGNE_ACQUISE() { return LigneInterim; }
 bool ACQUISITION_AUTORISEE() { return true; }
 int64_t* POSITION_XIL() { return &PositionXilInterim; }
