@@ -83,16 +83,22 @@ class DispatchTest : public EcranTest {
   }
 
   // Calls recorded since the last ClearCalls, without the hooks every dispatch runs (customer
-  // key hooks, overlays of the presentation, printer and Wi-Fi take-backs).
+  // key hooks, overlays of the presentation with the base bar, printer and Wi-Fi take-backs).
+  // A handler that opens the graph page is followed by the calls of the page it builds: only
+  // the handler itself is kept.
   static std::vector<std::string> Appels() {
     static const std::set<std::string> bruit = {
         "TEST_DIRI", "TEST_VEZEZIVO", "AFFICHAGE_LIGNE_POINTILLEE", "ECR_TEXTE_INTERNE_RETICULE",
         "ECR_ZONE_CURSEUR", "AFFICH_FFT", "ECR_ZONE_MATH", "AFF_TIMER", "VRAICOUL_FOND",
         "REVENIR_CHANGE_IMPRIMANTE", "REVENIR_CHANGE_RESEAU_WIFI", "TESTER_CONTROLE_RADIO",
-        "CLAVIER_FICTIF"};
+        "CLAVIER_FICTIF", "AFFICHE_MENU_BASE"};
+    static const std::set<std::string> pages = {"T_GRAPHIQUE", "MOD_RETICULE_GRAPHIQUE"};
     std::vector<std::string> out;
-    for (const std::string& s : CallSequence())
-      if (!bruit.count(s)) out.push_back(s);
+    for (const std::string& s : CallSequence()) {
+      if (bruit.count(s)) continue;
+      out.push_back(s);
+      if (pages.count(s)) break;
+    }
     return out;
   }
 

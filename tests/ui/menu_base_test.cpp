@@ -71,11 +71,13 @@ TEST_F(MenuBaseTest, NormalSetGeometryAndActions) {
   // The bar's buttons take presses outside the main-page key: trace, then the time chart.
   Appui(950, 35);
   EXPECT_EQ(CallCount("T_TRACER"), 1);
-  Appui(800, 35);
-  EXPECT_EQ(CallCount("CHANGE_AFFMEM_FT"), 1);
-  EXPECT_EQ(CallCount("MOD_GRAPHE_SCOPE_FT"), 1);
   Appui(880, 35);
   EXPECT_EQ(CallCount("T_SORTIE"), 1);
+  // The time chart key (last: it opens the graph page and its own bar); the chart's way in
+  // switches the memory display to the time chart once more.
+  Appui(800, 35);
+  EXPECT_EQ(CallCount("CHANGE_AFFMEM_FT"), 2);
+  EXPECT_EQ(CallCount("MOD_GRAPHE_SCOPE_FT"), 1);
 }
 
 TEST_F(MenuBaseTest, DrawnBarOnTheScreenImage) {
@@ -281,8 +283,9 @@ TEST_F(MenuBaseTest, SixQuickPressesShowThePicture) {
       Appui(1170, 35);
     }
     EXPECT_EQ(CallCount("PAGE_PRINCIPALE"), c.image ? 5 : 6) << c.nom;
-    EXPECT_EQ(ContexteIHM.Contexte_Touche, c.image ? cPageGarde : cValidite_Ihm) << c.nom;
-    EXPECT_EQ(ContexteIHM.TypeIHM, c.image ? cIHMRien : cIHMMenu) << c.nom;
+    // Without the picture the main page is open.
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, c.image ? cPageGarde : cTch_Fenetre) << c.nom;
+    EXPECT_EQ(ContexteIHM.TypeIHM, c.image ? cIHMRien : cIHMMode) << c.nom;
     EXPECT_EQ(Appel_Tch_Principale, 0) << c.nom;   // the count restarts
     if (c.image) {
       ASSERT_FALSE(PutsEnregistres().empty());
