@@ -8,6 +8,7 @@
 #include <string>
 
 #include "paper/services.h"
+#include "platform/calllog.h"
 #include "storage/media.h"
 #include "storage/noms.h"
 #include "ui/messages.h"
@@ -335,6 +336,22 @@ TEST_F(AnnotTest, PaperGetsTheTextOnItsLineAndTheMarkOnTwoLines) {
     EXPECT_EQ(CallCount("AFFICH_MESS_MEMOIRE"), 2);
     EXPECT_EQ(AppelAnnotMem, 65535) << "every record done";
     Config.Titre_Fichier = 0;
+}
+
+TEST_F(AnnotTest, DirectPaperAnnotationGoesToTheHeaderMarkerOrAcrossThePaper) {
+    FichierLentOuvert = 1;
+    NumeroChoixAnnotation = 2;   // slot 3: horizontal, at 30 %
+    ClearCalls();
+    APPEL_ANNOT_DIRECT();
+    EXPECT_STREQ(MessMarqueur_Diri, "slot 3");
+    EXPECT_EQ(PosMarqueurDiri3, (100 - 30) * 250 / 100);
+    EXPECT_EQ(CallCount("ENVOIE_TEXTE_HOR_TETE"), 1);
+    EXPECT_EQ(CallCount("ECRITURE_MESSAGE"), 0);
+    NumeroChoixAnnotation = 1;   // slot 2: vertical
+    APPEL_ANNOT_DIRECT();
+    EXPECT_EQ(CallCount("ECRITURE_MESSAGE"), 1);
+    ASSERT_EQ(CptAnnotMemLent, 2) << "both recorded in the slow file";
+    EXPECT_STREQ(TabAnnotMemLent[1].Message, "slot 2");
 }
 
 TEST_F(AnnotTest, LinkNameIsTheTextAfterTheLastBlank) {

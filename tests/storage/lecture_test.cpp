@@ -17,6 +17,7 @@
 #include "storage/bloc.h"
 #include "storage/entete_ancien.h"
 #include "storage/onoff_ancien.h"
+#include "storage/sauve_memoire.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/messages.h"
@@ -295,6 +296,8 @@ TEST_F(LectureTest, LoadingShowsTheFileAndRecoversItsSetUp) {
     EXPECT_EQ(Config.TypeEntree[0], cPT500) << "read from the recording's own set-up image";
     EXPECT_TRUE(TST_B_ONOFF(Config.OnOffPap, 0) && TST_B_ONOFF(Config.OnOffPap, 5));
     EXPECT_EQ(RECUP_VAL_FIC(4), 4);
+    // The memory reads of the view and the saves come from the file now.
+    for (int64_t n : {0, 7, 149}) EXPECT_EQ(MEM_LEC_SAV_FILE(n), n) << n;
 
     // Back to the memory.
     RESET_TAB_RECUP_REC();
