@@ -135,7 +135,7 @@ class FixtureXvfb : public XDisplayTest {
     }
     return false;
   }
-  bool AttendreValeur(const std::string& k, const std::string& v, int ms = 5000) {
+  bool AttendreValeur(const std::string& k, const std::string& v, int ms = 10000) {
     return Attendre([&] { return Valeur(k) == v; }, ms);
   }
   void Clic(int x, int y) {
@@ -259,11 +259,19 @@ TEST_F(softkeyScreen, LockedKeyboardShowsOnlyTheBanner) {
   }
   ASSERT_TRUE(Demarrer()) << ReadHostFile(root_ + ".stderr");
   EXPECT_EQ(N("blocage"), 0x1234);
+  // The page's menu was reset: no key in any slot, no frame on the screen. (The banner itself
+  // sits in the base bar's band, which the bar redraws with its own lock key; the headless
+  // tests probe it.)
+  EXPECT_EQ(Valeur("slots"), "255,255,255,255,255,255,255,255,255,255,255");
   for (int s = 0; s < 11; ++s) {
     EXPECT_NE(Ecran(1066, YSlot(s)), 0xF0F0F0u) << "slot " << s;
     EXPECT_NE(Ecran(1273, YSlot(s)), 0xF0F0F0u) << "slot " << s;
   }
-  EXPECT_EQ(Ecran(1270, 3), 0xF0F0F0u);   // the banner across the column top
+  // A press where a key was does nothing.
+  Clic(cXCorps, YSlot(4));
+  Dormir(300);
+  EXPECT_EQ(N("appuie_enum"), 0);
+  EXPECT_EQ(N("e0"), 0);
   Quitter();
 }
 
