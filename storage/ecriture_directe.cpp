@@ -199,6 +199,7 @@ void Etape() {
     const int32_t longueur = 2 * MaxTabMemFichier;
     const int32_t ecr = PointFlopEcr.load(std::memory_order_acquire);
     int32_t lec = PointFlopLec.load(std::memory_order_relaxed);
+    const int32_t lecAvant = lec;
     if (ecr < lec && StatusFloppy == cStatusOK) {
         const int64_t n = longueur - lec;
         const int64_t fait = EcrireSegment(lec, n);
@@ -211,7 +212,6 @@ void Etape() {
         }
     }
     if (StatusFloppy == cStatusOK && ecr > lec) lec += static_cast<int32_t>(EcrireSegment(lec, ecr - lec));
-    const int32_t lecAvant = PointFlopLec.load(std::memory_order_relaxed);
     const int32_t ecrits = ((lec - lecAvant) % longueur + longueur) % longueur;
     PointFlopLec.store(lec, std::memory_order_release);
     // The words stored meanwhile stay counted, so that their step is asked for.

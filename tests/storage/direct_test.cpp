@@ -193,6 +193,11 @@ TEST_F(DirectTest, MemoryModeWithDiskSavingRecordsThroughTheSamePath) {
     ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
     EXPECT_EQ(ValiditeAcquDirectDisque.load(), 0) << "the memory acquisition feeds the ring";
     Produire(0, 7777);
+    // The words waiting for a step are exactly those between the writer and the engine, after
+    // many steps that crossed the ring's end.
+    const int32_t r = 2 * MaxTabMemFichier;
+    EXPECT_EQ(NombreFlopASauver.load(), ((PointFlopEcr.load() - PointFlopLec.load()) % r + r) % r);
+    EXPECT_LT(NombreFlopASauver.load(), TransfertMax);
     FERMETURE_FICHIER_DIRECT();
     EXPECT_EQ(StatusFloppy, 0);
     EXPECT_EQ(OnAppelFichierEnregistrer, 1);
