@@ -355,6 +355,11 @@ TEST_F(softkeySlots, ConfirmationLineSavesAndGivesBackTheLine) {
   EXPECT_EQ(ArretAffCoeff, 0);
   APPEL_ABORT();   // nothing left to call
   EXPECT_EQ(g_appuis, 2);
+  // Annuler without an abort function still gives the page its keys back.
+  AFFICH_VALID(nullptr, 1);
+  APPEL_ABORT();
+  for (int k = 0; k < cNbToucheLigne; ++k) EXPECT_EQ(Tab_Menu_Fi[k], touches[k]) << k;
+  EXPECT_EQ(MenuValidOn, 0);
 
   AFFICH_VALID(nullptr, 5);
   EXPECT_EQ(Tab_Menu_Fi[0], &Men_Retour);
@@ -511,6 +516,30 @@ TEST_F(softkeyDessin, CentreRowsCurrentLineAndSeparator) {
   EXPECT_EQ(CursIHMGraphique.CursLigne, 4);
 }
 
+TEST_F(softkeyDessin, RowsPastTheScreenBottomAreNeitherDrawnNorRecorded) {
+  // 31 lines whose summaries wrap: more rows than the screen holds.
+  uint16_t mot = 12345;
+  const tF_MENU_FAR n = {nullptr, &mot, cNombre16, 5,
+                         Msg({"Un titre de valeur assez long pour remplir la ligne : "}), nullptr,
+                         nullptr, nullptr};
+  for (int l = 0; l < cNbTitreMenu; ++l) {
+    pTabMesMenu[l] = Msg({"Ligne"});
+    for (int k = 0; k < 6; ++k)
+      Tab_Menu_Fi[l * cNbToucheLigne + k] = l < cNbLigneMenu ? &n : nullptr;
+  }
+  LigneMax = cNbLigneMenu;
+  AFF_MENU_TOT();   // the address sanitizer watches Tab_Ligne_Centre
+  const int H = HauteurCarac;
+  int derniere = -1;
+  for (int r = 0; r < cNbLigneCentre; ++r) {
+    if (Tab_Ligne_Centre[r] != 0) derniere = r;
+    if (Y_LIGNE_CENTRE(r) > MaxEcranY - H) EXPECT_EQ(Tab_Ligne_Centre[r], 0) << "row " << r;
+  }
+  ASSERT_GT(derniere, 20);
+  EXPECT_LE(Y_LIGNE_CENTRE(derniere), MaxEcranY - H);
+  EXPECT_GT(Y_LIGNE_CENTRE(derniere + 1), MaxEcranY - H);
+}
+
 TEST_F(softkeyDessin, KeyboardLockShowsOnlyTheBanner) {
   const tF_MENU_FAR k = {nullptr, nullptr, cValidIHM, 1, Msg({"K"}), nullptr, nullptr, nullptr};
   Ligne(0, {&k, &k, &k});
@@ -530,7 +559,8 @@ TEST_F(softkeyDessin, KeyboardLockShowsOnlyTheBanner) {
   CHARGER_ICONE(&XIconecle);
   ASSERT_GT(XIconecle.L, 0);
   const int xi = cDebToucheMenu + (MaxEcranX - cDebToucheMenu - XIconecle.L) / 2;
-  const uint32_t* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(XIconecle.ximage));
+  const uint32_t* px =
+      reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(XIconecle.ximage));
   const int pas = cairo_image_surface_get_stride(XIconecle.ximage) / 4;
   int opaques = 0;
   for (int j = 0; j < XIconecle.H; ++j)

@@ -205,8 +205,9 @@ void APPUIE_PAS() {
   ContexteIHM.Auto_Repeat = 1;
   RepeatDernier = ContexteIHM.Cpte_Repeat;
   if (NbHistorique < 200) {
-    HistoriquePas += (NbHistorique ? "," : "") + std::to_string(static_cast<uint16_t>(Pas - PasAvant)) +
-                     ":" + std::to_string(RepeatDernier);
+    const uint16_t pas = static_cast<uint16_t>(Pas - PasAvant);
+    HistoriquePas += (NbHistorique ? "," : "") + std::to_string(pas) + ":" +
+                     std::to_string(RepeatDernier);
     ++NbHistorique;
   }
   PasAvant = Pas;
