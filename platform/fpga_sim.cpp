@@ -169,6 +169,8 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
         return SimI2cRead(s);
     case REG_R_Lec_Adresse_Courant_Temps_reel:
         return SimStreamAddressRead(s);
+    case REG_R_Cpt_IRIG:
+        return static_cast<uint32_t>((s.irigBaseMs + s.nowUs / 1000) & 0xFFFF);
     default:
         if (index < REG_R_COUNT) return s.readRegs[static_cast<size_t>(index)];
         return 0;
@@ -284,6 +286,11 @@ uint32_t SimFpga::Base() const {
 }
 
 void SimFpga::SetReleaseVersion(uint32_t value) { SetReadRegister(REG_R_Release_Version, value); }
+
+void SimFpga::SetIrigMilliseconds(uint16_t ms) {
+    std::lock_guard<std::mutex> lock(mu_);
+    st_->irigBaseMs = static_cast<int64_t>(ms) - st_->nowUs / 1000;
+}
 
 void SimFpga::SetReadRegister(int index, uint32_t value) {
     std::lock_guard<std::mutex> lock(mu_);

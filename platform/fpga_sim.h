@@ -125,7 +125,7 @@ class SimFpga : public RegisterBus {
     // Counter words are computed unless SetCounter replaces them: per channel at position p of a
     // fast, gauge or 1000 V board (half p of the three words, low half first) and per period,
     // bits 1-7 the running count of rising crossings of code 32768 (physical sources evaluated
-    // every us, code sources between successive codes), bit 0 an edge in the period, high byte
+    // every 10 us and to the us around a crossing, code sources between successive codes), bit 0 an edge in the period, high byte
     // the us position of the last edge (kept when none).
     // Cold junction of a slot at a multiplexer position (-1: all), selected by board word 1;
     // 23 degC until set.
@@ -151,6 +151,9 @@ class SimFpga : public RegisterBus {
     void Advance(int64_t us);
     void AdvancePeriods(int64_t n);
     int64_t NowUs() const;
+    // Read register 13 (Cpt_IRIG): a 16-bit millisecond count of a time card that follows the
+    // virtual clock; this sets its value now.
+    void SetIrigMilliseconds(uint16_t ms);
     // Sim mode: the virtual clock catches up with MonoMicros() at each read of register 9 (at
     // most one stream area per catch-up).
     void SetFollowClock(bool follow);

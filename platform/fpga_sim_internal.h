@@ -127,6 +127,7 @@ struct SimFpgaState {
     SimMeasureState measure;   // counters, cold junctions, probes (fpga_sim_mesures.cpp)
     int periodUs = 200;
     int64_t nowUs = 0;
+    int64_t irigBaseMs = 0;    // register 13 = (irigBaseMs + nowUs / 1000) mod 65536
     bool followClock = false;
     int64_t lastMono = 0;
     bool haveLastMono = false;

@@ -59,20 +59,23 @@ void SuiviCarteTemps(int32_t* compteur) {
     const uint16_t ancien = CompteurTemps;
     CompteurTemps = c;
     if (PremiereSync == 0 || ErreurFrontIrig == 1) {
-        // The first change, or the one after a refused edge, is only a reference.
+        // The first change, or the one after a refused step, is only a reference.
         PremiereSync = 1;
         ErreurFrontIrig = 0;
         PremierFrontIrig = 0;
+        CompteurSecondeIrig = AncienCompteurSecondeIrig = 0;
         return;
     }
-    const int64_t pas = static_cast<uint16_t>(c - ancien);
-    if (pas < 1000 || pas > 9999) {
+    // Milliseconds of the card accumulate; a second is a step of 1 to 9.999 s of them.
+    CompteurSecondeIrig += static_cast<uint16_t>(c - ancien);
+    const int64_t pas = CompteurSecondeIrig - AncienCompteurSecondeIrig;
+    if (pas < 1000) return;
+    if (pas > 9999) {
         ErreurFrontIrig = 1;
         ++NombreFrontsRefuses;
         return;
     }
     AncienCompteurSecondeIrig = CompteurSecondeIrig;
-    CompteurSecondeIrig += pas;
     if (PremierFrontIrig == 0) {
         PremierFrontIrig = 1;
         CompteurDepartIrig = 0;

@@ -8,9 +8,9 @@
 
 // ---- Time card ----
 
-// 16-bit millisecond count of the card at its last second edge (read register 13), the
-// milliseconds accumulated, the samples counted since the first accepted edge, the state of the
-// edges, and the correction in progress.
+// 16-bit millisecond count of the card last read (read register 13), the milliseconds
+// accumulated and their value at the last accepted second, the samples counted since the first
+// accepted second, the state of the seconds, and the correction in progress.
 extern uint16_t CompteurTemps;
 extern int64_t CompteurSecondeIrig;
 extern int64_t AncienCompteurSecondeIrig;
@@ -23,7 +23,7 @@ extern char DemandeCorrection;
 extern int32_t CorrigePeriode;
 // 1 when a time card is fitted (set by the card's start-up).
 extern char CarteTempsPresente;
-// Edges refused so far (steps outside 1 to 9.999 s).
+// Steps refused so far (more than 9.999 s at once).
 extern int32_t NombreFrontsRefuses;
 
 // ---- FPGA copy ----

@@ -10,6 +10,7 @@
 #include "acquisition/loop_hooks.h"
 #include "core/timing_links.h"
 #include "platform/bus.h"
+#include "platform/fpga_sim.h"
 #include "platform/fpga_regs.h"
 #include "remote/services.h"
 #include "storage/acquis_fichier.h"
@@ -154,6 +155,38 @@ TEST_F(CarteTempsTest, NothingIsCorrectedAtTheHundredMicrosecondBase) {
     // Points every 5 samples from the first at sample 1, whatever the edges.
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(points.front(), 11011);
+}
+
+// The simulated device's card counter follows its virtual clock: whole seconds of 5,000
+// samples need no correction; 10 samples more in a second of the card (a sample clock running
+// fast) delay a stored point by 10 samples; a 12 s jump is refused and the tracking starts again.
+TEST_F(CarteTempsTest, CounterOfTheSimulatedDeviceFollowsItsClock) {
+    SimFpga dev;
+    dev.SetDesignVersion(210);   // registers at the start of the mapping
+    SetRegisterBus(&dev);
+    dev.SetIrigMilliseconds(500);
+    *COMPTEUR_MEM() = 2;
+    *COMPTEUR_MEM_MAX() = 5;
+    auto echantillons = [&dev](int n) {
+        for (int i = 0; i < n; ++i) {
+            dev.Advance(200);
+            ACQUIS_FIC();
+        }
+    };
+    echantillons(5 * 4000 + 3);
+    EXPECT_EQ(NombreFrontsRefuses, 0);
+    EXPECT_EQ(NombrePointsCorriges, 0);
+    EXPECT_EQ(PremierFrontIrig, 1);
+    for (int i = 0; i < 10; ++i) ACQUIS_FIC();   // samples the card's clock does not see
+    echantillons(5 * 2000);
+    EXPECT_EQ(NombrePointsCorriges, 10);
+    dev.SetIrigMilliseconds(static_cast<uint16_t>(LEC_COMPTEUR_IRIG_UNE_FOIS() + 12000));
+    echantillons(10);
+    EXPECT_EQ(NombreFrontsRefuses, 1);
+    EXPECT_EQ(PremierFrontIrig, 0) << "waiting for its first second again";
+    echantillons(5 * 1500);
+    EXPECT_EQ(PremierFrontIrig, 1);
+    SetRegisterBus(nullptr);
 }
 
 }  // namespace
