@@ -18,10 +18,10 @@ extern char AfficherAcquisLente;
 extern char GabaritATester;
 // Template pointer of the go/no-go test, advanced once per display row.
 void AVANCE_GABARIT();
-// Memory acquisition fill (sample indexes), rows left after the trigger, pre-trigger share in
-// per cent, bank shown, and whether the memory holds a valid block.
+// Memory acquisition write index (its start is Adr_Debut_Acquisition, acquisition/
+// acquisition_vars.h), rows left after the trigger, pre-trigger share in per cent, bank shown,
+// and whether the memory holds a valid block.
 extern std::atomic<int64_t> Ptr_Acquisition;
-extern int64_t Adr_Debut_Acquisition;
 extern std::atomic<int64_t> NombreApresTrigger;
 extern char VraiDeclench;
 extern int NbBanqueSortie;
@@ -43,12 +43,11 @@ void DEMANDE_TRACESCOPE();
 void FREEZE_SCOPE();
 void LANCE_AUTO_TRIGGER();
 
-// ---- Memory and record view ----
+// ---- Memory and record view (the window and cursors are in display/memoire_fenetre.h) ----
 
 // Step state of the memory-chart computation (0 idle).
 extern char DemandeAffAuxilMem;
 void CALCUL_GRAPH_FT_MEM();
-void CALCUL_GRAPHIQUE_MEM();
 void LANCER_CALCUL_MEM();
 void AFF_POS_TRIG();
 // "%d/%d" of a bank (empty in power analysis); dst of at least 16 bytes.
@@ -56,7 +55,6 @@ void AFF_NUMERO_BLOC(char* dst, int bank);
 
 // ---- Cursors, bargraph, panels, spectrum, XY, forms ----
 
-extern char ValiditeCurseur;
 void AJOUTER_IHM_CURSEUR();
 void MENU_GRAPHE_SORTIE();
 void AFF_BARGRAPH();
@@ -78,8 +76,6 @@ void MENU_COULEUR_GRAPHE();
 void CHOIX_VOIE_DECL();
 // Annotation form of a running paper trace.
 void FORM_ANNOT_();
-// Window of the whole memory record (memory view).
-extern double Duree_Fenetre_Max;
 
 // ---- Pages of other parts refreshed by the periodic display ----
 

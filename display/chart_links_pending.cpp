@@ -15,7 +15,6 @@ PENDING char AfficherAcquisLente = 0;
 PENDING char GabaritATester = 0;
 PENDING void AVANCE_GABARIT() {}
 PENDING std::atomic<int64_t> Ptr_Acquisition{0};
-PENDING int64_t Adr_Debut_Acquisition = 0;
 PENDING std::atomic<int64_t> NombreApresTrigger{0};
 PENDING char VraiDeclench = 0;
 PENDING int NbBanqueSortie = 0;
@@ -32,16 +31,13 @@ PENDING void LANCE_AUTO_TRIGGER() { NoteCall("LANCE_AUTO_TRIGGER"); }
 
 PENDING char DemandeAffAuxilMem = 0;
 PENDING void CALCUL_GRAPH_FT_MEM() { NoteCall("CALCUL_GRAPH_FT_MEM"); }
-PENDING void CALCUL_GRAPHIQUE_MEM() { NoteCall("CALCUL_GRAPHIQUE_MEM"); }
 PENDING void LANCER_CALCUL_MEM() { NoteCall("LANCER_CALCUL_MEM"); }
 PENDING void AFF_POS_TRIG() { NoteCall("AFF_POS_TRIG"); }
 PENDING void AFF_NUMERO_BLOC(char* dst, int) {
     NoteCall("AFF_NUMERO_BLOC");
     if (dst != nullptr) dst[0] = '\0';
 }
-PENDING double Duree_Fenetre_Max = 1e9;
 
-PENDING char ValiditeCurseur = 0;
 PENDING void AJOUTER_IHM_CURSEUR() { NoteCall("AJOUTER_IHM_CURSEUR"); }
 PENDING void MENU_GRAPHE_SORTIE() { NoteCall("MENU_GRAPHE_SORTIE"); }
 PENDING void AFF_BARGRAPH() { NoteCall("AFF_BARGRAPH"); }

@@ -25,6 +25,7 @@
 #include "display/input_links.h"
 #include "display/ligne_status.h"
 #include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
 #include "display/menu_graphique.h"
 #include "display/reticule.h"
 #include "display/scroll.h"

@@ -18,6 +18,7 @@
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/input_links.h"
+#include "display/memoire_fenetre.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"

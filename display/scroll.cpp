@@ -29,6 +29,7 @@
 #include "display/graph_links.h"
 #include "display/input_links.h"
 #include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
 #include "display/reticule.h"
 #include "display/tabcyc.h"
 #include "paper/services.h"
