@@ -199,24 +199,33 @@ void Etape() {
     const int32_t longueur = 2 * MaxTabMemFichier;
     const int32_t ecr = PointFlopEcr.load(std::memory_order_acquire);
     int32_t lec = PointFlopLec.load(std::memory_order_relaxed);
-    const int32_t lecAvant = lec;
-    if (ecr < lec && StatusFloppy == cStatusOK) {
-        const int64_t n = longueur - lec;
-        const int64_t fait = EcrireSegment(lec, n);
-        if (fait == n) {
-            lec = 0;
-        } else {
+    // Pieces of at most a step, each published once written, so that the engine refills the
+    // ring while the next piece goes down.
+    const int32_t morceau = TransfertMax > Mots() ? TransfertMax - TransfertMax % Mots() : Mots();
+    int32_t reste = NombreFlopASauver.load(std::memory_order_relaxed);
+    auto ecrire = [&](int32_t fin) {
+        while (lec < fin && StatusFloppy == cStatusOK) {
+            const int32_t n = fin - lec < morceau ? fin - lec : morceau;
+            const int32_t debut = lec;
+            const int64_t fait = EcrireSegment(debut, n);
             lec += static_cast<int32_t>(fait);
-            // The head of the ring is unwritten too.
-            OctetsNonEcrits += 2 * static_cast<int64_t>(ecr);
+            if (lec >= longueur) lec = 0;
+            PointFlopLec.store(lec, std::memory_order_release);
+            reste = NombreFlopASauver.fetch_sub(static_cast<int32_t>(fait), std::memory_order_relaxed) -
+                    static_cast<int32_t>(fait);
+            if (fait < n) {
+                // What this step still held after the short write, from its first byte.
+                const int64_t mots = ((static_cast<int64_t>(ecr) - debut) % longueur + longueur) % longueur;
+                OctetsNonEcrits = 2 * mots - (OctetNonEcrit - 2 * static_cast<int64_t>(debut));
+                break;
+            }
+            if (lec == 0) break;   // the ring's end: the caller goes on from its start
         }
-    }
-    if (StatusFloppy == cStatusOK && ecr > lec) lec += static_cast<int32_t>(EcrireSegment(lec, ecr - lec));
-    const int32_t ecrits = ((lec - lecAvant) % longueur + longueur) % longueur;
-    PointFlopLec.store(lec, std::memory_order_release);
-    // The words stored meanwhile stay counted, so that their step is asked for.
-    const int32_t reste = NombreFlopASauver.fetch_sub(ecrits, std::memory_order_relaxed) - ecrits;
+    };
+    if (ecr < lec && StatusFloppy == cStatusOK) ecrire(longueur);
+    if (StatusFloppy == cStatusOK && ecr > lec) ecrire(ecr);
     if (reste < 0) NombreFlopASauver.fetch_add(-reste, std::memory_order_relaxed);
+    // The words stored meanwhile stay counted, so that their step is asked for.
     if (reste < TransfertMax) DemandeSauvegardeDataFichier.store(0, std::memory_order_relaxed);
 
     // One flush per step: none more when the writes just flushed (every 10 MB).
@@ -361,6 +370,8 @@ void INIT_DECL_FLOPPY() {
     LibererTexte();
     TabMemFichier = static_cast<uint16_t*>(std::malloc(4 * static_cast<size_t>(MaxTabMemFichier) + 57620));
     if (TabMemFichier != nullptr && AppelFileTexte == 1) TexteFichier = static_cast<char*>(std::malloc(cTailleTexteFichier));
+    // Every page of the ring is touched now: the fast thread never takes a page fault on it.
+    if (TabMemFichier != nullptr) std::memset(TabMemFichier, 0, 4 * static_cast<size_t>(MaxTabMemFichier));
     std::vector<char> entete;
     if (TabMemFichier != nullptr && (AppelFileTexte != 1 || TexteFichier != nullptr)) {
         entete.assign(static_cast<size_t>(cTailleMaxEntete) + 16384, 0);
