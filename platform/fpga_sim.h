@@ -125,8 +125,8 @@ class SimFpga : public RegisterBus {
     // Counter words are computed unless SetCounter replaces them: per channel at position p of a
     // fast, gauge or 1000 V board (half p of the three words, low half first) and per period,
     // bits 1-7 the running count of rising crossings of code 32768 (physical sources evaluated
-    // every 10 us and to the us around a crossing, code sources between successive codes), bit 0 an edge in the period, high byte
-    // the us position of the last edge (kept when none).
+    // every 10 us and to the us around a crossing, code sources between successive codes),
+    // bit 0 an edge in the period, high byte the us position of the last edge (kept when none).
     // Cold junction of a slot at a multiplexer position (-1: all), selected by board word 1;
     // 23 degC until set.
     void SetColdJunctionTemperature(int slot, int position, double t);

@@ -15,6 +15,7 @@ constexpr int kWordOffsetPt100 = 47;   // tCoefEnt word of OffsetPt100[0]
 constexpr uint32_t kBitPontComplet = 0x20;   // gauge command word: full bridge
 constexpr uint32_t kBitDeuxVolts = 0x10;     // gauge command word: 2 V excitation
 constexpr double kDefaultColdJunction = 23.0;
+constexpr int kPasGrossier = 10;   // us between the evaluations of a physical source's counting
 
 int ChannelsOf(int kind) { return kind == kSimTwelve ? 12 : (kind == kSimNoBoard ? 0 : 6); }
 
@@ -59,7 +60,22 @@ uint16_t Count(SimFpgaState& s, int ch, int slot, int pos, double seconds) {
         }
     } else if (c.latched) {
         if (c.mode == SimChannel::VoltsFn) {
-            for (int u = 0; u < base; ++u) step(SimPhysicalCode(s, ch, slot, pos, seconds + u * 1e-6), u);
+            // Every kPasGrossier us, and every us before a point that crossed: the crossing's
+            // position to the us at a tenth of the cost (signals crossing twice within
+            // kPasGrossier us count once).
+            for (int u = 0; u < base; u += kPasGrossier) {
+                const double code = SimPhysicalCode(s, ch, slot, pos, seconds + u * 1e-6);
+                int position = u;
+                if (cc.havePrev && cc.prevCode < thr && code >= thr) {
+                    for (int v = u - kPasGrossier + 1 > 0 ? u - kPasGrossier + 1 : 0; v < u; ++v) {
+                        if (SimPhysicalCode(s, ch, slot, pos, seconds + v * 1e-6) >= thr) {
+                            position = v;
+                            break;
+                        }
+                    }
+                }
+                step(code, position);
+            }
         } else {
             step(SimPhysicalCode(s, ch, slot, pos, seconds), 0);
         }
