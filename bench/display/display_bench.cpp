@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +108,12 @@ struct Banc {
         ConfBase.EtatTracer = cTracer_Arret;
         ResetPiloteGraphe();
         CompteurTempsGraphe.store(0);
+        std::memset(TabLecEntree, 0, sizeof TabLecEntree);
+        ContexteGraphique = {};
+        BaseDeTempsExterne = 0;
+        Config.VitRetPapier = 0;
+        ModeOscilloscope = 0;
+        REMISE_A_ZERO_GRAPH_MEM();   // pointer, counts, due time and fold of a previous run
         CrochetScript = Crochet;
         g_vus.clear();
         pret = true;
@@ -164,9 +171,12 @@ void FeedCommun(benchmark::State& state, bool papier) {
     pilote.boucle = false;
     pilote.suiviPapier = papier;
     pilote.signal = Signal;
+    const auto t0 = horloge::now();
     for (auto _ : state) PiloterGraphe(pilote, 1);
-    state.counters["ratio_100us"] = benchmark::Counter(static_cast<double>(state.iterations()) * 100e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double moyenne = std::chrono::duration<double>(horloge::now() - t0).count() /
+                           static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["mean_us"] = moyenne * 1e6;
+    state.counters["ratio_100us"] = moyenne / 100e-6;
     if (NbLignesEcrites.load() == 0 && state.iterations() > 50) state.SkipWithError("no row written");
 }
 
@@ -192,6 +202,7 @@ void BM_Feed_RattrapageAcquisition(benchmark::State& state) {
     PiloterGraphe(pilote, 1);
     uint64_t lignes = 0;
     for (auto _ : state) {
+        // 50 samples late: ten rows due, the most one call writes.
         CompteurTempsGraphe.fetch_add(50);
         const uint64_t avant = NbLignesEcrites.load();
         PiloterGraphe(pilote, 1);
