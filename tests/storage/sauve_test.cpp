@@ -107,7 +107,10 @@ TEST_F(SauveTest, WindowOfAWrappedBankInBinaryAndText) {
     EXPECT_TRUE(Ligne(out, "rows=5000")) << out;
     EXPECT_TRUE(Ligne(out, "PositionTrigger=1500")) << out;
 
-    // The same window as text: the first time is -1,500 x 200 us.
+    // The same window as text: the first time is -1,500 x 200 us; an annotation at record row
+    // 2,600 (bank row 9,600) is written on its row.
+    NombreDisqueSauverTotal = 4 * 9600;
+    LANCE_ANNOTMEM_NORMAL("note here");
     Config.SaveFileTexte = 1;
     Nom("save text");
     SAVE_FICHIER(0);
@@ -119,6 +122,8 @@ TEST_F(SauveTest, WindowOfAWrappedBankInBinaryAndText) {
     EXPECT_EQ(st, 0) << out;
     EXPECT_NE(out.find("row[0].time=-0.3\n"), std::string::npos) << out.substr(0, 600);
     EXPECT_NE(out.find("row[1500].time=0.0\n"), std::string::npos);
+    EXPECT_NE(out.find("row[100].annot=note here\n"), std::string::npos);
+    EXPECT_EQ(out.find("row[101].annot"), std::string::npos);
     EXPECT_NE(out.find("row[4999]."), std::string::npos);
     EXPECT_EQ(out.find("row[5000]."), std::string::npos);
 }
