@@ -46,6 +46,8 @@ void LIMITES_ENREGISTREMENT() {
             DepartAcquisition = Adr_Debut_Acquisition + BlocCourant.PositionTrigger / n * n;
     }
     if (FinAcquisition >= Adr_Fin_Acquisition) FinAcquisition = Adr_Debut_Acquisition;
+    // A ring that wrapped right at the bank's start ends with the bank's last row.
+    if (FinAcquisition < Adr_Debut_Acquisition) FinAcquisition = Adr_Fin_Acquisition - n;
 }
 
 void DEBUT_DANS_MEMOIRE() {
