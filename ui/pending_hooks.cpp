@@ -2,6 +2,7 @@
 // the configuration and main pages. Each notes its call until its page replaces it; the main
 // page already shows its kind, an empty screen and the base bar with its four buttons, so that
 // the bar's keys can be reached after the start-up.
+#include "display/ligne_status.h"
 #include "platform/calllog.h"
 #include "ui/contexte_ihm.h"
 #include "ui/loop_hooks.h"
@@ -18,8 +19,7 @@ void PAGE_PRINCIPALE() {
   PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_VECTEUR, 0);
   PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_GRAPHIQUE, 0);
   AFF_ZONE_LCD(FenetreTotal);
-  TypeStatus = 4;
-  INIT_RECTANGLE_MENU_BASE();
+  INIT_RECTANGLE_STATUS(4);   // the status line ends where the four buttons begin
   AFFICHE_MENU_BASE();
 }
 void APPEL_ATTENTE_BLOCAGE_CLAVIER() {}
