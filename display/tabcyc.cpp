@@ -159,12 +159,14 @@ uint16_t RAZ_GRAPHE_LOG() {
 
 void RAZ_MINMAX(const uint16_t* codes) {
     tPauseFeed pause;
+    // The sample row may be TabLecEntree, which the fast thread keeps writing.
     for (int ch = 0; ch < 72; ++ch) {
-        TabMinGraphe[ch] = codes[ch];
-        TabMaxGraphe[ch] = codes[ch];
+        const uint16_t c = __atomic_load_n(&codes[ch], __ATOMIC_RELAXED);
+        TabMinGraphe[ch] = c;
+        TabMaxGraphe[ch] = c;
     }
     ValGraLogOrGraphe = 0;
-    ValGraLogDebGraphe = codes[cMotLogiqueCyc];
+    ValGraLogDebGraphe = __atomic_load_n(&codes[cMotLogiqueCyc], __ATOMIC_RELAXED);
 }
 
 // ---- Rows ----
@@ -352,7 +354,10 @@ void DEMARRER_ACQ_GRAPHIQUE() {
     AFFICH_GRAPH_FT(0);
 }
 
-void CALCUL_VRAILONGUEURCYC() { VraiLongueurCyc = cLongueurCyc; }
+void CALCUL_VRAILONGUEURCYC() {
+    tPauseFeed pause;
+    VraiLongueurCyc = cLongueurCyc;
+}
 
 void DECALAGE_SUR_FREEZE() {
     tPauseFeed pause;

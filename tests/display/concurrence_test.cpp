@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -29,13 +30,15 @@ class Concurrence : public GrapheTest {
         T_GRAPHIQUE();
         g_lignesDechirees = 0;
         g_lignesVues = 0;
-        // Every channel carries the same code in every sample: a row mixing two samples'
-        // folds shows unequal words.
+        // Every channel carries the same code in every sample, 7 codes more each sample, and a
+        // row spans 5 samples: a row read while the feed rewrites it mixes rows 35 codes apart.
+        // (A fold restarted by the main thread may take its start codes from two successive
+        // samples, one step apart: that is the fold, not the table.)
         CrochetScript = [](uint16_t* row) {
             if (row != TabEntGraphe) return;
             g_lignesVues.fetch_add(1);
             for (int ch = 1; ch < 72; ++ch)
-                if (row[ch] != row[0]) {
+                if (std::abs(static_cast<int>(row[ch]) - static_cast<int>(row[0])) > 7) {
                     g_lignesDechirees.fetch_add(1);
                     break;
                 }
