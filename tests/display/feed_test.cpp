@@ -216,6 +216,7 @@ TEST_F(Feed, CalculVitcycRepairsTheCodeAndSetsTheRowTime) {
     const Cas cas[] = {
         {"45 is one hour", 45, 0, 0, 0, c1Heure},
         {"72 is the lowest", 72, 0, 0, 0, c100usec},
+        {"200 is the lowest", 200, 0, 0, 0, c100usec},
         {"10 idle", 10, 0, 0, 0, c100usec},
         {"10 acquiring", 10, 1, 0, 0, c100msec},
         {"10 power analysis", 10, 0, 1, 0, c2msec},

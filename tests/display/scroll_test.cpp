@@ -108,6 +108,23 @@ TEST_F(Chart, RowsMapOntoPixelLinesByTheirTime) {
     }
 }
 
+TEST_F(Chart, TheChartTakesItsShareOfTheHeightBelowTheBar) {
+    struct Cas {
+        float rapport, pris;
+    };
+    for (const Cas& c : {Cas{3.0f, 1.0f}, Cas{0.2f, 0.5f}, Cas{0.75f, 0.75f}}) {
+        ConfBase.RapportScroll = c.rapport;
+        INIT_SCROLLING();
+        EXPECT_FLOAT_EQ(ConfBase.RapportScroll, c.pris) << c.rapport;
+        // At the bottom, above the time strip; the full share starts right under the base bar.
+        EXPECT_EQ(FenetreScroll.Y + FenetreScroll.H + HauteurPolice(cPoliceTimeBase), MaxEcranY);
+        if (c.pris == 1.0f) EXPECT_EQ(FenetreScroll.Y, HautTouche + 2);
+        EXPECT_EQ(FenetreScroll.X + FenetreScroll.L + LongueurBorne, cDebToucheMenu);
+        EXPECT_EQ(NbLigneReticScroll, FenetreScroll.L);
+        EXPECT_LE(LongueurBorne, MaxEcranX / 2);
+    }
+}
+
 TEST_F(Chart, ValuesMapOntoTheirBandWithBothInversions) {
     OnOffGraOk = {};
     AJOUT_ONOFF(&Config.OnOffPap, 0);
