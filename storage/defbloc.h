@@ -1,6 +1,6 @@
 // Block definition tSauveDefBloc: how the codes of one memory bank or recording were acquired
 // (per-channel packed input description, offset, gain, range, zero, screen position; channel
-// set; trigger position; sample period; date). The first 1876 bytes travel as they are to the
+// set; trigger position; sample period; date). The 1876 bytes travel as they are to the
 // remote client, so the layout is fixed and asserted.
 #pragma once
 
@@ -38,7 +38,9 @@ static_assert(std::is_trivially_copyable<tTypeCompactMem>::value &&
                   std::is_standard_layout<tTypeCompactMem>::value,
               "tTypeCompactMem is copied as raw bytes");
 
-// Per-channel arrays are indexed by channel number 0..95.
+// Per-channel arrays are indexed by channel number 0..95. 64-bit members sit on 4-byte
+// boundaries (the layout a remote current-values download sends, 1,876 bytes).
+#pragma pack(push, 4)
 struct tSauveDefBloc {
     tTypeCompactMem SavTypCompactMem[96];
     float DecalCAN[96];           // converter offset of the channel's codes
@@ -47,15 +49,15 @@ struct tSauveDefBloc {
     float Zero[96];
     int8_t PositionEcran[96];     // screen position, -100..+100
     tOn_Off_7381_1 OnOffREC;      // channels recorded in the block
-    uint8_t _pad1844[4];
     int64_t PositionTrigger;      // trigger position in sample words
     int64_t SauveDepart;          // ring write address when the acquisition ended
     float SauveEchant;            // sample period in microseconds, 0 on the external clock
     tDate SauveDate;
     char Tour_Complet;            // 0 written once from its start, 1 ring wrapped, 2 start at trigger
     char BoolZuDazi;              // the logic word was recorded
-    uint8_t _pad1878[2];
+    uint8_t _pad1874[2];
 };
+#pragma pack(pop)
 static_assert(offsetof(tSauveDefBloc, SavTypCompactMem) == 0, "tSauveDefBloc.SavTypCompactMem");
 static_assert(offsetof(tSauveDefBloc, DecalCAN) == 192, "tSauveDefBloc.DecalCAN");
 static_assert(offsetof(tSauveDefBloc, CoeffCalibre) == 576, "tSauveDefBloc.CoeffCalibre");
@@ -63,15 +65,14 @@ static_assert(offsetof(tSauveDefBloc, Range) == 960, "tSauveDefBloc.Range");
 static_assert(offsetof(tSauveDefBloc, Zero) == 1344, "tSauveDefBloc.Zero");
 static_assert(offsetof(tSauveDefBloc, PositionEcran) == 1728, "tSauveDefBloc.PositionEcran");
 static_assert(offsetof(tSauveDefBloc, OnOffREC) == 1824, "tSauveDefBloc.OnOffREC");
-static_assert(offsetof(tSauveDefBloc, _pad1844) == 1844, "tSauveDefBloc._pad1844");
-static_assert(offsetof(tSauveDefBloc, PositionTrigger) == 1848, "tSauveDefBloc.PositionTrigger");
-static_assert(offsetof(tSauveDefBloc, SauveDepart) == 1856, "tSauveDefBloc.SauveDepart");
-static_assert(offsetof(tSauveDefBloc, SauveEchant) == 1864, "tSauveDefBloc.SauveEchant");
-static_assert(offsetof(tSauveDefBloc, SauveDate) == 1868, "tSauveDefBloc.SauveDate");
-static_assert(offsetof(tSauveDefBloc, Tour_Complet) == 1876, "tSauveDefBloc.Tour_Complet");
-static_assert(offsetof(tSauveDefBloc, BoolZuDazi) == 1877, "tSauveDefBloc.BoolZuDazi");
-static_assert(offsetof(tSauveDefBloc, _pad1878) == 1878, "tSauveDefBloc._pad1878");
-static_assert(sizeof(tSauveDefBloc) == 1880, "tSauveDefBloc size");
+static_assert(offsetof(tSauveDefBloc, PositionTrigger) == 1844, "tSauveDefBloc.PositionTrigger");
+static_assert(offsetof(tSauveDefBloc, SauveDepart) == 1852, "tSauveDefBloc.SauveDepart");
+static_assert(offsetof(tSauveDefBloc, SauveEchant) == 1860, "tSauveDefBloc.SauveEchant");
+static_assert(offsetof(tSauveDefBloc, SauveDate) == 1864, "tSauveDefBloc.SauveDate");
+static_assert(offsetof(tSauveDefBloc, Tour_Complet) == 1872, "tSauveDefBloc.Tour_Complet");
+static_assert(offsetof(tSauveDefBloc, BoolZuDazi) == 1873, "tSauveDefBloc.BoolZuDazi");
+static_assert(offsetof(tSauveDefBloc, _pad1874) == 1874, "tSauveDefBloc._pad1874");
+static_assert(sizeof(tSauveDefBloc) == 1876, "tSauveDefBloc size");
 static_assert(std::is_trivially_copyable<tSauveDefBloc>::value &&
                   std::is_standard_layout<tSauveDefBloc>::value,
               "tSauveDefBloc is copied as raw bytes");
