@@ -263,13 +263,15 @@ TEST_F(GrapheX, TheSoftKeyColumnPaperKeysAndTheFullScreenGraph) {
 
 TEST_F(GrapheX, TheMemoryModeStatusLineIsAKeyAndAHalfOfText) {
     Config.ModeAcqui = 1;
-    Ouvrir(100);
+    // The line is drawn by the periodic refresh, on every fifth page refresh: 200 ms of passes.
+    Ouvrir(1000);
     EXPECT_EQ(TypeStatus, 1);
     const int hc = HauteurPolice(cPoliceNormale);
     EXPECT_EQ(RectStatus.H, hc * 6 / 10 + hc);
     if (hc == 20) EXPECT_EQ(RectStatus.H, 32);
     const int x = RectStatus.X + RectStatus.L - 3;
     EXPECT_EQ(Ecran(x, RectStatus.H - 1), COULEUR_MENU_BASE() & 0xFFFFFF);
+    EXPECT_NE(Ecran(x, RectStatus.H), COULEUR_MENU_BASE() & 0xFFFFFF);
     EXPECT_EQ(COULEUR_MENU_BASE() & 0xFFFFFF, 0xFFFFF0u);
     Config.ModeAcqui = 0;
 }
