@@ -16,6 +16,8 @@ int64_t VraiDepartTracer;
 int64_t LongueurAcq = 1;
 int64_t NombreEchAcq;
 int64_t LongueurTracer;
+double Origine_Fenetre = 0.0;
+double Duree_Fenetre = cMaxFenetre;
 double Duree_Fenetre_Max = cMaxFenetre;
 uint16_t CursRetX[4];
 char CurseurActif;

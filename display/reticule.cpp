@@ -44,6 +44,7 @@ char ReticuleLCDDiri = 0;
 uint32_t CoulReticuleGrise = 0x555555;
 uint16_t ValTriggerNormer[96][2];
 uint16_t ValTriggerLCD[96][2];
+tOn_Off_7381_1 OnOffGraOk = {};
 
 namespace {
 
