@@ -19,8 +19,10 @@
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/type.h"
+#include "display/temps_textes.h"
 #include "platform/bus.h"
 #include "platform/fpga_map.h"
+#include "platform/fpga_sim_acq.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "ui/zones.h"
@@ -161,6 +163,7 @@ void RECUP_BAR() {
 }
 
 void XILINX() {
+    SimAcqSetPeriodSource(CalculTempsBaseDeTemps);   // the simulated device's acquisition clock
     PrepareSimFpga(Valid_IT_100 == 1 ? 100 : 200);
     Emulation = 1;
     Simul_Voie = 1;

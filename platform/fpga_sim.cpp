@@ -133,6 +133,7 @@ void DataXilWrite(SimFpgaState& s, uint32_t offset, uint32_t value) {
 void RegisterWrite(SimFpgaState& s, uint32_t offset, int index, uint32_t value) {
     s.writeRegs[static_cast<size_t>(index)] = value;
     SimTeteRegisterWrite(index, value);
+    SimAcqRegisterWrite(s, index, value);
     switch (index) {
     case REG_W_EcrI2C:
         SimI2cWrite(s, value);
@@ -159,6 +160,7 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
     case REG_R_VersionXilinx:
         return s.design;
     case REG_R_LectureXil: {
+        SimAcqDummyRead(s);
         uint32_t v = s.readRegs[REG_R_LectureXil] & ~(LECTUREXIL_DONE | LECTUREXIL_INIT);
         if (s.initHigh) v |= LECTUREXIL_INIT;
         const bool done = s.headMode == SimFpga::HeadMode::DoneAtStart || s.headDone;
@@ -171,9 +173,12 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
         return SimStreamAddressRead(s);
     case REG_R_Cpt_IRIG:
         return static_cast<uint32_t>((s.irigBaseMs + s.nowUs / 1000) & 0xFFFF);
-    default:
+    default: {
+        uint32_t v = 0;
+        if (SimAcqRegisterRead(s, index, &v)) return v;
         if (index < REG_R_COUNT) return s.readRegs[static_cast<size_t>(index)];
         return 0;
+    }
     }
 }
 
@@ -236,6 +241,10 @@ uint32_t SimFpga::Read32(uint32_t offset) {
     if (offset >= b && offset < b + 4 * 48) return s.latch[(offset - b) / 4];
     if (offset >= b + REGISTERS_OFFSET && offset < b + REGISTERS_OFFSET + kRegisterBytes)
         return RegisterRead(s, static_cast<int>((offset - b - REGISTERS_OFFSET) / 4));
+    uint32_t acq = 0;   // acquisition read registers past the table (117, 118)
+    if (offset >= b + REGISTERS_OFFSET &&
+        SimAcqRegisterRead(s, static_cast<int>((offset - b - REGISTERS_OFFSET) / 4), &acq))
+        return acq;
     if (offset >= b + kDdrWindowBase) {
         const int index = static_cast<int>((offset - b - kDdrWindowBase) / 4);
         if (SimWindow* w = WindowAt(s, index)) return WindowRead(s, *w, index & 0xF);
@@ -248,6 +257,7 @@ void SimFpga::Write32(uint32_t offset, uint32_t value) {
     std::lock_guard<std::mutex> lock(mu_);
     SimFpgaState& s = *st_;
     const uint32_t b = s.base;
+    SimAcqBusWrite(s);
     if (offset >= b && offset < b + 4 * 48) {
         SimLogWrite(s, offset, value);
         SimBoardAreaWrite(s, static_cast<int>((offset - b) / 4), value);

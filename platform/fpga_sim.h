@@ -174,6 +174,7 @@ class SimFpga : public RegisterBus {
     void ClearWindowTransfers();
 
  private:
+    friend struct SimAcqAccess;   // the acquisition engine's test interface (fpga_sim_acq.h)
     mutable std::mutex mu_;
     std::unique_ptr<SimFpgaState> st_;
 };

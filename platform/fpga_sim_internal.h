@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fpga_sim.h"
+#include "platform/fpga_sim_acq_internal.h"
 #include "platform/fpga_sim_mesures.h"
 
 constexpr int kSimSlots = 6;
@@ -125,6 +126,7 @@ struct SimFpgaState {
     SimFpga::WordFn logicFn;
     SimStream stream;
     SimMeasureState measure;   // counters, cold junctions, probes (fpga_sim_mesures.cpp)
+    SimAcqModel acq;           // acquisition engine (fpga_sim_acq.cpp)
     int periodUs = 200;
     int64_t nowUs = 0;
     int64_t irigBaseMs = 0;    // register 13 = (irigBaseMs + nowUs / 1000) mod 65536

@@ -112,6 +112,7 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target) {
             t.records = due - static_cast<int64_t>(t.blocks);    // at most one area per step
         while (t.records < due) WriteRecord(s);
     }
+    SimAcqAdvance(s, target);
     s.nowUs = target;
 }
 
