@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/temps_textes.h"
+#include "platform/clock.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim.h"
 #include "platform/fpga_sim_acq.h"
@@ -504,6 +505,26 @@ TEST(FpgaSimAcqTest, FastEngineRingAtOneMicrosecondWrapsAndKeepsTheTriggerRow) {
   EXPECT_EQ(SimAcqSample(b.d, i), static_cast<uint16_t>(T & 0xFFFF));   // channel 0 of row T
   EXPECT_EQ(SimAcqRealTimeAreaWrites(b.d), 0);
   EXPECT_TRUE(b.d.ProtocolErrors().empty());
+}
+
+TEST(FpgaSimAcqTest, FollowingTheProgramClockALateCatchUpWritesTheNewestRowsOnly) {
+  InstallManualClock(0, 0);
+  Banc b;
+  b.d.SetFollowClock(true);
+  SimAcqSetCodeFunction(b.d, [](int, int64_t, int64_t t) { return static_cast<uint16_t>(t / 1000); });
+  b.Memoire(0, {0, 1}, 400000, 400000);   // 1 us rows
+  b.Lancer();
+  const uint32_t flux = RegisterOffset(B, REG_R_Lec_Adresse_Courant_Temps_reel);
+  (void)b.R(REG_R_Lec_Adresse_Courant_Temps_reel);
+  AdvanceManualClock(30000);   // 30,000 rows due: all written
+  (void)b.d.Read32(flux);
+  EXPECT_EQ(SimAcqState(b.d).rows, 30000);
+  AdvanceManualClock(1000000);   // a second late: only the newest 100,000
+  (void)b.d.Read32(flux);
+  EXPECT_EQ(SimAcqState(b.d).rows, 130000);
+  EXPECT_EQ(SimAcqSample(b.d, 2 * 30000), 930u);   // the first row after the skip is at 930 ms
+  EXPECT_EQ(SimAcqSample(b.d, 2 * 129999), 1029u);
+  InstallRealClock();
 }
 
 TEST(FpgaSimAcqTest, ProtocolErrorsAreLogged) {
