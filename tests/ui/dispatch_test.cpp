@@ -11,6 +11,7 @@
 
 #include "core/timing_links.h"
 #include "dispatch_fixture.h"
+#include "paper/tete.h"
 #include "platform/clock.h"
 
 namespace {
@@ -155,7 +156,6 @@ TEST_F(DispatchTest, CodesReachTheHandlersOfTheirContext) {
       {"menu page memory key", cValidite_Ihm, 5, 0, 0, 0, 0, {"T_SORTIE"}},
       {"menu page paper key", cValidite_Ihm, 18, 0, 0, 0, 0, {"T_PAPIER_NEW"}},
       {"menu page on/off key", cValidite_Ihm, 19, 0, 0, 0, 0, {"APPEL_MODIF_ONOFF"}},
-      {"menu page feed key", cValidite_Ihm, 22, 0, 0, 0, 0, {"AVANCE_MOTEUR"}},
       {"menu page trigger key", cValidite_Ihm, 24, 0, 0, 0, 0, {"T_DECLEN"}},
       {"menu page identity key", cValidite_Ihm, 14, 0, 0, 0, 0, {"APPEL_NAME_DAT"}},
       {"menu page escape", cValidite_Ihm, 27, 0, 0, 0, 0, {"T_COMPLET"}},
@@ -201,6 +201,16 @@ TEST_F(DispatchTest, CodesReachTheHandlersOfTheirContext) {
     EXPECT_EQ(Appels(), c.appels) << c.nom;
     EXPECT_EQ(Bouger_Curseur, 0) << c.nom;
   }
+
+  // The feed key of a menu page starts the paper feed (held key, fast speed).
+  ResetDispatchGlobals();
+  ContexteIHM = {};
+  ContexteIHM.Contexte_Touche = cValidite_Ihm;
+  DemandeAvanceMoteur.store(0);
+  ACTION_TOUCHE(22);
+  EXPECT_EQ(DemandeAvanceMoteur.load(), 1);
+  EXPECT_EQ(ContexteIHM.Auto_Repeat, 1);
+  DemandeAvanceMoteur.store(0);
 }
 
 TEST_F(DispatchTest, KeyOnADarkScreenOnlyLightsIt) {
