@@ -70,6 +70,8 @@ int RECUP_RADIOBUTTON_VOIE();
 // Where the trigger-condition editor is drawn, and the hosting page's redraw procedure.
 extern tRectangle RectDeclencheur;
 extern void (*Return_Declench)();
+// The condition record the trigger-condition editor edits (start, stop or an alarm).
+extern tTrigger_7381_1* TriggerCourant;
 // Draws the trigger-condition editor in RectDeclencheur.
 void AFF_FENETRE_DECLENCHEUR();
 // One-line summary of a trigger condition at the text cursor.

@@ -26,6 +26,7 @@ char Key_OnOff_Page;
 char NumeroPageVisuOnOff;
 tRectangle RectDeclencheur;
 void (*Return_Declench)();
+tTrigger_7381_1* TriggerCourant = nullptr;
 char NomFileMath[18];
 
 // ---- Record set-up rules ----

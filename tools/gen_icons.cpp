@@ -134,6 +134,11 @@ const Icon kIcons[] = {
     {"bonneannee", 1280, 800, 0xC8A040, kFlatCentre},
     {"cafe", 1280, 800, 0x6F4E37, kFlatCentre},
     {"logoVKR7395", 400, 120, 0x1E3C78, kLogo},
+    {"alarmeon", 32, 32, 0xD02020, kDisc},
+    {"alarmeoff", 32, 32, 0x808080, kDisc},
+    {"alarme5von", 32, 32, 0xF0B000, kDisc},
+    {"alarme5voff", 32, 32, 0x606060, kDisc},
+    {"emblem_important", 32, 32, 0xD02020, kWarning},
 };
 
 void Rgb(cairo_t* cr, uint32_t c, double a = 1.0) {

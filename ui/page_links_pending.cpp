@@ -10,14 +10,6 @@ PENDING bool ERREUR_ACQUIS() {
   NoteCall("ERREUR_ACQUIS");
   return false;
 }
-PENDING bool TEST_ACQUIS() {
-  NoteCall("TEST_ACQUIS");
-  return false;
-}
-PENDING bool TEST_ACQUIS(void (*)()) {
-  NoteCall("TEST_ACQUIS");
-  return false;
-}
 PENDING void T_AVANCE_PAPIER() { NoteCall("T_AVANCE_PAPIER"); }
 
 PENDING void T_COMPLET() { NoteCall("T_COMPLET"); }

@@ -1,0 +1,37 @@
+// Guards of the changes that need an idle recorder: while a paper trace or an acquisition runs
+// they show the box asking to stop it first and refuse. Main thread.
+#include "core/varconfbase.h"
+#include "platform/calllog.h"
+#include "ui/boites.h"
+#include "ui/fenetres.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+
+namespace {
+
+bool TraceOuAcquisition() {
+  return __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret ||
+         __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret;
+}
+
+}  // namespace
+
+bool TEST_ACQUIS() {
+  NoteCall("TEST_ACQUIS");
+  if (!TraceOuAcquisition()) return false;
+  // A notice over the page, gone with the next key or press.
+  TabMessage = &Tab_cArTracModFlp;
+  VRAI_AFF_MESSAGE(1);
+  return true;
+}
+
+bool TEST_ACQUIS(void (*continuation)()) {
+  NoteCall("TEST_ACQUIS");
+  if (!TraceOuAcquisition()) return false;
+  TabMessage = &Tab_cArTracModFlp;
+  Fonc_Annule = nullptr;
+  Fonc_Return = continuation;
+  FENETRE_CENTRE(cFenetreRetour);
+  return true;
+}
