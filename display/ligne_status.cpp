@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/acquisition_vars.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -19,6 +20,7 @@
 #include "display/chart_links.h"
 #include "display/graph_links.h"
 #include "display/input_links.h"
+#include "display/memoire_fenetre.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
 #include "power/services.h"
@@ -291,17 +293,68 @@ void AFF_NOM_BLOC() {
     const char sav = TexteSansFond;
     TexteSansFond = 1;
     CALCUL_BATTERIE_VER();
-    if (Valid_Bloc == 0) {
+    for (int n = 0; n < 2; ++n) MessageStatus[n][0] = '\0';
+    const bool fichier = ModeRecuperationFichierREC == 1;
+    if (!fichier && Valid_Bloc == 0) {
         Ligne(0, POS_MESS(&M_BlocNonValable));
         EcrireLigneStatus(RectStatus.X + 2, RectStatus.Y, MessageStatus[0]);
+        TexteSansFond = sav;
+        Presenter();
+        return;
+    }
+    char titre[cLongLigneStatus] = "";
+    if (fichier) {
+        // The recording's icon by its medium, its name (at most 26 characters) and its title.
+        const char* chemin = NomFichierCourantAvecDrive;
+        tPNG* icone = std::strncmp(chemin, "/cle", 4) == 0             ? &XIconecle
+                      : std::strncmp(chemin, "/folderServer", 13) == 0 ? &XIconeFTP
+                                                                        : &XIconeDisque;
+        Icone(icone, RectStatus.X + 2, RectStatus.Y + 1);
+        const char* nom = std::strrchr(chemin, '/');
+        nom = nom != nullptr ? nom + 1 : chemin;
+        std::snprintf(MessageStatus[0], cLongLigneStatus, "%.26s ", nom);
+        if (!RECUP_ANNOT_TITRE(titre)) titre[0] = '\0';
     } else {
-        char bloc[32], periode[cLongNomEchant], date[cLongDateMem];
+        Icone(&XIconeram, RectStatus.X + 2, RectStatus.Y + 1);
+        char bloc[32];
         AFF_NUMERO_BLOC(bloc, NbBanqueSortie + 1);
-        CALCUL_NOM_ECHANT(periode, BlocCourant.SauveEchant);
-        RECUP_DATE_MEM(date, Config.FormatDate);
-        std::snprintf(MessageStatus[0], cLongLigneStatus, "%s%s%s%s", bloc, periode,
-                      POS_MESS(&M_DateDuTrigger), date);
-        EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, MessageStatus[0]);
+        Ligne(0, bloc);
+    }
+    char periode[cLongNomEchant], date[cLongDateMem];
+    CALCUL_NOM_ECHANT(periode, BlocCourant.SauveEchant);
+    RECUP_DATE_MEM(date, Config.FormatDate);
+    Ajoute(0, periode);
+    Ajoute(0, " ");
+    Ajoute(0, POS_MESS(&M_DateDuTrigger));
+    Ajoute(0, date);
+    const int x = RectStatus.X + HautTouche;
+    const int y = RectStatus.Y;
+    EcrireLigneStatus(x, y, MessageStatus[0]);
+
+    // Samples per channel of what is shown, two character widths after the line.
+    const int64_t voies = std::max<int64_t>(Nb_Voie_Enreg, 1);
+    const int64_t longueur =
+        fichier ? static_cast<int64_t>(Longueur_Acquisition) : (FinAcquisition - DepartAcquisition) / voies;
+    char texteLongueur[64];
+    std::snprintf(texteLongueur, sizeof texteLongueur, "%lld%s", static_cast<long long>(longueur),
+                  POS_MESS(&M_Nb_Mots));
+    EcrireLigneStatus(x + LongMessX(MessageStatus[0]) + 2 * LongCarMax, y, texteLongueur);
+    Ajoute(0, "  ");
+    Ajoute(0, texteLongueur);
+
+    // The reference shown, right-aligned at the line's end and vertically centred.
+    if (ConfBase.DemandeReference != 0 && ContexteGraphique.ModeVisuLCD != cVisuXY) {
+        char ref[48];
+        std::snprintf(ref, sizeof ref, "%s%03d", POS_MESS(&M_ref), VraiBlocRef + 1);
+        const int droite = RectStatus.X + RectStatus.L - 4;
+        const int xr = std::max<int>(droite - LongMessX(ref), RectStatus.X);
+        EcrireLigneStatus(xr, RectStatus.Y + (RectStatus.H - HauteurCarac) / 2, ref);
+    }
+    if (titre[0] != '\0') {
+        Ligne(1, titre);
+        CHANGE_POLICE(cPoliceNormale - 2);
+        EcrireLigneStatus(x, y + HauteurPolice(cPoliceNormale), MessageStatus[1]);
+        CHANGE_POLICE(cPoliceNormale);
     }
     TexteSansFond = sav;
     Presenter();

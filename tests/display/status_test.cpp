@@ -7,8 +7,12 @@
 #include <string>
 
 #include "acquisition/acquisition_vars.h"
+#include "display/memoire_fenetre.h"
+#include "storage/annot_rec.h"
+#include "storage/annotations.h"
 #include "graphe_fixture.h"
 #include "storage/enreg_direct.h"
+#include "storage/services.h"
 #include "ui/menu_base.h"
 
 namespace {
@@ -142,6 +146,58 @@ TEST_F(Status, TheOutputPageWithoutABlockSaysSo) {
     char attendu[64];
     CONVERT_ISO(attendu, "Pas d'acquisition");
     EXPECT_STREQ(MessageStatus[0], attendu);
+}
+
+// The output page names what it shows: a bank with its samples per channel, or a recording by
+// its name (at most 26 characters) with its title on the next line; the reference shown.
+TEST_F(Status, TheOutputPageNamesTheBankOrTheRecording) {
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    ContexteGraphique.PageGraphique = cPG_Sortie;
+    INIT_RECTANGLE_STATUS(2);
+    char decl[32], echant[32];
+    CONVERT_ISO(decl, "Décl :");
+    CONVERT_ISO(echant, " échant/voie");
+    const int savVoies = Nb_Voie_Enreg;
+    const int64_t savDepart = DepartAcquisition, savFin = FinAcquisition, savLongueur = Longueur_Acquisition;
+
+    Valid_Bloc = 1;
+    Nb_Voie_Enreg = 3;
+    DepartAcquisition = 0;
+    FinAcquisition = 30000;
+    AFF_CYC_STATUS();
+    std::string l = Ligne(0);
+    EXPECT_NE(l.find(decl), std::string::npos) << l;
+    EXPECT_NE(l.find(std::string("  10000") + echant), std::string::npos) << l;
+
+    // A recording read back: its name cut to 26 characters, its length, its title.
+    ModeRecuperationFichierREC = 1;
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/cle/%s.REC",
+                  std::string(40, 'R').c_str());
+    Longueur_Acquisition = 5000;
+    tTabAnnotMem titre = {};
+    titre.TypeAnnot = cAnnotTitre;
+    std::snprintf(titre.Message, sizeof titre.Message, "Essai moteur");
+    tTabAnnotMem* const savTable = TabAnnotMem;
+    const int32_t savCompte = CptAnnotMem;
+    TabAnnotMem = &titre;
+    CptAnnotMem = 1;
+    ConfBase.DemandeReference = 1;
+    AFF_CYC_STATUS();
+    l = Ligne(0);
+    EXPECT_EQ(l.rfind(std::string(26, 'R') + " ", 0), 0u) << l;
+    EXPECT_NE(l.find(std::string("5000") + echant), std::string::npos) << l;
+    EXPECT_EQ(Ligne(1), "Essai moteur");
+    TabAnnotMem = savTable;
+    CptAnnotMem = savCompte;
+    ConfBase.DemandeReference = 0;
+    ModeRecuperationFichierREC = 0;
+    NomFichierCourantAvecDrive[0] = '\0';
+    Valid_Bloc = 0;
+    Nb_Voie_Enreg = savVoies;
+    DepartAcquisition = savDepart;
+    FinAcquisition = savFin;
+    Longueur_Acquisition = savLongueur;
 }
 
 TEST_F(Status, ALongFileNameIsCutAtTheLineEnd) {
