@@ -24,16 +24,11 @@ void LIRE_DDRAM_FFT() {}
 void RECUP_DATA_SCOPE_XIL() {}
 
 void ACQUISITION_FFT() {}
-void IT_ACQUIS_200() {}
 void IT_ACQUIS_GLITCH() {}
 
 void CALC_ALARME() {}
-void DECLENCH_5msec() {}
 void ENVOIE_VAL_XIL() {}
-void CAL_PENTE() {}
-void IT_ACQUIS_5ms() {}
 
 void SUITE_ACQUISITION_AUXIL() {}
-void LANCE_TRIGGER_AUXIL() {}
 void AUXIL_CALCUL_FFT() {}
 void ATTENTE_SCOPE_TRES_RAPIDE() {}

@@ -10,7 +10,6 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING char MixteEnCours = 0;
 PENDING char AfficherAcquisLente = 0;
 PENDING char GabaritATester = 0;
 PENDING void AVANCE_GABARIT() {}

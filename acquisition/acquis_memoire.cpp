@@ -1,0 +1,436 @@
+// Memory acquisition while acquiring: software engine (stored points and min/max envelope per
+// sample), FPGA engines (status, DDR copy and post-trigger count every 5 ms), pre-trigger and
+// trigger wait, and the sample reader LEC_MEM. Fast thread; LEC_MEM also from the main thread,
+// which may see a row being written (positions not yet acquired read 65535).
+#include "acquisition/acquis_memoire.h"
+
+#include <cstring>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/inputs.h"
+#include "acquisition/board_tables.h"
+#include "acquisition/lecdma.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
+#include "core/config_store.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "customer/services.h"
+#include "display/memoire_fenetre.h"
+#include "display/temps_textes.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
+#include "settings/services.h"
+#include "storage/enreg_direct.h"
+#include "storage/lecture_rec.h"
+#include "storage/liens_acquisition.h"
+#include "storage/services.h"
+#include "ui/sound.h"
+#include "acquisition/echant_min.h"
+
+uint16_t TabAcquisition[98];
+uint16_t TabMinAcquis[96];
+uint16_t TabMaxAcquis[96];
+uint8_t DernPenteAcquis[96];
+uint8_t AvantDernPenteAcquis[96];
+uint8_t DoublePenteAcquis[96];
+uint16_t ValGraLogDebAcquis = 0;
+uint16_t ValGraLogOrAcquis = 0;
+char MarqueurAcquisition = 0;
+uint32_t Lec_StatusAcquisition = 0;
+
+namespace {
+
+// FPGA copies per 5 ms pass: two samples per word of the DMA reader's 1,047,552-word buffer.
+constexpr int64_t cMaxCopieXil = 2095104;
+
+tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
+
+// Channels whose envelope is followed (the inputs and the fictive channels).
+int VoiesEnveloppe() {
+    const int n = static_cast<int>(Entree_Maximum) + NombreVoieFictive;
+    return n < 0 ? 0 : (n > 96 ? 96 : n);
+}
+
+// Recorded channels of BlocCourant.OnOffREC in increasing order, rebuilt when the set changes.
+struct tListeVoies {
+    uint32_t mots[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    uint8_t voie[128] = {};
+    int n = 0;
+};
+tListeVoies ListeEnreg;
+
+const tListeVoies& VoiesEnregistrees() {
+    const uint32_t* a = BlocCourant.OnOffREC.A;
+    if (std::memcmp(a, ListeEnreg.mots, sizeof ListeEnreg.mots) != 0) {
+        std::memcpy(ListeEnreg.mots, a, sizeof ListeEnreg.mots);
+        ListeEnreg.n = 0;
+        for (int ch = 0; ch < 96; ++ch)
+            if ((a[ch >> 5] >> (ch & 31)) & 1u) ListeEnreg.voie[ListeEnreg.n++] = static_cast<uint8_t>(ch);
+    }
+    return ListeEnreg;
+}
+
+// A stored period of 2.5 base periods alternates 3 and 2 samples; other ratios reload as they are.
+bool Alternance() {
+    const float p = CalculTempsBaseDeTemps(VraiEchantRec);
+    return cPeriodeIT200 > 0 && p == 2.5f * static_cast<float>(cPeriodeIT200);
+}
+
+void MarquerTourComplet() {
+    BlocCourant.Tour_Complet = 1;
+    if (BanqueSort < cNbBanqueMax) SauveDefbloc[BanqueSort].Tour_Complet = 1;
+}
+
+void EcrireTriggerXil(int t, uint32_t valeur) {
+    CommandeAcqu_Save.DefiniTrigger[t] = valeur;
+    ECR_REG(OFS_ECR(CommandeAcqu.DefiniTrigger) + 4 * static_cast<size_t>(t), valeur);
+    ATTENTE_FICTIVE();
+}
+
+int64_t ApresDeclenchement() {
+    return Longueur_Acquisition * (100 - VraiDeclench) / 100;
+}
+
+}  // namespace
+
+bool DOUBLE_TRIGGER() { return Config.ModeFichier == 0 && VALID_DOUBLETRIG() == 2; }
+
+// ---- Envelope ----
+
+uint16_t ACQ_LOG_DIRI(uint16_t w) {
+    if (DiriVudi != 1 || Config.ChoixConfigDIRI == 0) return w;
+    const char m = MarqueurAcquisition;
+    MarqueurAcquisition = 0;
+    switch (m) {
+        case 1: return static_cast<uint16_t>((w & 0x3FFF) | 0xC000);
+        case 2: return static_cast<uint16_t>((w & 0x3FFF) | 0x4000);
+        case 3: return static_cast<uint16_t>((w & 0x3FFF) | 0x8000);
+        default: return static_cast<uint16_t>(w & 0x3FFF);
+    }
+}
+
+void RAZ_MINMAX_ACQUIS() {
+    for (int ch = 0; ch < 96; ++ch) {
+        TabMinAcquis[ch] = TabMaxAcquis[ch] = TabLecEntree[ch];
+        DernPenteAcquis[ch] = AvantDernPenteAcquis[ch] = 0;
+        DoublePenteAcquis[ch] = 0;
+    }
+    ValGraLogOrAcquis = 0;
+    ValGraLogDebAcquis = TabLecEntree[96];
+}
+
+void MIN_MAX_Acquis() {
+    const int n = VoiesEnveloppe();
+    if (SavModeEnveloppe == 1) {
+        for (int ch = 0; ch < n; ++ch) {
+            const uint16_t v = TabLecEntree[ch];
+            if (v > TabMaxAcquis[ch]) {
+                TabMaxAcquis[ch] = v;
+                DernPenteAcquis[ch] = 1;
+            } else if (v < TabMinAcquis[ch]) {
+                TabMinAcquis[ch] = v;
+                DernPenteAcquis[ch] = 0;
+            }
+        }
+    } else if (SavModeEnveloppe == 2) {
+        for (int ch = 0; ch < n; ++ch) {
+            const int v = TabLecEntree[ch];
+            if (v - TabMaxAcquis[ch] > HysteresisBruitGraphe) {
+                TabMaxAcquis[ch] = static_cast<uint16_t>(v);
+                DernPenteAcquis[ch] = 1;
+                DoublePenteAcquis[ch] |= 1;
+            } else if (TabMinAcquis[ch] - v > HysteresisBruitGraphe) {
+                TabMinAcquis[ch] = static_cast<uint16_t>(v);
+                DernPenteAcquis[ch] = 0;
+                DoublePenteAcquis[ch] |= 2;
+            }
+        }
+    }
+    ValGraLogOrAcquis = static_cast<uint16_t>(ValGraLogOrAcquis |
+                                              (ACQ_LOG_DIRI(TabLecEntree[96]) ^ ValGraLogDebAcquis));
+}
+
+void CALCUL_MIN_MAX_Acquis() {
+    const int mode = SavModeEnveloppe;
+    const int n = mode == 0 ? 0 : VoiesEnveloppe();
+    for (int ch = 0; ch < n; ++ch) {
+        uint8_t monte;
+        if (mode == 1) {
+            monte = DernPenteAcquis[ch];
+        } else if (DoublePenteAcquis[ch] == 7) {
+            // Both movements in this interval and the previous one: alternate the direction.
+            monte = AvantDernPenteAcquis[ch] ? 0 : 1;
+            DernPenteAcquis[ch] = monte;
+            DoublePenteAcquis[ch] = 4;
+        } else if ((DoublePenteAcquis[ch] & 3) == 3) {
+            DoublePenteAcquis[ch] = 4;
+            monte = DernPenteAcquis[ch];
+        } else {
+            DoublePenteAcquis[ch] = 0;
+            monte = DernPenteAcquis[ch];
+        }
+        if (monte) {
+            TabAcquisition[ch] = TabMinAcquis[ch];
+            TabMinAcquis[ch] = TabMaxAcquis[ch];
+        } else {
+            TabAcquisition[ch] = TabMaxAcquis[ch];
+            TabMaxAcquis[ch] = TabMinAcquis[ch];
+        }
+        AvantDernPenteAcquis[ch] = monte;
+    }
+    // Channels without an envelope store their current value.
+    for (int ch = n; ch < 96; ++ch) TabAcquisition[ch] = TabLecEntree[ch];
+    if (mode == 0) {
+        TabAcquisition[96] = ACQ_LOG_DIRI(TabLecEntree[96]);
+    } else {
+        // A bit that moved during the interval is stored inverted from its starting level.
+        const uint16_t v = static_cast<uint16_t>(ValGraLogOrAcquis ^ ValGraLogDebAcquis);
+        ValGraLogDebAcquis = v;
+        ValGraLogOrAcquis = 0;
+        TabAcquisition[96] = v;
+    }
+    TabAcquisition[97] = TabAcquisition[96];
+}
+
+// ---- Storing rows ----
+
+void TRANSFER_MEM(uint16_t v) {
+    if (ModeRecuperationFichierREC != 0) return;
+    const int64_t p = Ptr_Acquisition.load(std::memory_order_relaxed);
+    if (TabMemoireRAM != nullptr && p >= 0 && p < Total_Acquisition_IHM) TabMemoireRAM[p] = v;
+    Ptr_Acquisition.store(p + 1, std::memory_order_relaxed);
+}
+
+void ACQUIS_LENTE() {
+    if (OnAutoriseAcquisition.load(std::memory_order_relaxed) == 0) return;
+    if (Etat() < cAcqTransApresDecl && DOUBLE_TRIGGER()) return;
+    if (ModeRecuperationFichierREC != 0 || TabMemoireRAM == nullptr) return;
+    int64_t p = Ptr_Acquisition.load(std::memory_order_relaxed);
+    const int64_t debut = Adr_Debut_Acquisition;
+    int64_t fin = Adr_Fin_Acquisition;
+    if (fin > Total_Acquisition_IHM) fin = Total_Acquisition_IHM;
+    if (p < debut || p >= fin) p = debut;
+    uint16_t* const mem = TabMemoireRAM;
+    bool tour = false;
+    auto Stocker = [&](uint16_t v) {
+        mem[p] = v;
+        if (++p >= fin) {
+            p = debut;
+            tour = true;
+        }
+    };
+    if (Config.Valid_Epa_1000 != 0) {
+        int n = Config.C.SavNbParametres;
+        if (n > NB_PARAM_EPA) n = NB_PARAM_EPA;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t mot = Config.C.SavBtValeur[i].Mot;
+            if ((mot & 15u) == 7u) {
+                // A channel number past the processed channels has no value.
+                const uint32_t ch = (mot >> 10) & 0x7Fu;
+                Stocker(ch > 96 ? 65535 : TabLecEntree[ch]);
+            } else {
+                CALCUL_INST_EPA(static_cast<char>(i));
+                Stocker(Valeur_Epa[i]);
+            }
+        }
+    } else {
+        const tListeVoies& l = VoiesEnregistrees();
+        for (int k = 0; k < l.n; ++k) Stocker(TabAcquisition[l.voie[k]]);
+        if (BlocCourant.OnOffREC.VarVoieSup != 0) {
+            Stocker(TabAcquisition[96]);
+            if (cNombreLogInt == 2) Stocker(TabAcquisition[97]);
+        }
+    }
+    Ptr_Acquisition.store(p, std::memory_order_relaxed);
+    if (tour) MarquerTourComplet();
+    if (BlocCourant.Tour_Complet == 0) FinAcquisition = p;
+}
+
+void IT_ACQUIS_200() {
+    TEST_DECL_200_micro();
+    if (TypeAcquisition.load(std::memory_order_relaxed) != cAcqLente || Config.ModeFichier != 0) return;
+    const tAcquisTrans e = Etat();
+    if (e == cAcquisTransArret || e == cAcqTransTermine) return;
+    if (CompteurMem > 0) --CompteurMem;
+    if (Config.Valid_Epa_1000 == 0) MIN_MAX_Acquis();
+    if (CompteurMem != 0) return;
+    if ((CompteurMemMax == 3 || CompteurMemMax == 2) && Alternance()) {
+        CompteurMem = CompteurMemMax;
+        CompteurMemMax = CompteurMemMax == 3 ? 2 : 3;
+    } else {
+        CompteurMem = CompteurMemMax > 0 ? CompteurMemMax : 1;
+    }
+    CALCUL_MIN_MAX_Acquis();
+    ACQUIS_LENTE();
+    if (Etat() == cAcqTransApresDecl) {
+        const int64_t reste = NombreApresTrigger.fetch_sub(1, std::memory_order_relaxed) - 1;
+        if (reste <= 0) {
+            if (GabaritATester == 1)
+                ON_VA_ATTENDRE_LE_TRIGGER();
+            else
+                SAV_AcquisTrans(cAcqTransTermine);
+        }
+    }
+    if (ChercheDeuxTrigger != 0) ChercheDeuxTrigger = 2;
+}
+
+// ---- Trigger wait ----
+
+void ON_VA_ATTENDRE_LE_TRIGGER() {
+    SAV_AcquisTrans(cAcqTransAttenteDecl);
+    NombreApresTrigger.store(ApresDeclenchement(), std::memory_order_relaxed);
+    if (MixteEnCours == 1)
+        INIT_VAR_DECL_MIXTE();
+    else
+        INIT_VAR_DECLENCHEMENT();
+    TestGabarit = 0;
+    TypeSon.store(2, std::memory_order_relaxed);
+    if (TypeAcquisition.load(std::memory_order_relaxed) != cAcqLente && TriggerHard[0] == 1)
+        EcrireTriggerXil(0, CommandeAcqu_Save.DefiniTrigger[0] | 1u);
+}
+
+void TEST_DECL_MEM_5msec() {
+    TEST_ACQUIS_RAPIDE();
+    switch (Etat()) {
+        case cAcqTransAttenteDecl:
+            TRIGGER_DIRECT();
+            break;
+        case cAcqTransApresDecl:
+            TEST_DECLENCHEMENT_ARRET_MEM();
+            break;
+        case cAcqTransTermine:
+            SuiteAcquisition.store(1, std::memory_order_relaxed);
+            SAV_AcquisTrans(cAcquisTransArret);
+            break;
+        default:
+            break;
+    }
+    if (Etat() != cAcqTransAvantDecl) return;
+    if (VraiInhibTrigger.load(std::memory_order_relaxed) == 0) TRIGGER_DIRECT();
+    const int64_t p = Ptr_Acquisition.load(std::memory_order_relaxed);
+    const bool remplit = p < NombreApresTrigger.load(std::memory_order_relaxed) + EchantZuDazi &&
+                         BlocCourant.Tour_Complet == 0 &&
+                         OnAutoriseAcquisition.load(std::memory_order_relaxed) == 1;
+    if (remplit) return;
+    if (Etat() == cAcqTransApresDecl || Config.ModeFichier != 0) return;
+    INIT_DECL_DEPART_TEMPS();
+    ON_VA_ATTENDRE_LE_TRIGGER();
+}
+
+// ---- FPGA engines ----
+
+uint32_t LEC_COMPTEUR_COURANT() {
+    const uint32_t a = LEC_COMPTEUR_COURANT_UNE_FOIS();
+    const uint32_t b = LEC_COMPTEUR_COURANT_UNE_FOIS();
+    if (a == b) return a;
+    return LEC_COMPTEUR_COURANT_UNE_FOIS();
+}
+
+void TRANSDDRAM_XILINX(int64_t words) {
+    if (words <= 0) return;
+    const bool lire = TypeAcquisition.load(std::memory_order_relaxed) == cAcqXilinx && TabMemoireRAM != nullptr;
+    const int64_t debut = Adr_Debut_Acquisition;
+    int64_t fin = Adr_Fin_Acquisition;
+    if (fin > Total_Acquisition_IHM) fin = Total_Acquisition_IHM;
+    int64_t p = Ptr_Acquisition.load(std::memory_order_relaxed);
+    if (p < debut || p >= fin) {
+        // A full bank goes on from its start.
+        if (p >= fin) MarquerTourComplet();
+        p = debut;
+    }
+    const int64_t src = Sav_Pointeur_Mem_Xil / 2;
+    auto Lire = [&](int64_t from, int64_t n) {
+        if (lire) RECUP_RAM_XIL_DMA(static_cast<int>(from), static_cast<int>(n),
+                                    reinterpret_cast<int*>(TabMemoireRAM + p));
+        p += 2 * n;
+    };
+    if (p + 2 * words <= fin) {
+        Lire(src, words);
+    } else {
+        const int64_t k = (fin - p) / 2;
+        if (k < 1) return;
+        Lire(src, k);
+        p = debut;
+        MarquerTourComplet();
+        Lire(src + k, words - k);
+    }
+    if (p >= fin) {
+        p = debut;
+        MarquerTourComplet();
+    }
+    Ptr_Acquisition.store(p, std::memory_order_relaxed);
+    if (BlocCourant.Tour_Complet == 0) FinAcquisition = p;
+}
+
+void VIDER_MEMOIRE_DDRAM() {
+    const int64_t longueur = LongueurAcquisitionXilinx;
+    if (longueur <= 0) return;
+    const int64_t p = static_cast<int64_t>(LEC_COMPTEUR_COURANT() & ~3u);
+    const int64_t sav = Sav_Pointeur_Mem_Xil;
+    // A position outside the FPGA ring is a bad read: wait for the next pass.
+    if (p == sav || p > longueur) return;
+    int64_t d = (p < sav ? longueur : p) - sav;
+    if (TypeAcquisition.load(std::memory_order_relaxed) != cAcqXilinxRapide && d > cMaxCopieXil) {
+        const int64_t ligne = 2 * static_cast<int64_t>(Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1);
+        d = cMaxCopieXil / ligne * ligne;
+    }
+    TRANSDDRAM_XILINX(d / 2);
+    int64_t s = sav + d;
+    if (s >= longueur) s = 0;
+    Sav_Pointeur_Mem_Xil = s;
+}
+
+void LIRE_DDRAM_MEMOIRE() {
+    const tAcquisTrans e = Etat();
+    if (e == cAcquisTransArret || e == cAcqTransTermine) return;
+    if (TypeAcquisition.load(std::memory_order_relaxed) == cAcqLente || Config.ModeFichier != 0) return;
+    VIDER_MEMOIRE_DDRAM();
+}
+
+void TEST_ACQUIS_RAPIDE() {
+    if (TypeAcquisition.load(std::memory_order_relaxed) == cAcqLente) return;
+    tAcquisTrans e = Etat();
+    if (e == cAcquisTransArret || e == cAcqTransTermine) return;
+    Lec_StatusAcquisition = LEC_REG_LEC(OFS_LEC(Lec_StatusAcquisition));
+    const bool declenche = (Lec_StatusAcquisition & 2u) != 0;
+    const bool double_trig = DOUBLE_TRIGGER();
+    if (double_trig && (e == cAcqTransAvantDecl || e == cAcqTransAttenteDecl)) {
+        if (declenche) {
+            PositionPtrAcq = static_cast<int32_t>(LEC_REG_LEC(OFS_LEC(Lec_PositionDeclencheur)));
+            SAV_AcquisTrans(cAcqTransApresDecl);
+            OnAEuLeTrigger = 1;
+            ON_A_EU_UN_DECLENCH_MEMOIRE();
+        }
+    } else if ((Lec_StatusAcquisition & 1u) == 0) {
+        SAV_AcquisTrans(cAcqTransTermine);
+    }
+    LIRE_DDRAM_MEMOIRE();
+    e = Etat();
+    if (e == cAcqTransApresDecl) {
+        const int64_t n = Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1;
+        int64_t r = (Ptr_Acquisition.load(std::memory_order_relaxed) - BlocCourant.PositionTrigger) / n;
+        if (r < 0) r += Longueur_Acquisition;
+        const int64_t reste = ApresDeclenchement() - r;
+        NombreApresTrigger.store(reste > 0 ? reste : 0, std::memory_order_relaxed);
+    } else if (e != cAcqTransTermine && declenche) {
+        PositionPtrAcq = static_cast<int32_t>(LEC_REG_LEC(OFS_LEC(Lec_PositionDeclencheur)));
+        ON_A_EU_UN_DECLENCH_MEMOIRE();
+        if (double_trig && TriggerHard[1] == 1) EcrireTriggerXil(1, CommandeAcqu_Save.DefiniTrigger[1] | 1u);
+    }
+}
+
+// ---- Reader ----
+
+uint16_t LEC_MEM(int64_t position) {
+    const char mode = ModeRecuperationFichierREC;
+    if (mode == 1) return RECUP_VAL_FIC(position);
+    if (position < 0 || position >= Total_Acquisition_IHM) position = 0;
+    if (mode != 0) return TabMemLecture != nullptr ? TabMemLecture[position] : 0;
+    if (TabMemoireRAM == nullptr) return 0;
+    if (BlocCourant.Tour_Complet != 0) return TabMemoireRAM[position];
+    if (position >= FinAcquisition) return 65535;
+    return TabMemoireRAM[position];
+}
