@@ -7,12 +7,16 @@
 #include "core/varconf.h"
 #include "paper/services.h"
 #include "paper/tete.h"
+#include "paper/textes.h"
 #include "remote/services.h"
 
 uint8_t CptTrace;
 uint8_t DureeTrace[3];
 
-void RESET_COMPTEUR() { Compteur_Point.store(0, std::memory_order_relaxed); }
+void RESET_COMPTEUR() {
+    Compteur_Point.store(0, std::memory_order_relaxed);
+    Decompte_cm = 0;
+}
 
 void AVANCE_PAPIER_FIN_TRACE() {
     SAV_EtatTracer(static_cast<tTracer>(0));

@@ -33,7 +33,6 @@ int CImprimante;
 
 // ---- Pending: the paper subsystem replaces these ----
 
-void INIT_VAR_TETE() { NoteCall("INIT_VAR_TETE"); }
 void ECR_TETE_VISU() { NoteCall("ECR_TETE_VISU"); }
 
 void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
@@ -43,17 +42,9 @@ void ARRET_TRACER() { NoteCall("ARRET_TRACER"); }
 void TRACER_MEMOIRE_AUXIL() { NoteCall("TRACER_MEMOIRE_AUXIL"); }
 void ARRET_TRACER_PAR_AUXIL() { NoteCall("ARRET_TRACER_PAR_AUXIL"); }
 void FIN_CARTOUCHE_AUXIL() { NoteCall("FIN_CARTOUCHE_AUXIL"); }
-void CALC_CHAINES_TETE() { NoteCall("CALC_CHAINES_TETE"); }
 void TEST_DECL_TEXTE() { NoteCall("TEST_DECL_TEXTE"); }
 void DEMANDE_TRACER_MEM_AUTO(char) { NoteCall("DEMANDE_TRACER_MEM_AUTO"); }
 
-void CALCUL_VITESSE(tVitessePapier, char* text, char) { NoteCall("CALCUL_VITESSE"); if (text) text[0] = '\0'; }
-void MESS_NUM_PARAM(char* text, char) { NoteCall("MESS_NUM_PARAM"); if (text) text[0] = '\0'; }
-// Characters are kept as they are until the paper font conversion is in.
-unsigned char TEST_CARAC_TEXTE_DOS(char c) { NoteCall("TEST_CARAC_TEXTE_DOS"); return static_cast<unsigned char>(c); }
-void CALCUL_TEXTE_DOS(char*) { NoteCall("CALCUL_TEXTE_DOS"); }
-void INIT_POS_VOIES_LOG() { NoteCall("INIT_POS_VOIES_LOG"); }
-void INIT_POSITION_ANNOT(char) { NoteCall("INIT_POSITION_ANNOT"); }
 char TexteMessMemoire[128];
 void AFFICH_MESS_MEMOIRE(const char* text, int len) {
     NoteCall("AFFICH_MESS_MEMOIRE");

@@ -18,7 +18,9 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
+#include "display/tabcyc.h"
 #include "paper/services.h"
+#include "paper/textes.h"
 #include "paper/vecteurs.h"
 #include "platform/bus.h"
 
@@ -73,11 +75,14 @@ uint8_t DecalageMasquePuissance;
 
 int Vitesse() { return static_cast<int>(VitMoteur.load(std::memory_order_relaxed)); }
 
-// Kind 1 (F(t)): the curve and logic-track layers are built, then the line is composed.
+// Kind 1 (F(t)): the curve, logic-track and text layers are built, the line is composed and
+// the screen chart is told that a new line is ready.
 void LigneFt() {
     CALCUL_VECTEURS();
     VOIES_LOGIQUES_FT();
+    TEXTES_FT();
     CALC_MOTS_TETE();
+    CALC_ECRAN();
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
 #include "paper/services.h"
+#include "paper/chaines.h"
 #include "paper/tete.h"
+#include "paper/textes.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
 #include "ui/contexte_ihm.h"
@@ -52,6 +54,14 @@ void TeteTest::SetUp() {
   RapportMoteur = 1;
   PWM1_MOT = PWM2_MOT = POS_PAS_MOT = 0;
   INITIALISE_MOTEUR();
+  // No texts: no title, no centimetre number yet, no annotation or label.
+  std::memset(TitreTrace, 0, sizeof TitreTrace);
+  std::memset(Graduation, 0, sizeof Graduation);
+  PtCarTitre = PtColTitre = PtCarGrad = PtColGrad = PtCarAnnot = PtColAnnot = 0;
+  Decompte_cm = 0;
+  Compteur_cm = 0;
+  Config.VarAnnotPapierAlarm = Config.VarAnnotPapierDepart = Config.VarAnnotPapierLongueur = 0;
+  ARRET_AFF_NUMERO();
 }
 
 void TeteTest::TearDown() {

@@ -14,6 +14,8 @@
 #include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
+#include "paper/textes.h"
+#include "paper/vecteurs.h"
 #include "tete_fixture.h"
 #include "ui/contexte_ihm.h"
 
@@ -175,16 +177,29 @@ TEST_F(TeteTest, WithoutHeadEveryDotAndMotorWordIsZero) {
 
 // A label column near the end of the line keeps only its bytes inside the line.
 TEST_F(TeteTest, LabelColumnIsClippedToTheLine) {
+  // A label opens on channel 0, whose top is forced to byte 254 (the channel has no band, so the
+  // curve builder leaves the position alone).
+  Config.VarAnnotPapierDepart = 1;
+  Config.VarNumero = 1;
+  const char bande = Config.ReticEcran.VoieSpecEcran[0];
+  Config.ReticEcran.VoieSpecEcran[0] = 0;
+  std::memset(NoVoiesON, 0xFF, sizeof NoVoiesON);
+  NoVoiesON[0] = 0;
+  RESET_AFF_NUMERO();
+  PositionEntNumero = 254;
   Demarrer(c10mmSec_mot);
-  ValeurAffNumero = 0xDDCCBBAA;
-  SavPositionEntNumero = 254;
   Ticks(10);
-  SavPositionEntNumero = 258;
+  SavPositionEntNumero = 258;   // the repeated dot line of the content line keeps no text
   Ticks(10);
+  Config.VarAnnotPapierDepart = 0;
+  Config.VarNumero = 0;
+  Config.ReticEcran.VoieSpecEcran[0] = bande;
+  NoVoiesON[0] = static_cast<char>(255);
+  ARRET_AFF_NUMERO();
   SavPositionEntNumero = -1;
   const std::vector<SimTeteLigne> lignes = SimTeteLignes();
   ASSERT_EQ(lignes.size(), 2u);
-  EXPECT_EQ(lignes[0].mots[63], 0xBBAA0000u);
+  EXPECT_EQ(lignes[0].mots[63], 0xFFFF0000u) << "the opening column, its two bytes inside the line";
   for (int w = 0; w < 63; ++w) EXPECT_EQ(lignes[0].mots[w], 0u);
   for (uint32_t m : lignes[1].mots) EXPECT_EQ(m, 0u);
 }

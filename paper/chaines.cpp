@@ -1,0 +1,443 @@
+// Paper strings and positions: speed texts, the paper-font conversion, the title and annotation
+// texts, the channels on paper with their annotation positions, and the logic-track layout.
+// CALC_CHAINES_TETE runs on the fast thread (5 ms tick), the same thread as the head tick that
+// prints these strings; everything else runs on the main thread when a trace starts or its
+// speed changes.
+#include "paper/chaines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/coherence.h"
+#include "core/date_heure.h"
+#include "core/echelle_voie.h"
+#include "core/format_valeur.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/reticule.h"
+#include "display/reticule_papier.h"
+#include "display/temps_textes.h"
+#include "ui/messages.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "paper/vecteurs.h"
+#include "settings/services.h"
+#include "platform/calllog.h"
+#include "ui/message_text.h"
+
+char TitreTrace[cLongTitreTrace];
+char StrAnnotation[96][cLongAnnotation];
+uint16_t LongueurMaxAnnot;
+tOn_Off_7381_1 OnOffPapier;
+char NbVoiesON;
+uint16_t VraiPosAnnotation[96];
+int TailleLog;
+char DosPossible = 1;
+
+const uint8_t ChangCaracDOS[44][2] = {
+    {176, 248}, {199, 128}, {252, 129}, {233, 130}, {226, 131}, {228, 132}, {224, 133}, {229, 134},
+    {231, 135}, {234, 136}, {235, 137}, {232, 138}, {239, 139}, {238, 140}, {236, 141}, {196, 142},
+    {197, 143}, {201, 144}, {230, 145}, {198, 146}, {244, 147}, {246, 148}, {242, 149}, {249, 151},
+    {251, 150}, {237, 161}, {225, 97},  {161, 173}, {181, 230}, {241, 164}, {223, 225}, {178, 253},
+    {177, 241}, {138, 181}, {129, 182}, {130, 183}, {131, 184}, {132, 185}, {133, 186}, {134, 187},
+    {135, 188}, {136, 189}, {137, 190}, {255, 255},
+};
+
+const float NewtTab_VAVO[9] = {200, 100, 40, 20, 10, 8, 4, 2, 1};
+
+namespace {
+
+constexpr const char* kMesFullScale = " f.s.";
+
+// Appends a text to a bounded buffer.
+void Ajouter(char* dst, size_t taille, const char* src) {
+    const size_t n = std::strlen(dst);
+    if (n + 1 >= taille || src == nullptr) return;
+    std::snprintf(dst + n, taille - n, "%s", src);
+}
+
+void AjouterCar(char* dst, size_t taille, char c) {
+    const char s[2] = {c, 0};
+    Ajouter(dst, taille, s);
+}
+
+// "%#.1f"-style number with a ".0" end removed.
+void Nombre(char* dst, size_t taille, const char* format, double v) {
+    std::snprintf(dst, taille, format, v);
+    const size_t n = std::strlen(dst);
+    if (n >= 2 && dst[n - 1] == '0') dst[n - 2] = 0;
+}
+
+const tReticEcran_7381_1& Retic() { return ConfRetic != nullptr ? *ConfRetic : Config.ReticEcran; }
+
+int Bande(int c) { return c >= 0 && c < 96 ? Config.ReticEcran.VoieSpecEcran[c] - 1 : -1; }
+
+bool Memoire() { return ConfBase.ModeTracer == 1; }
+
+bool AnnotationDemandee() {
+    return Config.VarAnnotPapierAlarm == 1 || Config.VarAnnotPapierDepart == 1 || Config.VarAnnotPapierLongueur == 1;
+}
+
+}  // namespace
+
+// ---- Speed texts ----
+
+void CALCUL_VITESSE_FT(tVitessePapier code, char* text, char style) {
+    if (text == nullptr) return;
+    text[0] = 0;
+    const int v = static_cast<int>(code);
+    if (!VitesseValide(v)) {
+        const char* sans = POS_MESS(&M_FenetreFFT_SANS);
+        std::snprintf(text, cLongTexteVitesse, "%s", sans != nullptr ? sans : "");
+        return;
+    }
+    // 5 ms ticks per millimetre: the motor table below 1 mm/s, the table of fast speeds above.
+    const double p = v <= c20mmMin_mot ? 20.0 * TabNombreITParMicroPas[v] : NewtTab_VAVO[v - c1mmSec_mot];
+    double vitesse = 200.0 / p;
+    int unite = 2;
+    if (vitesse < 1) {
+        vitesse *= 60;
+        unite = 1;
+        if (vitesse < 1) {
+            vitesse *= 60;
+            unite = 0;
+        }
+    }
+    char nombre[16];
+    Nombre(nombre, sizeof nombre, "%#2.1f", vitesse);
+    Ajouter(text, cLongTexteVitesse, nombre);
+    Ajouter(text, cLongTexteVitesse, POS_MESS_N(&M_TabVit_1, unite));
+    if (style == 1)
+        Ajouter(text, cLongTexteVitesse, "-");
+    else if (style == 0)
+        AjouterCar(text, cLongTexteVitesse, cSymboleVitesse);
+    else
+        Ajouter(text, cLongTexteVitesse, "\xE2\x9F\xBA");
+
+    // Time per centimetre: 50 x P milliseconds.
+    double temps = 50.0 * p;
+    int u = 1;   // ms
+    if (temps >= 1000) {
+        temps /= 1000;
+        u = 2;
+        if (temps >= 60) {
+            temps /= 60;
+            u = 3;
+            if (temps >= 60) {
+                temps /= 60;
+                u = 4;
+            }
+        }
+    }
+    char periode[32];
+    Nombre(periode, sizeof periode, "%#3.1f", temps);
+    Ajouter(periode, sizeof periode, POS_MESS_N(&M_TabPeriodeUnite, u));
+    ENLEVER_ZERO(periode);
+    Ajouter(text, cLongTexteVitesse, periode);
+    Ajouter(text, cLongTexteVitesse, "/cm  ");
+}
+
+void CALCUL_VITESSE(tVitessePapier code, char* text, char style) {
+    if (text == nullptr) return;
+    text[0] = 0;
+    const int type = Config.TrigDepart.Type;
+    if (static_cast<int>(code) <= static_cast<int>(VitesseMaxPossible) + 1 && (type == 1 || type == 2) &&
+        Config.VitessePapierExt == 0) {
+        CALCUL_VITESSE_FT(code, text, style);
+    } else if (style == 2) {
+        const char* sans = POS_MESS(&M_Sans);
+        std::snprintf(text, cLongTexteVitesse, "%s", sans != nullptr ? sans : "");
+    } else if (Config.VitessePapierExt == 0) {
+        CALCUL_VITESSE_FT(code, text, style);
+    } else {
+        const char* ext = POS_MESS_C(&M_VitesseExt, 1);
+        std::snprintf(text, cLongTexteVitesse, "%s ", ext != nullptr ? ext : "");
+    }
+}
+
+// ---- Character conversion ----
+
+unsigned char TEST_CARAC_TEXTE_DOS(char c) {
+    const auto u = static_cast<uint8_t>(c);
+    for (const auto& paire : ChangCaracDOS) {
+        if (paire[0] == 255 && paire[1] == 255) break;
+        if (paire[0] == u) return paire[1];
+    }
+    return u;
+}
+
+void CALCUL_TEXTE_DOS(char* text) {
+    if (text == nullptr || DosPossible == 0) return;
+    for (char* p = text; *p != 0; ++p) *p = static_cast<char>(TEST_CARAC_TEXTE_DOS(*p));
+}
+
+void ENLEVER_ZERO(char* text) {
+    if (text == nullptr) return;
+    size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
+}
+
+void MESS_NUM_PARAM(char* text, char channel) {
+    if (text == nullptr) return;
+    Mess_Voie(text, channel);
+}
+
+// ---- Title and annotations ----
+
+void INIT_CHAINE_GRADUATION() {}
+
+void INIT_CHAINE_TITRE() {
+    char titre[512] = "";
+    if (Memoire()) {
+        Ajouter(titre, sizeof titre, POS_MESS(&M_TexteTrig));
+        char date[cLongDateMem];
+        RECUP_DATE_MEM(date, Config.FormatDate);
+        Ajouter(titre, sizeof titre, date);
+        Ajouter(titre, sizeof titre, " ");
+    } else {
+        AjouterCar(titre, sizeof titre, cSymboleHorloge);
+        char temps[96];
+        if (Config.VarChrono == 1) {
+            std::snprintf(temps, sizeof temps, "%02u:%02u:%02u", DureeTrace[2], DureeTrace[1], DureeTrace[0]);
+        } else {
+            tHorloge h{};
+            RECUP_DATE_TEMPS_REEL(&h);
+            char heure[sizeof timebuf];
+            char date[sizeof datebuf];
+            CALCUL_DATE(&h, heure, date, Config.FormatDate);
+            std::snprintf(temps, sizeof temps, "%s %s", date, heure);
+        }
+        Ajouter(titre, sizeof titre, temps);
+        Ajouter(titre, sizeof titre, " ");
+        int v = static_cast<int>(VitMoteur.load(std::memory_order_relaxed));
+        if (v > c200mmSec_mot) v = 0;
+        char vitesse[cLongTexteVitesse];
+        CALCUL_VITESSE(static_cast<tVitessePapier>(v), vitesse, 0);
+        Ajouter(titre, sizeof titre, vitesse);
+    }
+    char utilisateur[sizeof Config.MessTitre + 1];
+    std::snprintf(utilisateur, sizeof utilisateur, "%.*s", static_cast<int>(sizeof Config.MessTitre), Config.MessTitre);
+    Ajouter(titre, sizeof titre, utilisateur);
+    ENLEVER_ZERO(titre);
+    CALCUL_TEXTE_DOS(titre);
+    std::snprintf(TitreTrace, sizeof TitreTrace, "%s", titre);   // cut at 199 characters
+    CalculTitre.store(0, std::memory_order_relaxed);
+}
+
+void INIT_CHAINE_ANNOT() {
+    if (!AnnotationDemandee()) return;
+    if (Memoire()) INIT_DATA_TETE();
+    uint16_t longueur = 0;
+    for (int i = 0; i < 96; ++i) {
+        const int c = static_cast<uint8_t>(NoVoiesON[i]);
+        if (c == 255) break;
+        if (c >= 96) continue;
+        char a[256] = "";
+        char t[128];
+        AjouterCar(a, sizeof a, cSymboleHorloge);
+        MESS_NUM_PARAM(t, static_cast<char>(c));
+        Ajouter(a, sizeof a, t);
+        Ajouter(a, sizeof a, ":");
+        if (Config.VarNomVoie == 1) {
+            CALCUL_NOM_VOIE(t, static_cast<uint8_t>(c));
+            Ajouter(a, sizeof a, t);
+            Ajouter(a, sizeof a, ":");
+        }
+        switch (Config.TypeAnnot) {
+            case 0:
+                if (Config.VarNomVoie == 0) a[0] = 0;
+                break;
+            case 1:
+                t[0] = 0;
+                MESSAGE_ENTREE(static_cast<char>(c), t);
+                Ajouter(a, sizeof a, t);
+                break;
+            case 2:
+                t[0] = 0;
+                AFF_FS_EPA(t, static_cast<char>(c), 65536.0f);
+                Ajouter(a, sizeof a, t);
+                Ajouter(a, sizeof a, kMesFullScale);
+                break;
+            case 3:
+                CALCUL_ECHELLE_CM(t, static_cast<char>(c));
+                Ajouter(a, sizeof a, t);
+                break;
+            case 4:
+                t[0] = 0;
+                CAL_VAL_TR_EPA(t, static_cast<char>(c), 0);
+                Ajouter(a, sizeof a, t);
+                Ajouter(a, sizeof a, "/");
+                t[0] = 0;
+                CAL_VAL_TR_EPA(t, static_cast<char>(c), 65536);
+                Ajouter(a, sizeof a, t);
+                break;
+            default:
+                break;
+        }
+        if (a[0] != 0) Ajouter(a, sizeof a, " ");
+        CALCUL_TEXTE_DOS(a);
+        std::snprintf(StrAnnotation[c], sizeof StrAnnotation[c], "%s", a);   // cut at 63 characters
+        CALCUL_AFF_TRIGGER_IMP(static_cast<char>(c));
+        longueur = std::max<uint16_t>(longueur, static_cast<uint16_t>(std::strlen(StrAnnotation[c])));
+    }
+    if (Config.OnOffPap.VarVoieSup == 1) {
+        for (int k = 0; k < NbVoiesLog && k < 32; ++k) {
+            char nom[32];
+            TR_NOM_LOG(nom, static_cast<uint8_t>(k));
+            longueur = std::max<uint16_t>(longueur, static_cast<uint16_t>(std::strlen(nom)));
+        }
+    }
+    LongueurMaxAnnot = longueur;
+    CalculAnnot.store(0, std::memory_order_relaxed);
+}
+
+void CALC_CHAINES_TETE() {
+    if (CalculAnnot.load(std::memory_order_relaxed) != 0) INIT_CHAINE_ANNOT();
+    if (CalculTitre.load(std::memory_order_relaxed) == 1) INIT_CHAINE_TITRE();
+}
+
+void INIT_CHAINES_TETE() {
+    if (Memoire()) {
+        const char* trig = POS_MESS(&M_TexteTrig);
+        std::snprintf(TitreTrace, sizeof TitreTrace, "%s", trig != nullptr ? trig : "");
+    } else {
+        TitreTrace[0] = cSymboleHorloge;
+        TitreTrace[1] = 0;
+    }
+    for (int c = 0; c < 96; ++c) {
+        char nom[16];
+        Mess_Voie(nom, static_cast<char>(c));
+        std::snprintf(StrAnnotation[c], sizeof StrAnnotation[c], "%c%s", cSymboleHorloge, nom);
+    }
+    LongueurMaxAnnot = 4;
+    INIT_POSITION_ANNOT(0);
+}
+
+void CALCUL_ECHELLE_CM(char* text, char channel) {
+    if (text == nullptr) return;
+    text[0] = 0;
+    const int b = Bande(static_cast<uint8_t>(channel));
+    if (b < 0 || b >= 96) return;
+    const auto& r = Retic();
+    const int bas = std::min<int>(r.PosEcranMin[b], r.PosEcranMax[b]);
+    const int haut = std::max<int>(r.PosEcranMin[b], r.PosEcranMax[b]);
+    // Band height in millimetres; with divisions, the division count x 10 in its place.
+    int taille = (haut - bas) / 40;
+    const bool divisions = Config.TypeReticule > 2;
+    if (divisions) {
+        char n = 0;
+        int pas = 0;
+        CALC_DIV(&n, &pas, taille, static_cast<char>(b));
+        taille = n * 10;
+    }
+    if (taille <= 0) return;
+    char v[128] = "";
+    AFF_FS_EPA(v, channel, 655360.0f / static_cast<float>(taille));
+    std::snprintf(text, 64, "%.50s%s", v, divisions ? "/div" : "/cm");
+}
+
+// ---- Channels on paper ----
+
+bool VOIES_LOGIQUES_SUR_PAPIER() { return Config.OnOffPap.VarVoieSup == 1; }
+
+void INIT_ONOFF_PAPIER() {
+    OnOffPapier = Config.OnOffPap;
+    if (VitMoteur.load(std::memory_order_relaxed) != c200mmSec_mot) return;
+    // The fastest speed prints only the first channels of the set.
+    const int garder = VOIES_LOGIQUES_SUR_PAPIER() ? 4 : 8;
+    int n = 0;
+    for (int c = 0; c < 96; ++c) {
+        if (!TST_B_ONOFF(OnOffPapier, c)) continue;
+        if (n < garder)
+            ++n;
+        else
+            ENLEVE_ONOFF(&OnOffPapier, c);
+    }
+}
+
+void INIT_POSITION_ANNOT(char mode) {
+    NoteCall("INIT_POSITION_ANNOT");   // callers' tests see the rebuild
+    if (TypeTracerEnCours.load(std::memory_order_relaxed) == 2) return;
+    INIT_ONOFF_PAPIER();
+    std::memset(NoVoiesON, 0xFF, sizeof NoVoiesON);
+    int n = 0;
+    const int fonctions = std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
+    for (int b = 0; b < 96; ++b) {
+        for (int c = 0; c < 96; ++c) {
+            if (Bande(c) != b || !TST_B_ONOFF(OnOffPapier, c)) continue;
+            if (c >= 72 && (c > 71 + fonctions || OnOffPapier.ValiditeFonction == 0)) continue;
+            NoVoiesON[n++] = static_cast<char>(c);
+        }
+    }
+    NbVoiesON = static_cast<char>(n);
+    if (mode != 0) return;
+
+    const auto& r = Retic();
+    const int total = HautReticPapierTotalmm;
+    const int H = HautCaracPapmm;
+    const int nbBandes = std::clamp<int>(r.NombreDEcran, 1, 96);
+    const int logique = VOIES_LOGIQUES_SUR_PAPIER() && Config.PositionLogique == 0 ? Config.HautVoieLogique : 0;
+    for (int i = 0; i < n; ++i) {
+        const int c = static_cast<uint8_t>(NoVoiesON[i]);
+        const int b = Bande(c);
+        int L, P;
+        if (Config.DeHautEnBas != 0) {
+            L = b + 1 < nbBandes ? r.PosEcranMin[b + 1] : total - logique;
+            P = r.PosEcranMax[b];
+        } else {
+            L = b == 0 ? total : total - r.PosEcranMax[b - 1];
+            P = total - r.PosEcranMin[b];
+        }
+        if (P <= L - H) P += H;
+        if (i > 0 && Bande(static_cast<uint8_t>(NoVoiesON[i - 1])) == b)
+            P = VraiPosAnnotation[static_cast<uint8_t>(NoVoiesON[i - 1])];
+        // Earlier channels of the band stack upward one character height apart up to the limit.
+        bool limite = false;
+        for (int e = 0; e < c; ++e) {
+            if (Bande(e) != b || !TST_B_ONOFF(OnOffPapier, e)) continue;
+            if (VraiPosAnnotation[e] > L - H) {
+                if (!limite) {
+                    P -= H;
+                    limite = true;
+                }
+            } else if (!limite && Config.AnnotReglable == 0) {
+                VraiPosAnnotation[e] = static_cast<uint16_t>(VraiPosAnnotation[e] + H);
+            }
+        }
+        VraiPosAnnotation[c] = Config.AnnotReglable == 0 ? static_cast<uint16_t>(std::max(P, 0))
+                                                         : static_cast<uint16_t>(Config.Pos_Annotation[c] * 40);
+    }
+}
+
+// ---- Logic tracks ----
+
+float CALCUL_NB_VOIE_LOGIQUE() {
+    NbVoiesLog = std::clamp<int>(static_cast<uint8_t>(Config.OnOffPap.Nb_Voie_logique), 1, NB_MAX_VOIES_LOG);
+    float h = static_cast<float>(Config.HautVoieLogique) / static_cast<float>(NbVoiesLog);
+    const float mini = MinHautVoieLogique != 0 ? MinHautVoieLogique : 120;
+    if (h < mini) {
+        NbVoiesLog = std::clamp<int>(static_cast<int>(Config.HautVoieLogique / mini), 1, NB_MAX_VOIES_LOG);
+        h = mini;
+    }
+    return h;
+}
+
+void INIT_POS_VOIES_LOG() {
+    const float h = CALCUL_NB_VOIE_LOGIQUE();
+    TailleLog = static_cast<int>(h / 40);
+    DepVoiLog = Config.PositionLogique == 1
+                    ? 0
+                    : std::max(0, static_cast<int>((VraiHautReticPap - NbVoiesLog * h) / 40));
+    for (int k = 0; k < NbVoiesLog; ++k) {
+        const int mini = static_cast<int>(k * h / 40) + DepVoiLog + 1;
+        const int maxi = static_cast<int>(mini + h / 40 - 1);
+        const int i = Config.DeHautEnBas != 0 ? k : NbVoiesLog - 1 - k;
+        // Bytes past the line are dropped where the tracks are printed.
+        PosVoieLogMin[i] = static_cast<uint8_t>(std::min(mini, 255));
+        PosVoieLogMax[i] = static_cast<uint8_t>(std::min(maxi, 255));
+    }
+    ValidAnnotLog = 1;
+}

@@ -1,0 +1,232 @@
+// Paper strings and positions: speed texts over every code, the clock and start rules, the
+// paper-font conversion, the title, the logic-track layout, the channels kept at the fastest
+// speed and the annotation positions of a band.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/coherence.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/reticule.h"
+#include "paper/chaines.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "paper/vecteurs.h"
+
+namespace {
+
+class PaperStrings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConfBase.Langue = 1;   // English
+    ConfBase.ModeTracer = 0;
+    Config.TrigDepart.Type = 3;
+    Config.VitessePapierExt = 0;
+    Config.DeHautEnBas = 1;
+    Config.PositionLogique = 0;
+    Config.AnnotReglable = 0;
+    Config.OnOffPap = {};
+    Config.NombreFonctionsActives = 0;
+    Config.ReticEcran = {};
+    ConfRetic = &Config.ReticEcran;
+    DosPossible = 1;
+    VitMoteur = c5mmSec_mot;
+    TypeTracerEnCours = 1;
+    INIT_VAR_IMPRIMANTE_DEBUT();
+  }
+  void TearDown() override { VitMoteur = c5mmSec_mot; }
+
+  static std::string Vitesse(int code, char style = 0) {
+    char t[cLongTexteVitesse];
+    std::memset(t, 'x', sizeof t);
+    CALCUL_VITESSE(static_cast<tVitessePapier>(code), t, style);
+    return t;
+  }
+  static std::vector<int> Liste() {
+    std::vector<int> v;
+    for (int i = 0; i < 96 && static_cast<uint8_t>(NoVoiesON[i]) != 255; ++i) v.push_back(static_cast<uint8_t>(NoVoiesON[i]));
+    return v;
+  }
+};
+
+const std::string kSep(1, '\x83');   // speed separator of the paper font
+
+TEST_F(PaperStrings, SpeedTextOfEveryCode) {
+  const struct {
+    int code;
+    const char* vitesse;
+    const char* temps;
+  } cas[] = {
+      {0, "1mm/h", "10 h/cm  "},     {1, "2mm/h", "5 h/cm  "},      {2, "5mm/h", "2 h/cm  "},
+      {3, "10mm/h", "1 h/cm  "},     {4, "20mm/h", "30 min/cm  "},  {5, "1mm/min", "10 min/cm  "},
+      {6, "2mm/min", "5 min/cm  "},  {7, "5mm/min", "2 min/cm  "},  {8, "10mm/min", "1 min/cm  "},
+      {9, "20mm/min", "30 s/cm  "},  {10, "1mm/s", "10 s/cm  "},    {11, "2mm/s", "5 s/cm  "},
+      {12, "5mm/s", "2 s/cm  "},     {13, "10mm/s", "1 s/cm  "},    {14, "20mm/s", "500ms/cm  "},
+      {15, "25mm/s", "400ms/cm  "},  {16, "50mm/s", "200ms/cm  "},  {17, "100mm/s", "100ms/cm  "},
+      {18, "200mm/s", "50ms/cm  "},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(Vitesse(c.code), std::string(c.vitesse) + kSep + c.temps) << "code " << c.code;
+    EXPECT_EQ(Vitesse(c.code, 1), std::string(c.vitesse) + "-" + c.temps) << "code " << c.code;
+  }
+  char t[cLongTexteVitesse];
+  CALCUL_VITESSE_FT(c10mmSec_mot, t, 2);
+  EXPECT_STREQ(t, "10mm/s\xE2\x9F\xBA" "1 s/cm  ");
+  EXPECT_EQ(Vitesse(128), "Without");
+}
+
+TEST_F(PaperStrings, ExternalClockAndStartKindRules) {
+  Config.VitessePapierExt = 1;
+  EXPECT_EQ(Vitesse(10), "External ");
+  EXPECT_EQ(Vitesse(128), "External ");
+  EXPECT_EQ(Vitesse(10, 2), "Disabled");
+  Config.VitessePapierExt = 0;
+  EXPECT_EQ(Vitesse(10, 2), "Disabled") << "start kind 3 on a screen";
+  Config.TrigDepart.Type = 1;
+  EXPECT_EQ(Vitesse(10, 2), "1mm/s\xE2\x9F\xBA" "10 s/cm  ") << "speed before a trigger";
+  ConfBase.Langue = 0;
+  Config.TrigDepart.Type = 3;
+  EXPECT_EQ(Vitesse(128), "Sans");
+}
+
+TEST_F(PaperStrings, PaperFontConversion) {
+  const struct {
+    uint8_t de, vers;
+  } cas[] = {{233, 130}, {199, 128}, {176, 248}, {138, 181}, {131, 184}, {225, 97}, {'A', 'A'}, {255, 255}, {0, 0}};
+  for (const auto& c : cas) EXPECT_EQ(TEST_CARAC_TEXTE_DOS(static_cast<char>(c.de)), c.vers) << int(c.de);
+  char t[] = "\xE9t\xE9";
+  CALCUL_TEXTE_DOS(t);
+  EXPECT_STREQ(t, "\x82t\x82");
+  DosPossible = 0;
+  char u[] = "\xE9";
+  CALCUL_TEXTE_DOS(u);
+  EXPECT_STREQ(u, "\xE9");
+}
+
+TEST_F(PaperStrings, TitleWithRelativeClockSpeedAndUserText) {
+  Config.VarChrono = 1;
+  DureeTrace[0] = 15;
+  DureeTrace[1] = 1;
+  DureeTrace[2] = 0;
+  VitMoteur = c10mmSec_mot;
+  std::memset(Config.MessTitre, 0, sizeof Config.MessTitre);
+  std::strcpy(Config.MessTitre, "Essai \xE9   ");
+  CalculTitre = 1;
+  CALC_CHAINES_TETE();
+  EXPECT_STREQ(TitreTrace, "\xB5" "00:01:15 10mm/s\xB8" "1 s/cm  Essai \x82");
+  EXPECT_EQ(CalculTitre.load(), 0);
+
+  std::memset(Config.MessTitre, 'x', sizeof Config.MessTitre);   // no end inside the record
+  VitMoteur = cSansVitesse;
+  INIT_CHAINE_TITRE();
+  const std::string titre = TitreTrace;
+  ASSERT_LE(titre.size(), 199u);
+  EXPECT_EQ(titre.substr(titre.size() - 126), " " + std::string(125, 'x')) << "the whole user title";
+  EXPECT_EQ(std::string(TitreTrace, 16), "\xB5" "00:01:15 1mm/h\xB8");
+}
+
+TEST_F(PaperStrings, LogicTrackLayout) {
+  const struct {
+    int pistes, hauteur;
+    char position, deHaut;
+    int nb, taille;
+    std::vector<int> mini, maxi;
+  } cas[] = {
+      {3, 280, 0, 1, 2, 3, {245, 248}, {247, 250}},   // reduced to two tracks of 3 mm at the top
+      {2, 400, 1, 1, 2, 5, {1, 6}, {5, 10}},          // bottom
+      {2, 400, 1, 0, 2, 5, {6, 1}, {10, 5}},          // mirrored: the first track is stored last
+      {0, 0, 0, 1, 1, 3, {248}, {250}},               // nothing asked: one track of the least height
+  };
+  for (const auto& c : cas) {
+    Config.OnOffPap.Nb_Voie_logique = static_cast<char>(c.pistes);
+    Config.HautVoieLogique = static_cast<uint16_t>(c.hauteur);
+    Config.PositionLogique = c.position;
+    Config.DeHautEnBas = c.deHaut;
+    ValidAnnotLog = 0;
+    INIT_POS_VOIES_LOG();
+    ASSERT_EQ(NbVoiesLog, c.nb) << c.pistes << "/" << c.hauteur;
+    EXPECT_EQ(TailleLog, c.taille);
+    for (int k = 0; k < c.nb; ++k) {
+      EXPECT_EQ(PosVoieLogMin[k], c.mini[k]) << c.pistes << "/" << c.hauteur << " track " << k;
+      EXPECT_EQ(PosVoieLogMax[k], c.maxi[k]) << c.pistes << "/" << c.hauteur << " track " << k;
+    }
+    EXPECT_EQ(ValidAnnotLog, 1);
+  }
+}
+
+TEST_F(PaperStrings, FastestSpeedKeepsTheFirstChannels) {
+  for (int c : {0, 2, 3, 5, 7, 9, 11, 12, 20, 30}) AJOUT_ONOFF(&Config.OnOffPap, c);
+  for (int c = 0; c < 96; ++c) Config.ReticEcran.VoieSpecEcran[c] = 1;
+  Config.ReticEcran.NombreDEcran = 1;
+  VitMoteur = c200mmSec_mot;
+  Config.OnOffPap.VarVoieSup = 1;
+  INIT_POSITION_ANNOT(1);
+  EXPECT_EQ(Liste(), (std::vector<int>{0, 2, 3, 5}));
+  EXPECT_EQ(NbVoiesON, 4);
+  Config.OnOffPap.VarVoieSup = 0;
+  INIT_POSITION_ANNOT(1);
+  EXPECT_EQ(Liste(), (std::vector<int>{0, 2, 3, 5, 7, 9, 11, 12}));
+  VitMoteur = c50mmSec_mot;
+  INIT_POSITION_ANNOT(1);
+  EXPECT_EQ(NbVoiesON, 10);
+}
+
+// Two bands: 10..60 mm and 100..150 mm. Channels are listed band by band; the newest channel of
+// a band takes the base (one character above the band's top), earlier ones stack upward.
+TEST_F(PaperStrings, ChannelOrderAndAnnotationPositions) {
+  auto& r = Config.ReticEcran;
+  r.NombreDEcran = 2;
+  r.PosEcranMin[0] = 400;
+  r.PosEcranMax[0] = 2400;
+  r.PosEcranMin[1] = 4000;
+  r.PosEcranMax[1] = 6000;
+  for (int c : {0, 1, 2, 3, 75}) AJOUT_ONOFF(&Config.OnOffPap, c);
+  r.VoieSpecEcran[0] = 1;
+  r.VoieSpecEcran[1] = 2;
+  r.VoieSpecEcran[2] = 1;
+  r.VoieSpecEcran[3] = 1;
+  r.VoieSpecEcran[75] = 1;   // a function channel, not active
+  INIT_POSITION_ANNOT(0);
+  EXPECT_EQ(Liste(), (std::vector<int>{0, 2, 3, 1}));
+  EXPECT_EQ(VraiPosAnnotation[3], 2560);
+  EXPECT_EQ(VraiPosAnnotation[2], 2720);
+  EXPECT_EQ(VraiPosAnnotation[0], 2880);
+  EXPECT_EQ(VraiPosAnnotation[1], 6160);
+
+  Config.AnnotReglable = 1;
+  Config.Pos_Annotation[0] = 100;
+  Config.Pos_Annotation[1] = 3;
+  INIT_POSITION_ANNOT(0);
+  EXPECT_EQ(VraiPosAnnotation[0], 4000);
+  EXPECT_EQ(VraiPosAnnotation[1], 120);
+}
+
+TEST_F(PaperStrings, NewTraceTextsAndAnnotationSwitches) {
+  INIT_CHAINES_TETE();
+  EXPECT_STREQ(TitreTrace, "\x8A");
+  EXPECT_EQ(StrAnnotation[0][0], '\x8A');
+  EXPECT_EQ(LongueurMaxAnnot, 4);
+
+  Config.VarAnnotPapierAlarm = Config.VarAnnotPapierDepart = Config.VarAnnotPapierLongueur = 0;
+  CalculAnnot = 1;
+  CALC_CHAINES_TETE();
+  EXPECT_EQ(CalculAnnot.load(), 1) << "nothing rebuilt without an annotation switch";
+
+  AJOUT_ONOFF(&Config.OnOffPap, 0);
+  Config.ReticEcran.VoieSpecEcran[0] = 1;
+  Config.ReticEcran.NombreDEcran = 1;
+  INIT_POSITION_ANNOT(0);
+  Config.VarAnnotPapierDepart = 1;
+  Config.VarNomVoie = 0;
+  Config.TypeAnnot = 0;
+  CALC_CHAINES_TETE();
+  EXPECT_STREQ(StrAnnotation[0], "") << "kind 0 without the name is empty";
+  EXPECT_EQ(CalculAnnot.load(), 0);
+  Config.VarAnnotPapierDepart = 0;
+}
+
+}  // namespace

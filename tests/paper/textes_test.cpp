@@ -1,0 +1,274 @@
+// Paper texts with a synthetic paper font (column k of code c is (c << 8) | (k + 1)): the
+// centimetre number, the title through the head, annotations and logic names at their bytes,
+// boxed channel labels, threshold lines, the text restart, and the bounded line stores.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/varconf.h"
+#include "paper/chaines.h"
+#include "paper/ligne_bornee.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "paper/textes.h"
+#include "paper/vecteurs.h"
+#include "tete_fixture.h"
+#include "ui/texte.h"
+
+namespace {
+
+uint32_t Glyphe(int c, int k) { return (static_cast<uint32_t>(c) << 8) | static_cast<uint32_t>(k + 1); }
+
+// Installs the synthetic font and a neutral text state; restores the font afterwards.
+class PoliceSynthetique {
+ public:
+  PoliceSynthetique() : ancienne_(PoliceVer), ancienneTaille_(TaillePoliceVer), police_(224 * 16) {
+    for (int c = 32; c < 256; ++c)
+      for (int k = 0; k < 16; ++k) police_[static_cast<size_t>(c - 32) * 16 + k] = Glyphe(c, k);
+    PoliceVer = police_.data();
+    TaillePoliceVer = police_.size() * sizeof(uint32_t);
+  }
+  ~PoliceSynthetique() {
+    PoliceVer = ancienne_;
+    TaillePoliceVer = ancienneTaille_;
+  }
+
+ private:
+  uint32_t* ancienne_;
+  size_t ancienneTaille_;
+  std::vector<uint32_t> police_;
+};
+
+void EtatTextesNeutre() {
+  std::memset(TitreTrace, 0, sizeof TitreTrace);
+  std::memset(StrAnnotation, 0, sizeof StrAnnotation);
+  std::memset(Graduation, 0, sizeof Graduation);
+  std::memset(NoVoiesON, 0xFF, sizeof NoVoiesON);
+  std::memset(Config.AffichTriggEnt, 0, sizeof Config.AffichTriggEnt);
+  PtCarTitre = PtColTitre = PtCarAnnot = PtColAnnot = PtCarGrad = PtColGrad = 0;
+  Decompte_cm = 0;
+  Compteur_cm = 0;
+  LongueurMaxAnnot = 0;
+  Config.VarAnnotPapierAlarm = Config.VarAnnotPapierDepart = Config.VarAnnotPapierLongueur = 0;
+  Config.VarNumero = 0;
+  Config.VarNomVoie = 0;
+  Config.OnOffPap.VarVoieSup = 0;
+  ARRET_AFF_NUMERO();
+  SavPositionEntNumero = -1;
+  GrisTexte = 0xFFFFFFFF;
+  GrisTrig = 0;
+  Inc_Point = true;
+}
+
+class PaperTexts : public ::testing::Test {
+ protected:
+  void SetUp() override { EtatTextesNeutre(); }
+  void TearDown() override { EtatTextesNeutre(); }
+  // One content line of texts into a cleared text layer.
+  void Ligne() {
+    std::memset(Mot_Texte, 0, sizeof(tPapier));
+    Inc_Point = true;
+    TEXTES_FT();
+  }
+  static uint8_t Octet(int b) { return reinterpret_cast<const uint8_t*>(Mot_Texte)[b]; }
+  PoliceSynthetique police;
+};
+
+TEST_F(PaperTexts, CentimetreNumberEveryEightyContentLines) {
+  for (int i = 1; i < 80; ++i) {
+    Ligne();
+    ASSERT_EQ(Octet(250), 0) << "line " << i;
+  }
+  std::vector<uint8_t> vu;
+  for (int i = 0; i < 6; ++i) {
+    Ligne();
+    vu.push_back(Octet(250));
+  }
+  EXPECT_EQ(vu, (std::vector<uint8_t>{MiniPoliceVer[4], MiniPoliceVer[5], MiniPoliceVer[6], MiniPoliceVer[7], 0, 0}));
+  EXPECT_EQ(Compteur_cm, 1u);
+
+  Compteur_cm = 9;
+  Decompte_cm = 79;
+  vu.clear();
+  for (int i = 0; i < 9; ++i) {
+    Ligne();
+    vu.push_back(Octet(250));
+  }
+  const std::vector<uint8_t> dix(MiniPoliceVer + 4, MiniPoliceVer + 8);
+  std::vector<uint8_t> attendu = dix;
+  attendu.insert(attendu.end(), MiniPoliceVer, MiniPoliceVer + 4);
+  attendu.push_back(0);
+  EXPECT_EQ(vu, attendu) << "\"10\" takes 8 content lines";
+  for (int d = 0; d < 10; ++d) EXPECT_NE(MiniPoliceVer[d * 4] | MiniPoliceVer[d * 4 + 1], 0) << "digit " << d;
+}
+
+TEST_F(PaperTexts, TitleColumnsInTheTopWordOnceAndGreyMasked) {
+  std::strcpy(TitreTrace, "ABCDEFGHIJ");
+  for (int i = 0; i < 160; ++i) {
+    Ligne();
+    ASSERT_EQ(Mot_Texte[63], Glyphe('A' + i / 16, i % 16)) << "content line " << i;
+  }
+  Ligne();
+  EXPECT_EQ(Mot_Texte[63], 0u) << "the title is not repeated";
+  INIT_VAR_TETE();
+  EXPECT_EQ(CalculTitre.load(), 1);
+  EXPECT_EQ(Mot_Declenchement.exchange(0), 0xF000F000u);
+  CalculTitre = 0;
+  GrisTexte = 0x55555555;
+  TEXTES_FT();
+  EXPECT_EQ(Mot_Texte[63], Glyphe('A', 0) & 0x55555555u);
+}
+
+class PaperTextsHead : public TeteTest {
+ protected:
+  void SetUp() override {
+    TeteTest::SetUp();
+    EtatTextesNeutre();
+  }
+  void TearDown() override {
+    EtatTextesNeutre();
+    TeteTest::TearDown();
+  }
+  PoliceSynthetique police;
+};
+
+// 10 mm/s: 80 content lines a second, each on two dot lines; the title is written on the first.
+TEST_F(PaperTextsHead, TenCharacterTitleFillsTheTopWordForTwoCentimetres) {
+  std::strcpy(TitreTrace, "ABCDEFGHIJ");
+  Demarrer(13);
+  Ticks(3 * 1600);
+  int avecTitre = 0;
+  for (const auto& l : SimTeteLignes()) avecTitre += l.mots[63] != 0;
+  EXPECT_EQ(avecTitre, 160);
+  EXPECT_EQ(Compteur_Point.load(), 240u);
+}
+
+TEST_F(PaperTexts, NoAnnotationSwitchNoLabelNoReplacedWord) {
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = static_cast<char>(255);
+  std::strcpy(StrAnnotation[0], "\x8A" "A01");
+  LongueurMaxAnnot = 4;
+  VraiPosAnnotation[0] = 2560;
+  Config.VarNumero = 1;
+  RESET_AFF_NUMERO();
+  for (int i = 0; i < 20; ++i) {
+    Ligne();
+    for (int w = 0; w < 63; ++w) ASSERT_EQ(Mot_Texte[w], 0u) << "word " << w;
+    ASSERT_EQ(SavPositionEntNumero, -1);
+  }
+}
+
+TEST_F(PaperTexts, AnnotationsAndLogicNamesAtTheirBytesClippedToTheLine) {
+  Config.VarAnnotPapierDepart = 1;
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = 1;
+  NoVoiesON[2] = 2;
+  NoVoiesON[3] = static_cast<char>(255);
+  std::strcpy(StrAnnotation[0], "AB");
+  std::strcpy(StrAnnotation[1], "C");
+  std::strcpy(StrAnnotation[2], "D");
+  VraiPosAnnotation[0] = 2560;   // 64 mm: the word at bytes 60..63
+  VraiPosAnnotation[1] = 0;      // 0 mm: entirely below the line
+  VraiPosAnnotation[2] = 80;     // 2 mm: its upper half at bytes 0..1
+  LongueurMaxAnnot = 2;
+  Config.OnOffPap.VarVoieSup = 1;
+  Config.VarNomVoie = 1;
+  NbVoiesLog = 1;
+  PosVoieLogMin[0] = 1;   // a track from mm 1: its name from byte -1
+  std::memset(Config.NomVoieLog, 0, sizeof Config.NomVoieLog);
+  std::strcpy(Config.NomVoieLog[0], "L");
+
+  Ligne();
+  EXPECT_EQ(Mot_Texte[15], Glyphe('A', 0));
+  const uint32_t d = Glyphe('D', 0), l = Glyphe('L', 0);
+  EXPECT_EQ(Octet(0), static_cast<uint8_t>((d >> 16) | (l >> 8)));
+  EXPECT_EQ(Octet(1), static_cast<uint8_t>((d >> 24) | (l >> 16)));
+  EXPECT_EQ(Octet(2), static_cast<uint8_t>(l >> 24));
+  for (int i = 1; i < 33; ++i) Ligne();
+  EXPECT_EQ(Mot_Texte[15], 0u) << "annotations stop at the longest length";
+  EXPECT_EQ(PtCarAnnot, 2);
+}
+
+TEST_F(PaperTexts, BoxedLabelsOfTwoChannelsThenLabellingEnds) {
+  Config.VarAnnotPapierDepart = 1;
+  Config.VarNumero = 1;
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = 1;
+  NoVoiesON[2] = static_cast<char>(255);
+  RESET_AFF_NUMERO();
+  for (int canal = 0; canal < 2; ++canal) {
+    PositionEntNumero = static_cast<int16_t>(20 + canal);
+    AFF_NUMERO();
+    EXPECT_EQ(ValeurAffNumero, 0xFFFFFFFFu) << "opening column";
+    EXPECT_EQ(SavPositionEntNumero, 20 + canal);
+    PositionEntNumero = 99;   // later lines keep the label where it started
+    for (int col = 1; col < 47; ++col) {
+      AFF_NUMERO();
+      const int car = col / 16, k = col % 16;
+      ASSERT_EQ(ValeurAffNumero, Glyphe(static_cast<uint8_t>(StrNumeros[car]), k) | 0x80000001u) << canal << "/" << col;
+    }
+    AFF_NUMERO();
+    EXPECT_EQ(ValeurAffNumero, 0xFFFFFFFFu) << "closing column";
+    EXPECT_EQ(SavPositionEntNumero, 20 + canal);
+  }
+  AFF_NUMERO();
+  EXPECT_EQ(EntNumero.load(), -1);
+  EXPECT_EQ(SavPositionEntNumero, -1);
+  AFF_NUMERO();
+  EXPECT_EQ(SavPositionEntNumero, -1) << "labelling stays off";
+  RESET_AFF_NUMERO();
+  AFF_NUMERO();
+  EXPECT_EQ(SavPositionEntNumero, 99);
+}
+
+TEST_F(PaperTexts, ThresholdMarksOnEverySecondContentLine) {
+  NoVoiesON[0] = 3;
+  NoVoiesON[1] = static_cast<char>(255);
+  Config.AffichTriggEnt[3][0] = 1;
+  PosTriggerImprimante[3][0] = 100;
+  BitTriggerImprimante[3][0] = 0x10;
+  Config.AffichTriggEnt[3][1] = 1;
+  PosTriggerImprimante[3][1] = 300;   // outside the line
+  BitTriggerImprimante[3][1] = 0xFF;
+  std::vector<int> vu;
+  for (int i = 0; i < 6; ++i) {
+    Ligne();
+    vu.push_back(Octet(100));
+  }
+  EXPECT_EQ(vu, (std::vector<int>{0x10, 0, 0x10, 0, 0x10, 0}));
+  Config.AffichTriggEnt[3][0] = Config.AffichTriggEnt[3][1] = 0;
+}
+
+TEST(PaperLineStores, BytesOutsideTheLineAreDropped) {
+  struct {
+    uint32_t avant;
+    tPapier ligne;
+    uint32_t apres;
+  } cadre;
+  const int positions[] = {-4, -1, 0, 252, 253, 255, 256, 300};
+  for (int p : positions) {
+    std::memset(&cadre, 0, sizeof cadre);
+    OU_OCTET_LIGNE(cadre.ligne, p, 0xA5);
+    OU_MOT_LIGNE(cadre.ligne, p + 1000, 0);   // far outside: nothing
+    EXPECT_EQ(cadre.avant, 0u) << p;
+    EXPECT_EQ(cadre.apres, 0u) << p;
+    const auto* o = reinterpret_cast<const uint8_t*>(cadre.ligne);
+    for (int b = 0; b < 256; ++b) ASSERT_EQ(o[b], b == p ? 0xA5 : 0) << p << "/" << b;
+
+    std::memset(&cadre, 0, sizeof cadre);
+    OU_MOT_LIGNE(cadre.ligne, p, 0x44332211);
+    EXPECT_EQ(cadre.avant, 0u) << p;
+    EXPECT_EQ(cadre.apres, 0u) << p;
+    for (int b = 0; b < 256; ++b) {
+      const int i = b - p;
+      ASSERT_EQ(o[b], i >= 0 && i < 4 ? 0x11 * (i + 1) : 0) << p << "/" << b;
+    }
+    std::memset(&cadre, 0xEE, sizeof cadre);
+    ECR_MOT_LIGNE(cadre.ligne, p, 0);
+    EXPECT_EQ(cadre.avant, 0xEEEEEEEEu) << p;
+    EXPECT_EQ(cadre.apres, 0xEEEEEEEEu) << p;
+  }
+}
+
+}  // namespace
