@@ -38,6 +38,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/display_links.h"
+#include "ui/menu_base.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
@@ -464,6 +465,13 @@ void INIT_SCROLLING(char effacer) {
     if (ContexteGraphique.ModeVisuLCD == cVisuXY || effacer != 0) RESET_VECTEUR_ECRAN();
     RETICULE_LCD();
     AJOUT_RETICULE();
+    // The cleared band between the status line and the chart, left of the base bar, is shown at
+    // once: a taller status line of the page before would stay on the screen otherwise.
+    if (GraphiqueComplet == 0) {
+        const int bas = std::min<int>(FenetreScroll.Y, HautBarre());
+        const int droite = RectMenuBase.X > 0 ? std::min<int>(RectMenuBase.X, cDebToucheMenu) : cDebToucheMenu;
+        if (bas > FinStatusY) AFFICH_IMAGE_ZONE(0, FinStatusY, droite, bas - FinStatusY);
+    }
 }
 
 // ---- Time grid ----

@@ -263,6 +263,9 @@ TEST_F(GrapheX, TheSoftKeyColumnPaperKeysAndTheFullScreenGraph) {
 
 TEST_F(GrapheX, TheMemoryModeStatusLineIsAKeyAndAHalfOfText) {
     Config.ModeAcqui = 1;
+    // Coming from a page whose status line is a key high.
+    INIT_RECTANGLE_STATUS(4);
+    AFF_STATUS();
     // The line is drawn by the periodic refresh, on every fifth page refresh: 200 ms of passes.
     Ouvrir(1000);
     EXPECT_EQ(TypeStatus, 1);
@@ -271,7 +274,8 @@ TEST_F(GrapheX, TheMemoryModeStatusLineIsAKeyAndAHalfOfText) {
     if (hc == 20) EXPECT_EQ(RectStatus.H, 32);
     const int x = RectStatus.X + RectStatus.L - 3;
     EXPECT_EQ(Ecran(x, RectStatus.H - 1), COULEUR_MENU_BASE() & 0xFFFFFF);
-    EXPECT_NE(Ecran(x, RectStatus.H), COULEUR_MENU_BASE() & 0xFFFFFF);
+    // Below it, the taller line of the page before is gone.
+    for (int y : {static_cast<int>(RectStatus.H), HautTouche - 2}) EXPECT_EQ(Ecran(x, y), 0u) << "y " << y;
     EXPECT_EQ(COULEUR_MENU_BASE() & 0xFFFFFF, 0xFFFFF0u);
     Config.ModeAcqui = 0;
 }
