@@ -341,25 +341,24 @@ void TRANSDDRAM_XILINX(int64_t words) {
         if (p >= fin) MarquerTourComplet();
         p = debut;
     }
-    const int64_t src = Sav_Pointeur_Mem_Xil / 2;
-    auto Lire = [&](int64_t from, int64_t n) {
-        if (lire) RECUP_RAM_XIL_DMA(static_cast<int>(from), static_cast<int>(n),
-                                    reinterpret_cast<int*>(TabMemoireRAM + p));
-        p += 2 * n;
-    };
-    if (p + 2 * words <= fin) {
-        Lire(src, words);
-    } else {
-        const int64_t k = (fin - p) / 2;
-        if (k < 1) return;
-        Lire(src, k);
-        p = debut;
-        MarquerTourComplet();
-        Lire(src + k, words - k);
-    }
-    if (p >= fin) {
-        p = debut;
-        MarquerTourComplet();
+    // Words up to the bank end, then on from the bank start (as often as the copy needs: a copy
+    // larger than the bank must not run into the next one).
+    int64_t src = Sav_Pointeur_Mem_Xil / 2;
+    int64_t reste = words;
+    while (reste > 0) {
+        int64_t k = (fin - p) / 2;
+        if (k < 1) break;
+        if (k > reste) k = reste;
+        if (lire)
+            RECUP_RAM_XIL_DMA(static_cast<int>(src), static_cast<int>(k),
+                              reinterpret_cast<int*>(TabMemoireRAM + p));
+        p += 2 * k;
+        src += k;
+        reste -= k;
+        if (p >= fin) {
+            p = debut;
+            MarquerTourComplet();
+        }
     }
     Ptr_Acquisition.store(p, std::memory_order_relaxed);
     if (BlocCourant.Tour_Complet == 0) FinAcquisition = p;
