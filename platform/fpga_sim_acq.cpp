@@ -2,8 +2,8 @@
 // ECR_Acquisition (reset pulse, run/stop, software and forced trigger, file-mode stop), rows
 // written into the DDR ring by virtual time or external-clock pulse, the two hardware triggers
 // (channel thresholds from the board words, logic word, OR/AND, edge/level, row filter) and
-// the end after the post-trigger rows. Runs under the device mutex, on whichever thread
-// touches the device.
+// the end after the post-trigger rows (memory kind) or at the file-mode stop bit (file kind).
+// Runs under the device mutex, on whichever thread touches the device.
 #include "platform/fpga_sim_acq.h"
 
 #include <algorithm>
@@ -171,8 +171,8 @@ void Fire(SimFpgaState& s, int64_t row, int64_t time) {
     a.triggerRow = row;
     a.triggerMicros = static_cast<uint32_t>(((time % 1000000) + 1000000) % 1000000);
     a.trig[1] = SimAcqTrig();
-    if (a.definition == kDefinitionMemory || a.definition == kDefinitionFile)
-        a.postLeft = Reg(s, REG_W_NbApresDeclencheur);
+    // File mode has no post-trigger end: rows go on until ECR_Acquisition bit 2.
+    if (a.definition == kDefinitionMemory) a.postLeft = Reg(s, REG_W_NbApresDeclencheur);
 }
 
 void FireSecond(SimFpgaState& s, int64_t row) {

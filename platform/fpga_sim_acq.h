@@ -7,8 +7,9 @@
 // Time: a run started at t0 writes row k at t0 + k p (p from the speed code of Horloge through
 // the period source) when the clock advances past that time; with Horloge bit 4 one row per
 // pulse given to SimAcqExternalClock. When the device follows the program's clock, one late
-// catch-up writes at most 100,000 rows and skips the older ones. Every function here takes the
-// device mutex.
+// catch-up writes at most 100,000 rows and skips the older ones. AcqDefinition 3 ends
+// NbApresDeclencheur rows after the trigger; 5 (file mode) writes the ring continuously, wrapping,
+// until bit 2 of ECR_Acquisition is set. Every function here takes the device mutex.
 #pragma once
 
 #include <cstdint>

@@ -426,7 +426,7 @@ TEST(FpgaSimAcqTest, AcquisitionKindsDecideWhenRowsEnd) {
     bool court;                         // still running
   } cas[] = {
       {"memory: post-trigger rows then the end", 3, nullptr, 25, false},
-      {"file: as memory", 5, nullptr, 25, false},
+      {"file: rows go on past the post-trigger", 5, nullptr, 100, true},
       {"double: rows go on past the post-trigger", 12, nullptr, 100, true},
       {"double: trigger 1 ends it", 12,
        [](Banc& b) {
@@ -466,6 +466,7 @@ TEST(FpgaSimAcqTest, AcquisitionKindsDecideWhenRowsEnd) {
   // File-mode stop request: recorded, and the rows stop.
   Banc b;
   b.Memoire(3, {0}, 1000, 5);
+  b.W(REG_W_AcqDefinition, 5);
   b.Lancer();
   b.d.Advance(100);
   b.W(REG_W_ECR_Acquisition, SIM_ACQ_ECR_RUN | SIM_ACQ_ECR_FILE_STOP);
@@ -573,3 +574,38 @@ TEST(FpgaSimAcqTest, ProtocolErrorsAreLogged) {
 }
 
 }  // namespace
+
+// File mode: rows go on around the ring past any post-trigger count until the stop bit; the
+// trigger row stays readable in register 6, the position in register 7, and the card counter
+// (register 13) moves with the virtual clock, 16 bits wide.
+TEST(FpgaSimAcqTest, FileModeWritesTheRingUntilTheStopBit) {
+  Banc b;
+  b.Seuils(0, 30000, 0);
+  SimAcqSetCodeFunction(b.d, [](int ch, int64_t row, int64_t) -> uint16_t {
+    if (ch == 0) return row >= 250 ? 50000 : 1000;
+    return static_cast<uint16_t>(row & 0xFFFF);
+  });
+  b.Memoire(7, {0, 1}, 400, 5);   // 200 us rows (code 17), a ring of 400 rows (800 samples)
+  b.W(REG_W_AcqDefinition, 5);
+  b.W(REG_W_ValiditeSeuil, 1u << 0);
+  b.W(REG_W_DefiniTrigger, 3);
+  b.d.SetIrigMilliseconds(65500);
+  b.Lancer();
+  b.d.Advance(200 * 1003);   // 1,003 rows: the ring went round twice
+  SimAcqEtat e = SimAcqState(b.d);
+  EXPECT_TRUE(e.running);
+  EXPECT_EQ(e.rows, 1003);
+  EXPECT_EQ(e.triggerRow, 250);
+  EXPECT_EQ(b.Etat(), SIM_ACQ_RUNNING | SIM_ACQ_TRIGGERED | SIM_ACQ_WRAPPED);
+  EXPECT_EQ(b.R(REG_R_Lec_PositionDeclencheur), 250u);
+  EXPECT_EQ(b.R(REG_R_Lec_CompteurCourant), static_cast<uint32_t>(2 * (1003 % 400)));
+  EXPECT_EQ(SimAcqSample(b.d, 2 * (1002 % 400) + 1), 1002u) << "the newest row overwrote the oldest";
+  EXPECT_EQ(b.R(REG_R_Cpt_IRIG), static_cast<uint32_t>((65500 + 200) & 0xFFFF)) << "wraps at 16 bits";
+  b.W(REG_W_ECR_Acquisition, SIM_ACQ_ECR_RUN | SIM_ACQ_ECR_FILE_STOP);
+  b.d.Advance(200 * 50);
+  e = SimAcqState(b.d);
+  EXPECT_FALSE(e.running);
+  EXPECT_EQ(e.rows, 1003);
+  EXPECT_EQ(e.fileStopRequests, 1);
+  EXPECT_TRUE(b.d.ProtocolErrors().empty());
+}

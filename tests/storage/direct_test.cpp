@@ -2,7 +2,8 @@
 // wraps many times, housekeeping steps when the producer asks for them, the file checked by the
 // independent readers. File mode with its pre-trigger and length limit, direct text files with
 // logic bits, memory mode with disk saving, overrun, full disks (file-size limit, small tmpfs,
-// free-space count), a secured double-trigger recording, a restart, and a threaded producer.
+// free-space count), a secured double-trigger recording, a restart, a threaded producer, and the
+// FPGA path: rows copied from the simulated device's file-mode ring by the 5 ms step.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -16,6 +17,13 @@
 
 #include "acquisition/echant_min.h"
 #include "core/config_store.h"
+#include "display/temps_textes.h"
+#include "platform/bus.h"
+#include "platform/fpga_regs.h"
+#include "platform/fpga_sim.h"
+#include "platform/fpga_sim_acq.h"
+#include "storage/acquis_fichier.h"
+#include "storage/liens_acquisition.h"
 #include "core/date_heure.h"
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
@@ -457,6 +465,148 @@ TEST_F(DirectTest, ThreadedProducerIsWrittenBitExact) {
     const std::string out = Lire(Fichier(), &statut, RowCode(0));
     EXPECT_EQ(statut, 0) << out;
     EXPECT_TRUE(Ligne(out, "rows=" + std::to_string(cLignes))) << out;
+}
+
+// The FPGA path: the simulated device writes file-mode rows (AcqDefinition 5) into a DDR ring
+// of 4,096 samples that the recording's ring mirrors; the 5 ms step copies what it wrote, the
+// trigger row comes from read register 6.
+class XilDirectTest : public DirectTest {
+ protected:
+    void SetUp() override {
+        DirectTest::SetUp();
+        ResetEmulationBus();
+        dev_.SetDesignVersion(210);   // registers and DDR windows where the program's defaults are
+        dev_.FitBoard(0, kSimFast, {});
+        SetRegisterBus(&dev_);
+        SimAcqSetPeriodSource(CalculTempsBaseDeTemps);
+        SimAcqSetCodeFunction(dev_, [](int ch, int64_t row, int64_t) {
+            return static_cast<uint16_t>((row + 10000 * ch) & 0xFFFF);
+        });
+        PremierEchantLogiciel = c1msec;   // 200 us is an FPGA speed
+        MaxTabMemFichierImpose = 0;
+        MoteurAcquisitionFichier = 2;
+        LongueurXilinxFichier = cAnneau;
+        CptSauveDMA = 0;
+        *POSITION_XIL() = 0;
+    }
+    void TearDown() override {
+        DirectTest::TearDown();
+        SetRegisterBus(nullptr);
+        ResetEmulationBus();
+        MoteurAcquisitionFichier = 0;
+        LongueurXilinxFichier = 0;
+        EnregFichierRapide = 0;
+        *POSITION_XIL() = 0;
+    }
+    void W(int reg, uint32_t v) { dev_.Write32(RegisterOffset(0, reg), v); }
+    uint32_t R(int reg) { return dev_.Read32(RegisterOffset(0, reg)); }
+    // Channels 0-3 at 200 us in file mode, the start trigger on channel 0 above `seuil` (armed
+    // later), reset pulse and run.
+    void Programmer(uint16_t seuil) {
+        W(REG_W_Horloge, c200usec - 10);
+        W(REG_W_ValidVoieAcquis, 0xF);
+        W(REG_W_ValidVoieAcquis + 1, 0);
+        W(REG_W_ValidVoieAcquis + 2, 0);
+        W(REG_W_NbBloc1024, 1);
+        W(REG_W_TailleDernierBloc, 1024u * 0x10001u);   // 2 x 2 x 1,024 samples
+        W(REG_W_NbEchantillonTotal, cAnneau / 4);
+        W(REG_W_NbApresDeclencheur, 5);   // no end in file mode
+        W(REG_W_AcqDefinition, 5);
+        W(REG_W_ValiditeSeuil, 1u);
+        W(REG_W_DefiniTrigger, 0);
+        W(REG_W_EcritureXil, XIL_SLOTS_0_2);
+        dev_.Write32(4u * 6u, static_cast<uint32_t>(seuil) << 16);   // channel 0, threshold 0
+        for (uint32_t v : {0u, SIM_ACQ_ECR_RESET, 0u, SIM_ACQ_ECR_RUN}) {
+            W(REG_W_ECR_Acquisition, v);
+            (void)R(REG_R_LectureXil);
+        }
+    }
+    // 5 ms passes as the program makes them: the device runs, the fast thread's FPGA step, the
+    // trigger armed once the file pre-trigger is full and handled when the device reports it,
+    // the housekeeping step. Stops after `passes` or when the recording ended.
+    void Passes(int passes) {
+        for (int k = 0; k < passes && SauvegardeFloppyEnCours.load() != 0; ++k) {
+            dev_.Advance(5000);
+            SAUVE_DATA_FIC();
+            if (!arme_ && TESTER_FIN_PRE_TRIGGER()) {
+                arme_ = true;
+                rangeesPreTrigger_ = SimAcqState(dev_).rows;
+                W(REG_W_DefiniTrigger, 1);
+                SAV_AcquisTrans(cAcqTransAttenteDecl);
+            }
+            if (!declenche_ && (R(REG_R_Lec_StatusAcquisition) & SIM_ACQ_TRIGGERED) != 0) {
+                declenche_ = true;
+                tailleAvantTrigger_ = static_cast<int64_t>(ReadHostFile(Fichier()).size());
+                Declencher(9);
+            }
+            SAUVER_FICHIER_DIRECT();
+        }
+    }
+    static constexpr uint32_t cAnneau = 4096;
+    SimFpga dev_;
+    bool arme_ = false;
+    bool declenche_ = false;
+    int64_t rangeesPreTrigger_ = -1;
+    int64_t tailleAvantTrigger_ = -1;
+};
+
+TEST_F(XilDirectTest, FileModeThroughTheSimulatedDevice) {
+    OUVERTURE_FICHIER_DIRECT();
+    ASSERT_EQ(StatusFloppy, cStatusOK);
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    EXPECT_EQ(EnregFichierRapide, 1);
+    EXPECT_EQ(2 * MaxTabMemFichier, static_cast<int32_t>(cAnneau)) << "the ring mirrors the device's";
+    const int64_t entete = LongEntete;
+    SAV_AcquisTrans(cAcqTransAvantDecl);
+    Programmer(4999);   // channel 0 passes 4,999 at row 5,000
+    Passes(2000);
+    ASSERT_TRUE(declenche_);
+    EXPECT_GT(rangeesPreTrigger_, 300);
+    EXPECT_LT(rangeesPreTrigger_, 1000);
+    EXPECT_EQ(tailleAvantTrigger_, entete) << "only the header before the trigger";
+    EXPECT_EQ(SimAcqState(dev_).triggerRow, 5000);
+    EXPECT_GT(SimAcqState(dev_).rows, 24700) << "file mode runs on past the post-trigger count";
+    EXPECT_EQ(PositionTriggerFichier, 300);
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+    EXPECT_EQ(StatusFloppy, cStatusFichierPlein);
+    EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), "Full File");
+    EXPECT_EQ(ErreurFloppy.load(), 0);
+    EXPECT_EQ(NombreLignesPerdues.load(), 0);
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, RowCode(5000 - 300));
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=20000")) << out;
+    EXPECT_TRUE(Ligne(out, "PositionTrigger=300")) << out;
+    EXPECT_TRUE(Ligne(out, "SauveDate=06/05/2024 07:08:09.250")) << out;
+    EXPECT_TRUE(Ligne(out, "annotations=0")) << out;
+    EXPECT_EQ(static_cast<int64_t>(ReadHostFile(Fichier()).size()), entete + 2 * 80000);
+}
+
+// A stop trigger sets the device's file-stop bit: its rows end there, and the end of the paper
+// trace or acquisition empties what the device still holds into the file before closing it.
+// The trigger at row 2,002 is placed at row 2,000 (the device's row rounded down to 4 rows).
+TEST_F(XilDirectTest, StopBitEndsTheRowsAndTheEndEmptiesTheDevice) {
+    Config.LongLimitFile = 1000;
+    OUVERTURE_FICHIER_DIRECT();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    SAV_AcquisTrans(cAcqTransAvantDecl);
+    Programmer(2001);
+    Passes(400);   // 2 s: 10,000 rows
+    ASSERT_TRUE(declenche_);
+    EXPECT_EQ(SimAcqState(dev_).triggerRow, 2002);
+    EXPECT_EQ(SimAcqState(dev_).rows, 10000);
+    W(REG_W_ECR_Acquisition, SIM_ACQ_ECR_RUN | SIM_ACQ_ECR_FILE_STOP);
+    dev_.Advance(100000);
+    EXPECT_EQ(SimAcqState(dev_).rows, 10000);
+    EXPECT_LT(PointFlopEcr.load(), static_cast<int32_t>(cAnneau));
+    SAUVE_FIN_FICHIER_DIRECT();
+    EXPECT_EQ(StatusFloppy, 0);
+    EXPECT_EQ(FichierREC, 0);
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, RowCode(2000 - 300));
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=8300")) << out;
+    EXPECT_TRUE(Ligne(out, "PositionTrigger=300")) << out;
 }
 
 }  // namespace
