@@ -46,6 +46,17 @@ namespace {
 // FPGA copies per 5 ms pass: two samples per word of the DMA reader's 1,047,552-word buffer.
 constexpr int64_t cMaxCopieXil = 2095104;
 
+// The acquisition memory is written by the fast thread while the main thread reads it without a
+// lock (a reader may see a row being written): these two accesses are left out of
+// ThreadSanitizer, nothing else.
+#if defined(__SANITIZE_THREAD__)
+#define SANS_TSAN __attribute__((no_sanitize("thread"), noinline))
+#else
+#define SANS_TSAN inline
+#endif
+SANS_TSAN void EcrireMemoire(int64_t p, uint16_t v) { TabMemoireRAM[p] = v; }
+SANS_TSAN uint16_t LireMemoire(int64_t p) { return TabMemoireRAM[p]; }
+
 tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 
 // Channels whose envelope is followed (the inputs and the fictive channels).
@@ -200,7 +211,7 @@ void CALCUL_MIN_MAX_Acquis() {
 void TRANSFER_MEM(uint16_t v) {
     if (ModeRecuperationFichierREC != 0) return;
     const int64_t p = Ptr_Acquisition.load(std::memory_order_relaxed);
-    if (TabMemoireRAM != nullptr && p >= 0 && p < Total_Acquisition_IHM) TabMemoireRAM[p] = v;
+    if (TabMemoireRAM != nullptr && p >= 0 && p < Total_Acquisition_IHM) EcrireMemoire(p, v);
     Ptr_Acquisition.store(p + 1, std::memory_order_relaxed);
 }
 
@@ -213,10 +224,9 @@ void ACQUIS_LENTE() {
     int64_t fin = Adr_Fin_Acquisition;
     if (fin > Total_Acquisition_IHM) fin = Total_Acquisition_IHM;
     if (p < debut || p >= fin) p = debut;
-    uint16_t* const mem = TabMemoireRAM;
     bool tour = false;
     auto Stocker = [&](uint16_t v) {
-        mem[p] = v;
+        EcrireMemoire(p, v);
         if (++p >= fin) {
             p = debut;
             tour = true;
@@ -429,7 +439,7 @@ uint16_t LEC_MEM(int64_t position) {
     if (position < 0 || position >= Total_Acquisition_IHM) position = 0;
     if (mode != 0) return TabMemLecture != nullptr ? TabMemLecture[position] : 0;
     if (TabMemoireRAM == nullptr) return 0;
-    if (BlocCourant.Tour_Complet != 0) return TabMemoireRAM[position];
+    if (BlocCourant.Tour_Complet != 0) return LireMemoire(position);
     if (position >= FinAcquisition) return 65535;
-    return TabMemoireRAM[position];
+    return LireMemoire(position);
 }

@@ -293,6 +293,30 @@ TEST_F(memoireTest, BankWrapAndLecMem) {
   SauveDefbloc[3].Tour_Complet = 0;
 }
 
+// Power-analysis rows: a parameter of kind 7 stores the code of the channel in bits 10-16 of
+// its word; a channel number past the processed channels stores 65535 (no value).
+TEST_F(memoireTest, PowerAnalysisChannelParameters) {
+  Config.Valid_Epa_1000 = 1;
+  Config.C.SavNbParametres = 3;
+  Config.C.SavBtValeur[0].Mot = 7u | (5u << 10);
+  Config.C.SavBtValeur[1].Mot = 7u | (120u << 10);
+  Config.C.SavBtValeur[2].Mot = 7u | (96u << 10);
+  TabLecEntree[5] = 1234;
+  TabLecEntree[96] = 0x00F0;
+  Nb_Voie_Enreg = 3;
+  Adr_Debut_Acquisition = 0;
+  Adr_Fin_Acquisition = 300;
+  Ptr_Acquisition.store(0);
+  OnAutoriseAcquisition.store(1);
+  ConfBase.AcquisTrans = cAcqTransAvantDecl;
+  ACQUIS_LENTE();
+  EXPECT_EQ(Ptr_Acquisition.load(), 3);
+  EXPECT_EQ(TabMemoireRAM[0], 1234);
+  EXPECT_EQ(TabMemoireRAM[1], 65535);
+  EXPECT_EQ(TabMemoireRAM[2], 0x00F0);
+  Config.Valid_Epa_1000 = 0;
+}
+
 // Pre-trigger at 1 ms, 20 %: state 1 until the write index reaches 20 % of the bank, then 2;
 // the forced trigger at the next 5 ms tick gives 3 with the trigger at the write index; the
 // post-trigger rows then run out into 5 and the follow-on is requested (0).
