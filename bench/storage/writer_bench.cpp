@@ -6,9 +6,12 @@
 //   step (a flush per step and one every 10 MB): W bytes/s.
 // Counters: W / D (goal: 0.9 or more), W against the recorder's 12 MB/s (N = 6) and 48 MB/s
 // (N = 24 with "CH_24"), the share of the disk each of these takes, and the overruns (goal 0).
-// Each file is at most 160 MB (16 MB under VKR_BENCH_SMOKE=1) and removed afterwards. On a
-// shared machine a single pass is noisy: each figure is the best of three passes (one in the
-// smoke run), and each width measures the disk right before the writer.
+// Each file is at most 160 MB (16 MB under VKR_BENCH_SMOKE=1) and removed afterwards. The raw
+// writes come from a buffer of four steps, cycled, as large as the writer's ring: a disk that
+// runs at memory speed is otherwise measured with a source the processor's cache still holds.
+// On a shared machine a single pass is noisy: D and W are the best of three passes (one in the
+// smoke run), and W / D is the median of the ratios of a raw pass and a writer pass made back to
+// back, so that both figures of a ratio see the same load.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,7 +22,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,12 +74,10 @@ void Racine() {
     SetSyncEnabled(true);
 }
 
-std::map<int, double> DebitDisque;   // D by row width
-
 // One pass of raw writes: bytes/s, or 0 when the file could not be written.
 double PasseDisque(int n) {
     const int64_t etape = 2 * MotsEtape(n);
-    std::vector<char> bloc(static_cast<size_t>(etape), 'x');
+    std::vector<char> bloc(static_cast<size_t>(4 * etape), 'x');
     const int64_t total = OctetsParFichier();
     const char* chemin = "/var/ftp/HD/bench_raw.bin";
     sys_unlink(chemin);
@@ -87,7 +87,7 @@ double PasseDisque(int n) {
     bool bon = true;
     for (int64_t fait = 0; fait < total && bon; fait += etape) {
         const int64_t k = total - fait < etape ? total - fait : etape;
-        bon = sys_write(fd, bloc.data(), static_cast<size_t>(k)) == k;
+        bon = sys_write(fd, bloc.data() + (fait / etape % 4) * etape, static_cast<size_t>(k)) == k;
         Sync();
     }
     sys_close(fd);
@@ -107,7 +107,6 @@ void DiskRaw(benchmark::State& state) {
         state.SkipWithError("cannot write the raw file");
         return;
     }
-    DebitDisque[n] = debit;
     state.counters["D_MB_s"] = debit / cMo;
     state.counters["12MB_s_of_D"] = 12 * cMo / debit;
     state.counters["48MB_s_of_D"] = 48 * cMo / debit;
@@ -182,15 +181,22 @@ void DirectRecording(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     double debit = 0;
     int64_t pertes = 0;
-    for (auto _ : state)
-        for (int p = 0; p < Passes(); ++p) debit = std::max(debit, PasseEcriture(n, &pertes));
+    std::vector<double> rapports;
+    for (auto _ : state) {
+        for (int p = 0; p < Passes(); ++p) {
+            const double d = PasseDisque(n);
+            const double w = PasseEcriture(n, &pertes);
+            debit = std::max(debit, w);
+            if (d > 0 && w > 0) rapports.push_back(w / d);
+        }
+    }
     if (debit <= 0) {
         state.SkipWithError("the recording did not start");
         return;
     }
-    const double d = DebitDisque.count(n) != 0 ? DebitDisque[n] : 0.0;
+    std::sort(rapports.begin(), rapports.end());
     state.counters["W_MB_s"] = debit / cMo;
-    state.counters["W_over_D"] = d > 0 ? debit / d : 0.0;
+    state.counters["W_over_D"] = rapports.empty() ? 0.0 : rapports[rapports.size() / 2];
     state.counters["W_over_12MB_s"] = debit / (12 * cMo);
     state.counters["W_over_48MB_s"] = debit / (48 * cMo);
     state.counters["overruns"] = static_cast<double>(pertes);
