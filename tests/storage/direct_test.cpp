@@ -432,6 +432,36 @@ TEST_F(DirectTest, CreationFailuresArmNothing) {
     VraiEchantRec = c200usec;
 }
 
+// A file-mode recording closed before its trigger holds no sample: the file is removed and
+// nothing is offered as recorded; the next one, triggered, is kept.
+TEST_F(DirectTest, CloseBeforeTheTriggerLeavesNoFile) {
+    OUVERTURE_FICHIER_DIRECT();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    const std::string premier = Fichier();
+    SAV_AcquisTrans(cAcqTransAttenteDecl);
+    EXPECT_EQ(Produire(0, 3000), 3000);
+    ASSERT_TRUE(HostFileExists(premier));
+    FERMETURE_FICHIER_DIRECT();
+    EXPECT_FALSE(HostFileExists(premier));
+    EXPECT_EQ(OnAppelFichierEnregistrer, 0);
+    EXPECT_EQ(StatusFloppy, 0);
+    EXPECT_EQ(TabMemFichier, nullptr);
+
+    __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
+    OUVERTURE_FICHIER_DIRECT();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    SAV_AcquisTrans(cAcqTransAttenteDecl);
+    Produire(0, 1000);
+    Declencher(3);
+    Produire(1000, 1500);
+    FERMETURE_FICHIER_DIRECT();
+    EXPECT_EQ(OnAppelFichierEnregistrer, 1);
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, RowCode(1000 - 300));
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=800")) << out;
+}
+
 // The fast thread's rate without a pause: 200,000 words/s for 2 s into a ring of 1 s.
 TEST_F(DirectTest, ThreadedProducerIsWrittenBitExact) {
     Config.ModeFichier = 0;
