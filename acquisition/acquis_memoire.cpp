@@ -147,17 +147,17 @@ void MIN_MAX_Acquis() {
             }
         }
     } else if (SavModeEnveloppe == 2) {
+        // Written without branches: the noise makes these comparisons unpredictable.
         for (int ch = 0; ch < n; ++ch) {
             const int v = TabLecEntree[ch];
-            if (v - TabMaxAcquis[ch] > HysteresisBruitGraphe) {
-                TabMaxAcquis[ch] = static_cast<uint16_t>(v);
-                DernPenteAcquis[ch] = 1;
-                DoublePenteAcquis[ch] |= 1;
-            } else if (TabMinAcquis[ch] - v > HysteresisBruitGraphe) {
-                TabMinAcquis[ch] = static_cast<uint16_t>(v);
-                DernPenteAcquis[ch] = 0;
-                DoublePenteAcquis[ch] |= 2;
-            }
+            const int mx = TabMaxAcquis[ch];
+            const int mn = TabMinAcquis[ch];
+            const bool monte = v - mx > HysteresisBruitGraphe;
+            const bool descend = !monte && mn - v > HysteresisBruitGraphe;
+            TabMaxAcquis[ch] = static_cast<uint16_t>(monte ? v : mx);
+            TabMinAcquis[ch] = static_cast<uint16_t>(descend ? v : mn);
+            DernPenteAcquis[ch] = static_cast<uint8_t>(monte ? 1 : (descend ? 0 : DernPenteAcquis[ch]));
+            DoublePenteAcquis[ch] = static_cast<uint8_t>(DoublePenteAcquis[ch] | (monte ? 1 : 0) | (descend ? 2 : 0));
         }
     }
     ValGraLogOrAcquis = static_cast<uint16_t>(ValGraLogOrAcquis |
