@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -177,7 +178,10 @@ void FeedCommun(benchmark::State& state, bool papier) {
                            static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["mean_us"] = moyenne * 1e6;
     state.counters["ratio_100us"] = moyenne / 100e-6;
-    if (NbLignesEcrites.load() == 0 && state.iterations() > 50) state.SkipWithError("no row written");
+    // One row per 5 samples at 100 ms/div; 8 rows per 25 samples following the paper.
+    const double attendues = static_cast<double>(state.iterations()) * (papier ? 8.0 / 25.0 : 1.0 / 5.0);
+    if (std::abs(static_cast<double>(NbLignesEcrites.load()) - attendues) > 2.0)
+        state.SkipWithError("the rows written do not follow the row time");
 }
 
 void BM_Feed(benchmark::State& state) { FeedCommun(state, false); }
@@ -210,10 +214,13 @@ void BM_Feed_RattrapageAcquisition(benchmark::State& state) {
     }
     ConfBase.AcquisTrans = cAcquisTransArret;
     state.counters["rows_per_call"] = static_cast<double>(lignes) / static_cast<double>(state.iterations());
+    if (lignes != 10 * static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("a late call did not write its ten rows");
 }
 BENCHMARK(BM_Feed_RattrapageAcquisition);
 
-// 100 us/div: 9 rows from every sample (reported only).
+// 100 us/div: rows of 1 us doubled up to the 200 us sample, 9 rows from one sample; the next row
+// is then due 1.28 samples later, so every other sample writes (reported only).
 void BM_Feed_100usDiv(benchmark::State& state) {
     Banc banc(false);
     if (!banc.pret) {
@@ -225,9 +232,16 @@ void BM_Feed_100usDiv(benchmark::State& state) {
     PiloteGraphe pilote;
     pilote.boucle = false;
     pilote.signal = Signal;
-    for (auto _ : state) PiloterGraphe(pilote, 1);
+    bool neuf = true;
+    for (auto _ : state) {
+        const uint64_t avant = NbLignesEcrites.load(std::memory_order_relaxed);
+        PiloterGraphe(pilote, 1);
+        const uint64_t n = NbLignesEcrites.load(std::memory_order_relaxed) - avant;
+        neuf = neuf && (n == 0 || n == 9);
+    }
     state.counters["rows_per_sample"] =
         static_cast<double>(NbLignesEcrites.load()) / static_cast<double>(state.iterations());
+    if (!neuf) state.SkipWithError("a sample wrote other than 9 rows");
 }
 BENCHMARK(BM_Feed_100usDiv);
 
