@@ -139,7 +139,7 @@ void AFF_CYC_NORMAL() {
 void AFF_TEMPS() {
     NoteCall("AFF_TEMPS");
     RECUP_TEXTE_DATE_TEMPS_REEL();
-    if (ContexteIHM.TypeIHM < 2) return;
+    if (ContexteIHM.TypeIHM < 2 || PLEIN_ECRAN_CLIENT()) return;
     if (timebuf[7] != oldtime) {
         oldtime = timebuf[7];
         AFFICHE_MENU_BASE();

@@ -56,8 +56,6 @@ void Ajoute(int n, const char* text) {
 
 int32_t Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 
-// Customer full-screen display of the marking mode.
-bool PleinEcranClient() { return DiriVudi != 0 && Config.ChoixConfigDIRI != 0 && GraphiqueComplet == 1; }
 
 // One status text at (x, y), cut at the status line's right end.
 void EcrireLigneStatus(int x, int y, const char* text) {
@@ -92,6 +90,8 @@ void PeindreFond() {
 }
 
 }  // namespace
+
+bool PLEIN_ECRAN_CLIENT() { return DiriVudi != 0 && Config.ChoixConfigDIRI != 0 && GraphiqueComplet == 1; }
 
 // ---- Rectangle ----
 
@@ -369,7 +369,7 @@ void AFF_STATUS() {
 }
 
 void DEMANDE_AFFICH_STATUS() {
-    if (PleinEcranClient()) return;
+    if (PLEIN_ECRAN_CLIENT()) return;
     if (ContexteIHM.Contexte_Touche == cPageGarde || ContexteIHM.Contexte_Touche == cTch_GraphiqueTotal)
         return;
     DemandeAffStatusTracer.fetch_or(1, std::memory_order_relaxed);
@@ -380,7 +380,7 @@ void AFF_CYC_STATUS() {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     if (ContexteIHM.TypeIHM == cIHMGraphique && ContexteGraphique.PageGraphique == cPG_Sortie) {
         AFF_NOM_BLOC();
-    } else if (PleinEcranClient()) {
+    } else if (PLEIN_ECRAN_CLIENT()) {
         STATUS_DIRI();
     } else {
         const tContexte_Touche t = ContexteIHM.Contexte_Touche;

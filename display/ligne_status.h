@@ -27,6 +27,8 @@ void AFF_STATUS();
 void AFF_CYC_STATUS();
 // Asks for the paper and file part at the next refresh.
 void DEMANDE_AFFICH_STATUS();
+// The customer marking mode's full-screen display is on (its own status, no base bar clock).
+bool PLEIN_ECRAN_CLIENT();
 // Texts of the lines.
 void CALCUL_STATUS_TRACER();
 void APPEL_TRACE_STATUS();

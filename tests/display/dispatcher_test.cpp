@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/date_heure.h"
+#include "customer/services.h"
 #include "graphe_fixture.h"
 
 namespace {
@@ -139,6 +140,16 @@ TEST_F(Dispatcher, TheClockIsRedrawnOncePerSecondAndNotOnTheFullScreenGraph) {
     timebuf[7] = '2';
     AFF_TEMPS();
     EXPECT_EQ(CallCount("AFFICHE_MENU_BASE"), 2);
+    // Nor in the customer full-screen display, which has no base bar.
+    DiriVudi = 1;
+    Config.ChoixConfigDIRI = 1;
+    GraphiqueComplet = 1;
+    timebuf[7] = '3';
+    AFF_TEMPS();
+    EXPECT_EQ(CallCount("AFFICHE_MENU_BASE"), 2);
+    DiriVudi = 0;
+    Config.ChoixConfigDIRI = 0;
+    GraphiqueComplet = 0;
     // The common tail leaves the clock alone on the full-screen graph.
     ContexteIHM.TypeIHM = cIHMGraphique;
     ContexteIHM.Contexte_Touche = cTch_GraphiqueTotal;
