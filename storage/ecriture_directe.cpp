@@ -579,8 +579,12 @@ void FERMETURE_FICHIER_DIRECT() {
 
 void VIDER_XIL_DISQUE() {
     if (EnregFichierRapide != 1 || TabMemFichier == nullptr) return;
-    // Chunk by chunk until the copy reaches the FPGA's write position.
-    for (int k = 0; k < 1000; ++k) {
+    // Chunk by chunk until the copy reaches the FPGA's write position. When the largest chunk
+    // may not fit, the ring goes to the file first: a chunk without room would be dropped.
+    const int64_t plusGrand = TAILLE_MORCEAU_XIL(LONGUEUR_ACQUISITION_XILINX(), Nb_Voie_Enreg);
+    for (int k = 0; k < 1000 && TabMemFichier != nullptr; ++k) {
+        if (SauvegardeFloppyEnCours.load() == 2 && PLACE_ANNEAU_FICHIER() < plusGrand) Etape();
+        if (TabMemFichier == nullptr || SauvegardeFloppyEnCours.load() != 2) break;
         const int32_t avant = PointFlopEcr.load(std::memory_order_relaxed);
         SAUVE_XIL_FIC(0);
         if (PointFlopEcr.load(std::memory_order_relaxed) == avant) break;

@@ -639,4 +639,36 @@ TEST_F(XilDirectTest, StopBitEndsTheRowsAndTheEndEmptiesTheDevice) {
     EXPECT_TRUE(Ligne(out, "PositionTrigger=300")) << out;
 }
 
+// The end empties the device into a ring the writer had let fill: what no longer fits is written
+// first, so no row is dropped and the recording ends without an error.
+TEST_F(XilDirectTest, EndEmptiesTheDeviceIntoAFullRingWithoutLoss) {
+    Config.LongLimitFile = 1000;
+    OUVERTURE_FICHIER_DIRECT();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    SAV_AcquisTrans(cAcqTransAvantDecl);
+    Programmer(2001);
+    Passes(400);   // 10,000 rows, the trigger at 2,002
+    ASSERT_TRUE(declenche_);
+    // The writer holds its steps for 60 ms while the step copies (300 rows: with what it had not
+    // written, 1,200 to 3,700 words of the 4,096-word ring), then the device writes 900 rows more
+    // (3,600 words) before the stop bit.
+    for (int k = 0; k < 12; ++k) {
+        dev_.Advance(5000);
+        SAUVE_DATA_FIC();
+    }
+    EXPECT_EQ(NombreLignesPerdues.load(), 0);
+    dev_.Advance(180000);
+    W(REG_W_ECR_Acquisition, SIM_ACQ_ECR_RUN | SIM_ACQ_ECR_FILE_STOP);
+    const int64_t lignes = SimAcqState(dev_).rows;
+    ASSERT_EQ(lignes % 4, 0);
+    SAUVE_FIN_FICHIER_DIRECT();
+    EXPECT_EQ(ErreurFloppy.load(), 0);
+    EXPECT_EQ(NombreLignesPerdues.load(), 0);
+    EXPECT_EQ(StatusFloppy, 0);
+    int statut = -1;
+    const std::string out = Lire(Fichier(), &statut, RowCode(2000 - 300));
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=" + std::to_string(lignes - 1700))) << out;
+}
+
 }  // namespace
