@@ -11,6 +11,7 @@
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"
@@ -118,6 +119,29 @@ TEST_F(memoireXilTest, CopiesNewRowsAndSplitsAtTheBankEnd) {
   W(OFS_ECR(CommandeAcqu.ECR_Acquisition), 0);
   TEST_ACQUIS_RAPIDE();
   EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine);
+}
+
+// A software trigger on an FPGA engine tells the FPGA (bit 1 of the acquisition register), and
+// the rows after the trigger are counted from what the copy brought in.
+TEST_F(memoireXilTest, SoftwareTriggerToldToTheFpgaThenRowsCounted) {
+  Lancer(c10usec, 1000, 2000);   // a bank of 1000 rows
+  Longueur_Acquisition = 1000;
+  VraiDeclench = 20;
+  dev.Advance(3000);             // 300 rows
+  TEST_ACQUIS_RAPIDE();
+  ASSERT_EQ(Ptr_Acquisition.load(), 600);
+  ConfBase.AcquisTrans = cAcqTransAttenteDecl;
+  LancementTriggerManuel.store(1);
+  TRIGGER_DIRECT();
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
+  EXPECT_EQ(CommandeAcqu_Save.ECR_Acquisition & 3u, 3u);
+  EXPECT_NE(LEC_REG_LEC(OFS_LEC(Lec_StatusAcquisition)) & SIM_ACQ_TRIGGERED, 0u);
+  EXPECT_EQ(BlocCourant.PositionTrigger, 600);
+  dev.Advance(1000);             // 100 rows more
+  TEST_ACQUIS_RAPIDE();
+  EXPECT_EQ(Ptr_Acquisition.load(), 800);
+  EXPECT_EQ(NombreApresTrigger.load(), 1000 * 80 / 100 - 100);
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
 }
 
 // A pass copies at most 2,095,104 samples (whole rows); the rest comes at the next pass.
