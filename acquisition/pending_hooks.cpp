@@ -26,7 +26,6 @@ void RECUP_DATA_SCOPE_XIL() {}
 void ACQUISITION_FFT() {}
 void IT_ACQUIS_GLITCH() {}
 
-void CALC_ALARME() {}
 void ENVOIE_VAL_XIL() {}
 
 void SUITE_ACQUISITION_AUXIL() {}
