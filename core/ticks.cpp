@@ -202,6 +202,13 @@ void CALCUL_DATA_IT() {
 }
 
 void IT_625() {
+    // At the 100 us base period the schedule runs twice as often: every second call returns at
+    // once, so the head and its speed tables still see 1,600 ticks a second.
+    if (cPeriodeIT200 == 100) {
+        static bool demiTick = false;   // fast thread only
+        demiTick = !demiTick;
+        if (!demiTick) return;
+    }
     Compteur_IT625.fetch_add(1, std::memory_order_relaxed);
     GESTION_TETE();
     INC_MOTEUR();

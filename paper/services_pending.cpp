@@ -33,7 +33,6 @@ int CImprimante;
 
 // ---- Pending: the paper subsystem replaces these ----
 
-void ECR_TETE_VISU() { NoteCall("ECR_TETE_VISU"); }
 
 void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
 

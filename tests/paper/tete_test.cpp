@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
 #include "core/erreur_papier.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
+#include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
@@ -411,6 +413,18 @@ TEST_F(TeteTest, EmulationRingKeepsTheTopDotsAndDropsWhenFull) {
   Ticks(10);
   EXPECT_EQ(PtrEcrTemul.load(), 9) << "wrapped from 200 to 0";
   EmulPapier = emul;
+}
+
+// At the 100 us base period the schedule calls the head tick twice as often; every second call
+// is dropped, so a second of paper is still 1,600 head ticks.
+TEST_F(TeteTest, HundredMicrosecondBaseKeepsThePaperSpeed) {
+  const uint8_t periode = cPeriodeIT200;
+  cPeriodeIT200 = 100;
+  Demarrer(c10mmSec_mot);
+  Ticks(2 * 1600);
+  cPeriodeIT200 = periode;
+  EXPECT_EQ(SimTeteNombreLignes(), 160u);
+  EXPECT_EQ(Compteur_IT625.load(), 1600u);
 }
 
 }  // namespace
