@@ -86,7 +86,7 @@ void FENETRE_ALARME() {
     const uint8_t bits = BufferAlarme.load(std::memory_order_relaxed);
     DemandeAffichAlarme.store(0, std::memory_order_relaxed);
     const int n = NB_ALARMES();
-    const int pas = n > 3 ? 3 * H / 2 : 2 * H;
+    const int pas = 2 * H;   // six lines of 2H fit the 14H window of six alarms
     for (int i = 0; i < n; ++i) {
         const int y = r.Y + H + i * pas;
         int x = r.X + H;

@@ -190,6 +190,30 @@ TEST_F(AlarmeXvfb, StatusWindowIconsAndLinesOpenTheForm) {
     EXPECT_STREQ(Controle(FIN_FORM_ALARME)->Message1, "Retour");
 }
 
+// With six alarms the window grows by six lines and every alarm has its line; drawing it takes
+// the redraw request of the 5 ms tick.
+TEST_F(AlarmeXvfb, SixAlarmsGrowTheWindow) {
+    NbAlarmeVisu = 6;
+    Config.Alarme.TypeAlarme[5] = cAlarmeDeclencheur;
+    Config.Alarme.Option[5] = 1;
+    DemandeAffichAlarme.store(1);
+    BufferAlarme.store(0x21);
+    FENETRE_ALARME_SEULE();
+    Pump(50);
+    const int H = HauteurCarac;
+    EXPECT_EQ(RectFenetreAlarme.H, 14 * H);
+    ASSERT_EQ(Nombre(PREMIER_APPEL_ALARME), 6);
+    EXPECT_EQ(Controle(PREMIER_APPEL_ALARME, 5)->ValeurMax, 5);
+    EXPECT_EQ(DemandeAffichAlarme.load(), 0);
+    IconeAEcran("alarmeoff", RectFenetreAlarme.X + H, RectFenetreAlarme.Y + H);
+    IconeAEcran("alarme5von", RectFenetreAlarme.X + H, RectFenetreAlarme.Y + H + 5 * 2 * H);
+    Click(Controle(PREMIER_APPEL_ALARME, 5)->Rect);
+    EXPECT_EQ(AlarmeCourante, 5);
+    EXPECT_NE(Controle(CHANGE_ALARME_ANNOTATION), nullptr);
+    EXPECT_EQ(Controle(CHANGE_ALARME_MAIL), nullptr) << "mails exist for A, B and C only";
+    EXPECT_EQ(Controle(MOD_TEXTE_ANNOTATION), nullptr) << "no text slot past the fifth";
+}
+
 // The form's radio buttons set the kind; its check boxes toggle the annotation bit and the mail;
 // "Retour" closes it and goes back to the menu.
 TEST_F(AlarmeXvfb, RadioAndCheckBoxesChangeTheSettings) {
