@@ -21,6 +21,7 @@
 #include "display/reticule.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
+#include "storage/enreg_direct.h"
 #include "storage/services.h"
 #include "ui/sound.h"
 
@@ -367,6 +368,8 @@ void TEST_DECLENCHEMENT_ARRET() {
     }
     if (!feu) return;
     TEST_DEMANDE_SAUVE_FILE_AUX();
+    char enregistre = 2;
+    SauvegardeFloppyEnCours.compare_exchange_strong(enregistre, 3, std::memory_order_relaxed);
     ON_A_EU_UN_DECLENCHEMENT(1);
 }
 
@@ -383,6 +386,14 @@ void TEST_DECLENCHEMENT_ARRET_MEM() {
     }
     EcrireBitAcquisition(1u, false);
     TEST_DEMANDE_SAUVE_FILE_AUX();
+    if (Config.ModeFichier != 0 && SauvegardeFloppyEnCours.load(std::memory_order_relaxed) == 2) {
+        // Post-trigger rows still to store go on in state 4.
+        if (NombrePosTrigger.load(std::memory_order_relaxed) != 0) {
+            SAV_AcquisTrans(cAcqTransApres2iemeDecl);
+            return;
+        }
+        SauvegardeFloppyEnCours.store(3, std::memory_order_relaxed);
+    }
     SAV_AcquisTrans(cAcqTransTermine);
 }
 

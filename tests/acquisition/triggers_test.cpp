@@ -22,6 +22,7 @@
 #include "paper/services.h"
 #include "platform/bus.h"
 #include "platform/clock.h"
+#include "storage/enreg_direct.h"
 #include "storage/services.h"
 #include "support/temproot.h"
 
@@ -429,6 +430,29 @@ TEST_F(triggersTest, MemoryStopTrigger) {
   TEST_DECLENCHEMENT_ARRET_MEM();
   EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine);
   EXPECT_EQ(CommandeAcqu_Save.ECR_Acquisition & 1u, 0u);
+
+  // File mode on the software engine, recording: post-trigger rows left -> state 4; none -> the
+  // recording's post-trigger is over and the acquisition ends.
+  Config.ModeFichier = 1;
+  SauvegardeFloppyEnCours.store(2);
+  NombrePosTrigger.store(10);
+  ConfBase.AcquisTrans = cAcqTransApresDecl;
+  TEST_DECLENCHEMENT_ARRET_MEM();
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApres2iemeDecl);
+  NombrePosTrigger.store(0);
+  ConfBase.AcquisTrans = cAcqTransApresDecl;
+  TEST_DECLENCHEMENT_ARRET_MEM();
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine);
+  EXPECT_EQ(SauvegardeFloppyEnCours.load(), 3);
+  // On an FPGA engine the FPGA ends the file: only the file-stop bit is set.
+  TypeAcquisition.store(cAcqXilinx);
+  ConfBase.AcquisTrans = cAcqTransApresDecl;
+  CommandeAcqu_Save.ECR_Acquisition = 1;
+  TEST_DECLENCHEMENT_ARRET_MEM();
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
+  EXPECT_EQ(CommandeAcqu_Save.ECR_Acquisition, 5u);
+  SauvegardeFloppyEnCours.store(0);
+  Config.ModeFichier = 0;
 }
 
 // Mixed mode: the mixed condition (or the running paper trace) gives the memory trigger event
