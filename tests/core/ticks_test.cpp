@@ -56,9 +56,10 @@ TEST_F(ticksTest, FiveMsTickFollowsSampleTimeAtBothBasePeriods) {
     cPeriodeIT200 = c.periode;
     ASSERT_EQ(StepSamples(c.echantillons), c.echantillons);
     EXPECT_EQ(TempsTotal_DepuisDepart.load(), c.ticks5ms);
-    // The print-head tick runs 8 times per 25 samples whatever the base period.
-    EXPECT_EQ(Compteur_IT625.load(), static_cast<uint64_t>(c.echantillons / 25 * 8 +
-                                                           (c.echantillons % 25 >= 24 ? 7 : 0)));
+    // The print-head tick is called 8 times per 25 samples whatever the base period; at 100 us
+    // every second call returns at once, so the head still counts 1,600 ticks a second.
+    const uint64_t appels = static_cast<uint64_t>(c.echantillons / 25 * 8 + (c.echantillons % 25 >= 24 ? 7 : 0));
+    EXPECT_EQ(Compteur_IT625.load(), c.periode == 100 ? (appels + 1) / 2 : appels);
   }
 }
 
