@@ -1,4 +1,8 @@
 // Program entry: the recorder's start-up, run and orderly end.
 #include "core/demarrage.h"
+#include "platform/calllog.h"
 
-int main(int argc, char** argv) { return PROGRAMME_PRINCIPAL(argc, argv); }
+int main(int argc, char** argv) {
+  SetCallLogEnabled(false);   // only in-process tests read the call log
+  return PROGRAMME_PRINCIPAL(argc, argv);
+}

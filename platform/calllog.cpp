@@ -2,6 +2,7 @@
 // order, so tests can see that and when an entry ran. Any thread.
 #include "platform/calllog.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -12,10 +13,13 @@ std::mutex g_mutex;   // guards g_calls and g_sequence
 std::map<std::string, int> g_calls;
 std::deque<std::string> g_sequence;
 constexpr size_t kSequenceMax = 4096;
+std::atomic<bool> g_enabled{true};
 }  // namespace
 
+void SetCallLogEnabled(bool on) { g_enabled.store(on, std::memory_order_relaxed); }
+
 void NoteCall(const char* name) {
-  if (!name) return;
+  if (!name || !g_enabled.load(std::memory_order_relaxed)) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   ++g_calls[name];
   g_sequence.emplace_back(name);

@@ -47,6 +47,8 @@ void ECR_TEXTE_INTERNE_RETICULE();  // numeric panel (zone 5) over the chart
 void ECR_ZONE_CURSEUR();            // measurement cursors (zone 4)
 void AFFICH_FFT();                  // spectrum (zone 9)
 void AFFICHE_MENU_BASE();           // base menu bar (ui/menu_base.cpp)
+// The bar or the column top lies in the zone (a put elsewhere need not redraw the bar).
+bool MENU_BASE_DANS_ZONE(int X, int Y, int L, int H);
 
 // ---- Pop-up windows (ui/fenetres.h) and pages called by the screen capture ----
 

@@ -230,6 +230,13 @@ void AFFICH_HEURE() {
   CHANGE_POLICE(cPoliceNormale);
 }
 
+bool MENU_BASE_DANS_ZONE(int X, int Y, int L, int H) {
+  auto recouvre = [&](const tRectangle& r) {
+    return r.L > 0 && r.H > 0 && r.X < X + L && X < r.X + r.L && r.Y < Y + H && Y < r.Y + r.H;
+  };
+  return recouvre(RectMenuBase) || recouvre(HautColonne());
+}
+
 void AFFICHE_MENU_BASE() {
   NoteCall("AFFICHE_MENU_BASE");   // noted for the checks of the presentation's overlays
   if (GraphiqueComplet == 1) return;

@@ -572,7 +572,9 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
   }
   AFFICH_FFT();
   ECR_FORM_INTERNE();
-  AFFICHE_MENU_BASE();
+  // The bar is put straight on the window as the last overlay: only a put that covers part of
+  // it can hide it (the live chart puts its strip many times a second).
+  if (MENU_BASE_DANS_ZONE(X, Y, L, H)) AFFICHE_MENU_BASE();
 
   const tRectangle& A = RectAide;
   const int ax0 = A.X, ay0 = A.Y, ax1 = A.X + A.L, ay1 = A.Y + A.H;

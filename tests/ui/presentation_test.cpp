@@ -89,16 +89,25 @@ TEST_F(Presentation, ZeroHeightPutsNothingAndRunsNoOverlay) {
 }
 
 TEST_F(Presentation, OverlaysFollowTheDisplayModeAndPowerPage) {
-  AFFICH_IMAGE_ZONE(0, 0, 10, 10);
+  // A zone on the column top redraws the base bar over it.
+  AFFICH_IMAGE_ZONE(cDebToucheMenu, 0, 10, 10);
   for (const char* o : {"AFFICHAGE_LIGNE_POINTILLEE", "ECR_TEXTE_INTERNE_RETICULE", "ECR_ZONE_MATH",
                         "ECR_ZONE_CURSEUR", "AFFICH_FFT", "AFFICHE_MENU_BASE"})
     EXPECT_EQ(CallCount(o), 1) << o;
+
+  // A zone clear of the bar and of the column top leaves the bar alone.
+  ClearCalls();
+  AFFICH_IMAGE_ZONE(100, 300, 400, 200);
+  EXPECT_EQ(CallCount("AFFICH_FFT"), 1);
+  EXPECT_EQ(CallCount("AFFICHE_MENU_BASE"), 0);
+  AFFICH_IMAGE_ZONE(cDebToucheMenu - 5, HautTouche - 1, 10, 10);
+  EXPECT_EQ(CallCount("AFFICHE_MENU_BASE"), 1);
 
   ClearCalls();
   Config.ModeVisuLCD = cVisuXY;
   ContexteGraphique.PageGraphique = 1;
   Config.Valid_Epa_1000 = 1;
-  AFFICH_IMAGE_ZONE(0, 0, 10, 10);
+  AFFICH_IMAGE_ZONE(cDebToucheMenu, 0, 10, 10);
   EXPECT_EQ(CallCount("ECR_TEXTE_INTERNE_RETICULE"), 0);
   EXPECT_EQ(CallCount("ECR_ZONE_MATH"), 0);
   EXPECT_EQ(CallCount("ECR_ZONE_CURSEUR"), 0);

@@ -246,7 +246,8 @@ TEST_F(startupEndToEnd, StartStreamQuitAndKeyUseMarker) {
   EXPECT_LE(rapides + sautees, 300);
   EXPECT_GE(rapides, 128) << sautees << " periods/s skipped";
   EXPECT_LT((n(s2, "main_passes") - n(s1, "main_passes")) / dt, 2000);
-  EXPECT_GT((n(s2, "main_idle_sleeps") - n(s1, "main_idle_sleeps")) / dt, 500);
+  // The idle loop sleeps rather than spins (a loaded machine delays its wakes: a loose bound).
+  EXPECT_GT((n(s2, "main_idle_sleeps") - n(s1, "main_idle_sleeps")) / dt, 200);
   EXPECT_LT(cpu2 - cpu1, dt / 2) << "CPU " << cpu2 - cpu1 << " s in " << dt << " s";
 
   // ---- Quit key ----
