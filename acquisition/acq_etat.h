@@ -76,6 +76,9 @@ extern char NbBanqueAcqui;           // Config.NbBanque of the running cycle
 extern char TourCompletDesBanques;   // every bank of the cycle has been used once
 extern uint8_t BanqueSort;           // bank whose description the acquisition fills
 extern int ValidMem;                 // 1234 normal, 4321 power analysis, 0 nothing acquired
+// Valid_Bloc (the memory holds a bank) is declared by display/chart_links.h; the bank last
+// acquired, as the remote commands number it.
+extern char NumeroBlocAcqui;
 extern char BlocRef;                 // countdown of the reference-bank request
 extern uint8_t VraiBlocRef;          // reference bank kept out of the cycle
 // Description of every bank (the current one is BlocCourant, storage/services.h).

@@ -7,4 +7,3 @@
 tTemps EchantMin_EPA = c200usec;
 
 void INIT_IMPULSEXT() { NoteCall("INIT_IMPULSEXT"); }
-void CALCUL_ECHANTILLON() { NoteCall("CALCUL_ECHANTILLON"); }

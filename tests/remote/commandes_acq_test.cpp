@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "acquisition/acq_etat.h"
+#include "acquisition/fin_acquisition.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
@@ -264,17 +266,26 @@ TEST_F(RemoteAcq, RecordActionsByMode) {
     EXPECT_EQ(CallCount("T_TRACER"), 1);
     EXPECT_EQ(CallCount("ARRET_TRACER"), 1);
     ConfBase.EtatTracer = cTracer_Arret;
-    // Memory mode: OFF aborts (alarm 64), TRIG forces the trigger.
+    // Memory mode: TRIG asks the next trigger test for the trigger; OFF aborts: the acquisition
+    // ends (state 5) and its follow-on stops it and raises alarm 64.
     Config.ModeAcqui = 1;
     ConfBase.AcquisTrans = cAcqTransAttenteDecl;
+    LancementTriggerManuel.store(0);
     Executer("RECORD TRIG\n");
-    EXPECT_EQ(CallCount("FORCE_DECLENCHEMENT"), 1);
+    EXPECT_EQ(LancementTriggerManuel.load(), 1);
+    EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransAttenteDecl);
     ConfBase.AcquisTrans = cAcqTransApresDecl;
+    ForceDeclench = 0;
     Executer("RECORD ON\nRECORD OFF\n");
     EXPECT_EQ(CallCount("T_TRACER"), 1);
-    EXPECT_EQ(CallCount("ABORT_ACQUIS"), 1);
+    EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine);
+    EXPECT_EQ(ForceDeclench, 1);
+    SuiteAcquisition.store(1);
+    SUITE_ACQUISITION_AUXIL();
+    EXPECT_EQ(SuiteAcquisition.load(), 0);
     EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret);
     EXPECT_EQ(RegEtatAlarm.load(), 64);
+    LancementTriggerManuel.store(0);
     EXPECT_EQ(Question("MEMBLOC ?\n"), ":MEMBLOC   1,  1\n");
 }
 

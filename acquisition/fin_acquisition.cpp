@@ -1,0 +1,400 @@
+// End of an acquisition and its follow-on (see fin_acquisition.h): one pass of the follow-on's
+// state machine per housekeeping call, the copy of the FPGA data (one chunk per pass for the
+// fast engine, so that the real-time stream is held back only for a chunk), the trigger position
+// of each engine, and the rearm or the memory page. Main thread.
+#include "acquisition/fin_acquisition.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/commande_xil.h"
+#include "acquisition/lancement.h"
+#include "acquisition/lecdma.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "core/config_store.h"
+#include "core/option_vars.h"
+#include "core/ticks.h"
+#include "core/timing.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/sortie.h"
+#include "paper/services.h"
+#include "platform/calllog.h"
+#include "remote/services.h"
+#include "scripting/services.h"
+#include "settings/services.h"
+#include "storage/ecriture_directe.h"
+#include "storage/noms.h"
+#include "storage/sauve_memoire.h"
+#include "storage/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+
+char TexteTransfertMem[64] = "";
+int64_t PositionCopieRapide = -1;
+int64_t MotsCopieRapide = 0;
+
+namespace {
+
+bool BackupReseauValide(int) { return Config.SauveFichierServeur != 0; }
+
+void Relancer() { T_ACQUISITION(); }
+
+int DernierPourcent = -1;
+
+bool ModeMemoire() { return Config.ModeAcqui != 0 || Config.ModeFichier == 1; }
+
+void Etat(uint8_t s) { SuiteAcquisition.store(s, std::memory_order_relaxed); }
+
+}  // namespace
+
+tSauveursAcquisition SAUVEURS_PAR_DEFAUT() {
+    tSauveursAcquisition s;
+    s.SaveFichierSuite = SAVE_FICHIER_SUITE;
+    s.SaveFichierTexte = SAVE_FICHIER;
+    s.DemandeTracerMemAuto = DEMANDE_TRACER_MEM_AUTO;
+    s.DemarreSauveServeur = DEMARRE_SAUVE_SERVEUR;
+    s.SendMail = SEND_MAIL;
+    s.SauveMathFile = SAUVE_MATH_FILE;
+    s.EspaceLibre = ESPACE_LIBRE;
+    s.AppelAnnotation = APPEL_ANNOTATION;
+    s.InitVarTete = INIT_VAR_TETE;
+    s.TesterFinGabarit = TESTER_FIN_GABARIT;
+    s.ValiditeBackup = BackupReseauValide;
+    s.Relancer = Relancer;
+    return s;
+}
+
+tSauveursAcquisition SauveursAcquisition = SAUVEURS_PAR_DEFAUT();
+
+void TR_ORIG_FEN() {
+    Origine_Fenetre = 0.0;
+    Duree_Fenetre = cMaxFenetre;
+}
+
+void SUITE_ACQUISITION_MEMOIRE() {
+    if (Config.EnvoieEmaiFinRecord == 1) {
+        EnvoieMail.store(1);
+        SauveursAcquisition.SendMail();
+    }
+    SauveursAcquisition.SauveMathFile();
+    if (Config.ModeFichier == 1) {
+        // The direct file of the acquisition is finished by the recording code.
+        Valid_Decl_200_micro = 0;
+        FichierDirectAFinir = 1;
+        TypeAcquisition.store(cAcqLente, std::memory_order_relaxed);
+        OnAppelFichierEnregistrer = 1;
+    }
+}
+
+void FENETRE_TRANSFERT_MEM(int percent) {
+    if (percent == DernierPourcent) return;
+    DernierPourcent = percent;
+    snprintf(TexteTransfertMem, sizeof TexteTransfertMem, "Attente Transfert \n%d%%", percent);
+    NoteCall("FENETRE_TRANSFERT_MEM");
+}
+
+bool RECUP_TOUTE_LA_MEMOIRE() {
+    const tTypeAcquis moteur = TypeAcquisition.load(std::memory_order_relaxed);
+    if (moteur == cAcqXilinx) {
+        Blocage_Lecture_DMA.store(1);
+        VIDER_MEMOIRE_DDRAM();
+        Blocage_Lecture_DMA.store(0);
+        return true;
+    }
+    if (moteur != cAcqXilinxRapide) return true;
+    if (PositionCopieRapide < 0) {
+        // First pass: how much the FPGA wrote.
+        const int64_t bank = Adr_Fin_Acquisition - Adr_Debut_Acquisition;
+        int64_t mots = LEC_REG_ACQ(7) / 2;
+        if ((LEC_REG_ACQ(5) & 4u) != 0 || BlocCourant.Tour_Complet != 0 || mots * 2 > bank) {
+            mots = bank / 2;
+            BlocCourant.Tour_Complet = 1;
+        }
+        MotsCopieRapide = mots;
+        PositionCopieRapide = 0;
+        DernierPourcent = -1;
+        TexteTransfertMem[0] = '\0';
+    }
+    const int64_t reste = MotsCopieRapide - PositionCopieRapide;
+    if (reste > cMotsParMorceau) {
+        FENETRE_TRANSFERT_MEM(static_cast<int>(PositionCopieRapide * 100 / MotsCopieRapide));
+    }
+    if (reste > 0 && TabMemoireRAM != nullptr) {
+        const int64_t n = reste > cMotsParMorceau ? cMotsParMorceau : reste;
+        int* dst = reinterpret_cast<int*>(TabMemoireRAM + Adr_Debut_Acquisition) + PositionCopieRapide;
+        // The stream reader stays out of the DMA reader for this chunk only.
+        Blocage_Lecture_DMA.store(1);
+        RECUP_RAM_XIL_DMA(static_cast<int>(PositionCopieRapide), static_cast<int>(n), dst);
+        Blocage_Lecture_DMA.store(0);
+        PositionCopieRapide += n;
+    }
+    if (PositionCopieRapide < MotsCopieRapide && TabMemoireRAM != nullptr) return false;
+    PositionCopieRapide = -1;
+    return true;
+}
+
+bool RECUP_ACQUISITION_MEMOIRE() {
+    if (TypeAcquisition.load(std::memory_order_relaxed) == cAcqLente) return true;
+    return RECUP_TOUTE_LA_MEMOIRE();
+}
+
+void RECUP_POSTRIG() {
+    const int64_t n = Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1;
+    const int64_t debut = Adr_Debut_Acquisition;
+    const int64_t banque = Adr_Fin_Acquisition - Adr_Debut_Acquisition;
+    const bool tour = BlocCourant.Tour_Complet != 0;
+    int64_t ptr = Ptr_Acquisition.load(std::memory_order_relaxed);
+    if (!tour && ptr <= debut) {
+        ptr = debut + n;
+        Ptr_Acquisition.store(ptr, std::memory_order_relaxed);
+    }
+    const bool declenche = OnAEuLeTrigger != 0 ||
+                           (BlocCourant.PositionTrigger != 1234 && BlocCourant.PositionTrigger != 5678);
+    const tTypeAcquis moteur = TypeAcquisition.load(std::memory_order_relaxed);
+    int64_t pos = 0;
+    if (moteur == cAcqXilinx || (moteur != cAcqLente && Config.ModeFichier == 1)) {
+        const int64_t t = LEC_REG_ACQ(Config.ModeFichier == 1 ? 6 : cRegLecLigneTrigger);
+        if (!tour) {
+            pos = declenche ? n * t : ptr - debut;
+        } else {
+            pos = debut + n * t - ptr;
+            if (pos < 0) pos += banque;
+            if (pos < 0) pos = 0;
+        }
+    } else if (moteur == cAcqXilinxRapide) {
+        const int64_t ecrit = LEC_REG_ACQ(7);
+        const int64_t w = ecrit / n * n;
+        const int64_t t = LEC_REG_ACQ(cRegLecLigneTrigger);
+        if (!tour) {
+            pos = n * t;
+        } else {
+            pos = n * t - w;
+            if (pos < 0) pos += banque;
+        }
+        if (VraiDeclench == 0 && Config.DeclenTrigger == 0) pos = 0;
+        ptr = debut + w;
+        Ptr_Acquisition.store(ptr, std::memory_order_relaxed);
+    } else if (GabaritATester == 0) {
+        if (!declenche) {
+            // Stopped before the trigger: the whole bank.
+            pos = tour ? banque : ptr - debut;
+            if (Config.DeclenTrigger < 0) pos += banque;
+        } else if (!tour) {
+            pos = BlocCourant.PositionTrigger - debut;
+        } else {
+            pos = BlocCourant.PositionTrigger - ptr;
+            if (pos < 0) pos += banque;
+        }
+    }
+    BlocCourant.SauveDepart = debut + n * ((ptr - debut) / n);
+    BlocCourant.PositionTrigger = pos;
+    SAV_FIN_DOUBLETRIG();
+}
+
+void SUITE_ACQUISITION_MEMOIRE_1() {
+    ContexteGraphique.TypeAffichageMemoire = 1;
+    SAV_AcquisTrans(cAcquisTransArret);
+    if (VALID_DOUBLETRIG() == 2 && Config.ModeFichier != 1 && BlocCourant.Tour_Complet != 0)
+        BlocCourant.PositionTrigger = 0;
+    else
+        RECUP_POSTRIG();
+    if (BanqueSort < cNbBanqueMax) SauveDefbloc[BanqueSort] = BlocCourant;
+    Valid_Bloc = 1;
+    NumeroBlocAcqui = static_cast<char>(BanqueSort);
+    TypeAcquisition.store(cAcqLente, std::memory_order_relaxed);
+    ModeOscilloscope = 0;
+    if (ForceDeclench == 0 && GabaritATester != 0 && SauveursAcquisition.TesterFinGabarit() == 0) {
+        // A template test that has not reached its end goes on in the same bank.
+        Etat(0);
+        BlocCourant.Tour_Complet = 0;
+        SUITE_LANCEMENT_ACQUISITION(0);
+        return;
+    }
+    SaveForceDeclench = ForceDeclench;
+    if (ForceDeclench != 0 || Config.ModeAcqui == 0) CALCUL_PLEINE_PAGE();
+    Etat(ForceDeclench == 0 ? 4 : 11);
+    SET_SRQ_ALARM(64);
+}
+
+void SAUVEGARDE_FIN_MEM() {
+    NoteCall("SAUVEGARDE_FIN_MEM");
+    ForceDeclench = SaveForceDeclench;
+    AppelFileTexte = (Config.Valid_Epa_1000 == 1 && Config.SaveFileTexte == 1) ? 1 : 0;
+    if (DemandeSauveFileAuxil != 0) return;
+    if (MixteEnCours == 0) ContexteGraphique.FreezeEcran = 1;
+    if (Config.SauveDisquette == 1) {
+        if (Config.ChoixSauveSurDisque == 1 && VALIDITE_ECHANT_FLOPPY() == 0) {
+            Etat(5);
+            return;
+        }
+        DemSauveFicMem = 1;
+        TR_ORIG_FEN();
+        SauveursAcquisition.SaveFichierSuite();
+        return;
+    }
+    Etat(5);
+}
+
+void TRACE_FIN_MEM() {
+    NoteCall("TRACE_FIN_MEM");
+    if (Config.TraceAuto == 1) {
+        SauveursAcquisition.DemandeTracerMemAuto(1);
+        return;
+    }
+    Etat(6);
+}
+
+void SAUVE_FICHIER_CSV() {
+    NoteCall("SAUVE_FICHIER_CSV");
+    if (Config.SauveFichier_csv == 1 && (Longueur_Acquisition <= 1000000 || Csv_Max == 1)) {
+        TR_ORIG_FEN();
+        Config.SaveFileTexte = 1;
+        SauveursAcquisition.SaveFichierTexte(1);
+        Etat(7);
+        return;
+    }
+    Etat(8);
+}
+
+void SUITE_SAUVE_FICHIER_CSV() {
+    if (DemandeSauveFileAuxil != 0) return;
+    Etat(8);
+}
+
+void SAUVE_FICHIER_SERVEUR() {
+    NoteCall("SAUVE_FICHIER_SERVEUR");
+    if (Config.ModeFichier == 1 && Config.SauveFichierServeur != 0 && SauveursAcquisition.ValiditeBackup(1)) {
+        SauveursAcquisition.DemarreSauveServeur();
+        Etat(9);
+        return;
+    }
+    Etat(10);
+}
+
+void SUITE_SAUVE_FICHIER_SERVEUR() {
+    if (DemandeSauveFileServeurAuxil.load() != 0) return;
+    Etat(10);
+}
+
+void T_TRACER_RECOMMENCE() {
+    NoteCall("T_TRACER_RECOMMENCE");
+    T_TRACER();
+}
+
+void RELANCER_ACQUISITION() {
+    NoteCall("RELANCER_ACQUISITION");
+    if (Config.Valid_TempsTotalAcq == 1 && VraiTempsTotalAcq.load() == 0) ForceDeclench = 1;
+    if (MixteEnCours == 1) {
+        Etat(0);
+        if (ForceDeclench != 0)
+            RearmementPossible = 0;
+        else if (Config.DeclRearMixte == 1)
+            SauveursAcquisition.Relancer();
+        return;
+    }
+    if (ForceDeclench == 0 && Config.DeclRearme == 1) {
+        if (Config.ModeFichier == 1 && SauveursAcquisition.EspaceLibre(Config.AppelDriveRECTempsReel) <= 999) {
+            Etat(11);
+            return;
+        }
+        Etat(0);
+        SauveursAcquisition.Relancer();
+        return;
+    }
+    if (ForceDeclench == 0 && Config.DeclRearme == 2) {
+        RECUP_FILE_REARM();
+        RearmementPossible = 2;
+        if (Config.ModeAcqui != 0) Etat(0);
+        else ContexteGraphique.FreezeEcran = 0;
+        T_TRACER_RECOMMENCE();
+        return;
+    }
+    Etat(11);
+}
+
+void PLUS_D_ACQUISITION() {
+    NoteCall("PLUS_D_ACQUISITION");
+    Etat(0);
+    if (fichiervide == 1) {
+        // An acquisition aborted before its trigger leaves no file behind.
+        fichiervide = 0;
+        NoteCall("FICHIER_VIDE_EFFACE");
+    }
+    if (!ModeMemoire()) return;
+    ContexteGraphique.FreezeEcran = 1;
+    ContexteIHM.Contexte_Touche = cFenetreUnique;
+    if (OnAppelFichierEnregistrer == 0) {
+        RETOUR_BLOC();
+    } else if (Config.SaveFileTexte == 1 && Config.Valid_Epa_1000 != 1) {
+        T_DECLEN();
+    } else {
+        T_SORTIE();
+    }
+}
+
+void SUITE_ACQUISITION_AUXIL() {
+    if (SuiteAcquisition.load(std::memory_order_relaxed) == 0) return;
+    OnAEuLeTrigger = 0;
+    for (int garde = 0; garde < 16; ++garde) {
+        const uint8_t etat = SuiteAcquisition.load(std::memory_order_relaxed);
+        switch (etat) {
+            case 1:
+                NoteCall("SUITE_ACQUISITION_MEMOIRE");
+                if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret) {
+                    SAV_AcquisTrans(cAcquisTransArret);
+                    AJOUT_NOM_FICHIER(0);
+                }
+                SUITE_ACQUISITION_MEMOIRE();
+                Etat(2);
+                break;
+            case 2:
+                NoteCall("RECUP_ACQUISITION_MEMOIRE");
+                if (!RECUP_ACQUISITION_MEMOIRE()) return;   // next chunk on the next pass
+                Etat(3);
+                break;
+            case 3:
+                NoteCall("SUITE_ACQUISITION_MEMOIRE_1");
+                SUITE_ACQUISITION_MEMOIRE_1();
+                break;
+            case 4: SAUVEGARDE_FIN_MEM(); break;
+            case 5: TRACE_FIN_MEM(); break;
+            case 6: SAUVE_FICHIER_CSV(); break;
+            case 7: SUITE_SAUVE_FICHIER_CSV(); break;
+            case 8: SAUVE_FICHIER_SERVEUR(); break;
+            case 9: SUITE_SAUVE_FICHIER_SERVEUR(); break;
+            case 10:
+                AppelFileTexte = 0;
+                Config.SaveFileTexte = 0;
+                Relancer_Automatique = 1;
+                ContexteIHM.Contexte_Touche = cContexteRien;
+                RELANCER_ACQUISITION();
+                AppelAuxil.store(0);
+                Relancer_Automatique = 0;
+                if (SuiteAcquisition.load(std::memory_order_relaxed) != 11) return;
+                break;
+            case 11:
+                SAUVE_GLOBAL();
+                PLUS_D_ACQUISITION();
+                return;
+            default:
+                Etat(0);
+                return;
+        }
+        if (SuiteAcquisition.load(std::memory_order_relaxed) == etat) return;   // waiting
+        if (SuiteAcquisition.load(std::memory_order_relaxed) == 0) return;
+    }
+}
+
+// A save the follow-on waits for has ended: the paper trace is next.
+void SAUVEGARDE_SUIVANTE() {
+    if (SuiteAcquisition.load(std::memory_order_relaxed) == 4) Etat(5);
+}
+
+// The stop key of a save: the acquisition counts as stopped by the user.
+void FORCER_DECLENCHEMENT_SAUVE() { FORCE_DECLENCHE(); }

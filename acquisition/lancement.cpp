@@ -1,0 +1,301 @@
+// Launch of an acquisition to memory: the record key, the launch and its second half (recorded
+// set, bank layout, engine, pre-trigger, FPGA command block, per-sample trigger test), the
+// trigger event with its date, the forced trigger and the abort. Main thread; the trigger event
+// runs where its trigger source runs (5 ms tick, per-sample chain, main thread).
+#include "acquisition/lancement.h"
+
+#include <cmath>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/acquisition_links.h"
+#include "acquisition/commande_xil.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/frequence.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "core/config_store.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/threads.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/graphe_page.h"
+#include "display/memoire_fenetre.h"
+#include "display/temps_textes.h"
+#include "power/services.h"
+#include "remote/confensup.h"
+#include "remote/services.h"
+#include "settings/services.h"
+#include "storage/enreg_direct.h"
+#include "storage/liens_acquisition.h"
+#include "storage/services.h"
+#include "ui/display_links.h"
+#include "ui/loop_hooks.h"
+#include "ui/sound.h"
+#include "ui/zones.h"
+
+char PossibiliteAcquiLente = 0;
+double LongueurCycle = 1000.0;
+
+namespace {
+
+tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
+
+bool ModeMemoire() { return Config.ModeAcqui != 0 || Config.ModeFichier == 1; }
+
+bool DoubleTrigger() { return Config.ModeFichier != 1 && VALID_DOUBLETRIG() == 2; }
+
+double PeriodeUs(int code) { return CalculTempsBaseDeTemps(code); }
+
+// Start trigger tested per sample: only without a hardware start trigger and faster than 5 ms.
+char CalculDecl200Micro() {
+    if (TriggerHard[0] == 1 || VraiEchantRec >= c5msec || Config.TrigDepart.Type != 1) return 0;
+    const tTrigger_7381_1& t = Config.TrigDepart.Trigger;
+    if (t.VoieOuLogique == 1) return 1;
+    if (t.VoieTriggerSimple == 0) return VALID_ENTREE_RAPIDEXIL(t.VoieTrigger) ? 1 : 0;
+    if (t.PlusOuEt == 2) return 0;
+    if (TST_B_ONOFF(t.TrigComplexe[0], 72) || TST_B_ONOFF(t.TrigComplexe[1], 72)) return 0;
+    return 1;
+}
+
+}  // namespace
+
+void RECUP_VAL_XIL() {}
+void RECUP_MEM_XIL() {}
+void SAUVER_MEM_XIL() {}
+void APPEL_PAGE_DBL_TRIGGER() {}
+
+void FORCE_DECLENCHE() { ForceDeclench = 1; }
+
+void FORCE_DECLENCHEMENT() { LancementTriggerManuel.store(1, std::memory_order_relaxed); }
+
+void MOD_AUTORISE_ACQUISITION() {
+    if (OnAutoriseAcquisition.exchange(1, std::memory_order_relaxed) == 0)
+        COPY_HORLOGE_VERS_DATE(&BlocCourant.SauveDate, &DateTR);
+}
+
+void RESET_ATTENTION() {
+    if (TestGabarit == 0) ContexteGraphique.ValiditeAffichage &= static_cast<char>(~4);
+}
+
+void CHANGER_PAGE_DBL_TRIGGER() {
+    if (PossibiliteAcquiLente != 1) return;
+    if (Config.ModeFichier == 1 && Config.SaveFileTexte == 1) return;
+    PossibiliteAcquiLente = 0;
+    AfficherAcquisLente = 1;
+}
+
+void CORRIGE_DATE_MILLI(tHorloge* date, int m) {
+    const int d = m - (date->Millisec == 65535 ? 0 : date->Millisec);
+    if (d >= 501)
+        date->tmTR.tm_sec -= 1;
+    else if (d <= -501)
+        date->tmTR.tm_sec += 1;
+    timegm(&date->tmTR);   // carries the second into minutes, hours and days
+    date->Millisec = static_cast<uint16_t>(m);
+}
+
+void COPY_DATE_TRIGGER() {
+    RECUP_DATE_TEMPS_REEL(&DateTrig);
+    if (TypeAcquisition.load(std::memory_order_relaxed) != cAcqLente && ConfEnSup.Heurentp >= 2) {
+        int m = static_cast<int>(std::lround(LEC_REG_ACQ(cRegLecMicroTrigger) / 1000.0));
+        if (m > 999) m = 999;
+        CORRIGE_DATE_MILLI(&DateTrig, m);
+    }
+    DateTrigDecl = DateTrig;
+}
+
+void ON_A_EU_UN_DECLENCH_MEMOIRE() {
+    const bool doubleTrig = DoubleTrigger();
+    const tTypeAcquis moteur = TypeAcquisition.load(std::memory_order_relaxed);
+    // 1. With a double trigger and a hardware stop trigger, trigger 1 is armed now.
+    if (doubleTrig && TriggerHard[1] == 1 && moteur != cAcqLente) {
+        CommandeAcqu_Save.DefiniTrigger[1] |= cDefTrigArme;
+        ECR_COMMANDE(31, CommandeAcqu_Save.DefiniTrigger[1]);
+    }
+    TypeSon.store(3);
+    MOD_AUTORISE_ACQUISITION();
+    // 2. Trigger position.
+    const int64_t ptr = Ptr_Acquisition.load(std::memory_order_relaxed);
+    BlocCourant.PositionTrigger = ptr;
+    BlocFichierRecuperer.PositionTrigger = ptr;
+    if (BanqueSort < cNbBanqueMax) SauveDefbloc[BanqueSort].PositionTrigger = ptr;
+    // 3. Post-trigger share.
+    int p = VraiDeclench;
+    const tAcquisTrans etat = Etat();
+    if (ModeMemoire()) {
+        if (Config.TrigDepart.Type == 3) p = 0;
+        if (doubleTrig) {
+            if (etat == cAcqTransApresDecl) {
+                NombreApresTrigger.store(0, std::memory_order_relaxed);
+                p = 100;
+            } else {
+                DemDeuxiemeTrigger = 1;
+                p = 0;
+            }
+        }
+    }
+    // 4.
+    SAV_AcquisTrans(cAcqTransApresDecl);
+    OnAEuLeTrigger = 1;
+    // 5. Rows after the trigger the software engine still stores.
+    if (TriggerHard[0] == 0 || moteur == cAcqLente || (doubleTrig && moteur == cAcqLente))
+        NombreApresTrigger.store(Longueur_Acquisition * (100 - p) / 100, std::memory_order_relaxed);
+    // 6.
+    COPY_DATE_TRIGGER();
+    if (GabaritATester != 0) TestGabarit = 1;
+}
+
+void SUITE_LANCEMENT_ACQUISITION(char full) {
+    // 1.
+    RESET_INTEGRALE();
+    RESET_COMPTEUR_IMPULS();
+    RESET_SCOPE();
+    OscilloAcqXilinx = 0;
+    // 2. Recorded set and row.
+    Nb_Voie_Enreg = CALCUL_NOMBRE_DE_VOIE_ENREG(&BlocCourant.OnOffREC);
+    BlocCourant.OnOffREC.VarVoieSup = 0;
+    BlocCourant.PositionTrigger = Etat() == cAcquisTransArret ? 1234 : 5678;
+    if (Config.Valid_Epa_1000 != 1 && Config.OnOffPap.VarVoieSup != 0)
+        BlocCourant.OnOffREC.VarVoieSup = cNombreLogInt;
+    BlocCourant.OnOffREC.Nb_Voie_logique = Config.OnOffPap.Nb_Voie_logique;
+    BlocCourant.BoolZuDazi = BlocCourant.OnOffREC.VarVoieSup != 0 ? 1 : 0;
+    BlocCourant.SauveEchant = Config.HorlogeRECExt == 1 ? 0.0f : CalculTempsBaseDeTemps(VraiEchantRec);
+    // 3. Bank layout.
+    if (Config.ModeFichier != 1) {
+        CALCUL_PT_MEMOIRE(BanqueEnCours == 255 ? 0 : BanqueEnCours, Config.NbBanque);
+        Ptr_Acquisition.store(Adr_Debut_Acquisition, std::memory_order_relaxed);
+    } else {
+        Ptr_Acquisition.store(0, std::memory_order_relaxed);
+    }
+    FinAcquisition = Adr_Debut_Acquisition;
+    // 4. Cursor time base: the total duration over the cycle length.
+    const double periode = PeriodeUs(VraiEchantRec);
+    if (full == 1 && MixteEnCours == 0) {
+        BDT_Curseur = periode > 0 ? periode * Longueur_Acquisition / LongueurCycle : 5000;
+        if (BDT_Curseur < 400) BDT_Curseur = 400;
+    }
+    // 5.
+    const bool doubleTrig = DoubleTrigger();
+    CompteurMem = 1;
+    const double base = cPeriodeIT200 > 0 ? cPeriodeIT200 : 200;
+    CompteurMemMax = periode >= base ? static_cast<int32_t>(periode / base) : 1;
+    OnAutoriseAcquisition.store(1, std::memory_order_relaxed);
+    if (doubleTrig) {
+        OnAutoriseAcquisition.store(0, std::memory_order_relaxed);
+        EchantZuDazi = 0;
+    }
+    if (Config.ModeFichier == 1) OnAutoriseAcquisition.store(1, std::memory_order_relaxed);
+    ChercheDeuxTrigger = 0;
+    DemDeuxiemeTrigger = 0;
+    // 6. Engine and slow display.
+    const tTypeAcquis moteur = CHOIX_MOTEUR();
+    TypeAcquisition.store(moteur, std::memory_order_relaxed);
+    AfficherAcquisLente = 0;
+    DefilementReticule = 0;
+    PossibiliteAcquiLente = 0;
+    if (ContexteGraphique.ModeVisuLCD != 1 && Config.ModeAcqui != 0 && Config.Valid_Epa_1000 != 1) {
+        if (doubleTrig || Config.ModeFichier == 1) {
+            PossibiliteAcquiLente = Config.HorlogeRECExt == 1 ? 0 : 1;
+        } else if (GabaritATester == 0 && BDT_Curseur >= 10000) {
+            AfficherAcquisLente = 1;
+            DefilementReticule = 1;
+        }
+    }
+    if (moteur == cAcqXilinxRapide) AfficherAcquisLente = 0;
+    // 7. Pre-trigger.
+    VraiDeclench = (Config.TrigDepart.Type == 1 && !doubleTrig) ? Config.DeclenTrigger : 0;
+    if (VraiDeclench < 0) VraiDeclench = 0;
+    BlocCourant.Tour_Complet = 0;
+    char inhibe = Config.InhibTrigger;
+    if (Config.TrigDepart.Type == 0 || Config.TrigDepart.Type == 2 || GabaritATester != 0) inhibe = 1;
+    VraiInhibTrigger.store(inhibe, std::memory_order_relaxed);
+    int64_t decalage = VraiDeclench;
+    if (inhibe == 0) {
+        if (MixteEnCours == 1)
+            INIT_VAR_DECL_MIXTE();
+        else
+            INIT_VAR_DECLENCHEMENT();
+        decalage = 0;
+    }
+    NombreApresTrigger.store(Adr_Debut_Acquisition + decalage * Longueur_Acquisition * Nb_Voie_Enreg / 100,
+                             std::memory_order_relaxed);
+    // 8. FPGA command block.
+    if (moteur != cAcqLente && Config.ModeFichier != 1) COMMANDE_XIL_ACQUISITION(BlocCourant.OnOffREC);
+    MoteurAcquisitionFichier = moteur;
+    LongueurXilinxFichier = LongueurAcquisitionXilinx;
+    // 9.
+    Valid_Decl_200_micro = CalculDecl200Micro();
+    // 10.
+    if (VraiEchantRec >= PremierEchantLogiciel && Config.HorlogeRECExt != 1)
+        CompteurMemMax = periode >= base ? static_cast<int32_t>(periode / base) : 1;
+    DecalTrigger = 0;
+    OnAEuLeTrigger = 0;
+    SAV_AcquisTrans(cAcqTransAvantDecl);
+}
+
+void LANCEMENT_ACQUISITION() {
+    // 1.
+    if (ValidMem == 0) Valid_Bloc = 0;
+    INIT_ATTENTE_TRIGGER();
+    RESET_SCOPE();
+    CALCUL_ECHANT_MIN();
+    CALCUL_ECHANTILLON();
+    TriggerHard[0] = TriggerHard[1] = 0;
+    GabaritATester = Config.ValidGabarit;
+    SavModeEnveloppe = (VraiEchantRec >= c2msec && Config.ModeEnveloppe == 1) ? 2 : 0;
+    RAZ_MINMAX_ACQUIS();
+    if (SuiteAcquisition.load(std::memory_order_relaxed) != 0) SUITE_ACQUISITION_AUXIL();
+    // 2.
+    if (Etat() != cAcquisTransArret) return;
+    COPY_COEFF_DIRECT_MEM();
+    ForceDeclench = 0;
+    ForceAbortAvecDeclen = 0;
+    fichiervide = 0;
+    COPY_DATE_TRIGGER();
+    if (MixteEnCours == 0) {
+        AfficherAcquisLente = 0;
+        ContexteGraphique.TypeAffichageMemoire = 0;
+        if ((Config.ChoixSauveSurDisque == 1 && Config.HorlogeRECExt == 0) || Config.ModeFichier == 1)
+            OUVERTURE_FICHIER_DIRECT();
+    }
+    SAVCONFMEM();
+    if (Config.ModeFichier != 1) SAUVE_ENTETE();
+    SUITE_LANCEMENT_ACQUISITION(1);
+    SET_SRQ_ALARM(32);
+}
+
+void T_ACQUISITION() {
+    OnCalculGraphe = 1;
+    Config.AfficheMemoireFT = 0;
+    ContexteGraphique.FreezeEcran = 0;
+    RAZ_PAGE();
+    ContexteGraphique.PageGraphique = cPG_Acqu;
+    ATTENTE_X11();
+    const tAcquisTrans etat = Etat();
+    if (etat == cAcquisTransArret) {
+        LANCEMENT_ACQUISITION();
+    } else if (ContexteGraphique.ModeVisuLCD == 1) {
+        if (!RELANCE_XY_ACQ()) ACQUIS_EPA();
+    } else if (etat == cAcqTransAttenteDecl) {
+        LancementTriggerManuel.store(1, std::memory_order_relaxed);
+    } else {
+        ABORT_ACQUIS();
+    }
+    OnCalculGraphe = 0;
+}
+
+void ABORT_ACQUIS() {
+    FORCE_DECLENCHE();
+    const tAcquisTrans etat = Etat();
+    if (etat != cAcquisTransArret) {
+        if (Config.ModeFichier == 1 && (etat == cAcqTransAvantDecl || etat == cAcqTransAttenteDecl)) {
+            ForceAbortAvecDeclen = 1;
+            fichiervide = 1;
+        }
+        SAV_AcquisTrans(cAcqTransTermine);
+    }
+    ECR_ACQUISITION_BITS(0, cEcrAcqMarche);
+    ATTENTE_MILLISEC(10);
+}

@@ -1,0 +1,47 @@
+// Launch of an acquisition to memory (record key, remote command, paper start, resume after a
+// power cut), its trigger event, the trigger date, the forced trigger and the abort. Main thread,
+// except ON_A_EU_UN_DECLENCH_MEMOIRE, which the trigger tests call from the 5 ms tick or the
+// per-sample chain.
+#pragma once
+
+#include <cstdint>
+
+#include "core/date_heure.h"
+
+// Slow display possible after the second trigger (double trigger, file mode).
+extern char PossibiliteAcquiLente;
+// Cycle length of the acquisition in display rows.
+extern double LongueurCycle;
+
+// The record key: launch when stopped; in state 2 the manual trigger, otherwise the abort.
+void T_ACQUISITION();
+void LANCEMENT_ACQUISITION();
+// Second half of the launch (1 also prepares the graph page); 0 from the follow-on's relaunch.
+void SUITE_LANCEMENT_ACQUISITION(char full);
+void ABORT_ACQUIS();
+// Asks the next trigger test for the trigger.
+void FORCE_DECLENCHEMENT();
+// The acquisition was stopped by the user or a limit.
+void FORCE_DECLENCHE();
+// The trigger event of a memory acquisition (every trigger source calls it).
+void ON_A_EU_UN_DECLENCH_MEMOIRE();
+// DateTrig and DateTrigDecl from the real-time date (and the FPGA's trigger milliseconds).
+void COPY_DATE_TRIGGER();
+// Second correction of a date by the milliseconds m the FPGA counted at the trigger.
+void CORRIGE_DATE_MILLI(tHorloge* date, int m);
+void MOD_AUTORISE_ACQUISITION();
+void CHANGER_PAGE_DBL_TRIGGER();
+void RESET_ATTENTION();
+void RECUP_VAL_XIL();
+void RECUP_MEM_XIL();
+void SAUVER_MEM_XIL();
+void APPEL_PAGE_DBL_TRIGGER();
+
+// ---- Per-sample engine and triggers used at launch (acquisition/lancement_liens_pending.cpp
+// holds weak bodies until that code is linked) ----
+
+void INIT_ATTENTE_TRIGGER();
+void INIT_VAR_DECLENCHEMENT();
+void INIT_VAR_DECL_MIXTE();
+void RAZ_MINMAX_ACQUIS();
+void VIDER_MEMOIRE_DDRAM();

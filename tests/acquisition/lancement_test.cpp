@@ -1,0 +1,257 @@
+// Launch of an acquisition to memory in emulation: the launch state, the pre-trigger target, the
+// record key in each state, the trigger event, the abort, the trigger date correction and the
+// persisted-state transitions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/commande_xil.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/lancement.h"
+#include "acquisition/loop_hooks.h"
+#include "core/config_store.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "platform/bus.h"
+#include "platform/calllog.h"
+#include "remote/var_itf.h"
+#include "storage/services.h"
+#include "support/temproot.h"
+
+namespace {
+
+tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
+void Poser(tAcquisTrans e) { __atomic_store_n(&ConfBase.AcquisTrans, e, __ATOMIC_RELAXED); }
+
+class LancementTest : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    std::memset(&Config, 0, sizeof Config);
+    std::memset(&ConfBase, 0, sizeof ConfBase);
+    SetRegisterBus(nullptr);
+    Simul_Voie = 1;
+    PresenceXilinx = 0;
+    Valid_IT_100 = 0;
+    NbBanqueAcqui = -1;
+    BanqueEnCours = 255;
+    SuiteAcquisition.store(0);
+    LancementTriggerManuel.store(0);
+    RegEtatAlarm.store(0);
+    // Channels 8 and 14, 1 ms, 128 banks, 20 % pre-trigger, inhibited, start on a condition.
+    AJOUT_ONOFF(&Config.OnOffPap, 8);
+    AJOUT_ONOFF(&Config.OnOffPap, 14);
+    Config.EchantREC = c1msec;
+    Config.NbBanque = 7;
+    Config.DeclenTrigger = 20;
+    Config.InhibTrigger = 1;
+    Config.ModeAcqui = 1;
+    Config.TrigDepart.Type = 1;
+    Config.TrigDepart.Trigger.VoieTrigger = 14;
+  }
+  void TearDown() override {
+    Simul_Voie = 0;
+    Poser(cAcquisTransArret);
+    TempRootTest::TearDown();
+  }
+};
+
+TEST_F(LancementTest, LaunchInEmulation) {
+  LANCEMENT_ACQUISITION();
+  EXPECT_EQ(Etat(), cAcqTransAvantDecl);
+  EXPECT_EQ(TypeAcquisition.load(), cAcqLente);
+  EXPECT_EQ(Nb_Voie_Enreg, 2);
+  EXPECT_EQ(BanqueEnCours, 0);
+  EXPECT_EQ(Adr_Debut_Acquisition, 0);
+  EXPECT_EQ(Longueur_Acquisition, 499920);
+  EXPECT_EQ(Ptr_Acquisition.load(), 0);
+  // The pre-trigger is filled before the trigger is tested: 99,984 rows of two words.
+  EXPECT_EQ(VraiInhibTrigger.load(), 1);
+  EXPECT_EQ(VraiDeclench, 20);
+  EXPECT_EQ(NombreApresTrigger.load(), 199968);
+  EXPECT_EQ(CompteurMemMax, 5);
+  EXPECT_EQ(OnAutoriseAcquisition.load(), 1);
+  EXPECT_EQ(static_cast<int64_t>(BlocCourant.PositionTrigger), 1234);
+  EXPECT_EQ(RegEtatAlarm.load() & 32, 32);
+  EXPECT_EQ(Valid_Bloc, 1);
+  EXPECT_EQ(ValidMem, 1234);
+
+  // The trigger event: position at the write index, 80 % of the bank after it.
+  Ptr_Acquisition.store(200000);
+  SAV_AcquisTrans(cAcqTransAttenteDecl);
+  ON_A_EU_UN_DECLENCH_MEMOIRE();
+  EXPECT_EQ(Etat(), cAcqTransApresDecl);
+  EXPECT_EQ(static_cast<int64_t>(BlocCourant.PositionTrigger), 200000);
+  EXPECT_EQ(static_cast<int64_t>(SauveDefbloc[0].PositionTrigger), 200000);
+  EXPECT_EQ(NombreApresTrigger.load(), 399936);
+  EXPECT_EQ(OnAEuLeTrigger, 1);
+
+  // The next launch takes the next bank.
+  Poser(cAcquisTransArret);
+  LANCEMENT_ACQUISITION();
+  EXPECT_EQ(BanqueEnCours, 1);
+  EXPECT_EQ(Adr_Debut_Acquisition, 1000000);
+  EXPECT_EQ(Ptr_Acquisition.load(), 1000000);
+  EXPECT_EQ(NombreApresTrigger.load(), 1000000 + 199968);
+}
+
+TEST_F(LancementTest, PreTriggerAndSpeedDecisions) {
+  struct Cas {
+    const char* nom;
+    char typeDepart, inhibe, arret, enveloppe;
+    tTemps vitesse;
+    char it100;
+    int declench;
+    int64_t apres;
+    int32_t compteurMax;
+    char autorise, enveloppeMode;
+  };
+  const Cas cas[] = {
+      // A manual start has no pre-trigger; not inhibited, the trigger is tested at once.
+      {"manual", 0, 0, 0, 0, c1msec, 0, 0, 0, 5, 1, 0},
+      {"condition, not inhibited", 1, 0, 0, 0, c1msec, 0, 20, 0, 5, 1, 0},
+      // A double trigger: no pre-trigger, nothing stored before the second trigger.
+      {"double trigger", 1, 1, 1, 0, c1msec, 0, 0, 0, 5, 0, 0},
+      {"500 us", 1, 1, 0, 0, c500usec, 0, 20, 199968, 2, 1, 0},
+      {"clamped to 200 us", 1, 1, 0, 0, c10usec, 0, 20, 199968, 1, 1, 0},
+      {"100 us base", 1, 1, 0, 0, c200usec, 1, 20, 199968, 2, 1, 0},
+      {"envelope at 2 ms", 1, 1, 0, 1, c2msec, 0, 20, 199968, 10, 1, 2},
+      {"no envelope at 1 ms", 1, 1, 0, 1, c1msec, 0, 20, 199968, 5, 1, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Poser(cAcquisTransArret);
+    Config.TrigDepart.Type = c.typeDepart;
+    Config.InhibTrigger = c.inhibe;
+    Config.TrigArret.Type = c.arret;
+    Config.ModeEnveloppe = c.enveloppe;
+    Config.EchantREC = c.vitesse;
+    Valid_IT_100 = c.it100;
+    NbBanqueAcqui = -1;
+    BanqueEnCours = 255;
+    LANCEMENT_ACQUISITION();
+    EXPECT_EQ(VraiDeclench, c.declench);
+    EXPECT_EQ(NombreApresTrigger.load(), c.apres);
+    EXPECT_EQ(CompteurMemMax, c.compteurMax);
+    EXPECT_EQ(OnAutoriseAcquisition.load(), c.autorise);
+    EXPECT_EQ(SavModeEnveloppe, c.enveloppeMode);
+  }
+  Valid_IT_100 = 0;
+  CALCUL_ECHANT_MIN();
+}
+
+TEST_F(LancementTest, DoubleTriggerEvents) {
+  Config.TrigArret.Type = 1;
+  Config.InhibTrigger = 0;
+  LANCEMENT_ACQUISITION();
+  SAV_AcquisTrans(cAcqTransAttenteDecl);
+  // First trigger: the second is asked for, nothing after it counts yet.
+  ON_A_EU_UN_DECLENCH_MEMOIRE();
+  EXPECT_EQ(DemDeuxiemeTrigger, 1);
+  EXPECT_EQ(NombreApresTrigger.load(), 499920);
+  EXPECT_EQ(OnAutoriseAcquisition.load(), 1);
+  // Second trigger in state 3: no row after it.
+  ON_A_EU_UN_DECLENCH_MEMOIRE();
+  EXPECT_EQ(NombreApresTrigger.load(), 0);
+}
+
+TEST_F(LancementTest, RecordKeyInEachState) {
+  struct Cas {
+    tAcquisTrans avant, apres;
+    char manuel, force;
+  };
+  const Cas cas[] = {
+      {cAcqTransAvantDecl, cAcqTransTermine, 0, 1},
+      {cAcqTransAttenteDecl, cAcqTransAttenteDecl, 1, 0},
+      {cAcqTransApresDecl, cAcqTransTermine, 0, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.avant));
+    Poser(c.avant);
+    LancementTriggerManuel.store(0);
+    ForceDeclench = 0;
+    T_ACQUISITION();
+    EXPECT_EQ(Etat(), c.apres);
+    EXPECT_EQ(LancementTriggerManuel.load(), c.manuel);
+    EXPECT_EQ(ForceDeclench, c.force);
+  }
+  // Stopped: the key launches.
+  Poser(cAcquisTransArret);
+  T_ACQUISITION();
+  EXPECT_EQ(Etat(), cAcqTransAvantDecl);
+  // The remote force asks the next trigger test.
+  LancementTriggerManuel.store(0);
+  FORCE_DECLENCHEMENT();
+  EXPECT_EQ(LancementTriggerManuel.load(), 1);
+}
+
+TEST_F(LancementTest, AbortInFileModeBeforeTheTriggerLeavesAnEmptyFile) {
+  Config.ModeFichier = 1;
+  for (tAcquisTrans e : {cAcqTransAvantDecl, cAcqTransAttenteDecl, cAcqTransApresDecl}) {
+    Poser(e);
+    ForceAbortAvecDeclen = fichiervide = 0;
+    ABORT_ACQUIS();
+    EXPECT_EQ(Etat(), cAcqTransTermine);
+    const char avant = e != cAcqTransApresDecl;
+    EXPECT_EQ(ForceAbortAvecDeclen, avant);
+    EXPECT_EQ(fichiervide, avant);
+  }
+  Config.ModeFichier = 0;
+  // Stopped: nothing to end.
+  Poser(cAcquisTransArret);
+  ABORT_ACQUIS();
+  EXPECT_EQ(Etat(), cAcquisTransArret);
+}
+
+TEST_F(LancementTest, TriggerDateCorrectedByTheFpgaMilliseconds) {
+  struct Cas {
+    int h, m, s, ms, fpga;
+    int hA, mA, sA;
+  };
+  const Cas cas[] = {
+      {12, 0, 0, 100, 900, 11, 59, 59},
+      {12, 0, 0, 900, 100, 12, 0, 1},
+      {12, 0, 0, 400, 600, 12, 0, 0},
+      {12, 0, 0, 500, 0, 12, 0, 0},
+  };
+  for (const Cas& c : cas) {
+    tHorloge d{};
+    d.tmTR.tm_year = 124;
+    d.tmTR.tm_mon = 5;
+    d.tmTR.tm_mday = 15;
+    d.tmTR.tm_hour = c.h;
+    d.tmTR.tm_min = c.m;
+    d.tmTR.tm_sec = c.s;
+    d.Millisec = static_cast<uint16_t>(c.ms);
+    CORRIGE_DATE_MILLI(&d, c.fpga);
+    EXPECT_EQ(d.tmTR.tm_hour, c.hA);
+    EXPECT_EQ(d.tmTR.tm_min, c.mA);
+    EXPECT_EQ(d.tmTR.tm_sec, c.sA);
+    EXPECT_EQ(d.Millisec, c.fpga);
+  }
+}
+
+TEST_F(LancementTest, PersistedStateTransitions) {
+  // Every move is stored and asks for the deferred save, except stopped -> triggered.
+  const tAcquisTrans etats[] = {cAcquisTransArret, cAcqTransAvantDecl, cAcqTransAttenteDecl,
+                                cAcqTransApresDecl, cAcqTransApres2iemeDecl, cAcqTransTermine};
+  for (tAcquisTrans de : etats) {
+    for (tAcquisTrans vers : etats) {
+      SCOPED_TRACE(testing::Message() << de << " -> " << vers);
+      Poser(de);
+      Appel_Auxil_Sauve_Global.store(0);
+      const int erreurs = NbErrSav.load();
+      SAV_AcquisTrans(vers);
+      const bool refuse = de == cAcquisTransArret && vers == cAcqTransApresDecl;
+      EXPECT_EQ(Etat(), refuse ? de : vers);
+      EXPECT_EQ(NbErrSav.load(), erreurs + (refuse ? 1 : 0));
+      EXPECT_EQ(Appel_Auxil_Sauve_Global.load(), 1);
+    }
+  }
+}
+
+}  // namespace
