@@ -13,10 +13,6 @@
 PENDING char AfficherAcquisLente = 0;
 PENDING char GabaritATester = 0;
 PENDING void AVANCE_GABARIT() {}
-PENDING std::atomic<int64_t> Ptr_Acquisition{0};
-PENDING std::atomic<int64_t> NombreApresTrigger{0};
-PENDING char VraiDeclench = 0;
-PENDING int NbBanqueSortie = 0;
 
 PENDING char AppelOscilloscope = 0;
 PENDING char DemandeTraceOscilloscope = 0;

@@ -25,6 +25,7 @@
 #include "core/varconfbase.h"
 #include "fpga_fixture.h"
 #include "platform/bus.h"
+#include "platform/fpga_sim_acq.h"
 #include "storage/services.h"
 #include "support/boards.h"
 
@@ -91,8 +92,14 @@ TEST_F(CommandeTest, GoldenImageOfASimpleEdgeStart) {
   for (int r = 47; r <= 57; ++r) EXPECT_EQ(Reg(r), 0u) << "register " << r;
   EXPECT_EQ(Reg(58), 3u);
   EXPECT_EQ(Reg(77), 0u);
-  // Cleared, reset pulse, run.
+  // Cleared, reset pulse, run, with one dummy read after each pulse write.
   EXPECT_EQ(Ecritures(59), (std::vector<uint32_t>{0, 0x80000000u, 0, 1}));
+  std::vector<std::pair<uint32_t, int>> ecr;
+  for (const SimAcqWrite& w : SimAcqWriteLog(dev))
+    if (w.reg == 59) ecr.emplace_back(w.value, w.dummyReadsAfter);
+  ASSERT_GE(ecr.size(), 3u);
+  const std::vector<std::pair<uint32_t, int>> fin(ecr.end() - 3, ecr.end());
+  EXPECT_EQ(fin, (std::vector<std::pair<uint32_t, int>>{{0x80000000u, 1}, {0, 1}, {1, 1}}));
   EXPECT_EQ(TriggerHard[0], 1);
   EXPECT_EQ(TriggerHard[1], 0);
   // Board word 8 of group 0: threshold 0 of channel 2 in the high half, threshold 1 not sent.
