@@ -8,6 +8,7 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/inputs.h"
+#include "acquisition/lancement.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/loop_hooks.h"

@@ -9,6 +9,7 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
+#include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "core/boucle.h"
@@ -250,15 +251,6 @@ char TEST_DATE(char stop) {
 }
 
 // ---- Firing ----
-
-// Interim trigger event until the launch code provides its own: the trigger position, state 3
-// and the post-trigger rows.
-__attribute__((weak)) void ON_A_EU_UN_DECLENCH_MEMOIRE() {
-    BlocCourant.PositionTrigger = Ptr_Acquisition.load(std::memory_order_relaxed);
-    SAV_AcquisTrans(cAcqTransApresDecl);
-    OnAEuLeTrigger = 1;
-    NombreApresTrigger.store(Longueur_Acquisition * (100 - VraiDeclench) / 100, std::memory_order_relaxed);
-}
 
 void ON_A_EU_UN_DECLENCHEMENT(char stop) {
     TypeSon.store(3, std::memory_order_relaxed);

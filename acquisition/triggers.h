@@ -83,8 +83,6 @@ void CAL_PENTE();
 void IT_ACQUIS_5ms();
 void DEUXIEME_TRIGGER();
 
-// Trigger event of a memory acquisition (launch code; every trigger source calls it).
-void ON_A_EU_UN_DECLENCH_MEMOIRE();
 // Set by a mixed-mode trigger: the paper page is rebuilt.
 extern char Relance_Page_Tracer;
 

@@ -1,0 +1,133 @@
+// Whole walk of a software-engine acquisition in emulation, from the launch to the follow-on
+// request: 1 ms on the 200 us base, channels 8 (a rising sawtooth) and 14 (constant), 128 banks,
+// 20 % pre-trigger with the trigger inhibited while it fills, a start condition already true at
+// arming (so it never fires by itself), the forced trigger, then the post-trigger rows. Samples
+// are fed straight to the per-sample entry and the 5 ms trigger step, as the ticks do.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/acquisition_vars.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/inputs.h"
+#include "acquisition/lancement.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/reticule.h"
+#include "storage/services.h"
+#include "support/temproot.h"
+
+namespace {
+
+class memoireWalkTest : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    memoire_ = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
+    ASSERT_NE(memoire_, nullptr);
+    avant_ = TabMemoireRAM;
+    TabMemoireRAM = memoire_;
+    Total_Acquisition_IHM = 128000000;
+    std::memset(&Config, 0, sizeof Config);
+    std::memset(&ConfBase, 0, sizeof ConfBase);
+    cPeriodeIT200 = 200;
+    Simul_Voie = 1;
+    PresenceXilinx = 0;
+    Entree_Maximum = 18;
+    for (int ch = 0; ch < 96; ++ch) {
+      MinVoie[ch] = 0.0f;
+      MaxVoie[ch] = 65536.0f;
+      CoefGainDirect[ch] = 1.0f;
+      DecalCANDirect[ch] = 0.0f;
+    }
+  }
+  void TearDown() override {
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    SuiteAcquisition.store(0);
+    TabMemoireRAM = avant_;
+    std::free(memoire_);
+    std::memset(&Config, 0, sizeof Config);
+    TempRootTest::TearDown();
+  }
+  // One sample; the 5 ms trigger step every 25 samples.
+  void Echantillon() {
+    TabLecEntree[8] = scie_;
+    TabLecEntree[14] = 56596;
+    scie_ = scie_ >= 55000 ? 20000 : static_cast<uint16_t>(scie_ + 20);
+    IT_ACQUIS_200();
+    if (++n_ % 25 == 0) {
+      DECLENCH_5msec();
+      IT_ACQUIS_5ms();
+    }
+  }
+
+  uint16_t* memoire_ = nullptr;
+  uint16_t* avant_ = nullptr;
+  uint16_t scie_ = 20000;
+  int64_t n_ = 0;
+};
+
+TEST_F(memoireWalkTest, PreTriggerForcedTriggerAndPostTriggerRows) {
+  Config.ModeAcqui = 1;
+  Config.NbBanque = 7;
+  Config.EchantREC = c1msec;
+  AJOUT_ONOFF(&Config.OnOffPap, 8);
+  AJOUT_ONOFF(&Config.OnOffPap, 14);
+  Config.DeclenTrigger = 20;
+  Config.InhibTrigger = 1;
+  Config.TrigDepart.Type = 1;
+  Config.TrigDepart.Trigger.VoieTrigger = 14;   // edge above 30000: already true
+  ValTriggerNormer[14][0] = 30000;
+  Echantillon();
+  LANCEMENT_ACQUISITION();
+  ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransAvantDecl);
+  ASSERT_EQ(TypeAcquisition.load(), cAcqLente);
+  ASSERT_EQ(Nb_Voie_Enreg, 2);
+  ASSERT_EQ(Longueur_Acquisition, 499920);
+  ASSERT_EQ(CompteurMemMax, 5);
+  const int64_t debut = Adr_Debut_Acquisition;
+  ASSERT_EQ(NombreApresTrigger.load(), debut + 199968);
+
+  // State 1 while the pre-trigger fills (99,984 rows), then 2 at the next 5 ms step.
+  while (ConfBase.AcquisTrans == cAcqTransAvantDecl && n_ < 700000) Echantillon();
+  ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransAttenteDecl);
+  const int64_t a2 = Ptr_Acquisition.load();
+  EXPECT_GE(a2, debut + 199968);
+  EXPECT_LE(a2, debut + 199968 + 10);
+  for (int k = 0; k < 5000; ++k) Echantillon();
+  ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransAttenteDecl);   // the condition held at arming
+
+  // The forced trigger is taken by the next trigger step, at the write index.
+  FORCE_DECLENCHEMENT();
+  const int64_t n0 = n_;
+  while (ConfBase.AcquisTrans == cAcqTransAttenteDecl && n_ - n0 < 25) Echantillon();
+  ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
+  const int64_t declenche = BlocCourant.PositionTrigger;
+  EXPECT_EQ(declenche, Ptr_Acquisition.load());
+  EXPECT_EQ(NombreApresTrigger.load(), 399936);
+
+  // Exactly 399,936 further rows, then 5, then 0 with the follow-on asked for.
+  while (ConfBase.AcquisTrans == cAcqTransApresDecl) Echantillon();
+  ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransTermine);
+  const int64_t banque = Adr_Fin_Acquisition - debut;
+  EXPECT_EQ((Ptr_Acquisition.load() - declenche + banque) % banque, 2 * 399936);
+  for (int k = 0; k < 25 && ConfBase.AcquisTrans != cAcquisTransArret; ++k) Echantillon();
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret);
+  EXPECT_EQ(SuiteAcquisition.load(), 1);
+  // Every stored row: channel 14 constant, channel 8 up by 100 (5 samples) or restarted.
+  for (int64_t r = 1; r < banque / 2; ++r) {
+    ASSERT_EQ(TabMemoireRAM[debut + 2 * r + 1], 56596) << r;
+    const int d = TabMemoireRAM[debut + 2 * r] - TabMemoireRAM[debut + 2 * r - 2];
+    if (debut + 2 * r != Ptr_Acquisition.load()) ASSERT_TRUE(d == 100 || d < 0) << r << " " << d;
+  }
+}
+
+}  // namespace
