@@ -1,8 +1,8 @@
 // Interim acquisition to memory, as far as the remote commands need it until the acquisition
 // engine exists: the acquisition
 // state persisted in ConfBase moves through launch, forced trigger and abort, and raises the
-// alarm bits of launch (32) and end (64); no sample is acquired. The trace key hands over to the
-// acquisition in memory and file modes. Every definition here is weak: the owner's replaces it.
+// alarm bits of launch (32) and end (64); no sample is acquired. Every definition here is weak:
+// the owner's replaces it.
 // Main thread.
 #include "core/config_store.h"
 #include "core/varconf.h"
@@ -61,9 +61,3 @@ STANDIN void ABORT_ACQUIS() {
     SAV_AcquisTrans(cAcquisTransArret);
 }
 
-// Trace key: memory and file modes hand over to the acquisition; the paper trace of the direct
-// mode is not built yet.
-STANDIN void T_TRACER() {
-    NoteCall("T_TRACER");
-    if (Config.ModeAcqui != 0 || Config.ModeFichier != 0) T_ACQUISITION();
-}

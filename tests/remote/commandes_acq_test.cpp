@@ -266,6 +266,7 @@ TEST_F(RemoteAcq, RecordActionsByMode) {
     EXPECT_EQ(CallCount("T_TRACER"), 1);
     EXPECT_EQ(CallCount("ARRET_TRACER"), 1);
     ConfBase.EtatTracer = cTracer_Arret;
+    RegEtatAlarm = 0;   // the paper trace started above raised its own alarm bit
     // Memory mode: TRIG asks the next trigger test for the trigger; OFF aborts: the acquisition
     // ends (state 5) and its follow-on stops it and raises alarm 64.
     Config.ModeAcqui = 1;

@@ -23,6 +23,13 @@ class MenuBaseTest : public DispatchTest {
     DispatchTest::SetUp();
     InstallManualClock(10000000, 1700000000LL * 1000000);
     ConfBase.Langue = 0;
+    // At the fastest paper speed the trace key arms the trace without opening the graph page,
+    // so the bar stays on screen for the next presses.
+    Config.VitessePrinc = c200mmSec_mot;
+  }
+  void TearDown() override {
+    ConfBase.EtatTracer = cTracer_Arret;
+    DispatchTest::TearDown();
   }
   void Appui(int x, int y) {
     Pointeur(x, y);
@@ -71,6 +78,7 @@ TEST_F(MenuBaseTest, NormalSetGeometryAndActions) {
   // The bar's buttons take presses outside the main-page key: trace, then the time chart.
   Appui(950, 35);
   EXPECT_EQ(CallCount("T_TRACER"), 1);
+  ConfBase.EtatTracer = cTracer_Arret;   // the armed trace would change the bar's buttons
   Appui(880, 35);
   EXPECT_EQ(CallCount("T_SORTIE"), 1);
   // The time chart key (last: it opens the graph page and its own bar); the chart's way in
@@ -321,6 +329,7 @@ TEST_F(MenuBaseTest, BarKeysCompileTheScriptsFirstWhenAScriptWindowWasVisited) {
     RET_COMPILATION = nullptr;
     ClearCalls();
     c.lance();
+    ConfBase.EtatTracer = cTracer_Arret;
     EXPECT_EQ(CallCount(c.direct), 1) << c.direct;
     EXPECT_EQ(CallCount("FENETRE_COMPILATION"), 0);
     EXPECT_EQ(RET_COMPILATION, nullptr);

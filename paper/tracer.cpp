@@ -1,0 +1,332 @@
+// Start and stop of tracing: the trace key, the direct (paper) trace state machine (stopped ->
+// armed, waiting for the start condition -> running -> stopped with the end feed or the scale
+// printout -> re-armed or idle), the housekeeping follow-up and the mixed mode. Main thread;
+// LANCE_TRACER and ARRET_TRACER are also reached from the main loop's trigger and paper-error
+// steps. The head tick only sees the state through the atomics of paper/tete.h.
+#include "paper/tracer.h"
+
+#include <cstring>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/mapping.h"
+#include "acquisition/pci_registres.h"
+#include "acquisition/triggers.h"
+#include "buses/confcanlin.h"
+#include "buses/services.h"
+#include "core/config_store.h"
+#include "core/date_heure.h"
+#include "core/erreur_papier.h"
+#include "core/option_vars.h"
+#include "core/ticks.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/graphe_page.h"
+#include "display/ligne_status.h"
+#include "display/reticule.h"
+#include "display/reticule_papier.h"
+#include "display/scroll.h"
+#include "paper/chaines.h"
+#include "paper/papier_liens.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "paper/textes.h"
+#include "paper/vecteurs.h"
+#include "platform/calllog.h"
+#include "remote/remote_standins.h"
+#include "remote/services.h"
+#include "settings/regles_enreg.h"
+#include "settings/services.h"
+#include "storage/ecriture_directe.h"
+#include "storage/enreg_direct.h"
+#include "storage/fichiers.h"
+#include "storage/noms.h"
+#include "storage/services.h"
+#include "ui/boites.h"
+#include "ui/contexte_ihm.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/sound.h"
+
+char RearmMemoire;
+char PageMixte;
+char AuxilFaireApresTracer;
+
+namespace {
+
+constexpr uint32_t kFinTracePapier = 4;    // ECR_Acquisition bit 2: end of a paper trace
+constexpr uint32_t kDirectRapide = 2;      // ECR_Acquisition bit 1: fast direct recording
+constexpr int64_t kPlaceMiniTrace = 100000;
+
+tTracer Etat() { return static_cast<tTracer>(__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED)); }
+
+void BitAcquisition(uint32_t bit) {
+    CommandeAcqu_Save.ECR_Acquisition |= bit;
+    ECR_REG(OFS_ECR(CommandeAcqu.ECR_Acquisition), CommandeAcqu_Save.ECR_Acquisition);
+}
+
+bool SurPageGraphique() { return ContexteIHM.TypeIHM == cIHMGraphique; }
+
+// The graph page, unless the fastest speed (where the page would steal the processor).
+void MontrerPageTracer() {
+    if (static_cast<int>(Config.VitessePrinc) != c200mmSec_mot) PAGE_TRACER();
+}
+
+}  // namespace
+
+char REARM_POSSIBLE() {
+    const int depart = Config.TrigDepart.Type;
+    if (Config.TrigArret.Type == 0 || (depart != 1 && depart != 2)) return 0;
+    return Config.DeclRearme;
+}
+
+void PAGE_TRACER() { MOD_GRAPHE_SCOPE_FT(); }
+
+void T_TRACER() {
+    NoteCall("T_TRACER");
+    if (CANLIN == 1 && ConfigCANLIN.CANLINSAVECSVPLAY == 1 && blocagecanlin != 0) {
+        T_FENETRE_CANLIN_WARNINGCSVCANENCOUR();
+        return;
+    }
+    ConfRetic = &Config.ReticEcran;
+    ConfBase.TypeDisque = 1;
+    CALCUL_AFF_NUMERIQUE();
+
+    if (Config.ModeFichier == 1) {
+        if (VALIDITE_ECHANT_FLOPPY() != 0) {
+            TabMessage = &Tab_ErMixte_Vitesse;
+            AFF_MESSAGE();
+            TypeSon.store(4);
+            return;
+        }
+        if (ESPACE_LIBRE(Config.AppelDriveRECTempsReel) < kPlaceMiniTrace) {
+            StatusFloppy = cStatusDisquePlein;
+            AFF_ERREUR_FICHIER();
+            return;
+        }
+    }
+    if (ConfBase.AcquisTrans != 0) {
+        DEMANDE_AFFICH_STATUS();
+        AFF_FT_OU_PARTIEL();
+        return;
+    }
+    if (Config.ModeAcqui == 0 && Etat() == cTracer_Arret && Config.ChoixSauveSurDisque == 1 &&
+        Config.ModeMixte == 1 && VALIDITE_ECHANT_FLOPPY() != 0) {
+        StatusFloppy = cStatusErreurDisque;
+        AFF_ERREUR_FICHIER();
+        return;
+    }
+    if (TypeTracerEnCours.load(std::memory_order_relaxed) == 5) {
+        ARRET_TRACER();
+        return;
+    }
+    const tDate& t = Config.TempsTotalAcq;
+    VraiTempsTotalAcq.store(static_cast<unsigned>(((t.Heure + t.Jour * 24) * 60 + t.Minute) * 12000));
+    OUVRIR_FICHIER_LENT();
+    RECHERCHE_NOM_AUTO();
+
+    if (Config.ModeAcqui == 0) {
+        TRACER_DIRECT();
+    } else {
+        ConfBase.ModeTracer = 1;
+        if (Config.ModeFichier == 1) ModeRecuperationFichierREC = 1;
+        OUVRIR_REFERENCE();
+        T_ACQUISITION();
+    }
+}
+
+void TRACER_DIRECT() {
+    ConfBase.ModeTracer = 0;
+    switch (Etat()) {
+        case cTracer_Arret:
+            StatusFloppy = cStatusRien;
+            RearmementPossible = REARM_POSSIBLE();
+            INIT_TRACER();
+            if (Config.ModeMixte == 1 && Config.ChoixSauveSurDisque == 0) PageMixte = 1;
+            MontrerPageTracer();
+            break;
+        case cTracer_EnCours:
+            if (PageMixte == 0) {
+                RearmMemoire = 0;
+                RearmementPossible = 0;
+                ARRET_TRACER();
+            } else {
+                PAGE_TRACER();
+            }
+            break;
+        case cTracer_AttenteDeclenchement:
+            if (PageMixte == 0) {
+                RearmementPossible = 0;
+                TRIGGER_MIXTE_IHM_DIRECT();
+            } else {
+                PAGE_TRACER();
+            }
+            break;
+    }
+}
+
+void INIT_TRACER() {
+    ARRET_MOTEUR();
+    OnAEuLeTrigger = 0;
+    RearmMemoire = 1;
+    if (Config.ModeMixte == 1) {
+        if (Config.ChoixSauveSurDisque == 0 && Config.VitessePrinc <= VitesseMaxPossible)
+            OUVERTURE_MODE_MIXTE();
+        else if (Config.ChoixSauveSurDisque == 1)
+            OUVERTURE_FICHIER_DIRECT();
+    }
+    TypeTracerEnCours.store(Config.ModePapier == 1 ? 3 : 1, std::memory_order_release);
+    CALCUL_DATETRIG();
+    INIT_VAR_DECLENCHEMENT();
+    SAV_EtatTracer(cTracer_AttenteDeclenchement);
+    DemandeInitDataTete.store(true, std::memory_order_release);
+    LongueurTotalPapierEcrit.store(0, std::memory_order_relaxed);
+    CompteurHorlExt = 0;
+    INIT_VAR_ACQUIS_DIRECT();
+    INIT_CHAINES_TETE();
+    INIT_POS_VOIES_LOG();
+    INITIALISATION_DES_RETICULES();
+    if (Config.ModePapier == 0) {
+        const int depart = Config.TrigDepart.Type;
+        if ((depart == 1 || depart == 2) && VitMoteur.load(std::memory_order_relaxed) <= VitesseMaxPossible)
+            INIT_MOTEUR();   // the paper already runs at the speed before the trigger
+    } else {
+        LANCEMENT_TEXTE(0);
+    }
+    DEMANDE_AFFICH_STATUS();
+}
+
+void LANCE_TRACER() {
+    NoteCall("LANCE_TRACER");
+    SAV_EtatTracer(cTracer_EnCours);
+    OnAEuLeTrigger = 1;
+    OUVERTURE_FICHIER_BMP_TR();
+    INIT_CPT_EXT();
+    SET_SRQ_ALARM(1);
+    INIT_DECL_FLOPPY();
+    DemandeInitDataTete.store(true, std::memory_order_release);
+    INIT_VAR_ACQUIS_DIRECT();
+    if (EnregFichierRapide == 1) BitAcquisition(kDirectRapide);
+    INIT_MOTEUR();
+    DEMANDE_AFFICH_STATUS();
+    if (SurPageGraphique()) Relance_Page_Tracer = 1;
+}
+
+void ARRET_TRACER() {
+    NoteCall("ARRET_TRACER");
+    BitAcquisition(kFinTracePapier);
+    RearmMemoire = 0;
+    SAV_EtatTracer(cTracer_Arret);
+    ARRET_MOTEUR();
+    SAUVE_FIN_FICHIER_DIRECT();
+    if (MixteEnCours == 1 && RearmementPossible == 0) {
+        MixteEnCours = 0;
+        ABORT_ACQUIS();
+    }
+    if (ErreurPapier == 0) {
+        if (Config.VarBorne == 1 && TypeTracerEnCours.load(std::memory_order_relaxed) == 1) {
+            INIT_BORNES();
+            LANCER_BORNES();
+        } else {
+            AVANCE_PAPIER_FIN_TRACE();
+        }
+    }
+    if (ConfBase.ModeTracer == 0) {
+        if (Config.Valid_TempsTotalAcq == 1 && VraiTempsTotalAcq.load() == 0) RearmementPossible = 0;
+        AuxilFaireApresTracer = 1;
+        if (RearmementPossible == 0) FERMER_FICHIER_LENT();
+    }
+    AppelAuxil.store(0);
+}
+
+void ARRET_TRACER_PAR_AUXIL() {
+    if (Relance_Page_Tracer == 1 && ModeRemote.load() == 0 && ConfBase.ModeTracer == 0) {
+        Relance_Page_Tracer = 0;
+        PAGE_TRACER();
+        TEST_ETAT_ERREUR_PAPIER();
+    }
+    if (AuxilFaireApresTracer == 0 || TypeTracerEnCours.load(std::memory_order_relaxed) == 5 ||
+        AvancePapierRapide.load(std::memory_order_relaxed))
+        return;
+    AuxilFaireApresTracer = 0;
+    SAUVE_FIN_FICHIER_DIRECT();
+    if (MixteEnCours == 1 && RearmementPossible == 0 && Etat() == cTracer_Arret) {
+        MixteEnCours = 0;
+        ABORT_ACQUIS();
+    }
+    if (RearmementPossible != 0) {
+        if (Config.DeclRearme == 2) RECUP_FILE_REARM();
+        if (ConfBase.ModeTracer == 0) {
+            INIT_TRACER();
+            OUVRIR_FICHIER_LENT();
+        } else {
+            T_ACQUISITION();
+        }
+        if (PageMixte == 1) PAGE_TRACER();
+    } else if (PageMixte == 1) {
+        PageMixte = 0;
+        T_DECLEN();
+    }
+    DEMANDE_AFFICH_STATUS();
+}
+
+void OUVERTURE_MODE_MIXTE() {
+    if (VALIDITE_ECHANT_MIXTE()) return;   // refused: the paper is faster than the mixed mode allows
+    MixteEnCours = 1;
+    LANCEMENT_ACQUISITION();
+}
+
+void TRIGGER_MIXTE_IHM() {
+    NoteCall("TRIGGER_MIXTE_IHM");
+    const auto etat = ConfBase.AcquisTrans;
+    if (etat == 1 || etat == 2) {
+        ON_A_EU_UN_DECLENCH_MEMOIRE();
+        MOD_GRAPHE_SCOPE_FT();
+    }
+}
+
+void TRIGGER_MIXTE_IHM_DIRECT() {
+    if (Etat() == cTracer_AttenteDeclenchement) {
+        LANCE_TRACER();
+        PAGE_TRACER();
+    } else if (RearmementPossible != 0) {
+        ARRET_TRACER();
+    } else {
+        TRIGGER_MIXTE_IHM_ARRET();
+    }
+}
+
+void TRIGGER_MIXTE_IHM_ARRET() {
+    if (Etat() == cTracer_Arret) return;
+    RearmMemoire = 0;
+    RearmementPossible = 0;
+    ARRET_TRACER();
+}
+
+void INIT_VAR_ACQUIS_DIRECT() {
+    PtCarTitre = PtColTitre = PtCarAnnot = PtColAnnot = PtCarNum = PtColNum = PtCarGrad = PtColGrad = 0;
+    CalculTitre.store(1, std::memory_order_relaxed);
+    CalculAnnot.store(1, std::memory_order_relaxed);
+    std::memset(Graduation, 0, sizeof Graduation);
+    Compteur_cm = 0;
+    std::memset(DureeTrace, 0, sizeof DureeTrace);
+    CptTrace = 0;
+    AvancePapierRapide.store(false, std::memory_order_relaxed);
+    INIT_VAR_TETE();
+    int vitesse = 0;
+    switch (Etat()) {
+        case cTracer_EnCours: {
+            const int type = TypeTracerEnCours.load(std::memory_order_relaxed);
+            vitesse = type == 0 ? 0 : type == 1 ? static_cast<int>(Config.VitessePrinc) : c10mmSec_mot;
+            break;
+        }
+        case cTracer_AttenteDeclenchement:
+            vitesse = Config.VitessePapierExt != 0 ? cSansVitesse : static_cast<int>(Config.VitessePapier_AvantDecl);
+            break;
+        default:
+            break;
+    }
+    VitMoteur.store(static_cast<tVitessePapier>(vitesse), std::memory_order_relaxed);
+    RESET_TETE_ET_STROBE();
+    Inc_Point = true;
+    CALCUL_COMPTEUR_TETE();
+}
