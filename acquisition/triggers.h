@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "acquisition/lancement.h"   // the trigger event of a memory acquisition, ON_A_EU_UN_DECLENCH_MEMOIRE
 #include "core/type_7381_1.h"
 
 // Arming record of one condition: edge conditions must be seen false once after arming.
