@@ -599,6 +599,8 @@ void SAUVE_FIN_FICHIER_DIRECT() {
 
 void SAV_FIN_DOUBLETRIG() {
     if (SauvegardeFloppyEnCours.load() != 0 && FichierREC != 0) {
+        // What the FPGA still holds goes to the file before it is closed.
+        VIDER_XIL_DISQUE();
         FERMETURE_FICHIER_DIRECT();
         CALCUL_CRYPTAGE();
     }

@@ -89,6 +89,7 @@ class CarteTempsTest : public StockageTest {
     }
     void TearDown() override {
         ValiditeAcquDirectDisque = 0;
+        Simul_Voie = 0;
         CarteTempsPresente = 0;
         ConfEnSup.Heurentp = 0;
         HeureOK = 0;

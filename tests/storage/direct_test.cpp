@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
 #include "core/config_store.h"
 #include "display/temps_textes.h"
@@ -518,6 +519,7 @@ class XilDirectTest : public DirectTest {
         LongueurXilinxFichier = cAnneau;
         CptSauveDMA = 0;
         *POSITION_XIL() = 0;
+        OnAutoriseAcquisition.store(1);   // as the launch leaves it
     }
     void TearDown() override {
         DirectTest::TearDown();
@@ -527,6 +529,7 @@ class XilDirectTest : public DirectTest {
         LongueurXilinxFichier = 0;
         EnregFichierRapide = 0;
         *POSITION_XIL() = 0;
+        OnAutoriseAcquisition.store(0);
     }
     void W(int reg, uint32_t v) { dev_.Write32(RegisterOffset(0, reg), v); }
     uint32_t R(int reg) { return dev_.Read32(RegisterOffset(0, reg)); }
@@ -612,8 +615,8 @@ TEST_F(XilDirectTest, FileModeThroughTheSimulatedDevice) {
     EXPECT_EQ(static_cast<int64_t>(ReadHostFile(Fichier()).size()), entete + 2 * 80000);
 }
 
-// A stop trigger sets the device's file-stop bit: its rows end there, and the end of the paper
-// trace or acquisition empties what the device still holds into the file before closing it.
+// A stop trigger sets the device's file-stop bit: its rows end there, and the end of the
+// acquisition empties what the device still holds into the file before closing it.
 // The trigger at row 2,002 is placed at row 2,000 (the device's row rounded down to 4 rows).
 TEST_F(XilDirectTest, StopBitEndsTheRowsAndTheEndEmptiesTheDevice) {
     Config.LongLimitFile = 1000;
@@ -629,7 +632,7 @@ TEST_F(XilDirectTest, StopBitEndsTheRowsAndTheEndEmptiesTheDevice) {
     dev_.Advance(100000);
     EXPECT_EQ(SimAcqState(dev_).rows, 10000);
     EXPECT_LT(PointFlopEcr.load(), static_cast<int32_t>(cAnneau));
-    SAUVE_FIN_FICHIER_DIRECT();
+    SAV_FIN_DOUBLETRIG();
     EXPECT_EQ(StatusFloppy, 0);
     EXPECT_EQ(FichierREC, 0);
     int statut = -1;
