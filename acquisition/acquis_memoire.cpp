@@ -24,6 +24,7 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
+#include "storage/anneau_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/lecture_rec.h"
 #include "storage/liens_acquisition.h"
@@ -321,6 +322,14 @@ void TEST_DECL_MEM_5msec() {
     }
     if (Etat() != cAcqTransAvantDecl) return;
     if (VraiInhibTrigger.load(std::memory_order_relaxed) == 0) TRIGGER_DIRECT();
+    // File mode: once the file's pre-trigger is written the trigger may be tested (and the
+    // FPGA's start trigger armed).
+    if (Config.ModeFichier == 1 && TESTER_FIN_PRE_TRIGGER() &&
+        VraiInhibTrigger.load(std::memory_order_relaxed) != 0) {
+        VraiInhibTrigger.store(0, std::memory_order_relaxed);
+        if (TypeAcquisition.load(std::memory_order_relaxed) != cAcqLente && TriggerHard[0] == 1)
+            EcrireTriggerXil(0, CommandeAcqu_Save.DefiniTrigger[0] | 1u);
+    }
     const int64_t p = Ptr_Acquisition.load(std::memory_order_relaxed);
     const bool remplit = p < NombreApresTrigger.load(std::memory_order_relaxed) + EchantZuDazi &&
                          BlocCourant.Tour_Complet == 0 &&

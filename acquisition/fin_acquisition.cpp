@@ -234,7 +234,11 @@ void SAUVEGARDE_FIN_MEM() {
             return;
         }
         DemSauveFicMem = 1;
+        // The save takes the next automatic name (a dated one when the set-up asks for it).
+        RECHERCHE_NOM_AUTO();
+        if (ConfBase.NomParDate == 1) CALCUL_NOM_PAR_DATE(NomFichierCourant, 0, 0);
         TR_ORIG_FEN();
+        CALCUL_NOM_DU_FICHIER(0);
         SauveursAcquisition.SaveFichierSuite();
         return;
     }

@@ -136,14 +136,16 @@ void ON_A_EU_UN_DECLENCH_MEMOIRE() {
             }
         }
     }
-    // 4.
+    // 4. In file mode the trigger places the file in the writer's ring.
     SAV_AcquisTrans(cAcqTransApresDecl);
+    if (Config.ModeFichier == 1) CALCUL_PointFlopLec();
     OnAEuLeTrigger = 1;
     // 5. Rows after the trigger the software engine still stores.
     if (TriggerHard[0] == 0 || moteur == cAcqLente || (doubleTrig && moteur == cAcqLente))
         NombreApresTrigger.store(Longueur_Acquisition * (100 - p) / 100, std::memory_order_relaxed);
     // 6.
     COPY_DATE_TRIGGER();
+    if (Config.ModeFichier == 1) CALCUL_DATE_FIC_DIRECT();
     if (GabaritATester != 0) TestGabarit = 1;
 }
 

@@ -98,9 +98,8 @@ class MoteurFichierTest : public EnregTest {
 
 // A manual start has no file pre-trigger: the file starts with the row stored after the 5 ms
 // step that took the trigger request, and ends at its length limit; the follow-on closes the
-// acquisition. Disabled until the trigger event places the file in its ring (CALCUL_PointFlopLec
-// and CALCUL_DATE_FIC_DIRECT in file mode) and the full file pre-trigger lifts the inhibit.
-TEST_F(MoteurFichierTest, DISABLED_LaunchedTriggeredAndEndedByTheEngine) {
+// acquisition.
+TEST_F(MoteurFichierTest, LaunchedTriggeredAndEndedByTheEngine) {
     LANCEMENT_ACQUISITION();
     ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
     const std::string fichier = Fichier();
@@ -140,9 +139,8 @@ TEST_F(MoteurFichierTest, AbortedBeforeItsTriggerLeavesNoFile) {
 }
 
 // A memory acquisition with its save to disk: the follow-on saves the bank under the next
-// automatic name once the acquisition ended. Disabled until the follow-on computes that name
-// before it starts the save.
-TEST_F(MoteurFichierTest, DISABLED_MemoryAcquisitionWithItsSaveLeavesAnAutomaticallyNamedFile) {
+// automatic name once the acquisition ended.
+TEST_F(MoteurFichierTest, MemoryAcquisitionWithItsSaveLeavesAnAutomaticallyNamedFile) {
     Config.ModeFichier = 0;
     Config.SauveDisquette = 1;
     Config.TrigDepart.Type = 3;   // at once
