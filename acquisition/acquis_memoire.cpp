@@ -24,6 +24,7 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
+#include "storage/acquis_fichier.h"
 #include "storage/anneau_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/lecture_rec.h"
@@ -277,6 +278,7 @@ void IT_ACQUIS_200() {
     }
     CALCUL_MIN_MAX_Acquis();
     ACQUIS_LENTE();
+    SAUVE_DATA_FIC();   // the row also goes to the recording when one is written
     if (Etat() == cAcqTransApresDecl) {
         const int64_t reste = NombreApresTrigger.fetch_sub(1, std::memory_order_relaxed) - 1;
         if (reste <= 0) {
@@ -439,6 +441,7 @@ void TEST_ACQUIS_RAPIDE() {
         ON_A_EU_UN_DECLENCH_MEMOIRE();
         if (double_trig && TriggerHard[1] == 1) EcrireTriggerXil(1, CommandeAcqu_Save.DefiniTrigger[1] | 1u);
     }
+    SAUVE_DATA_FIC();   // the FPGA's new rows to the recording when one is written
 }
 
 // ---- Reader ----

@@ -252,6 +252,7 @@ void LANCEMENT_ACQUISITION() {
     // 2.
     if (Etat() != cAcquisTransArret) return;
     COPY_COEFF_DIRECT_MEM();
+    RESET_ANNOT_MEM();   // the annotations of the previous acquisition are dropped
     ForceDeclench = 0;
     ForceAbortAvecDeclen = 0;
     fichiervide = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,11 @@ TEST_F(RepeatTest, MainLoopPassesBetweenPollsLeaveTheCountToTheRepeat) {
 
 // ---- Dispatch by key context ----
 
+// Handlers that are whole pages or actions of their own (their callees are noted after them).
+const std::set<std::string> kPagesReelles = {"T_TRACER", "T_GRAPHIQUE", "T_SORTIE", "T_PAPIER_NEW",
+                                             "T_DECLEN", "T_COMPLET", "T_MECA", "APPEL_MODIF_ONOFF",
+                                             "APPEL_NAME_DAT"};
+
 TEST_F(DispatchTest, CodesReachTheHandlersOfTheirContext) {
   struct Cas {
     const char* nom;
@@ -198,7 +204,14 @@ TEST_F(DispatchTest, CodesReachTheHandlersOfTheirContext) {
     CurseurNom = 0;
     ClearCalls();
     ACTION_TOUCHE(c.code);
-    EXPECT_EQ(Appels(), c.appels) << c.nom;
+    const Calls vus = Appels();
+    if (c.appels.size() == 1 && kPagesReelles.count(c.appels[0]) != 0) {
+      // A real page handler notes what it runs in turn: the handler comes first.
+      ASSERT_FALSE(vus.empty()) << c.nom;
+      EXPECT_EQ(vus.front(), c.appels[0]) << c.nom;
+    } else {
+      EXPECT_EQ(vus, c.appels) << c.nom;
+    }
     EXPECT_EQ(Bouger_Curseur, 0) << c.nom;
   }
 
