@@ -65,6 +65,9 @@ class SimDeviceEndToEnd : public XDisplayTest {
     app.NumSerieAppareil = 4321;
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/recappnew",
                               std::string(reinterpret_cast<const char*>(&app), sizeof app)));
+    // The options apply with an identity file only; without its own port the server would take
+    // the default one, which the other recorders of a parallel test run hold too.
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n"));
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat",
                               "PORT=" + std::to_string(PortLibre()) + "\n"));
   }
