@@ -36,6 +36,9 @@ class CommandeTest : public FpgaTest {
   void TearDown() override {
     std::free(TabMemoireRAM);   // allocated by discovery
     TabMemoireRAM = nullptr;
+    // The launches leave an acquisition running: the next test starts from a stopped one.
+    __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
+    SuiteAcquisition.store(0);
     FpgaTest::TearDown();
   }
   // Boards of kind 1 in slots 0-1, channels 0-7 recorded, 10 us, 128 banks, 20 % pre-trigger,
