@@ -342,11 +342,15 @@ void INIT_DECL_FLOPPY() {
     if (!epa && Config.OnOffPap.VarVoieSup != 0) n += cNombreLogInt;
     NombreVoieFloppy = static_cast<uint8_t>(n > 0 ? n : 1);
 
-    const char moteur = MOTEUR_ACQUISITION();
-    if (MaxTabMemFichierImpose > 0)
+    // Rows from the FPGA: the ring mirrors the FPGA area sample for sample (the trigger row the
+    // FPGA gives is then a ring position), whatever size a test imposes on the software ring.
+    const int64_t xil = LONGUEUR_ACQUISITION_XILINX();
+    if (EnregFichierRapide == 1 && MOTEUR_ACQUISITION() != 0 && xil > 0)
+        MaxTabMemFichier = static_cast<int32_t>(xil / 2);
+    else if (MaxTabMemFichierImpose > 0)
         MaxTabMemFichier = MaxTabMemFichierImpose;
     else
-        MaxTabMemFichier = moteur != 0 ? static_cast<int32_t>(LONGUEUR_ACQUISITION_XILINX() / 2) : cMaxTabMemFichierLogiciel;
+        MaxTabMemFichier = cMaxTabMemFichierLogiciel;
     MicroRapide = 1;
 
     const float periode = PeriodeEnreg();

@@ -50,7 +50,8 @@ extern char EnregFichierRapide;
 // 1 while a file acquisition runs with its ring.
 extern std::atomic<char> AcquFichierEnCours;
 // Half the ring length in words (the ring holds 2 x MaxTabMemFichier words); a value above 0 in
-// MaxTabMemFichierImpose replaces the size of the acquisition kind (tests, benchmarks).
+// MaxTabMemFichierImpose replaces the size of a ring the FPGA does not feed (tests, benchmarks):
+// a ring fed from the FPGA mirrors the FPGA area.
 extern int32_t MaxTabMemFichier;
 extern int32_t MaxTabMemFichierImpose;
 // Next word the acquisition engine writes; next word the writer sends to the file.

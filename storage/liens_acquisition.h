@@ -1,7 +1,7 @@
 // What a direct recording asks of the acquisition engine: the words of a recorded row, the
 // engine kind, the software engine's stored-point counter, the FPGA file-mode start, and the
-// end of a file-mode acquisition. Bodies in storage/liens_acquisition_pending.cpp until the
-// acquisition-to-memory code provides them.
+// end of a file-mode acquisition. The engine's side is in acquisition/ (lancement_liens.cpp,
+// acquis_memoire_liens.cpp); the FPGA file-mode start in storage/lancement_xil_fichier.cpp.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,9 @@ extern int64_t LongueurXilinxFichier;
 void ARMER_COMPTEUR_MEM(int32_t ratio);
 // The trigger inhibit of the acquisition during the file pre-trigger.
 void INHIBER_TRIGGER(char inhibit);
-// The FPGA acquisition commanded for the recording set, in file mode.
+// The FPGA acquisition commanded for the recording set, in file mode: Nb_Voie_Enreg, the
+// acquisition length, engine 2 and the command block; the engine and the FPGA area length are
+// handed to the ring set-up (MoteurAcquisitionFichier, LongueurXilinxFichier).
 void LANCER_XIL_FICHIER();
 // Ends a file-mode acquisition (follow-on state 1, acquisition state stopped).
 void ARRETER_ACQUISITION_FICHIER();

@@ -499,7 +499,7 @@ TEST_F(DirectTest, ThreadedProducerIsWrittenBitExact) {
 }
 
 // The FPGA path: the simulated device writes file-mode rows (AcqDefinition 5) into a DDR ring
-// of 4,096 samples that the recording's ring mirrors; the 5 ms step copies what it wrote, the
+// of 3,840 samples that the recording's ring mirrors; the 5 ms step copies what it wrote, the
 // trigger row comes from read register 6.
 class XilDirectTest : public DirectTest {
  protected:
@@ -514,9 +514,9 @@ class XilDirectTest : public DirectTest {
             return static_cast<uint16_t>((row + 10000 * ch) & 0xFFFF);
         });
         PremierEchantLogiciel = c1msec;   // 200 us is an FPGA speed
-        MaxTabMemFichierImpose = 0;
-        MoteurAcquisitionFichier = 2;
-        LongueurXilinxFichier = cAnneau;
+        // The opening commands the device over an area of the acquisition memory's size: rows
+        // of 4 words in blocks of 60 samples, 3,840 samples.
+        Total_Acquisition_IHM = 4096;
         CptSauveDMA = 0;
         *POSITION_XIL() = 0;
         OnAutoriseAcquisition.store(1);   // as the launch leaves it
@@ -528,20 +528,27 @@ class XilDirectTest : public DirectTest {
         MoteurAcquisitionFichier = 0;
         LongueurXilinxFichier = 0;
         EnregFichierRapide = 0;
+        Total_Acquisition_IHM = 128000000;
+        TypeAcquisition.store(cAcqLente);
         *POSITION_XIL() = 0;
         OnAutoriseAcquisition.store(0);
     }
     void W(int reg, uint32_t v) { dev_.Write32(RegisterOffset(0, reg), v); }
     uint32_t R(int reg) { return dev_.Read32(RegisterOffset(0, reg)); }
-    // Channels 0-3 at 200 us in file mode, the start trigger on channel 0 above `seuil` (armed
-    // later), reset pulse and run.
+    // The opening commanded the device for the recorded set in file mode; the test sets the
+    // start trigger on channel 0 above `seuil` (armed later), the device's own codes for every
+    // channel, then a reset pulse and run.
     void Programmer(uint16_t seuil) {
+        bool fichier = false;
+        for (const SimAcqWrite& w : SimAcqWriteLog(dev_)) fichier = fichier || (w.reg == REG_W_AcqDefinition && w.value == 5);
+        EXPECT_TRUE(fichier) << "the opening commands file mode";
         W(REG_W_Horloge, c200usec - 10);
         W(REG_W_ValidVoieAcquis, 0xF);
         W(REG_W_ValidVoieAcquis + 1, 0);
         W(REG_W_ValidVoieAcquis + 2, 0);
-        W(REG_W_NbBloc1024, 1);
-        W(REG_W_TailleDernierBloc, 1024u * 0x10001u);   // 2 x 2 x 1,024 samples
+        for (int k = 0; k < 3; ++k) W(REG_W_ValidVoieCalcul + k, 0);
+        W(REG_W_NbBloc1024, cAnneau / 120 - 1);
+        W(REG_W_TailleDernierBloc, 60u * 0x10001u);   // 32 x 2 x 60 samples
         W(REG_W_NbEchantillonTotal, cAnneau / 4);
         W(REG_W_NbApresDeclencheur, 5);   // no end in file mode
         W(REG_W_AcqDefinition, 5);
@@ -575,7 +582,7 @@ class XilDirectTest : public DirectTest {
             SAUVER_FICHIER_DIRECT();
         }
     }
-    static constexpr uint32_t cAnneau = 4096;
+    static constexpr uint32_t cAnneau = 3840;
     SimFpga dev_;
     bool arme_ = false;
     bool declenche_ = false;

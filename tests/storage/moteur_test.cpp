@@ -1,5 +1,6 @@
 // Recording while acquiring through the acquisition engine itself: an acquisition launched in
-// file mode, triggered by a trigger request and ended by its length limit, then followed on; one
+// file mode, triggered by a trigger request, or by a level on channel 0 once its file pre-trigger
+// is written, and ended by its length limit, then followed on; one
 // aborted before its trigger; a memory acquisition saved to disk by its follow-on. Samples go
 // through the per-sample steps with chosen codes, the 5 ms step and the housekeeping steps run in
 // turn, without threads.
@@ -19,9 +20,12 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
+#include "core/date_heure.h"
+#include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/reticule.h"
 #include "platform/bus.h"
 #include "platform/sysio.h"
 #include "remote/services.h"
@@ -123,6 +127,58 @@ TEST_F(MoteurFichierTest, LaunchedTriggeredAndEndedByTheEngine) {
     EXPECT_TRUE(Ligne(out, "PositionTrigger=0")) << out;
     EXPECT_TRUE(Ligne(out, "annotations=0")) << out;
     EXPECT_EQ(static_cast<int64_t>(ReadHostFile(fichier).size()), entete + 2 * 80000);
+}
+
+// A level on channel 0 starts the file: the start trigger is tested once the file pre-trigger
+// of 300 rows is written, fires at the 5 ms step that sees code 5,024, and the file holds the
+// 300 rows before the first row stored after it and 20,000 rows in all.
+TEST_F(MoteurFichierTest, LevelOnChannelZeroStartsTheFileWithItsPreTrigger) {
+    // Channel 0 shown over its whole code range: the trigger scale is the code itself.
+    const float avant[4] = {DecalCANDirect[0], CoefGainDirect[0], MinVoie[0], MaxVoie[0]};
+    DecalCANDirect[0] = 0.0f;
+    CoefGainDirect[0] = 1.0f;
+    MinVoie[0] = 0.0f;
+    MaxVoie[0] = 65536.0f;
+    Config.TrigDepart.Type = 1;
+    Config.TrigDepart.Trigger.VoieTrigger = 0;
+    Config.InhibTrigger = 1;
+    LANCEMENT_ACQUISITION();
+    // The threshold on the scale the trigger test compares (as the graticule sets it): code
+    // 5,000 is the first above it.
+    ValTriggerNormer[0][0] = 4999;
+    ASSERT_EQ(CALC_CONS_DIRECT(0, 5000), 5000);
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    const std::string fichier = Fichier();
+    const int64_t entete = LongEntete;
+    Echantillons(0, 5000);
+    EXPECT_EQ(VraiInhibTrigger.load(), 0) << "tested once the pre-trigger was written";
+    EXPECT_EQ(AttenteTriggerFichier.load(), 0);
+    EXPECT_EQ(static_cast<int64_t>(ReadHostFile(fichier).size()), entete) << "only the header before the trigger";
+    Echantillons(5000, 5025);
+    ASSERT_EQ(AttenteTriggerFichier.load(), 1);
+    EXPECT_EQ(PositionTriggerFichier, 300);
+    const tHorloge date = DateTrig;
+    Echantillons(5025, 40000);
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+    EXPECT_EQ(StatusFloppy, cStatusFichierPlein);
+    EXPECT_EQ(EtatAcq(), cAcquisTransArret);
+    std::string out;
+    const int statut = Python("rec_reader.py", Quote(fichier) + " --rowcode 4725 0,10000,20000,30000", &out);
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=20000")) << out;
+    EXPECT_TRUE(Ligne(out, "PositionTrigger=300")) << out;
+    EXPECT_TRUE(Ligne(out, "annotations=0")) << out;
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "SauveDate=%02d/%02d/%04d %02d:%02d:%02d.%03d", date.tmTR.tm_mday,
+                  date.tmTR.tm_mon + 1, date.tmTR.tm_year + 1900, date.tmTR.tm_hour, date.tmTR.tm_min,
+                  date.tmTR.tm_sec, static_cast<int16_t>(date.Millisec));
+    EXPECT_TRUE(Ligne(out, texte)) << out;
+    EXPECT_EQ(static_cast<int64_t>(ReadHostFile(fichier).size()), entete + 2 * 80000);
+    DecalCANDirect[0] = avant[0];
+    CoefGainDirect[0] = avant[1];
+    MinVoie[0] = avant[2];
+    MaxVoie[0] = avant[3];
+    ValTriggerNormer[0][0] = 65535;
 }
 
 TEST_F(MoteurFichierTest, AbortedBeforeItsTriggerLeavesNoFile) {

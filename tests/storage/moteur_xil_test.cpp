@@ -1,0 +1,214 @@
+// Recording in file mode through the acquisition engine on the simulated measurement FPGA, as
+// the program runs it with VKR_FPGA=sim: the launch opens the file and commands the device in
+// file mode (AcqDefinition 5) over an area the recording's ring mirrors, the start trigger on
+// channel 0 is armed in the device once the file pre-trigger is written, the device's trigger
+// row places the file, the 5 ms steps copy the device's rows and the housekeeping writes them,
+// and the length limit ends the acquisition. The file is checked by the independent reader.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/commande_xil.h"
+#include "acquisition/fin_acquisition.h"
+#include "acquisition/fpga_fixture.h"
+#include "acquisition/inputs.h"
+#include "acquisition/lancement.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "core/date_heure.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/temps_textes.h"
+#include "platform/clock.h"
+#include "platform/fpga_regs.h"
+#include "platform/fpga_sim_acq.h"
+#include "platform/sysio.h"
+#include "storage/acquis_fichier.h"
+#include "storage/ecriture_directe.h"
+#include "storage/enreg_direct.h"
+#include "storage/fichier_utf.h"
+#include "storage/fichiers.h"
+#include "storage/lecture_rec.h"
+#include "storage/liens_acquisition.h"
+#include "storage/media.h"
+#include "storage/noms.h"
+#include "storage/services.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+
+namespace {
+
+tAcquisTrans EtatAcq() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
+
+class MoteurXilFichierTest : public FpgaTest {
+ protected:
+    void SetUp() override {
+        FpgaTest::SetUp();
+        Boards({kSimFast});
+        Start();
+        SetSyncEnabled(false);
+        SimAcqSetPeriodSource(CalculTempsBaseDeTemps);
+        // The code of row r on channel c is r + 10,000 c.
+        SimAcqSetCodeFunction(dev, [](int ch, int64_t row, int64_t) {
+            return static_cast<uint16_t>((row + 10000 * ch) & 0xFFFF);
+        });
+        ConfBase.Langue = 1;
+        ConfBase.ValidRep = cValidRep;
+        ConfBase.NomParDate = 0;
+        PresenceDD = 1;
+        PresenceCLEUSB = 0;
+        FichierUTF = 1;
+        StatusFloppy = 0;
+        FichierREC = 0;
+        SauvegardeFloppyEnCours = 0;
+        BitRechercheNomDiffere = 0;
+        cNombreLogInt = 1;
+        for (int ch = 0; ch < Entree_Maximum; ++ch) {
+            VoieTension(ch, 10.0f, 0.0f);
+            CALCUL_COEF(static_cast<char>(ch));
+        }
+        std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+        for (int c = 0; c < 4; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+        Config.ModeAcqui = 1;
+        Config.ModeFichier = 1;
+        Config.EchantREC = c100usec;   // an FPGA speed
+        Config.TrigDepart.Type = 1;
+        Config.TrigDepart.Trigger.VoieTrigger = 0;
+        Config.InhibTrigger = 1;   // armed once the file pre-trigger is written
+        Config.PreTriggerFile = 3;
+        Config.LongLimitFile = 20;
+        Config.UniteLimitFile = 0;
+        Config.LimitTotalFile = 0;
+        Config.AppelDriveRECTempsReel = 0;
+        std::snprintf(Config.DirectoryRECTempsReel, 256, "/");
+        std::snprintf(Config.NomFicAuto, sizeof Config.NomFicAuto, "TEST");
+        std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "TEST0000");
+        SetFreeSpaceOverride("/var/ftp/HD", 1000000000LL);
+        NbBanqueAcqui = -1;
+        BanqueEnCours = 255;
+        SuiteAcquisition.store(0);
+        LancementTriggerManuel.store(0);
+        // The FPGA area of 4 words a row in blocks of 60 samples: 3,840 samples, mirrored by the
+        // recording's ring, which then wraps about twenty times.
+        totalAvant_ = Total_Acquisition_IHM;
+        Total_Acquisition_IHM = 4096;
+        __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
+    }
+    void TearDown() override {
+        if (SauvegardeFloppyEnCours.load() != 0) FERMETURE_FICHIER_DIRECT();
+        ECR_ACQUISITION_BITS(0, cEcrAcqMarche);
+        __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
+        SuiteAcquisition.store(0);
+        TypeAcquisition.store(cAcqLente);
+        MoteurAcquisitionFichier = 0;
+        LongueurXilinxFichier = 0;
+        EnregFichierRapide = 0;
+        Total_Acquisition_IHM = totalAvant_;
+        SimAcqSetCodeFunction(dev, {});
+        SetSyncEnabled(true);
+        if (FichierREC != 0) CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+        PresenceDD = 0;
+        FpgaTest::TearDown();
+    }
+    // Channel 0's threshold: the physical value whose code is `code`.
+    static float Seuil(uint16_t code) {
+        float bas = -10.0f, haut = 10.0f;
+        for (int k = 0; k < 60; ++k) {
+            const float m = 0.5f * (bas + haut);
+            if (RECUP_CAN(0, m) < code) bas = m; else haut = m;
+        }
+        return haut;
+    }
+    // 5 ms passes as the program makes them: the device runs, the 5 ms tick (triggers, the FPGA
+    // step), the housekeeping (file step, follow-on). Notes the file's size when the trigger
+    // came and the ring words written when the start trigger was armed.
+    void Passes(int passes) {
+        for (int k = 0; k < passes; ++k) {
+            dev.Advance(5000);
+            AdvanceManualClock(5000);
+            const bool avant = AttenteTriggerFichier.load() == 0;
+            DECLENCH_5msec();
+            if (avant && AttenteTriggerFichier.load() == 1 && tailleAvant_ < 0)
+                tailleAvant_ = static_cast<int64_t>(ReadHostFile(host(NomFichierCourantAvecDrive)).size());
+            if (ecrArme_ < 0 && VraiInhibTrigger.load() == 0) ecrArme_ = PointFlopEcr.load();
+            SAUVER_FICHIER_DIRECT();
+            SUITE_ACQUISITION_AUXIL();
+            if (EtatAcq() == cAcquisTransArret && SuiteAcquisition.load() == 0) return;
+        }
+    }
+    static int Python(const std::string& args, std::string* out) {
+        std::string dir = __FILE__;
+        dir = dir.substr(0, dir.find_last_of('/') + 1);
+        const std::string cmd = "/usr/bin/python3 " + dir + "rec_reader.py " + args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (p == nullptr) return -1;
+        char buf[4096];
+        size_t n;
+        out->clear();
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
+        const int st = pclose(p);
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    static bool Ligne(const std::string& out, const std::string& line) {
+        return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+    }
+
+    int64_t totalAvant_ = 0;
+    int64_t tailleAvant_ = -1;
+    int32_t ecrArme_ = -1;   // ring words written when the start trigger was armed
+};
+
+TEST_F(MoteurXilFichierTest, LevelTriggeredFileThroughTheDeviceHoldsItsPreTriggerAndItsLength) {
+    Config.TrigEnt[0][0] = Seuil(4999);
+    // Launched 0.7 s into a second: the trigger, 0.5 s later, is dated in the next one.
+    SetManualWall(1718452800LL * 1000000 + 700000);
+    LANCEMENT_ACQUISITION();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    EXPECT_EQ(EnregFichierRapide, 1);
+    EXPECT_NE(TypeAcquisition.load(), cAcqLente);
+    EXPECT_EQ(CommandeAcqu_Save.AcqDefinition & 0xFFu, 5u);
+    const SimAcqEtat lance = SimAcqState(dev);
+    EXPECT_TRUE(lance.running);
+    EXPECT_EQ(lance.rowWidth, 4);
+    EXPECT_EQ(lance.ringSamples, 3840u);
+    EXPECT_EQ(2 * MaxTabMemFichier, 3840) << "the ring mirrors the device's area";
+    EXPECT_EQ(MaxNombreDisqueSauverTotal, 80000);
+    const std::string fichier = host(NomFichierCourantAvecDrive);
+    const int64_t entete = LongEntete;
+
+    Passes(1000);
+    const SimAcqEtat fin = SimAcqState(dev);
+    const int64_t t = fin.triggerRow;
+    EXPECT_EQ(t, 5000);
+    // The pre-trigger of 300 rows of 4 words ends once more than 1,200 words are in the ring;
+    // the 5 ms step copies every fifth pass (250 rows).
+    EXPECT_GT(ecrArme_, 1200);
+    EXPECT_LE(ecrArme_, 1200 + 4 * 250);
+    EXPECT_EQ(tailleAvant_, entete) << "only the header before the trigger";
+    EXPECT_EQ(PositionTriggerFichier, 300);
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+    EXPECT_EQ(StatusFloppy, cStatusFichierPlein);
+    EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), "Full File");
+    EXPECT_EQ(ErreurFloppy.load(), 0);
+    EXPECT_EQ(NombreLignesPerdues.load(), 0);
+    EXPECT_EQ(EtatAcq(), cAcquisTransArret);
+    EXPECT_EQ(SuiteAcquisition.load(), 0) << "the follow-on ran to its end";
+
+    std::string out;
+    const int statut = Python("'" + fichier + "' --rowcode " + std::to_string(t - 300) + " 0,10000,20000,30000", &out);
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=20000")) << out;
+    EXPECT_TRUE(Ligne(out, "PositionTrigger=300")) << out;
+    EXPECT_TRUE(Ligne(out, "annotations=0")) << out;
+    EXPECT_TRUE(Ligne(out, "SauveDate=15/06/2024 12:00:01.-01")) << out;   // no millisecond count
+    EXPECT_EQ(static_cast<int64_t>(ReadHostFile(fichier).size()), entete + 2 * 80000);
+}
+
+}  // namespace
