@@ -4,4 +4,3 @@
 #include "platform/calllog.h"
 
 void COHER_FENETRE() { NoteCall("COHER_FENETRE"); }
-void RETIC_VEZEZIVO() { NoteCall("RETIC_VEZEZIVO"); }

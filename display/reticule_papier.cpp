@@ -2,14 +2,24 @@
 // then published with one release store; the head tick (fast thread) reads the active bank.
 #include "display/reticule_papier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/bornes_papier.h"
+#include "display/graph_links.h"
+#include "display/reticule.h"
+#include "paper/chaines.h"
 #include "paper/services.h"
+#include "paper/vecteurs.h"
+#include "platform/calllog.h"
 
 tBanqueReticule BanquesReticule[2];
 std::atomic<int> BanqueReticuleActive{0};
@@ -19,6 +29,8 @@ uint8_t PosEcrMax[96];
 uint8_t NombreInter[96];
 char CentrePaire;
 char DoubleTrait;
+char InitRetAvecVoieLogique = 1;
+std::atomic<uint32_t> DecompteAnnot{0};
 
 namespace {
 
@@ -37,6 +49,25 @@ void CalRetPoint(int kind, int point) {
 }
 
 int ValeurBorne(long v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); }
+
+// Vezezivo zero lines into the bank being built: the dot of value 0 of every analogue channel
+// of the paper set, in its band. A channel without a span, or whose zero lies off the paper,
+// gets no dot.
+void ZerosVezezivo() {
+    if (Config.TypeReticule == 0) std::memset(Construction->motif, 0, sizeof Construction->motif);
+    for (int c = 0; c < 72; ++c) {
+        if (!TST_B_ONOFF(Config.OnOffPap, c)) continue;
+        const int b = Config.ReticEcran.VoieSpecEcran[c] - 1;
+        if (b < 0 || b >= 96) continue;
+        const double mini = MinVoie[c];
+        const double maxi = MaxVoie[c];
+        if (!(maxi > mini) && !(maxi < mini)) continue;
+        const double hauteur = static_cast<double>(PosEcrMax[b]) - PosEcrMin[b];
+        const double point = PosEcrMin[b] * 8.0 - hauteur * mini / ((maxi - mini) * 0.125);
+        if (!(point >= 0 && point < 2048)) continue;
+        for (int kind : {2, 1, 0}) CalRetPoint(kind, static_cast<int>(point));
+    }
+}
 
 }  // namespace
 
@@ -188,7 +219,12 @@ void INITIALISATION_DES_RETICULES() {
         }
     }
 
+    // The logic tracks and the annotation positions are laid out by the callers beforehand
+    // (INIT_POS_VOIES_LOG, INIT_POSITION_ANNOT); the annotation repeat restarts here.
+    INIT_ANNOT();
+
     std::memset(Construction->motif, 0, sizeof Construction->motif);
+    const bool xy = TypeTracerEnCours.load(std::memory_order_relaxed) == 2;
     for (int row = 0; row < LIGNES_SELECTEUR_RETICULE; ++row) {
         int kind = 4;
         const int phase = row % 8;
@@ -199,9 +235,15 @@ void INITIALISATION_DES_RETICULES() {
         if (kind != 4 && (phase == 1 || phase == 5)) kind += 5;
         Construction->TableauReticulePapier[row] = static_cast<uint8_t>(kind);
     }
-    if (ConfBase.ModeTracer == 1 && Config.Papier_A4) {
+    if (ConfBase.ModeTracer == 1 && Config.Papier_A4 && !xy) {
         Construction->TableauReticulePapier[0] = 1;
         Construction->TableauReticulePapier[1] = 6;
+    }
+    if (xy) {
+        // An XY plot has one band of its own.
+        INIT_RET_ECRAN(0, PosXYMin, std::max<int>(PosXYMin, PosXYMax));
+        BanqueReticuleActive.store(cible, std::memory_order_release);
+        return;
     }
 
     const int regle = PosTraceImp + 1;
@@ -215,7 +257,40 @@ void INITIALISATION_DES_RETICULES() {
         else
             INIT_RET_ECRAN(static_cast<char>(b), PosEcrMin[b], PosEcrMax[b]);
     }
+    // The logic strip: dot 2 of each of its millimetres in the centimetre pattern.
+    if (VOIES_LOGIQUES_SUR_PAPIER() && NbVoiesLog > 0) {
+        int bas = 255, haut = 0;
+        for (int k = 0; k < std::min(NbVoiesLog, NB_MAX_VOIES_LOG); ++k) {
+            bas = std::min<int>(bas, PosVoieLogMin[k]);
+            haut = std::max<int>(haut, PosVoieLogMax[k]);
+        }
+        CentrePaire = 0;
+        for (int m = bas; m <= haut; ++m) CAL_RET(0, m - 1, 2);   // tracks count millimetres from 1
+    }
+    if (Vezezivo) ZerosVezezivo();
     BanqueReticuleActive.store(cible, std::memory_order_release);
+}
+
+void RETIC_VEZEZIVO() {
+    NoteCall("RETIC_VEZEZIVO");
+    // The patterns change only through a rebuild of the bank the head is not printing from.
+    if (Vezezivo) INITIALISATION_DES_RETICULES();
+}
+
+void INIT_ANNOT() { DecompteAnnot.store(static_cast<uint32_t>(Config.VarAnnotLongueur) * 80, std::memory_order_relaxed); }
+
+void TEST_DECL_ANNOT() {
+    if (Config.VarAnnotPapierLongueur == 0 || !Inc_Point) return;
+    const uint32_t reste = DecompteAnnot.load(std::memory_order_relaxed);
+    if (reste > 1) {
+        DecompteAnnot.store(reste - 1, std::memory_order_relaxed);
+        return;
+    }
+    LongueurTotalPapierEcrit.fetch_add(Config.VarAnnotLongueur, std::memory_order_relaxed);
+    INIT_VAR_TETE();
+    CalculAnnot.store(2, std::memory_order_relaxed);
+    CalculTitre.store(1, std::memory_order_relaxed);
+    INIT_ANNOT();
 }
 
 const uint32_t* PRENDRE_LIGNE_RETICULE(int row) {

@@ -34,6 +34,11 @@ extern uint8_t NombreInter[96];
 extern char CentrePaire;
 extern char DoubleTrait;
 
+// 1 keeps the logic tracks out of the bands: the automatic layout leaves them their strip.
+extern char InitRetAvecVoieLogique;
+
+// VALID_INIT_RET (declared in display/chart_links.h) lays the bands out automatically.
+
 // Rebuilds the inactive bank from the graticule settings and makes it the active one (main
 // thread).
 void INITIALISATION_DES_RETICULES();
@@ -43,6 +48,13 @@ void CALC_DIV(char* divisions, int* steps, int width, char band);
 // Sets dot 1..8 of a millimetre in a pattern kind 0..4 of the bank being built; bytes outside
 // the line are not written.
 void CAL_RET(char kind, int millimetre, char dot);
+
+// Repeat of the paper annotation: countdown of content lines (main thread arms it, the head tick
+// counts it down on the first dot line of each content line of a live F(t) trace).
+extern std::atomic<uint32_t> DecompteAnnot;
+void INIT_ANNOT();
+void TEST_DECL_ANNOT();
+// RETIC_VEZEZIVO (display/graph_links.h): the Vezezivo zero lines, through a rebuild.
 
 // Head tick: takes the active bank (marks it in service), copies nothing; returns the grid row
 // of a selector line. LACHER_RETICULE ends the use.

@@ -8,8 +8,6 @@
 void CURSEUR_PAPIER() {}
 void AJOUT_LIGNE_BMP() {}
 void INIT_FIC_BMP() { NoteCall("INIT_FIC_BMP"); }
-void INIT_BORNES() { NoteCall("INIT_BORNES"); }
-void LANCER_BORNES() { NoteCall("LANCER_BORNES"); }
 void OUVERTURE_FICHIER_BMP_TR() { NoteCall("OUVERTURE_FICHIER_BMP_TR"); }
 void OUVRIR_FICHIER_LENT() { NoteCall("OUVRIR_FICHIER_LENT"); }
 void LANCEMENT_TEXTE(char) { NoteCall("LANCEMENT_TEXTE"); }

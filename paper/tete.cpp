@@ -17,6 +17,7 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/bornes_papier.h"
 #include "display/reticule_papier.h"
 #include "display/tabcyc.h"
 #include "paper/services.h"
@@ -81,6 +82,7 @@ void LigneFt() {
     CALCUL_VECTEURS();
     VOIES_LOGIQUES_FT();
     TEXTES_FT();
+    TEST_DECL_ANNOT();
     CALC_MOTS_TETE();
     CALC_ECRAN();
 }
@@ -121,6 +123,8 @@ void GESTION_TETE() {
             if (!Inc_Point) {
                 Inc_Point = true;
                 compter = false;
+            } else if (type == 5) {
+                BORNES();
             }
         }
         if (compter) {

@@ -4,8 +4,6 @@
 #include "core/varconf.h"
 #include "ui/display_links.h"
 
-void INIT_TAB_BORNE() { NoteCall("INIT_TAB_BORNE"); }
-
 void AFFICHAGE_LIGNE_POINTILLEE() { NoteCall("AFFICHAGE_LIGNE_POINTILLEE"); }
 void ECR_TEXTE_INTERNE_RETICULE() { NoteCall("ECR_TEXTE_INTERNE_RETICULE"); }
 void ECR_ZONE_CURSEUR() { NoteCall("ECR_ZONE_CURSEUR"); }
