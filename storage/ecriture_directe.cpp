@@ -46,6 +46,7 @@
 #include "ui/messages.h"
 
 char FichierDirectAFinir = 0;
+void* (*AllouerMemoireFichier)(size_t bytes) = std::malloc;
 
 namespace {
 
@@ -372,8 +373,9 @@ void INIT_DECL_FLOPPY() {
 
     FREE_FIC();
     LibererTexte();
-    TabMemFichier = static_cast<uint16_t*>(std::malloc(4 * static_cast<size_t>(MaxTabMemFichier) + 57620));
-    if (TabMemFichier != nullptr && AppelFileTexte == 1) TexteFichier = static_cast<char*>(std::malloc(cTailleTexteFichier));
+    TabMemFichier = static_cast<uint16_t*>(AllouerMemoireFichier(4 * static_cast<size_t>(MaxTabMemFichier) + 57620));
+    if (TabMemFichier != nullptr && AppelFileTexte == 1)
+        TexteFichier = static_cast<char*>(AllouerMemoireFichier(cTailleTexteFichier));
     // Every page of the ring is touched now: the fast thread never takes a page fault on it.
     if (TabMemFichier != nullptr) std::memset(TabMemFichier, 0, 4 * static_cast<size_t>(MaxTabMemFichier));
     std::vector<char> entete;

@@ -6,6 +6,7 @@
 // CALCUL_CRYPTAGE are declared in storage/services.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Ring size when the per-sample path feeds it (words per half).
@@ -24,3 +25,5 @@ void SAUVE_FIN_FICHIER_DIRECT();
 void RELANCER_FLOPPY();
 // 1 between the close of a direct recording of this acquisition and its securing.
 extern char FichierDirectAFinir;
+// Allocation of the ring and of the text batch (std::malloc; tests make it fail).
+extern void* (*AllouerMemoireFichier)(size_t bytes);

@@ -433,6 +433,38 @@ TEST_F(DirectTest, CreationFailuresArmNothing) {
     VraiEchantRec = c200usec;
 }
 
+// The ring, or the text batch of a text recording, cannot be allocated: the file is closed with
+// status 3 and its box, and nothing is armed.
+TEST_F(DirectTest, RingThatCannotBeAllocatedArmsNothing) {
+    static int echec;   // the allocation that fails, counted from 1
+    static int appels;
+    const struct {
+        const char* nom;
+        char texte;
+        int echec;
+    } cas[] = {{"ring", 0, 1}, {"text batch", 1, 2}};
+    for (const auto& c : cas) {
+        Config.SaveFileTexte = c.texte;
+        echec = c.echec;
+        appels = 0;
+        AllouerMemoireFichier = [](size_t n) -> void* { return ++appels == echec ? nullptr : std::malloc(n); };
+        TabMessage = nullptr;
+        __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
+        OUVERTURE_FICHIER_DIRECT();
+        AllouerMemoireFichier = std::malloc;
+        EXPECT_EQ(appels, c.echec) << c.nom;
+        EXPECT_EQ(StatusFloppy, cStatusErreurDisque) << c.nom;
+        EXPECT_EQ(TabMessage, &Tab_ErreurFile) << c.nom;
+        EXPECT_EQ(FichierREC, 0) << c.nom;
+        EXPECT_EQ(TabMemFichier, nullptr) << c.nom;
+        EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0) << c.nom;
+        EXPECT_EQ(ValiditeAcquDirectDisque.load(), 0) << c.nom;
+        EXPECT_EQ(AcquFichierEnCours.load(), 0) << c.nom;
+        EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret) << c.nom;
+    }
+    Config.SaveFileTexte = 0;
+}
+
 // A file-mode recording closed before its trigger holds no sample: the file is removed and
 // nothing is offered as recorded; the next one, triggered, is kept.
 TEST_F(DirectTest, CloseBeforeTheTriggerLeavesNoFile) {
