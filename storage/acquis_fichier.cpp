@@ -35,6 +35,7 @@ char CarteTempsPresente = 0;
 int32_t NombreFrontsRefuses = 0;
 uint8_t CptSauveDMA = 0;
 int64_t MaxDifferenceAcq = 0;
+int64_t PositionXilEnreg = 0;
 
 namespace {
 
@@ -106,6 +107,12 @@ bool Alternance() {
     return cPeriodeIT200 > 0 && p == 2.5f * static_cast<float>(cPeriodeIT200);
 }
 
+// Beside a memory acquisition the memory copy owns the FPGA copy position: the recording
+// reads the same rows from a position of its own.
+int64_t& PositionCopie() {
+    return Config.ModeAcqui != 0 && Config.ModeFichier != 1 ? PositionXilEnreg : *POSITION_XIL();
+}
+
 void StockerPoint() {
     CALCUL_LIGNE_ACQUISE();
     SAUVE_DATA_FIC();
@@ -169,6 +176,11 @@ void SAUVE_DATA_FIC() {
         SAUVE_XIL_FIC(1);
 }
 
+bool ENREG_PAR_XILINX() {
+    if (EnregFichierRapide == 1) return true;
+    return MOTEUR_ACQUISITION() != 0 && (VraiEchantRec < PremierEchantLogiciel || Config.HorlogeRECExt != 0);
+}
+
 int64_t TAILLE_MORCEAU_XIL(int64_t d, int n) {
     if (n < 1) n = 1;
     int64_t limite = n <= 6 ? 65536 : n <= 8 ? 51200 : n <= 10 ? 512000 : 2048000;
@@ -194,7 +206,7 @@ void SAUVE_XIL_FIC(char divide) {
     if (p2 != p) p = LEC_COMPTEUR_COURANT_UNE_FOIS();
     int64_t position = static_cast<int64_t>(p & ~3u);
     if (position >= longueur) position %= longueur;
-    int64_t& saved = *POSITION_XIL();
+    int64_t& saved = PositionCopie();
     if (position == saved) return;
     const int64_t d = (position < saved ? longueur : position) - saved;
     if (d > MaxDifferenceAcq) MaxDifferenceAcq = d;
@@ -210,7 +222,7 @@ void TRANSDDRAM_XIL(int32_t words) {
     static std::vector<int32_t> tampon;
     if (tampon.size() < static_cast<size_t>(words)) tampon.resize(static_cast<size_t>(words));
     Blocage_Lecture_DMA.store(1, std::memory_order_relaxed);
-    const int debut = static_cast<int>(*POSITION_XIL() / 2);
+    const int debut = static_cast<int>(PositionCopie() / 2);
     const int lu = RECUP_RAM_DMA_OU_RAM(debut, words, tampon.data());
     Blocage_Lecture_DMA.store(0, std::memory_order_relaxed);
     if (lu < words) {

@@ -32,6 +32,13 @@ extern int32_t NombreFrontsRefuses;
 extern uint8_t CptSauveDMA;
 // Largest difference between two FPGA positions seen (diagnostic).
 extern int64_t MaxDifferenceAcq;
+// FPGA copy position of a recording beside a memory acquisition, whose own copy into the memory
+// moves Sav_Pointeur_Mem_Xil (cleared when the recording's ring is set up). In file and direct
+// modes the recording copies from Sav_Pointeur_Mem_Xil.
+extern int64_t PositionXilEnreg;
+// The rows of the recording come from the FPGA (file or direct mode at an FPGA speed, or beside a
+// memory acquisition of an FPGA engine).
+bool ENREG_PAR_XILINX();
 
 // Per sample while the direct acquisition runs: time-card tracking, the envelope, and at each
 // stored point (with a pending correction applied) the row into the ring.

@@ -333,6 +333,7 @@ void INIT_DECL_FLOPPY() {
     NombreFlopASauver.store(0, std::memory_order_relaxed);
     NombreDisqueSauverTotal.store(0, std::memory_order_relaxed);
     NombreLignesPerdues.store(0, std::memory_order_relaxed);
+    PositionXilEnreg = 0;
     CeQuonAenvoyerSurLeFichier = 0;
     ErreurFloppy.store(0, std::memory_order_relaxed);
     NombreDeTestMaxFic = 0;
@@ -584,7 +585,7 @@ void FERMETURE_FICHIER_DIRECT() {
 }
 
 void VIDER_XIL_DISQUE() {
-    if (EnregFichierRapide != 1 || TabMemFichier == nullptr) return;
+    if (!ENREG_PAR_XILINX() || TabMemFichier == nullptr) return;
     // Chunk by chunk until the copy reaches the FPGA's write position. When the largest chunk
     // may not fit, the ring goes to the file first: a chunk without room would be dropped.
     const int64_t plusGrand = TAILLE_MORCEAU_XIL(LONGUEUR_ACQUISITION_XILINX(), Nb_Voie_Enreg);

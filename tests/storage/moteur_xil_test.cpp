@@ -3,7 +3,9 @@
 // file mode (AcqDefinition 5) over an area the recording's ring mirrors, the start trigger on
 // channel 0 is armed in the device once the file pre-trigger is written, the device's trigger
 // row places the file, the 5 ms steps copy the device's rows and the housekeeping writes them,
-// and the length limit ends the acquisition. The file is checked by the independent reader.
+// and the length limit ends the acquisition. A memory acquisition with disk saving on the FPGA
+// engine records the device's rows beside the memory's copy. Files are checked by the
+// independent reader.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -111,6 +113,7 @@ class MoteurXilFichierTest : public FpgaTest {
         LongueurXilinxFichier = 0;
         EnregFichierRapide = 0;
         Total_Acquisition_IHM = totalAvant_;
+        MaxTabMemFichierImpose = 0;
         SimAcqSetCodeFunction(dev, {});
         SetSyncEnabled(true);
         if (FichierREC != 0) CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
@@ -209,6 +212,34 @@ TEST_F(MoteurXilFichierTest, LevelTriggeredFileThroughTheDeviceHoldsItsPreTrigge
     EXPECT_TRUE(Ligne(out, "annotations=0")) << out;
     EXPECT_TRUE(Ligne(out, "SauveDate=15/06/2024 12:00:01.-01")) << out;   // no millisecond count
     EXPECT_EQ(static_cast<int64_t>(ReadHostFile(fichier).size()), entete + 2 * 80000);
+}
+
+// A memory acquisition with disk saving on the FPGA engine: the rows the device writes reach the
+// recording as they reach the memory, from the first row to the end of the acquisition.
+TEST_F(MoteurXilFichierTest, MemoryAcquisitionWithDiskSavingRecordsTheDevicesRows) {
+    Config.ModeFichier = 0;
+    Config.ChoixSauveSurDisque = 1;
+    Config.TrigDepart.Type = 3;   // at once
+    Config.NbBanque = 0;
+    Config.LimitTotalFile = 1;
+    MaxTabMemFichierImpose = 2048;   // a ring of 4,096 words, apart from the device's area
+    LANCEMENT_ACQUISITION();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    ASSERT_NE(TypeAcquisition.load(), cAcqLente);
+    EXPECT_EQ(2 * MaxTabMemFichier, 4096);
+    const std::string fichier = host(NomFichierCourantAvecDrive);
+    const int64_t lignes = Longueur_Acquisition;
+    Passes(1000);
+    EXPECT_EQ(SuiteAcquisition.load(), 0);
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+    std::string out;
+    const int statut = Python("'" + fichier + "' --rowcode 0 0,10000,20000,30000", &out);
+    EXPECT_EQ(statut, 0) << out;
+    // Every row the device wrote, at least the acquisition's length.
+    const int64_t ecrites = SimAcqState(dev).rows;
+    EXPECT_GE(ecrites, lignes);
+    EXPECT_TRUE(Ligne(out, "rows=" + std::to_string(ecrites))) << out;
+    EXPECT_EQ(NombreLignesPerdues.load(), 0);
 }
 
 }  // namespace
