@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/ticks.h"
 #include "platform/fpga_regs.h"
@@ -34,7 +35,23 @@ struct TeteState {
     long resets = 0;
     uint32_t impulsions = 0;
     uint32_t status = 0;
+    size_t lignesVidees = 0;   // lines in the last dump written at a paper stop
 };
+
+// Dumps are written one at a time; each takes its picture of the lines when it starts, so the
+// last one written holds every line.
+std::mutex verrouVidage;
+
+// The recorder leaves with _exit, past the atexit handlers: with VKR_PAPER_DUMP the paper is
+// also dumped whenever it stops after new lines, on a thread of its own so that the head tick
+// (which stops the paper at the end of the end-of-trace feed) never waits for the files.
+bool VidageDemande() {
+    static const bool demande = [] {
+        const char* p = std::getenv("VKR_PAPER_DUMP");
+        return p != nullptr && p[0] != '\0';
+    }();
+    return demande;
+}
 
 TeteState& Tete() {
     static TeteState* s = [] {
@@ -73,6 +90,7 @@ void SimTeteReset() {
     s.resets = 0;
     s.impulsions = 0;
     s.status = 0;
+    s.lignesVidees = 0;
 }
 
 std::vector<SimTeteLigne> SimTeteLignes() {
@@ -134,8 +152,16 @@ bool SimTeteWrite(uint32_t base, uint32_t offset, uint32_t value) {
     const uint32_t rel = offset - base;
     TeteState& s = Tete();
     if (rel == SIM_TETE_MOTEUR) {
-        std::lock_guard<std::mutex> lock(s.mu);
-        Noter(s.moteur, value);
+        bool vider = false;
+        {
+            std::lock_guard<std::mutex> lock(s.mu);
+            Noter(s.moteur, value);
+            if (value == 0 && VidageDemande() && s.lignes.size() != s.lignesVidees) {
+                s.lignesVidees = s.lignes.size();
+                vider = true;
+            }
+        }
+        if (vider) std::thread(SimTeteDumpEnv).detach();
         return true;
     }
     if (rel == SIM_TETE_CONTROLE) {
@@ -246,6 +272,7 @@ bool SimTeteDumpPng(const char* systemPath) {
 void SimTeteDumpEnv() {
     const char* chemin = std::getenv("VKR_PAPER_DUMP");
     if (chemin == nullptr || chemin[0] == '\0') return;
+    std::lock_guard<std::mutex> lock(verrouVidage);
     const std::string base(chemin);
     SimTeteDumpPbm((base + ".pbm").c_str());
     SimTeteDumpPng((base + ".png").c_str());

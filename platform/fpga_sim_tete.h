@@ -61,5 +61,7 @@ void SimTeteRegisterWrite(int index, uint32_t value);
 // 2047 - dot, a set dot black. System paths (under the root). True when written.
 bool SimTeteDumpPbm(const char* systemPath);
 bool SimTeteDumpPng(const char* systemPath);
-// With VKR_PAPER_DUMP=<path>: writes <path>.pbm and <path>.png; nothing without it.
+// With VKR_PAPER_DUMP=<path>: writes <path>.pbm and <path>.png; nothing without it. The model
+// calls it when the process exits normally and, on a thread of its own, whenever the paper stops
+// (motor word 0) after new lines, since the recorder leaves with _exit.
 void SimTeteDumpEnv();

@@ -1,0 +1,218 @@
+// The running recorder with paper emulation ("DWE") on a private Xvfb of 1480x800: the record
+// key of the main page arms a live paper trace with the default set-up, the paper runs and
+// scrolls in the 200-pixel strip right of the screen, and the key again stops it. On the
+// simulated FPGA the head model's dump, written when the program ends, holds the printed lines.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "acquisition/board_tables.h"
+#include "support/assets.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "support/xdisplay.h"
+#include "ui/contexte_ihm.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A TCP port nobody listens on, for the remote-control server of this run.
+int PortLibre() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t l = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+constexpr int kBandeX = 1280;   // the strip: x = 1280..1479, the whole height
+constexpr int kBandeL = 200;
+constexpr int kHauteur = 800;
+
+class PaperEndToEnd : public XDisplayTest {
+ protected:
+  int ScreenW() const override { return 1480; }
+
+  void SetUp() override {
+    XDisplayTest::SetUp();
+    const char* tmp = getenv("TMPDIR");
+    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-paper-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
+    root_ = fs::canonical(modele).string();
+    ASSERT_TRUE(CopyAssetsToRoot(root_));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/relance", ""));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/rc.local", "#!/bin/sh\n# relance\n"));
+    fs::create_directories(root_ + "/etc/rc.d");
+    fs::create_directories(root_ + "/var/log");
+    // A serial number, so that the start page reports nothing and gives way to the pages.
+    tConfApp app = {};
+    app.NumSerieAppareil = 4321;
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/recappnew",
+                              std::string(reinterpret_cast<const char*>(&app), sizeof app)));
+    // The options apply with an identity file only; the remote server then takes a port of
+    // its own instead of the default one the other recorders of a parallel run hold.
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n"));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat",
+                              "PORT=" + std::to_string(PortLibre()) + "\n"));
+  }
+  void TearDown() override {
+    xvfb_.SaveScreenIfFailed();
+    prog_.Stop();
+    XDisplayTest::TearDown();
+    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+    if (!(garder && std::string(garder) == "1")) {
+      std::error_code ec;
+      fs::remove_all(root_, ec);
+      fs::remove(root_ + ".stderr", ec);
+    }
+  }
+
+  std::vector<uint32_t> Bande() {
+    std::vector<uint32_t> v;
+    EXPECT_TRUE(xh::ReadRegion(Injector(), kBandeX, 0, kBandeL, kHauteur, &v));
+    return v;
+  }
+  // Columns of the strip in which at least one pixel differs.
+  static int ColonnesChangees(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.size() != static_cast<size_t>(kBandeL * kHauteur)) return -1;
+    int n = 0;
+    for (int x = 0; x < kBandeL; ++x) {
+      for (int y = 0; y < kHauteur; ++y) {
+        if (a[static_cast<size_t>(y) * kBandeL + x] != b[static_cast<size_t>(y) * kBandeL + x]) {
+          ++n;
+          break;
+        }
+      }
+    }
+    return n;
+  }
+  // Polls a status value for up to timeout_ms.
+  bool AttendreStatut(const char* cle, long long valeur, int timeout_ms) {
+    for (int t = 0; t < timeout_ms; t += 50) {
+      if (prog_.StatusNumber(cle) == valeur) return true;
+      Dormir(50);
+    }
+    return false;
+  }
+  // The record key of the main page: the main-page key first (its base bar holds the record
+  // key as its second button, left of the soft-key column), then the record key until the trace
+  // state becomes `etat`. A press that came while the page was still being drawn is repeated.
+  void ToucheEnregistrement(int etat) {
+    ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
+    ASSERT_TRUE(AttendreStatut("type_ihm", cIHMMode, 5000)) << "the main page did not open";
+    Dormir(300);
+    for (int essai = 0; essai < 2; ++essai) {
+      ASSERT_TRUE(xh::Click(Injector(), 955, 35));
+      if (AttendreStatut("etat_tracer", etat, 5000)) return;
+    }
+    FAIL() << "the record key did not bring the trace state " << etat << ": etat_tracer="
+           << prog_.StatusNumber("etat_tracer");
+  }
+  void Quitter() {
+    xh::MovePointer(Injector(), 640, 400);
+    ASSERT_TRUE(xh::TapKeycode(Injector(), 110));   // Home: the quit key in debug mode
+    ASSERT_TRUE(prog_.Wait(10000)) << "still running after the quit key";
+    EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
+  }
+  // Starts the recorder, arms a trace with the record key and lets it run; true when it runs.
+  void TracerPendant(int ms, const std::vector<std::string>& env, std::vector<uint32_t>* avant,
+                     std::vector<uint32_t>* apres) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DWE", env));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    // The start page gives way to the graph page (no press may come before: a press at the top
+    // right during the start-up resets the set-up).
+    ASSERT_TRUE(AttendreStatut("type_ihm", cIHMGraphique, 30000))
+        << "type_ihm=" << prog_.StatusNumber("type_ihm") << " " << prog_.Stderr();
+    Dormir(500);
+    ASSERT_EQ(prog_.StatusNumber("etat_tracer"), 0);
+    *avant = Bande();
+    ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(1));
+    Dormir(ms);
+    ASSERT_EQ(prog_.StatusNumber("etat_tracer"), 1) << "the trace stopped by itself";
+    *apres = Bande();
+  }
+
+  std::string root_;
+  RecorderProcess prog_;
+};
+
+TEST_F(PaperEndToEnd, RecordKeyRunsThePaperOnTheStripAndTheKeyAgainStopsIt) {
+  std::vector<uint32_t> avant, apres;
+  ASSERT_NO_FATAL_FAILURE(TracerPendant(3000, {}, &avant, &apres));
+  // 5 mm/s is 80 dot lines a second: after 3 s the ring of 200 columns has turned over.
+  EXPECT_GE(ColonnesChangees(avant, apres), 150);
+
+  ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(0));
+  Dormir(500);   // the end feed (25 mm at 100 mm/s) prints nothing
+  const std::vector<uint32_t> a = Bande();
+  Dormir(500);
+  const std::vector<uint32_t> b = Bande();
+  EXPECT_EQ(ColonnesChangees(a, b), 0) << "the strip still moves after the stop";
+  Quitter();
+}
+
+TEST_F(PaperEndToEnd, OnTheSimulatedDeviceTheDumpHoldsThePrintedLines) {
+  std::vector<uint32_t> avant, apres;
+  ASSERT_NO_FATAL_FAILURE(
+      TracerPendant(2000, {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/e2e"}, &avant, &apres));
+  EXPECT_GE(ColonnesChangees(avant, apres), 100);
+  ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(0));
+  Dormir(500);
+  Quitter();
+
+  // The dump is written when the paper stops, on a thread of the head model: wait for the PNG,
+  // which follows the PBM.
+  for (int t = 0; t < 5000 && !fs::exists(root_ + "/var/log/e2e.png"); t += 50) Dormir(50);
+  Dormir(200);
+  // P4: "P4\n<lines> 2048\n", then 2048 rows of (lines + 7) / 8 bytes, a set dot black.
+  std::ifstream f(root_ + "/var/log/e2e.pbm", std::ios::binary);
+  ASSERT_TRUE(f.good()) << "no dump under the root";
+  std::string magique;
+  size_t largeur = 0, hauteur = 0;
+  f >> magique >> largeur >> hauteur;
+  f.get();
+  ASSERT_EQ(magique, "P4");
+  ASSERT_EQ(hauteur, 2048u);
+  // At least 2 s at 80 lines a second were printed (the end feed prints none).
+  EXPECT_GE(largeur, 160u);
+  const std::vector<char> octets((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t parRangee = (largeur + 7) / 8;
+  ASSERT_EQ(octets.size(), parRangee * hauteur);
+  size_t colonnesImprimees = 0;
+  for (size_t x = 0; x < largeur; ++x) {
+    for (size_t y = 0; y < hauteur; ++y) {
+      if ((static_cast<uint8_t>(octets[y * parRangee + x / 8]) & (0x80u >> (x % 8))) != 0) {
+        ++colonnesImprimees;
+        break;
+      }
+    }
+  }
+  // Every printed line carries at least the edge ruler and the grid.
+  EXPECT_EQ(colonnesImprimees, largeur);
+  const auto png = fs::file_size(root_ + "/var/log/e2e.png");
+  EXPECT_GT(png, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Paper emulation strip on a real X window (Xvfb 1480x800x24, paper emulation on): a constant
+// channel in the band 200..240 mm at 10 mm/s draws its two dots as a white pair on black in
+// every column of the 200 pixels right of the screen, read back with XGetImage.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/loop_hooks.h"
+#include "core/echelle_voie.h"
+#include "core/option_vars.h"
+#include "core/startup_vars.h"
+#include "core/varconf.h"
+#include "display/reticule_papier.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "paper/vecteurs.h"
+#include "support/assets.h"
+#include "support/xdisplay.h"
+#include "../tete_fixture.h"
+#include "ui/couleurs.h"
+#include "ui/zones.h"
+#include "xharness/xcapture.h"
+
+namespace {
+
+class PaperStripX : public TeteTest {
+ protected:
+  void SetUp() override {
+    TeteTest::SetUp();
+    ASSERT_TRUE(CopyAssetsToRoot(root())) << "assets: " << AssetsDir();
+    std::string err;
+    ASSERT_TRUE(xvfb_.Start(1480, 800, &err)) << err;
+    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+    emul_ = EmulPapier;
+    TypeEcr = 3;
+    EmulPapier = 1;
+    std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
+    INIT_ECRAN();
+    DEFINI_COULEUR();
+    INIT_EMUL_TETE();
+    PtrEcrTemul = 0;
+    PtrLecTemul = 0;
+  }
+  void TearDown() override {
+    xvfb_.SaveScreenIfFailed();
+    LIBERER_ECRAN();
+    EmulPapier = emul_;
+    NoVoiesON[0] = static_cast<char>(255);
+    TeteTest::TearDown();
+  }
+  ScopedXvfb xvfb_;
+  char emul_ = 0;
+};
+
+TEST_F(PaperStripX, ConstantChannelDrawsItsDotsInEveryColumn) {
+  ASSERT_NE(DisplayX11, nullptr);
+  ASSERT_EQ(LargeurFenetre, 1480);
+  DecalCANDirect[0] = 0;
+  CoefGainDirect[0] = 1;
+  Config.TypeFonction[0] = cSansFonction;
+  MinVoie[0] = 0;
+  MaxVoie[0] = 65536;
+  Config.EpaisseurLCD[0] = 0;
+  Config.ReticEcran.VoieSpecEcran[0] = 1;
+  Config.InversionGraphiqueY = 0;
+  PosEcrMin[0] = 200;   // 8000..9600 in 1/40 mm
+  PosEcrMax[0] = 240;
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = static_cast<char>(255);
+  TabLecEntree[0] = 32768;
+  INIT_DATA_TETE_VOIE(0);
+  Demarrer(c10mmSec_mot);
+  for (int i = 0; i < 22; ++i) {   // 220 dot lines, drawn as the periodic display would
+    Ticks(100);
+    ECR_TETE_VISU();
+  }
+  ASSERT_EQ(SimTeteNombreLignes(), 220u);
+  EXPECT_EQ(LignesTemulPerdues.load(), 0u);
+  // Dots 1760 and 1761 (mid-band: 200 mm + 20 mm) are rows 799 - (1760 - 1248) = 287 and 286.
+  XSync(DisplayX11, False);
+  std::vector<uint32_t> v;
+  ASSERT_TRUE(xh::ReadRegion(xvfb_.Injector(), 1280, 285, 200, 3, &v));
+  ASSERT_EQ(v.size(), 600u);
+  int fautes = 0;
+  for (int x = 0; x < 200 && fautes < 5; ++x) {
+    const uint32_t noir = v[x], b = v[200 + x], a = v[400 + x];
+    if (a != 0xFFFFFFu || b != 0xFFFFFFu || noir != 0u) {
+      ++fautes;
+      ADD_FAILURE() << "x " << 1280 + x << ": " << xh::FormatRgb(a) << " " << xh::FormatRgb(b) << " "
+                    << xh::FormatRgb(noir);
+    }
+  }
+}
+
+}  // namespace
