@@ -19,12 +19,17 @@
 #include "core/varconfbase.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
+#include "display/bornes.h"
+#include "display/scroll.h"
+#include "display/tabcyc.h"
 #include "display/temps_textes.h"
 #include "ui/messages.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/vecteurs.h"
 #include "settings/services.h"
+#include "storage/noms.h"
+#include "storage/services.h"
 #include "platform/calllog.h"
 #include "ui/message_text.h"
 
@@ -189,14 +194,47 @@ void MESS_NUM_PARAM(char* text, char channel) {
 
 void INIT_CHAINE_GRADUATION() {}
 
+namespace {
+
+// Time scale of a memory trace: per division on a BMP page, else per centimetre of paper.
+void AjouterEchelleMemoire(char* titre, size_t taille) {
+    char temps[cLongTexteTemps + 8];
+    if (Config.Papier_A4 != 0) {
+        double division = BDT_Division;
+        if (BaseDeTempsExterne == 2) division /= 5;
+        CALCUL_TEMPS_TIME_BASE(temps, division);
+        Ajouter(titre, taille, temps);
+        Ajouter(titre, taille, "/div");
+    } else {
+        // The paper scale's period per centimetre, times the block's paper factor (in 1/100000;
+        // the block header carries none yet, so the factor is 1).
+        constexpr double kFacteurPapierBloc = 100000.0;
+        const double us = CalculTempsBaseDeTemps(Config.Echelle_Papier) * kFacteurPapierBloc / 100000.0;
+        CALCUL_TEMPS(temps, us / 1e6, 0);
+        Ajouter(titre, taille, temps);
+        Ajouter(titre, taille, "/cm  ");
+    }
+}
+
+}  // namespace
+
 void INIT_CHAINE_TITRE() {
     char titre[512] = "";
     if (Memoire()) {
         Ajouter(titre, sizeof titre, POS_MESS(&M_TexteTrig));
+        if (ModeRecuperationFichierREC == 1) {
+            char nom[27];
+            std::snprintf(nom, sizeof nom, "%s", NomFichierCourant);   // at most 26 characters
+            ENLEVER_ZERO(nom);
+            Ajouter(titre, sizeof titre, "File=");
+            Ajouter(titre, sizeof titre, nom);
+            Ajouter(titre, sizeof titre, " ");
+        }
         char date[cLongDateMem];
         RECUP_DATE_MEM(date, Config.FormatDate);
         Ajouter(titre, sizeof titre, date);
         Ajouter(titre, sizeof titre, " ");
+        if (Config.SortiePapier == 0) AjouterEchelleMemoire(titre, sizeof titre);
     } else {
         AjouterCar(titre, sizeof titre, cSymboleHorloge);
         char temps[96];

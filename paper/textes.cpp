@@ -10,11 +10,13 @@
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
+#include "customer/services.h"
 #include "paper/chaines.h"
 #include "paper/ligne_bornee.h"
 #include "paper/papier_liens.h"
 #include "paper/services.h"
 #include "paper/tete.h"
+#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "storage/annotations.h"
 #include "ui/texte.h"
@@ -104,7 +106,10 @@ void ANNOTATION() {
 }
 
 void AFF_NUMERO() {
-    if (!AnnotationDemandee() || Config.VarNumero == 0) {
+    if (DiriVudi != 0 && Config.ChoixConfigDIRI != 0) {
+        // The Diri mode labels its channels whatever the switches, except while it holds them.
+        if (ArretAffNumeroDiri != 0) return;
+    } else if (!AnnotationDemandee() || Config.VarNumero == 0) {
         SavPositionEntNumero = -1;
         return;
     }

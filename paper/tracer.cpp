@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/frequence.h"
+#include "acquisition/lancement.h"
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "acquisition/triggers.h"
@@ -17,9 +19,11 @@
 #include "core/date_heure.h"
 #include "core/erreur_papier.h"
 #include "core/option_vars.h"
+#include "core/threads.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "customer/services.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/reticule.h"
@@ -30,6 +34,7 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
+#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/calllog.h"
 #include "remote/remote_standins.h"
@@ -50,6 +55,7 @@
 char RearmMemoire;
 char PageMixte;
 char AuxilFaireApresTracer;
+char ErreurRemoteTracer;
 
 namespace {
 
@@ -87,19 +93,23 @@ void T_TRACER() {
         T_FENETRE_CANLIN_WARNINGCSVCANENCOUR();
         return;
     }
+    if (Dorire != 0 && TST_PLACE_SNEMA() == 1) return;
     ConfRetic = &Config.ReticEcran;
     ConfBase.TypeDisque = 1;
+    ErreurRemoteTracer = 0;
     CALCUL_AFF_NUMERIQUE();
 
     if (Config.ModeFichier == 1) {
-        if (VALIDITE_ECHANT_FLOPPY() != 0) {
+        if (VALIDITE_ECHANT_FLOPPY() != 0 || ERREUR_VIT_SENT()) {
             TabMessage = &Tab_ErMixte_Vitesse;
             AFF_MESSAGE();
+            ErreurRemoteTracer = 1;
             TypeSon.store(4);
             return;
         }
         if (ESPACE_LIBRE(Config.AppelDriveRECTempsReel) < kPlaceMiniTrace) {
             StatusFloppy = cStatusDisquePlein;
+            ErreurRemoteTracer = 1;
             AFF_ERREUR_FICHIER();
             return;
         }
@@ -109,6 +119,9 @@ void T_TRACER() {
         AFF_FT_OU_PARTIEL();
         return;
     }
+    // An open sub-menu of the graph page is closed first; the file manager is left.
+    if (SurPageGraphique() && SousMenuGraphique != 0) T_GRAPHIQUE();
+    TRANSFERT_SI_TABNOMFICHIER();
     if (Config.ModeAcqui == 0 && Etat() == cTracer_Arret && Config.ChoixSauveSurDisque == 1 &&
         Config.ModeMixte == 1 && VALIDITE_ECHANT_FLOPPY() != 0) {
         StatusFloppy = cStatusErreurDisque;
@@ -121,10 +134,13 @@ void T_TRACER() {
     }
     const tDate& t = Config.TempsTotalAcq;
     VraiTempsTotalAcq.store(static_cast<unsigned>(((t.Heure + t.Jour * 24) * 60 + t.Minute) * 12000));
+    if (PossibleUSB == 0) Config.AppelDriveRECTempsReel = 0;
     OUVRIR_FICHIER_LENT();
     RECHERCHE_NOM_AUTO();
 
     if (Config.ModeAcqui == 0) {
+        RESET_INTEGRATION_OU_IMPULS();
+        MOD_AUTORISE_ACQUISITION();
         TRACER_DIRECT();
     } else {
         ConfBase.ModeTracer = 1;
@@ -138,7 +154,7 @@ void TRACER_DIRECT() {
     ConfBase.ModeTracer = 0;
     switch (Etat()) {
         case cTracer_Arret:
-            StatusFloppy = cStatusRien;
+            if (TelecommandeDiri == 0) StatusFloppy = cStatusRien;
             RearmementPossible = REARM_POSSIBLE();
             INIT_TRACER();
             if (Config.ModeMixte == 1 && Config.ChoixSauveSurDisque == 0) PageMixte = 1;
@@ -168,11 +184,15 @@ void INIT_TRACER() {
     ARRET_MOTEUR();
     OnAEuLeTrigger = 0;
     RearmMemoire = 1;
+    INIT_MARQ_DIRI();
+    INIT_MARQ_VEZEZIVO();
     if (Config.ModeMixte == 1) {
-        if (Config.ChoixSauveSurDisque == 0 && Config.VitessePrinc <= VitesseMaxPossible)
+        if (Config.ChoixSauveSurDisque == 0 && Config.VitessePrinc <= VitesseMaxPossible) {
             OUVERTURE_MODE_MIXTE();
-        else if (Config.ChoixSauveSurDisque == 1)
+            ATTENTE_MILLISEC(100);   // the memory acquisition settles before the paper is armed
+        } else if (Config.ChoixSauveSurDisque == 1 && TelecommandeDiri == 0) {
             OUVERTURE_FICHIER_DIRECT();
+        }
     }
     TypeTracerEnCours.store(Config.ModePapier == 1 ? 3 : 1, std::memory_order_release);
     CALCUL_DATETRIG();
@@ -201,31 +221,38 @@ void LANCE_TRACER() {
     OnAEuLeTrigger = 1;
     OUVERTURE_FICHIER_BMP_TR();
     INIT_CPT_EXT();
+    // The mixed mode without its own trigger: the paper start triggers the memory too.
+    if (MixteEnCours == 1 && Config.TrigMixte == 0 && ConfBase.AcquisTrans == cAcqTransAttenteDecl)
+        ON_A_EU_UN_DECLENCH_MEMOIRE();
     SET_SRQ_ALARM(1);
-    INIT_DECL_FLOPPY();
+    if (TelecommandeDiri == 0) INIT_DECL_FLOPPY();
     DemandeInitDataTete.store(true, std::memory_order_release);
     INIT_VAR_ACQUIS_DIRECT();
     if (EnregFichierRapide == 1) BitAcquisition(kDirectRapide);
     INIT_MOTEUR();
     DEMANDE_AFFICH_STATUS();
+    RECUP_VAL_XIL();
     if (SurPageGraphique()) Relance_Page_Tracer = 1;
 }
 
 void ARRET_TRACER() {
     NoteCall("ARRET_TRACER");
     BitAcquisition(kFinTracePapier);
-    RearmMemoire = 0;
+    if (DiriVudi == 0) RearmMemoire = 0;
     SAV_EtatTracer(cTracer_Arret);
     ARRET_MOTEUR();
-    SAUVE_FIN_FICHIER_DIRECT();
+    if (TelecommandeDiri == 0) SAUVE_FIN_FICHIER_DIRECT();
     if (MixteEnCours == 1 && RearmementPossible == 0) {
         MixteEnCours = 0;
         ABORT_ACQUIS();
     }
     if (ErreurPapier == 0) {
-        if (Config.VarBorne == 1 && TypeTracerEnCours.load(std::memory_order_relaxed) == 1) {
+        const bool bornes = Config.VarBorne == 1 && TypeTracerEnCours.load(std::memory_order_relaxed) == 1;
+        if (bornes && Vuziduzo == 0) {
             INIT_BORNES();
             LANCER_BORNES();
+        } else if (bornes && LongueurTotalPapierEcrit.load(std::memory_order_relaxed) < 20) {
+            CARTOUCHE_BMP();   // Vuziduzo: a title-block image in place of the scales
         } else {
             AVANCE_PAPIER_FIN_TRACE();
         }
@@ -248,13 +275,17 @@ void ARRET_TRACER_PAR_AUXIL() {
         AvancePapierRapide.load(std::memory_order_relaxed))
         return;
     AuxilFaireApresTracer = 0;
-    SAUVE_FIN_FICHIER_DIRECT();
+    if (TelecommandeDiri == 0) SAUVE_FIN_FICHIER_DIRECT();
     if (MixteEnCours == 1 && RearmementPossible == 0 && Etat() == cTracer_Arret) {
         MixteEnCours = 0;
         ABORT_ACQUIS();
     }
     if (RearmementPossible != 0) {
-        if (Config.DeclRearme == 2) RECUP_FILE_REARM();
+        if (Config.DeclRearme == 2) {
+            // The next set-up file is loaded; re-arming goes on from file to file.
+            RECUP_FILE_REARM();
+            Config.DeclRearme = 2;
+        }
         if (ConfBase.ModeTracer == 0) {
             INIT_TRACER();
             OUVRIR_FICHIER_LENT();
@@ -272,7 +303,7 @@ void ARRET_TRACER_PAR_AUXIL() {
 void OUVERTURE_MODE_MIXTE() {
     if (VALIDITE_ECHANT_MIXTE()) return;   // refused: the paper is faster than the mixed mode allows
     MixteEnCours = 1;
-    LANCEMENT_ACQUISITION();
+    if (TelecommandeDiri == 0) LANCEMENT_ACQUISITION();
 }
 
 void TRIGGER_MIXTE_IHM() {

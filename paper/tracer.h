@@ -13,6 +13,9 @@ extern char RearmMemoire;
 extern char PageMixte;
 // A stop asks the housekeeping loop for its follow-up.
 extern char AuxilFaireApresTracer;
+// The trace key refused a start (sample period too fast, no room on the medium); cleared at
+// every press. The remote recording command reports it.
+extern char ErreurRemoteTracer;
 
 void TRACER_DIRECT();
 void INIT_TRACER();

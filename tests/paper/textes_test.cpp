@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/varconf.h"
+#include "customer/services.h"
 #include "paper/chaines.h"
 #include "paper/ligne_bornee.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
+#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "tete_fixture.h"
 #include "ui/texte.h"
@@ -220,6 +222,52 @@ TEST_F(PaperTexts, BoxedLabelsOfTwoChannelsThenLabellingEnds) {
   RESET_AFF_NUMERO();
   AFF_NUMERO();
   EXPECT_EQ(SavPositionEntNumero, 99);
+}
+
+// The Diri mode with a configuration chosen labels its channels with every annotation switch
+// off, and holds the label where it is while its stop flag is set.
+TEST_F(PaperTexts, DiriModeLabelsWithoutTheSwitchesAndHoldsOnItsFlag) {
+  const char diri = DiriVudi;
+  DiriVudi = 1;
+  Config.ChoixConfigDIRI = 1;
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = static_cast<char>(255);
+  RESET_AFF_NUMERO();
+  PositionEntNumero = 30;
+  AFF_NUMERO();
+  EXPECT_EQ(SavPositionEntNumero, 30) << "labels print without an annotation switch";
+  AFF_NUMERO();
+  const uint32_t colonne = ValeurAffNumero;
+  const int suivante = PtColNum;
+  ArretAffNumeroDiri = 1;
+  AFF_NUMERO();
+  AFF_NUMERO();
+  EXPECT_EQ(ValeurAffNumero, colonne) << "held: nothing changes";
+  EXPECT_EQ(PtColNum, suivante);
+  EXPECT_EQ(SavPositionEntNumero, 30);
+  ArretAffNumeroDiri = 0;
+  AFF_NUMERO();
+  EXPECT_EQ(PtColNum, suivante + 1) << "the label goes on";
+  Config.ChoixConfigDIRI = 0;
+  AFF_NUMERO();
+  EXPECT_EQ(SavPositionEntNumero, -1) << "configuration 0: the switches rule again";
+  DiriVudi = diri;
+}
+
+// A message bitmap prints from its last line down, one line per content line, then stops.
+TEST_F(PaperTexts, MessageBitmapFromItsLastLineDown) {
+  static uint32_t message[3][NB_MOT_TETE] = {};
+  for (int l = 0; l < 3; ++l) message[l][5] = 0x100u << l;
+  Mot_Message = message;
+  PtLigneMess = 3;
+  for (int l = 2; l >= 0; --l) {
+    Ligne();
+    EXPECT_EQ(Mot_Texte[5], 0x100u << l) << "line " << l;
+  }
+  Ligne();
+  EXPECT_EQ(Mot_Texte[5], 0u);
+  EXPECT_EQ(PtLigneMess, 0);
+  Mot_Message = nullptr;
 }
 
 TEST_F(PaperTexts, ThresholdMarksOnEverySecondContentLine) {

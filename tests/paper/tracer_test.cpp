@@ -7,7 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/acq_etat.h"
+#include "acquisition/triggers.h"
+#include "core/boucle.h"
+#include "core/coherence.h"
 #include "core/erreur_papier.h"
+#include "core/option_vars.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -15,6 +20,10 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer.h"
+#include "display/chart_links.h"
+#include "storage/services.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "platform/calllog.h"
 #include "remote/var_itf.h"
 #include "tete_fixture.h"
@@ -52,6 +61,17 @@ class PaperTrace : public TeteTest {
     TeteTest::TearDown();
   }
   static tTracer Etat() { return ConfBase.EtatTracer; }
+  // n periods of 5 ms as the program runs them: the trace's start and stop tests of the 5 ms
+  // tick, 8 head ticks, then the main loop's trace steps.
+  void Periodes5ms(int n) {
+    for (int i = 0; i < n; ++i) {
+      DECLENCH_5msec();
+      Ticks(8);
+      LANCE_TRIGGER_AUXIL();
+      if (Arret_Tracer_Chg_Tache.exchange(0) != 0) ARRET_TRACER();
+      ARRET_TRACER_PAR_AUXIL();
+    }
+  }
   static bool FinDeTraceEcrite() {
     for (const auto& m : SimTeteMotsAcquisition())
       if ((m.valeur & 4u) != 0) return true;
@@ -90,6 +110,70 @@ TEST_F(PaperTrace, RecordKeyArmsRunsAndStopsWithTheEndFeed) {
   EXPECT_EQ(SimTeteNombreLignes(), 0u) << "nothing printed during the feed";
   ARRET_TRACER_PAR_AUXIL();
   EXPECT_EQ(Etat(), cTracer_Arret) << "no re-arming for a manual stop";
+}
+
+// The factory set-up (direct mode, automatic start, manual stop, 5 mm/s) through the start and
+// stop tests of the 5 ms tick and the main loop: the record key arms, the trace fires and runs
+// until the key is pressed again.
+TEST_F(PaperTrace, FactorySetUpRunsThroughTheTicksUntilTheKeyStopsIt) {
+  struct Garde {
+    tConfig_7381_1 config = Config;
+    ~Garde() { Config = config; }
+  } garde;
+  REINITIALISER_CONFIG();
+  ASSERT_EQ(Config.ModeAcqui, 0);
+  ASSERT_EQ(Config.TrigDepart.Type, 3);
+  ASSERT_EQ(Config.VitessePrinc, c5mmSec_mot);
+  T_TRACER();
+  EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement);
+  Periodes5ms(2);
+  ASSERT_EQ(Etat(), cTracer_EnCours) << "the automatic start fires on the next 5 ms tick";
+  EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
+  SimTeteReset();
+  Periodes5ms(400);   // 2 s
+  EXPECT_EQ(Etat(), cTracer_EnCours) << "no stop condition: the trace runs on";
+  EXPECT_EQ(SimTeteNombreLignes(), 160u);
+
+  SimTeteReset();
+  T_TRACER();
+  EXPECT_EQ(Etat(), cTracer_Arret);
+  EXPECT_TRUE(FinDeTraceEcrite());
+  Periodes5ms(50);   // the 400-tick feed
+  EXPECT_EQ(AvanceMoteur.load(), 0);
+  EXPECT_NE(RegEtatAlarm.load() & 2, 0);
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+  for (const auto& m : SimTeteMotsControle()) EXPECT_EQ(m.valeur, 0u) << "head unpowered during the feed";
+  Periodes5ms(200);
+  EXPECT_EQ(Etat(), cTracer_Arret) << "a manual stop does not re-arm";
+}
+
+// Stop kind 3 (paper length 1 cm) with a triggered start: the length stop of the 5 ms tick ends
+// the trace after 80 content lines, the feed runs, and the follow-up re-arms it.
+TEST_F(PaperTrace, PaperLengthStopThroughTheTicksFeedsAndReArms) {
+  Config.TrigDepart.Type = 1;
+  Config.TrigDepart.Trigger = {};   // no condition: the start waits for the trigger key
+  Config.TrigArret.Type = 3;
+  Config.TrigArret.DeclLongueurPapier = 1;
+  Config.DeclRearme = 1;
+  T_TRACER();
+  ASSERT_EQ(RearmementPossible, 1);
+  LANCE_TRACER();   // the start condition
+  SimTeteReset();
+  int periodes = 0;
+  while (Etat() == cTracer_EnCours && periodes < 1000) {
+    Periodes5ms(1);
+    ++periodes;
+  }
+  ASSERT_EQ(Etat(), cTracer_Arret);
+  // The 80th content line starts on dot line 159 at 5 mm/s (two dot lines each): 2 s of paper,
+  // give or take the 5 ms steps of the test.
+  EXPECT_NEAR(periodes, 400, 4);
+  EXPECT_GE(SimTeteNombreLignes(), 159u);
+  EXPECT_LE(SimTeteNombreLignes(), 161u);
+  EXPECT_TRUE(AvancePapierRapide.load()) << "25 mm of paper are fed";
+  Periodes5ms(50);
+  EXPECT_FALSE(AvancePapierRapide.load());
+  EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement) << "re-armed once the feed has ended";
 }
 
 TEST_F(PaperTrace, PaperLengthStopFeedsThenReArms) {
@@ -157,6 +241,63 @@ TEST_F(PaperTrace, RecordKeyDuringAnAcquisitionOffersTheChoice) {
   T_TRACER();
   EXPECT_EQ(CallCount("AFF_FT_OU_PARTIEL"), 1);
   EXPECT_EQ(Etat(), cTracer_Arret);
+}
+
+// A file-mode trace too fast for files is refused with the box and the remote error flag; the
+// next press clears the flag.
+TEST_F(PaperTrace, RefusedStartRaisesTheRemoteErrorFlag) {
+  Config.ModeFichier = 1;
+  Config.VitessePrinc = c200mmSec_mot;
+  TabMessage = nullptr;
+  T_TRACER();
+  EXPECT_EQ(Etat(), cTracer_Arret);
+  EXPECT_EQ(TabMessage, &Tab_ErMixte_Vitesse);
+  EXPECT_EQ(ErreurRemoteTracer, 1);
+  Config.ModeFichier = 0;
+  Config.VitessePrinc = c5mmSec_mot;
+  T_TRACER();
+  EXPECT_EQ(ErreurRemoteTracer, 0);
+  EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement);
+}
+
+// In the direct mode the key allows the acquisition, leaves the file manager and asks the Dorire
+// keeper first when that mode is on.
+TEST_F(PaperTrace, DirectModeKeyAllowsTheAcquisition) {
+  const char dorire = Dorire;
+  Dorire = 1;
+  OnAutoriseAcquisition = 0;
+  T_TRACER();
+  Dorire = dorire;
+  EXPECT_EQ(OnAutoriseAcquisition.load(), 1);
+  EXPECT_EQ(CallCount("TST_PLACE_SNEMA"), 1);
+  EXPECT_EQ(CallCount("TRANSFERT_SI_TABNOMFICHIER"), 1);
+  EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement);
+}
+
+// The mixed mode without its own trigger: the paper start triggers the memory acquisition that
+// waits for its trigger, and only then.
+TEST_F(PaperTrace, PaperStartTriggersTheWaitingMixedMemory) {
+  struct Cas {
+    char trigMixte;
+    tAcquisTrans acquisition;
+    bool declenche;
+  };
+  for (const Cas c : {Cas{0, cAcqTransAttenteDecl, true}, Cas{1, cAcqTransAttenteDecl, false},
+                      Cas{0, cAcqTransAvantDecl, false}}) {
+    SCOPED_TRACE(::testing::Message() << "TrigMixte " << int(c.trigMixte) << " state " << int(c.acquisition));
+    MixteEnCours = 1;
+    Config.TrigMixte = c.trigMixte;
+    ConfBase.AcquisTrans = c.acquisition;
+    BlocCourant.PositionTrigger = -1;
+    Ptr_Acquisition = 4321;
+    ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
+    LANCE_TRACER();
+    EXPECT_EQ(BlocCourant.PositionTrigger == 4321, c.declenche);
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    MixteEnCours = 0;
+    ARRET_TRACER();
+  }
+  Config.TrigMixte = 0;
 }
 
 TEST_F(PaperTrace, NoSpeedWhileWaitingLeavesThePaperStopped) {

@@ -1,0 +1,22 @@
+// Entries that the trace key, the stop and the paper labels call and that later work provides:
+// the file manager's way out, the SENT/PWM sample-period check, the customer modes' disk-space
+// keeper, remote control, label hold and paper marks, and the title-block image. Pending bodies in
+// paper/tracer_liens_pending.cpp.
+#pragma once
+
+// Leaves the file manager for the graph page when a file table exists.
+void TRANSFERT_SI_TABNOMFICHIER();
+// True when the sample period is too fast for the SENT/PWM inputs.
+bool ERREUR_VIT_SENT();
+// 1 when the Dorire disk-space rule forbids a trace (it has shown its window).
+char TST_PLACE_SNEMA();
+// The Diri remote control runs: the end of a paper trace leaves the direct recording open and
+// the trace key neither clears the file status nor launches the mixed acquisition.
+extern char TelecommandeDiri;
+// The Diri mode holds its channel labels on paper while set.
+extern char ArretAffNumeroDiri;
+// The Diri and Vezezivo paper marks are reset when a trace is armed.
+void INIT_MARQ_DIRI();
+void INIT_MARQ_VEZEZIVO();
+// Title-block image printed at the end of a short trace in the Vuziduzo mode.
+void CARTOUCHE_BMP();

@@ -1,0 +1,16 @@
+// Pending bodies of the entries the trace key calls (see paper/tracer_liens.h): each records
+// its call and gives the neutral answer, so a trace is never refused by them until the file
+// manager, the SENT inputs and the customer modes land.
+#include "paper/tracer_liens.h"
+
+#include "platform/calllog.h"
+
+char TelecommandeDiri = 0;
+char ArretAffNumeroDiri = 0;
+
+void TRANSFERT_SI_TABNOMFICHIER() { NoteCall("TRANSFERT_SI_TABNOMFICHIER"); }
+bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
+char TST_PLACE_SNEMA() { NoteCall("TST_PLACE_SNEMA"); return 0; }
+void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
+void INIT_MARQ_VEZEZIVO() { NoteCall("INIT_MARQ_VEZEZIVO"); }
+void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }
