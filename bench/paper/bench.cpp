@@ -1,26 +1,51 @@
 // Head tick cost: GESTION_TETE + INC_MOTEUR at 200 mm/s (a dot line composed, filtered and
-// written on every tick) on the emulation backing, with a two-band graticule and a busy curve
-// layer. The tick runs 1600 times a second inside a 100 us sample slot.
+// written on every tick) on the emulation backing, with 8 channels traced in two bands, the
+// logic tracks, the title, centimetre numbers, annotations and channel labels on. The tick runs
+// 1600 times a second inside a 100 us sample slot; "us_per_tick" is the mean cost of one tick.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "core/coherence.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
+#include "paper/chaines.h"
 #include "paper/services.h"
 #include "paper/tete.h"
+#include "paper/textes.h"
+#include "paper/vecteurs.h"
 #include "platform/bus.h"
+#include "ui/texte.h"
 
 namespace {
 
+constexpr int kVoies = 8;
+
 void BM_TickTete200mm(benchmark::State& state) {
-    SetRegisterBus(nullptr);
+    SetRegisterBus(nullptr);   // the emulation block
     PCI_BAR0 = 0;
-    HautReticPapierTotalmm = 10000;
+    HautReticPapierTotalmm = VraiHautReticPap = 10000;
     RapportPapiermm = 40;
+    HautCaracPapmm = 160;
+    MinHautVoieLogique = 120;
     PosTraceImp = 250;
+
+    // A paper font of its own: every glyph column has dots.
+    std::vector<uint32_t> police(224 * 16, 0x0FF00FF0u);
+    uint32_t* const anciennePolice = PoliceVer;
+    const size_t ancienneTaille = TaillePoliceVer;
+    PoliceVer = police.data();
+    TaillePoliceVer = police.size() * sizeof(uint32_t);
+
+    // Two bands, channels 0..3 in the first, 4..7 in the second, on an identity scale.
     std::memset(&Config.ReticEcran, 0, sizeof Config.ReticEcran);
     Config.ReticEcran.NombreDEcran = 2;
     Config.ReticEcran.PosEcranMin[0] = 400;
@@ -31,17 +56,58 @@ void BM_TickTete200mm(benchmark::State& state) {
     Config.TypeReticule = 3;
     ConfBase.ModeTracer = 0;
     Config.VitessePapierExt = 0;
+    VIDE_ONOFF(&Config.OnOffPap);
+    for (int c = 0; c < kVoies; ++c) {
+        AJOUT_ONOFF(&Config.OnOffPap, static_cast<uint8_t>(c));
+        Config.ReticEcran.VoieSpecEcran[c] = static_cast<char>(c < 4 ? 1 : 2);
+        DecalCANDirect[c] = 0;
+        CoefGainDirect[c] = 1;
+        Config.TypeFonction[c] = cSansFonction;
+        MinVoie[c] = 0;
+        MaxVoie[c] = 65536;
+        Config.EpaisseurLCD[c] = 1;
+    }
+    // Logic tracks and every text on.
+    Config.OnOffPap.VarVoieSup = 1;
+    Config.HautVoieLogique = 2000;
+    Config.VarAnnotPapierDepart = 1;
+    Config.VarNomVoie = 1;
+    Config.VarNumero = 1;
+    Config.TypeAnnot = 0;
+    std::snprintf(Config.MessTitre, sizeof Config.MessTitre, "%s", "Benchmark of the print head tick");
     INITIALISATION_DES_RETICULES();
-    for (int w = 0; w < 64; w += 8) Mot_Courbe[w] = 0x00FFFF00;
+
     INITIALISE_MOTEUR();
     TypeTracerEnCours = 1;
     VitMoteur = c200mmSec_mot;
     INIT_MOTEUR();
+    INIT_CHAINES_TETE();
+    // At 200 mm/s with logic tracks the paper keeps 4 channels; the benchmark traces all 8, the
+    // heaviest line the head can be given.
+    for (int c = 0; c < kVoies; ++c) NoVoiesON[c] = static_cast<char>(c);
+    NoVoiesON[kVoies] = static_cast<char>(255);
+    INIT_POS_VOIES_LOG();
+    CalculTitre = 1;
+    CalculAnnot = 1;
+    CALC_CHAINES_TETE();
+    INIT_VAR_TETE();
+    for (int c = 0; c < kVoies; ++c) INIT_DATA_TETE_VOIE(static_cast<uint8_t>(c));
+
+    uint32_t n = 0;
+    const auto debut = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        // Inputs that move every tick, so that every segment changes.
+        ++n;
+        for (int c = 0; c < kVoies; ++c) TabLecEntree[c] = static_cast<uint16_t>(n * (977u + 131u * c));
+        TabLecEntree[96] = static_cast<uint16_t>(n >> 4);
         GESTION_TETE();
         INC_MOTEUR();
     }
+    const std::chrono::duration<double, std::micro> duree = std::chrono::steady_clock::now() - debut;
+    state.counters["us_per_tick"] = benchmark::Counter(duree.count(), benchmark::Counter::kAvgIterations);
     ARRET_MOTEUR();
+    PoliceVer = anciennePolice;
+    TaillePoliceVer = ancienneTaille;
 }
 BENCHMARK(BM_TickTete200mm);
 

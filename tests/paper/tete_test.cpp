@@ -3,7 +3,10 @@
 // the feed key and the stop.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstring>
+#include <vector>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
@@ -122,7 +125,7 @@ TEST_F(TeteTest, TemperatureRuleSpacesARepeatedDot) {
   const struct {
     int vitesse;
     int pas;
-  } cas[] = {{13, 1}, {14, 2}, {17, 3}};
+  } cas[] = {{13, 1}, {14, 2}, {17, 3}, {18, 3}};
   for (const auto& c : cas) {
     std::memset(Masque_Temp, 0, sizeof(tPapier));
     std::memset(Masque_Temp2, 0, sizeof(tPapier));
@@ -134,6 +137,37 @@ TEST_F(TeteTest, TemperatureRuleSpacesARepeatedDot) {
     for (size_t i = 0; i < lignes.size(); ++i)
       EXPECT_EQ(Point(lignes[i], 325), i % static_cast<size_t>(c.pas) == 0)
           << "speed " << c.vitesse << " line " << i + 1;
+  }
+}
+
+// Kinds 2 to 5 build a content line on its first dot line and send it again on the second: at
+// 5 and 10 mm/s both dot lines print it, at 20 and 25 mm/s the temperature rule blanks the
+// repeat. The builder is played by the test (the set-up printout, kind 4, has none in this
+// build): it puts the line into Mot_Tete before each content line.
+TEST_F(TeteTest, BitmapKindsRepeatEachContentLine) {
+  const struct {
+    int vitesse;
+    bool repetitionImprimee;
+  } cas[] = {{12, true}, {13, true}, {14, false}, {15, false}};
+  for (const auto& c : cas) {
+    std::memset(Masque_Temp, 0, sizeof(tPapier));
+    std::memset(Masque_Temp2, 0, sizeof(tPapier));
+    Demarrer(c.vitesse);
+    TypeTracerEnCours = 4;
+    Compteur_Point = 0;
+    Inc_Point = true;
+    for (int k = 0; k < 4; ++k) {
+      std::memset(Mot_Tete, 0, sizeof(tPapier));
+      Mot_Tete[10] = 0x00F0F000u;
+      Ticks(static_cast<int>(TabDataTete[c.vitesse]) * 2);
+    }
+    TypeTracerEnCours = 1;
+    const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+    ASSERT_EQ(lignes.size(), 8u) << "speed " << c.vitesse;
+    for (size_t i = 0; i < lignes.size(); ++i)
+      EXPECT_EQ(lignes[i].mots[10], i % 2 == 0 || c.repetitionImprimee ? 0x00F0F000u : 0u)
+          << "speed " << c.vitesse << " dot line " << i;
+    EXPECT_EQ(Compteur_Point.load(), 4u) << "one content line per two dot lines";
   }
 }
 
@@ -311,7 +345,27 @@ TEST_F(TeteTest, DumpDrawsTimeLeftToRightWithTheTopDotOnTop) {
   EXPECT_EQ(octet(0, 1), 0x80);
   EXPECT_EQ(octet(2047, 0), 0xFF);
   EXPECT_EQ(octet(1000, 0), 0x00);
-  EXPECT_TRUE(HostFileExists(host("/var/log/paper.png")));
+
+  // The PNG read back through cairo shows exactly the captured dots, black on white.
+  cairo_surface_t* png = cairo_image_surface_create_from_png(host("/var/log/paper.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(png), 9);
+  ASSERT_EQ(cairo_image_surface_get_height(png), 2048);
+  cairo_surface_flush(png);
+  const unsigned char* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  const std::vector<SimTeteLigne> lignes = SimTeteLignes();
+  int fautes = 0;
+  for (int x = 0; x < 9; ++x) {
+    for (int d = 0; d < 2048 && fautes < 5; ++d) {
+      const uint32_t px = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(2047 - d) * stride)[x] & 0xFFFFFFu;
+      if (px != (Point(lignes[x], d) ? 0u : 0xFFFFFFu)) {
+        ++fautes;
+        ADD_FAILURE() << "line " << x << " dot " << d << ": " << std::hex << px;
+      }
+    }
+  }
+  cairo_surface_destroy(png);
 }
 
 }  // namespace
@@ -372,6 +426,32 @@ TEST_F(TeteTest, EndOfTraceFeed) {
   ErreurPapier = 0;
   EXPECT_FALSE(AvancePapierRapide.load());
   EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
+}
+
+// The head status word read at every start: paper error code 2 (bits 26-27) keeps the paper
+// stopped, so neither the motor nor the head runs; code 1 does not; bit 28 is the loss of sync.
+TEST_F(TeteTest, PaperErrorAtTheStartKeepsThePaperStopped) {
+  const struct {
+    uint32_t statut;
+    bool roule;
+  } cas[] = {{2u << 26, false}, {3u << 26, false}, {1u << 26, true}, {0, true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.statut);
+    ARRET_MOTEUR();
+    SimTeteReset();
+    SimTeteSetStatus(c.statut | (1u << 28));
+    VitMoteur = c10mmSec_mot;
+    INIT_MOTEUR();
+    EXPECT_EQ(ErreurPapier, (c.statut >> 26) & 3u);
+    EXPECT_EQ(PerteSynchro, 1);
+    EXPECT_EQ(AvanceMoteur.load(), c.roule ? 1 : 0);
+    const size_t motsAvant = SimTeteMotsMoteur().size();
+    Ticks(100);
+    EXPECT_EQ(SimTeteNombreLignes(), c.roule ? 10u : 0u);
+    EXPECT_EQ(SimTeteMotsMoteur().size() - motsAvant, c.roule ? 100u : 0u);
+  }
+  ErreurPapier = 0;
+  PerteSynchro = 0;
 }
 
 TEST_F(TeteTest, RelativeClock) {
