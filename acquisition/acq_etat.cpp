@@ -3,6 +3,10 @@
 // at launch and in the follow-on, by the fast thread and the 5 ms tick while acquiring.
 #include "acquisition/acq_etat.h"
 
+#include "core/varconfbase.h"
+#include "platform/calllog.h"
+#include "ui/page_links.h"
+
 std::atomic<uint8_t> SuiteAcquisition{0};
 std::atomic<char> LancementTriggerManuel{0};
 std::atomic<tTypeAcquis> TypeAcquisition{cAcqLente};
@@ -24,6 +28,7 @@ char DemDeuxiemeTrigger = 0;
 char ChercheDeuxTrigger = 0;
 char EchantZuDazi = 0;
 char TestGabarit = 0;
+char TriggerGabarit = 0;
 char ForceDeclench = 0;
 char SaveForceDeclench = 0;
 char ForceAbortAvecDeclen = 0;
@@ -44,3 +49,10 @@ char NumeroBlocAcqui = 0;
 char BlocRef = 0;
 uint8_t VraiBlocRef = 0;
 tSauveDefBloc SauveDefbloc[cNbBanqueMax] = {};
+
+// Guard of the pages that need the memory to themselves: a trace or an acquisition runs.
+bool ERREUR_ACQUIS() {
+    NoteCall("ERREUR_ACQUIS");
+    return __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret ||
+           __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret;
+}

@@ -56,6 +56,9 @@ extern char ChercheDeuxTrigger;
 extern char EchantZuDazi;
 // Template test running as a trigger.
 extern char TestGabarit;
+// 1 once the template test saw the block leave the template (the template test sets and clears
+// it); until then a live template test goes back to waiting at the end of its post-trigger.
+extern char TriggerGabarit;
 // The acquisition was stopped by the user or a limit, not by its own end.
 extern char ForceDeclench;
 extern char SaveForceDeclench;

@@ -69,6 +69,8 @@ int VoiesEnveloppe() {
 }
 
 // Recorded channels of BlocCourant.OnOffREC in increasing order, rebuilt when the set changes.
+// Only the inputs (0..71) are stored, as many as the row counts: a function channel of the set is
+// recomputed from the inputs its script reads, which the launch added to the set.
 struct tListeVoies {
     uint32_t mots[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     uint8_t voie[128] = {};
@@ -81,7 +83,7 @@ const tListeVoies& VoiesEnregistrees() {
     if (std::memcmp(a, ListeEnreg.mots, sizeof ListeEnreg.mots) != 0) {
         std::memcpy(ListeEnreg.mots, a, sizeof ListeEnreg.mots);
         ListeEnreg.n = 0;
-        for (int ch = 0; ch < 96; ++ch)
+        for (int ch = 0; ch < 72; ++ch)
             if ((a[ch >> 5] >> (ch & 31)) & 1u) ListeEnreg.voie[ListeEnreg.n++] = static_cast<uint8_t>(ch);
     }
     return ListeEnreg;
@@ -282,7 +284,7 @@ void IT_ACQUIS_200() {
     if (Etat() == cAcqTransApresDecl) {
         const int64_t reste = NombreApresTrigger.fetch_sub(1, std::memory_order_relaxed) - 1;
         if (reste <= 0) {
-            if (GabaritATester == 1)
+            if (GabaritATester == 1 && TriggerGabarit == 0)
                 ON_VA_ATTENDRE_LE_TRIGGER();
             else
                 SAV_AcquisTrans(cAcqTransTermine);

@@ -201,9 +201,9 @@ void CHARG_TRIGGER_MEM(const tTrigger_7381_1* trigger, int t) {
             CommandeAcqu_Save.FrontSeuil[a][t] = front;
         }
         if (logiciel) {
-            TriggerHard[t] = 0;
-            INIT_96(&CommandeAcqu_Save.ValiditeSeuil[0][t]);
-            def = cDefTrigOu;
+            // Left to the software: no mask of either threshold may reach the FPGA, or it would
+            // fire on the usable channels alone (an OR over no channel never fires).
+            DeclencheurLogiciel(t);
             return;
         }
         def |= (trigger->PlusOuEt == 0 ? cDefTrigOu : 0) | (trigger->Front_Niveau == 1 ? cDefTrigNiveau : 0);

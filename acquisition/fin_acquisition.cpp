@@ -13,6 +13,7 @@
 #include "acquisition/lecdma.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "buses/services.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"
@@ -355,6 +356,7 @@ void SUITE_ACQUISITION_AUXIL() {
                     AJOUT_NOM_FICHIER(0);
                 }
                 SUITE_ACQUISITION_MEMOIRE();
+                FERMER_FICHIER_SENT();   // the vehicle-bus SENT file of the acquisition
                 Etat(2);
                 break;
             case 2:
@@ -376,6 +378,7 @@ void SUITE_ACQUISITION_AUXIL() {
                 AppelFileTexte = 0;
                 Config.SaveFileTexte = 0;
                 Relancer_Automatique = 1;
+                GESTION_DMA_RAPIDE(1);   // the relaunch copies with the fast transfer
                 ContexteIHM.Contexte_Touche = cContexteRien;
                 RELANCER_ACQUISITION();
                 AppelAuxil.store(0);

@@ -21,8 +21,10 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/graphe_page.h"
+#include "display/ligne_status.h"
 #include "display/memoire_fenetre.h"
 #include "display/temps_textes.h"
+#include "power/epa_tables.h"
 #include "power/services.h"
 #include "remote/confensup.h"
 #include "remote/services.h"
@@ -68,6 +70,9 @@ void APPEL_PAGE_DBL_TRIGGER() {}
 
 void FORCE_DECLENCHE() { ForceDeclench = 1; }
 
+// The timing diagnostics take no measure at the trigger.
+void TEST_TEMPSTRIG() {}
+
 void FORCE_DECLENCHEMENT() { LancementTriggerManuel.store(1, std::memory_order_relaxed); }
 
 void MOD_AUTORISE_ACQUISITION() {
@@ -109,7 +114,10 @@ void COPY_DATE_TRIGGER() {
 void ON_A_EU_UN_DECLENCH_MEMOIRE() {
     const bool doubleTrig = DoubleTrigger();
     const tTypeAcquis moteur = TypeAcquisition.load(std::memory_order_relaxed);
-    // 1. With a double trigger and a hardware stop trigger, trigger 1 is armed now.
+    // 1. Time stamp and the trigger link in the memory annotations; with a double trigger and a
+    // hardware stop trigger, trigger 1 is armed now.
+    TEST_TEMPSTRIG();
+    LANCE_ANNOTMEM_LENT(0);
     if (doubleTrig && TriggerHard[1] == 1 && moteur != cAcqLente) {
         CommandeAcqu_Save.DefiniTrigger[1] |= cDefTrigArme;
         ECR_COMMANDE(31, CommandeAcqu_Save.DefiniTrigger[1]);
@@ -121,6 +129,7 @@ void ON_A_EU_UN_DECLENCH_MEMOIRE() {
     BlocCourant.PositionTrigger = ptr;
     BlocFichierRecuperer.PositionTrigger = ptr;
     if (BanqueSort < cNbBanqueMax) SauveDefbloc[BanqueSort].PositionTrigger = ptr;
+    DemandeAffStatusTracer.fetch_or(2, std::memory_order_relaxed);   // memory part of the status line
     // 3. Post-trigger share.
     int p = VraiDeclench;
     const tAcquisTrans etat = Etat();
@@ -145,6 +154,7 @@ void ON_A_EU_UN_DECLENCH_MEMOIRE() {
         NombreApresTrigger.store(Longueur_Acquisition * (100 - p) / 100, std::memory_order_relaxed);
     // 6.
     COPY_DATE_TRIGGER();
+    RECUP_DATE_POUR_ENTETE();   // the bank's header is dated at the trigger
     if (Config.ModeFichier == 1) CALCUL_DATE_FIC_DIRECT();
     if (GabaritATester != 0) TestGabarit = 1;
 }
@@ -159,8 +169,16 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     Nb_Voie_Enreg = CALCUL_NOMBRE_DE_VOIE_ENREG(&BlocCourant.OnOffREC);
     BlocCourant.OnOffREC.VarVoieSup = 0;
     BlocCourant.PositionTrigger = Etat() == cAcquisTransArret ? 1234 : 5678;
-    if (Config.Valid_Epa_1000 != 1 && Config.OnOffPap.VarVoieSup != 0)
+    if (Config.Valid_Epa_1000 == 1) {
+        // A last parameter of kind 8 is the logic word: its place in the row is the logic word's.
+        const int n = Nb_Voie_Enreg;
+        if (n >= 1 && n <= NB_PARAM_EPA && (BitValeur[n - 1].Mot & 15u) == 8u) {
+            ENLEVE_ONOFF(&BlocCourant.OnOffREC, n - 1);
+            BlocCourant.OnOffREC.VarVoieSup = 1;
+        }
+    } else if (Config.OnOffPap.VarVoieSup != 0) {
         BlocCourant.OnOffREC.VarVoieSup = cNombreLogInt;
+    }
     BlocCourant.OnOffREC.Nb_Voie_logique = Config.OnOffPap.Nb_Voie_logique;
     BlocCourant.BoolZuDazi = BlocCourant.OnOffREC.VarVoieSup != 0 ? 1 : 0;
     BlocCourant.SauveEchant = Config.HorlogeRECExt == 1 ? 0.0f : CalculTempsBaseDeTemps(VraiEchantRec);

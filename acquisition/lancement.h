@@ -30,6 +30,8 @@ void COPY_DATE_TRIGGER();
 // Second correction of a date by the milliseconds m the FPGA counted at the trigger.
 void CORRIGE_DATE_MILLI(tHorloge* date, int m);
 void MOD_AUTORISE_ACQUISITION();
+// Timing-diagnostics stamp of the trigger moment (no measure is taken).
+void TEST_TEMPSTRIG();
 void CHANGER_PAGE_DBL_TRIGGER();
 void RESET_ATTENTION();
 void RECUP_VAL_XIL();

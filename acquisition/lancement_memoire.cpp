@@ -10,6 +10,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/temps_textes.h"
+#include "scripting/etat_scripts.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ int NombreBanques(int nbBanque) {
     if (nbBanque < 0) return 1;
     const int banks = nbBanque >= 8 ? 0 : ((1 << nbBanque) & 255);
     return banks == 0 ? 1 : banks;
+}
+
+// Input channels that the running scripts of the set's function channels read: they are recorded
+// with them so that the functions can be recomputed from the memory.
+void AjoutEntreesScripts(tOn_Off_7381_1* set) {
+    for (int k = 23; k >= 0; --k) {
+        if (!TST_B_ONOFF(*set, 72 + k) || EtatScript[k] != 1) continue;
+        for (int ch = 0; ch < 72; ++ch)
+            if (TST_B_ONOFF(EnregistrementScript[k], ch)) AJOUT_ONOFF(set, ch);
+    }
 }
 
 }  // namespace
@@ -63,6 +74,7 @@ int CALCUL_NOMBRE_DE_VOIE_ENREG(tOn_Off_7381_1* set) {
         return n;
     }
     *set = Config.OnOffPap;
+    if (set->ValiditeFonction == 1) AjoutEntreesScripts(set);
     int n = NB_ONOFF_ENTREE(*set);
     if (set->VarVoieSup != 0) n += cNombreLogInt;
     if (n > 63 && (n & 1) != 0) {

@@ -15,6 +15,7 @@
 #include "core/boucle.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
+#include "core/option_vars.h"
 #include "core/echelle_voie.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
@@ -22,6 +23,8 @@
 #include "display/reticule.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
 #include "storage/enreg_direct.h"
 #include "storage/services.h"
 #include "ui/sound.h"
@@ -67,6 +70,20 @@ uint16_t CodeSeuil(int ch) {
 
 // Rest/condition side of one channel against threshold a of the trigger.
 bool AuDessus(int ch, int a) { return ValTriggerNormer[ch][a] < CodeSeuil(ch); }
+
+// Power-analysis mode: the trigger channel is a power parameter. A parameter of kind 7 is an
+// input channel (bits 10-16 of its descriptor), tested as one; any other compares its
+// instantaneous value, in its unit, with the physical threshold.
+bool AuDessusEPA(int p, int a) {
+    const uint32_t mot = BitValeur[p].Mot;
+    if ((mot & 15u) == 7u) {
+        const int ch = static_cast<int>((mot >> 10) & 0x7Fu);
+        return ch < 96 && AuDessus(ch, a);
+    }
+    CALCUL_INST_EPA(static_cast<char>(p));
+    const float v = static_cast<float>(Valeur_Epa[p]) * BlocEPACourant.Param[p].Coef_Ep_Mem;
+    return Config.TrigEnt[p][a] < v;
+}
 
 // Ticks of a delay given as the hours, minutes and seconds of a date.
 int64_t TicksDelai(const tDate& d) {
@@ -146,7 +163,12 @@ char TEST_TRIG_TOTAL(const tTrigger_7381_1* t, tArmDecl* arming) {
         const int ch = t->VoieTrigger;
         if (ch >= 96) return 0;
         const int a = t->NumeroTrigger != 0 ? 1 : 0;
-        c = AuDessus(ch, a) != (t->FrontTrigEnt != 0);
+        if (Config.Valid_Epa_1000 == 1) {
+            if (ch >= NB_PARAM_EPA) return 0;
+            c = AuDessusEPA(ch, a) != (t->FrontTrigEnt != 0);
+        } else {
+            c = AuDessus(ch, a) != (t->FrontTrigEnt != 0);
+        }
     } else if (t->VoieTriggerSimple == 1) {
         if (t->PlusOuEt == 2) return TEST_PENTE(t);
         return TEST_TRIGGER_COMPLEXE(t, arming);
@@ -367,7 +389,7 @@ void TEST_DECLENCHEMENT_ARRET() {
 
 void TEST_DECLENCHEMENT_ARRET_MEM() {
     if (Config.TrigArret.Type != 1 || Config.TrigDepart.Type == 3) return;
-    if (Config.Valid_Epa_1000 != 0) return;
+    if (Config.Valid_Epa_1000 != 0 && ValiditeTrigEPA == 0) return;
     if (TriggerHard[1] == 1) return;
     if (TEST_TRIG_TOTAL(&Config.TrigArret.Trigger, &ArmementArret) == 0) return;
     const bool fpga = TypeAcquisition.load(std::memory_order_relaxed) != cAcqLente;

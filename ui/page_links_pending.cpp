@@ -6,10 +6,6 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING bool ERREUR_ACQUIS() {
-  NoteCall("ERREUR_ACQUIS");
-  return false;
-}
 PENDING void T_AVANCE_PAPIER() { NoteCall("T_AVANCE_PAPIER"); }
 
 PENDING void T_COMPLET() { NoteCall("T_COMPLET"); }

@@ -231,6 +231,35 @@ TEST_F(CommandeTest, TriggerKindsAndAcquisitionKinds) {
   Valid_IT_100 = 0;
 }
 
+// A several-channel start with one channel the FPGA cannot use (filtered) stays with the
+// software, but the thresholds of the usable channels still reach their boards.
+TEST_F(CommandeTest, ComplexStartWithAFilteredChannelStillSendsTheOtherThresholds) {
+  Prepare();
+  tTrigger_7381_1& t = Config.TrigDepart.Trigger;
+  t.VoieTriggerSimple = 1;
+  t.PlusOuEt = 1;
+  AJOUT_ONOFF(&t.TrigComplexe[0], 1);
+  AJOUT_ONOFF(&t.TrigComplexe[0], 3);
+  AJOUT_ONOFF(&t.TrigComplexe[1], 0);
+  AJOUT_ONOFF(&t.FrontTrigComplexe[1], 0);
+  Config.TabFiltre[3] = 4;
+  Config.TrigEnt[1][0] = 2.5f;
+  Config.TrigEnt[0][1] = 7.5f;
+  Lancer();
+  // Left to the software: an armed OR over no channel, both thresholds' masks empty (the FPGA
+  // would otherwise fire on channel 0 alone).
+  EXPECT_EQ(TriggerHard[0], 0);
+  EXPECT_EQ(Reg(30), 3u);
+  for (int r : {34, 40, 46, 52}) EXPECT_EQ(Reg(r), 0u) << "register " << r;
+  // Board words 7 (channel 1, threshold 0 high) and 6 (channel 0, threshold 1 low).
+  EXPECT_EQ(TabXilEnvoyer[0][7], RECUP_CAN(1, 2.5f) << 16);
+  EXPECT_EQ(TabXilEnvoyer[0][6], RECUP_CAN(0, 7.5f));
+  EXPECT_NE(RECUP_CAN(0, 7.5f), 0u);
+  // The filtered channel has no threshold on its board; the software supplies its value.
+  EXPECT_EQ(TabXilEnvoyer[0][9], 0u);
+  EXPECT_EQ(Reg(27), 0x8u);
+}
+
 TEST_F(CommandeTest, FileModeBlock) {
   Prepare();
   Lancer();

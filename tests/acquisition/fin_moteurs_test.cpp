@@ -99,6 +99,17 @@ TEST_F(FinMoteursTest, FpgaEngineWrappedBank) {
   EXPECT_EQ(SimAcqRealTimeAreaWrites(dev), 0);
 }
 
+TEST_F(FinMoteursTest, FpgaEngineUnwrappedBank) {
+  // The trigger at row 10,000, before the pre-trigger would be full: 109,994 rows, no wrap.
+  Prepare(c10usec, 10000);
+  Acquerir(400);
+  const tSauveDefBloc& b = SauveDefbloc[BanqueSort];
+  EXPECT_EQ(b.Tour_Complet, 0);
+  EXPECT_EQ(static_cast<int64_t>(b.PositionTrigger), 80000);
+  EXPECT_EQ(TabMemoireRAM[Adr_Debut_Acquisition + b.PositionTrigger], 10000);
+  EXPECT_EQ(SimAcqRealTimeAreaWrites(dev), 0);
+}
+
 TEST_F(FinMoteursTest, FastEngineWrappedRing) {
   Prepare(c1usec, 300000);
   Acquerir(200);

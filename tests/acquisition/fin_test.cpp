@@ -132,7 +132,8 @@ TEST_F(FinTest, AllOptionsOffEndsWithTheMemoryShown) {
   EXPECT_EQ(SuiteAcquisition.load(), 0);
   EXPECT_EQ(Etat(), cAcquisTransArret);
   const std::vector<std::string> attendu = {
-      "SUITE_ACQUISITION_MEMOIRE", "RECUP_ACQUISITION_MEMOIRE", "SUITE_ACQUISITION_MEMOIRE_1",
+      "SUITE_ACQUISITION_MEMOIRE", "FERMER_FICHIER_SENT", "RECUP_ACQUISITION_MEMOIRE",
+      "SUITE_ACQUISITION_MEMOIRE_1",
       "SAUVEGARDE_FIN_MEM",        "TRACE_FIN_MEM",             "SAUVE_FICHIER_CSV",
       "SAUVE_FICHIER_SERVEUR",     "RELANCER_ACQUISITION",      "PLUS_D_ACQUISITION",
       "RETOUR_BLOC"};

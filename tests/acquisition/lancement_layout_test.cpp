@@ -11,6 +11,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "scripting/etat_scripts.h"
 
 namespace {
 
@@ -99,6 +100,35 @@ TEST_F(LayoutTest, RecordedRowCompletesTheSet) {
   std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
   EXPECT_EQ(CALCUL_NOMBRE_DE_VOIE_ENREG(&set), 1);
   EXPECT_TRUE(TST_B_ONOFF(set, 0));
+}
+
+// Function channels of the set whose script runs bring the inputs their script reads.
+TEST_F(LayoutTest, RunningScriptsAddTheirInputs) {
+  char etat[24];
+  tOn_Off_7381_1 lues[24];
+  std::memcpy(etat, EtatScript, sizeof etat);
+  std::memcpy(lues, EnregistrementScript, sizeof lues);
+  std::memset(EtatScript, 0, sizeof EtatScript);
+  std::memset(EnregistrementScript, 0, sizeof EnregistrementScript);
+  EtatScript[1] = 1;                      // channel 73 runs, reads inputs 3 and 5
+  AJOUT_ONOFF(&EnregistrementScript[1], 3);
+  AJOUT_ONOFF(&EnregistrementScript[1], 5);
+  AJOUT_ONOFF(&EnregistrementScript[2], 7);   // channel 74 reads input 7 but does not run
+  AJOUT_ONOFF(&EnregistrementScript[4], 9);   // channel 76 runs but is not in the set
+  EtatScript[4] = 1;
+  Config.OnOffPap.ValiditeFonction = 1;
+  AJOUT_ONOFF(&Config.OnOffPap, 0);
+  AJOUT_ONOFF(&Config.OnOffPap, 73);
+  AJOUT_ONOFF(&Config.OnOffPap, 74);
+  tOn_Off_7381_1 set{};
+  EXPECT_EQ(CALCUL_NOMBRE_DE_VOIE_ENREG(&set), 3);
+  for (int ch : {0, 3, 5}) EXPECT_TRUE(TST_B_ONOFF(set, ch)) << ch;
+  for (int ch : {7, 9}) EXPECT_FALSE(TST_B_ONOFF(set, ch)) << ch;
+  // Without the function flag of the set nothing is added.
+  Config.OnOffPap.ValiditeFonction = 0;
+  EXPECT_EQ(CALCUL_NOMBRE_DE_VOIE_ENREG(&set), 1);
+  std::memcpy(EtatScript, etat, sizeof etat);
+  std::memcpy(EnregistrementScript, lues, sizeof lues);
 }
 
 TEST_F(LayoutTest, EngineChoice) {

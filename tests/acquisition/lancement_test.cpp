@@ -16,11 +16,17 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/ligne_status.h"
 #include "platform/bus.h"
+#include "power/epa_tables.h"
 #include "platform/calllog.h"
 #include "remote/var_itf.h"
+#include "storage/annot_rec.h"
+#include "storage/annotations.h"
+#include "storage/enreg_direct.h"
 #include "storage/services.h"
 #include "support/temproot.h"
+#include "ui/page_links.h"
 
 namespace {
 
@@ -97,6 +103,48 @@ TEST_F(LancementTest, LaunchInEmulation) {
   EXPECT_EQ(Adr_Debut_Acquisition, 1000000);
   EXPECT_EQ(Ptr_Acquisition.load(), 1000000);
   EXPECT_EQ(NombreApresTrigger.load(), 1000000 + 199968);
+}
+
+TEST_F(LancementTest, TriggerEventAsksTheStatusLineLinksTheSlowFileAndDatesTheBank) {
+  LANCEMENT_ACQUISITION();
+  SAV_AcquisTrans(cAcqTransAttenteDecl);
+  // A slow file is being written: the trigger leaves a link record in its annotations.
+  const char lentAvant = FichierLentOuvert;
+  FichierLentOuvert = 1;
+  const int32_t annotations = CptAnnotMemLent;
+  DemandeAffStatusTracer.store(0);
+  std::memset(&BlocCourant.SauveDate, 0, sizeof BlocCourant.SauveDate);
+  ON_A_EU_UN_DECLENCH_MEMOIRE();
+  FichierLentOuvert = lentAvant;
+  EXPECT_EQ(DemandeAffStatusTracer.load() & 2, 2);
+  ASSERT_EQ(CptAnnotMemLent, annotations + 1);
+  EXPECT_EQ(TabAnnotMemLent[annotations].TypeAnnot, cAnnotFichier);
+  // The bank's header carries the trigger date.
+  tDate attendu{};
+  COPY_HORLOGE_VERS_DATE(&attendu, &DateTrigDecl);
+  EXPECT_EQ(std::memcmp(&BlocCourant.SauveDate, &attendu, sizeof attendu), 0);
+  EXPECT_NE(BlocCourant.SauveDate.Annee, 0);
+}
+
+// Power analysis records its parameters; a last parameter of kind 8 is the logic word, which
+// takes the place of its channel in the row.
+TEST_F(LancementTest, PowerAnalysisRowWithTheLogicWord) {
+  const t_ParamEPA avant = BitValeur[3];
+  Config.Valid_Epa_1000 = 1;
+  Config.C.SavNbParametres = 4;
+  Config.EchantREC_EPA = c1msec;
+  for (uint32_t genre : {8u, 1u}) {
+    SCOPED_TRACE(genre);
+    Poser(cAcquisTransArret);
+    BitValeur[3].Mot = genre;
+    LANCEMENT_ACQUISITION();
+    EXPECT_EQ(Nb_Voie_Enreg, 4);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_TRUE(TST_B_ONOFF(BlocCourant.OnOffREC, ch)) << ch;
+    EXPECT_EQ(TST_B_ONOFF(BlocCourant.OnOffREC, 3), genre != 8u);
+    EXPECT_EQ(BlocCourant.OnOffREC.VarVoieSup, genre == 8u ? 1 : 0);
+    EXPECT_EQ(ValidMem, 4321);
+  }
+  BitValeur[3] = avant;
 }
 
 TEST_F(LancementTest, PreTriggerAndSpeedDecisions) {
@@ -187,6 +235,20 @@ TEST_F(LancementTest, RecordKeyInEachState) {
   LancementTriggerManuel.store(0);
   FORCE_DECLENCHEMENT();
   EXPECT_EQ(LancementTriggerManuel.load(), 1);
+}
+
+// The guard of the pages that need the memory: refused while a trace or an acquisition runs.
+TEST_F(LancementTest, MemoryPagesRefusedWhileATraceOrAnAcquisitionRuns) {
+  EXPECT_FALSE(ERREUR_ACQUIS());
+  LANCEMENT_ACQUISITION();
+  EXPECT_TRUE(ERREUR_ACQUIS());
+  ABORT_ACQUIS();
+  EXPECT_TRUE(ERREUR_ACQUIS());   // ended, the follow-on still to run
+  Poser(cAcquisTransArret);
+  ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
+  EXPECT_TRUE(ERREUR_ACQUIS());
+  ConfBase.EtatTracer = cTracer_Arret;
+  EXPECT_FALSE(ERREUR_ACQUIS());
 }
 
 TEST_F(LancementTest, AbortInFileModeBeforeTheTriggerLeavesAnEmptyFile) {

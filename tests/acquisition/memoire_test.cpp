@@ -354,4 +354,33 @@ TEST_F(memoireTest, PreTriggerAndPostTriggerCounts) {
   SuiteAcquisition.store(0);
 }
 
+// A function channel of the recorded set is not stored: the row holds only its inputs (the
+// launch added the inputs its script reads), as many words as the row counts.
+TEST_F(memoireTest, FunctionChannelsOfTheSetAreNotStored) {
+  Lancer({8, 14}, c1msec);
+  BlocCourant.OnOffREC.A[72 / 32] |= 1u << (72 % 32);
+  BlocCourant.OnOffREC.A[80 / 32] |= 1u << (80 % 32);
+  StepSamples(10);
+  EXPECT_EQ(Ptr_Acquisition.load() - Adr_Debut_Acquisition, 2 * Nb_Voie_Enreg);
+  EXPECT_EQ(Ligne(1, 1), TabLecEntree[14]);
+}
+
+// A live template test goes back to waiting for a trigger at the end of its post-trigger until
+// the template test saw the block leave the template; then the acquisition ends.
+TEST_F(memoireTest, LiveTemplateTestWaitsAgainUntilTheBlockLeftTheTemplate) {
+  Lancer({8, 14}, c1msec);
+  GabaritATester = 1;
+  for (char sorti : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(sorti));
+    TriggerGabarit = sorti;
+    SAV_AcquisTrans(cAcqTransApresDecl);
+    NombreApresTrigger.store(1);
+    CompteurMem = 1;
+    IT_ACQUIS_200();
+    EXPECT_EQ(ConfBase.AcquisTrans, sorti ? cAcqTransTermine : cAcqTransAttenteDecl);
+  }
+  GabaritATester = 0;
+  TriggerGabarit = 0;
+}
+
 }  // namespace

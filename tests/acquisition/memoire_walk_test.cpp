@@ -12,6 +12,7 @@
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/fin_acquisition.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
@@ -22,6 +23,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule.h"
+#include "remote/var_itf.h"
 #include "storage/services.h"
 #include "support/temproot.h"
 
@@ -87,8 +89,10 @@ TEST_F(memoireWalkTest, PreTriggerForcedTriggerAndPostTriggerRows) {
   Config.TrigDepart.Trigger.VoieTrigger = 14;   // edge above 30000: already true
   ValTriggerNormer[14][0] = 30000;
   Echantillon();
+  RegEtatAlarm.store(0);
   LANCEMENT_ACQUISITION();
   ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransAvantDecl);
+  EXPECT_EQ(RegEtatAlarm.load() & 96, 32);   // launch reported to the remote status
   ASSERT_EQ(TypeAcquisition.load(), cAcqLente);
   ASSERT_EQ(Nb_Voie_Enreg, 2);
   ASSERT_EQ(Longueur_Acquisition, 499920);
@@ -122,6 +126,11 @@ TEST_F(memoireWalkTest, PreTriggerForcedTriggerAndPostTriggerRows) {
   for (int k = 0; k < 25 && ConfBase.AcquisTrans != cAcquisTransArret; ++k) Echantillon();
   EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret);
   EXPECT_EQ(SuiteAcquisition.load(), 1);
+  // The follow-on keeps the bank's description and reports the end.
+  for (int k = 0; k < 20 && SuiteAcquisition.load() != 0; ++k) SUITE_ACQUISITION_AUXIL();
+  EXPECT_EQ(SuiteAcquisition.load(), 0);
+  EXPECT_EQ(std::memcmp(&SauveDefbloc[BanqueSort], &BlocCourant, sizeof BlocCourant), 0);
+  EXPECT_EQ(RegEtatAlarm.load() & 96, 96);
   // Every stored row: channel 14 constant, channel 8 up by 100 (5 samples) or restarted.
   for (int64_t r = 1; r < banque / 2; ++r) {
     ASSERT_EQ(TabMemoireRAM[debut + 2 * r + 1], 56596) << r;

@@ -136,7 +136,7 @@ TEST_F(memoireXilTest, SoftwareTriggerToldToTheFpgaThenRowsCounted) {
   EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
   EXPECT_EQ(CommandeAcqu_Save.ECR_Acquisition & 3u, 3u);
   EXPECT_NE(LEC_REG_LEC(OFS_LEC(Lec_StatusAcquisition)) & SIM_ACQ_TRIGGERED, 0u);
-  EXPECT_EQ(BlocCourant.PositionTrigger, 600);
+  EXPECT_EQ(static_cast<int64_t>(BlocCourant.PositionTrigger), 600);
   dev.Advance(1000);             // 100 rows more
   TEST_ACQUIS_RAPIDE();
   EXPECT_EQ(Ptr_Acquisition.load(), 800);

@@ -13,6 +13,7 @@
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
+#include "core/option_vars.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/ticks.h"
@@ -20,6 +21,7 @@
 #include "core/varconfbase.h"
 #include "display/reticule.h"
 #include "paper/services.h"
+#include "power/epa_tables.h"
 #include "platform/bus.h"
 #include "platform/clock.h"
 #include "storage/enreg_direct.h"
@@ -513,6 +515,69 @@ TEST_F(triggersTest, SecondTrigger) {
   IT_ACQUIS_5ms();
   EXPECT_EQ(DemDeuxiemeTrigger, 1);
   DemDeuxiemeTrigger = 0;
+}
+
+// Power-analysis mode: the trigger channel is a power parameter. A parameter of kind 7 tests
+// the input channel of its descriptor; another kind compares its value in its unit (code x one
+// code step) with the physical threshold.
+TEST_F(triggersTest, PowerAnalysisParameterThresholds) {
+  const t_ParamEPA avant = BitValeur[2];
+  const float coefAvant = BlocEPACourant.Param[2].Coef_Ep_Mem;
+  const uint16_t valeurAvant = Valeur_Epa[2];
+  Config.Valid_Epa_1000 = 1;
+  tTrigger_7381_1& t = Config.TrigDepart.Trigger;
+  t.VoieTrigger = 2;
+  t.Front_Niveau = 1;
+  // Kind 7 on input 5: the input's code against the input's threshold.
+  BitValeur[2].Mot = 7u | (5u << 10);
+  ValTriggerNormer[5][0] = 30000;
+  ValTriggerNormer[2][0] = 0;   // the parameter's own slot is not what is tested
+  TabLecEntree[2] = 60000;
+  TabLecEntree[5] = 20000;
+  EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 0);
+  TabLecEntree[5] = 40000;
+  EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 1);
+  // A computed parameter: 100 codes of 0.5 make 50 in the parameter's unit.
+  BitValeur[2].Mot = 1u;
+  Valeur_Epa[2] = 100;
+  BlocEPACourant.Param[2].Coef_Ep_Mem = 0.5f;
+  struct Cas {
+    float seuil;
+    char dessous;
+    char attendu;
+  };
+  for (const Cas& c : {Cas{40.0f, 0, 1}, Cas{60.0f, 0, 0}, Cas{40.0f, 1, 0}, Cas{60.0f, 1, 1}}) {
+    Config.TrigEnt[2][0] = c.seuil;
+    t.FrontTrigEnt = c.dessous;
+    EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), c.attendu) << c.seuil << " below " << int(c.dessous);
+  }
+  // A parameter number past the parameters never fires.
+  t.VoieTrigger = NB_PARAM_EPA;
+  t.FrontTrigEnt = 1;
+  EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 0);
+  BitValeur[2] = avant;
+  BlocEPACourant.Param[2].Coef_Ep_Mem = coefAvant;
+  Valeur_Epa[2] = valeurAvant;
+}
+
+// The memory stop in power-analysis mode is tested only when the power triggers are offered.
+TEST_F(triggersTest, MemoryStopInPowerAnalysisNeedsItsTriggers) {
+  const char trigEpa = ValiditeTrigEPA;
+  Config.ModeAcqui = 1;
+  Config.Valid_Epa_1000 = 1;
+  Config.TrigDepart.Type = 1;
+  Config.TrigArret.Type = 1;
+  Config.TrigArret.Trigger.VoieOuLogique = 1;   // all bits masked: always true
+  Config.TrigArret.Trigger.TrigLogiqueORAND = 0;
+  Config.TrigArret.Trigger.TriggerLogique.Masque = 0xFFFF;
+  Config.TrigArret.Trigger.Front_Niveau = 1;
+  for (char offert : {0, 1}) {
+    ValiditeTrigEPA = offert;
+    ConfBase.AcquisTrans = cAcqTransApresDecl;
+    TEST_DECLENCHEMENT_ARRET_MEM();
+    EXPECT_EQ(ConfBase.AcquisTrans, offert ? cAcqTransTermine : cAcqTransApresDecl);
+  }
+  ValiditeTrigEPA = trigEpa;
 }
 
 }  // namespace
