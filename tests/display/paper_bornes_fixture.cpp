@@ -87,7 +87,9 @@ void PaperScaleTest::SetUp() {
   Compteur_IT625 = 0;
   PosMotFloat = 0;
   RapportMoteur = 1;
+  VraiHautReticPap = 10000;
   INITIALISE_MOTEUR();
+  PosTraceImp = 250;   // the edge ruler on byte 251
   for (int c = 0; c < 96; ++c) {
     MinVoie[c] = 0.0f;
     MaxVoie[c] = 10.0f;

@@ -207,6 +207,48 @@ TEST_F(PaperScaleBitmap, BordersOfTheTwoSendersAndTheLogicNames) {
   EXPECT_EQ(PtCarBorneBMP.load(), 0);
 }
 
+TEST_F(PaperScaleBitmap, WholeLayoutTakesTheWidestBandAndCapsTheRows) {
+  // Band 0 holds channel 0; band 1 channels 1 and 2 with different scales, so two columns.
+  Config.ReticEcran.NombreDEcran = 2;
+  for (int c : {0, 1, 2}) AJOUT_ONOFF(&Config.OnOffPap, c);
+  Config.ReticEcran.VoieSpecEcran[0] = 1;
+  Config.ReticEcran.VoieSpecEcran[1] = 2;
+  Config.ReticEcran.VoieSpecEcran[2] = 2;
+  MaxVoie[2] = 3.0f;
+  PosEcrMin[0] = 0;
+  PosEcrMax[0] = 40;
+  PosEcrMin[1] = 50;
+  PosEcrMax[1] = 100;
+  NombreInter[0] = 4;
+  NombreInter[1] = 5;
+  const int bande0 = AFF_BORNE_(0);
+  const int bande1 = AFF_BORNE_(1);
+  ASSERT_GT(bande1, bande0);
+  ValiditeCurseur = 1;
+  INIT_BORNES();
+  ValiditeCurseur = 0;
+  EXPECT_EQ(LongueurMaxBorneBMP.load(), bande1);
+  EXPECT_EQ(CallCount("INIT_BORNE_CURSEUR"), 1);
+  EXPECT_EQ(TypeBorneBMP, 1);
+  EXPECT_EQ(PtCarBorneBMP.load(), 0);
+
+  // Every channel in one band, each on its own scale: far more than 4800 rows are asked for;
+  // the rows sent stop at 4799 and nothing is drawn past the last row.
+  Config.ReticEcran.NombreDEcran = 1;
+  Config.OnOffPap.ValiditeFonction = 0;
+  for (int c = 0; c < 72; ++c) {
+    AJOUT_ONOFF(&Config.OnOffPap, c);
+    Config.ReticEcran.VoieSpecEcran[c] = 1;
+    MaxVoie[c] = 1.0f + static_cast<float>(c);
+  }
+  PosEcrMin[0] = 0;
+  PosEcrMax[0] = 250;
+  INIT_BORNES();
+  EXPECT_EQ(LongueurMaxBorneBMP.load(), NB_LIGNES_BORNE_BMP - 1);
+  for (int r = NB_LIGNES_BORNE_BMP; r < NB_LIGNES_TAB_BORNE; ++r)
+    for (int w = 0; w < NB_MOT_TETE; ++w) ASSERT_EQ(TabBorneBMP[r][w], 0u) << r;
+}
+
 using PaperScaleSend = PaperScaleTest;
 
 TEST_F(PaperScaleSend, RowsBecomeHeadLinesThenTheEndIsAsked) {
