@@ -326,11 +326,10 @@ void RELANCER_ACQUISITION() {
 void PLUS_D_ACQUISITION() {
     NoteCall("PLUS_D_ACQUISITION");
     Etat(0);
-    if (fichiervide == 1) {
-        // An acquisition aborted before its trigger leaves no file behind.
-        fichiervide = 0;
-        NoteCall("FICHIER_VIDE_EFFACE");
-    }
+    FERMER_FICHIER_LENT();
+    // An acquisition aborted before its trigger leaves no file behind: the recording code
+    // removed the empty file when it closed it.
+    fichiervide = 0;
     if (!ModeMemoire()) return;
     ContexteGraphique.FreezeEcran = 1;
     ContexteIHM.Contexte_Touche = cFenetreUnique;

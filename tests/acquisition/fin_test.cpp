@@ -136,7 +136,7 @@ TEST_F(FinTest, AllOptionsOffEndsWithTheMemoryShown) {
       "SUITE_ACQUISITION_MEMOIRE_1",
       "SAUVEGARDE_FIN_MEM",        "TRACE_FIN_MEM",             "SAUVE_FICHIER_CSV",
       "SAUVE_FICHIER_SERVEUR",     "RELANCER_ACQUISITION",      "PLUS_D_ACQUISITION",
-      "RETOUR_BLOC"};
+      "FERMER_FICHIER_LENT",       "RETOUR_BLOC"};
   std::vector<std::string> vu;
   for (const std::string& c : CallSequence())
     for (const std::string& a : attendu)
