@@ -83,7 +83,9 @@ void INITIALISE_MOTEUR() {
     AutoriseMoteur.store(1, std::memory_order_relaxed);
     // The edge ruler sits at the top millimetre of the grid (250 on the 250 mm paper), between
     // the centimetre numbers (byte 250) and the title (bytes 252-255).
-    if (RapportPapiermm != 0) PosTraceImp = static_cast<uint16_t>(VraiHautReticPap / RapportPapiermm);
+    // Only once the paper geometry is known.
+    if (RapportPapiermm != 0 && VraiHautReticPap != 0)
+        PosTraceImp = static_cast<uint16_t>(VraiHautReticPap / RapportPapiermm);
 }
 
 void ENVOYER_VALEUR_MOTEUR() {

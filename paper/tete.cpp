@@ -17,11 +17,13 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "customer/services.h"
 #include "display/bornes_papier.h"
 #include "display/reticule_papier.h"
 #include "display/tabcyc.h"
 #include "paper/services.h"
 #include "paper/textes.h"
+#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/bus.h"
 
@@ -76,13 +78,16 @@ uint8_t DecalageMasquePuissance;
 
 int Vitesse() { return static_cast<int>(VitMoteur.load(std::memory_order_relaxed)); }
 
-// Kind 1 (F(t)): the curve, logic-track and text layers are built, the line is composed and
-// the screen chart is told that a new line is ready.
+// Kind 1 (F(t)): the curve, logic-track and text layers are built, the customer modes add
+// their marks, the line is composed and the screen chart is told that a new line is ready.
 void LigneFt() {
     CALCUL_VECTEURS();
     VOIES_LOGIQUES_FT();
     TEXTES_FT();
     TEST_DECL_ANNOT();
+    if (Vodor != 0) MARQ_VODOR();
+    if (Vezezivo != 0) MARQUEUR_VEZEZIVO();
+    if (DiriVudi != 0) MARQUEUR_DIRI();
     CALC_MOTS_TETE();
     CALC_ECRAN();
 }

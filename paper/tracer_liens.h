@@ -1,6 +1,7 @@
-// Entries that the trace key, the stop and the paper labels call and that later work provides:
-// the file manager's way out, the SENT/PWM sample-period check, the customer modes' disk-space
-// keeper, remote control, label hold and paper marks, and the title-block image. Pending bodies in
+// Entries that the trace key, the stop, the paper labels and the time-plot line call and that
+// later work provides: the file manager's way out, the SENT/PWM sample-period check, the
+// customer modes' disk-space keeper, remote control, label hold and paper marks, and the
+// title-block image. Pending bodies in
 // paper/tracer_liens_pending.cpp.
 #pragma once
 
@@ -18,5 +19,10 @@ extern char ArretAffNumeroDiri;
 // The Diri and Vezezivo paper marks are reset when a trace is armed.
 void INIT_MARQ_DIRI();
 void INIT_MARQ_VEZEZIVO();
+// Customer marks added to a time-plot dot line after its texts, before it is composed (head
+// tick), each called only in its own mode.
+void MARQ_VODOR();
+void MARQUEUR_VEZEZIVO();
+void MARQUEUR_DIRI();
 // Title-block image printed at the end of a short trace in the Vuziduzo mode.
 void CARTOUCHE_BMP();

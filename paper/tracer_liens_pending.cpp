@@ -1,6 +1,6 @@
-// Pending bodies of the entries the trace key calls (see paper/tracer_liens.h): each records
-// its call and gives the neutral answer, so a trace is never refused by them until the file
-// manager, the SENT inputs and the customer modes land.
+// Pending bodies of the entries of paper/tracer_liens.h: each records its call (except the
+// head tick's) and gives the neutral answer, so a trace is never refused and no mark is added
+// until the file manager, the SENT inputs and the customer modes land.
 #include "paper/tracer_liens.h"
 
 #include "platform/calllog.h"
@@ -13,4 +13,8 @@ bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
 char TST_PLACE_SNEMA() { NoteCall("TST_PLACE_SNEMA"); return 0; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
 void INIT_MARQ_VEZEZIVO() { NoteCall("INIT_MARQ_VEZEZIVO"); }
+// The head tick calls these: they note no call.
+void MARQ_VODOR() {}
+void MARQUEUR_VEZEZIVO() {}
+void MARQUEUR_DIRI() {}
 void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }
