@@ -29,6 +29,7 @@
 #include "remote/confensup.h"
 #include "remote/services.h"
 #include "settings/services.h"
+#include "storage/acquis_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
@@ -164,6 +165,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     RESET_INTEGRALE();
     RESET_COMPTEUR_IMPULS();
     RESET_SCOPE();
+    RAZ_CARTE_TEMPS();
     OscilloAcqXilinx = 0;
     // 2. Recorded set and row.
     Nb_Voie_Enreg = CALCUL_NOMBRE_DE_VOIE_ENREG(&BlocCourant.OnOffREC);
@@ -309,6 +311,7 @@ void T_ACQUISITION() {
 
 void ABORT_ACQUIS() {
     FORCE_DECLENCHE();
+    RAZ_CARTE_TEMPS();
     const tAcquisTrans etat = Etat();
     if (etat != cAcquisTransArret) {
         if (Config.ModeFichier == 1 && (etat == cAcqTransAvantDecl || etat == cAcqTransAttenteDecl)) {

@@ -1,5 +1,5 @@
 // Acquisition straight to a file, acquisition side: the chunk of an FPGA step by row width,
-// the step divider, and the time-card correction of the software engine (a refused 12 s step
+// the end of the file pre-trigger, the step divider, and the time-card correction of the software engine (a refused 12 s step
 // and the re-synchronisation after it, a drift of 10 samples, nothing at the 100 us base).
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/fpga_regs.h"
 #include "remote/services.h"
 #include "storage/acquis_fichier.h"
+#include "storage/anneau_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/liens_acquisition.h"
 #include "storage_fixture.h"
@@ -31,6 +32,42 @@ TEST(ChunkTest, ChunkOfAnFpgaStepByRowWidth) {
         {20000000, 11, 2047980}, {1000, 4, 992},        {15, 4, 0},             {0, 4, 0},
     };
     for (const auto& c : cas) EXPECT_EQ(TAILLE_MORCEAU_XIL(c.d, c.n), c.morceau) << c.d << " " << c.n;
+}
+
+class PreTriggerFichierTest : public StockageTest {
+ protected:
+    void TearDown() override {
+        PointFlopEcr.store(0);
+        UnTourMemFichier.store(0);
+        StockageTest::TearDown();
+    }
+};
+
+// End of the file pre-trigger: with a start trigger of type 1, more than PreTriggerFile x 100 rows
+// of the recorded width in the ring, or a ring that wrapped; with any other start, anything
+// written.
+TEST_F(PreTriggerFichierTest, EndOfTheFilePreTrigger) {
+    const struct {
+        char type;
+        uint32_t pre;
+        int largeur;
+        int32_t ecrits;
+        char tour;
+        bool fin;
+    } cas[] = {
+        {1, 3, 4, 1200, 0, false}, {1, 3, 4, 1201, 0, true}, {1, 3, 7, 2100, 0, false}, {1, 3, 7, 2107, 0, true},
+        {1, 3, 4, 8, 1, true},     {1, 0, 4, 0, 0, false},   {1, 0, 4, 4, 0, true},     {0, 3, 4, 0, 0, false},
+        {0, 3, 4, 4, 0, true},     {3, 3, 4, 4, 0, true},    {2, 3, 4, 0, 1, true},
+    };
+    for (const auto& c : cas) {
+        Config.TrigDepart.Type = c.type;
+        Config.PreTriggerFile = c.pre;
+        Nb_Voie_Enreg = c.largeur;
+        PointFlopEcr.store(c.ecrits);
+        UnTourMemFichier.store(c.tour);
+        EXPECT_EQ(TESTER_FIN_PRE_TRIGGER(), c.fin)
+            << "type " << int(c.type) << " pre " << c.pre << " N " << c.largeur << " words " << c.ecrits;
+    }
 }
 
 class XilDiviseurTest : public StockageTest {

@@ -181,13 +181,31 @@ TEST_F(MoteurFichierTest, LevelOnChannelZeroStartsTheFileWithItsPreTrigger) {
     ValTriggerNormer[0][0] = 65535;
 }
 
+// The time-card counters of a previous acquisition are cleared at the launch and at the abort.
+void CarteTempsSale() {
+    CompteurSecondeIrig = AncienCompteurSecondeIrig = CompteurDepartIrig = 1234;
+    PremierFrontIrig = PremiereSync = ErreurFrontIrig = 1;
+    NombrePointsCorriges = 7;
+    DemandeCorrection = 1;
+    CorrigePeriode = 3;
+}
+bool CarteTempsVide() {
+    return CompteurSecondeIrig == 0 && AncienCompteurSecondeIrig == 0 && CompteurDepartIrig == 0 &&
+           PremierFrontIrig == 0 && PremiereSync == 0 && ErreurFrontIrig == 0 && NombrePointsCorriges == 0 &&
+           DemandeCorrection == 0 && CorrigePeriode == 0;
+}
+
 TEST_F(MoteurFichierTest, AbortedBeforeItsTriggerLeavesNoFile) {
+    CarteTempsSale();
     LANCEMENT_ACQUISITION();
+    EXPECT_TRUE(CarteTempsVide()) << "at the launch";
     ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
     const std::string fichier = Fichier();
     Echantillons(0, 3000);
     ASSERT_TRUE(HostFileExists(fichier));
+    CarteTempsSale();
     ABORT_ACQUIS();
+    EXPECT_TRUE(CarteTempsVide()) << "at the abort";
     Echantillons(3000, 3500);
     EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
     EXPECT_FALSE(HostFileExists(fichier));
