@@ -48,6 +48,7 @@
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
+#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/sound.h"
@@ -115,6 +116,7 @@ void T_TRACER() {
         }
     }
     if (ConfBase.AcquisTrans != 0) {
+        RAZ_PAGE();
         DEMANDE_AFFICH_STATUS();
         AFF_FT_OU_PARTIEL();
         return;
