@@ -3,6 +3,7 @@
 // speed and the annotation positions of a band.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/vecteurs.h"
+#include "storage/noms.h"
+#include "storage/services.h"
 
 namespace {
 
@@ -127,6 +130,39 @@ TEST_F(PaperStrings, TitleWithRelativeClockSpeedAndUserText) {
   ASSERT_LE(titre.size(), 199u);
   EXPECT_EQ(titre.substr(titre.size() - 126), " " + std::string(125, 'x')) << "the whole user title";
   EXPECT_EQ(std::string(TitreTrace, 16), "\xB5" "00:01:15 1mm/h\xB8");
+}
+
+// A memory trace: the trigger text, the name of the recording traced from its file, the trigger
+// date and the time scale, per centimetre of paper, or per division on a BMP page, or none when
+// the paper output leaves it out.
+TEST_F(PaperStrings, MemoryTraceTitleWithFileNameAndTimeScale) {
+  ConfBase.ModeTracer = 1;
+  ModeRecuperationFichierREC = 1;
+  std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "%s", "essai  ");
+  std::memset(Config.MessTitre, 0, sizeof Config.MessTitre);
+  Config.SortiePapier = 0;
+  Config.Papier_A4 = 0;
+  const auto titre = [] {
+    INIT_CHAINE_TITRE();
+    return std::string(TitreTrace);
+  };
+  const auto finit = [](const std::string& t, const std::string& fin) {
+    return t.size() >= fin.size() && t.compare(t.size() - fin.size(), fin.size(), fin) == 0;
+  };
+  std::string t = titre();
+  EXPECT_NE(t.find("File=essai "), std::string::npos) << t;
+  EXPECT_TRUE(finit(t, "/cm")) << t;
+  Config.Papier_A4 = 1;
+  t = titre();
+  EXPECT_TRUE(finit(t, "/div")) << t;
+  Config.SortiePapier = 1;
+  t = titre();
+  EXPECT_FALSE(finit(t, "/div") || finit(t, "/cm")) << t;
+  ModeRecuperationFichierREC = 0;
+  EXPECT_EQ(titre().find("File="), std::string::npos);
+  Config.SortiePapier = 0;
+  Config.Papier_A4 = 0;
+  ConfBase.ModeTracer = 0;
 }
 
 TEST_F(PaperStrings, LogicTrackLayout) {
