@@ -1,11 +1,21 @@
 // The recorder program for end-to-end tests.
 #include "support/recorder.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "acquisition/board_tables.h"
+#include "support/assets.h"
+#include "support/temproot.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -71,4 +81,70 @@ bool WaitStarted(RecorderProcess& proc, int timeout_ms) {
     usleep(50000);
   }
   return false;
+}
+
+std::string NewRecorderRoot(const std::string& tag) {
+  const char* tmp = getenv("TMPDIR");
+  std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + tag + "-XXXXXX";
+  if (mkdtemp(&modele[0]) == nullptr) return "";
+  std::error_code ec;
+  const std::string root = fs::canonical(modele, ec).string();
+  if (ec || !CopyAssetsToRoot(root)) return "";
+  fs::create_directories(root + "/var/log", ec);
+  return ec ? "" : root;
+}
+
+void RemoveRecorderRoot(const std::string& root) {
+  const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+  if (root.empty() || (garder && std::string(garder) == "1")) return;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  fs::remove(root + ".stderr", ec);
+}
+
+bool GiveRestartMarks(const std::string& root, const std::string& rcLocal) {
+  std::error_code ec;
+  fs::create_directories(root + "/etc/rc.d", ec);
+  return !ec && WriteHostFile(root + "/root/relance", "") &&
+         WriteHostFile(root + "/root/vkr7395/zudazi/rc.local", rcLocal);
+}
+
+bool GiveSerialNumber(const std::string& root, uint32_t serial) {
+  tConfApp app = {};
+  app.NumSerieAppareil = serial;
+  return WriteHostFile(root + "/root/vkr7395/zudazi/recappnew",
+                       std::string(reinterpret_cast<const char*>(&app), sizeof app));
+}
+
+int FreeTcpPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return -1;
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t l = sizeof a;
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l) == 0;
+  close(s);
+  return ok ? ntohs(a.sin_port) : -1;
+}
+
+bool GiveOwnPort(const std::string& root, const std::string& moreOptions) {
+  const int port = FreeTcpPort();
+  return port > 0 && WriteHostFile(root + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n") &&
+         WriteHostFile(root + "/root/vkr7395/conf/option.dat",
+                       "PORT=" + std::to_string(port) + "\n" + moreOptions);
+}
+
+void RecorderScreenTest::SetUp() {
+  XDisplayTest::SetUp();
+  root_ = NewRecorderRoot(RootTag());
+  ASSERT_FALSE(root_.empty());
+}
+
+void RecorderScreenTest::TearDown() {
+  xvfb_.SaveScreenIfFailed();
+  prog_.Stop();
+  XDisplayTest::TearDown();
+  RemoveRecorderRoot(root_);
 }

@@ -2,10 +2,12 @@
 // with the status file on, its status read back, and the wait for the end of its start-up.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/xdisplay.h"
 #include "xharness/process.h"
 
 class RecorderProcess {
@@ -42,3 +44,32 @@ class RecorderProcess {
 // Polls the status file every 50 ms for fin_demarrage=1; false on time-out or when the program
 // has ended.
 bool WaitStarted(RecorderProcess& proc, int timeout_ms);
+
+// A fresh sandbox root for the recorder program under $TMPDIR ("<tag>-XXXXXX"), with the assets
+// in place and /var/log made; "" on failure.
+std::string NewRecorderRoot(const std::string& tag);
+// Removes a root of NewRecorderRoot and its .stderr, unless VKR_KEEP_TEST_ROOT=1.
+void RemoveRecorderRoot(const std::string& root);
+// What the start script leaves for a watchdog restart: the restart mark, the kept rc.local and
+// /etc/rc.d.
+bool GiveRestartMarks(const std::string& root, const std::string& rcLocal = "#!/bin/sh\n# relance\n");
+// An instrument serial number in the device file, so the start page has nothing to report.
+bool GiveSerialNumber(const std::string& root, uint32_t serial = 4321);
+// A loopback TCP port nobody listens on now.
+int FreeTcpPort();
+// The identity file and option.dat with a TCP port of this run's own, then moreOptions: the
+// options apply with an identity file only, and without a port of its own the remote server
+// would take the default one that the other recorders of a parallel run hold.
+bool GiveOwnPort(const std::string& root, const std::string& moreOptions = "");
+
+// Fixture: a private Xvfb, a fresh recorder root (RootTag names it) and the program, stopped and
+// the root removed at the end (the screen saved first when the test failed).
+class RecorderScreenTest : public XDisplayTest {
+ protected:
+  virtual std::string RootTag() const { return "vkr-e2e"; }
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string root_;
+  RecorderProcess prog_;
+};

@@ -9,46 +9,24 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "core/type_7381_1.h"
-#include "support/assets.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-class RepriseAcquisition : public XDisplayTest {
+class RepriseAcquisition : public RecorderScreenTest {
  protected:
+  std::string RootTag() const override { return "vkr-reprise"; }
   void SetUp() override {
-    XDisplayTest::SetUp();
-    const char* tmp = getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-reprise-XXXXXX";
-    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-    root_ = fs::canonical(modele).string();
-    ASSERT_TRUE(CopyAssetsToRoot(root_));
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/relance", ""));
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/rc.local", "#!/bin/sh\n# relance\n"));
-    fs::create_directories(root_ + "/etc/rc.d");
-    fs::create_directories(root_ + "/var/log");
-  }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    prog_.Stop();
-    XDisplayTest::TearDown();
-    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-    if (!(garder && std::string(garder) == "1")) {
-      std::error_code ec;
-      fs::remove_all(root_, ec);
-      fs::remove(root_ + ".stderr", ec);
-    }
+    RecorderScreenTest::SetUp();
+    ASSERT_TRUE(GiveRestartMarks(root_));
   }
   bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {}); }
   std::string Base() const { return root_ + "/root/vkr7395/confbase.bin"; }
@@ -97,8 +75,6 @@ class RepriseAcquisition : public XDisplayTest {
     return EtatAcquisition() == etat;
   }
 
-  std::string root_;
-  RecorderProcess prog_;
 };
 
 TEST_F(RepriseAcquisition, TriggeredAcquisitionIsRelaunchedAndForced) {

@@ -5,82 +5,36 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "acquisition/board_tables.h"
-#include "support/assets.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// A TCP port nobody listens on, for the remote-control server of this run.
-int PortLibre() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t l = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
 bool Rouge(uint32_t rgb) { return ((rgb >> 16) & 255) > 200 && ((rgb >> 8) & 255) < 60 && (rgb & 255) < 60; }
 
-class SimDeviceEndToEnd : public XDisplayTest {
+class SimDeviceEndToEnd : public RecorderScreenTest {
  protected:
+  std::string RootTag() const override { return "vkr-sim"; }
   void SetUp() override {
-    XDisplayTest::SetUp();
-    const char* tmp = getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-sim-XXXXXX";
-    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-    root_ = fs::canonical(modele).string();
-    ASSERT_TRUE(CopyAssetsToRoot(root_));
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/relance", ""));
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/rc.local", "#!/bin/sh\n# relance\n"));
-    fs::create_directories(root_ + "/etc/rc.d");
-    fs::create_directories(root_ + "/var/log");
+    RecorderScreenTest::SetUp();
     // An instrument serial number and a port of its own: nothing else to report.
-    tConfApp app = {};
-    app.NumSerieAppareil = 4321;
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/recappnew",
-                              std::string(reinterpret_cast<const char*>(&app), sizeof app)));
-    // The options apply with an identity file only; without its own port the server would take
-    // the default one, which the other recorders of a parallel test run hold too.
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n"));
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat",
-                              "PORT=" + std::to_string(PortLibre()) + "\n"));
-  }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    prog_.Stop();
-    XDisplayTest::TearDown();
-    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-    if (!(garder && std::string(garder) == "1")) {
-      std::error_code ec;
-      fs::remove_all(root_, ec);
-      fs::remove(root_ + ".stderr", ec);
-    }
+    ASSERT_TRUE(GiveRestartMarks(root_));
+    ASSERT_TRUE(GiveSerialNumber(root_));
+    ASSERT_TRUE(GiveOwnPort(root_));
   }
   bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}); }
   std::vector<std::string> Journal() {
@@ -114,8 +68,6 @@ class SimDeviceEndToEnd : public XDisplayTest {
     XSync(d, False);
   }
 
-  std::string root_;
-  RecorderProcess prog_;
 };
 
 TEST_F(SimDeviceEndToEnd, DiscoveryCleanStartQuitThenAMissingBitstreamShowsTheBand) {

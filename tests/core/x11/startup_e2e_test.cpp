@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/assets.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
@@ -91,33 +90,14 @@ Fenetre TrouverFenetre(Display* d, const char* nom) {
   return f;
 }
 
-class startupEndToEnd : public XDisplayTest {
+class startupEndToEnd : public RecorderScreenTest {
  protected:
   void SetUp() override {
-    XDisplayTest::SetUp();
-    const char* tmp = getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-    root_ = fs::canonical(modele).string();
-    ASSERT_TRUE(CopyAssetsToRoot(root_));
+    RecorderScreenTest::SetUp();
     // The start script's part: restart marker set, previous status files removed.
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/relance", ""));
+    ASSERT_TRUE(GiveRestartMarks(root_, kRcLocal));
     ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/junk.txt", "junk\n"));
     ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/HD/keep.txt", "keep\n"));
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/rc.local", kRcLocal));
-    fs::create_directories(root_ + "/etc/rc.d");
-    fs::create_directories(root_ + "/var/log");
-  }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    prog_.Stop();
-    XDisplayTest::TearDown();
-    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-    if (!(garder && std::string(garder) == "1")) {
-      std::error_code ec;
-      fs::remove_all(root_, ec);
-      fs::remove(root_ + ".stderr", ec);
-    }
   }
   bool Demarrer(const std::vector<std::string>& env = {"VKR_DEMARR_PAUSE_MS=150"}) {
     return prog_.Start(DisplayName(), root_, "DW", env);
@@ -145,8 +125,6 @@ class startupEndToEnd : public XDisplayTest {
     XSync(d, False);
   }
 
-  std::string root_;
-  RecorderProcess prog_;
 };
 
 bool Clair(uint32_t rgb) {

@@ -6,53 +6,26 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/assets.h"
 #include "support/recorder.h"
-#include "support/temproot.h"
-#include "support/xdisplay.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-class RecorderFt : public XDisplayTest {
+class RecorderFt : public RecorderScreenTest {
  protected:
-    void SetUp() override {
-        XDisplayTest::SetUp();
-        const char* tmp = getenv("TMPDIR");
-        std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-display-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-        root_ = fs::canonical(modele).string();
-        ASSERT_TRUE(CopyAssetsToRoot(root_));
-    }
-    void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
-        prog_.Stop();
-        XDisplayTest::TearDown();
-        const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-        if (!(garder && std::string(garder) == "1")) {
-            std::error_code ec;
-            fs::remove_all(root_, ec);
-            fs::remove(root_ + ".stderr", ec);
-        }
-    }
+    std::string RootTag() const override { return "vkr-display-e2e"; }
     std::vector<uint32_t> Zone(int x, int y, int w, int h) {
         std::vector<uint32_t> v;
         EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, w, h, &v));
         return v;
     }
-
-    std::string root_;
-    RecorderProcess prog_;
 };
 
 TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {

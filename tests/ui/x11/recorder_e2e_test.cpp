@@ -12,52 +12,26 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
-#include "support/assets.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
-#include "support/xdisplay.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-class RecorderDispatch : public XDisplayTest {
+class RecorderDispatch : public RecorderScreenTest {
  protected:
-  void SetUp() override {
-    XDisplayTest::SetUp();
-    const char* tmp = getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-ui-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-    root_ = fs::canonical(modele).string();
-    ASSERT_TRUE(CopyAssetsToRoot(root_));
-  }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    prog_.Stop();
-    XDisplayTest::TearDown();
-    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-    if (!(garder && std::string(garder) == "1")) {
-      std::error_code ec;
-      fs::remove_all(root_, ec);
-      fs::remove(root_ + ".stderr", ec);
-    }
-  }
+  std::string RootTag() const override { return "vkr-ui-e2e"; }
   uint32_t Ecran(int x, int y) {
     uint32_t rgb = 0;
     EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
     return rgb;
   }
-
-  std::string root_;
-  RecorderProcess prog_;
 };
 
 TEST_F(RecorderDispatch, KeysAndPressesReachTheMainLoopDispatch) {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/assets.h"
+#include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
 #include "ui/clavier.h"
@@ -60,22 +60,14 @@ class FixtureXvfb : public XDisplayTest {
  protected:
   void SetUp() override {
     XDisplayTest::SetUp();
-    const char* tmp = getenv("TMPDIR");
-    std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-menu-XXXXXX";
-    ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-    root_ = fs::canonical(modele).string();
-    ASSERT_TRUE(CopyAssetsToRoot(root_));
+    root_ = NewRecorderRoot("vkr-menu");
+    ASSERT_FALSE(root_.empty());
   }
   void TearDown() override {
     xvfb_.SaveScreenIfFailed();
     if (proc_.pid > 0 && !proc_.exited) xh::StopProc(&proc_, 2000);
     XDisplayTest::TearDown();
-    const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-    if (!(garder && std::string(garder) == "1")) {
-      std::error_code ec;
-      fs::remove_all(root_, ec);
-      fs::remove(root_ + ".stderr", ec);
-    }
+    RemoveRecorderRoot(root_);
   }
 
   // Starts the program and waits for its page and the end of its start-up.
