@@ -39,8 +39,11 @@ struct TeteState {
 };
 
 // Dumps are written one at a time; each takes its picture of the lines when it starts, so the
-// last one written holds every line.
-std::mutex verrouVidage;
+// last one written holds every line. Never destroyed: a dump thread may outlive main.
+std::mutex& VerrouVidage() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
 
 // The recorder leaves with _exit, past the atexit handlers: with VKR_PAPER_DUMP the paper is
 // also dumped whenever it stops after new lines, on a thread of its own so that the head tick
@@ -272,7 +275,7 @@ bool SimTeteDumpPng(const char* systemPath) {
 void SimTeteDumpEnv() {
     const char* chemin = std::getenv("VKR_PAPER_DUMP");
     if (chemin == nullptr || chemin[0] == '\0') return;
-    std::lock_guard<std::mutex> lock(verrouVidage);
+    std::lock_guard<std::mutex> lock(VerrouVidage());
     const std::string base(chemin);
     SimTeteDumpPbm((base + ".pbm").c_str());
     SimTeteDumpPng((base + ".png").c_str());
