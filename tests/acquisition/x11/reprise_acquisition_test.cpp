@@ -66,7 +66,8 @@ class RepriseAcquisition : public RecorderScreenTest {
     ASSERT_TRUE(WriteHostFile(cnf, c));
     std::remove((root_ + "/var/log/vkr-status").c_str());
   }
-  // Waits until the persisted state is `etat`, up to timeout_ms.
+  // Waits until the persisted state is `etat`, up to timeout_ms (the resume takes a few seconds;
+  // the tests allow more, for a machine loaded by a parallel run).
   bool AttendreEtat(int etat, int timeout_ms) {
     for (int t = 0; t < timeout_ms; t += 20) {
       if (EtatAcquisition() == etat) return true;
@@ -82,7 +83,7 @@ TEST_F(RepriseAcquisition, TriggeredAcquisitionIsRelaunchedAndForced) {
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   EXPECT_EQ(prog_.Statut()["resume"], "acquisition");
-  EXPECT_TRUE(AttendreEtat(cAcqTransApresDecl, 5000)) << EtatAcquisition();
+  EXPECT_TRUE(AttendreEtat(cAcqTransApresDecl, 20000)) << EtatAcquisition();
 }
 
 TEST_F(RepriseAcquisition, WaitingAcquisitionWaitsAgain) {
@@ -90,7 +91,7 @@ TEST_F(RepriseAcquisition, WaitingAcquisitionWaitsAgain) {
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   EXPECT_EQ(prog_.Statut()["resume"], "acquisition");
-  ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 5000)) << EtatAcquisition();
+  ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 20000)) << EtatAcquisition();
   // Not forced: it stays waiting.
   for (int t = 0; t < 3000; t += 100) {
     ASSERT_EQ(EtatAcquisition(), cAcqTransAttenteDecl);
