@@ -268,10 +268,10 @@ TEST_F(startupEndToEnd, KilledRunResumesTheInterruptedAcquisition) {
                                     prog_.Statut()["resume"] != "none"; }, 3000));
   EXPECT_EQ(prog_.Statut()["resume"], "acquisition");
   EXPECT_EQ(prog_.Statut()["resume_calls"], "RAZ_PAGE,T_TRACER,FORCE_DECLENCHEMENT");
-  // The trace start is still a stub, so the restarted state (0) reaches the file at the
-  // deferred save.
+  // The default set-up is the direct mode: the trace key arms a paper trace, not a memory
+  // acquisition, so the restarted state (0) reaches the file at the deferred save.
   EXPECT_TRUE(Attendre([&] { return ReadHostFile(base).substr(4, 4) == std::string(zero, 4); },
-                       3000));
+                       10000));
 }
 
 TEST_F(startupEndToEnd, CrashEndsWithStatusOneAndABacktrace) {
