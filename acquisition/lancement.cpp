@@ -23,6 +23,7 @@
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/memoire_fenetre.h"
+#include "display/menu_graphique.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
@@ -195,6 +196,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     // 4. Cursor time base: the total duration over the cycle length.
     const double periode = PeriodeUs(VraiEchantRec);
     if (full == 1 && MixteEnCours == 0) {
+        INIT_GRAPHE_ACQUISITION();
         BDT_Curseur = periode > 0 ? periode * Longueur_Acquisition / LongueurCycle : 5000;
         if (BDT_Curseur < 400) BDT_Curseur = 400;
     }
@@ -255,6 +257,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     DecalTrigger = 0;
     OnAEuLeTrigger = 0;
     SAV_AcquisTrans(cAcqTransAvantDecl);
+    if (full == 1 && MixteEnCours == 0) DEMARRER_PAGE_ACQUISITION();
 }
 
 void LANCEMENT_ACQUISITION() {
@@ -286,16 +289,21 @@ void LANCEMENT_ACQUISITION() {
     SAVCONFMEM();
     if (Config.ModeFichier != 1) SAUVE_ENTETE();
     SUITE_LANCEMENT_ACQUISITION(1);
+    MENU_ACQ();
     SET_SRQ_ALARM(32);
 }
 
 void T_ACQUISITION() {
     OnCalculGraphe = 1;
     Config.AfficheMemoireFT = 0;
+    if (Relancer_Automatique == 0) RESET_IHM();
     ContexteGraphique.FreezeEcran = 0;
     RAZ_PAGE();
     ContexteGraphique.PageGraphique = cPG_Acqu;
+    if (Relancer_Automatique == 0) INIT_RECTANGLE_STATUS(1);
+    RAZ_MALLOC();
     ATTENTE_X11();
+    ValiditeCurseur = 0;
     const tAcquisTrans etat = Etat();
     if (etat == cAcquisTransArret) {
         LANCEMENT_ACQUISITION();

@@ -50,12 +50,5 @@ PENDING void MENU_COULEUR_GRAPHE() { NoteCall("MENU_COULEUR_GRAPHE"); }
 PENDING void CHOIX_VOIE_DECL() { NoteCall("CHOIX_VOIE_DECL"); }
 PENDING void FORM_ANNOT_() { NoteCall("FORM_ANNOT_"); }
 
-PENDING void AFFICH_CYCLIQUE_CONFIG() { NoteCall("AFFICH_CYCLIQUE_CONFIG"); }
 PENDING void REFRESH_LED_IRIG() { NoteCall("REFRESH_LED_IRIG"); }
 PENDING void T_RELEASE_OPTION() { NoteCall("T_RELEASE_OPTION"); }
-// The page-reset lines the chart relies on: a zeroed UI context.
-PENDING void RESET_IHM() {
-    NoteCall("RESET_IHM");
-    ContexteIHM = {};
-}
-PENDING void RAZ_MEM() { NoteCall("RAZ_MEM"); }

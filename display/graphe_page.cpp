@@ -511,3 +511,42 @@ void MOD_GRAPHE_SCOPE_FT() {
     Config.ModeVisuLCD = cVisuFt;
     APPEL_GRAPHE_TR();
 }
+
+// ---- Acquisition page ----
+
+namespace {
+
+// Drawing needs the screen zones; a run without a screen (tests of the engine) only keeps the
+// page state.
+bool EcranPresent() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
+
+}  // namespace
+
+bool ECRAN_HORS_ENREGISTREMENT(const tOn_Off_7381_1& ecran, const tOn_Off_7381_1& enreg) {
+    for (int ch = 0; ch < 96; ++ch)
+        if (TST_B_ONOFF(ecran, ch) && !TST_B_ONOFF(enreg, ch)) return true;
+    return false;
+}
+
+void INIT_GRAPHE_ACQUISITION() {
+    INIT_SCROLL();
+    if (ECRAN_HORS_ENREGISTREMENT(*ONOFF_LCD_COURANT(), BlocCourant.OnOffREC)) ERREUR_ONOFF_STATUS();
+    REMISE_A_ZERO_GRAPH_MEM();
+}
+
+void DEMARRER_PAGE_ACQUISITION() {
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    {
+        tPauseFeed pause;
+        ContexteGraphique.PageGraphique = cPG_Acqu;
+        ContexteGraphique.ModeVisuLCD = Config.ModeVisuLCD == cVisuXY ? cVisuXY : cVisuFt;
+    }
+    if (!EcranPresent()) {
+        ContexteIHM.TypeIHM = cIHMGraphique;
+        return;
+    }
+    CALCUL_PARAM_GRA();
+    INIT_GRAPH(1);
+    AFF_TIMEBASE();
+    DEMARRER_ACQ_GRAPHIQUE();
+}

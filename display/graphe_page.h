@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/type_7381_1.h"
+
 // Open sub-menu of the graph page (2 screen, 5 colours, 6 channel band, 7 labels not drawn).
 extern char SousMenuGraphique;
 // Channel edited in the band sub-menu, band count being edited.
@@ -34,6 +36,16 @@ void REAFFICH_FT();
 void REAFFICH_GRAPHIQUE();
 // Graph parameters: source of the folded codes, graticule settings in use, time base.
 void CALCUL_PARAM_GRA();
+
+// ---- Acquisition page ----
+
+// The chart of an acquisition being launched: scrolling restarted, the status warning when the
+// screen set holds channels that are not recorded, the memory graph cleared.
+void INIT_GRAPHE_ACQUISITION();
+// The acquisition page after a launch: graph page with its column, time strip and chart.
+void DEMARRER_PAGE_ACQUISITION();
+// True when a displayed channel (screen set) is not in the recorded set.
+bool ECRAN_HORS_ENREGISTREMENT(const tOn_Off_7381_1& ecran, const tOn_Off_7381_1& enreg);
 
 // ---- Freeze ----
 

@@ -21,6 +21,7 @@
 #include "display/graph_links.h"
 #include "display/input_links.h"
 #include "display/memoire_fenetre.h"
+#include "display/menu_graphique.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
 #include "power/services.h"
@@ -284,6 +285,23 @@ void AFF_STATUS_GABARIT() {
     EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, texte);
 }
 
+void ERREUR_ONOFF_STATUS() {
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    CHANGE_POLICE(cPoliceNormale);
+    PeindreFond();
+    const char sav = TexteSansFond;
+    TexteSansFond = 1;
+    CoulCar = cCoulTexteStatus;
+    CoulFond = cCoulFondStatus;
+    Ligne(0, POS_MESS(&M_Erreur_OnOff0));
+    Ligne(1, POS_MESS(&M_Erreur_OnOff1));
+    EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, MessageStatus[0]);
+    EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y + HauteurCarac, MessageStatus[1]);
+    TexteSansFond = sav;
+    Presenter();
+    CHANGE_CAIRO(cCairo_0);
+}
+
 void AFF_NOM_BLOC() {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceNormale);
@@ -402,6 +420,10 @@ void AFF_CYC_STATUS() {
             if ((demande & 2) != 0) {
                 DemandeAffStatusTracer.fetch_and(static_cast<char>(~2), std::memory_order_relaxed);
                 REAFFICH_ACQ_MEM();
+            } else if (k == cIHMGraphique && ContexteGraphique.PageGraphique == cPG_Acqu &&
+                       EtatMenuAcquisition != Etat() && GraphiqueComplet == 0) {
+                // The acquisition moved on (pre-trigger full, end): its keys follow.
+                MENU_GRAPHIQUE_GLOBAL();
             }
             if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
                 CALCUL_STATUS_MEM(0);

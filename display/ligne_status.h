@@ -40,4 +40,7 @@ int POURCENT_STATUS_MEM();
 void AFF_LIGNE_AUXIL_MEM(int line);
 void AFFICH_STATUS_TRACER();
 void AFF_STATUS_GABARIT();
+// Writes the two lines of M_Erreur_OnOff0/M_Erreur_OnOff1 in the status area (displayed channels
+// that the acquisition being launched does not record).
+void ERREUR_ONOFF_STATUS();
 void AFF_NOM_BLOC();

@@ -51,6 +51,29 @@ void TRIGGER_MIXTE_IHM_DIRECT_NEW();
 void DEMANDE_ARRET_TRACER_IHM();
 void CHANGE_VITESSE_PAPIER();
 
+// ---- Acquisition page ----
+
+// Memory display kinds of the acquisition page (ContexteGraphique.TypeAffichageMemoire).
+enum : char { cTAM_FT = 0, cTAM_Total = 1, cTAM_Partiel = 2 };
+// 1 while the display-mode pop-up is open; the touch height that opened it.
+extern char Appel_Zoom_Partiel;
+extern short HauteurAppelAffichage;
+// Acquisition state the acquisition column was last built for (-1: never): the status refresh
+// rebuilds the column when the state has moved on.
+extern int EtatMenuAcquisition;
+// The graph-page column, built when an acquisition is launched.
+void MENU_ACQ();
+// The display-mode key is offered: never with the fast FPGA engine; before the trigger only to
+// memory; after it to memory, or to file when the file can be read back meanwhile.
+bool MODE_AFFICHAGE_ACQ_OFFERT();
+// Display-mode pop-up ("Défilement", "Zoom", "Total") and its callbacks.
+void MOD_AFF_FT_PARTIEL();
+void CHANGE_AFFMEM_Partiel();
+void CHANGE_AFFMEM_Total();
+void CHANGE_AFFMEM_Retour();
+// Applies the chosen display mode without clearing the chart.
+void CHANGE_MODE_AFFICHAGE();
+
 // ---- XY keys ----
 
 void MODIF_PENUPDOWN();

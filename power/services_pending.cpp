@@ -48,13 +48,5 @@ void FORM_SCOPE_EPA() { NoteCall("FORM_SCOPE_EPA"); }
 void TESTER_SOURIS_BARGRA_EPA() { NoteCall("TESTER_SOURIS_BARGRA_EPA"); }
 tOn_Off_7381_1 RECUP_ONOFF_SCOPE_EPA() { NoteCall("RECUP_ONOFF_SCOPE_EPA"); return tOn_Off_7381_1{}; }
 
-void MENU_ACQUISITION() { NoteCall("MENU_ACQUISITION"); }
-void ACQUIS_EPA() { NoteCall("ACQUIS_EPA"); }
 void AFFICH_GRAPH_EPA() { NoteCall("AFFICH_GRAPH_EPA"); }
-void CHANGE_AFFMEM_FT() { NoteCall("CHANGE_AFFMEM_FT"); }
-void REAFFICH_ACQ_MEM() { NoteCall("REAFFICH_ACQ_MEM"); }
-bool RELANCE_XY_ACQ() { NoteCall("RELANCE_XY_ACQ"); return false; }
 char TEST_BlocEPA() { NoteCall("TEST_BlocEPA"); return 0; }
-// Waits for the acquisition's effective sample period and recorded-channel count; then it is
-// TESTER_DMA_PAS_RAPIDE(CalculTempsBaseDeTemps(VraiEchantRec), Nb_Voie_Enreg).
-char TESTER_DMA_PAS_RAPIDE() { NoteCall("TESTER_DMA_PAS_RAPIDE"); return 0; }

@@ -15,8 +15,11 @@ void TOUCHE_KEYBORAD(uint16_t code);
 void ONAEU_UNE_TOUCHE();
 // Pointer button released.
 void TOUCHE_RELEASE();
-// Page reset before a page opens.
+// Page reset before a page opens (control tables emptied, status line redrawn); the same
+// without emptying the tables; the memory-view state and the recording-name table freed.
 void RAZ_PAGE();
+void REMISE_A_ZERO_PAGE();
+void RAZ_MALLOC();
 // Configuration menu page; main page.
 void T_MENU_NEW();
 void PAGE_PRINCIPALE();

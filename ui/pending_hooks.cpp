@@ -1,7 +1,6 @@
-// Pending bodies of the page entries the main loop and the housekeeping call: the page reset,
-// the configuration and main pages. Each notes its call until its page replaces it; the main
-// page already shows its kind, an empty screen and the base bar with its four buttons, so that
-// the bar's keys can be reached after the start-up.
+// Pending body of the main page, which the main loop and the housekeeping call: it notes its
+// call until the page replaces it; it already shows its kind, an empty screen and the base bar
+// with its four buttons, so that the bar's keys can be reached after the start-up.
 #include "display/ligne_status.h"
 #include "platform/calllog.h"
 #include "ui/contexte_ihm.h"
@@ -9,8 +8,6 @@
 #include "ui/menu_base.h"
 #include "ui/zones.h"
 
-void RAZ_PAGE() { NoteCall("RAZ_PAGE"); }
-void T_MENU_NEW() { NoteCall("T_MENU_NEW"); }
 void PAGE_PRINCIPALE() {
   NoteCall("PAGE_PRINCIPALE");
   ContexteIHM.TypeIHM = cIHMMode;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/boucle.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"
@@ -23,6 +24,7 @@
 #include "ui/couleurs.h"
 #include "ui/display_links.h"
 #include "ui/icones.h"
+#include "ui/loop_hooks.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 
@@ -431,6 +433,12 @@ void ATTENTE_X11() {
   while (XPending(DisplayX11)) {
     XNextEvent(DisplayX11, &ev);
     NbAttenteX11++;
+    // A release dropped here still ends the press: otherwise the dispatch would take the next
+    // press for the same one held down, and ignore it.
+    if (ev.type == ButtonRelease) {
+      TOUCHE_RELEASE();
+      TchSouris = 0;
+    }
   }
 }
 

@@ -113,7 +113,7 @@ void INIT_CR_ZONE(int zone);
 void INIT_DEM_SCROLL();
 // Makes a zone current (font "Sans", line width 1, text with background).
 void CHANGE_CAIRO(int zone);
-// Reads and discards pending X events.
+// Reads and discards pending X events; a discarded button release still ends the press.
 void ATTENTE_X11();
 
 // ---- Putting pixels on the window (one seam) ----

@@ -298,7 +298,8 @@ TEST_F(DispatchTest, GlobalKeysCaptureTimerAndTerminal) {
   ACTION_TOUCHE(244);
   EXPECT_TRUE(HostFileExists(host("/var/ftp/HD/FolderPNG/PNG0000.png")));
 
-  // Escape on the version page: a terminal (journaled, not run), then the configuration menu.
+  // Escape on the version page: a terminal (journaled, not run), then the configuration menu with
+  // its network box.
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ClearCalls();
@@ -308,7 +309,7 @@ TEST_F(DispatchTest, GlobalKeysCaptureTimerAndTerminal) {
   ACTION_TOUCHE(27);
   PageRelease = 0;
   ASSERT_EQ(chdir(cwd), 0);
-  EXPECT_EQ(Appels(), Calls{"T_MENU_NEW"});
+  EXPECT_EQ(Appels(), (Calls{"T_MENU_NEW", "FENETRE_RESEAU"}));
   const std::string journal = ReadHostFile(host("/var/log/commands.log"));
   EXPECT_NE(journal.find("gnome-terminal --geometry 150x30+50+50"), std::string::npos) << journal;
 }

@@ -75,6 +75,16 @@ class RepriseAcquisition : public RecorderScreenTest {
     }
     return EtatAcquisition() == etat;
   }
+  // The resume ends the start-up after the start-up flag is up (it opens the acquisition page):
+  // its result, "none" until then.
+  std::string Reprise(int timeout_ms) {
+    for (int t = 0; t < timeout_ms; t += 20) {
+      const std::string r = prog_.Statut()["resume"];
+      if (!r.empty() && r != "none") return r;
+      Dormir(20);
+    }
+    return prog_.Statut()["resume"];
+  }
 
 };
 
@@ -82,7 +92,7 @@ TEST_F(RepriseAcquisition, TriggeredAcquisitionIsRelaunchedAndForced) {
   CoupureSecteur(cAcqTransApresDecl);
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  EXPECT_EQ(prog_.Statut()["resume"], "acquisition");
+  ASSERT_EQ(Reprise(20000), "acquisition");
   EXPECT_TRUE(AttendreEtat(cAcqTransApresDecl, 20000)) << EtatAcquisition();
 }
 
@@ -90,7 +100,7 @@ TEST_F(RepriseAcquisition, WaitingAcquisitionWaitsAgain) {
   CoupureSecteur(cAcqTransAttenteDecl);
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  EXPECT_EQ(prog_.Statut()["resume"], "acquisition");
+  ASSERT_EQ(Reprise(20000), "acquisition");
   ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 20000)) << EtatAcquisition();
   // Not forced: it stays waiting.
   for (int t = 0; t < 3000; t += 100) {

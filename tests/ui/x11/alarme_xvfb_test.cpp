@@ -17,11 +17,14 @@
 #include "acquisition/vareepr.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/chart_links.h"
 #include "settings/services.h"
 #include "support/ticks.h"
 #include "support/xdisplay.h"
 #include "ui/fenetres.h"
 #include "ui/form_alarme.h"
+#include "ui/loop_hooks.h"
+#include "ui/menu_config.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -331,6 +334,58 @@ TEST_F(AlarmeXvfb, FormRefusedWhileAnAcquisitionRuns) {
     APPEL_ALARME(2);
     EXPECT_EQ(AlarmeCourante, 2);
     EXPECT_NE(Controle(FIN_FORM_ALARME), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The configuration page holds the alarm box; when the 5 ms tick changes the outputs, its
+// request redraws the box's icons on the next periodic pass (not while a pop-up blocks the
+// refresh), and the page's lines still open the forms.
+TEST_F(AlarmeXvfb, ConfigurationPageRedrawsTheAlarmBoxOnRequest) {
+    Config.Alarme.TypeAlarme[0] = cAlarmeDeclencheur;
+    Config.Alarme.TypeAlarme[1] = cAlarmeDeclencheur;
+    BufferAlarme.store(0x00);
+    T_MENU_NEW();
+    Pump(50);
+    ASSERT_EQ(ContexteIHM.TypeIHM, cIHMMenu);
+    ASSERT_EQ(Nombre(PREMIER_APPEL_ALARME), 3);
+    const int H = HauteurCarac;
+    const tRectangle r = RectFenetreAlarme;
+    EXPECT_EQ(r.X, RECT_PAGE_CONFIG().X + H);
+    IconeAEcran("alarmeon", r.X + H, r.Y + H);
+    IconeAEcran("alarme5voff", r.X + H, r.Y + 3 * H);
+
+    // A pop-up blocks the refresh: the request waits.
+    BufferAlarme.store(0x03);
+    DemandeAffichAlarme.store(1);
+    Blocage_Fenetre_Cyclique = 1;
+    AFFICH_CYCLIQUE_CONFIG();
+    EXPECT_EQ(DemandeAffichAlarme.load(), 1);
+    IconeAEcran("alarmeon", r.X + H, r.Y + H);
+
+    Blocage_Fenetre_Cyclique = 0;
+    AFFICH_CYCLIQUE_CONFIG();
+    EXPECT_EQ(DemandeAffichAlarme.load(), 0);
+    IconeAEcran("alarmeoff", r.X + H, r.Y + H);
+    IconeAEcran("alarme5von", r.X + H, r.Y + 3 * H);
+    // The page's own controls were kept: a line still opens its form.
+    ASSERT_EQ(Nombre(PREMIER_APPEL_ALARME), 3);
+    Click(Controle(PREMIER_APPEL_ALARME, 1)->Rect);
+    EXPECT_EQ(AlarmeCourante, 1);
+
+    // Once another page has been shown, a page of the same kind is not taken for the
+    // configuration page.
+    FIN_FORM_ALARME();
+    Pump(50);
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    AFFICH_CYCLIQUE_CONFIG();
+    ContexteIHM.TypeIHM = cIHMMenu;
+    BufferAlarme.store(0x00);
+    DemandeAffichAlarme.store(1);
+    AFFICH_CYCLIQUE_CONFIG();
+    EXPECT_EQ(DemandeAffichAlarme.load(), 1);
 }
 
 }  // namespace

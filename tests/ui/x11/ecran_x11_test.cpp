@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../ecran_fixture.h"
+#include "core/boucle.h"
 #include "paper/services.h"
 #include "storage/services.h"
 #include "support/canned.h"
@@ -250,6 +251,21 @@ TEST_F(EcranX, TextStaysInsideItsBox) {
       else if (zone[j * l + i] == 0xFE0000u || zone[j * l + i] == 0xFF0000u) rouges++;
     }
   EXPECT_GT(rouges, 100);
+}
+
+// The events dropped while the screen catches up: a press whose release is dropped with them is
+// over, so the next press is taken for a new one (the dispatch acts once per press).
+TEST_F(EcranX, DroppedEventsStillEndThePress) {
+  XSync(DisplayX11, False);
+  ASSERT_TRUE(xh::Click(xvfb_.Injector(), 640, 400));
+  XSync(xvfb_.Injector(), False);
+  TchSouris = 1001;   // the press as the pump read it
+  for (int essai = 0; essai < 50 && TchSouris != 0; ++essai) {
+    XSync(DisplayX11, False);
+    ATTENTE_X11();
+  }
+  EXPECT_EQ(TchSouris, 0);
+  EXPECT_GT(NbAttenteX11, 0);
 }
 
 TEST(EcranRefus, DisplayThatCannotBeOpened) {

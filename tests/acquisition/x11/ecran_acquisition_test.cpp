@@ -1,0 +1,200 @@
+// The operator's view of an acquisition to memory, on the running recorder (emulation, private
+// Xvfb, sandbox root): the record key opens the acquisition page with its status line and its
+// stop and forced-trigger keys; the forced trigger takes the trigger key away and the status line
+// moves with the post-trigger fill; the stop key ends the acquisition, after which the status
+// line stands still and the page keeps no stop key.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/type_7381_1.h"
+#include "support/assets.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "support/xdisplay.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int PortLibre() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// Geometry of the 1280 x 800 screen: keys 70 pixels high, 3 apart; the soft-key column starts at
+// 1060 (painted from 1059), its keys at 1063, the first key row at 73. The status line of the
+// graph page spans the top left, up to the base bar.
+constexpr int kHautTouche = 70, kInter = 3, kPas = kHautTouche + kInter;
+constexpr int kColonne = 1060, kToucheX = kColonne + kInter;
+int LigneTouche(int k) { return kHautTouche + kInter + k * kPas; }
+// The record key: second of the four base-bar buttons, 70 wide, laid right to left from 1060.
+constexpr int kEnregX = kColonne - 70 - 35, kEnregY = 35;
+
+class EcranAcquisition : public XDisplayTest {
+ protected:
+    void SetUp() override {
+        XDisplayTest::SetUp();
+        const char* tmp = getenv("TMPDIR");
+        std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-ecran-acq-XXXXXX";
+        ASSERT_NE(mkdtemp(&modele[0]), nullptr);
+        root_ = fs::canonical(modele).string();
+        ASSERT_TRUE(CopyAssetsToRoot(root_));
+        fs::create_directories(root_ + "/var/log");
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n"));
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat",
+                                  "PORT=" + std::to_string(PortLibre()) + "\n"));
+    }
+    void TearDown() override {
+        xvfb_.SaveScreenIfFailed();
+        prog_.Stop();
+        XDisplayTest::TearDown();
+        const char* garder = getenv("VKR_KEEP_TEST_ROOT");
+        if (!(garder && std::string(garder) == "1")) {
+            std::error_code ec;
+            fs::remove_all(root_, ec);
+            fs::remove(root_ + ".stderr", ec);
+        }
+    }
+    bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {}); }
+
+    // A first run writes the set-up; it is then made a memory acquisition of eight channels at
+    // 200 us in 128 banks (124,992 rows: the post-trigger fill moves 4 % a second), started by
+    // hand, with nothing to save, trace or rearm at its end.
+    void Reglage() {
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        prog_.Stop();
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
+        octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
+        octet(offsetof(tConfig_7381_1, ModeFichier), 0);
+        octet(offsetof(tConfig_7381_1, ModeMixte), 0);
+        octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
+        octet(offsetof(tConfig_7381_1, HorlogeRECExt), 0);
+        octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
+        octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
+        octet(offsetof(tConfig_7381_1, TraceAuto), 0);
+        octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
+        octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
+        octet(offsetof(tConfig_7381_1, DeclRearme), 0);
+        octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
+        octet(offsetof(tConfig_7381_1, NbBanque), 7);
+        octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
+        octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
+        const int32_t vitesse = c200usec;
+        c.replace(offsetof(tConfig_7381_1, EchantREC), 4, reinterpret_cast<const char*>(&vitesse), 4);
+        const int32_t ft = 0;
+        c.replace(offsetof(tConfig_7381_1, ModeVisuLCD), sizeof ft, reinterpret_cast<const char*>(&ft),
+                  sizeof ft);
+        tOn_Off_7381_1 voies = {};
+        voies.A[0] = 0xFF;
+        c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
+                  sizeof voies);
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+        std::remove((root_ + "/var/log/vkr-status").c_str());
+    }
+
+    int Etat() const { return static_cast<int>(prog_.StatusNumber("acquis_trans")); }
+    bool AttendreEtat(int etat, int timeout_ms) {
+        for (int t = 0; t < timeout_ms; t += 20) {
+            if (Etat() == etat) return true;
+            Dormir(20);
+        }
+        return Etat() == etat;
+    }
+    std::vector<uint32_t> Zone(int x, int y, int w, int h) {
+        std::vector<uint32_t> v;
+        EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, w, h, &v));
+        return v;
+    }
+    uint32_t Pixel(int x, int y) {
+        const std::vector<uint32_t> v = Zone(x, y, 1, 1);
+        return v.empty() ? 0 : v[0];
+    }
+    // The status line of the graph page, left of the base bar's buttons.
+    std::vector<uint32_t> LigneStatus() { return Zone(0, 0, 700, 30); }
+    // A key stands in column row k: its face, left of any label, is not the column background.
+    bool ToucheEnLigne(int k) {
+        const int y = LigneTouche(k) + kHautTouche / 2;
+        return Pixel(kToucheX + 4, y) != Pixel(kColonne, y);
+    }
+    void Appuyer(int x, int y) {
+        ASSERT_TRUE(xh::Click(Injector(), x, y));
+        Dormir(600);
+    }
+
+    std::string root_;
+    RecorderProcess prog_;
+};
+
+TEST_F(EcranAcquisition, RecordKeyForcedTriggerAndStopAsTheOperatorSeesThem) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Dormir(1500);
+    // The main page, then its record key.
+    Appuyer(1170, 35);
+    ASSERT_EQ(Etat(), cAcquisTransArret);
+    const std::vector<uint32_t> avant = LigneStatus();
+    Appuyer(kEnregX, kEnregY);
+
+    // A manual start waits for its trigger at once: the page shows its keys, from the top the
+    // capture, screen, stop, forced trigger, display mode, channel groups and time base keys.
+    ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 5000)) << Etat();
+    Dormir(800);
+    EXPECT_NE(LigneStatus(), avant) << "no acquisition status";
+    for (int k = 0; k <= 6; ++k) EXPECT_TRUE(ToucheEnLigne(k)) << "row " << k;
+    EXPECT_FALSE(ToucheEnLigne(7));
+
+    // The forced-trigger key (row 3): after the trigger the column loses that key.
+    Appuyer(kToucheX + 107, LigneTouche(3) + kHautTouche / 2);
+    ASSERT_TRUE(AttendreEtat(cAcqTransApresDecl, 3000)) << Etat();
+    Dormir(800);
+    for (int k = 0; k <= 5; ++k) EXPECT_TRUE(ToucheEnLigne(k)) << "row " << k;
+    EXPECT_FALSE(ToucheEnLigne(6));
+    // The post-trigger fill moves the status line.
+    const std::vector<uint32_t> s1 = LigneStatus();
+    Dormir(1500);
+    EXPECT_NE(LigneStatus(), s1) << "the acquisition status does not move";
+    ASSERT_EQ(Etat(), cAcqTransApresDecl);
+
+    // The stop key (row 2): the acquisition ends; the page then shows the stopped memory state
+    // without the stop key (five rows at most are left), and its status stands still.
+    Appuyer(kToucheX + 107, LigneTouche(2) + kHautTouche / 2);
+    ASSERT_TRUE(AttendreEtat(cAcquisTransArret, 5000)) << Etat();
+    Dormir(800);
+    for (int k = 0; k <= 3; ++k) EXPECT_TRUE(ToucheEnLigne(k)) << "row " << k;
+    EXPECT_FALSE(ToucheEnLigne(5));
+    const std::vector<uint32_t> s2 = LigneStatus();
+    Dormir(1000);
+    EXPECT_EQ(LigneStatus(), s2) << "the status of a stopped acquisition still moves";
+    EXPECT_EQ(Etat(), cAcquisTransArret);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Page resets run before a page draws itself: the UI context reset (RESET_IHM), the memory-view
+// state reset (RAZ_MEM, RAZ_MALLOC) and the page reset of the record key and the set-up pages
+// (RAZ_PAGE, REMISE_A_ZERO_PAGE). Main thread.
+#include <cstdlib>
+
+#include "core/startup_vars.h"
+#include "core/varconf.h"
+#include "display/chart_links.h"
+#include "display/ligne_status.h"
+#include "display/reticule.h"
+#include "platform/calllog.h"
+#include "scripting/services.h"
+#include "storage/services.h"
+#include "ui/boites.h"
+#include "ui/clavier.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/liste_radio.h"
+#include "ui/loop_hooks.h"
+#include "ui/menu_base.h"
+#include "ui/menu_config.h"
+#include "ui/menu_fi.h"
+#include "ui/message_text.h"
+#include "ui/touche.h"
+#include "ui/zones.h"
+
+namespace {
+
+// Page state shared by RAZ_PAGE and REMISE_A_ZERO_PAGE; tables says whether the control tables,
+// the open form, the USB switch and the status line are reset too.
+void RazPage(bool tables) {
+    PageConfigOuverte = 0;
+    RAZ_MEM();
+    if (tables) {
+        INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+        INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE_GRAPHIQUE);
+        INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE_MENU);
+        INIT_CONTROLE_IHM_BASE(&TAB_CLAVIER_CONTROLE);
+        Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+        FenetreGlobal = {};
+        ValiditeFenetreGlobal = 0;
+        POSITION_SANS_USB2();
+    }
+    ConfRetic = &Config.ReticEcran;
+    // A window of the classic menu keeps its page kind and key context.
+    const bool menuClassique =
+        ContexteIHM.Contexte_Touche == cValidite_Ihm && ContexteIHM.TypeIHM != cIHMGraphique;
+    if (!menuClassique) {
+        ContexteIHM.TypeIHM = cIHMRien;
+        if (tables) AFF_STATUS();
+        for (unsigned char& t : Tab_Touche_Men) t = 255;
+        OldToucheFi_Valid = 255;
+        ContexteIHM.Contexte_Touche = cValidite_Ihm;
+    }
+    if (!tables) RESET_MENU_TOTAL();
+}
+
+}  // namespace
+
+void RESET_IHM() {
+    NoteCall("RESET_IHM");   // noted for the checks of the page openings
+    // The keyboard first: it puts back the screen area it covered while its flag is still set.
+    EFFACER_CLAVIER();
+    ContexteIHM = {};
+    PageConfigOuverte = 0;
+    RectAide.X = 0;
+    FenetreInterne = 0;
+    PageRelease = 0;
+    AppelScrolling = nullptr;
+    ValiditeFenetreGlobal = 0;
+    Valid_Option_Math = 0;
+    RAZ_MALLOC();
+    const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+    PEINDRE_ZONE_ECRAN(ecran, cCairo_ZONE_FORME, 0);
+    PEINDRE_ZONE_ECRAN(ecran, cCairo_ZONE_TEXTE, 0);
+    if (ContexteIHM.ControleRadio != cControleListe) {
+        std::free(Mess_Radio);
+        Mess_Radio = nullptr;
+    }
+    EFFACER_ECRAN_AIDE();
+    RESET_MENU_TOTAL();
+}
+
+void RAZ_MEM() {
+    RAZ_MALLOC();
+    ModeAide = 0;
+    TabMessage = nullptr;
+}
+
+// The recording-name table of the file pages is built and freed by the file pages themselves;
+// nothing of it outlives a page here.
+void RAZ_MALLOC() {}
+
+void RAZ_PAGE() { RazPage(true); }
+
+void REMISE_A_ZERO_PAGE() { RazPage(false); }
