@@ -287,7 +287,10 @@ def session_pyvisa(port, racine, version):
     w("RECORD OFF")
     verifie(attendre(lambda: q("RECORD ?") == ":RECORD OFF", 2), "RECORD OFF: still running")
     egal(q("*STB?"), "  65", "*STB? after the end")
-    egal(q("SRQ_TYPE ?"), ":SRQ_TYPE    64", "SRQ_TYPE ? after the end")
+    # The end raises 64; the trigger's redraw of the acquisition page may have raised 128 too.
+    type_fin = q("SRQ_TYPE ?")
+    verifie(type_fin in (":SRQ_TYPE    64", ":SRQ_TYPE   192"),
+            "SRQ_TYPE ? after the end: %r, attendu 64 (or 192)" % type_fin)
     egal(q("*STB?"), "   0", "*STB? after SRQ_TYPE ?")
     egal(q("MEMBLOC ?"), ":MEMBLOC 128,  1", "MEMBLOC ? after the acquisition")
 
