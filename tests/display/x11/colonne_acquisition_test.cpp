@@ -20,6 +20,8 @@
 #include "core/boucle.h"
 #include "ui/capture.h"
 #include "ui/controles.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/menu_base.h"
 
 namespace {
@@ -193,6 +195,45 @@ TEST_F(ColonneAcquisition, DisplayModeChoicesSwitchBetweenScrollingAndMemory) {
     EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Graphique);
     EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_Acqu);
     EXPECT_EQ(CallCount("ACQUIS_EPA"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A launch whose screen set shows channels it does not record says so in the status area; a
+// recorded set that holds every displayed channel leaves the status as it was.
+TEST_F(ColonneAcquisition, DisplayedChannelsNotRecordedAreReportedAtTheLaunch) {
+    struct Cas {
+        uint32_t ecran, enreg;
+        bool hors;
+    };
+    const Cas cas[] = {{0x0F, 0x0F, false}, {0x03, 0xFF, false}, {0x10, 0x0F, true}, {0x00, 0x00, false}};
+    for (const Cas& c : cas) {
+        tOn_Off_7381_1 ecran = {}, enreg = {};
+        ecran.A[0] = c.ecran;
+        enreg.A[0] = c.enreg;
+        EXPECT_EQ(ECRAN_HORS_ENREGISTREMENT(ecran, enreg), c.hors) << std::hex << c.ecran << " " << c.enreg;
+    }
+    // Channel 95 (last word) counts as well.
+    tOn_Off_7381_1 ecran = {}, enreg = {};
+    ecran.A[2] = 0x80000000u;
+    EXPECT_TRUE(ECRAN_HORS_ENREGISTREMENT(ecran, enreg));
+
+    INIT_RECTANGLE_STATUS(1);
+    MessageStatus[0][0] = MessageStatus[1][0] = '\0';
+    *ONOFF_LCD_COURANT() = {};
+    ONOFF_LCD_COURANT()->A[0] = 0x3;
+    BlocCourant.OnOffREC = {};
+    BlocCourant.OnOffREC.A[0] = 0x1;
+    INIT_GRAPHE_ACQUISITION();
+    EXPECT_STREQ(MessageStatus[0], POS_MESS(&M_Erreur_OnOff0));
+    EXPECT_STREQ(MessageStatus[1], POS_MESS(&M_Erreur_OnOff1));
+    EXPECT_NE(MessageStatus[0][0], '\0');
+    MessageStatus[0][0] = '\0';
+    BlocCourant.OnOffREC.A[0] = 0x3;
+    INIT_GRAPHE_ACQUISITION();
+    EXPECT_STREQ(MessageStatus[0], "");
 }
 
 }  // namespace
