@@ -78,6 +78,14 @@ void TR_ORIG_FEN() {
     Duree_Fenetre = cMaxFenetre;
 }
 
+void ARRET_XIL_FICHIER() {
+    if (TypeAcquisition.load(std::memory_order_relaxed) == cAcqLente) return;
+    // Bit 2 of ECR_Acquisition asks the FPGA to end the file; it is not left set for the next run.
+    constexpr uint32_t cEcrAcqFinFichier = 1u << 2;
+    ECR_ACQUISITION_BITS(cEcrAcqFinFichier, cEcrAcqMarche);
+    ECR_ACQUISITION_BITS(0, cEcrAcqFinFichier);
+}
+
 void SUITE_ACQUISITION_MEMOIRE() {
     if (Config.EnvoieEmaiFinRecord == 1) {
         EnvoieMail.store(1);
@@ -85,7 +93,9 @@ void SUITE_ACQUISITION_MEMOIRE() {
     }
     SauveursAcquisition.SauveMathFile();
     if (Config.ModeFichier == 1) {
-        // The direct file of the acquisition is finished by the recording code.
+        // The FPGA stops before its last rows are emptied into the direct file, which the
+        // recording code then finishes.
+        ARRET_XIL_FICHIER();
         Valid_Decl_200_micro = 0;
         FichierDirectAFinir = 1;
         TypeAcquisition.store(cAcqLente, std::memory_order_relaxed);

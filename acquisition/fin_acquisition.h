@@ -35,6 +35,9 @@ extern int64_t PositionCopieRapide;
 extern int64_t MotsCopieRapide;
 
 void SUITE_ACQUISITION_AUXIL();
+// Ends the FPGA's run of a file-mode recording (file stop request pulsed, run bit cleared), so
+// that no row follows the end of the file; nothing with the software engine.
+void ARRET_XIL_FICHIER();
 void SUITE_ACQUISITION_MEMOIRE();
 // One step of the copy of the FPGA data; true when the copy is complete.
 bool RECUP_ACQUISITION_MEMOIRE();

@@ -3,6 +3,7 @@
 // and the copy position of the FPGA data. Main thread.
 #include "acquisition/acq_etat.h"
 #include "acquisition/commande_xil.h"
+#include "acquisition/fin_acquisition.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconfbase.h"
@@ -31,6 +32,7 @@ int64_t LONGUEUR_ACQUISITION_XILINX() { return LongueurXilinxFichier; }
 // The engine and its ring are those the launch chose (MoteurAcquisitionFichier,
 // LongueurXilinxFichier).
 void ARRETER_ACQUISITION_FICHIER() {
+    ARRET_XIL_FICHIER();   // the recording is over: the FPGA writes no more rows
     SuiteAcquisition.store(1, std::memory_order_relaxed);
     SAV_AcquisTrans(cAcquisTransArret);
 }

@@ -213,8 +213,10 @@ void WriteRow(SimFpgaState& s, int64_t t) {
     if (fin) Stop(s);
 }
 
+// Paper only (4) writes rows for a fast direct recording alone: from the program's trigger
+// (ECR_Acquisition bit 1 at the trace start) until the stop bit of the trace end.
 bool RowsFlow(const SimAcqModel& a) {
-    return a.running && a.definition != kDefinitionPaper && a.ring > 0 &&
+    return a.running && (a.definition != kDefinitionPaper || a.triggered) && a.ring > 0 &&
            (!a.channels.empty() || a.logic);
 }
 

@@ -9,7 +9,8 @@
 // pulse given to SimAcqExternalClock. When the device follows the program's clock, one late
 // catch-up writes at most 100,000 rows and skips the older ones. AcqDefinition 3 ends
 // NbApresDeclencheur rows after the trigger; 5 (file mode) writes the ring continuously, wrapping,
-// until bit 2 of ECR_Acquisition is set. Every function here takes the device mutex.
+// until bit 2 of ECR_Acquisition is set; 4 (paper only) writes rows the same way once bit 1
+// (the fast direct recording at the trace start) has come, none before. Every function here takes the device mutex.
 #pragma once
 
 #include <cstdint>

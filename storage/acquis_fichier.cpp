@@ -12,8 +12,10 @@
 #include "acquisition/lecdma.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "core/timing_links.h"
 #include "core/varconf.h"
+#include "core/varconfbase.h"
 #include "display/temps_textes.h"
 #include "remote/services.h"
 #include "storage/anneau_fichier.h"
@@ -113,6 +115,21 @@ int64_t& PositionCopie() {
     return Config.ModeAcqui != 0 && Config.ModeFichier != 1 ? PositionXilEnreg : *POSITION_XIL();
 }
 
+// Samples of the base period left before the next 5 ms FPGA step of a direct recording.
+int32_t EchantsEtapeDirecte = 0;
+
+// A direct (paper) recording at an FPGA speed has no acquisition whose 5 ms step copies the
+// FPGA's rows: the recording takes that step itself every 5 ms of samples, else the FPGA ring
+// would wrap over rows never copied before the trace ends. True when the step is due.
+bool EtapeXilDirecte() {
+    if (Config.ModeAcqui != 0 || Config.ModeFichier == 1 || ConfBase.ModeTracer != 0 || MixteEnCours != 0)
+        return false;
+    if (--EchantsEtapeDirecte > 0) return false;
+    const int32_t base = cPeriodeIT200 > 0 ? cPeriodeIT200 : 200;
+    EchantsEtapeDirecte = 5000 / base > 0 ? 5000 / base : 1;
+    return true;
+}
+
 void StockerPoint() {
     CALCUL_LIGNE_ACQUISE();
     SAUVE_DATA_FIC();
@@ -138,7 +155,10 @@ void ACQUIS_FIC() {
     int32_t& compteur = *COMPTEUR_MEM();
     int32_t& recharge = *COMPTEUR_MEM_MAX();
     SuiviCarteTemps(&compteur);
-    if (EnregFichierRapide == 1) return;
+    if (EnregFichierRapide == 1) {
+        if (EtapeXilDirecte()) SAUVE_DATA_FIC();
+        return;
+    }
     ENVELOPPE_ECHANTILLON();
     if (compteur > 0) --compteur;
     if (compteur > 0) return;

@@ -41,7 +41,8 @@ extern int64_t PositionXilEnreg;
 bool ENREG_PAR_XILINX();
 
 // Per sample while the direct acquisition runs: time-card tracking, the envelope, and at each
-// stored point (with a pending correction applied) the row into the ring.
+// stored point (with a pending correction applied) the row into the ring. A direct (paper)
+// recording fed by the FPGA takes the FPGA step here every 5 ms of samples.
 void ACQUIS_FIC();
 // One stored row (software engine) or one FPGA step.
 void SAUVE_DATA_FIC();

@@ -4,8 +4,9 @@
 // channel 0 is armed in the device once the file pre-trigger is written, the device's trigger
 // row places the file, the 5 ms steps copy the device's rows and the housekeeping writes them,
 // and the length limit ends the acquisition. A memory acquisition with disk saving on the FPGA
-// engine records the device's rows beside the memory's copy. Files are checked by the
-// independent reader.
+// engine records the device's rows beside the memory's copy. Every end of a file-mode recording
+// leaves the device stopped; a direct (paper) recording at an FPGA speed copies the device's
+// rows while the trace runs. Files are checked by the independent reader.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,13 +16,16 @@
 #include <string>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/acquisition_links.h"
 #include "acquisition/commande_xil.h"
+#include "acquisition/echant_min.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/fpga_fixture.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -141,6 +145,12 @@ class MoteurXilFichierTest : public FpgaTest {
             if (avant && AttenteTriggerFichier.load() == 1 && tailleAvant_ < 0)
                 tailleAvant_ = static_cast<int64_t>(ReadHostFile(host(NomFichierCourantAvecDrive)).size());
             if (ecrArme_ < 0 && VraiInhibTrigger.load() == 0) ecrArme_ = PointFlopEcr.load();
+            if (AttenteTriggerFichier.load() == 1) ++apresTrigger_;
+            if (apresTrigger_ > 0 && apresTrigger_ == arretApres_) {
+                lignesArret_ = SimAcqState(dev).rows;
+                ABORT_ACQUIS();   // the record key while the acquisition runs
+            }
+            if (apresTrigger_ > 0 && apresTrigger_ <= sansEcriture_) continue;   // the writer held up
             SAUVER_FICHIER_DIRECT();
             SUITE_ACQUISITION_AUXIL();
             if (EtatAcq() == cAcquisTransArret && SuiteAcquisition.load() == 0) return;
@@ -166,6 +176,10 @@ class MoteurXilFichierTest : public FpgaTest {
     int64_t totalAvant_ = 0;
     int64_t tailleAvant_ = -1;
     int32_t ecrArme_ = -1;   // ring words written when the start trigger was armed
+    int apresTrigger_ = 0;   // passes since the file was placed
+    int arretApres_ = -1;    // pass after the trigger at which the record key stops it
+    int sansEcriture_ = 0;   // passes after the trigger without a housekeeping file step
+    int64_t lignesArret_ = -1;
 };
 
 TEST_F(MoteurXilFichierTest, LevelTriggeredFileThroughTheDeviceHoldsItsPreTriggerAndItsLength) {
@@ -240,6 +254,144 @@ TEST_F(MoteurXilFichierTest, MemoryAcquisitionWithDiskSavingRecordsTheDevicesRow
     EXPECT_GE(ecrites, lignes);
     EXPECT_TRUE(Ligne(out, "rows=" + std::to_string(ecrites))) << out;
     EXPECT_EQ(NombreLignesPerdues.load(), 0);
+}
+
+// However a file-mode recording on the device ends (its length limit, a full disk, a ring
+// overrun, the record key after or before the trigger), the device is stopped afterwards (its
+// status shows no run and it writes no more rows) and the file is closed whole.
+enum class FinFichier { Limite, DisquePlein, Debordement, Touche, ToucheAvantTrigger };
+
+class FinXilFichierTest : public MoteurXilFichierTest, public ::testing::WithParamInterface<FinFichier> {};
+
+TEST_P(FinXilFichierTest, DeviceStoppedAndFileWholeAfterTheEnd) {
+    const FinFichier fin = GetParam();
+    Config.TrigEnt[0][0] = Seuil(4999);
+    SetManualWall(1718452800LL * 1000000 + 700000);
+    // Room for the header and about 7,500 rows of 4 words, short of the 20,000-row limit.
+    if (fin == FinFichier::DisquePlein) SetFreeSpaceOverride("/var/ftp/HD", 140000);
+    if (fin == FinFichier::Touche) arretApres_ = 20;
+    if (fin == FinFichier::Debordement) sansEcriture_ = 40;   // 20 ms fill the ring of 3,840 words
+    if (fin == FinFichier::ToucheAvantTrigger) Config.TrigEnt[0][0] = Seuil(65000);   // never
+    LANCEMENT_ACQUISITION();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    const std::string fichier = host(NomFichierCourantAvecDrive);
+    if (fin == FinFichier::ToucheAvantTrigger) {
+        Passes(200);
+        ASSERT_LT(EtatAcq(), cAcqTransApresDecl);
+        ASSERT_EQ(AttenteTriggerFichier.load(), 0);
+        lignesArret_ = SimAcqState(dev).rows;
+        ABORT_ACQUIS();
+    }
+    Passes(1000);
+    ASSERT_EQ(EtatAcq(), cAcquisTransArret);
+    ASSERT_EQ(SuiteAcquisition.load(), 0) << "the follow-on ran to its end";
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+
+    // The device is stopped and stays so.
+    SimAcqEtat etat = SimAcqState(dev);
+    EXPECT_FALSE(etat.running);
+    EXPECT_EQ(LEC_REG_ACQ(5) & SIM_ACQ_RUNNING, 0u);
+    const int64_t lignes = etat.rows;
+    dev.Advance(500000);
+    AdvanceManualClock(500000);
+    EXPECT_EQ(SimAcqState(dev).rows, lignes) << "no row written after the end";
+    if (lignesArret_ >= 0) {
+        EXPECT_LE(lignes - lignesArret_, 1) << "stopped at the key";
+    }
+
+    if (fin == FinFichier::ToucheAvantTrigger) {
+        EXPECT_FALSE(LeFichierExisteTil(NomFichierCourantAvecDrive)) << "an empty file is removed";
+        return;
+    }
+    const int64_t premiere = etat.triggerRow - 300;
+    std::string out;
+    const bool codes = fin != FinFichier::Debordement;   // an overrun drops a chunk
+    const int statut = Python("'" + fichier + "'" + (codes ? " --rowcode " + std::to_string(premiere) +
+                                                              " 0,10000,20000,30000" : std::string()),
+                              &out);
+    EXPECT_EQ(statut, 0) << out;
+    const size_t p = out.find("\nrows=");
+    ASSERT_NE(p, std::string::npos) << out;
+    const int64_t lues = std::stoll(out.substr(p + 6));
+    switch (fin) {
+        case FinFichier::Limite:
+            EXPECT_EQ(StatusFloppy, cStatusFichierPlein);
+            EXPECT_EQ(lues, 20000);
+            break;
+        case FinFichier::DisquePlein:
+            EXPECT_EQ(StatusFloppy, cStatusDisquePlein);
+            EXPECT_GT(lues, 1000);
+            EXPECT_LT(lues, 20000);
+            break;
+        case FinFichier::Debordement:
+            EXPECT_EQ(StatusFloppy, cStatusErreurDisque);
+            EXPECT_GT(NombreLignesPerdues.load(), 0);
+            EXPECT_GT(lues, 300);
+            break;
+        case FinFichier::Touche:
+            // Every row the device wrote, from the file's first row to the stop.
+            EXPECT_EQ(StatusFloppy, 0);
+            EXPECT_EQ(lues, lignes - premiere);
+            break;
+        case FinFichier::ToucheAvantTrigger: break;
+    }
+}
+
+std::string NomFin(const ::testing::TestParamInfo<FinFichier>& i) {
+    static const char* const noms[] = {"Limite", "DisquePlein", "Debordement", "Touche", "ToucheAvantTrigger"};
+    return noms[static_cast<int>(i.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Fins, FinXilFichierTest,
+                         ::testing::Values(FinFichier::Limite, FinFichier::DisquePlein, FinFichier::Debordement,
+                                           FinFichier::Touche, FinFichier::ToucheAvantTrigger),
+                         NomFin);
+
+// Direct (paper) mode with recording to disk at an FPGA speed, as the trace key runs it: the
+// opening commands the device, the trace start sets up the file and tells the device, the
+// per-sample chain runs while the paper runs, and the trace's end empties the device into the
+// file. The device's area (960 rows) wraps about ten times during the trace: every row must
+// still reach the file, so the rows are copied while the trace runs.
+TEST_F(MoteurXilFichierTest, DirectRecordingAtAnFpgaSpeedCopiesTheDevicesRowsWhileTheTraceRuns) {
+    Config.ModeAcqui = 0;
+    Config.ModeFichier = 0;
+    Config.ModePapier = 0;
+    Config.VitessePrinc = static_cast<tVitessePapier>(12);
+    Config.ChoixSauveSurDisque = 1;
+    Config.TrigDepart.Type = 3;
+    ConfBase.ModeTracer = 0;
+    MixteEnCours = 0;
+    CALCUL_ECHANTILLON();
+    OUVERTURE_FICHIER_DIRECT();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 1);
+    ASSERT_EQ(EnregFichierRapide, 1);
+    EXPECT_TRUE(SimAcqState(dev).running);
+    const std::string fichier = host(NomFichierCourantAvecDrive);
+    // The trace starts (LANCE_TRACER): acquisition allowed, file set up, bit 1 to the device.
+    MOD_AUTORISE_ACQUISITION();
+    INIT_DECL_FLOPPY();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    ECR_ACQUISITION_BITS(2u, 0);
+    const int base = cPeriodeIT200 > 0 ? cPeriodeIT200 : 200;
+    for (int k = 0; k < 200; ++k) {   // 1 s of trace, 10,000 rows
+        dev.Advance(5000);
+        AdvanceManualClock(5000);
+        for (int e = 0; e < 5000 / base; ++e) ACQUIS_FIC();
+        SAUVER_FICHIER_DIRECT();
+    }
+    // The trace's end (ARRET_TRACER): the device's file stop, then the file finished.
+    ECR_ACQUISITION_BITS(4u, 0);
+    const int64_t lignes = SimAcqState(dev).rows;
+    EXPECT_GE(lignes, 10000);
+    SAUVE_FIN_FICHIER_DIRECT();
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+    EXPECT_EQ(ErreurFloppy.load(), 0);
+    EXPECT_EQ(NombreLignesPerdues.load(), 0);
+    std::string out;
+    const int statut = Python("'" + fichier + "' --rowcode 0 0,10000,20000,30000", &out);
+    EXPECT_EQ(statut, 0) << out;
+    EXPECT_TRUE(Ligne(out, "rows=" + std::to_string(lignes))) << out;
+    __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
 }
 
 }  // namespace
