@@ -271,6 +271,8 @@ void AFF_FT_OU_PARTIEL() {
     }
     // Without an acquisition the page has nothing of its own to show.
     if (Etat() == cAcquisTransArret && ContexteIHM.TypeIHM != cIHMGraphique) return;
+    // The page's status line and base bar are laid out again (their controls with them).
+    INIT_RECTANGLE_STATUS(Config.Valid_Epa_1000 != 0 ? 2 : 1);
     if (ContexteGraphique.TypeAffichageMemoire == cTAM_FT) {
         VueDefilement(true);
         return;
