@@ -11,6 +11,7 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/scaling_links.h"
+#include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
@@ -391,7 +392,7 @@ void CHANGE_VOIE_HAUT() {
     char& b = ConfRetic->VoieSpecEcran[ch];
     if (b > 1) --b;
     SAUVE_GLOBAL();
-    VALID_INIT_RET();
+    COHER_RETIC_(ConfRetic);   // a repair: the automatic layout would deal the channel back
     REAFFICHAGE_FT();
 }
 
@@ -400,7 +401,7 @@ void CHANGE_VOIE_BAS() {
     char& b = ConfRetic->VoieSpecEcran[ch];
     if (b < ConfRetic->NombreDEcran) ++b;
     SAUVE_GLOBAL();
-    VALID_INIT_RET();
+    COHER_RETIC_(ConfRetic);
     REAFFICHAGE_FT();
 }
 
