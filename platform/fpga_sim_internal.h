@@ -170,8 +170,9 @@ uint16_t SimChannelCodeAt(SimFpgaState& s, int ch, int64_t sample, double second
 // ---- fpga_sim_stream.cpp ----
 // RAZ_Temps_reel written.
 void SimStreamReset(SimFpgaState& s, uint32_t value);
-// Moves the virtual clock to `target`, writing every record that completes on the way.
-void SimAdvanceTo(SimFpgaState& s, int64_t target);
+// Moves the virtual clock to `target`, writing every record that completes on the way (at most
+// one area, or maxRecords: the older ones are skipped, their words left as they were).
+void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords = INT64_MAX);
 // Read register 9.
 uint32_t SimStreamAddressRead(SimFpgaState& s);
 uint32_t SimStreamWriteAddress(const SimFpgaState& s);

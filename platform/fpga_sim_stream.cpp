@@ -5,6 +5,7 @@
 // then for each slot whose 8 bits are set in Aux_Valid_TR its cold-junction word and three
 // counter words. It wraps after Nb_Bloc_Temps_reel + 1 records; read register 9 gives the next
 // write address once a record is complete. Runs under the device mutex.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -12,6 +13,9 @@
 #include "platform/fpga_sim_internal.h"
 
 namespace {
+
+// Records a clock-following read writes at most (0.1 s at the 200 us base period).
+constexpr int64_t kRattrapageHorloge = 500;
 
 bool MaskBit(const SimFpgaState& s, int first, int bit) {
     return (s.writeRegs[static_cast<size_t>(first + bit / 32)] >> (bit % 32)) & 1u;
@@ -103,13 +107,13 @@ void SimStreamReset(SimFpgaState& s, uint32_t value) {
     }
 }
 
-void SimAdvanceTo(SimFpgaState& s, int64_t target) {
+void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
     if (target <= s.nowUs) return;
     SimStream& t = s.stream;
     if (t.running) {
         const int64_t due = (target - t.startUs) / s.periodUs;   // records complete by target
-        if (due - t.records > static_cast<int64_t>(t.blocks))
-            t.records = due - static_cast<int64_t>(t.blocks);    // at most one area per step
+        const int64_t rattrapage = std::min(static_cast<int64_t>(t.blocks), maxRecords);
+        if (due - t.records > rattrapage) t.records = due - rattrapage;
         while (t.records < due) WriteRecord(s);
     }
     SimAcqAdvance(s, target);
@@ -125,7 +129,11 @@ uint32_t SimStreamWriteAddress(const SimFpgaState& s) {
 uint32_t SimStreamAddressRead(SimFpgaState& s) {
     if (s.followClock) {
         const int64_t mono = MonoMicros();
-        if (s.haveLastMono && mono > s.lastMono) SimAdvanceTo(s, s.nowUs + (mono - s.lastMono));
+        // Following the program's clock, a reader that was held up (a loaded machine) finds at
+        // most kRattrapageHorloge new records: computing a whole area of them in its own thread
+        // would hold it up further, where the real device writes them for nothing.
+        if (s.haveLastMono && mono > s.lastMono)
+            SimAdvanceTo(s, s.nowUs + (mono - s.lastMono), kRattrapageHorloge);
         s.lastMono = mono;
         s.haveLastMono = true;
     }

@@ -5,45 +5,26 @@
 // line stands still and the page keeps no stop key.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/type_7381_1.h"
-#include "support/assets.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-int PortLibre() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 // Geometry of the 1280 x 800 screen: keys 70 pixels high, 3 apart; the soft-key column starts at
 // 1060 (painted from 1059), its keys at 1063, the first key row at 73. The status line of the
@@ -54,30 +35,12 @@ int LigneTouche(int k) { return kHautTouche + kInter + k * kPas; }
 // The record key: second of the four base-bar buttons, 70 wide, laid right to left from 1060.
 constexpr int kEnregX = kColonne - 70 - 35, kEnregY = 35;
 
-class EcranAcquisition : public XDisplayTest {
+class EcranAcquisition : public RecorderScreenTest {
  protected:
+    std::string RootTag() const override { return "vkr-ecran-acq"; }
     void SetUp() override {
-        XDisplayTest::SetUp();
-        const char* tmp = getenv("TMPDIR");
-        std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/vkr-ecran-acq-XXXXXX";
-        ASSERT_NE(mkdtemp(&modele[0]), nullptr);
-        root_ = fs::canonical(modele).string();
-        ASSERT_TRUE(CopyAssetsToRoot(root_));
-        fs::create_directories(root_ + "/var/log");
-        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n"));
-        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat",
-                                  "PORT=" + std::to_string(PortLibre()) + "\n"));
-    }
-    void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
-        prog_.Stop();
-        XDisplayTest::TearDown();
-        const char* garder = getenv("VKR_KEEP_TEST_ROOT");
-        if (!(garder && std::string(garder) == "1")) {
-            std::error_code ec;
-            fs::remove_all(root_, ec);
-            fs::remove(root_ + ".stderr", ec);
-        }
+        RecorderScreenTest::SetUp();
+        ASSERT_TRUE(GiveOwnPort(root_));
     }
     bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {}); }
 
@@ -149,8 +112,6 @@ class EcranAcquisition : public XDisplayTest {
         Dormir(600);
     }
 
-    std::string root_;
-    RecorderProcess prog_;
 };
 
 TEST_F(EcranAcquisition, RecordKeyForcedTriggerAndStopAsTheOperatorSeesThem) {
