@@ -430,7 +430,7 @@ void CALCUL_PointFlopLec() {
     if (TabMemFichier == nullptr || MaxTabMemFichier <= 0) return;
     const int32_t n = Mots();
     const int32_t longueur = 2 * MaxTabMemFichier;
-    int32_t t;
+    int32_t t = 0;
     if (EnregFichierRapide == 1) {
         // The ring mirrors the FPGA memory sample for sample: what it still holds is moved first,
         // and the trigger row it gives (rounded down to 4 rows) places the file.

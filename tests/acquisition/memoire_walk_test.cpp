@@ -135,7 +135,9 @@ TEST_F(memoireWalkTest, PreTriggerForcedTriggerAndPostTriggerRows) {
   for (int64_t r = 1; r < banque / 2; ++r) {
     ASSERT_EQ(TabMemoireRAM[debut + 2 * r + 1], 56596) << r;
     const int d = TabMemoireRAM[debut + 2 * r] - TabMemoireRAM[debut + 2 * r - 2];
-    if (debut + 2 * r != Ptr_Acquisition.load()) ASSERT_TRUE(d == 100 || d < 0) << r << " " << d;
+    if (debut + 2 * r != Ptr_Acquisition.load()) {
+      ASSERT_TRUE(d == 100 || d < 0) << r << " " << d;
+    }
   }
 }
 
