@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../dispatch_fixture.h"
+#include "xvfb_dispatch_fixture.h"
 #include "acquisition/alarmes.h"
 #include "acquisition/vareepr.h"
 #include "core/varconf.h"
@@ -37,22 +37,10 @@ namespace {
 
 void Continuer() { NoteCall("Continuer"); }
 
-class AlarmeXvfb : public TempRootTest {
+class AlarmeXvfb : public XvfbDispatchTest {
  protected:
     void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-        ResetEcranGlobals();
-        INIT_ECRAN();
-        DEFINI_COULEUR();
-        INIT_GLOBAL_UTF_8();
-        ResetSampleStream();
-        ResetDispatchGlobals();
-        ContexteIHM.Cpte_Repeat = 1;
-        CHANGE_POLICE(cPoliceNormale);
+        XvfbDispatchTest::SetUp();
         ConfBase.Langue = 0;
         ConfBase.EtatTracer = cTracer_Arret;
         ConfBase.AcquisTrans = cAcquisTransArret;
@@ -73,30 +61,12 @@ class AlarmeXvfb : public TempRootTest {
         Pump(100);
     }
     void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
+        xvfb_.SaveScreenIfFailed();   // while the form is still on the screen
         RAZ_ALARMES();
         TriggerCourant = nullptr;
-        LIBERER_ECRAN();
-        ResetSampleStream();
-        TempRootTest::TearDown();
+        XvfbDispatchTest::TearDown();
     }
 
-    // The main loop's input path: per 5 ms of real time one 5 ms tick of samples, the X11
-    // pump and the dispatch.
-    void Pump(int ms) {
-        const auto debut = std::chrono::steady_clock::now();
-        const auto fin = debut + std::chrono::milliseconds(ms);
-        long faits = 0;
-        for (auto t = debut; t < fin; t = std::chrono::steady_clock::now()) {
-            const long dus = std::chrono::duration_cast<std::chrono::milliseconds>(t - debut).count() / 5 + 1;
-            for (; faits < dus; ++faits) {
-                StepSamples(25);
-                APPEL_X11();
-                GERE_TOUCHE();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
     void Click(const tRectangle& r, int dx = -1) {
         const int x = dx >= 0 ? r.X + dx : r.X + r.L / 2;
         ASSERT_TRUE(xh::Click(xvfb_.Injector(), x, r.Y + r.H / 2));
@@ -137,7 +107,6 @@ class AlarmeXvfb : public TempRootTest {
         cairo_surface_destroy(s);
     }
 
-    ScopedXvfb xvfb_;
 };
 
 // Which output icon each alarm shows for its written bit; alarm A's relay icon is "alarmeON"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "../dispatch_fixture.h"
+#include "xvfb_dispatch_fixture.h"
 #include "support/ticks.h"
 #include "support/xdisplay.h"
 #include "ui/fenetres.h"
@@ -53,53 +53,17 @@ bool Proche(uint32_t a, uint32_t b) {
 }
 void Annule() { NoteCall("Annule"); }
 
-class DispatchXvfb : public TempRootTest {
+class DispatchXvfb : public XvfbDispatchTest {
  protected:
   void SetUp() override {
-    TempRootTest::SetUp();
-    ASSERT_TRUE(CopyAssetsToRoot(root()));
-    std::string err;
-    ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-    ResetEcranGlobals();
-    INIT_ECRAN();
-    DEFINI_COULEUR();
-    INIT_GLOBAL_UTF_8();
-    ResetSampleStream();
-    ResetDispatchGlobals();
-    ContexteIHM.Cpte_Repeat = 1;
-    CHANGE_POLICE(cPoliceNormale);
+    XvfbDispatchTest::SetUp();
     g_actes.clear();
     g_appuis = 0;
     g_repeat = 0;
     ClearCalls();
     Pump(100);   // the first exposure
   }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    LIBERER_ECRAN();
-    ResetSampleStream();
-    TempRootTest::TearDown();
-  }
 
-  // The main loop's input path for ms of real time: for every 5 ms of real time one 5 ms tick
-  // of samples, the X11 pump, then the dispatch (a late pass catches up, so sample time keeps
-  // pace with the injected input on a loaded machine).
-  void Pump(int ms) {
-    const auto debut = std::chrono::steady_clock::now();
-    const auto fin = debut + std::chrono::milliseconds(ms);
-    long faits = 0;
-    for (auto t = debut; t < fin; t = std::chrono::steady_clock::now()) {
-      const long dus =
-          std::chrono::duration_cast<std::chrono::milliseconds>(t - debut).count() / 5 + 1;
-      for (; faits < dus; ++faits) {
-        StepSamples(25);
-        APPEL_X11();
-        GERE_TOUCHE();
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
   void Click(int x, int y) {
     ASSERT_TRUE(xh::Click(Injector(), x, y));
     Pump(150);
@@ -110,7 +74,6 @@ class DispatchXvfb : public TempRootTest {
     Pump(ms + 250);
     t.join();
   }
-  Display* Injector() { return xvfb_.Injector(); }
   uint32_t Ecran(int x, int y) {
     XSync(DisplayX11, False);
     uint32_t rgb = 0;
@@ -146,7 +109,6 @@ class DispatchXvfb : public TempRootTest {
     cairo_surface_destroy(s);
   }
 
-  ScopedXvfb xvfb_;
 };
 
 TEST_F(DispatchXvfb, ClickReachesTheButtonAndTheLeftEdgeMisses) {
