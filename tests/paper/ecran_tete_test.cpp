@@ -45,25 +45,7 @@ class PaperStrip : public TeteTest {
 
 TEST_F(PaperStrip, ConstantChannelDrawsItsDotsInEveryColumn) {
   ASSERT_EQ(LargeurFenetre, 1480);
-  DecalCANDirect[0] = 0;
-  CoefGainDirect[0] = 1;
-  Config.TypeFonction[0] = cSansFonction;
-  MinVoie[0] = 0;
-  MaxVoie[0] = 65536;
-  Config.EpaisseurLCD[0] = 0;
-  Config.ReticEcran.VoieSpecEcran[0] = 1;
-  Config.InversionGraphiqueY = 0;
-  PosEcrMin[0] = 200;
-  PosEcrMax[0] = 240;
-  NoVoiesON[0] = 0;
-  NoVoiesON[1] = static_cast<char>(255);
-  TabLecEntree[0] = 32768;
-  INIT_DATA_TETE_VOIE(0);
-  Demarrer(c10mmSec_mot);
-  for (int i = 0; i < 22; ++i) {   // 220 dot lines, drawn as the periodic display would
-    Ticks(100);
-    ECR_TETE_VISU();
-  }
+  TracerBandeConstante();
   ASSERT_EQ(SimTeteNombreLignes(), 220u);
   EXPECT_EQ(LignesTemulPerdues.load(), 0u);
   for (int x = 1280; x < 1480; ++x) {

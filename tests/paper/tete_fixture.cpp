@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/loop_hooks.h"
+#include "core/echelle_voie.h"
 #include "acquisition/mapping.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"
@@ -13,6 +15,7 @@
 #include "paper/services.h"
 #include "paper/chaines.h"
 #include "paper/tete.h"
+#include "paper/vecteurs.h"
 #include "paper/textes.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
@@ -79,4 +82,26 @@ void TeteTest::Demarrer(int vitesse) {
 
 void TeteTest::Ticks(int n) {
   for (int i = 0; i < n; ++i) IT_625();
+}
+
+void TeteTest::TracerBandeConstante() {
+  DecalCANDirect[0] = 0;
+  CoefGainDirect[0] = 1;
+  Config.TypeFonction[0] = cSansFonction;
+  MinVoie[0] = 0;
+  MaxVoie[0] = 65536;
+  Config.EpaisseurLCD[0] = 0;
+  Config.ReticEcran.VoieSpecEcran[0] = 1;
+  Config.InversionGraphiqueY = 0;
+  PosEcrMin[0] = 200;   // 8000..9600 in 1/40 mm
+  PosEcrMax[0] = 240;
+  NoVoiesON[0] = 0;
+  NoVoiesON[1] = static_cast<char>(255);
+  TabLecEntree[0] = 32768;
+  INIT_DATA_TETE_VOIE(0);
+  Demarrer(c10mmSec_mot);
+  for (int i = 0; i < 22; ++i) {
+    Ticks(100);
+    ECR_TETE_VISU();
+  }
 }

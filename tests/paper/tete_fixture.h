@@ -17,6 +17,9 @@ class TeteTest : public TempRootTest {
   void Demarrer(int vitesse);
   // n head ticks (IT_625).
   void Ticks(int n);
+  // Channel 0 at the constant code 32768 in the band 200..240 mm, traced at 10 mm/s for 220 dot
+  // lines, the emulation strip drawn every 100 ticks as the periodic display does.
+  void TracerBandeConstante();
   // Dot d of a captured line.
   static bool Point(const SimTeteLigne& l, int d) { return ((l.mots[d / 32] >> (d % 32)) & 1u) != 0; }
 
