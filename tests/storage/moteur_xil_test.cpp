@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -157,8 +158,9 @@ class MoteurXilFichierTest : public FpgaTest {
         }
     }
     static int Python(const std::string& args, std::string* out) {
-        std::string dir = __FILE__;
-        dir = dir.substr(0, dir.find_last_of('/') + 1);
+        // The source tree from CTest's environment: __FILE__ may be relative under a compiler cache.
+        const char* src = getenv("VKR_SOURCE_DIR");
+        const std::string dir = src != nullptr ? std::string(src) + "/tests/storage/" : "tests/storage/";
         const std::string cmd = "/usr/bin/python3 " + dir + "rec_reader.py " + args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return -1;

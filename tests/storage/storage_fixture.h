@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
@@ -64,8 +65,9 @@ class StockageTest : public TempRootTest {
 
     // Runs a Python script of this folder; its output and exit status.
     static int Python(const std::string& script, const std::string& args, std::string* out) {
-        std::string dir = __FILE__;
-        dir = dir.substr(0, dir.find_last_of('/') + 1);
+        // The source tree from CTest's environment: __FILE__ may be relative under a compiler cache.
+        const char* src = getenv("VKR_SOURCE_DIR");
+        const std::string dir = src != nullptr ? std::string(src) + "/tests/storage/" : "tests/storage/";
         const std::string cmd = "/usr/bin/python3 " + dir + script + " " + args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return -1;
