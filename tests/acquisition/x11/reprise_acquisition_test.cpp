@@ -102,11 +102,13 @@ TEST_F(RepriseAcquisition, WaitingAcquisitionWaitsAgain) {
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_EQ(Reprise(20000), "acquisition");
   ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 20000)) << EtatAcquisition();
-  // Not forced: it stays waiting.
+  // Not forced: the relaunch may fill its pre-trigger again (state 1) but never passes the trigger.
   for (int t = 0; t < 3000; t += 100) {
-    ASSERT_EQ(EtatAcquisition(), cAcqTransAttenteDecl);
+    const int etat = EtatAcquisition();
+    ASSERT_TRUE(etat == cAcqTransAvantDecl || etat == cAcqTransAttenteDecl) << etat;
     Dormir(100);
   }
+  ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 20000)) << EtatAcquisition();
 }
 
 }  // namespace
