@@ -159,6 +159,8 @@ class MoteurXilFichierTest : public FpgaTest {
     static int Python(const std::string& args, std::string* out) {
         std::string dir = __FILE__;
         dir = dir.substr(0, dir.find_last_of('/') + 1);
+        // __FILE__ may be relative to the build folder; CTest gives the source folder.
+        if (const char* src = std::getenv("VKR_SOURCE_DIR")) dir = std::string(src) + "/tests/storage/";
         const std::string cmd = "/usr/bin/python3 " + dir + "rec_reader.py " + args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return -1;

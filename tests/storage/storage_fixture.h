@@ -3,6 +3,8 @@
 // Python readers of this folder and read whole files.
 #pragma once
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,6 +68,8 @@ class StockageTest : public TempRootTest {
     static int Python(const std::string& script, const std::string& args, std::string* out) {
         std::string dir = __FILE__;
         dir = dir.substr(0, dir.find_last_of('/') + 1);
+        // __FILE__ may be relative to the build folder; CTest gives the source folder.
+        if (const char* src = std::getenv("VKR_SOURCE_DIR")) dir = std::string(src) + "/tests/storage/";
         const std::string cmd = "/usr/bin/python3 " + dir + script + " " + args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (p == nullptr) return -1;
