@@ -41,11 +41,26 @@ constexpr float kMaxOhmsPt100 = 400.0f;
 
 int Table(int table) { return table < 0 ? 0 : (table >= cNbTableThermo ? cNbTableThermo - 1 : table); }
 
+constexpr int kTableB = 4;
+
+// Type B EMF in microvolts below its table's first point (200 degC): the ITS-90 reference
+// function of 0..630.615 degC. The table's first EMF would stand for a cold junction near room
+// temperature at 0.178 mV where the couple gives almost nothing, and read every hot end high.
+double EmfBasB(double t) {
+    static const double c[] = {0.0, -2.4650818346e-1, 5.9040421171e-3, -1.3257931636e-6,
+                               1.5668291901e-9, -1.6944529240e-12, 6.2990347094e-16};
+    if (t < 0) t = 0;
+    double e = 0;
+    for (int k = 6; k >= 0; --k) e = e * t + c[k];
+    return e;
+}
+
 // EMF (table units) of table i at t degC: the end EMFs outside, linear inside.
 double EmfTable(double t, int i) {
     const int16_t* T = TabTempThermo[i];
     const int32_t* E = TabTensionThermo[i];
     const int n = TabMaxThermo[i];
+    if (i == kTableB && t < T[0]) return EmfBasB(t) * (kUnitesParVolt / 1e6);
     if (!(t >= T[0])) return E[0];   // NaN too
     if (t >= T[n]) return E[n];
     const int j = static_cast<int>(std::upper_bound(T, T + n + 1, t) - T) - 1;

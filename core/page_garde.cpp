@@ -146,7 +146,7 @@ void ECR_ERREUR() {
         char cartes[32] = "";
         for (int b = 0; b < 6; ++b)
             if (ErreurEeprom[b]) {
-                char n[4];
+                char n[16];
                 snprintf(n, sizeof n, " %d", b + 1);
                 strncat(cartes, n, sizeof cartes - strlen(cartes) - 1);
             }

@@ -49,7 +49,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         "ticks5ms=%lld\nticks625=%llu\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
         "tick_source=%s\nfast_passes=%ld\nfast_skipped=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
         "contexte_touche=%d\ntype_ihm=%d\nacquis_trans=%d\netat_tracer=%d\nresume=%s\n"
-        "resume_calls=%s\nhauteur_carac=%d\n",
+        "resume_calls=%s\nhauteur_carac=%d\nerreur_tcpip=%d\n",
         static_cast<long long>(maintenant) * 1000, FinDemarrage.load(), Cpt_Demarr_.load(),
         static_cast<long long>(m ? m->CompteurIT200.load(std::memory_order_acquire) : 0),
         static_cast<long long>(SauveCompteurIT_200.load()),
@@ -64,7 +64,8 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         static_cast<int>(ContexteIHM.Contexte_Touche), static_cast<int>(ContexteIHM.TypeIHM),
         static_cast<int>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED)),
         static_cast<int>(__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED)), Reprise,
-        AppelsReprise, static_cast<int>(HauteurCarac));
+        AppelsReprise, static_cast<int>(HauteurCarac),
+        __atomic_load_n(&ErrorTCPIP, __ATOMIC_RELAXED));
     if (n <= 0) return;
     const size_t longueur = static_cast<size_t>(n) < sizeof texte ? static_cast<size_t>(n)
                                                                    : sizeof texte - 1;

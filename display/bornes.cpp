@@ -134,10 +134,12 @@ void CALCUL_NOMVOIE_TOT(char* text, int ch) {
     char numero[40], nom[40];
     CALCUL_NUMERO_VOIE(numero, ch);
     CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(ch < 0 ? 0 : ch));
+    char tout[sizeof numero + sizeof nom + 1];
     if (Config.Valid_Epa_1000 != 0)
-        std::snprintf(text, 40, "%s", nom);
+        std::snprintf(tout, sizeof tout, "%s", nom);
     else
-        std::snprintf(text, 40, "%s:%s", numero, nom);
+        std::snprintf(tout, sizeof tout, "%s:%s", numero, nom);
+    std::snprintf(text, 40, "%.39s", tout);
     char* d = text;
     for (const char* p = text; *p != '\0'; ++p)
         if (*p != ' ') *d++ = *p;
@@ -154,7 +156,7 @@ void CALCUL_NUMERO_PARAM(char* text, int ch) {
         if (g != 7) {
             char nom[64];
             CALCUL_NOM_PARAM(nom, static_cast<char>(ch), 0, 0);
-            std::snprintf(text, 40, "%s", nom);
+            std::snprintf(text, 40, "%.39s", nom);
             return;
         }
     }
@@ -459,8 +461,8 @@ void DATE_ABSOLUE(char* date, char* heure, double seconds) {
     h.Millisec = Valid_Millisec != 0 ? static_cast<uint16_t>(ms - entier * 1000.0) : 65535;
     char d[sizeof datebuf], tx[sizeof timebuf];
     CALCUL_DATE(&h, tx, d, Config.FormatDate);
-    if (date != nullptr) std::snprintf(date, 32, "%s", d);
-    if (heure != nullptr) std::snprintf(heure, 32, "%s", tx);
+    if (date != nullptr) std::snprintf(date, 32, "%.31s", d);
+    if (heure != nullptr) std::snprintf(heure, 32, "%.31s", tx);
 }
 
 bool AFFICHAGE_POSSIBLE_BDT() {

@@ -224,7 +224,7 @@ void INIT_CHAINE_TITRE() {
         Ajouter(titre, sizeof titre, POS_MESS(&M_TexteTrig));
         if (ModeRecuperationFichierREC == 1) {
             char nom[27];
-            std::snprintf(nom, sizeof nom, "%s", NomFichierCourant);   // at most 26 characters
+            std::snprintf(nom, sizeof nom, "%.26s", NomFichierCourant);
             ENLEVER_ZERO(nom);
             Ajouter(titre, sizeof titre, "File=");
             Ajouter(titre, sizeof titre, nom);
@@ -261,7 +261,7 @@ void INIT_CHAINE_TITRE() {
     Ajouter(titre, sizeof titre, utilisateur);
     ENLEVER_ZERO(titre);
     CALCUL_TEXTE_DOS(titre);
-    std::snprintf(TitreTrace, sizeof TitreTrace, "%s", titre);   // cut at 199 characters
+    std::snprintf(TitreTrace, sizeof TitreTrace, "%.199s", titre);
     CalculTitre.store(0, std::memory_order_relaxed);
 }
 
@@ -317,7 +317,7 @@ void INIT_CHAINE_ANNOT() {
         }
         if (a[0] != 0) Ajouter(a, sizeof a, " ");
         CALCUL_TEXTE_DOS(a);
-        std::snprintf(StrAnnotation[c], sizeof StrAnnotation[c], "%s", a);   // cut at 63 characters
+        std::snprintf(StrAnnotation[c], sizeof StrAnnotation[c], "%.63s", a);
         CALCUL_AFF_TRIGGER_IMP(static_cast<char>(c));
         longueur = std::max<uint16_t>(longueur, static_cast<uint16_t>(std::strlen(StrAnnotation[c])));
     }

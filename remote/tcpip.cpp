@@ -131,16 +131,31 @@ void Demarrage_socket() {
     __atomic_store_n(&AppelPrologixOK, 0, __ATOMIC_RELAXED);
     if (listenfd >= 0) close(listenfd);
     listenfd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenfd < 0) ErrorTCPIP = 1;
+    if (listenfd < 0) {
+        ErrorTCPIP = 1;
+        return;
+    }
     const int oui = 1;
-    if (listenfd >= 0) setsockopt(listenfd, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+    setsockopt(listenfd, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
     sockaddr_in adresse = {};
     adresse.sin_family = AF_INET;
     adresse.sin_port = htons(static_cast<uint16_t>(MaSocket));
     adresse.sin_addr.s_addr = htonl(RootIsSystem() ? INADDR_ANY : INADDR_LOOPBACK);
-    if (bind(listenfd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) < 0) ErrorTCPIP = 2;
-    if (listen(listenfd, 5) < 0) ErrorTCPIP = 3;
-    if (listenfd >= 0) NonBloquant(listenfd);
+    // A socket that failed to bind is closed at once: listen() on it would bind it implicitly
+    // to a random port on every interface, a listener nobody serves.
+    if (bind(listenfd, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) < 0) {
+        ErrorTCPIP = 2;
+        close(listenfd);
+        listenfd = -1;
+        return;
+    }
+    if (listen(listenfd, 5) < 0) {
+        ErrorTCPIP = 3;
+        close(listenfd);
+        listenfd = -1;
+        return;
+    }
+    NonBloquant(listenfd);
 }
 
 void DemarragePrologix() {

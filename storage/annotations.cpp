@@ -4,6 +4,7 @@
 // recording. Main thread (APPEL_FT_ANNOT_FICHIER runs in the paper text step).
 #include "storage/annotations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -212,7 +213,8 @@ void APPEL_ANNOTATION(char kind) {
     }
     r->TypeAnnot = cNouvelleAnnot;
     if (kind == cAnnotResultat) {
-        TexteRecord(r, M_Resul_Num, cLongAnnot);
+        // The number field is not always terminated: read no further than its size.
+        TexteRecord(r, M_Resul_Num, std::min(cLongAnnot, static_cast<int>(sizeof M_Resul_Num)));
         r->Vertical = 1;
         r->Couleur = static_cast<uint32_t>(Config.CouleurAnnotMem_Nouveau[0]);
     } else {
@@ -369,7 +371,7 @@ void RECUP_ANNOT_FICHIER() {
 bool RECUP_ANNOT_TITRE(char* dst) {
     for (int32_t i = 0; i < CptAnnotMem && TabAnnotMem != nullptr; ++i) {
         if (TabAnnotMem[i].TypeAnnot != cAnnotTitre) continue;
-        if (dst != nullptr) std::snprintf(dst, cLongTitre + 1, "%s", TabAnnotMem[i].Message);
+        if (dst != nullptr) std::snprintf(dst, cLongTitre + 1, "%.124s", TabAnnotMem[i].Message);
         return true;
     }
     return false;

@@ -104,7 +104,7 @@ void FORM_ANNOT(tRectangle area) {
     FENETRE_AVEC_NOM(cadre, h / 3, POS_MESS(&M_NumeroAnnot));
     const int pas = (droite - x - 2 * h) / 5;
     for (int k = 0; k < 5; ++k) {
-        char label[8];
+        char label[16];
         std::snprintf(label, sizeof label, "%2d", k + 1);
         AJOUT_RADIOBOX(x + h + k * pas, y + h, &NumeroChoixAnnotation, static_cast<char>(k), nullptr, label,
                        CHOIX_ANNOT);
@@ -220,7 +220,8 @@ void VALIDER_TEXTE_ANNOT_NEW() {
     BufferNom[cLongAnnot - 1] = '\0';
     ELIM_BLANC_TOTAL(BufferNom);
     std::memset(Slot().MessageAnnot, 0, sizeof Slot().MessageAnnot);
-    std::snprintf(Slot().MessageAnnot, sizeof Slot().MessageAnnot, "%s", BufferNom);
+    std::snprintf(Slot().MessageAnnot, sizeof Slot().MessageAnnot, "%.*s",
+                  static_cast<int>(sizeof Slot().MessageAnnot - 1), BufferNom);
     SAUVE_GLOBAL();
     RETOUR_TEXTE_ANNOT_NEW();
 }

@@ -78,7 +78,7 @@ void AFF_RECAPITUL_FICHIER() {
     const char* nom = std::strrchr(NomFichierCourantAvecDrive, '/');
     nom = nom != nullptr ? nom + 1 : NomFichierCourantAvecDrive;
     char ligne[320];
-    std::snprintf(ligne, sizeof ligne, "%s %s", POS_MESS(&M_FichierRecap), nom);
+    std::snprintf(ligne, sizeof ligne, "%.60s %.255s", POS_MESS(&M_FichierRecap), nom);
     Texte(x, y, ligne);
     y += HauteurCarac;
     if (FichierCrypte == 1) {

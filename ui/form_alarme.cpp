@@ -324,7 +324,8 @@ void VALIDER_TEXTE_ANNOT_ALARME() {
     if (i < cNbSlotAnnot) {
         tTypeAnnot_IHM& a = Config.Tab_Annot[i];
         std::memset(a.MessageAnnot, 0, sizeof a.MessageAnnot);
-        std::snprintf(a.MessageAnnot, sizeof a.MessageAnnot, "%s", BufferNom);
+        std::snprintf(a.MessageAnnot, sizeof a.MessageAnnot, "%.*s", static_cast<int>(sizeof a.MessageAnnot - 1),
+                      BufferNom);
     }
     RETOUR_TEXTE_ANNOT_ALARME();
 }

@@ -217,8 +217,8 @@ TEST_F(BoardTest, SequencesOfEachBoardKind) {
     } else {
       EXPECT_EQ(dernier & 0xE400E000u, TabVoieHard[2]);
     }
-    if (c.kind == kSimFast) EXPECT_EQ(dernier & 0x3C00000u, c.filtreMot);
-    if (c.kind == kSimGauge) EXPECT_EQ(dernier & 0xB00000u, c.filtreMot);
+    if (c.kind == kSimFast) { EXPECT_EQ(dernier & 0x3C00000u, c.filtreMot); }
+    if (c.kind == kSimGauge) { EXPECT_EQ(dernier & 0xB00000u, c.filtreMot); }
     EXPECT_TRUE(d.ProtocolErrors().empty()) << d.ProtocolErrors().front();
     SetRegisterBus(nullptr);
     InstallSimDevice(&dev);

@@ -172,8 +172,8 @@ TEST_F(FiltreTest, NumericPageShowsTheMeanOfElevenRenewedEveryEleven) {
     FILTRE_DMM();
     if (TabEntDMM[5] != avant) renouvellements.push_back(n);
     avant = TabEntDMM[5];
-    if (n == 11) EXPECT_EQ(TabEntDMM[5], 600);    // mean of 100..1100
-    if (n == 22) EXPECT_EQ(TabEntDMM[5], 1700);   // mean of 1200..2200
+    if (n == 11) { EXPECT_EQ(TabEntDMM[5], 600); }    // mean of 100..1100
+    if (n == 22) { EXPECT_EQ(TabEntDMM[5], 1700); }   // mean of 1200..2200
   }
   EXPECT_EQ(renouvellements, (std::vector<int>{11, 22, 33}));
   // Filter off: the values pass; cursor calculations freeze the page.

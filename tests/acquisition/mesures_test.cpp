@@ -342,9 +342,9 @@ TEST_F(MesuresTest, SmoothedResultReachesItsTargetAfterTheWindow) {
   NOUVELLE_CIBLE_INTERPOLATION(0, 3000, 40);
   for (int k = 1; k <= 60; ++k) {
     CALCUL_RMS_INTERPOLATION(0);
-    if (k == 10) EXPECT_EQ(TabLecEntree[0], 1500);
-    if (k == 20) EXPECT_EQ(TabLecEntree[0], 2000);
-    if (k >= 40) EXPECT_EQ(TabLecEntree[0], 3000) << k;
+    if (k == 10) { EXPECT_EQ(TabLecEntree[0], 1500); }
+    if (k == 20) { EXPECT_EQ(TabLecEntree[0], 2000); }
+    if (k >= 40) { EXPECT_EQ(TabLecEntree[0], 3000) << k; }
   }
   // Through the chain: a frequency channel moves to its new value over one window.
   VoieFrequence(200);

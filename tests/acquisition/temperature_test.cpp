@@ -72,6 +72,31 @@ TEST_F(TemperatureTest, ColdJunctionIsTheChannelsOwnTheFirstValidOrTwentyThree) 
   EXPECT_NEAR(CAL_THERMOCOUPLE(0, Code(0, reference::EmfMv('K', 500) / 1000)), 500, 0.3);
 }
 
+// Type B gives almost no EMF near room temperature: a cold junction at 25 degC must not move
+// the reading of the hot end (its table starts at 200 degC).
+TEST_F(TemperatureTest, TypeBColdJunctionNearRoomTemperatureAddsItsTinyEmf) {
+  Config.TypeEntree[0] = cThermocouple;
+  Config.Thermocouple[0] = 4;
+  Config.Compense[0] = 0;
+  for (float& s : SoudureFroide) s = -20;
+  for (double t : {200.0, 400.0, 600.0, 1000.0, 1695.0}) {
+    SCOPED_TRACE(t);
+    // A code step far below a tenth of a degree at this EMF.
+    CoefGainReel[0] = static_cast<float>(reference::EmfMv('B', t) / 1000 / 20000);
+    SoudureFroide[0] = 0;
+    const float aZero = CAL_THERMOCOUPLE(0, Code(0, reference::EmfMv('B', t) / 1000));
+    EXPECT_NEAR(aZero, t, 0.5);
+    SoudureFroide[0] = 25;
+    const double v = (reference::EmfMv('B', t) - reference::EmfMv('B', 25)) / 1000;
+    EXPECT_NEAR(CAL_THERMOCOUPLE(0, Code(0, v)), aZero, 0.5);
+  }
+  // Below the table: the reference function, about 0 mV over 0..50 degC.
+  for (double t : {0.0, 25.0, 50.0, 150.0})
+    EXPECT_NEAR(RECUP_TENSION_DU_THERMOCOUPLE(static_cast<float>(t), 4) * 1000, reference::EmfMv('B', t), 0.003) << t;
+  // The table's own points are untouched.
+  EXPECT_NEAR(RECUP_TENSION_DU_THERMOCOUPLE(200, 4), TabTensionThermo[4][0] / 2e7, 1e-9);
+}
+
 TEST_F(TemperatureTest, UnitsOfTheValue) {
   VoieK(0, 1);
   const uint16_t code = Code(0, reference::EmfMv('K', 250) / 1000);

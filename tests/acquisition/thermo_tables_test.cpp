@@ -77,7 +77,10 @@ TEST(ThermoTables, OutsideTheTablesEndsAndSegmentsExtend) {
     const float premiere = TabTensionThermo[i][0] / 2e7f, derniere = TabTensionThermo[i][n] / 2e7f;
     // Temperatures beyond the table give its end EMFs.
     EXPECT_FLOAT_EQ(RECUP_TENSION_DU_THERMOCOUPLE(TabTempThermo[i][n] + 50.0f, static_cast<char>(i)), derniere);
-    EXPECT_FLOAT_EQ(RECUP_TENSION_DU_THERMOCOUPLE(TabTempThermo[i][0] - 50.0f, static_cast<char>(i)), premiere);
+    // Type B (4) follows its reference function below its table instead (temperature tests).
+    if (i != 4) {
+      EXPECT_FLOAT_EQ(RECUP_TENSION_DU_THERMOCOUPLE(TabTempThermo[i][0] - 50.0f, static_cast<char>(i)), premiere);
+    }
     // EMFs beyond the table extend the end segments.
     const double pente = double(TabTempThermo[i][n] - TabTempThermo[i][n - 1]) /
                          (TabTensionThermo[i][n] - TabTensionThermo[i][n - 1]);

@@ -134,8 +134,8 @@ TEST_F(VoieExterneTest, DerivativeStepAtBothBasePeriods) {
     for (int n = 0; n < 2000; ++n) {
       TabLecEntree[72] = static_cast<uint16_t>(std::lround(n * periode * 1e-6 * 65536));
       CALCUL_VOIE_EXTERNE();
-      if (n == 0) EXPECT_EQ(CptDeriveExt, recharge - 1);   // a step, then the countdown
-      if (n > 3 * recharge) EXPECT_NEAR(Val_Voie_Externe[0], 1.0, 0.02) << n;
+      if (n == 0) { EXPECT_EQ(CptDeriveExt, recharge - 1); }   // a step, then the countdown
+      if (n > 3 * recharge) { EXPECT_NEAR(Val_Voie_Externe[0], 1.0, 0.02) << n; }
     }
   }
 }

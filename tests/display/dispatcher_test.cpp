@@ -94,8 +94,8 @@ TEST_F(Dispatcher, EachPageKindRunsItsRowOfTheTable) {
         // Every page but the graph page turns the oscilloscope mode off when its pass reaches
         // the graph step; kind 0 and the rows ending the pass do not reach it.
         const bool atteint = RAFRAICHISSEMENT_PAGE(c.kind).Queue || c.kind > 40;
-        if (c.kind != cIHMGraphique && atteint) EXPECT_EQ(ModeOscilloscope, 0);
-        if (!atteint) EXPECT_EQ(ModeOscilloscope, 1);
+        if (c.kind != cIHMGraphique && atteint) { EXPECT_EQ(ModeOscilloscope, 0); }
+        if (!atteint) { EXPECT_EQ(ModeOscilloscope, 1); }
     }
     ModeOscilloscope = 0;
 }

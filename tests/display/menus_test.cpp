@@ -108,7 +108,7 @@ TEST_F(Menus, TheTimeBaseListStartsAtTheLowestAllowedCode) {
         const int papier = c.entreePapier;
         EXPECT_EQ(NombreRadio, 1 + papier + (c1Heure - (c.tracer ? c100msec : c100usec) + 1));
         EXPECT_STREQ(Mess_Radio, POS_MESS(&M_Annulation));
-        if (papier) EXPECT_STREQ(Mess_Radio + cLongItemRadio, "Vitesse papier");
+        if (papier) { EXPECT_STREQ(Mess_Radio + cLongItemRadio, "Vitesse papier"); }
         EXPECT_STREQ(Mess_Radio + (1 + papier) * cLongItemRadio, c.tracer ? "100ms/div" : "100\xB5s/div");
         EXPECT_EQ(CODE_BDT_LISTE(1), c.premierCode);
         EXPECT_EQ(ProcFINIHM, CHOIX_BDT_RETOUR);

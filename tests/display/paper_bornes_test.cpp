@@ -462,7 +462,7 @@ TEST_F(PaperTextLabels, GlyphColumnsEndAtTheLabelByteAndStayInsideTheLine) {
     const uint32_t c = col < 16 ? Glyphe('C', col) : 0u;   // a one-character text ends
     EXPECT_EQ(b[252] | b[253] << 8 | b[254] << 16 | static_cast<uint32_t>(b[255]) << 24, c) << col;
     for (int i = 0; i < 252; ++i)
-      if (i < 97 || i > 100) ASSERT_EQ(b[i], 0) << col << " byte " << i;
+      if (i < 97 || i > 100) { ASSERT_EQ(b[i], 0) << col << " byte " << i; }
   }
   EXPECT_EQ(DemandeFinTracerBorne.load(), 0);
   BORNES();

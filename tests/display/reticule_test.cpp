@@ -144,7 +144,7 @@ TEST_F(Reticule, TriggerMarksOnlyForLevelsInsideTheRange) {
         Config.TrigEnt[3][0] = c.niveau;
         CALCUL_TRIG_LCD(3);
         EXPECT_EQ(ValTriggerNormer[3][0], c.normer) << c.niveau;
-        if (c.normer == 65535) EXPECT_EQ(ValTriggerLCD[3][0], 65535) << c.niveau;
+        if (c.normer == 65535) { EXPECT_EQ(ValTriggerLCD[3][0], 65535) << c.niveau; }
     }
     Config.TrigEnt[3][0] = 5;   // three quarters of the range: a quarter down the band
     CALCUL_TRIG_LCD(3);
@@ -251,8 +251,8 @@ TEST_F(Reticule, TheGraticuleIsLaidByLineKind) {
         ASSERT_EQ(px(ligne, top) == 0xFFFFFF, bord) << "band top on line " << ligne;
         ASSERT_EQ(px(ligne, top + h - 1) == 0xFFFFFF, bord) << "band bottom on line " << ligne;
         const int division = top + h / NombreIntervalle[0];
-        if (kind == cRetSousDivision) ASSERT_EQ(px(ligne, division), 0xFFFFFFu) << ligne;
-        if (kind == cRetLigne) ASSERT_EQ(px(ligne, division), 0u) << ligne;
+        if (kind == cRetSousDivision) { ASSERT_EQ(px(ligne, division), 0xFFFFFFu) << ligne; }
+        if (kind == cRetLigne) { ASSERT_EQ(px(ligne, division), 0u) << ligne; }
     }
     EXPECT_EQ(px(100, top + 1), 0u);
     const int n = NombreIntervalle[0];

@@ -101,8 +101,9 @@ TEST_F(Chart, RowsMapOntoPixelLinesByTheirTime) {
         for (int y = 0; y < 10; ++y) ImageCairo[cCairo_ZONE_VECTEUR][Y(y) * (Stride / 4) + x] = kMarque;
         Lignes(c.lignes, [](uint16_t* r, uint64_t) { r[0] = 30000; });
         ASSERT_TRUE(CALCUL_VECT());
-        if (x - c.decalage >= FenetreScroll.X)
+        if (x - c.decalage >= FenetreScroll.X) {
             EXPECT_EQ(Pixel(cCairo_ZONE_VECTEUR, x - c.decalage, Y(0)), kMarque);
+        }
         EXPECT_NE(Pixel(cCairo_ZONE_VECTEUR, x, Y(0)), kMarque);
         EXPECT_EQ(NbLignesDessinees.load(), static_cast<uint64_t>(c.lignes));
     }
@@ -118,7 +119,7 @@ TEST_F(Chart, TheChartTakesItsShareOfTheHeightBelowTheBar) {
         EXPECT_FLOAT_EQ(ConfBase.RapportScroll, c.pris) << c.rapport;
         // At the bottom, above the time strip; the full share starts right under the base bar.
         EXPECT_EQ(FenetreScroll.Y + FenetreScroll.H + HauteurPolice(cPoliceTimeBase), MaxEcranY);
-        if (c.pris == 1.0f) EXPECT_EQ(FenetreScroll.Y, HautTouche + 2);
+        if (c.pris == 1.0f) { EXPECT_EQ(FenetreScroll.Y, HautTouche + 2); }
         EXPECT_EQ(FenetreScroll.X + FenetreScroll.L + LongueurBorne, cDebToucheMenu);
         EXPECT_EQ(NbLigneReticScroll, FenetreScroll.L);
         EXPECT_LE(LongueurBorne, MaxEcranX / 2);
@@ -147,8 +148,8 @@ TEST_F(Chart, ValuesMapOntoTheirBandWithBothInversions) {
             const int top = TabEcranLCD[b], h = HautEcranLCD[b];
             const uint32_t v = c.inversion ? std::min<int>(c.code, 65534) : 65535 - std::min<int>(c.code, 65534);
             const int attendu = top + static_cast<int>(v * static_cast<uint32_t>(h) / 65536u);
-            if (c.rangDansBande == 0) EXPECT_EQ(attendu, top);
-            if (c.rangDansBande == -1) EXPECT_EQ(attendu, top + h - 1);
+            if (c.rangDansBande == 0) { EXPECT_EQ(attendu, top); }
+            if (c.rangDansBande == -1) { EXPECT_EQ(attendu, top + h - 1); }
             for (int x : {Droite() - 2, Droite() - 10}) {
                 std::vector<int> lit;
                 for (int y : Allumes(cCairo_ZONE_VECTEUR, x))

@@ -46,7 +46,7 @@ class EnteteTest : public StockageTest {
             Config.OperArit[f] = static_cast<char>(f + 1);
             Config.FXY_CHX[f] = 2;
             Config.FXY_CHY[f] = 3;
-            std::snprintf(Config.UnitFonc[72 + f], 7, "uF%d", f);
+            std::snprintf(Config.UnitFonc[72 + f], 7, "uF%d", f % 100);
         }
         std::memset(Script, 'S', sizeof Script);
     }
@@ -318,7 +318,7 @@ TEST_F(EnteteTest, TriggerWriteBackChangesDateAndRowOnlyAndKeepsTheRecordingOpen
     ASSERT_EQ(apres.size(), avant.size() + 120) << "rows still appended at the end";
     for (size_t i = 0; i < avant.size(); ++i) {
         const bool champ = (i >= 52 && i < 60) || (i >= 72 && i < 80);
-        if (!champ) EXPECT_EQ(avant[i], apres[i]) << "byte " << i;
+        if (!champ) { EXPECT_EQ(avant[i], apres[i]) << "byte " << i; }
     }
     const t_Entete_REC7381 h = Entete(apres);
     EXPECT_EQ(h.PositionTrigger, 17);

@@ -334,7 +334,7 @@ TEST_F(FichiersTest, CreationFailuresGiveTheirStatusAndBox) {
         TabMessage = nullptr;
         TAB_ERROR_FILE(StatusFloppy);
         EXPECT_EQ(TabMessage, c.box) << c.name;
-        if (c.text != nullptr) EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), c.text) << c.name;
+        if (c.text != nullptr) { EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), c.text) << c.name; }
         CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
     }
     EXPECT_EQ(ReadHostFile(host("/var/ftp/HD/EXISTE01.rec")), "garde");

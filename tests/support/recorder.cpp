@@ -83,6 +83,19 @@ bool WaitStarted(RecorderProcess& proc, int timeout_ms) {
   return false;
 }
 
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {
+  for (int t = 0;; t += 20) {
+    if (done()) return true;
+    if (t >= timeout_ms) return false;
+    usleep(20000);
+  }
+}
+
+bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, int timeout_ms) {
+  return WaitUntil([&] { return proc.StatusNumber(key) == value || !proc.Running(); }, timeout_ms) &&
+         proc.StatusNumber(key) == value;
+}
+
 std::string NewRecorderRoot(const std::string& tag) {
   const char* tmp = getenv("TMPDIR");
   std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + tag + "-XXXXXX";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ class RecorderProcess {
 // Polls the status file every 50 ms for fin_demarrage=1; false on time-out or when the program
 // has ended.
 bool WaitStarted(RecorderProcess& proc, int timeout_ms);
+
+// Polls every 20 ms until done() holds; false when timeout_ms passed first. Tests wait for a
+// state this way, never for a fixed time.
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
+// Waits until the status file's key reads value; false on time-out or when the program ended.
+bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, int timeout_ms);
 
 // A fresh sandbox root for the recorder program under $TMPDIR ("<tag>-XXXXXX"), with the assets
 // in place and /var/log made; "" on failure.

@@ -374,7 +374,7 @@ TEST_F(DispatchTest, DeleteInTheNameShiftsLeftAndEndsWithASpace) {
     TOUCHE_SUPPR_NOM();
     EXPECT_EQ(std::string(BufferNom, 6), c.apres) << c.nom;
     EXPECT_EQ(CallCount("METTRE_CAR_ON"), c.redessine ? 1 : 0) << c.nom;
-    if (c.longueur == 6) EXPECT_EQ(BufferNom[6], 'g') << c.nom;   // nothing past the field
+    if (c.longueur == 6) { EXPECT_EQ(BufferNom[6], 'g') << c.nom; }   // nothing past the field
   }
 }
 

@@ -533,7 +533,7 @@ TEST_F(softkeyDessin, RowsPastTheScreenBottomAreNeitherDrawnNorRecorded) {
   int derniere = -1;
   for (int r = 0; r < cNbLigneCentre; ++r) {
     if (Tab_Ligne_Centre[r] != 0) derniere = r;
-    if (Y_LIGNE_CENTRE(r) > MaxEcranY - H) EXPECT_EQ(Tab_Ligne_Centre[r], 0) << "row " << r;
+    if (Y_LIGNE_CENTRE(r) > MaxEcranY - H) { EXPECT_EQ(Tab_Ligne_Centre[r], 0) << "row " << r; }
   }
   ASSERT_GT(derniere, 20);
   EXPECT_LE(Y_LIGNE_CENTRE(derniere), MaxEcranY - H);

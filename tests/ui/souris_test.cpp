@@ -150,7 +150,7 @@ TEST_F(DispatchTest, SoftKeyColumn) {
     ClearCalls();
     SOURIS_MENU(0);
     EXPECT_EQ(CallCount("TOUCHE_MENU_OU_SOURIS"), c.touche >= 0 ? 1 : 0) << c.nom;
-    if (c.touche >= 0) EXPECT_EQ(NumeroDeToucheQuonAappuyer, c.touche) << c.nom;
+    if (c.touche >= 0) { EXPECT_EQ(NumeroDeToucheQuonAappuyer, c.touche) << c.nom; }
     if (c.remote == 1 && c.touche < 0) {
       EXPECT_EQ(ModeRemote.load(), 0) << c.nom << ": back to local control";
       EXPECT_EQ(NumeroDeToucheQuonAappuyer, 0) << c.nom;

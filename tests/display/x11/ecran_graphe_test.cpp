@@ -162,8 +162,8 @@ TEST_F(GrapheX, TheGraticuleIsLaidByLineKindWithTriggerMarks) {
             EXPECT_EQ(bas, 0xFFFFFFu) << ligne;
             EXPECT_EQ(Ecran(x, top + h / 2), 0xFF0000u) << "trigger mark on line " << ligne;
         }
-        if (kind == cRetSousDivision) EXPECT_EQ(division, 0xFFFFFFu) << ligne;
-        if (kind == cRetLigne) EXPECT_EQ(division, 0u) << ligne;
+        if (kind == cRetSousDivision) { EXPECT_EQ(division, 0xFFFFFFu) << ligne; }
+        if (kind == cRetLigne) { EXPECT_EQ(division, 0u) << ligne; }
         vu[kind] = true;
         if (ligne > 120) break;   // two divisions are enough
     }
@@ -271,7 +271,7 @@ TEST_F(GrapheX, TheMemoryModeStatusLineIsAKeyAndAHalfOfText) {
     EXPECT_EQ(TypeStatus, 1);
     const int hc = HauteurPolice(cPoliceNormale);
     EXPECT_EQ(RectStatus.H, hc * 6 / 10 + hc);
-    if (hc == 20) EXPECT_EQ(RectStatus.H, 32);
+    if (hc == 20) { EXPECT_EQ(RectStatus.H, 32); }
     const int x = RectStatus.X + RectStatus.L - 3;
     EXPECT_EQ(Ecran(x, RectStatus.H - 1), COULEUR_MENU_BASE() & 0xFFFFFF);
     // Below it, the taller line of the page before is gone.

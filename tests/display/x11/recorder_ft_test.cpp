@@ -5,18 +5,15 @@
 #include <X11/Xlib.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/recorder.h"
+#include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
 namespace {
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class RecorderFt : public RecorderScreenTest {
  protected:
@@ -31,23 +28,38 @@ class RecorderFt : public RecorderScreenTest {
 TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    Dormir(1500);   // the start page gives way to the chart
+    // The start page gives way to the chart.
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
 
-    // The main-page key shows the main page with the base bar of four buttons.
-    ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
-    Dormir(800);
+    // The main-page key shows the main page with the base bar of four buttons; the first
+    // passes after start-up drop pending input, so press until the page changes.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (prog_.StatusNumber("type_ihm") != cIHMGraphique) return true;
+            xh::Click(Injector(), 1170, 35);
+            return WaitUntil([&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }, 1000);
+        },
+        30000));
     // The F(t) key: the 4th button left of the soft-key column (1060), 70 pixels wide.
     ASSERT_TRUE(xh::Click(Injector(), 815, 35));
-    Dormir(1500);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000));
 
-    // The chart area (left of the label strip) and the soft-key column (x >= 1059, below the bar).
+    // The chart area (left of the label strip) and the soft-key column (x >= 1059, below the bar),
+    // the column once it is drawn (two looks alike).
     const int chartX = 10, chartY = 120, chartW = 700, chartH = 600;
+    std::vector<uint32_t> colonne1 = Zone(1059, 70, 1280 - 1059, 730);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> c = Zone(1059, 70, 1280 - 1059, 730);
+            const bool stable = c == colonne1;
+            colonne1 = c;
+            return stable;
+        },
+        30000));
     const std::vector<uint32_t> graphe1 = Zone(chartX, chartY, chartW, chartH);
-    const std::vector<uint32_t> colonne1 = Zone(1059, 70, 1280 - 1059, 730);
-    Dormir(500);
-    const std::vector<uint32_t> graphe2 = Zone(chartX, chartY, chartW, chartH);
+    EXPECT_TRUE(WaitUntil([&] { return Zone(chartX, chartY, chartW, chartH) != graphe1; }, 30000))
+        << "the chart did not move";
     const std::vector<uint32_t> colonne2 = Zone(1059, 70, 1280 - 1059, 730);
-    EXPECT_NE(graphe1, graphe2) << "the chart did not move";
     size_t differences = 0;
     for (size_t i = 0; i < colonne1.size() && i < colonne2.size(); ++i) differences += colonne1[i] != colonne2[i];
     EXPECT_EQ(differences, 0u) << "the soft-key column changed";
