@@ -92,6 +92,26 @@ TEST_F(RemoteAcq, StartAndStopConditions) {
     EXPECT_EQ(Config.TrigArret.Type, 3);
     Executer("STOP:AUTO\n");
     EXPECT_EQ(Erreur_Itf, 0);
+    // File and go/no-go recordings are memory modes for the stop conditions too.
+    struct Cas {
+        const char* nom;
+        char fichier, gabarit, epa;
+    };
+    for (const Cas& c : {Cas{"file", 1, 0, 0}, Cas{"go/no-go", 0, 1, 0}, Cas{"power analysis", 0, 0, 1}}) {
+        SCOPED_TRACE(c.nom);
+        Config.ModeAcqui = 1;
+        Config.ModeFichier = c.fichier;
+        Config.ValidGabarit = c.gabarit;
+        Config.Valid_Epa_1000 = c.epa;
+        Executer("STOP:LENGTH 9\n");
+        EXPECT_EQ(Erreur_Itf, 3);
+        EXPECT_EQ(Question("STOP ?\n"), ":STOP:AUTO\n");
+        Executer("STOP:WAIT 1,2,3\n");
+        EXPECT_EQ(Erreur_Itf, 3);
+        Executer("STOP:AUTO\n");
+        EXPECT_EQ(Erreur_Itf, 0);
+    }
+    Config.ModeFichier = Config.ValidGabarit = Config.Valid_Epa_1000 = 0;
 }
 
 TEST_F(RemoteAcq, TriggerConditionAndItsQuery) {
