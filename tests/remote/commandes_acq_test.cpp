@@ -14,6 +14,8 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/loop_hooks.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
@@ -206,6 +208,13 @@ TEST_F(RemoteAcq, MemoryAndFileSettings) {
     EXPECT_EQ(Config.LimitTotalFile, 0);
     EXPECT_EQ(Question("FILE:LENGTH 0,KS\nFILE:LENGTH ?\n"), ":FILE:LENGTH +0.000E+00,MSample\n");
     EXPECT_EQ(Config.LimitTotalFile, 1);
+    // OUTBloc picks the memory view's bank (from 1) and its window in % of the record.
+    ClearCalls();
+    EXPECT_EQ(Question("OUTBLOC 3,25,50\nOUTBLOC ?\n"), ":OUTBLOC   3,+2.500E+01,+5.000E+01\n");
+    EXPECT_EQ(NbBanqueSortie, 2);
+    EXPECT_DOUBLE_EQ(Origine_Fenetre, 0.25 * cMaxFenetre);
+    EXPECT_DOUBLE_EQ(Duree_Fenetre, 0.5 * cMaxFenetre);
+    EXPECT_EQ(CallCount("INIT_MEM"), 1);
     EXPECT_EQ(Question("FILE:PRETRIG 12.5\nFILE:PRETRIG ?\n"), ":FILE:PRETRIG +1.250E+01\n");
     EXPECT_EQ(Config.PreTriggerFile, 125u);
 }
