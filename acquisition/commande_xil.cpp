@@ -247,7 +247,8 @@ void COMMANDE_XIL_ACQUISITION(tOn_Off_7381_1 set) {
     c.PreDeclencheur = VraiDeclench > 0 ? static_cast<uint32_t>(l * VraiDeclench / 100) : 0;
     c.NbApresDeclencheur = static_cast<uint32_t>(l - c.PreDeclencheur);
 
-    // Recorded channels: the same range as the supplied channels (exclusive bound).
+    // Recorded channels: the same range as the supplied channels. The bound is exclusive: an
+    // inclusive one would ask the FPGA for the channel after the last one it supplies.
     const int fin = Entree_Maximum + NombreVoieFictive;
     for (int ch = 0; ch < fin && ch < 96; ++ch)
         if (TST_B_ONOFF(set, ch)) AJOUT_96(&c.ValidVoieAcquis, ch);

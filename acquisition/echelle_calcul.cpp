@@ -174,12 +174,12 @@ void COHER_RANGE(char ch) {
     if (ch < 0 || ch >= 96) return;
     const int c = ch;
     const Limites l = LimitesDeVoie(ch);
-    // A value that is not a number takes 1 (range) or 0 (zero) before the limits, so the
-    // result is always inside them.
+    // A value that is not a finite float takes 1 (range) or 0 (zero), not the nearest limit;
+    // it is taken before the limits, so the result is always inside them.
     const float r = VraiRangeVoie[c];
     const float z = VraiZeroVoie[c];
-    VraiRangeVoie[c] = Borne(std::isnan(r) ? 1.0f : r, l.minRange, l.maxRange);
-    VraiZeroVoie[c] = Borne(std::isnan(z) ? 0.0f : z, l.minZero, l.maxZero);
+    VraiRangeVoie[c] = Borne(std::isfinite(r) ? r : 1.0f, l.minRange, l.maxRange);
+    VraiZeroVoie[c] = Borne(std::isfinite(z) ? z : 0.0f, l.minZero, l.maxZero);
 }
 
 void COPIER_RANGE(char ch) {
@@ -225,6 +225,7 @@ float CALCUL_EN_VOLT(char ch, float y) {
     case cAIXIpB: x = std::fabs(u); break;
     case cAX2pB:
         if (FLOAT_EGAL(B, 0)) {
+            // Mends sqrt(|y / A|), which ignored C of A x2 + C: the inverse must take C off first.
             x = FLOAT_EGAL(A, 0) ? 0 : std::sqrt(std::fabs((y - C) / A));
         } else if (FLOAT_EGAL(A, 0)) {
             x = 0;

@@ -151,9 +151,11 @@ void LECTURE_EEPROM() {
     char kind = cPasDeCarte;
     char hz = 0;
     switch (id) {
+    // 0x1234 + flag: fast boards written by earlier versions of this program, still read.
     case 0x1234:
     case 0x2700: kind = cCarteRapide; break;
-    case 0x1235: kind = cCarteRapide; hz = 1; break;
+    case 0x1235:
+    case 0x2701: kind = cCarteRapide; hz = 1; break;
     case 0x5678: kind = cCarteLente; break;
     case 0x5679: kind = cCarteLente; hz = 1; break;
     case 0xABCD: kind = cCarteJauge; break;
@@ -162,7 +164,10 @@ void LECTURE_EEPROM() {
     }
     PresenceCarte[slot] = kind;
     CarteHauteImpedance[slot] = hz;
-    if (kind == cPasDeCarte) {   // unknown id: an empty slot
+    if (kind == cPasDeCarte) {
+        // Unknown id: an empty slot, flagged. Its words are not read into the coefficient table,
+        // which the next slot's board owns.
+        ErreurEeprom[slot] = 1;
         STOP_EEPROM();
         return;
     }
@@ -196,7 +201,7 @@ void LECTURE_EEPROM() {
 }
 
 void LEC_PRESENCE() {
-    for (int s = 0; s < 7; ++s) PresenceCarte[s] = cPasDeCarte;
+    // The caller cleared the slots the simulation owns (two with the CAN simulation).
     PresenceCarte[0] = cCarteRapide;
     char texte[8] = {};
     int fd = sys_open("/root/presence", O_RDONLY);
@@ -207,15 +212,17 @@ void LEC_PRESENCE() {
             PresenceCarte[s] = texte[s] >= '0' && texte[s] <= '4' ? static_cast<char>(texte[s] - '0')
                                                                    : static_cast<char>(cPasDeCarte);
     }
-    for (int s = 0; s < 8; ++s) PresencePt200[s] = 0;
     fd = sys_open("/root/presence1", O_RDONLY);
     if (fd >= 0) {
         char pt[6] = {};
         const ssize_t n = sys_read(fd, pt, 6);
         sys_close(fd);
         for (int s = 0; s < n && s < 6; ++s)
-            if (pt[s] != '0' && PresenceCarte[s] == cCarteLente) PresencePt200[s] = 1;
+            if (pt[s] != '0') PresencePt200[s] = 1;
     }
+    // Platinum-probe coefficients exist on twelve-channel boards only.
+    for (int s = 0; s < 8; ++s)
+        if (PresenceCarte[s] != cCarteLente) PresencePt200[s] = 0;
 }
 
 void LEC_EEPROM(char bank) {
@@ -272,7 +279,7 @@ void ECRITURE_EEPROM(char bank) {
         id = static_cast<uint16_t>(0x5678 + (CarteHauteImpedance[slot] ? 1 : 0));
         mots = 696;
         break;
-    case cCarteRapide: id = static_cast<uint16_t>(0x1234 + (CarteHauteImpedance[slot] ? 1 : 0)); break;
+    case cCarteRapide: id = static_cast<uint16_t>(0x2700 + (CarteHauteImpedance[slot] ? 1 : 0)); break;
     case cCarte1000V: id = 0xFEDC; break;
     case cCarteCANLIN:
         Simul_Voie = simul;

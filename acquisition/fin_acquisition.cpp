@@ -240,7 +240,8 @@ void SAUVEGARDE_FIN_MEM() {
     if (DemandeSauveFileAuxil != 0) return;
     if (MixteEnCours == 0) ContexteGraphique.FreezeEcran = 1;
     if (Config.SauveDisquette == 1) {
-        if (Config.ChoixSauveSurDisque == 1 && VALIDITE_ECHANT_FLOPPY() == 0) {
+        if (Config.ChoixSauveSurDisque == 1 && VALIDITE_ECHANT_FLOPPY() != 0) {
+            // A rate the medium cannot take skips the save; a valid one saves.
             Etat(5);
             return;
         }

@@ -44,8 +44,6 @@ constexpr float kSoudureMax = 71.0f;
 constexpr int kEcart3F = 10;                   // codes between successive readings
 constexpr int kPas3F = 13;                     // step 0 the offset, 1..12 the channels
 
-// Last accepted raw reading of each channel (a jump is measured from it).
-float SoudureAcceptee[72];
 // Readings kept (up to 3) per channel and per board offset.
 uint8_t NbLecture3F[72];
 uint8_t NbLectureOffset3F[6];
@@ -55,10 +53,13 @@ bool Equipe(char kind) { return kind != cPasDeCarte && kind != cCarteCANLIN && k
 // One raw reading t for channel p of board b.
 void LectureSoudure(int b, int p, float t, bool motsValides) {
     if (p < 0 || p >= 72) return;
+    // A jump is measured from the previous raw reading of the position, refused or not, so a
+    // real temperature step is taken at its second reading.
+    const float precedente = VraiSoudureFroide[p];
     VraiSoudureFroide[p] = t;
     if (!motsValides || !(t > cSoudureInvalide)) return;
     const bool premiere = !(SoudureFroide[p] > cSoudureInvalide);   // no mean yet
-    if (!premiere && std::fabs(t - SoudureAcceptee[p]) > kSautSoudure) {
+    if (!premiere && std::fabs(t - precedente) > kSautSoudure) {
         if (NbLectureSoudureFausse[b] > 0) {
             --NbLectureSoudureFausse[b];   // a jump: the previous value stays meanwhile
             return;
@@ -66,7 +67,6 @@ void LectureSoudure(int b, int p, float t, bool motsValides) {
     } else {
         NbLectureSoudureFausse[b] = kLecturesRefusees;
     }
-    SoudureAcceptee[p] = t;
     const float ancien = SoudureFroide[p];
     if (premiere) {
         SommeFiltreSoudure[p] = 10 * t;
@@ -101,7 +101,6 @@ void INIT_SOUDURE_FROIDE() {
         SoudureFroide[ch] = kSoudureDepart;
         VraiSoudureFroide[ch] = kSoudureDepart;
         SommeFiltreSoudure[ch] = 0;
-        SoudureAcceptee[ch] = kSoudureDepart;
     }
     for (uint8_t& n : NbLectureSoudureFausse) n = kLecturesRefusees;
     LecVoieSoudure = 0;

@@ -111,13 +111,12 @@ void EcrireBitAcquisition(uint32_t bit, bool set) {
 // ---- Conditions ----
 
 char TEST_TRIGGER_COMPLEXE(const tTrigger_7381_1* t, tArmDecl* arming) {
+    // The "all" kind holds for no tested channel at all (r or e stays 1): it fires at once. Without
+    // an arming record no edge is remembered, so the "any" kind in edge mode does not fire.
     const bool tous = t->PlusOuEt == 1;
     const bool niveau = t->Front_Niveau == 1;
-    // Without an arming record an edge cannot be told from a level held since arming.
-    if (!niveau && arming == nullptr) return 0;
     char r = (tous && niveau) ? 1 : 0;
     char e = 1;
-    int testes = 0;
     for (int a = 0; a < 2; ++a) {
         const uint32_t* voies = t->TrigComplexe[a].A;
         const uint32_t* sens = t->FrontTrigComplexe[a].A;
@@ -128,7 +127,6 @@ char TEST_TRIGGER_COMPLEXE(const tTrigger_7381_1* t, tArmDecl* arming) {
                 bits &= bits - 1;
                 if (ch >= 96) break;
                 if (ValTriggerNormer[ch][a] == 65535) continue;
-                ++testes;
                 const bool repos = AuDessus(ch, a) == Bit(sens, ch);
                 if (arming != nullptr && !Bit(arming->Front[a], ch)) e = 0;
                 if (repos) {
@@ -136,15 +134,13 @@ char TEST_TRIGGER_COMPLEXE(const tTrigger_7381_1* t, tArmDecl* arming) {
                     if (tous && niveau) r = 0;
                 } else if (!tous) {
                     if (niveau) return 1;
-                    if (Bit(arming->AncienVal[a], ch)) return 1;
-                } else if (!niveau && Bit(arming->AncienVal[a], ch)) {
+                    if (arming != nullptr && Bit(arming->AncienVal[a], ch)) return 1;
+                } else if (!niveau && arming != nullptr && Bit(arming->AncienVal[a], ch)) {
                     SetBit(arming->Front[a], ch);
                 }
             }
         }
     }
-    // A condition with no usable channel never fires.
-    if (testes == 0) return 0;
     if (tous && !niveau && e == 1) return 1;
     return r;
 }

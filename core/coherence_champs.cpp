@@ -53,8 +53,9 @@ void COHER_TEXTE() {
     COHER_STRING(&Config.NomVoieLog[0][0], sizeof Config.NomVoieLog);
     if (DiriVudi) COHER_STRING(reinterpret_cast<char*>(&Config.ZudaziDiri), sizeof Config.ZudaziDiri);
     for (tTypeAnnot_IHM& a : Config.Tab_Annot) {
+        // The text may fill its 120 bytes; the byte after it (A, unused) ends it.
         COHER_STRING(a.MessageAnnot, sizeof a.MessageAnnot);
-        a.MessageAnnot[sizeof a.MessageAnnot - 1] = 0;
+        a.A = 0;
     }
     // Every text field ends within itself.
     for (auto& n : Config.NomVoie) n[sizeof n - 1] = 0;

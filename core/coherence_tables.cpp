@@ -192,6 +192,7 @@ const COHER_UNCHAR TabCoherBaseUnChar[] = {
 
 const tCOHER_UNSIGNED_SHORT TabCoherUnsignedShort[] = {
     {&Config.CptPapierExt, nullptr, 1, 160, 50000, 160},
+    // Tested on all 32 bits: high bits over valid low ones would be a huge file pre-trigger.
     {nullptr, &Config.PreTriggerFile, 1, 0, 3000, 0},
     {nullptr, &Config.PosTriggerFile, 1, 0, 3000, 0},
     {nullptr, nullptr, 0, 0, 0, 0},

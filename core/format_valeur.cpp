@@ -192,14 +192,14 @@ void FormatBase(char* t, size_t cap, float value, char mode) {
     }
 }
 
+// "%5.2E" with no sign slot: the mantissa's digits sit at indexes 2 and 3, where
+// ENLEVE_ZERO_LOGARITHME trims them.
 void FormatLog(char* t, size_t cap, float value, char ch) {
     if (!std::isfinite(value)) {
-        Signe(t, cap, false);
         Ajoute(t, cap, "-----");
     } else {
-        Signe(t, cap, value < 0);
         char b[64];
-        std::snprintf(b, sizeof b, "%.2E", std::fabs(static_cast<double>(value)));
+        std::snprintf(b, sizeof b, "%5.2E", static_cast<double>(value));
         // A two-digit exponent with a leading zero loses the zero: E+04 -> E+4.
         char* e = std::strchr(b, 'E');
         if (e != nullptr && (e[1] == '+' || e[1] == '-') && e[2] == '0' && e[3] != 0 && e[4] == 0) {

@@ -25,11 +25,12 @@ const float TabBaseDeTempsfloat[30] = {
 char UniteTemps;
 int TempsComprime;
 
+// Codes 1..9 are 1 ns .. 500 ns, 10 (1 us) .. 39 (1 h) the table itself.
 float CalculTempsBaseDeTemps(int code) {
-    if (code < 0) code = 0;
+    if (code < 1) code = 1;
     if (code > 39) code = 39;
     if (code >= 10) return TabBaseDeTempsfloat[code - 10];
-    return TabBaseDeTempsfloat[code] / 1000.0f;
+    return TabBaseDeTempsfloat[code - 1] / 1000.0f;
 }
 
 namespace {

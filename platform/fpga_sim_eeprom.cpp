@@ -13,7 +13,7 @@ uint16_t SimEepromId(const SimEepromSpec& spec) {
     case 2: return static_cast<uint16_t>(0x5678 + hz);
     case 3: return 0xABCD;
     case 4: return 0xFEDC;
-    default: return static_cast<uint16_t>(0x1234 + hz);
+    default: return static_cast<uint16_t>(0x2700 + hz);
     }
 }
 

@@ -11,7 +11,7 @@
 
 struct SimEepromSpec {
     int kind = 1;                  // 1 fast, 2 twelve-channel, 3 gauge, 4 1000 V
-    uint16_t id = 0;               // 0: the kind's id (0x1234, 0x5678, 0xABCD, 0xFEDC) + hi-Z
+    uint16_t id = 0;               // 0: the kind's id (0x2700, 0x5678, 0xABCD, 0xFEDC) + hi-Z
     bool highImpedance = false;    // bit 0 of the id on kinds 1 and 2
     uint32_t date = 0x20240517;
     std::vector<tCoefEnt> coefs;   // per channel (missing ones: nominal)

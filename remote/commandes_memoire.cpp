@@ -8,18 +8,18 @@
 #include "core/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"
+#include "display/chart_links.h"
 #include "display/graph_links.h"
+#include "display/loop_hooks.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
+#include "storage/sauve_memoire.h"
 #include "storage/services.h"
 
-// Recorded-data output chosen by OUTBloc (block, window origin and duration in % of the
-// maximum window) and by OUTMem / RDUnit (channel, unit ISO/NORMe/PAP, first sample, count).
-int BlocSortieItf = 1;
-float OrigineSortieItf = 0.0f;
-float DureeSortieItf = 100.0f;
+// Recorded-data output chosen by OUTMem / RDUnit (channel, unit ISO/NORMe/PAP, first sample,
+// count). OUTBloc selects the memory view's own bank and window.
 int VoieOUTMem = 1;
 int UniteOUTMem = 0;
 float DebutOUTMem = 0.0f;
@@ -142,12 +142,21 @@ void RECEP_FILE_PRETR() {
 
 void ENVOIE_FILE_PRETR() { ArgumentReel_Itf[0] = static_cast<float>(Config.PreTriggerFile) / 10.0f; }
 
+// A remote save never waits on the screen's "already exists" question: the old file is replaced.
 void RECEP_CONVERTTEXT() {
+    if (DemandeSauveFileAuxil != 0) return;
+    SauveParInterface = 1;
     Config.SaveFileTexte = 1;
     SAVE_FICHIER(0);
+    if (DemandeSauveFileAuxil == 0) SauveParInterface = 0;   // refused: nothing is running
 }
 
-void ENVOIE_CONVERTTEXT() { snprintf(BufferNom, sizeof BufferNom, "STOP"); }
+void ENVOIE_CONVERTTEXT() {
+    if (DemandeSauveFileAuxil == 0)
+        snprintf(BufferNom, sizeof BufferNom, "STOP");
+    else
+        snprintf(BufferNom, sizeof BufferNom, "%d", static_cast<int>(AncienTaux));
+}
 
 // ---- Recorded-data output ----
 
@@ -197,19 +206,20 @@ void EMIS_OUTSample() {
     LongChaineArg = 5;
 }
 
+// Block n (from 1) and the window as percentages of the whole record.
 void RECEP_OUTBloc() {
-    BlocSortieItf = Argument_Itf[0];
-    OrigineSortieItf = ArgumentReel_Itf[1];
-    DureeSortieItf = ArgumentReel_Itf[2];
+    NbBanqueSortie = Argument_Itf[0] - 1;
+    Origine_Fenetre = static_cast<double>(ArgumentReel_Itf[1]) * cMaxFenetre / 100.0;
+    Duree_Fenetre = static_cast<double>(ArgumentReel_Itf[2]) * cMaxFenetre / 100.0;
     COHER_FENETRE();
     SAUVE_REMOTE();
     INIT_MEM(1);
 }
 
 void EMIS_OUTBloc() {
-    Argument_Itf[0] = BlocSortieItf;
-    ArgumentReel_Itf[1] = OrigineSortieItf;
-    ArgumentReel_Itf[2] = DureeSortieItf;
+    Argument_Itf[0] = NbBanqueSortie + 1;
+    ArgumentReel_Itf[1] = static_cast<float>(Origine_Fenetre * 100.0 / cMaxFenetre);
+    ArgumentReel_Itf[2] = static_cast<float>(Duree_Fenetre * 100.0 / cMaxFenetre);
 }
 
 void RECEP_OUTMem() {

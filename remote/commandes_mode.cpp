@@ -37,6 +37,10 @@ tModeItf ModeCourant() {
     return cModeMemoire;
 }
 
+// Memory mode for the stop conditions: any recording mode other than direct (file and go/no-go
+// included).
+bool ModeMemoire() { return Config.ModeAcqui != 0; }
+
 tAcquisTrans EtatAcquisition() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 tTracer EtatTrace() { return __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED); }
 
@@ -145,7 +149,7 @@ void ENVOIE_START() {
 void ENVOIE_STOP() {
     const tTrig_7381_1& t = Config.TrigArret;
     TriggerREMOTE = &Config.TrigArret.Trigger;
-    if (ModeCourant() == cModeMemoire) {
+    if (ModeMemoire()) {
         REPONSE_PAR(t.Type == 1 ? cMessSTOP_TRIG : cMessSTOP_AUTO);
         return;
     }
@@ -187,7 +191,7 @@ void RECEP_STOP_TRIG() {
 // Outside memory mode an automatic stop does not exist: error 3, the type is stored all the same.
 void RECEP_STOP_AUTO() {
     Config.TrigArret.Type = 0;
-    if (ModeCourant() != cModeMemoire) Erreur3();
+    if (!ModeMemoire()) Erreur3();
     SAUVE_REMOTE();
 }
 
@@ -195,14 +199,14 @@ void RECEP_STOP_AUTO() {
 void RECEP_STOP_LENGth() {
     Config.TrigArret.Type = 3;
     Config.TrigArret.DeclLongueurPapier = static_cast<uint8_t>(Argument_Itf[0]);
-    if (ModeCourant() == cModeMemoire) Erreur3();
+    if (ModeMemoire()) Erreur3();
     SAUVE_REMOTE();
 }
 
 void EMIS_STOP_LENGth() { Argument_Itf[0] = Config.TrigArret.DeclLongueurPapier; }
 
 void RECEP_WAIT(char stop) {
-    if (stop && ModeCourant() == cModeMemoire) {
+    if (stop && ModeMemoire()) {
         Erreur3();
         return;
     }

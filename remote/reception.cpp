@@ -39,7 +39,11 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length) {
     const int libre = PLACE_LIBRE_RECEP();
     const int pris = length < libre ? length : libre;
     // A long read holding a NUL byte is a binary upload block: one message, whatever bytes it
-    // holds. Any other read counts its terminators (LF and ';'; CR is an ordinary byte).
+    // holds. Any other read counts its message ends: LF, ';' and CR, so that a client ending its
+    // lines with CR alone is served at once (the parser still reads CR as an ordinary byte).
+    // A CR followed by LF in the same read counts once: counted twice, the spare count would hand
+    // the parser the next, still incomplete command. (A CR ending a read counts; the LF that
+    // opens the next one then counts as an empty command.)
     const bool binaire = length > SEUIL_LECTURE_BINAIRE && std::memchr(data, 0, static_cast<size_t>(length)) != nullptr;
     int ecr = pEcrBufRecep.load(std::memory_order_relaxed);
     int64_t messages = 0;
@@ -47,6 +51,7 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length) {
         const char c = data[i];
         BufRecepInterf[ecr] = c;
         if (c == '\n' || c == ';') ++messages;
+        else if (c == '\r' && (i + 1 == pris || data[i + 1] != '\n')) ++messages;
         ecr = (ecr + 1 == TAILLE_BUF_RECEP) ? 0 : ecr + 1;
     }
     pEcrBufRecep.store(ecr, std::memory_order_release);

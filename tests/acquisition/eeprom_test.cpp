@@ -11,6 +11,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "fpga_fixture.h"
 #include "platform/calllog.h"
@@ -56,7 +57,7 @@ bool MemeCoef(const tCoefEnt& a, const tCoefEnt& b) { return std::memcmp(&a, &b,
 
 TEST_F(EepromTest, IdsGiveKindsChannelTablesAndCoefficients) {
   Fit({Spec(1, 0x1234, 0), Spec(2, 0x5679, 1, true), Spec(3, 0xABCD, 2), Spec(4, 0xFEDC, 3),
-       Spec(1, 0x1235, 4), Spec(1, 0x2700, 5)});
+       Spec(1, 0x2701, 4), Spec(1, 0x2700, 5)});
   const char kinds[6] = {1, 2, 3, 4, 1, 1};
   const char hz[6] = {0, 1, 0, 0, 1, 0};
   const uint8_t premiere[7] = {0, 6, 18, 24, 30, 36, 42};
@@ -96,7 +97,8 @@ TEST_F(EepromTest, ChecksumAbsentDevicesAndUnknownIds) {
   EXPECT_TRUE(MemeCoef(CoefEnt[6], date.coefs[0]));   // coefficients kept as read
   EXPECT_EQ(PresenceCarte[2], cCarteLente);
   EXPECT_EQ(PresencePt200[2], 0);
-  EXPECT_EQ(PresenceCarte[3], cPasDeCarte);   // unknown id: empty
+  EXPECT_EQ(PresenceCarte[3], cPasDeCarte);   // unknown id: empty, flagged
+  EXPECT_EQ(ErreurEeprom[3], 1);
   EXPECT_EQ(NombreDeCarte, 3);
 
   // Slot 0 absent: a fast board is assumed, flagged; slot 3 absent: empty.
@@ -164,6 +166,34 @@ TEST_F(EepromTest, StoreAfterCalibrationWritesTheFactoryCopyWhenAsked) {
   EXPECT_EQ(static_cast<int16_t>(Mots(0, 1024 + 2 * mot, 1)[0]), -77);
   EXPECT_EQ(CallCount("AJOUT_FICHIER_LOG"), 1);
   EXPECT_EQ(SyncCount(), syncs + 1);
+}
+
+TEST_F(EepromTest, FastBoardsAreStoredUnderTheirIdAndOldIdsStayReadable) {
+  // Boards written by earlier versions carry 0x1234 + high-impedance flag.
+  SimEepromSpec hz = Spec(1, 0x1235, 1);
+  Fit({Spec(1, 0x1234, 0), hz});
+  ASSERT_EQ(PresenceCarte[0], cCarteRapide);
+  ASSERT_EQ(PresenceCarte[1], cCarteRapide);
+  EXPECT_EQ(CarteHauteImpedance[0], 0);
+  EXPECT_EQ(CarteHauteImpedance[1], 1);
+  EXPECT_EQ(ErreurEeprom[0], 0);
+  EXPECT_EQ(ErreurEeprom[1], 0);
+  ECRIT_EEPROM_AJUST_ELEC();
+  EXPECT_EQ(Mots(0, 0, 1)[0], 0x2700);
+  EXPECT_EQ(Mots(1, 0, 1)[0], 0x2701);
+  // Checksum = id + coefficients: the new id is summed.
+  const std::vector<uint16_t> w = Mots(1, 0, 3 + 348 + 2);
+  uint16_t somme = 0x2701;
+  for (int i = 3; i < 3 + 348; ++i) somme = static_cast<uint16_t>(somme + w[i]);
+  EXPECT_EQ(w[3 + 348 + 1], somme);
+  // Read again as the start-up does: same kinds, flags, coefficients, no error.
+  std::memset(ErreurEeprom, 0, sizeof ErreurEeprom);
+  LEC_EEPROM(0);
+  EXPECT_EQ(PresenceCarte[1], cCarteRapide);
+  EXPECT_EQ(CarteHauteImpedance[1], 1);
+  EXPECT_EQ(ErreurEeprom[0], 0);
+  EXPECT_EQ(ErreurEeprom[1], 0);
+  EXPECT_TRUE(MemeCoef(CoefEnt[6], hz.coefs[0]));
 }
 
 TEST_F(EepromTest, RepairRulesByBoardKind) {
@@ -248,6 +278,29 @@ TEST_F(EepromTest, EmulationTakesTheKindsFromThePresenceFile) {
   EXPECT_EQ(CoefEnt[20].Gain[12], 0xCCCC);
   EXPECT_EQ(CoefEnt[20].CoefGainPWM, 5500);
   for (int s = 0; s < 6; ++s) EXPECT_EQ(ErreurEeprom[s], 0) << s;
+}
+
+TEST_F(EepromTest, EmulationWithTheBusSimulationClearsOnlyTheFirstTwoSlots) {
+  WriteCanned("lspci", "--- -n\n--- -vv -d 10ee:aaaa\n");
+  XILINX();
+  ASSERT_EQ(Emulation, 1);
+  // Slots the bus simulation filled stay; slot 6 is not the presence reader's to clear.
+  for (int s = 0; s < 7; ++s) PresenceCarte[s] = cCarteRapide;
+  PresenceCarte[2] = PresenceCarte[3] = cCarteCANLIN;
+  PresencePt200[1] = 1;
+  cansimu = 1;
+  LEC_EEPROM(0);
+  const char kinds[7] = {cCarteRapide, cPasDeCarte, cCarteCANLIN, cCarteCANLIN, cCarteRapide, cCarteRapide, cCarteRapide};
+  for (int s = 0; s < 7; ++s) EXPECT_EQ(PresenceCarte[s], kinds[s]) << s;
+  EXPECT_EQ(cansimu, 0);
+  EXPECT_EQ(PresencePt200[1], 0);   // not on an empty slot
+  // Without it, six slots are cleared; the presence file gives the kinds and the probe flags.
+  WriteHostFile(host("/root/presence"), "12");
+  WriteHostFile(host("/root/presence1"), "01");
+  LEC_EEPROM(0);
+  EXPECT_EQ(PresenceCarte[1], cCarteLente);
+  EXPECT_EQ(PresencePt200[1], 1);
+  for (int s = 2; s < 6; ++s) EXPECT_EQ(PresenceCarte[s], cPasDeCarte) << s;
 }
 
 class ConfAppareilTest : public FpgaTest {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/acquisition_vars.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
@@ -168,6 +169,26 @@ TEST_F(FinTest, SaversAreWaitedFor) {
   SUITE_ACQUISITION_AUXIL();
   EXPECT_EQ(SuiteAcquisition.load(), 0);
   EnvoieMail.store(0);
+}
+
+TEST_F(FinTest, SaveToDiskRunsOnlyAtARateTheMediumTakes) {
+  Config.SauveDisquette = 1;
+  Config.ChoixSauveSurDisque = 1;
+  // 2 channels at 1 ms: the medium takes it, the memory is saved.
+  Terminer(200000, 600000);
+  ASSERT_EQ(VALIDITE_ECHANT_FLOPPY(), 0);
+  Passes();
+  EXPECT_EQ(Appels, (std::vector<std::string>{"math", "save"}));
+  // Too fast for the medium: the save is skipped, the follow-on goes on to its end.
+  Poser(cAcquisTransArret);
+  Appels.clear();
+  Terminer(200000, 600000);
+  for (int v = 0; v < 10; ++v) AJOUT_ONOFF(&Config.OnOffPap, static_cast<uint8_t>(v));
+  VraiEchantRec = c1usec;
+  ASSERT_NE(VALIDITE_ECHANT_FLOPPY(), 0);
+  Passes();
+  EXPECT_EQ(Appels, (std::vector<std::string>{"math"}));
+  EXPECT_EQ(SuiteAcquisition.load(), 0);
 }
 
 TEST_F(FinTest, CsvSkippedAboveAMillionRowsUnlessAllowed) {

@@ -69,6 +69,8 @@ TEST_F(ScalingTest, RangeAndZeroLimitsByBoardAndInputKindWithTheDisplayFormat) {
       {"with a function: wide", 1, cTension, cAXpB, 1e20f, 1e16f, 5e14f, 5e14f, cFormatNormal, 1, 4},
       {"not a number", 1, cTension, 0, std::numeric_limits<float>::quiet_NaN(),
        std::numeric_limits<float>::quiet_NaN(), 1, 0, cFormatNormal, 1, -1},
+      {"infinite", 1, cTension, 0, std::numeric_limits<float>::infinity(),
+       -std::numeric_limits<float>::infinity(), 1, 0, cFormatNormal, 1, -1},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.quoi);

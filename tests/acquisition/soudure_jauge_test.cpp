@@ -75,21 +75,38 @@ TEST_F(SoudureTest, MultiplexerCyclesAndEachReadingGoesToItsChannels) {
 
 TEST_F(SoudureTest, JumpsAreRefusedWhileTheCountdownRunsAndMeansMoveByTenths) {
   for (int p = 0; p < 6; ++p) Lecture(MotSoudure(25), MotSoudure(25));
-  // Readings 2 degC off: refused ten times on the board, then taken into the mean.
+  // Every reading 2 degC off the previous one of its position: refused ten times on the board,
+  // then taken into the mean.
   int refus = 0;
   for (int n = 0; n < 12; ++n) {
     const float avant = SoudureFroide[LecVoieSoudure];
-    Lecture(MotSoudure(27), MotSoudure(25));
+    Lecture(MotSoudure(n < 6 ? 27 : 29), MotSoudure(25));
     if (SoudureFroide[(LecVoieSoudure + 5) % 6] == avant) ++refus;
   }
   EXPECT_EQ(refus, 10);
-  EXPECT_NEAR(SoudureFroide[4], 25.2, 0.01);   // sum - sum / 10 + 27
+  EXPECT_NEAR(SoudureFroide[4], 25.4, 0.01);   // sum - sum / 10 + 29
   EXPECT_EQ(ErreurXil, 0);
   // A small step is taken at once and moves the mean by a tenth of the step.
   const float avant = SoudureFroide[LecVoieSoudure];
   const int p = LecVoieSoudure;
   Lecture(MotSoudure(avant + 0.4), MotSoudure(25));
   EXPECT_NEAR(SoudureFroide[p], avant + 0.04, 0.005);
+}
+
+TEST_F(SoudureTest, RealStepOnOnePositionIsTakenAtItsSecondReading) {
+  for (int p = 0; p < 6; ++p) Lecture(MotSoudure(25), MotSoudure(25));
+  // Position 2 moves by 5 degC, the others stay: their small steps keep the board's countdown
+  // full, and the step is measured from the position's previous raw reading.
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    for (int p = 0; p < 6; ++p) {
+      ASSERT_EQ(LecVoieSoudure, p);
+      Lecture(MotSoudure(p == 2 ? 30 : 25), MotSoudure(25));
+    }
+    if (cycle == 0) EXPECT_NEAR(SoudureFroide[2], 25, 0.01) << "a first jump is refused";
+    if (cycle == 1) EXPECT_NEAR(SoudureFroide[2], 25.5, 0.01) << "the second reading is taken";
+  }
+  EXPECT_NEAR(SoudureFroide[2], 25.95, 0.01);
+  EXPECT_NEAR(SoudureFroide[1], 25, 0.01);
 }
 
 TEST_F(SoudureTest, LargeMoveOfTheMeanCountsAReadError) {

@@ -188,23 +188,45 @@ TEST_F(triggersTest, SeveralChannels) {
   }
 }
 
-// A threshold code of 65535 takes the channel out of a several-channel condition; with no
-// channel left the condition never holds (not even the "all" kind).
+// A threshold code of 65535 takes the channel out of a several-channel condition. With no
+// channel left, "all" holds at once (level or edge) and "any" never; without an arming record
+// the edge kinds remember no rest side.
 TEST_F(triggersTest, UnusedThresholdExcludesChannel) {
   ValTriggerNormer[3][0] = 30000;
   tTrigger_7381_1 t{};
   t.VoieTriggerSimple = 1;
-  t.PlusOuEt = 1;
-  t.Front_Niveau = 1;
   Voie(t, 0, 3, false);
   Voie(t, 0, 9, false);   // threshold unused: its code does not matter
-  TabLecEntree[3] = 40000;
   TabLecEntree[9] = 0;
-  EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 1);
+  struct Cas {
+    const char* nom;
+    uint16_t seuil3, v3;
+    uint8_t plusouet, niveau;
+    int attendu;
+  };
+  const Cas cas[] = {
+      {"all level, channel 3 on its condition side", 30000, 40000, 1, 1, 1},
+      {"all level, no channel left", 65535, 40000, 1, 1, 1},
+      {"all edge, no channel left", 65535, 40000, 1, 0, 1},
+      {"any level, no channel left", 65535, 40000, 0, 1, 0},
+      {"any edge, no channel left", 65535, 40000, 0, 0, 0},
+      {"all edge without arming: no edge to wait for", 30000, 40000, 1, 0, 1},
+      {"any edge without arming", 30000, 40000, 0, 0, 0},
+      {"any level without arming", 30000, 40000, 0, 1, 1},
+  };
+  for (const Cas& c : cas) {
+    ValTriggerNormer[3][0] = c.seuil3;
+    TabLecEntree[3] = c.v3;
+    t.PlusOuEt = c.plusouet;
+    t.Front_Niveau = c.niveau;
+    EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), c.attendu) << c.nom;
+  }
+  // With an arming record and no channel left, "all" in edge mode fires at the first test.
   ValTriggerNormer[3][0] = 65535;
-  EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 0);
-  t.PlusOuEt = 0;
-  EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 0);
+  t.PlusOuEt = 1;
+  t.Front_Niveau = 0;
+  tArmDecl arm{};
+  EXPECT_EQ(TEST_TRIG_TOTAL(&t, &arm), 1);
 }
 
 // Slope: with a 5 ms window (one slot) the rise is measured against the value one tick old.

@@ -149,9 +149,8 @@ TEST_F(CoherenceTest, NamesWindowsAndAnnotationTextsAreRepairedWhenReloaded) {
     EXPECT_EQ(ConfBase.FormEcran.X, 5);
     EXPECT_EQ(ConfBase.FormEcran.Opacite, 7);
     const tTypeAnnot_IHM& a = Config.Tab_Annot[2];
-    EXPECT_EQ(a.MessageAnnot[118], 'a');
-    EXPECT_EQ(a.MessageAnnot[119], 0);
-    EXPECT_EQ(a.A, 0x55);   // the member after the text is not touched
+    EXPECT_EQ(a.MessageAnnot[119], 'a');   // a 120-character text is kept whole
+    EXPECT_EQ(a.A, 0);                      // and ended by the byte after it
     EXPECT_EQ(Config.MessTitre[124], 0);
     EXPECT_EQ(Config.NomVoie[4][25], 'n');
     EXPECT_EQ(Config.NomVoie[4][26], 0);

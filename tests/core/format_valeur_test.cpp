@@ -102,7 +102,7 @@ TEST_F(FormatTest, ValueTextsAsBytes) {
              CALCUL_MESS_BASE(t, 0.9999996f, 0);
          }, " 1.000 V"},
         {"engineering exponent text", [](char* t) { CALCUL_MESS_BASE(t, -0.00042f, 2); }, "-420.0E-6"},
-        {"logarithmic text", [](char* t) { MESSAGE_LOGARITHME(t, 12345.0f, 72); }, " 1.23E+4Pa"},
+        {"logarithmic text", [](char* t) { MESSAGE_LOGARITHME(t, 12345.0f, 72); }, "1.23E+4Pa"},
     };
     for (const Cas& c : cas) EXPECT_EQ(Texte(c.f), c.attendu) << c.quoi;
     // A value too long for the field is cut, never written past it.
@@ -110,6 +110,39 @@ TEST_F(FormatTest, ValueTextsAsBytes) {
     EXPECT_EQ(grand.size(), cLongTexteValeur - 1);
     EXPECT_EQ(grand.substr(0, 4), " 300");
     EXPECT_EQ(Texte([](char* t) { MESSAGE_ENTREE_APRES_ETAL_BORNER(t, 5, 65535); }).size(), cLongTexteValeur - 1);
+}
+
+// Scale labels of a logarithmic sensor: 10^((v - A) / D + top decade), compressed, without
+// unit, then the mantissa's trailing zeros trimmed.
+TEST_F(FormatTest, LogarithmicLabelsLoseTheirMantissaZeros) {
+    Voie(6, 0, 10, 0, 2);
+    Config.TypeFonction[6] = cACapteurLog;
+    Config.CoeffFoncA[6] = 0;
+    Config.CoeffFoncD[6] = 1;
+    Config.PosLogarithmeHaut[6] = 0;
+    struct Cas {
+        float valeur;
+        const char* attendu;
+    } cas[] = {
+        {2.0f, "1.E+2"},                     // 100: both zeros go
+        {std::log10(150.0f), "1.5E+2"},      // one zero
+        {std::log10(1234.0f), "1.23E+3"},    // none
+        {-3.0f, "1.E-3"},
+        {std::log10(2.5e-5f), "2.5E-5"},
+        {std::log10(3.0e12f), "3.E+12"},     // two-digit exponent kept
+    };
+    AffSansUnite = 1;
+    for (const Cas& c : cas) {
+        char t[cLongTexteValeur + 8];
+        CALCUL_MESSAGE(t, c.valeur, 6, 1);
+        ENLEVE_ZERO_LOGARITHME(t, 6);
+        EXPECT_STREQ(t, c.attendu) << c.valeur;
+    }
+    AffSansUnite = 0;
+    // A channel that is not logarithmic is left alone.
+    char t[16] = "1.00E+2";
+    ENLEVE_ZERO_LOGARITHME(t, 0);
+    EXPECT_STREQ(t, "1.00E+2");
 }
 
 TEST_F(FormatTest, MicroSignAndFlagsAroundACall) {

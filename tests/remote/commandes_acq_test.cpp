@@ -14,6 +14,8 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/loop_hooks.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
@@ -92,6 +94,26 @@ TEST_F(RemoteAcq, StartAndStopConditions) {
     EXPECT_EQ(Config.TrigArret.Type, 3);
     Executer("STOP:AUTO\n");
     EXPECT_EQ(Erreur_Itf, 0);
+    // File and go/no-go recordings are memory modes for the stop conditions too.
+    struct Cas {
+        const char* nom;
+        char fichier, gabarit, epa;
+    };
+    for (const Cas& c : {Cas{"file", 1, 0, 0}, Cas{"go/no-go", 0, 1, 0}, Cas{"power analysis", 0, 0, 1}}) {
+        SCOPED_TRACE(c.nom);
+        Config.ModeAcqui = 1;
+        Config.ModeFichier = c.fichier;
+        Config.ValidGabarit = c.gabarit;
+        Config.Valid_Epa_1000 = c.epa;
+        Executer("STOP:LENGTH 9\n");
+        EXPECT_EQ(Erreur_Itf, 3);
+        EXPECT_EQ(Question("STOP ?\n"), ":STOP:AUTO\n");
+        Executer("STOP:WAIT 1,2,3\n");
+        EXPECT_EQ(Erreur_Itf, 3);
+        Executer("STOP:AUTO\n");
+        EXPECT_EQ(Erreur_Itf, 0);
+    }
+    Config.ModeFichier = Config.ValidGabarit = Config.Valid_Epa_1000 = 0;
 }
 
 TEST_F(RemoteAcq, TriggerConditionAndItsQuery) {
@@ -186,6 +208,13 @@ TEST_F(RemoteAcq, MemoryAndFileSettings) {
     EXPECT_EQ(Config.LimitTotalFile, 0);
     EXPECT_EQ(Question("FILE:LENGTH 0,KS\nFILE:LENGTH ?\n"), ":FILE:LENGTH +0.000E+00,MSample\n");
     EXPECT_EQ(Config.LimitTotalFile, 1);
+    // OUTBloc picks the memory view's bank (from 1) and its window in % of the record.
+    ClearCalls();
+    EXPECT_EQ(Question("OUTBLOC 3,25,50\nOUTBLOC ?\n"), ":OUTBLOC   3,+2.500E+01,+5.000E+01\n");
+    EXPECT_EQ(NbBanqueSortie, 2);
+    EXPECT_DOUBLE_EQ(Origine_Fenetre, 0.25 * cMaxFenetre);
+    EXPECT_DOUBLE_EQ(Duree_Fenetre, 0.5 * cMaxFenetre);
+    EXPECT_EQ(CallCount("INIT_MEM"), 1);
     EXPECT_EQ(Question("FILE:PRETRIG 12.5\nFILE:PRETRIG ?\n"), ":FILE:PRETRIG +1.250E+01\n");
     EXPECT_EQ(Config.PreTriggerFile, 125u);
 }

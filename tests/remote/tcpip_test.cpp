@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/option_vars.h"
@@ -92,6 +93,49 @@ TEST_F(RemoteTcpip, ClientsAreAnsweredReplacedAndClosed) {
     shutdown(b, SHUT_WR);
     EXPECT_EQ(Lire(b, 2000), "EOF");
     close(b);
+}
+
+// LF, CR and CR LF line ends from a client: a message ended by CR alone reaches the parser at
+// once (CR is part of its header there, so it is a command error), a CR LF pair gives one error
+// only, and the second count of the pair, with nothing left to read, does nothing.
+TEST_F(RemoteTcpip, LineEndsLfCrAndCrLf) {
+    const int a = Connecter();
+    ASSERT_GE(a, 0);
+    ASSERT_EQ(send(a, "*ESE 5\n*ESE?\n", 14, 0), 14);
+    EXPECT_EQ(Lire(a), "   5\n");
+    // Pumps until the bytes just sent were read by the transport and parsed.
+    // (`reste`: bytes of an incomplete command left in the ring).
+    auto Traite = [&](const char* octets, int reste = 0) {
+        const int avant = pEcrBufRecep.load();
+        const int n = static_cast<int>(strlen(octets));
+        ASSERT_EQ(send(a, octets, n, 0), n);
+        for (int i = 0; i < 2000; ++i) {
+            TRAIT_MESSAGE_INTERF();
+            APPEL_PROC_REMOTE();
+            if (pEcrBufRecep.load() == avant + n && pLecBufRecep.load() == avant + n - reste &&
+                NbMessageInterf.load() == 0)
+                return;
+            poll(nullptr, 0, 5);
+        }
+        ADD_FAILURE() << "not parsed: " << octets;
+    };
+    const std::string erreur = "  32\n";
+    const std::string rien = "   0\n";
+    Traite("*ESE?\r");
+    ASSERT_EQ(send(a, "*ESR?\n", 6, 0), 6);
+    EXPECT_EQ(Lire(a), erreur);
+    Traite("*ESE?\r\n");
+    ASSERT_EQ(send(a, "*ESR?\n", 6, 0), 6);
+    EXPECT_EQ(Lire(a), erreur);
+    ASSERT_EQ(send(a, "*ESR?\n", 6, 0), 6);
+    EXPECT_EQ(Lire(a), rien);
+    // A CR LF pair followed by the start of the next command: that command waits for its end.
+    Traite("*ESE?\r\n*ES", 3);
+    ASSERT_EQ(send(a, "E?\n", 3, 0), 3);
+    EXPECT_EQ(Lire(a), "   5\n");
+    ASSERT_EQ(send(a, "*ESR?\n", 6, 0), 6);
+    EXPECT_EQ(Lire(a), erreur);
+    close(a);
 }
 
 }  // namespace

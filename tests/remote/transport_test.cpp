@@ -1,5 +1,5 @@
-// The transport's hand-over functions over one read buffer: message counting (LF and ';', CR
-// ignored, binary upload reads), the free-space limit of the receive ring and its overflow, the
+// The transport's hand-over functions over one read buffer: message counting (LF, ';' and CR,
+// binary upload reads), the free-space limit of the receive ring and its overflow, the
 // reply with its line feed, and the reset of a new connection.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ TEST_F(RemoteTransport, CountsMessageEnds) {
         int64_t messages;
     };
     for (const Cas& c : {Cas{"*IDN? LF", "*IDN?\n", 1}, Cas{"two joined by ';'", "*STB?;*ESE?\n", 2},
-                         Cas{"CR LF", "*IDN?\r\n", 1}, Cas{"CR alone", "*IDN?\r", 0},
+                         Cas{"CR LF", "*IDN?\r\n", 1}, Cas{"CR alone", "*IDN?\r", 1},
+                         Cas{"CR then LF", "*ESE 1\r*IDN?\n", 2}, Cas{"CR LF CR LF", "A\r\nB\r\n", 2},
                          Cas{"5001-byte read with a NUL", binaire, 1}, Cas{"5001 text bytes", texte5001, 2},
                          Cas{"exactly 5000 bytes", texte5000, 2}, Cas{"short read with NULs", court, 1}}) {
         RAZ_ETAT_REMOTE_TEST();

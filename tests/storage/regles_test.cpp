@@ -73,7 +73,7 @@ TEST_F(ReglesTest, PeriodsAndDurations) {
     const struct {
         int code;
         double period;
-    } periodes[] = {{17, 200}, {28, 1e6}, {39, 3.6e9}, {9, 1}, {0, 0.001}, {10, 1}, {16, 100},
+    } periodes[] = {{17, 200}, {28, 1e6}, {39, 3.6e9}, {9, 0.5}, {0, 0.001}, {10, 1}, {16, 100},
                     {33, 6e7}, {45, 3.6e9}};
     for (const auto& p : periodes)
         EXPECT_DOUBLE_EQ(CalculTempsBaseDeTemps(p.code), static_cast<float>(p.period)) << p.code;

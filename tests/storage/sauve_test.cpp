@@ -17,6 +17,7 @@
 #include "storage/sauve_memoire.h"
 #include "support/canned.h"
 #include "ui/contexte_ihm.h"
+#include "remote/var_itf.h"
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
@@ -219,6 +220,45 @@ TEST_F(SauveTest, ExistingFileIsReplacedOnlyWhenConfirmed) {
     Pas();
     out = Lire(Fichier(), &statut);
     EXPECT_EQ(statut, 0) << out;
+}
+
+// CONVERttext through the remote transport: an existing file is replaced without the screen's
+// question, a second request while the save runs changes nothing, and the query reports the
+// progress, then 'STOP'.
+TEST_F(SauveTest, RemoteConversionReplacesTheFileAndReportsItsProgress) {
+    auto Remote = [](const std::string& t) {
+        ModeRemote = 1;
+        Erreur_Itf = 0;
+        COPIE_RECEPTION_TCPIP(t.data(), static_cast<int>(t.size()));
+        for (int i = 0; i < 10 && NbMessageInterf.load() > 0; ++i) TRAIT_MESSAGE_INTERF();
+        std::lock_guard<std::mutex> verrou(verrouEmission);
+        std::string r(BufEmisInterf, static_cast<size_t>(pEcrBufEmis));
+        pEcrBufEmis = 0;
+        BufEmisPlein = false;
+        UnMessageEstLa = 0;
+        return r;
+    };
+    Nom("save test");
+    WriteHostFile(host("/var/ftp/HD/save_test.txt"), "old");
+    Remote("CONVERTTEXT 'save test'\n");
+    EXPECT_EQ(Erreur_Itf, 0);
+    ASSERT_EQ(DemandeSauveFileAuxil, 1) << DERNIER_MESSAGE_RETOUR();
+    EXPECT_EQ(std::string(NomFichierCourantAvecDrive), "/var/ftp/HD/save_test.txt");
+    SAVE_FILE_AUXIL();
+    ASSERT_EQ(DemandeSauveFileAuxil, 2);
+    const std::string encours = Remote("CONVERTTEXT ?\n");
+    EXPECT_NE(encours.find(std::to_string(AncienTaux)), std::string::npos) << encours;
+    EXPECT_EQ(encours.find("STOP"), std::string::npos) << encours;
+    // Refused while the save runs: the running save keeps its name.
+    Nom("other");
+    Remote("CONVERTTEXT 'other'\n");
+    EXPECT_EQ(std::string(NomFichierCourantAvecDrive), "/var/ftp/HD/save_test.txt");
+    Pas();
+    EXPECT_EQ(StatusDerniereSauve, cStatusOK);
+    EXPECT_EQ(SauveParInterface, 0);
+    EXPECT_NE(ReadHostFile(Fichier()), "old");
+    EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/other.txt")));
+    EXPECT_NE(Remote("CONVERTTEXT ?\n").find("STOP"), std::string::npos);
 }
 
 TEST_F(SauveTest, NothingIsWrittenIntoTheTrash) {

@@ -184,7 +184,7 @@ int Passe(const std::string& entree, long numero) {
     EtatConnexion();
     const std::string ligne = entree + "\n";
     int64_t terminateurs = 0;
-    for (char c : ligne) terminateurs += (c == '\n' || c == ';');
+    for (char c : ligne) terminateurs += (c == '\n' || c == ';' || c == '\r');   // message ends
     size_t fait = 0;
     int passes = 0;
     while (fait < ligne.size()) {
