@@ -150,3 +150,12 @@ void APPEL_MODIF_TRIGGER2();
 // Channel list page (0 opened, 1 reopened after a pop-up) and trigger page redraw.
 void APPEL_LIST(char reopen);
 void RE_APPEL_DECLENCHEUR();
+// Sections of the channel window drawn by the function editor and the external channels page,
+// the unit and coefficient keypads of function channels, and the sensor picker.
+void CALCUL_FENETRE_FONCTION_ENTREE();
+void SOUS_CALCUL_FONCTION_SPECIAL();
+void FENETRE_TYPE_FICTIVE();
+void APPEL_CHG_UNITE_ENTREE();
+void APPEL_CHG_COEFA();
+void APPEL_CHG_COEFB();
+void FENETRE_CAPTEUR();

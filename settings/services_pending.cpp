@@ -8,9 +8,11 @@
 #include <fcntl.h>
 
 #include "acquisition/inputs.h"
+#include "display/chart_links.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
+#include "ui/menu_couleur.h"
 
 char Entree_Courante;
 float* FloatModif;
@@ -92,9 +94,6 @@ void CYC_EXT_MENU() {}
 
 // ---- Pending: the settings subsystem replaces these ----
 
-void FENETRE_ENTREE() { NoteCall("FENETRE_ENTREE"); }
-void AFFICH_CYCLIQUE_ENTREE() { NoteCall("AFFICH_CYCLIQUE_ENTREE"); }
-void AFF_FOND_SUP_ENTREE() { NoteCall("AFF_FOND_SUP_ENTREE"); }
 void FORM_ENTREE() { NoteCall("FORM_ENTREE"); }
 void MOD_POSITION_ENTREE_ECRAN() { NoteCall("MOD_POSITION_ENTREE_ECRAN"); }
 void AFF_ENTREE_CHOIX() { NoteCall("AFF_ENTREE_CHOIX"); }
@@ -131,3 +130,15 @@ void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
 void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }
 void APPEL_LIST(char) { NoteCall("APPEL_LIST"); }
 void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
+void CALCUL_FENETRE_FONCTION_ENTREE() { NoteCall("CALCUL_FENETRE_FONCTION_ENTREE"); }
+void SOUS_CALCUL_FONCTION_SPECIAL() { NoteCall("SOUS_CALCUL_FONCTION_SPECIAL"); }
+void FENETRE_TYPE_FICTIVE() { NoteCall("FENETRE_TYPE_FICTIVE"); }
+void APPEL_CHG_UNITE_ENTREE() { NoteCall("APPEL_CHG_UNITE_ENTREE"); }
+void APPEL_CHG_COEFA() { NoteCall("APPEL_CHG_COEFA"); }
+void APPEL_CHG_COEFB() { NoteCall("APPEL_CHG_COEFB"); }
+void FENETRE_CAPTEUR() { NoteCall("FENETRE_CAPTEUR"); }
+void CALCUL_COULEUR_IHM() { NoteCall("CALCUL_COULEUR_IHM"); }
+void MESSAGE_INSTANTANE(char* text, uint8_t) {
+    NoteCall("MESSAGE_INSTANTANE");
+    if (text != nullptr) text[0] = 0;
+}
