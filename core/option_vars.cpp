@@ -37,6 +37,7 @@ char RESETETHER = 0;
 char File_Math = 0;
 char Thermo_Rapide = 0;
 char Thermo_resis = 0;
+char CarteLenteCompteur = 0;
 char GNum = 0;
 char Gedit = 1;
 char PossibleUSB = 0;

@@ -54,6 +54,7 @@ extern char RESETETHER;         // Ethernet reset at start
 extern char File_Math;          // cursor-measurement file allowed
 extern char Thermo_Rapide;      // thermocouples converted per sample
 extern char Thermo_resis;       // thermo-resistance option (no keyword sets it)
+extern char CarteLenteCompteur; // twelve-channel boards offer the counter (no keyword sets it)
 extern char GNum;               // numeric keypad editor
 extern char Gedit;              // graphical text editor
 extern char PossibleUSB;        // recording to the USB key or the network share offered

@@ -85,3 +85,5 @@ void T_RELEASE_OPTION();
 // Page resets.
 void RESET_IHM();
 void RAZ_MEM();
+// Value text of a channel (its instantaneous value with unit).
+void MESSAGE_INSTANTANE(char* text, uint8_t channel);

@@ -40,3 +40,6 @@ void AJOUT_MESSAGE_FT();
 void AFF_TRIGGER_IMP();
 void RESET_AFF_NUMERO();
 void ARRET_AFF_NUMERO();
+// Name of channel ch's filter ("Without", " 1kHz", the digital cut-off "0.50Hz" / "12.5Hz"), or
+// "" where the channel has no filter; text holds at least 24 bytes. Reads Config only.
+void RECUP_FILTRE(char* text, char ch);

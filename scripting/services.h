@@ -81,3 +81,11 @@ void ECR_ZONE_MATH();
 bool SOURIS_MATH();
 // Appends the measurement log line at the end of an acquisition.
 void SAUVE_MATH_FILE();
+
+// ---- Channel renaming ----
+
+// Replaces the channel name old by nouveau in every script (names without blanks).
+void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau);
+// The two names of the last rename (kept for checks).
+extern char DernierRenommageAncien[32];
+extern char DernierRenommageNouveau[32];

@@ -137,3 +137,25 @@ uint8_t NOMBRE_FICTIVE_POSSIBLE();
 void AJOUT_TOUCHE_VOIE_EXTERNE();
 // Periodic hook of the external channels page; the page has nothing to refresh.
 void CYC_EXT_MENU();
+
+// ---- Channel changes seen from other subsystems ----
+
+// The per-channel fields a channel change touches, passed to the store (remote commands too).
+void SAUVE_CONFIG_ENTREE();
+// Keypads on range, zero and the two thresholds of Entree_Courante (channel window, channel list).
+void APPEL_MODIF_RANGE();
+void APPEL_MODIF_ZERO();
+void APPEL_MODIF_TRIGGER1();
+void APPEL_MODIF_TRIGGER2();
+// Channel list page (0 opened, 1 reopened after a pop-up) and trigger page redraw.
+void APPEL_LIST(char reopen);
+void RE_APPEL_DECLENCHEUR();
+// Sections of the channel window drawn by the function editor and the external channels page,
+// the unit and coefficient keypads of function channels, and the sensor picker.
+void CALCUL_FENETRE_FONCTION_ENTREE();
+void SOUS_CALCUL_FONCTION_SPECIAL();
+void FENETRE_TYPE_FICTIVE();
+void APPEL_CHG_UNITE_ENTREE();
+void APPEL_CHG_COEFA();
+void APPEL_CHG_COEFB();
+void FENETRE_CAPTEUR();

@@ -8,9 +8,11 @@
 #include <fcntl.h>
 
 #include "acquisition/inputs.h"
+#include "display/chart_links.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
+#include "ui/menu_couleur.h"
 
 char Entree_Courante;
 float* FloatModif;
@@ -92,14 +94,8 @@ void CYC_EXT_MENU() {}
 
 // ---- Pending: the settings subsystem replaces these ----
 
-void FENETRE_ENTREE() { NoteCall("FENETRE_ENTREE"); }
-void AFFICH_CYCLIQUE_ENTREE() { NoteCall("AFFICH_CYCLIQUE_ENTREE"); }
-void AFF_FOND_SUP_ENTREE() { NoteCall("AFF_FOND_SUP_ENTREE"); }
-void FENETRE_MODIF_RANGE(char, char) { NoteCall("FENETRE_MODIF_RANGE"); }
 void FORM_ENTREE() { NoteCall("FORM_ENTREE"); }
-unsigned char TST_ACQ_ENTREE() { NoteCall("TST_ACQ_ENTREE"); return 0; }
 void MOD_POSITION_ENTREE_ECRAN() { NoteCall("MOD_POSITION_ENTREE_ECRAN"); }
-void CALCUL_AFF_TRIGGER_IMP(char) { NoteCall("CALCUL_AFF_TRIGGER_IMP"); }
 void AFF_ENTREE_CHOIX() { NoteCall("AFF_ENTREE_CHOIX"); }
 
 void APPEL_MODIF_ONOFF() { NoteCall("APPEL_MODIF_ONOFF"); }
@@ -127,13 +123,22 @@ void AFF_DATE_EEP() { NoteCall("AFF_DATE_EEP"); }
 void VALID_ETALUSINE() { NoteCall("VALID_ETALUSINE"); }
 void VALID_ETALZERO() { NoteCall("VALID_ETALZERO"); }
 
-void AFF_MENU_COEF(char, tF_MENU_FAR*) { NoteCall("AFF_MENU_COEF"); }
-void AFF_MENU_GRAND_NOMBRE(char, tF_MENU_FAR*) { NoteCall("AFF_MENU_GRAND_NOMBRE"); }
-void INC_DEC_COEFF(int8_t) { NoteCall("INC_DEC_COEFF"); }
-void MOD_COEFF_DROITE() { NoteCall("MOD_COEFF_DROITE"); }
-void MOD_COEFF_GAUCHE() { NoteCall("MOD_COEFF_GAUCHE"); }
 
 void FENETRE_LOGIQUE() { NoteCall("FENETRE_LOGIQUE"); }
 void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
 
 void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }
+void APPEL_LIST(char) { NoteCall("APPEL_LIST"); }
+void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
+void CALCUL_FENETRE_FONCTION_ENTREE() { NoteCall("CALCUL_FENETRE_FONCTION_ENTREE"); }
+void SOUS_CALCUL_FONCTION_SPECIAL() { NoteCall("SOUS_CALCUL_FONCTION_SPECIAL"); }
+void FENETRE_TYPE_FICTIVE() { NoteCall("FENETRE_TYPE_FICTIVE"); }
+void APPEL_CHG_UNITE_ENTREE() { NoteCall("APPEL_CHG_UNITE_ENTREE"); }
+void APPEL_CHG_COEFA() { NoteCall("APPEL_CHG_COEFA"); }
+void APPEL_CHG_COEFB() { NoteCall("APPEL_CHG_COEFB"); }
+void FENETRE_CAPTEUR() { NoteCall("FENETRE_CAPTEUR"); }
+void CALCUL_COULEUR_IHM() { NoteCall("CALCUL_COULEUR_IHM"); }
+void MESSAGE_INSTANTANE(char* text, uint8_t) {
+    NoteCall("MESSAGE_INSTANTANE");
+    if (text != nullptr) text[0] = 0;
+}

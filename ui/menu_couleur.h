@@ -19,6 +19,8 @@ const char* TITRE_COULEUR();
 void MOD_COUL();
 // Copies the working colour to its destination.
 void MOD_RETOURCOULEUR();
+// Colour picker window on *SavCoulIHM; ProcFINIHM runs when it closes.
+void CALCUL_COULEUR_IHM();
 // Swatch: 10 wide blanks in the edited colour, one in the background colour.
 void AFF_COULEUR();
 // Empty operations kept for their callers.

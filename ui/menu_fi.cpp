@@ -592,7 +592,9 @@ void TOUCHE_DROITE() {
   const uint16_t genre = Genre(row);
   int max = -1;
   if (genre == cCoefIHM) max = 5;
-  else if (genre == cGrandNombreIHM) max = row->ValeurMax >> 4;
+  // Kind 18: digits in bits 2-5 of ValeurMax, one more place for the sign of a signed row.
+  else if (genre == cGrandNombreIHM)
+    max = ((row->ValeurMax >> 2) & 15) + ((row->ValeurMax & 0x40) ? 1 : 0) - 1;
   if (max < 0) return;
   if (CursCoef < max) ++CursCoef;
   REDESSINER_MENU();

@@ -412,7 +412,7 @@ TEST_F(softkeySlots, DigitCursorOfCoefficientAndBigNumberKeys) {
   float coef = 1.0f;
   int16_t grand = 0;
   const tF_MENU_FAR c17 = {nullptr, &coef, cCoefIHM, 0, Msg({"C"}), nullptr, nullptr, nullptr};
-  const tF_MENU_FAR c18 = {nullptr, &grand, cGrandNombreIHM, 0x32, Msg({"G"}), nullptr, nullptr,
+  const tF_MENU_FAR c18 = {nullptr, &grand, cGrandNombreIHM, 18, Msg({"G"}), nullptr, nullptr,
                            nullptr};
   const tF_MENU_FAR c7 = {nullptr, &grand, cNombre16, 3, Msg({"N"}), nullptr, nullptr, nullptr};
   Ligne(0, {&c17, &c18, &c7});
