@@ -36,65 +36,6 @@ void RECEP_Print_Pict() { CommandeNonDisponible(); }
 void RECEP_SENDSETup() { CommandeNonDisponible(); }
 void STORE_CONF() { CommandeNonDisponible(); }
 
-// ---- Channel settings ----
-
-void EMISRep_RDC() { CommandeNonDisponible(); }
-void EMIS_CALDEC() { CommandeNonDisponible(); }
-void EMIS_CHAnnel() { CommandeNonDisponible(); }
-void EMIS_FILter() { CommandeNonDisponible(); }
-void EMIS_NAMe() { CommandeNonDisponible(); }
-void EMIS_OFFAUto() { CommandeNonDisponible(); }
-void EMIS_RANGE() { CommandeNonDisponible(); }
-void EMIS_RDC() { CommandeNonDisponible(); }
-void EMIS_REP_CALDEC() { CommandeNonDisponible(); }
-void EMIS_REP_CHAnnel() { CommandeNonDisponible(); }
-void EMIS_REP_COEFF() { CommandeNonDisponible(); }
-void EMIS_REP_RANGE() { CommandeNonDisponible(); }
-void EMIS_REP_THREshold() { CommandeNonDisponible(); }
-void EMIS_THREshold() { CommandeNonDisponible(); }
-void EMIS_TYPe() { CommandeNonDisponible(); }
-void EMIS_TYPe_COUnter() { CommandeNonDisponible(); }
-void EMIS_TYPe_FREQ() { CommandeNonDisponible(); }
-void EMIS_TYPe_GAUge() { CommandeNonDisponible(); }
-void EMIS_TYPe_PT100() { CommandeNonDisponible(); }
-void EMIS_TYPe_PT1000() { CommandeNonDisponible(); }
-void EMIS_TYPe_PT200() { CommandeNonDisponible(); }
-void EMIS_TYPe_PT500() { CommandeNonDisponible(); }
-void EMIS_TYPe_SHUNT() { CommandeNonDisponible(); }
-void EMIS_TYPe_THErmo() { CommandeNonDisponible(); }
-void EMIS_TYPe_VOLtage() { CommandeNonDisponible(); }
-void EMIS_UNIT() { CommandeNonDisponible(); }
-void ENVOIE_COEF() { CommandeNonDisponible(); }
-void ENVOIE_FONCTION() { CommandeNonDisponible(); }
-void ENVOIE_FUNCXY() { CommandeNonDisponible(); }
-void ENVOIE_UNITFONC() { CommandeNonDisponible(); }
-void RECEP_CALDEC() { CommandeNonDisponible(); }
-void RECEP_CHAnnel() { CommandeNonDisponible(); }
-void RECEP_COEF() { CommandeNonDisponible(); }
-void RECEP_COEF_DT() { CommandeNonDisponible(); }
-void RECEP_FILter() { CommandeNonDisponible(); }
-void RECEP_FONCTION() { CommandeNonDisponible(); }
-void RECEP_FUNCXY() { CommandeNonDisponible(); }
-void RECEP_NAMe() { CommandeNonDisponible(); }
-void RECEP_NBEXT() { CommandeNonDisponible(); }
-void RECEP_OFFAUto() { CommandeNonDisponible(); }
-void RECEP_RANGE() { CommandeNonDisponible(); }
-void RECEP_THREshold() { CommandeNonDisponible(); }
-void RECEP_TYPe_COUnter() { CommandeNonDisponible(); }
-void RECEP_TYPe_FREQ() { CommandeNonDisponible(); }
-void RECEP_TYPe_GAUge() { CommandeNonDisponible(); }
-void RECEP_TYPe_PT100() { CommandeNonDisponible(); }
-void RECEP_TYPe_PT1000() { CommandeNonDisponible(); }
-void RECEP_TYPe_PT200() { CommandeNonDisponible(); }
-void RECEP_TYPe_PT500() { CommandeNonDisponible(); }
-void RECEP_TYPe_SHUNT() { CommandeNonDisponible(); }
-void RECEP_TYPe_THErmo() { CommandeNonDisponible(); }
-void RECEP_TYPe_VOLtage() { CommandeNonDisponible(); }
-void RECEP_UNIT() { CommandeNonDisponible(); }
-void RECEP_UNITFONC() { CommandeNonDisponible(); }
-void RECEP_VALEXT() { CommandeNonDisponible(); }
-void RECEP_VALIDEXT() { CommandeNonDisponible(); }
-
 // ---- Display, chart and paper settings ----
 
 void EMISRep_MATH() { CommandeNonDisponible(); }

@@ -54,3 +54,13 @@ void DEMARRAGE_TEST_TEMPS_FICHIER();
 uint8_t TESTER_SI_RELEASE(char mode);
 // Installs the package; non-zero on success.
 uint8_t VALID_RELEASE_PRG(char mode);
+
+// ---- Channel settings, logic inputs and function scripts ----
+
+// Saves the per-channel settings of Entree_Courante after a channel change.
+void SAUVE_CONFIG_ENTREE();
+// The state of the logic inputs as '0'/'1' characters, input 1 first, NUL-terminated (text: at
+// least 33 bytes).
+void CAL_MESS_LOGIQUE(char* text);
+// Rewrites the script of function channel ch from its old-style function settings.
+void CONVERT_FONCTION_F(char ch);
