@@ -16,26 +16,6 @@ void CommandeNonDisponible() {
 }  // namespace
 
 
-// ---- Set-up, picture and data transfers ----
-
-void EMISRep_READBloc() { CommandeNonDisponible(); }
-void EMISRep_READMem() { CommandeNonDisponible(); }
-void EMISRep_READSETup() { CommandeNonDisponible(); }
-void EMIS_READBloc() { CommandeNonDisponible(); }
-void EMIS_READCurren() { CommandeNonDisponible(); }
-void EMIS_READCyclique() { CommandeNonDisponible(); }
-void EMIS_READMem() { CommandeNonDisponible(); }
-void EMIS_READSETup() { CommandeNonDisponible(); }
-void EMIS_REP_READCurren() { CommandeNonDisponible(); }
-void EMIS_REP_READCyclique() { CommandeNonDisponible(); }
-void RECALL_CONF() { CommandeNonDisponible(); }
-void RECEP_DEFBLOC() { CommandeNonDisponible(); }
-void RECEP_ENV_SETUP() { CommandeNonDisponible(); }
-void RECEP_PRINT_BMP() { CommandeNonDisponible(); }
-void RECEP_Print_Pict() { CommandeNonDisponible(); }
-void RECEP_SENDSETup() { CommandeNonDisponible(); }
-void STORE_CONF() { CommandeNonDisponible(); }
-
 // ---- Display, chart and paper settings ----
 
 void EMISRep_MATH() { CommandeNonDisponible(); }
@@ -45,7 +25,6 @@ void EMIS_MEMSpeed() { CommandeNonDisponible(); }
 void EMIS_REARm_SETup() { CommandeNonDisponible(); }
 void EMIS_REP_GRID_LENGth() { CommandeNonDisponible(); }
 void ENVOIE_ANNOT() { CommandeNonDisponible(); }
-void ENVOIE_ANNOT_BMP() { CommandeNonDisponible(); }
 void ENVOIE_ANNOTe_TYpe() { CommandeNonDisponible(); }
 void ENVOIE_BASESPEED() { CommandeNonDisponible(); }
 void ENVOIE_CHART_BOUNDARY() { CommandeNonDisponible(); }
@@ -72,7 +51,6 @@ void LANCER_SCREEN_FT() { CommandeNonDisponible(); }
 void LANCER_SCREEN_SCOPE() { CommandeNonDisponible(); }
 void LANCER_SCREEN_XY() { CommandeNonDisponible(); }
 void RECEP_ANNOT() { CommandeNonDisponible(); }
-void RECEP_ANNOT_BMP() { CommandeNonDisponible(); }
 void RECEP_ANNOTe_TYpe() { CommandeNonDisponible(); }
 void RECEP_BASESPEED() { CommandeNonDisponible(); }
 void RECEP_BASESPeed_NONe() { CommandeNonDisponible(); }
