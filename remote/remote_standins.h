@@ -64,3 +64,16 @@ void SAUVE_CONFIG_ENTREE();
 void CAL_MESS_LOGIQUE(char* text);
 // Rewrites the script of function channel ch from its old-style function settings.
 void CONVERT_FONCTION_F(char ch);
+
+// ---- Paper page, speeds, title block and Vodor marks ----
+
+// Prints the header (cartridge) page.
+void APPEL_CARTOUCHE();
+// Sets the chart speed (speed index + 5 x unit).
+void MOD_VITESSE_LOG(int code);
+// Reloads the base speed when idle.
+void VITBASE_CHARG();
+// Vodor mode: the two reference lines of a channel on the paper (width 1..8 dots).
+void CHANGE_VODOR(char channel, float low, float high, char width, char valid);
+// Result texts of the cursor measurements, one per line.
+extern char MessMath[6][20];

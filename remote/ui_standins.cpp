@@ -39,6 +39,16 @@ STANDIN void SAUVE_CONFIG_ENTREE() {
     NoteCall("SAUVE_CONFIG_ENTREE");
     SAUVE_GLOBAL();
 }
+STANDIN char MessMath[6][20] = {};
+STANDIN void APPEL_CARTOUCHE() { NoteCall("APPEL_CARTOUCHE"); }
+// The speed is recorded in the set-up in paper mode, as the paper page would.
+STANDIN void MOD_VITESSE_LOG(int code) {
+    NoteCall("MOD_VITESSE_LOG");
+    if (Config.ModeAcqui == 0) Config.VitessePrinc = static_cast<tVitessePapier>(code);
+    SAUVE_GLOBAL();
+}
+STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
+STANDIN void CHANGE_VODOR(char, float, float, char, char) { NoteCall("CHANGE_VODOR"); }
 // One character per logic line from the logic word of the input table, line 1 first.
 STANDIN void CAL_MESS_LOGIQUE(char* text) {
     NoteCall("CAL_MESS_LOGIQUE");
