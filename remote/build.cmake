@@ -14,3 +14,7 @@ add_custom_command(
   COMMENT "Compiling the remote command table"
   VERBATIM)
 target_sources(vkr PRIVATE ${VKR_REMOTE_OUT}/table_commandes.cpp)
+
+# zlib for the compressed pictures a remote client uploads.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+target_link_libraries(vkr PUBLIC PkgConfig::ZLIB)

@@ -42,3 +42,19 @@ void ENVOIE_ECHANTILLON(int index);
 void REPONSE_PAR(uint8_t n);
 // Saves the set-up (both images) after a handler changed it.
 void SAUVE_REMOTE();
+
+// ---- Channel commands ----
+
+// True when the current channel Entree_Courante is a fitted input; else error 3 and the
+// arguments are reset.
+bool VALID_ENTREE_REMOTE();
+// Channel keyword index of a channel in the form of the last channel keyword (DecalNombreVoie):
+// plain number ch + 1, board letter and position, G for external and F for function channels.
+int INDEX_MOT_VOIE(uint8_t ch);
+
+// Recorded-data output of OUTMem / RDUnit: channel 1..16, unit (0 ISO, 1 NORMe, 2 PAP), first
+// sample and count of READMem.
+extern int VoieOUTMem;
+extern int UniteOUTMem;
+extern float DebutOUTMem;
+extern float LongOUTMem;

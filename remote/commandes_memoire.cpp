@@ -160,17 +160,18 @@ void ENVOIE_CONVERTTEXT() {
 
 // ---- Recorded-data output ----
 
-// FT and TEXTe: paper scale by the 1-10000 steps; XY: size 100, 200 or 250 (stored 0, 1, 2 as
-// GRID:XY does); another size reports error 3 and keeps the X-Y output with its size.
+// FT and TEXTe: paper scale by the 1-10000 steps; XY: size 100 or 200 (the 200 mm plot, 0) or
+// 250 (the 250 mm plot, 1), as GRID:XY stores it; another size reports error 3 and keeps the X-Y
+// output with its size.
 void RECEP_OUTREC() {
     const int sortie = Argument_Itf[0];
     const int n = Argument_Itf[1];
     if (sortie == 1) {
         Config.SortiePapier = 1;
         switch (n) {
-            case 100: Config.TypeXY = 0; break;
-            case 200: Config.TypeXY = 1; break;
-            case 250: Config.TypeXY = 2; break;
+            case 100:
+            case 200: Config.TypeXY = 0; break;
+            case 250: Config.TypeXY = 1; break;
             default: Erreur3(); break;
         }
     } else {
@@ -186,8 +187,7 @@ void EMIS_OUTREC() {
     const int sortie = (Config.SortiePapier >= 0 && Config.SortiePapier <= 2) ? Config.SortiePapier : 0;
     Argument_Itf[0] = sortie;
     if (sortie == 1) {
-        static const int taille[3] = {100, 200, 250};
-        Argument_Itf[1] = (Config.TypeXY >= 0 && Config.TypeXY <= 2) ? taille[static_cast<int>(Config.TypeXY)] : 100;
+        Argument_Itf[1] = Config.TypeXY == 1 ? 250 : 200;
     } else {
         Argument_Itf[1] = ValeurDEchelle(Config.Echelle_Papier);
     }

@@ -299,7 +299,9 @@ void TRAIT_MESSAGE_INTERF_ASCII() {
         } else {
             const size_t l = std::strlen(MotLu);
             bool question = l > 0 && MotLu[l - 1] == '?';
-            if (!question) question = MotSuivantEstQuestion();
+            // An upload's block follows its header word: nothing after the word is read here.
+            const bool envoi = NumMess_Itf == cMessSENDSETup || NumMess_Itf == cMessPRINT_Pict;
+            if (!question && !envoi) question = MotSuivantEstQuestion();
             if (!autorise) {
                 ignore = true;
                 Erreur_Itf = 0;
@@ -313,7 +315,8 @@ void TRAIT_MESSAGE_INTERF_ASCII() {
             }
         }
     }
-    SAUTER_COMMANDE_ITF();
+    // An upload that started keeps the read position at its block.
+    if (!TraitMessage.load()) SAUTER_COMMANDE_ITF();
     if (ignore) Erreur_Itf = 0;
 
     if (BufRecepPlein.load() && NbMessageInterf.load() <= 1) {
@@ -343,20 +346,16 @@ void TRAIT_MESSAGE_INTERF_ASCII() {
     Traitement_Itf_En_Cours = false;
 }
 
-// No binary upload can be pending until the block transfers are built: the ring is never
-// handed to an upload (TraitMessage stays 0).
-void TRAIT_MESSAGE_INTERF_BIN() {}
-
 void TRAIT_MESSAGE_INTERF() {
     static locale_t localeC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t ancienne = uselocale(localeC);
     if (DemandeRazReception.load(std::memory_order_acquire)) RAZ_RECEPTION_ITF();
     TRAIT_MESSAGE_INTERF_BIN();
-    if (NbMessageInterf.load() > 0) {
+    if (!TraitMessage.load() && NbMessageInterf.load() > 0) {
         if (!MessageVide) Erreur_Itf_Preced = Erreur_Itf;
         Erreur_Itf = 0;
         MessageVide = 0;
-        if (!TraitMessage.load()) TRAIT_MESSAGE_INTERF_ASCII();
+        TRAIT_MESSAGE_INTERF_ASCII();
         // A message was handled: the main loop does not sleep at the end of this pass.
         TRAVAIL_FAIT();
     }

@@ -95,7 +95,9 @@ void ENVOIE_ECHANTILLON(int index) {
         reduit = index - 29;
     }
     // Indices below 10 are external or sub-microsecond periods: no whole microsecond.
-    const int valeur = (reduit >= 10 && reduit <= 18) ? ValeurBase[reduit - 10] : 0;
+    int valeur = (reduit >= 10 && reduit <= 18) ? ValeurBase[reduit - 10] : 0;
+    // The last minute step is 30 min (the step table takes 30 and 50 alike).
+    if (unite == 3 && reduit == 15) valeur = 30;
     const int n = NumArg_Itf < 17 ? NumArg_Itf : 16;
     Argument_Itf[n] = valeur;
     Argument_Itf[n + 1] = unite;

@@ -56,6 +56,7 @@ constexpr int cMotVoieG1 = 170;
 enum : uint8_t {
     cMessVALID_Rep = 4,
     cMessALARME_Rep = 8,
+    cMessSENDSETup = 13,
     cMessTRIG = 49,
     cMessSTART = 58,
     cMessSTART_MANual = 59,
@@ -79,5 +80,6 @@ enum : uint8_t {
     cMessOPC = 160,
     cMessUPGrade_Rep = 166,
     cMessERSTAtus_Rep = 168,
+    cMessPRINT_Pict = 198,
     cMessPASSW = 208,
 };

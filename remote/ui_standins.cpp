@@ -9,6 +9,9 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "acquisition/board_tables.h"
+#include "acquisition/loop_hooks.h"
+#include "core/type.h"
 #include "platform/calllog.h"
 #include "remote/remote_standins.h"
 #include "settings/services.h"
@@ -30,6 +33,30 @@ STANDIN void APPEL_SAUVE_ETALONNAGE() { NoteCall("APPEL_SAUVE_ETALONNAGE"); }
 STANDIN void T_ETAL() { NoteCall("T_ETAL"); }
 STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
+STANDIN void CONVERT_FONCTION_F(char) { NoteCall("CONVERT_FONCTION_F"); }
+// The per-channel fields are saved with the rest of the set-up.
+STANDIN void SAUVE_CONFIG_ENTREE() {
+    NoteCall("SAUVE_CONFIG_ENTREE");
+    SAUVE_GLOBAL();
+}
+STANDIN char MessMath[6][20] = {};
+STANDIN void APPEL_CARTOUCHE() { NoteCall("APPEL_CARTOUCHE"); }
+// The speed is recorded in the set-up in paper mode, as the paper page would.
+STANDIN void MOD_VITESSE_LOG(int code) {
+    NoteCall("MOD_VITESSE_LOG");
+    if (Config.ModeAcqui == 0) Config.VitessePrinc = static_cast<tVitessePapier>(code);
+    SAUVE_GLOBAL();
+}
+STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
+STANDIN void CHANGE_VODOR(char, float, float, char, char) { NoteCall("CHANGE_VODOR"); }
+// One character per logic line from the logic word of the input table, line 1 first.
+STANDIN void CAL_MESS_LOGIQUE(char* text) {
+    NoteCall("CAL_MESS_LOGIQUE");
+    const int n = cVoieLogMax > 16 ? 16 : (cVoieLogMax < 0 ? 0 : cVoieLogMax);
+    const unsigned mot = TabLecEntree[VOIE_LOGIQUE];
+    for (int i = 0; i < n; ++i) text[i] = (mot >> i) & 1 ? '1' : '0';
+    text[n] = '\0';
+}
 // No update package can be found: the check answers "absent".
 STANDIN uint8_t TESTER_SI_RELEASE(char) {
     NoteCall("TESTER_SI_RELEASE");

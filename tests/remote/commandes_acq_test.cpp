@@ -231,7 +231,7 @@ TEST_F(RemoteAcq, OutputScales) {
     Executer("OUTREC XY,150\n");
     EXPECT_EQ(Erreur_Itf, 3);
     EXPECT_EQ(Config.SortiePapier, 1);
-    EXPECT_EQ(Config.TypeXY, 2);
+    EXPECT_EQ(Config.TypeXY, 1);
     EXPECT_EQ(Question("OUTREC FT,20\nOUTREC ?\n"), ":OUTREC FT,   20\n");
 }
 

@@ -106,7 +106,9 @@ TEST_F(RemoteTableSearch, ChannelKeywords) {
                          Cas{"G43", cVoieInexistante, -1}}) {
         DecalNombreVoie = 5;
         EXPECT_EQ(INV_CAL_Mess_NumVoie(index(c.mot)), c.voie) << c.mot;
-        if (c.decal >= 0) { EXPECT_EQ(DecalNombreVoie, c.decal) << c.mot; }
+        if (c.decal >= 0) {
+            EXPECT_EQ(DecalNombreVoie, c.decal) << c.mot;
+        }
     }
     EXPECT_EQ(CALCUL_Mess_NumVoie(6), 12);
     EXPECT_EQ(CALCUL_Mess_NumVoie(18), 24);

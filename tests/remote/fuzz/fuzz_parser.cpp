@@ -3,14 +3,19 @@
 // and separators, CR, LF, NUL, long words, and mutations of valid commands) fed, each followed by
 // one LF, through the transport's copy-and-count function and parsed with the real table and
 // handlers in a sandbox root, on a private Xvfb, until no message is left.
-// Checks after each input: it ends within (terminators + 2) passes with the ring empty, the error
-// number is a known one, the node depth at most 2, the reply inside its buffer, and the set-up
-// image still valid. Sanitizer reports end the run.
+// One input in 40 is a binary upload: a set-up or picture header in any framing, then a block
+// with a random, valid, blank-led or huge length field, right or wrong sum and random bytes,
+// often cut short, delivered in one to five reads with main-loop passes between them.
+// Checks after each input: it ends within (terminators + 2) passes with the ring empty (an
+// upload still waiting is ended by its time-out), the error number is a known one, the node
+// depth at most 2, the reply inside its buffer, and the set-up image still valid; after an
+// upload an ASCII query is answered again. Sanitizer reports end the run.
 // Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (default 100000), VKR_FUZZ_WORKERS
 // (processes sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +34,8 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "platform/root.h"
+#include "core/ticks.h"
+#include "remote/blocs.h"
 #include "remote/remote_standins.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
@@ -139,7 +146,55 @@ std::string Mutation(std::string s) {
     return s;
 }
 
+// Reads an upload input is delivered in (1 for every other input).
+int MorceauxEntree = 1;
+bool EntreeEnvoi = false;
+
+void Ajouter4(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string Envoi() {
+    const bool image = Tirage(2) == 0;
+    std::string h = image ? (Tirage(2) ? "PRINT_PICT" : "print_p") : (Tirage(2) ? "SENDSETUP" : "sendset");
+    static const char* const separ[] = {"\n", ";", " ", "  ", "   ", "    ", "", "\r\n"};
+    h += separ[Tirage(sizeof separ / sizeof separ[0])];
+    uint32_t l;
+    switch (Tirage(8)) {
+        case 0: l = image ? static_cast<uint32_t>(7 + Tirage(27000)) : static_cast<uint32_t>(cLongBlocSetup); break;
+        case 1: l = static_cast<uint32_t>(0x20 + 256 * Tirage(100)); break;   // first byte a blank
+        case 2: l = static_cast<uint32_t>(Alea()); break;
+        case 3: l = 0xFFFFFFFFu; break;
+        case 4: l = static_cast<uint32_t>(Tirage(8)); break;
+        case 5: l = 300000; break;
+        case 6: l = image ? 27007 : 74600; break;
+        default: l = static_cast<uint32_t>(Tirage(1200)); break;
+    }
+    size_t n = l > 6 ? l - 6 : 0;
+    if (n > 80000) n = Tirage(2000);
+    if (Tirage(3) == 0) n = Tirage(n + 1);   // cut short
+    std::string donnees(n, '\0');
+    if (!image && n == 74600 && Tirage(2) == 0) {
+        std::memcpy(&donnees[0], &Config, sizeof Config);   // the recorder's own image
+    } else {
+        for (char& c : donnees) c = static_cast<char>(Alea() & 0xFF);
+    }
+    uint32_t somme = 0;
+    for (unsigned char c : donnees) somme += c;
+    if (Tirage(3) == 0) somme = static_cast<uint32_t>(Alea());
+    std::string b;
+    Ajouter4(b, l);
+    b += static_cast<char>(somme & 0xFF);
+    b += static_cast<char>((somme >> 8) & 0xFF);
+    MorceauxEntree = 1 + static_cast<int>(Tirage(5));
+    EntreeEnvoi = true;
+    return h + b + donnees;
+}
+
 std::string Entree() {
+    MorceauxEntree = 1;
+    EntreeEnvoi = false;
+    if (Tirage(40) == 0) return Envoi();
     switch (Tirage(6)) {
         case 0: {
             std::string s(Tirage(200), '\0');
@@ -180,37 +235,88 @@ void EtatConnexion() {
     TraitMessage = 0;
 }
 
-int Passe(const std::string& entree, long numero) {
+// Runs the main-loop entry while messages wait (and a few passes while an upload waits for
+// bytes); false when it took more passes than allowed.
+bool Traiter(int& passes, int limite) {
+    int attente = 0;
+    for (;;) {
+        const bool envoi = TypeRecevoir != 0;
+        if (!envoi && NbMessageInterf.load() <= 0) return true;
+        if (envoi && ++attente > 2) return true;
+        if (passes >= limite) return false;
+        TRAIT_MESSAGE_INTERF();
+        ++passes;
+    }
+}
+
+int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
     EtatConnexion();
     const std::string ligne = entree + "\n";
     int64_t terminateurs = 0;
     for (char c : ligne) terminateurs += (c == '\n' || c == ';' || c == '\r');   // message ends
+    const int limite = static_cast<int>(terminateurs) + 2 + (envoi ? 3 * morceaux + 2 : 0);
+    const size_t pas = ligne.size() / static_cast<size_t>(morceaux) + 1;
     size_t fait = 0;
     int passes = 0;
-    while (fait < ligne.size()) {
-        fait += static_cast<size_t>(COPIE_RECEPTION_TCPIP(ligne.data() + fait, static_cast<int>(ligne.size() - fait)));
-        while (NbMessageInterf.load() > 0 && passes <= terminateurs + 2) {
+    bool dansLaLimite = true;
+    while (fait < ligne.size() && dansLaLimite) {
+        const size_t n = std::min(pas, ligne.size() - fait);
+        const int pris = COPIE_RECEPTION_TCPIP(ligne.data() + fait, static_cast<int>(n));
+        fait += static_cast<size_t>(pris);
+        dansLaLimite = Traiter(passes, limite);
+        if (pris == 0 && TypeRecevoir == 0 && NbMessageInterf.load() == 0) break;
+        if (pris == 0 && TypeRecevoir != 0) {
+            // The ring is full of an upload that cannot complete: its time-out ends it.
+            AttenteTCPIP = 0;
             TRAIT_MESSAGE_INTERF();
             ++passes;
         }
-        if (passes > terminateurs + 2) break;
+    }
+    // An upload still waiting for bytes ends with its time-out.
+    if (TypeRecevoir != 0) {
+        AttenteTCPIP = 0;
+        TRAIT_MESSAGE_INTERF();
+        ++passes;
+        dansLaLimite = dansLaLimite && Traiter(passes, limite + 2);
     }
     const char e = Erreur_Itf;
     std::string defaut;
-    if (passes > terminateurs + 2 || NbMessageInterf.load() != 0) defaut = "messages left after the passes";
-    else if (PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) defaut = "receive ring not empty";
+    if (!dansLaLimite || NbMessageInterf.load() != 0) defaut = "messages left after the passes";
+    else if (TypeRecevoir != 0 || TraitMessage.load() != 0) defaut = "upload never ended";
+    else if (!envoi && PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) defaut = "receive ring not empty";
     else if (!((e >= 0 && e <= 15) || e == 19)) defaut = "unknown error number " + std::to_string(e);
     else if (Noeud_Itf > 2) defaut = "node depth " + std::to_string(Noeud_Itf);
     else if (pEcrBufEmis < 0 || pEcrBufEmis > TAILLE_BUF_EMIS - 1) defaut = "reply outside its buffer";
     else if (Config.TypeCnf != 33) defaut = "set-up image no longer valid";
+    static char tampon[TAILLE_BUF_EMIS + 1];
+    if (defaut.empty() && envoi) {
+        // An ASCII query is parsed and answered again. Bytes of a refused block that came after
+        // its end may still wait in the ring (a long read holding a NUL counts as one message,
+        // whatever terminators it holds): the client then connects again, which empties it.
+        PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+        FIN_EMISSION_TCPIP();
+        if (PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) {
+            DemandeRazReception = 1;
+            TRAIT_MESSAGE_INTERF();
+        }
+        ModeRemote = 1;
+        const char question[] = "ERR ?\n";
+        COPIE_RECEPTION_TCPIP(question, static_cast<int>(sizeof question - 1));
+        int p = 0;
+        Traiter(p, 1000000);
+        const int n = PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+        const char* r = static_cast<const char*>(memmem(tampon, static_cast<size_t>(n > 0 ? n : 0), ":ERROR ", 7));
+        if (r == nullptr) defaut = "no reply to a query after the upload";
+        else if (TypeRecevoir != 0 || PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) defaut = "receive ring not empty";
+    }
     if (!defaut.empty()) {
         fprintf(stderr, "input %ld: %s; bytes:", numero, defaut.c_str());
-        for (unsigned char c : entree) fprintf(stderr, " %02x", c);
-        fprintf(stderr, "\n");
+        const size_t montre = entree.size() < 64 ? entree.size() : 64;
+        for (size_t i = 0; i < montre; ++i) fprintf(stderr, " %02x", static_cast<unsigned char>(entree[i]));
+        fprintf(stderr, entree.size() > montre ? " ... (%zu bytes)\n" : "\n", entree.size());
         return 1;
     }
     // The transport takes the reply; a new client would find everything empty.
-    static char tampon[TAILLE_BUF_EMIS + 1];
     PREND_EMISSION_TCPIP(tampon, sizeof tampon);
     FIN_EMISSION_TCPIP();
     TabRecupBin = 0;
@@ -247,7 +353,7 @@ int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
     int defauts = 0;
     for (long n = 0; n < nombre && defauts < 20; ++n) {
         const std::string e = Entree();
-        if (n % ouvriers == k) defauts += Passe(e, n);
+        if (n % ouvriers == k) defauts += Passe(e, n, MorceauxEntree, EntreeEnvoi);
     }
     FIN_ENVOIE_TCPIP();
     LIBERER_ECRAN();
