@@ -8,7 +8,6 @@
 char TelecommandeDiri = 0;
 char ArretAffNumeroDiri = 0;
 
-void TRANSFERT_SI_TABNOMFICHIER() { NoteCall("TRANSFERT_SI_TABNOMFICHIER"); }
 bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
 char TST_PLACE_SNEMA() { NoteCall("TST_PLACE_SNEMA"); return 0; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }

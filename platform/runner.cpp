@@ -299,6 +299,74 @@ FILE* StreamOver(const std::string& data) {
 
 void SetCommandHook(tCommandHook hook) { g_hook.store(hook); }
 
+std::string TexteArgv(const std::vector<std::string>& argv) {
+  std::string texte;
+  for (const std::string& mot : argv) {
+    if (!texte.empty()) texte += ' ';
+    const bool citer = mot.empty() || mot.find_first_of(" \t\n'\"\\$`;&|<>()*?[]{}~#!") != std::string::npos;
+    if (!citer) {
+      texte += mot;
+      continue;
+    }
+    texte += '\'';
+    for (char c : mot) {
+      if (c == '\'')
+        texte += "'\\''";
+      else
+        texte += c;
+    }
+    texte += '\'';
+  }
+  return texte;
+}
+
+int SystemArgv(const std::vector<std::string>& argv, std::string* out) {
+  if (out) out->clear();
+  if (argv.empty() || argv[0].empty()) return -1;
+  if (!RootIsSystem()) {
+    const std::string texte = TexteArgv(argv);
+    Outcome o{"skipped", Result()};
+    Canned(texte, &o);
+    Journal(o.tag, texte.c_str());
+    if (tCommandHook hook = g_hook.load()) hook(o.tag, texte.c_str());
+    if (out) *out = o.result.out;
+    return o.result.status;
+  }
+  int tube[2] = {-1, -1};
+  if (out && pipe2(tube, O_CLOEXEC) != 0) return -1;
+  std::vector<char*> mots;
+  for (const std::string& m : argv) mots.push_back(const_cast<char*>(m.c_str()));
+  mots.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    if (out) {
+      close(tube[0]);
+      close(tube[1]);
+    }
+    return -1;
+  }
+  if (pid == 0) {
+    if (out) dup2(tube[1], STDOUT_FILENO);
+    execvp(mots[0], mots.data());
+    _exit(127);
+  }
+  if (out) {
+    close(tube[1]);
+    char tampon[4096];
+    for (;;) {
+      const ssize_t n = read(tube[0], tampon, sizeof tampon);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      out->append(tampon, static_cast<size_t>(n));
+    }
+    close(tube[0]);
+  }
+  int etat = 0;
+  while (waitpid(pid, &etat, 0) < 0)
+    if (errno != EINTR) return -1;
+  return ExitCode(etat);
+}
+
 int System(const char* command) {
   if (!command) return 1;   // a command processor is available
   if (RootIsSystem()) return ExitCode(system(command));

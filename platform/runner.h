@@ -4,6 +4,8 @@
 // <root>/var/log/commands.log as "<tag>\t<command>".
 #pragma once
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // System and Pclose answer the command's exit status (0..255; 128 + signal when killed; -1
 // when it could not run). Under a sandbox root: 0 for a skipped command, the "status=" of a
@@ -16,6 +18,15 @@ int Pclose(FILE* stream);
 // Runs the command and tells whether its first output line (at most 1023 characters)
 // holds the word; 0 when it cannot start.
 unsigned char RECUP_GREP_System(const char* command, const char* word);
+
+// Runs a program with an argument list, never through a shell (argv[0] is the program, found on
+// PATH). With root "/" it runs and waits; under a sandbox root nothing runs: the words are
+// journalled (joined by blanks, a word holding a blank or a shell character single-quoted) and
+// answered from the canned file of the program. The status as System's; `out`, when given,
+// receives the standard output.
+int SystemArgv(const std::vector<std::string>& argv, std::string* out = nullptr);
+// The journal text of an argument list.
+std::string TexteArgv(const std::vector<std::string>& argv);
 
 // Tests only: a function called with every command line the sandbox journals (after the line
 // is written, before the caller sees the answer), so a test can play the kernel's side of a

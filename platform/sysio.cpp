@@ -40,6 +40,8 @@ bool g_syncEnabled = true;
 long g_syncCount = 0;
 // Free-space answers per system folder: bytes >= 0, or -errno.
 std::map<std::string, long long> g_freeSpace;
+// Total sizes set apart from the free bytes, per system folder.
+std::map<std::string, long long> g_totalSpace;
 
 // The system form of a path (normalised, relative paths resolved against the working folder):
 // rules name parts of system paths, so a temporary root never matches by accident.
@@ -172,6 +174,8 @@ int sys_fclose(FILE* f) {
 
 int sys_stat(const char* path, struct stat* st) { return stat(HostPath(path).c_str(), st); }
 
+int sys_lstat(const char* path, struct stat* st) { return lstat(HostPath(path).c_str(), st); }
+
 int sys_access(const char* path, int mode) { return access(HostPath(path).c_str(), mode); }
 
 int sys_unlink(const char* path) {
@@ -220,6 +224,11 @@ char* sys_getcwd(char* buf, size_t size) {
   return buf;
 }
 
+int sys_utimensat(const char* path, const struct timespec times[2]) {
+  if (Faulted(SystemForm(path), FaultOp::Write)) return -1;
+  return utimensat(AT_FDCWD, HostPath(path).c_str(), times, 0);
+}
+
 int sys_statvfs(const char* path, struct statvfs* st) {
   if (path && st) {
     std::string sysPath = SystemForm(path);
@@ -234,7 +243,8 @@ int sys_statvfs(const char* path, struct statvfs* st) {
       memset(st, 0, sizeof *st);
       st->f_bsize = 1;
       st->f_frsize = 1;
-      st->f_blocks = static_cast<fsblkcnt_t>(it->second);
+      auto total = g_totalSpace.find(sysPath);
+      st->f_blocks = static_cast<fsblkcnt_t>(total != g_totalSpace.end() ? total->second : it->second);
       st->f_bfree = static_cast<fsblkcnt_t>(it->second);
       st->f_bavail = static_cast<fsblkcnt_t>(it->second);
       return 0;
@@ -360,11 +370,15 @@ long SyncCount() {
   return g_syncCount;
 }
 
-void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes) {
+void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes, long long totalBytes) {
   std::string key = systemFolder;
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   std::lock_guard<std::mutex> lock(g_mutex);
   g_freeSpace[key] = bytes < 0 ? 0 : bytes;
+  if (totalBytes >= 0)
+    g_totalSpace[key] = totalBytes < g_freeSpace[key] ? g_freeSpace[key] : totalBytes;
+  else
+    g_totalSpace.erase(key);
 }
 
 void SetFreeSpaceFailure(const std::string& systemFolder, int err) {
@@ -383,6 +397,7 @@ void ClearFaultRules() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_rules.clear();
   g_freeSpace.clear();
+  g_totalSpace.clear();
 }
 
 MsyncRecord LastMsync() {

@@ -13,6 +13,8 @@ int sys_open(const char* path, int flags, mode_t mode = 0644);
 FILE* sys_fopen(const char* path, const char* mode);
 int sys_fclose(FILE* stream);   // closes a sys_fopen stream (forgets its descriptor)
 int sys_stat(const char* path, struct stat* st);
+// Like sys_stat, but a symbolic link is described itself, never followed.
+int sys_lstat(const char* path, struct stat* st);
 int sys_access(const char* path, int mode);
 int sys_unlink(const char* path);
 int sys_mkdir(const char* path, mode_t mode = 0755);
@@ -25,6 +27,9 @@ int sys_chdir(const char* path);
 char* sys_getcwd(char* buf, size_t size);   // answers a system path
 int sys_statvfs(const char* path, struct statvfs* st);
 int sys_truncate(const char* path, off_t length);
+// Access and modification times of a path (utimensat relative to the working folder, no flags);
+// fails like a write (FaultOp::Write) on a faulted path.
+int sys_utimensat(const char* path, const struct timespec times[2]);
 
 ssize_t sys_read(int fd, void* buf, size_t n);
 ssize_t sys_write(int fd, const void* buf, size_t n);
@@ -59,7 +64,8 @@ void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk
 void ClearFaultRules();
 // sys_statvfs of exactly this system folder answers f_bavail = bytes with f_frsize = f_bsize = 1
 // (bytes >= 0), or fails with errno = err (SetFreeSpaceFailure). Cleared by ClearFaultRules.
-void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes);
+// A total size (totalBytes >= bytes) sets f_blocks apart from the free bytes.
+void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes, long long totalBytes = -1);
 void SetFreeSpaceFailure(const std::string& systemFolder, int err);
 
 // Last msync request as (offset inside its mapping, length), after page rounding is undone:

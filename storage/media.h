@@ -17,6 +17,8 @@ constexpr int cLongComposant = 26;
 // Buffer size for an absolute folder (base folder + relative folder).
 constexpr size_t cLongCheminTotal = 16 + 256 + 4;
 
+// Visible name of the trash folder ("Recycled"); a path holding "/" + it is inside the trash view.
+extern char M_Recycled[9];
 // Caption of the current folder as shown in save and load windows (CAL_MESS_REPERTOIRE).
 extern char M_ReperCalcul[128];
 // 1 when the kernel log shows a SATA disk.

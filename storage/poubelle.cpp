@@ -1,48 +1,216 @@
-// Deleting a file or folder: moved into the hidden trash folder of the internal disk, or
-// destroyed outright on the USB key, the network share and inside the trash view. Main thread.
+// Trash: deleting a file or folder moves it into a hidden trash folder of the internal disk;
+// entries deleted on the USB key, the network share or inside the trash view are destroyed at
+// once. The oldest trash entries are destroyed when the trash grows past its share of the disk
+// or the disk runs short. All file work is in-process (no shell, links never followed).
+// Main thread.
+#include "storage/poubelle.h"
+
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <vector>
 
+#include "core/config_store.h"
+#include "core/varconfbase.h"
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
+#include "storage/gestionnaire.h"
 #include "storage/gestionnaire_links.h"
+#include "storage/liste_fichiers.h"
+#include "storage/media.h"
 #include "storage/noms.h"
 
 char EffacementTotal;
+char M_Corbeille[32] = "/var/ftp/HD/.Trash";
+int Reto;
+float MaxDisqueDur;
+float PourCentReste;
+int NbMega;
+float PourCentPoubelle;
+int NombreSuppressionsPoubelle;
 
 namespace {
 
-constexpr const char* cCorbeille = "/var/ftp/HD/.Trash";
+constexpr const char* cDisque = "/var/ftp/HD";
+constexpr const char* cCorbeilleCachee = "/var/ftp/HD/.Trash";
+
+bool Existe(const std::string& path, struct stat* st = nullptr) {
+    struct stat s;
+    return sys_lstat(path.c_str(), st != nullptr ? st : &s) == 0;
+}
+
+std::vector<std::string> Entrees(const std::string& folder) {
+    std::vector<std::string> noms;
+    DIR* d = sys_opendir(folder.c_str());
+    if (d == nullptr) return noms;
+    while (struct dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) noms.push_back(e->d_name);
+    closedir(d);
+    return noms;
+}
+
+// Sum of the sizes under a path (links count as themselves), in bytes.
+int64_t Taille(const std::string& path) {
+    struct stat st;
+    if (sys_lstat(path.c_str(), &st) != 0) return 0;
+    if (!S_ISDIR(st.st_mode)) return static_cast<int64_t>(st.st_size);
+    int64_t total = 0;
+    for (const std::string& n : Entrees(path)) total += Taille(path + "/" + n);
+    return total;
+}
+
+// A trash name for an entry that clashes: the date, then the extension of a file.
+std::string NomDate(const std::string& folder, const char* name, bool isFolder) {
+    char date[40];
+    CALCUL_NOM_PAR_DATE(date, 1, 0);
+    const char* point = isFolder ? nullptr : std::strrchr(name, '.');
+    return folder + "/" + date + (point != nullptr ? point : "");
+}
+
+// Moves every entry of one folder into another (dated names on a clash), then removes it.
+void Fusionner(const std::string& from, const std::string& to) {
+    for (const std::string& n : Entrees(from)) {
+        struct stat st;
+        const std::string source = from + "/" + n;
+        std::string cible = to + "/" + n;
+        if (Existe(cible)) cible = NomDate(to, n.c_str(), sys_lstat(source.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+        sys_rename(source.c_str(), cible.c_str());
+    }
+    sys_rmdir(from.c_str());
+}
+
+// Makes `hidden` the trash folder again, taking over `visible` when it exists.
+void Adopter(const std::string& visible) {
+    struct stat st;
+    if (!Existe(visible, &st) || !S_ISDIR(st.st_mode)) return;
+    if (!Existe(cCorbeilleCachee))
+        sys_rename(visible.c_str(), cCorbeilleCachee);
+    else
+        Fusionner(visible, cCorbeilleCachee);
+}
 
 }  // namespace
 
+int SUPPRIMER_ARBRE(const char* path) {
+    struct stat st;
+    if (path == nullptr || sys_lstat(path, &st) != 0) return -1;
+    if (!S_ISDIR(st.st_mode)) return sys_unlink(path);
+    int resultat = 0;
+    for (const std::string& n : Entrees(path)) {
+        const std::string sous = std::string(path) + "/" + n;
+        if (SUPPRIMER_ARBRE(sous.c_str()) != 0) resultat = -1;
+    }
+    if (sys_rmdir(path) != 0) resultat = -1;
+    return resultat;
+}
+
+void DEPART_POUBELLE() {
+    std::snprintf(M_Corbeille, sizeof M_Corbeille, "%s", cCorbeilleCachee);
+    Adopter(std::string(cDisque) + "/Trash");
+    Adopter(std::string(cDisque) + "/" + M_Recycled);
+}
+
+void CREER_POUBELLE() { sys_mkdir(M_Corbeille, 0777); }
+
+void COPIER_DANS_POUBELLE(char* path, char isFolder) {
+    if (path == nullptr) return;
+    const char* base = std::strrchr(path, '/');
+    base = base != nullptr ? base + 1 : path;
+    char cible[256];
+    std::snprintf(cible, sizeof cible, "%s/%.120s", M_Corbeille, base);
+    std::string systeme = CONVERT_NOM_UTF_8(cible);
+    CREER_POUBELLE();
+    if (Existe(systeme)) systeme = CONVERT_NOM_UTF_8(NomDate(M_Corbeille, base, isFolder == 1).c_str());
+    Reto = sys_rename(CONVERT_NOM_UTF_8(path).c_str(), systeme.c_str());
+}
+
 void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch) {
     if (path == nullptr || path[0] == '\0') return;
-    const std::string nom = CONVERT_NOM_UTF_8(path);
-    const bool detruire = path[1] == 'c' || path[1] == 'f' || std::strstr(path, "/Recycled") != nullptr;
+    char vue[16];
+    std::snprintf(vue, sizeof vue, "/%s", M_Recycled);
+    const bool detruire = path[1] == 'c' || path[1] == 'f' || std::strstr(path, vue) != nullptr;
     EffacementTotal = detruire ? 1 : 0;
-    if (detruire) {
-        if (isFolder == 1)
-            sys_rmdir(nom.c_str());
-        else
-            sys_unlink(nom.c_str());
-    } else {
-        sys_mkdir(cCorbeille, 0777);
-        const char* base = std::strrchr(path, '/');
-        base = base != nullptr ? base + 1 : path;
-        char cible[256];
-        std::snprintf(cible, sizeof cible, "%s/%.120s", cCorbeille, base);
-        struct stat st;
-        if (sys_stat(CONVERT_NOM_UTF_8(cible).c_str(), &st) == 0) {
-            // Already one of that name in the trash: the date, then the extension of a file.
-            char date[32];
-            CALCUL_NOM_PAR_DATE(date, 1, 0);
-            const char* point = isFolder == 1 ? nullptr : std::strrchr(base, '.');
-            std::snprintf(cible, sizeof cible, "%s/%s%s", cCorbeille, date, point != nullptr ? point : "");
+    if (!detruire) {
+        COPIER_DANS_POUBELLE(path, isFolder);
+        if (batch != 1) {
+            MAX_POUBELLE();
+            Sync();
         }
-        sys_rename(nom.c_str(), CONVERT_NOM_UTF_8(cible).c_str());
+        return;
     }
+    Reto = SUPPRIMER_ARBRE(CONVERT_NOM_UTF_8(path).c_str());
     if (batch != 1) Sync();
+}
+
+bool EFFACER_POUBELLE_EN_TROP() {
+    // Oldest first by modification time; ties by name so the order is stable.
+    const std::string dossier = M_Corbeille;
+    std::string plusVieux;
+    time_t date = 0;
+    for (const std::string& n : Entrees(dossier)) {
+        struct stat st;
+        if (sys_lstat((dossier + "/" + n).c_str(), &st) != 0) continue;
+        if (plusVieux.empty() || st.st_mtime < date || (st.st_mtime == date && n < plusVieux)) {
+            plusVieux = n;
+            date = st.st_mtime;
+        }
+    }
+    if (plusVieux.empty()) return false;
+    SUPPRIMER_ARBRE((dossier + "/" + plusVieux).c_str());
+    ++NombreSuppressionsPoubelle;
+    return true;
+}
+
+void MAX_POUBELLE() {
+    bool enTrop = false;
+    int suppressions = 0;
+    bool continuer = true;
+    do {
+        struct statvfs st;
+        if (sys_statvfs(cDisque, &st) != 0) return;
+        const double bloc = st.f_frsize != 0 ? static_cast<double>(st.f_frsize) : static_cast<double>(st.f_bsize);
+        MaxDisqueDur = static_cast<float>(static_cast<double>(st.f_blocks) * bloc / 1e6);
+        if (MaxDisqueDur <= 0.0f) return;
+        PourCentReste = static_cast<float>(static_cast<double>(st.f_bavail) * bloc / 1e6 * 100.0 / MaxDisqueDur);
+        struct stat sc;
+        if (!Existe(M_Corbeille, &sc) || !S_ISDIR(sc.st_mode)) return;
+        // Mebibytes, rounded up as a disk-usage count is.
+        NbMega = static_cast<int>((Taille(M_Corbeille) + (1 << 20) - 1) >> 20);
+        PourCentPoubelle = static_cast<float>(NbMega * 100.0 / MaxDisqueDur);
+        if (enTrop) {
+            const bool retire = EFFACER_POUBELLE_EN_TROP();
+            enTrop = NbMega > 2999;
+            if (retire) {
+                ++suppressions;
+                continuer = suppressions <= 99;
+            } else {
+                continuer = false;
+            }
+        } else {
+            continuer = suppressions <= 99;
+        }
+        if (PourCentPoubelle > 20.0f || PourCentReste < 10.0f) enTrop = true;
+    } while (enTrop && continuer);
+}
+
+void RECUP_POUBELLE() {
+    FREE_TABNOMFICHIER();
+    std::snprintf(M_Corbeille, sizeof M_Corbeille, "%s/%s", cDisque, M_Recycled);
+    const std::string visible = M_Corbeille;
+    if (!Existe(visible))
+        sys_rename(cCorbeilleCachee, visible.c_str());
+    else if (Existe(cCorbeilleCachee))
+        Fusionner(cCorbeilleCachee, visible);
+    sys_mkdir(visible.c_str(), 0777);
+    std::snprintf(ConfBase.DirectoryREC, sizeof ConfBase.DirectoryREC, "/%s/", M_Recycled);
+    // The view opens on the trash whatever kind of file the page lists.
+    std::snprintf(APPEL_DIRECTORY(), 256, "/%s/", M_Recycled);
+    FIXER_DRIVE(0);
+    SAUVE_GLOBAL();
+    RECUP_FILE_EXTERNE();
 }

@@ -139,6 +139,17 @@ const Icon kIcons[] = {
     {"alarme5von", 32, 32, 0xF0B000, kDisc},
     {"alarme5voff", 32, 32, 0x606060, kDisc},
     {"emblem_important", 32, 32, 0xD02020, kWarning},
+    {"attrib_cnf", 24, 24, 0x2060C0, kTile},
+    {"attribrec", 24, 24, 0xD02020, kChart},
+    {"attribrecepa", 24, 24, 0x806000, kChart},
+    {"attribtxt", 24, 24, 0x505050, kTile},
+    {"attribbmp", 24, 24, 0x20A040, kScreen},
+    {"attribpps", 24, 24, 0xF08000, kScreen},
+    {"attribdbc", 24, 24, 0x6040A0, kTile},
+    {"attrib_inconnu", 24, 24, 0xA0A0A0, kTile},
+    {"petitreper1", 24, 24, 0xE0B040, kTile},
+    {"button_More", 24, 24, 0x20A040, kPlus},
+    {"application-pdf", 0, 0, 0xD02020, kTile},
 };
 
 void Rgb(cairo_t* cr, uint32_t c, double a = 1.0) {

@@ -155,6 +155,7 @@ TEST_F(StorageServicesTest, ProgramsAreFoundByTheirPsLinesAndStoppedOnlyThroughT
     WriteCanned("ps",
                 "--- grep ptp\n"
                 " 1234 ?        00:00:01   ptp4l -i eth0\n"
+                " 1240 ?        00:00:01   ptp -i eth0\n"
                 " 1300 ?        00:00:00   sh -c ps -eH |grep ptp\n"
                 " 1301 ?        00:00:00     grep ptp\n"
                 "    1 ?        00:00:02 init ptp\n"
@@ -171,7 +172,8 @@ TEST_F(StorageServicesTest, ProgramsAreFoundByTheirPsLinesAndStoppedOnlyThroughT
         const char* stops;    // expected "kill -9" commands, blank-separated pids
     } cases[] = {
         {"found, left running", 0, "ptp", 1, ""},
-        {"found and stopped, never pid 1", 1, "ptp", 1, "1234"},
+        // Only a line whose command is the name itself counts ("ptp4l" is another program).
+        {"found and stopped, never pid 1", 1, "ptp", 1, "1240"},
         {"not running", 1, "nedit", 0, ""},
         {"name beyond the first 200 characters", 1, "vnc", 0, ""},
         {"no canned output", 1, "vsftpd", 0, ""},

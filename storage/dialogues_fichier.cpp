@@ -1,0 +1,400 @@
+// Set-up and recording save and load windows: the openers that set the file-manager page's
+// request variables, the load and save pages, the save-type controls, the set-up writer (new
+// file under a temporary name, the old one to the trash only once the new one is complete) and
+// the graticule picture choice. Main thread.
+#include "storage/dialogues_fichier.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/config_store.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/input_links.h"
+#include "display/sortie.h"
+#include "platform/sysio.h"
+#include "storage/enreg_direct.h"
+#include "storage/fichier_links.h"
+#include "storage/fichiers.h"
+#include "storage/gestionnaire.h"
+#include "storage/gestionnaire_links.h"
+#include "storage/liste_fichiers.h"
+#include "storage/media.h"
+#include "storage/noms.h"
+#include "storage/poubelle.h"
+#include "storage/sauve_memoire.h"
+#include "storage/services.h"
+#include "ui/boites.h"
+#include "ui/clavier.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+#include "ui/controles.h"
+#include "ui/fenetres.h"
+#include "ui/loop_hooks.h"
+#include "ui/menu_fi.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+#include "ui/primitives.h"
+#include "ui/texte.h"
+#include "ui/texte_nom.h"
+#include "ui/zones.h"
+
+char ModeSauveConf = 0;
+char TypeSauvegardeFichier_cnf_csv = 0;
+
+namespace {
+
+bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
+
+// Common settings of every opener but the screen-image folder.
+void Preparer(char typeDisque, char demande, char sauvegarde, char creation, void (*redessin)()) {
+    if (typeDisque >= 0) ConfBase.TypeDisque = typeDisque;
+    TypeDeFichierDemande = demande;
+    ModeSauvegardeFichier = sauvegarde;
+    CreationDirPossible = creation;
+    LaPremiereDemande = redessin;
+    SupportFichier = 2;
+    ChoixFichierSecondaire = 0;
+    changepngreticule = 0;
+    INIT_TABLEAU_DE_FICHIER();
+}
+
+// The window of the load and save pages, drawn into the form zone.
+void FenetrePage() {
+    FenetreGlobal = {static_cast<short>(MaxEcranX / 4 - 5), HautTouche, static_cast<short>(MaxEcranX - MaxEcranX / 4 + 5),
+                     static_cast<short>(MaxEcranY - HautTouche), static_cast<short>(HauteurCarac / 3), 0, 0};
+    if (!EcranPresent()) return;
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
+    CHANGE_POLICE(cPoliceNormale);
+    FENETRE_AVEC_BANDEAU(FenetreGlobal, 2);
+}
+
+void Presenter() {
+    INIT_CONTROLE_IHM(&TAB_CONTROLE);
+    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+    FenetrePage();
+    RECUP_FILE_EXTERNE();
+    if (EcranPresent()) {
+        const char sav = TexteSansFond;
+        TexteSansFond = 1;
+        AFF_TOUS_CONTROLES(&TAB_CONTROLE);
+        TexteSansFond = sav;
+        COPY_ZONE_GRAPHIQUE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_0);
+        CHANGE_CAIRO(cCairo_0);
+    }
+    ContexteIHM.ValiditeControleFenetre = cControleActive;
+}
+
+bool Refuse() { return TEST_ACQUIS() || AFF_ERREUR_NB_DISQUE(); }
+
+char StatusDe(int err) {
+    if (err == 0) return cStatusOK;
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG) return cStatusDisquePlein;
+    if (err == EEXIST) return cStatusExiste;
+    return cStatusErreurDisque;
+}
+
+}  // namespace
+
+// ---- Openers ----
+
+void CHOIX_SAUVE_CONFIG() {
+    if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
+    Preparer(0, 1, 1, 1, AFFICHAGE_SAUVE_CONFIG);
+    ContexteIHM.TypeIHM = cIHMGestionFichier;
+    LongBufferNom = 26;
+    AFFICHAGE_SAUVE_CONFIG();
+}
+
+void CHOIX_SAUVE_REC() {
+    if (Refuse()) return;
+    Preparer(-1, 2, 1, 1, AFFICHAGE_SAUVE_REC);
+    LongBufferNom = 26;
+    AFFICHAGE_SAUVE_REC();
+}
+
+void CHOIX_RECUP_CONFIG() {
+    if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
+    Preparer(0, 1, 0, 0, AFFICHAGE_RECUP_CONFIG);
+    LeRetourMenu = ConfBase.ModeExpert == 1 ? PAGE_PRINCIPALE : T_MENU_NEW;
+    AFFICHAGE_RECUP_CONFIG();
+}
+
+void CHOIX_RECUP_CONFIG_EXPERT() {
+    if (TEST_ACQUIS(PAGE_PRINCIPALE) || AFF_ERREUR_NB_DISQUE()) return;
+    Preparer(0, 1, 0, 0, AFFICHAGE_RECUP_CONFIG);
+    LeRetourMenu = ConfBase.ModeExpert == 1 ? PAGE_PRINCIPALE : T_MENU_NEW;
+    AFFICHAGE_RECUP_CONFIG();
+}
+
+void APPEL_FICHIER_REC() {
+    if (Refuse()) return;
+    Preparer(2, 2, 0, 0, AFFICHAGE_RECUP_CONFIG);
+    LeRetourMenu = T_SORTIE;
+    AFFICHAGE_RECUP_CONFIG();
+}
+
+void APPEL_FICHIER_SECOND_REC() {
+    if (Refuse()) return;
+    Preparer(2, 2, 0, 0, AFFICHAGE_RECUP_CONFIG);
+    ChoixFichierSecondaire = 1;
+    LeRetourMenu = T_SORTIE;
+    AFFICHAGE_RECUP_CONFIG();
+}
+
+void APPEL_FICHIER_PNG() {
+    if (Refuse()) return;
+    Preparer(4, 4, 0, 0, AFFICHAGE_RECUP_CONFIG);
+    changepngreticule = 1;
+    LeRetourMenu = CHANGE_PNG_RETICULE;
+    Fonc_Return = CHANGE_PNG_RETICULE;
+    Fonc_Annule = REAFFICHAGE_TOTAL_FORM_GRAPHIQUE_ET_LCD;
+    AFFICHAGE_RECUP_CONFIG();
+}
+
+void APPEL_REPERTOIRE() {
+    if (TEST_ACQUIS() || AFF_ERREUR_NB_DISQUE()) return;
+    Preparer(-1, 0, 0, 1, AFFICHAGE_RECUP_CONFIG);
+    ArretEcranXY = 1;
+    AFFICHAGE_RECUP_CONFIG();
+}
+
+void APPEL_ECRITURE_BMP() {
+    if (AFF_ERREUR_NB_DISQUE()) return;
+    ConfBase.TypeDisque = 3;
+    TypeDeFichierDemande = 3;
+    ModeSauvegardeFichier = 0;
+    CreationDirPossible = 0;
+    APPEL_FICHIER();
+}
+
+// ---- Pages ----
+
+void AFFICHAGE_RECUP_CONFIG() {
+    NomAvecRepertoire = 1;
+    ContexteIHM.Contexte_Touche = cToucheNom;
+    NbFichierAfficherTotal = 24;
+    Valid_Marquage = 1;
+    Presenter();
+}
+
+void AFFICHAGE_SAUVEGARDE(char kind) {
+    if (kind == 1) {
+        Fonc_Return = RETOUR_SAUVE_CONF_OK;
+        Fonc_Annule = RETOUR_SAUVE_CONF;
+        Fonc_Valid = SAUVE_FIC_CNF;
+        LeRetourMenu = RETOUR_SAUVE_CONF;
+    } else {
+        Fonc_Return = RETOUR_SAUVE_REC_OK;
+        Fonc_Valid = RETOUR_SAUVE_REC_OK;
+        Fonc_Annule = RETOUR_SAUVE_REC;
+        LeRetourMenu = RETOUR_SAUVE_REC;
+    }
+    CAL_MESS_REPERTOIRE();
+    char legende[40];
+    MESSAGE_REPERTOIRE(legende, 30);
+    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%s %s", POS_MESS(&M_SAUVER_DANS), legende);
+    CreationDirPossible = 1;
+    NbFichierAfficherTotal = 14;
+    Valid_Marquage = 0;
+    Presenter();
+    if (EcranPresent()) {
+        DecalageClavier = kind == 2 ? 1 : 0;
+        AFF_CLAVIER_RECTANGLE();
+        DecalageClavier = 0;
+    }
+}
+
+void AFFICHAGE_SAUVE_CONFIG() { AFFICHAGE_SAUVEGARDE(1); }
+void AFFICHAGE_SAUVE_REC() { AFFICHAGE_SAUVEGARDE(2); }
+
+void AJOUT_CONTROLES_TYPE_SAUVEGARDE(int x, int y, int l) {
+    (void)l;
+    if (TypeDeFichierDemande == 1) {
+        AJOUT_CHECKBOX(x, y, &ModeSauveConf, 1, nullptr, POS_MESS(&M_Save_CSV_or_REC_0), MOD_FICHIER_CNF_CSV);
+    } else if (TypeDeFichierDemande == 2) {
+        AJOUT_BUTTON(x, y, l, HauteurCarac, POS_MESS(&M_Save_CSV_or_REC), nullptr);
+        ControleCourant->ValiditeAffichage = 1;
+        AJOUT_RADIOBOX(x, y + HauteurCarac * 3 / 2, &TypeSauvegardeFichier_cnf_csv, 0, nullptr,
+                       POS_MESS(&M_Save_CSV_or_REC_1), MOD_FICHIER_BINAIRE, &PNG_attribrec);
+        AJOUT_RADIOBOX(x, y + HauteurCarac * 3, &TypeSauvegardeFichier_cnf_csv, 1, nullptr,
+                       POS_MESS(&M_Save_CSV_or_REC_0), MOD_FICHIER_CSV, &PNG_attribtxt);
+    }
+}
+
+void MOD_FICHIER_CNF_CSV() {
+    ModeSauveConf = ModeSauveConf == 1 ? 0 : 1;
+    if (LaPremiereDemande != nullptr) LaPremiereDemande();
+}
+
+void MOD_FICHIER_CSV() {
+    TypeSauvegardeFichier_cnf_csv = 1;
+    if (LaPremiereDemande != nullptr) LaPremiereDemande();
+}
+
+void MOD_FICHIER_BINAIRE() {
+    TypeSauvegardeFichier_cnf_csv = 0;
+    Config.SaveFileTexte = 0;
+    SAUVE_GLOBAL();
+    if (LaPremiereDemande != nullptr) LaPremiereDemande();
+}
+
+// ---- Set-up save ----
+
+char ECRIRE_CONFIG_SURE(const char* isoPath, char printout) {
+    const std::string cible = CONVERT_NOM_UTF_8(isoPath);
+    std::string temp = cible;
+    const size_t barre = temp.find_last_of('/');
+    temp.insert(barre + 1, ".~");
+    sys_unlink(temp.c_str());
+    int err = 0;
+    if (printout == 1) {
+        char iso[1100];
+        CONVERT_NOM_ISO(iso, sizeof iso, temp.c_str());
+        if (FichierREC != 0) CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
+        const char ancienStatus = StatusFloppy;
+        err = creatnew_Floppy(iso, 0, &FichierREC);
+        if (err == 0) {
+            StatusFloppy = cStatusOK;
+            SAUVE_FIC_CART();
+            if (StatusFloppy != cStatusOK) err = StatusFloppy == cStatusDisquePlein ? ENOSPC : EIO;
+            if (sys_fsync(FichierREC) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+            if (CLOSE_FLOPPY_SANS_SYNC(&FichierREC) != 0 && err == 0) err = EIO;
+        }
+        StatusFloppy = ancienStatus;
+    } else {
+        err = SAUVE_FICHIER_CNF(temp.c_str());
+        if (err == 0) {
+            const int fd = sys_open(temp.c_str(), O_RDONLY);
+            if (fd >= 0) {
+                if (sys_fsync(fd) != 0) err = errno != 0 ? errno : EIO;
+                sys_close(fd);
+            }
+        }
+    }
+    if (err != 0) {
+        sys_unlink(temp.c_str());
+        StatusFloppy = StatusDe(err);
+        return StatusFloppy;
+    }
+    struct stat st;
+    if (sys_lstat(cible.c_str(), &st) == 0) {
+        char ancien[1024];
+        std::snprintf(ancien, sizeof ancien, "%s", isoPath);
+        CREER_POUBELLE();
+        METTRE_DANS_POUBELLE(ancien, 0, 0);
+    }
+    if (sys_rename(temp.c_str(), cible.c_str()) != 0) {
+        const int e = errno;
+        sys_unlink(temp.c_str());
+        StatusFloppy = StatusDe(e != 0 ? e : EIO);
+        return StatusFloppy;
+    }
+    Sync();
+    StatusFloppy = cStatusOK;
+    return StatusFloppy;
+}
+
+namespace {
+
+// Name and path of the set-up file being saved.
+void NomConfig() {
+    CALCUL_NOM_A_SAUVER();
+    const char* ext = ModeSauveConf == 1 ? ".txt" : ".cnf";
+    size_t n = std::strlen(NomFichierCourant);
+    std::snprintf(NomFichierCourant + n, sizeof NomFichierCourant - n, "%s", ext);
+    n = std::strlen(NomFichierCourantAvecDrive);
+    std::snprintf(NomFichierCourantAvecDrive + n, sizeof NomFichierCourantAvecDrive - n, "%s", ext);
+    // Nothing is saved into the visible trash folder.
+    if (char* p = std::strstr(NomFichierCourantAvecDrive, "Recycled")) *p = 't';
+}
+
+void Ecrire() {
+    const char status = ECRIRE_CONFIG_SURE(NomFichierCourantAvecDrive, ModeSauveConf);
+    if (status != cStatusOK) {
+        TAB_ERROR_FILE(status);
+        Fonc_Annule = nullptr;
+        Fonc_Return = CHOIX_SAUVE_CONFIG;
+        FENETRE_CENTRE(cFenetreRetour);
+        return;
+    }
+    Blocage_Fenetre_Cyclique = 1;
+    if (EcranPresent()) PEINDRE_ZONE_ECRAN(FenetreGlobal, cCairo_0, 0x80FFFFFF);
+    CAL_MESS_REPERTOIRE();
+    char libre[64];
+    ECRITURE_ESPACE_LIBRE(libre);
+    char texte[512];
+    std::snprintf(texte, sizeof texte, "%s\n%s%s\n (%s )", POS_MESS(&M_SauveFichier), M_ReperCalcul, NomFichierCourant, libre);
+    Fonc_Annule = nullptr;
+    Fonc_Return = T_MENU_NEW;
+    FENETRE_MESSAGE_RETOUR(cFenetreRetour, texte);
+}
+
+}  // namespace
+
+void RETOUR_SAUVE_CONF_OK() {
+    if (TEST_ACQUIS()) return;
+    NomConfig();
+    if (LeFichierExisteTil(NomFichierCourantAvecDrive)) {
+        char texte[1200];
+        std::snprintf(texte, sizeof texte, "%s\n%s\n%s", POS_MESS(&M_FichierExisteDeja), NomFichierCourantAvecDrive,
+                      POS_MESS(&M_FichierExisteDeja2));
+        Fonc_Return = RETOUR_SAUVE_CONF_OK_2;
+        Fonc_Annule = CHOIX_SAUVE_CONFIG;
+        FENETRE_MESSAGE_RETOUR(cFenetreAnnul_valide, texte);
+        return;
+    }
+    Ecrire();
+}
+
+void SAUVE_FIC_CNF() { RETOUR_SAUVE_CONF_OK(); }
+
+// The old file goes to the trash only once the new one is written (ECRIRE_CONFIG_SURE).
+void RETOUR_SAUVE_CONF_OK_2() {
+    if (TEST_ACQUIS()) return;
+    Ecrire();
+}
+
+void RETOUR_SAUVE_CONF() {
+    if (EcranPresent()) EFFACER_CLAVIER();
+    T_MENU_NEW();
+}
+
+// ---- Recording save ----
+
+void RETOUR_SAUVE_REC_OK() {
+    if (TypeSauvegardeFichier_cnf_csv == 1) Config.SaveFileTexte = 1;
+    SAUVE_GLOBAL();
+    if (EcranPresent()) EFFACER_CLAVIER();
+    SAVE_FICHIER(0);
+}
+
+void RETOUR_SAUVE_REC() {
+    if (EcranPresent()) EFFACER_CLAVIER();
+    T_SORTIE();
+}
+
+// ---- Graticule picture ----
+
+void CHANGE_PNG_RETICULE() {
+    char chemin[1024];
+    NOM_FICHIER_EXTERNE(chemin, 1);
+    if (char* p = std::strstr(chemin, ".png")) *p = '\0';
+    const char* barre = std::strrchr(chemin, '/');
+    if (barre == nullptr) return;
+    std::memset(ConfBase.NomfichierPNG, 0, sizeof ConfBase.NomfichierPNG);
+    std::snprintf(ConfBase.NomfichierPNG, sizeof ConfBase.NomfichierPNG, "%.26s", barre + 1);
+    std::memset(ConfBase.DirectoryPNG, 0, sizeof ConfBase.DirectoryPNG);
+    std::snprintf(ConfBase.DirectoryPNG, sizeof ConfBase.DirectoryPNG, "%.*s",
+                  static_cast<int>(barre - chemin + 1), chemin);
+    SAUVE_GLOBAL();
+    CHARGER_RETICULE_XY();
+    changepngreticule = 0;
+    REAFFICHAGE_TOTAL_FORM_GRAPHIQUE_ET_LCD();
+}

@@ -1,0 +1,16 @@
+// Pending bodies of the entries in storage/fichier_links.h: each records its call. Weak, so the
+// owner's definition replaces it.
+#include "storage/fichier_links.h"
+
+#include "platform/calllog.h"
+
+#define PENDING __attribute__((weak))
+
+PENDING void T_FENETRE_CANDBCHARGEFICHIERCANDB_CHANGE() { NoteCall("T_FENETRE_CANDBCHARGEFICHIERCANDB_CHANGE"); }
+PENDING void CHOIX_REFERENCE_TEXTE() { NoteCall("CHOIX_REFERENCE_TEXTE"); }
+PENDING void CHOIX_FIC_REFERENCE() { NoteCall("CHOIX_FIC_REFERENCE"); }
+PENDING void DEMANDE_CNF_SUITE() { NoteCall("DEMANDE_CNF_SUITE"); }
+PENDING void SAUVE_FIC_CART() { NoteCall("SAUVE_FIC_CART"); }
+PENDING void APPEL_GEDIT(const char*) { NoteCall("APPEL_GEDIT"); }
+PENDING void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE_ET_LCD() { NoteCall("REAFFICHAGE_TOTAL_FORM_GRAPHIQUE_ET_LCD"); }
+PENDING void M_INTERNE() { NoteCall("M_INTERNE"); }

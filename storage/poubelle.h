@@ -1,0 +1,35 @@
+// Trash of the internal disk: the trash folder, deletions into it or outright, its size limits
+// and the trash view. METTRE_DANS_POUBELLE and EffacementTotal are declared in
+// storage/gestionnaire_links.h. Main thread.
+#pragma once
+
+// Current trash folder: "/var/ftp/HD/.Trash", or "/var/ftp/HD/Recycled" once the trash view was
+// opened in this run.
+extern char M_Corbeille[32];
+// Result of the last move or removal (0 done).
+extern int Reto;
+// Last size check: disk size (10^6 bytes), free part of the disk and trash part (per cent),
+// trash size (mebibytes).
+extern float MaxDisqueDur;
+extern float PourCentReste;
+extern int NbMega;
+extern float PourCentPoubelle;
+// Trash entries destroyed by the size checks since the start (counted for checks).
+extern int NombreSuppressionsPoubelle;
+
+// Start-up: the trash hidden again (a visible or older-named trash folder merged into it).
+void DEPART_POUBELLE();
+// Makes the current trash folder exist.
+void CREER_POUBELLE();
+// Moves one entry (absolute path, ISO 8859-1) into the trash, under a dated name on a clash.
+void COPIER_DANS_POUBELLE(char* path, char isFolder);
+// Destroys trash entries, oldest first, while the trash is too large or the disk too full (at
+// most 100 per call).
+void MAX_POUBELLE();
+// Destroys the oldest trash entry (a whole folder included); false when the trash is empty.
+bool EFFACER_POUBELLE_EN_TROP();
+// Opens the trash view in the file manager (the trash becomes visible for the rest of the run).
+void RECUP_POUBELLE();
+// Removes a file, a link or a whole folder tree (system path), never following a link; 0 when
+// everything went.
+int SUPPRIMER_ARBRE(const char* path);
