@@ -136,3 +136,7 @@ void FIC_TEXTE_DROITE() { NoteCall("FIC_TEXTE_DROITE"); }
 void APPEL_NAME_DAT() { NoteCall("APPEL_NAME_DAT"); }
 void FERMER_NEDIT() { NoteCall("FERMER_NEDIT"); }
 
+int SystemArgv(const char* const*) {
+    NoteCall("SystemArgv");
+    return 0;
+}
