@@ -294,9 +294,10 @@ void COHER_EPA() {
             if (coul == Config.CoulFondLCD) coul = static_cast<int32_t>(INVERSE_Couleur(static_cast<uint32_t>(coul)));
         }
     }
-    // 4. Phasor style; the analysis has no paper output of its own.
+    // 4. Phasor style; the analysis traces no XY memory output (the channel mode keeps its
+    // choice: a set-up loaded with the analysis off does not lose it).
     c.TypeFresnel &= 1;
-    Config.SortiePapier = 0;
+    if (actif) Config.SortiePapier = 0;
     LongTotTexteFres = static_cast<int>(std::strlen("U1 = 231.2 mV  ")) * 8;
     // 5. Networks the boards allow.
     const int possibles = TST_NOMBRE_RESEAU_POSSIBLE();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/inputs.h"
 #include "epa_fixture.h"
 #include "settings/services.h"
@@ -210,6 +211,55 @@ TEST_F(EpaConfig, DamagedSetUpIsRepaired) {
     }
     for (int n = 0; n < 4; ++n)
         for (int i = 0; i < 6; ++i) EXPECT_TRUE(std::isfinite(CoefEPA[n][i]) && CoefEPA[n][i] > 0.0f);
+}
+
+TEST_F(EpaConfig, DamagedSetUpThenTenSecondsOfSamples) {
+    Config.C.NbPhase = 9;
+    Config.C.SavNbParametres = static_cast<char>(200);
+    Config.C.NbPeriodeCalcul = 0;
+    Config.C1.TensionNominal[0] = std::numeric_limits<float>::quiet_NaN();
+    Config.C1.ShuntEPA[0] = 0.0f;
+    Config.C1.PinceI[0] = 2;
+    Config.DephasageI[0] = 5000;
+    // Descriptors of every kind, 15 included, with fields all over their widths.
+    for (int k = 0; k < 61; ++k) Config.C.SavBtValeur[k].Mot = 0x9E3779B9u * static_cast<uint32_t>(k + 1);
+    COHER_EPA();
+    Reinitialiser();
+    const double u[3] = {230, 230, 230}, i[3] = {10, 10, 10}, phi[3] = {20, 20, 20};
+    auto s = Etoile(u, i, phi);
+    s[0].harmoniques.push_back({5, 10, 0});
+    for (int t = 0; t < 10; ++t) {
+        Pas(s, 50.0, 5000);
+        AttenteDelaiFFT.store(0);
+        Echantillon(s, 50.0);
+        FFT_EPA();
+        for (int k = 0; k < 61; ++k) {
+            CALCUL_INST_EPA(static_cast<char>(k));
+            ASSERT_LE(std::abs(ValInst_EPA[k]), 32000) << k;
+            char texte[64];
+            CAL_MESSAGE_INST_EPA(texte, static_cast<char>(k));
+        }
+    }
+    for (int p = 0; p < 16; ++p)
+        EXPECT_TRUE(std::isfinite(PActive_P[p]) && std::isfinite(PReactive_Q[p]) && std::isfinite(PApparente_S[p]) &&
+                    std::isfinite(FactPuissance_FP[p]) && std::isfinite(VraiAnglePH[p]));
+    for (int c = 0; c < 24; ++c) EXPECT_TRUE(std::isfinite(AngleButter[c]) && std::isfinite(ButterY[c][2]));
+    for (double e : SommeEnergie[0]) EXPECT_TRUE(std::isfinite(e));
+}
+
+TEST_F(EpaConfig, AnalysisOffLeavesTheChannelSettings) {
+    for (int actif = 0; actif <= 1; ++actif) {
+        Config.Valid_Epa_1000 = static_cast<char>(actif);
+        Config.SortiePapier = 1;
+        Config.Vertical = 1;
+        Config.NumOnOff = 2;
+        ValidMem = 1234;
+        COHER_EPA();
+        EXPECT_EQ(Config.SortiePapier, actif ? 0 : 1);
+        EXPECT_EQ(Config.Vertical, actif ? 0 : 1);
+        EXPECT_EQ(Config.NumOnOff, actif ? 0 : 2);
+        EXPECT_EQ(ValidMem, actif ? 0 : 1234);
+    }
 }
 
 TEST_F(EpaConfig, DefaultListsAndSettings) {
