@@ -68,6 +68,16 @@ void FORCE_DECLENCHEMENT();
 
 void LIRE_DDRAM_EPA();
 void LIRE_DDRAM_FFT();
+// Fast power-analysis stream: programs it and resets the ring pointers.
+void INIT_EPA_RAPIDE();
+// Scope step of the fast stream, once per processed row.
+void OSCILLO_EPA_RAPIDE();
+// Ring of the fast power-analysis stream: 180,000 words of rows (plus 100 spare so that a row
+// that starts below 180,000 may end beyond it), the row being processed and the row the reader
+// writes next.
+extern uint16_t TabEPA_Rapide[180000 + 100];
+extern std::atomic<int> LecTabEPA_Rapide;
+extern std::atomic<int> EcrTabEPA_Rapide;
 void RECUP_DATA_SCOPE_XIL();
 
 // ---- Per-sample chain ----

@@ -20,6 +20,15 @@ void CHANGE_SPI_XILINX() { NoteCall("CHANGE_SPI_XILINX"); }
 void AFF_ERREUR_ENTREE() {}
 
 void LIRE_DDRAM_EPA() {}
+uint16_t TabEPA_Rapide[180000 + 100] = {};
+std::atomic<int> LecTabEPA_Rapide{0};
+std::atomic<int> EcrTabEPA_Rapide{0};
+void INIT_EPA_RAPIDE() {
+    NoteCall("INIT_EPA_RAPIDE");
+    LecTabEPA_Rapide.store(0);
+    EcrTabEPA_Rapide.store(0);
+}
+void OSCILLO_EPA_RAPIDE() {}
 void LIRE_DDRAM_FFT() {}
 void RECUP_DATA_SCOPE_XIL() {}
 

@@ -25,3 +25,26 @@ void TR_NOM_VOIE(char* text, uint8_t ch) {
     std::memcpy(text, Config.NomVoie[ch], 26);
     text[26] = '\0';
 }
+
+void CAL_NOM_VOIE_EPA(char* text, uint8_t n) {
+    if (text == nullptr) return;
+    const char lettre = (n % 2) != 0 ? 'I' : 'U';
+    if (NombreDeReseau == 0) {
+        text[0] = lettre;
+        text[1] = static_cast<char>('1' + n / 2);
+        text[2] = '\0';
+        return;
+    }
+    text[0] = lettre;
+    text[1] = static_cast<char>('1' + (n % 6) / 2);
+    text[2] = '_';
+    text[3] = static_cast<char>('A' + n / 6);
+    text[4] = '\0';
+}
+
+void CAL_NOM_VOIE_EPA_SIMPLE(char* text, uint8_t n) {
+    if (text == nullptr) return;
+    text[0] = (n % 2) != 0 ? 'I' : 'U';
+    text[1] = static_cast<char>('1' + n / 2);
+    text[2] = '\0';
+}

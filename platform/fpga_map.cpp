@@ -3,16 +3,20 @@
 // thread before any other thread touches the FPGA.
 #include "platform/fpga_map.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/bus.h"
 #include "platform/fpga_dma.h"
@@ -123,7 +127,110 @@ std::unique_ptr<SimFpga> DefaultScene(int periodUs) {
     return d;
 }
 
+// One sine source of a scene line.
+struct SourceScene {
+    double rms = 0.0, hz = 0.0, phase = 0.0, drift = 0.0, dc = 0.0;
+    std::vector<std::array<double, 3>> harmoniques;   // order, % of the fundamental, phase
+};
+
+double ValeurSource(const SourceScene& s, double t) {
+    // Phase of a frequency growing linearly: 2 pi (f t + drift t^2 / 2).
+    const double theta = 2 * M_PI * (s.hz * t + 0.5 * s.drift * t * t);
+    const double crete = s.rms * std::sqrt(2.0);
+    double v = s.dc + crete * std::sin(theta + s.phase * M_PI / 180.0);
+    for (const auto& h : s.harmoniques)
+        v += crete * h[1] / 100.0 * std::sin(h[0] * theta + h[2] * M_PI / 180.0);
+    return v;
+}
+
+// The scene file named by VKR_SIM_SCENE (a path under the root), or nullptr: the default scene.
+std::unique_ptr<SimFpga> SceneDuFichier(int periodUs) {
+    const char* nom = getenv("VKR_SIM_SCENE");
+    if (nom == nullptr || nom[0] == '\0') return nullptr;
+    FILE* f = fopen(HostPath(nom).c_str(), "r");
+    if (f == nullptr) {
+        fprintf(stderr, "scene %s: cannot be read, default scene used\n", nom);
+        return nullptr;
+    }
+    std::string texte;
+    char tampon[4096];
+    size_t n;
+    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
+    fclose(f);
+    std::string erreur;
+    std::unique_ptr<SimFpga> d = BuildSimScene(texte, periodUs, &erreur);
+    if (!d) fprintf(stderr, "scene %s: %s; default scene used\n", nom, erreur.c_str());
+    return d;
+}
+
 }  // namespace
+
+std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, std::string* error) {
+    std::unique_ptr<SimFpga> d(new SimFpga);
+    std::map<int, SourceScene> sources;
+    std::istringstream lignes(text);
+    std::string ligne;
+    int numero = 0;
+    auto refus = [&](const std::string& pourquoi) {
+        if (error) *error = "line " + std::to_string(numero) + ": " + pourquoi;
+        return nullptr;
+    };
+    while (std::getline(lignes, ligne)) {
+        ++numero;
+        const size_t diese = ligne.find('#');
+        if (diese != std::string::npos) ligne.erase(diese);
+        std::istringstream mots(ligne);
+        std::string mot;
+        if (!(mots >> mot)) continue;
+        if (mot == "slot") {
+            int slot = -1, kind = -1;
+            std::string k;
+            if (!(mots >> slot >> k >> kind) || k != "kind" || slot < 0 || slot > 5 || kind < kSimFast || kind > kSim1000V)
+                return refus("expected \"slot <0..5> kind <1..4>\"");
+            SimEepromSpec spec;
+            spec.kind = kind;
+            spec.serial = static_cast<uint16_t>(100 + slot);
+            for (int ch = 0; ch < SimEepromChannels(kind); ++ch) spec.coefs.push_back(SimNominalCoef(ch + 7 * slot, 0.01));
+            d->FitBoard(slot, kind, SimBuildEeprom(spec));
+        } else if (mot == "ch") {
+            int ch = -1;
+            std::string sine;
+            SourceScene s;
+            if (!(mots >> ch >> sine >> s.rms >> s.hz >> s.phase) || sine != "sine" || ch < 0 || ch >= 72 ||
+                !std::isfinite(s.rms) || !std::isfinite(s.hz) || !std::isfinite(s.phase))
+                return refus("expected \"ch <n> sine <V rms> <Hz> <phase deg>\"");
+            while (mots >> mot) {
+                if (mot == "h") {
+                    std::array<double, 3> h{};
+                    if (!(mots >> h[0] >> h[1] >> h[2]) || h[0] < 1 || h[0] > 100 || !std::isfinite(h[1]) || !std::isfinite(h[2]))
+                        return refus("expected \"h <order> <%> <phase deg>\"");
+                    s.harmoniques.push_back(h);
+                } else if (mot == "drift") {
+                    if (!(mots >> s.drift) || !std::isfinite(s.drift)) return refus("expected \"drift <Hz/s>\"");
+                } else if (mot == "dc") {
+                    if (!(mots >> s.dc) || !std::isfinite(s.dc)) return refus("expected \"dc <V>\"");
+                } else {
+                    return refus("unknown item \"" + mot + "\"");
+                }
+            }
+            sources[ch] = s;
+        } else {
+            return refus("unknown line \"" + mot + "\"");
+        }
+    }
+    const int n = d->ChannelCount();
+    for (const auto& [ch, s] : sources) {
+        if (ch >= n) return refus("channel " + std::to_string(ch) + " is on no fitted board");
+    }
+    for (int ch = 0; ch < n; ++ch) {
+        const auto it = sources.find(ch);
+        const SourceScene s = it != sources.end() ? it->second : SourceScene{};
+        d->SetVoltsFunction(ch, [s](double t) { return ValeurSource(s, t); });
+    }
+    d->SetBasePeriodUs(periodUs);
+    d->SetFollowClock(true);
+    return d;
+}
 
 RegisterBus* MapFpgaRegion(uint32_t physical) {
     if (RootIsSystem()) {
@@ -161,7 +268,8 @@ void PrepareSimFpga(int periodUs) {
     WriteCannedLspci();
     InstallBitstreams();
     if (g_installed != nullptr) return;   // a test's device: the test runs its reader
-    g_scene = DefaultScene(periodUs);
+    g_scene = SceneDuFichier(periodUs);
+    if (!g_scene) g_scene = DefaultScene(periodUs);
     g_installed = g_scene.get();
     StartSimDmaReader(g_installed, SimDmaMode::Normal);
 }

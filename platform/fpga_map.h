@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 struct RegisterBus;
 class SimFpga;
@@ -24,3 +26,10 @@ SimFpga* InstalledSimDevice();
 void PrepareSimFpga(int periodUs);
 // Drops the default scene and its reader (tests).
 void ReleaseSimScene();
+
+// A scene described by text, one item a line ('#' starts a comment):
+//   slot <s> kind <k>       a board of kind k (SimBoardKind) in slot s, EEPROM slightly off nominal
+//   ch <n> sine <V rms> <Hz> <phase deg> [h <order> <% of fundamental> <phase deg>]... [drift <Hz/s>] [dc <V>]
+// (a drift makes the frequency f + drift x t). Physical sources; channels not named see 0 V.
+// nullptr and a message in *error for a line it cannot take.
+std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, std::string* error);

@@ -24,6 +24,10 @@ extern char UniteEpa[NB_PARAM_EPA][6];
 // Full span of each parameter in its unit.
 extern float ValMinEpa[NB_PARAM_EPA];
 extern float ValMaxEpa[NB_PARAM_EPA];
+// Names (13 characters), the physical value of one code step, and the signed code.
+extern char Mes_Param[NB_PARAM_EPA][14];
+extern float Coef_Epa[NB_PARAM_EPA];
+extern int ValInst_EPA[NB_PARAM_EPA];
 // Parameter being edited or shown.
 extern uint8_t Param_Courante;
 

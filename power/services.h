@@ -42,6 +42,31 @@ void CHARGE_EPA();
 void FFT_EPA();
 // 5 ms step of the harmonic file.
 void TRANS_FICHIER_HARM();
+// Harmonic file beside the recording being started (its name with "_h.txt" for the extension),
+// and its close when the recording closes.
+void APPEL_FIC_HARMONIQUE();
+void FIN_FIC_HARMONIQUE();
+// Clears the energies (energy reset button).
+void INIT_ENERGIE_NEW();
+
+// ---- Analysis log RT_Analyse.txt ----
+
+// Appends one row of every parameter (and every harmonic with the harmonic option).
+void ECR_FILE_EPA();
+// Deletes and recreates the log with its header line.
+void RESET_FILE_EPA();
+// Deletes the log (the next row recreates it).
+void EFFACE_FILE_EPA();
+// Shows the log in the outside text viewer.
+void VISU_FICHIER_EPA();
+// Copies the log to the USB key and shows the outcome.
+void COPIER_FILE_EPA();
+// Writes the scope test recording (template recording followed by the fast ring's start).
+void CREATE_FILESCOPE();
+// Appends a tab.
+void AJOUT_TAB(char* s);
+// Keeps the harmonic view's input choice in range.
+void CALCUL_VOIE_FFT_FIC();
 
 // ---- Parameter values and texts ----
 

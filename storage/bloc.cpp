@@ -100,6 +100,7 @@ void SAUVE_ENTETE() {
             std::memset(p.UniteEpa, 0, sizeof p.UniteEpa);
             std::memcpy(p.UniteEpa, UniteEpa[i], 5);
             p.BitValeur_Mem = BitValeur[i].Mot;
+            p.Coef_Ep_Mem = Coef_Epa[i];
         }
         b.NombreParametres = static_cast<uint8_t>(n);
         b.NbPhase = static_cast<uint8_t>(Config.C.NbPhase);

@@ -25,6 +25,7 @@
 #include "core/varconfbase.h"
 #include "display/temps_textes.h"
 #include "platform/clock.h"
+#include "power/services.h"
 #include "platform/sysio.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"
@@ -325,6 +326,7 @@ void INIT_DECL_FLOPPY() {
     CALCUL_ECHANTILLON();
     RECUP_DATE_TEMPS_REEL(&DateTrigDecl);
     SAUVE_ENTETE();
+    if (epa) APPEL_FIC_HARMONIQUE();
     BlocCourant.SauveEchant = Config.HorlogeRECExt != 0 && !epa ? 0.0f : CalculTempsBaseDeTemps(VraiEchantRec);
 
     PointFlopEcr.store(0, std::memory_order_relaxed);
@@ -602,6 +604,7 @@ void SAUVE_FIN_FICHIER_DIRECT() {
     if (TabMemFichier == nullptr) return;
     VIDER_XIL_DISQUE();
     FERMETURE_FICHIER_DIRECT();
+    FIN_FIC_HARMONIQUE();
 }
 
 void SAV_FIN_DOUBLETRIG() {

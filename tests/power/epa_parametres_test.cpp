@@ -1,0 +1,158 @@
+// Parameter table of the power analysis: names, units and scales, codes from the result tables
+// (saturation, harmonic entries, unsynchronised frequency) and the value texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "epa_fixture.h"
+
+namespace {
+
+class EpaParametres : public EpaBench {
+protected:
+    // Descriptor k of the working table, then its scale.
+    void Poser(int k, uint32_t G, uint32_t T, uint32_t V, uint32_t reseau = 0, uint32_t voieHarm = 0, uint32_t harm = 2) {
+        t_ParamEPA d{0};
+        d.SetGrandeurEPA(G);
+        d.SetTypeEPA(T);
+        d.SetVoieEPA(V);
+        d.SetReseau_12(reseau);
+        d.SetVoieHarm(voieHarm);
+        d.SetNumHarm(harm);
+        d.SetChgUnite(1);
+        BitValeur[k] = d;
+        INIT_PARAM(static_cast<char>(k));
+    }
+    std::string Nom(int k) {
+        char b[32];
+        CALCUL_NOM_PARAM(b, static_cast<char>(k), 0, 0);
+        return b;
+    }
+};
+
+TEST_F(EpaParametres, Names) {
+    Config.C.FreqParDef = 0;
+    Configurer(2, 0, 0, 2);
+    ASSERT_EQ(NombreDeReseau, 1);
+    struct {
+        uint32_t G, T, V, reseau, voieHarm, harm;
+        const char* nom;
+    } deux[] = {
+        {1, 4, 1, 1, 0, 2, "I2_Bthd"},
+        {0, 0, 0, 0, 0, 2, "U1_Arms"},
+        {2, 3, 1, 0, 0, 2, "Qc_A2"},
+        {5, 0, 0, 0, 0, 2, "Freq_A"},
+        {6, 0, 0, 1, 3, 7, "I2_B.Harm.7"},
+    };
+    for (const auto& c : deux) {
+        Poser(0, c.G, c.T, c.V, c.reseau, c.voieHarm, c.harm);
+        EXPECT_EQ(Nom(0), c.nom);
+    }
+    Configurer(2, 0, 0, 1);
+    struct {
+        uint32_t G, T, V, voieHarm, harm;
+        const char* nom;
+    } un[] = {
+        {0, 0, 0, 0, 2, "U1rms"},    {0, 0, 3, 0, 2, "UTrms"},   {1, 1, 2, 0, 2, "I3dc"},
+        {2, 0, 0, 0, 2, "P 1"},      {2, 1, 3, 0, 2, "Q T"},     {3, 0, 3, 0, 2, "E T"},
+        {6, 0, 0, 0, 3, "U1.Harm.3"}, {5, 0, 0, 0, 2, "Freq"},   {4, 0, 3, 0, 2, "PFT"},
+        {8, 0, 0, 0, 2, "V.Log"},
+    };
+    for (const auto& c : un) {
+        Poser(0, c.G, c.T, c.V, 0, c.voieHarm, c.harm);
+        EXPECT_EQ(Nom(0), c.nom);
+        EXPECT_STREQ(Mes_Param[0], c.nom);
+    }
+}
+
+TEST_F(EpaParametres, UnitsAndScales) {
+    Configurer(2, 0, 0);
+    const float c0 = CoefEPA[0][0], c1 = CoefEPA[0][1];
+    Poser(0, 0, 0, 0);
+    EXPECT_STREQ(UniteEpa[0], "V");
+    EXPECT_FLOAT_EQ(Coef_Epa[0], c0);
+    EXPECT_FLOAT_EQ(ValMaxEpa[0], 400.0f);
+    Poser(1, 2, 0, 3);   // total P: kW
+    EXPECT_STREQ(UniteEpa[1], "kW");
+    EXPECT_FLOAT_EQ(Coef_Epa[1], c0 * 3 * c1 * 16384 / 1000.0f);
+    EXPECT_FLOAT_EQ(ValMinEpa[1], -ValMaxEpa[1]);
+    Poser(2, 2, 1, 0);
+    EXPECT_STREQ(UniteEpa[2], "kVAR");
+    Poser(3, 5, 0, 0);
+    EXPECT_STREQ(UniteEpa[3], "Hz");
+    EXPECT_FLOAT_EQ(Coef_Epa[3], 0.005f);
+    Poser(4, 1, 4, 0);
+    EXPECT_STREQ(UniteEpa[4], "%");
+    EXPECT_FLOAT_EQ(Coef_Epa[4], 0.1f);
+    Poser(5, 3, 0, 3);
+    EXPECT_STREQ(UniteEpa[5], "kWH");
+    EXPECT_FLOAT_EQ(Coef_Epa[5], ValMaxEpa[5] / 32768.0f);
+}
+
+TEST_F(EpaParametres, CodesSaturateAndReadTheRightEntries) {
+    Config.C.FreqParDef = 1;
+    Configurer(2, 0, 0, 2);
+    ASSERT_EQ(NombreDeReseau, 1);
+    // A power of -40000 count products x 16384.
+    Poser(0, 2, 0, 0);
+    PActive_P[0] = -40000.0f * 16384.0f;
+    CALCUL_INST_EPA(0);
+    EXPECT_EQ(ValInst_EPA[0], -32000);
+    EXPECT_EQ(Valeur_Epa[0], static_cast<uint16_t>(-32000));
+    // A fast-class frequency at the 1200 Hz clamp reaches 72000 before saturation.
+    Poser(1, 5, 0, 0);
+    Freq_Epa[0] = 1200.0f;
+    CALCUL_INST_EPA(1);
+    EXPECT_EQ(ValInst_EPA[1], 32000);
+    // NaN in a result gives 0; a crest factor of a zero RMS gives 0.
+    Poser(2, 4, 0, 0);
+    FactPuissance_FP[0] = std::nanf("");
+    CALCUL_INST_EPA(2);
+    EXPECT_EQ(ValInst_EPA[2], 0);
+    Poser(3, 0, 3, 0);
+    ValRMSEPA_New[0] = 0;
+    CreteEPA_New[0] = 500;
+    CALCUL_INST_EPA(3);
+    EXPECT_EQ(ValInst_EPA[3], 0);
+    ValRMSEPA_New[0] = 1000;
+    CALCUL_INST_EPA(3);
+    EXPECT_EQ(ValInst_EPA[3], 500);   // crest factor 0.5 in thousandths
+    // Harmonic 3 of I2 on network B.
+    Poser(4, 6, 0, 0, 1, 3, 3);
+    TabHarmoniqueFFT[(3 + 6) * 50 + 2] = 432;
+    CALCUL_INST_EPA(4);
+    EXPECT_EQ(ValInst_EPA[4], 432);
+    // Energy of the network total in its unit.
+    Poser(5, 3, 0, 3);
+    SommeEnergie[0][3] = 1e12;
+    CALCUL_INST_EPA(5);
+    EXPECT_EQ(ValInst_EPA[5], 32000);
+}
+
+TEST_F(EpaParametres, Texts) {
+    Configurer(2, 0, 0);
+    Poser(0, 0, 0, 0);
+    char b[64];
+    MESSAGE_INS_EPA_SANSUNITE(b, 0, 231.24f, 0);
+    EXPECT_STREQ(b, " 231.2");   // '+' made a blank, one decimal for a 400 V full scale
+    MESSAGE_INS_EPA_SANSUNITE(b, 0, -3.0f, 0);
+    EXPECT_STREQ(b, "-3.0");
+    MESSAGE_INS_EPA(b, 0, 231.24f, 0);
+    EXPECT_STREQ(b, " 231.2 V");
+    Poser(1, 4, 0, 3);
+    MESSAGE_INS_EPA(b, 1, 0.998f, 0);
+    EXPECT_STREQ(b, " 0.998");
+    MESSAGE_EPA_COMPRESSER(b, 1, 0.5f, 0);
+    EXPECT_STREQ(b, " 0.5");
+    // An unsynchronised frequency has no value.
+    Poser(2, 5, 0, 0);
+    Prob_Freq[0] = 1;
+    CAL_MESSAGE_INST_EPA(b, 2);
+    EXPECT_STREQ(b, "Freq:?");
+    Prob_Freq[0] = 0;
+    Freq_Epa[0] = 50.0f;
+    CAL_MESSAGE_INST_EPA(b, 2);
+    EXPECT_STREQ(b, "Freq: 50.000 Hz");
+}
+
+}  // namespace
