@@ -140,6 +140,7 @@ void RELANCER_SCRIPT() {
 
 void RECUPERER_SCRIPT(const uint8_t* block) {
     std::memcpy(Script, block, LONGUEUR_SCRIPTS);
+    BORNER_LIGNES_SCRIPT();
     RELANCER_SCRIPT();
 }
 

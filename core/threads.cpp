@@ -85,6 +85,7 @@ void* THREAD_RAPIDE(void* arg) {
         PROCESS_IT_RAPIDE();
         NbPassesRapides.fetch_add(1, std::memory_order_relaxed);
     }
+    FIN_THREAD_SCRIPT();
     return nullptr;
 }
 
@@ -232,8 +233,11 @@ void ATTENTE_1_MICRO() {
 }
 
 void CAL_VALFONC_ALL(uint16_t* row) {
-    std::lock_guard<std::mutex> lock(verrou);
-    TableauTravail = row;
-    execute_script();
-    TableauTravail = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(verrou);
+        TableauTravail = row;
+        execute_script();
+        TableauTravail = nullptr;
+    }
+    SUITE_SCRIPTS();
 }

@@ -31,7 +31,7 @@ std::atomic<int64_t> TempsBatterieDepuisDepart{0};
 uint8_t CompteurTemps_5ms = 0;
 uint8_t IT_5MSEC_CptTemps = 0;
 std::atomic<uint64_t> CompteurTempsGraphe{0};
-uint64_t CompteurScript = 0;
+std::atomic<uint64_t> CompteurScript{0};
 std::atomic<char> CptIT200{0};
 std::atomic<char> ComptFonc5ms{0};
 std::atomic<char> TestLecRap{0};
@@ -168,7 +168,7 @@ void CALCUL_DATA_IT() {
         lec = static_cast<uint16_t>(lec >= cTailleTabIT - 1 ? 0 : lec + 1);
         m->LecTabIT.store(lec, std::memory_order_relaxed);
         CompteurTempsGraphe.fetch_add(1, std::memory_order_relaxed);
-        ++CompteurScript;
+        CompteurScript.fetch_add(1, std::memory_order_relaxed);
         CptIT200.store(2, std::memory_order_relaxed);
         FILTRAGE();
         if (Thermo_Rapide == 1) CALCUL_THERMOCOUPLE_DIRECT();
@@ -285,7 +285,7 @@ void RAZ_TICKS() {
     CompteurTemps_5ms = 0;
     IT_5MSEC_CptTemps = 0;
     CompteurTempsGraphe.store(0);
-    CompteurScript = 0;
+    CompteurScript.store(0);
     OnEstSurBatterie = 0;
     AppelTouche.store(0);
     AttenteDelaiFFT.store(0);

@@ -25,7 +25,8 @@ extern uint8_t IT_5MSEC_CptTemps;
 // Samples processed (display and scripts). 64 bits: 2^32 samples are 5 days at 100 us.
 // Incremented by the per-sample chain; the display resets write it from the main thread.
 extern std::atomic<uint64_t> CompteurTempsGraphe;
-extern uint64_t CompteurScript;
+// Samples processed, for the scripts' time limit (fast thread writes, script runs read).
+extern std::atomic<uint64_t> CompteurScript;
 // Progress markers of the ticks (per-sample step, 5 ms step, fast-thread step).
 extern std::atomic<char> CptIT200;
 extern std::atomic<char> ComptFonc5ms;

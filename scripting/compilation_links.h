@@ -1,7 +1,5 @@
 // What the base menu bar uses of the script compile window: its continuation and the
-// continuations of the bar's trace, memory-view and time-chart keys. The pending bodies
-// (scripting/compilation_links_pending.cpp) note their calls until the script editor replaces
-// them.
+// continuations of the bar's trace, memory-view and time-chart keys (scripting/diagnostics.cpp).
 #pragma once
 
 // Run when the compile window is left without error (set by whoever opens it).

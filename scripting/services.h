@@ -16,8 +16,19 @@ void execute_script();
 // Called by execute_script with TableauTravail until the script engine exists (tests install
 // one to write the function-channel words of the row).
 extern void (*CrochetScript)(uint16_t* row);
+// After a row has let verrou go: writes what the row had to log and releases the slots it
+// stopped (called by CAL_VALFONC_ALL).
+void SUITE_SCRIPTS();
+// Called by every thread that ran scripts before it ends.
+void FIN_THREAD_SCRIPT();
 // Releases the engine of script slot i (0..23); callers hold verrou.
 void quit_moteur_script(char i);
+// Function channel (72..95) of the slot being built, and the error text of an interactive build
+// (malloc'd, freed by whoever shows it; null when none).
+extern char Entree_Script;
+extern char* erreur_compilation;
+// Builds the slot of Entree_Script: mode 0 interactive, 1 batch.
+void Init_Moteur(char mode);
 // Builds and starts the engines of all active script slots.
 void LANCEMENT_TOUS_SCRIPTS();
 // Rebuilds the script of Entree_Courante in a window, then runs RET_COMPILATION.
@@ -32,11 +43,15 @@ void AFFICHE_VOIES_ERREURS();
 void CHARGEMENT_FICHIER_SCRIPT();
 // Writes the scripts back to the script file.
 void SAUVEGARDE_SCRIPT();
+// Cuts every script line at 199 characters (scripts read from files).
+void BORNER_LIGNES_SCRIPT();
 
 // ---- Older set-ups ----
 
 // Turns the older function-channel definitions of the set-up into scripts.
 void CONVERT_ANCIENNES_FONCTIONS();
+// Rewrites the script of function channel ch (72..77) from its older formula.
+void CONVERT_FONCTION_F(char ch);
 
 // ---- Script editor ----
 
@@ -51,6 +66,8 @@ void AJOUT_TAB();
 void SAUT_LIGNE();
 void MOV_UP();
 void MOV_DOWN();
+// Replaces 'old' by 'new' (quoted channel names) in every script line.
+void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau);
 // Periodic refresh of the script editor page.
 void AFF_SCRIPT_CYCLIQUE();
 

@@ -8,28 +8,10 @@
 #include "core/threads.h"
 #include "platform/calllog.h"
 
-std::mutex verrou;
-signed char DernierScriptVisite = -1;
 int mode_saisie_script = 0;
 char Valid_Option_Math = 0;
 int HauteurMath = 0;
-float ResulFlCalcul[6];
 
-void (*CrochetScript)(uint16_t* row) = nullptr;
-
-// Silent: it runs for every drawn row; the hook stands for the scripts.
-void execute_script() {
-    if (CrochetScript != nullptr && TableauTravail != nullptr) CrochetScript(TableauTravail);
-}
-void quit_moteur_script(char) { NoteCall("quit_moteur_script"); }
-void LANCEMENT_TOUS_SCRIPTS() { NoteCall("LANCEMENT_TOUS_SCRIPTS"); }
-void FENETRE_COMPILATION() { NoteCall("FENETRE_COMPILATION"); }
-void AFFICHE_TIME_OUT() { NoteCall("AFFICHE_TIME_OUT"); }
-void AFFICHE_VOIES_ERREURS() { NoteCall("AFFICHE_VOIES_ERREURS"); }
-
-void CHARGEMENT_FICHIER_SCRIPT() { NoteCall("CHARGEMENT_FICHIER_SCRIPT"); }
-void SAUVEGARDE_SCRIPT() { NoteCall("SAUVEGARDE_SCRIPT"); }
-void CONVERT_ANCIENNES_FONCTIONS() { NoteCall("CONVERT_ANCIENNES_FONCTIONS"); }
 
 void TOUCHE_SUPPR() { NoteCall("TOUCHE_SUPPR"); }
 void AJOUT_TAB() { NoteCall("AJOUT_TAB"); }
@@ -40,13 +22,6 @@ void AFF_SCRIPT_CYCLIQUE() { NoteCall("AFF_SCRIPT_CYCLIQUE"); }
 
 void INIT_MATH() { NoteCall("INIT_MATH"); }
 void VALID_CALCUL_MATH() { NoteCall("VALID_CALCUL_MATH"); }
-void CALCUL_MATH(char) { NoteCall("CALCUL_MATH"); }
-void CALCUL_PARA(char* label, char* fname, char* value, char) {
-    NoteCall("CALCUL_PARA");
-    if (label) label[0] = '\0';
-    if (fname) fname[0] = '\0';
-    if (value) value[0] = '\0';
-}
 void ACTUALISATION_MATH() { NoteCall("ACTUALISATION_MATH"); }
 void ONREACTUALISE_MATH() { NoteCall("ONREACTUALISE_MATH"); }
 void ECR_ZONE_MATH() { NoteCall("ECR_ZONE_MATH"); }

@@ -338,10 +338,13 @@ TEST_F(MenuBaseTest, BarKeysCompileTheScriptsFirstWhenAScriptWindowWasVisited) {
     Entree_Courante = 0;
     ClearCalls();
     c.lance();
-    EXPECT_EQ(CallCount(c.direct), 0) << c.direct;
     EXPECT_EQ(CallCount("FENETRE_COMPILATION"), 1);
     EXPECT_EQ(RET_COMPILATION, c.retour);
     EXPECT_EQ(Entree_Courante, 77);
+    // The (empty) script builds, so the continuation opens the page once the compile is done.
+    EXPECT_EQ(CallCount(c.direct), 1) << c.direct;
+    EXPECT_LT(DernierScriptVisite, 0);
+    ConfBase.EtatTracer = cTracer_Arret;
   }
   DernierScriptVisite = -1;
   RET_COMPILATION = nullptr;
