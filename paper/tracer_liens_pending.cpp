@@ -10,11 +10,9 @@ char ArretAffNumeroDiri = 0;
 
 void TRANSFERT_SI_TABNOMFICHIER() { NoteCall("TRANSFERT_SI_TABNOMFICHIER"); }
 bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
-char TST_PLACE_SNEMA() { NoteCall("TST_PLACE_SNEMA"); return 0; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
 void INIT_MARQ_VEZEZIVO() { NoteCall("INIT_MARQ_VEZEZIVO"); }
 // The head tick calls these: they note no call.
-void MARQ_VODOR() {}
 void MARQUEUR_VEZEZIVO() {}
 void MARQUEUR_DIRI() {}
 void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }

@@ -39,7 +39,9 @@ MsyncRecord g_lastMsync = {-1, -1, -1, -1};
 bool g_syncEnabled = true;
 long g_syncCount = 0;
 // Free-space answers per system folder: bytes >= 0, or -errno.
-std::map<std::string, long long> g_freeSpace;
+// Overridden free space per system folder: free < 0 is -errno of a failing statvfs.
+struct EspaceForce { long long libre; long long total; std::function<void(long long*, long long*)> calcul; };
+std::map<std::string, EspaceForce> g_freeSpace;
 
 // The system form of a path (normalised, relative paths resolved against the working folder):
 // rules name parts of system paths, so a temporary root never matches by accident.
@@ -227,16 +229,22 @@ int sys_statvfs(const char* path, struct statvfs* st) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_freeSpace.find(sysPath);
     if (it != g_freeSpace.end()) {
-      if (it->second < 0) {
-        errno = static_cast<int>(-it->second);
+      if (it->second.calcul) {
+        long long libre = 0, total = 0;
+        it->second.calcul(&libre, &total);
+        it->second.libre = libre < 0 ? 0 : libre;
+        it->second.total = total < it->second.libre ? it->second.libre : total;
+      }
+      if (it->second.libre < 0) {
+        errno = static_cast<int>(-it->second.libre);
         return -1;
       }
       memset(st, 0, sizeof *st);
       st->f_bsize = 1;
       st->f_frsize = 1;
-      st->f_blocks = static_cast<fsblkcnt_t>(it->second);
-      st->f_bfree = static_cast<fsblkcnt_t>(it->second);
-      st->f_bavail = static_cast<fsblkcnt_t>(it->second);
+      st->f_blocks = static_cast<fsblkcnt_t>(it->second.total);
+      st->f_bfree = static_cast<fsblkcnt_t>(it->second.libre);
+      st->f_bavail = static_cast<fsblkcnt_t>(it->second.libre);
       return 0;
     }
   }
@@ -364,14 +372,30 @@ void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes) {
   std::string key = systemFolder;
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_freeSpace[key] = bytes < 0 ? 0 : bytes;
+  g_freeSpace[key] = EspaceForce{bytes < 0 ? 0 : bytes, bytes < 0 ? 0 : bytes, {}};
+}
+
+void SetFreeSpaceOverride(const std::string& systemFolder, long long freeBytes, long long totalBytes) {
+  std::string key = systemFolder;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  if (freeBytes < 0) freeBytes = 0;
+  if (totalBytes < freeBytes) totalBytes = freeBytes;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_freeSpace[key] = EspaceForce{freeBytes, totalBytes, {}};
 }
 
 void SetFreeSpaceFailure(const std::string& systemFolder, int err) {
   std::string key = systemFolder;
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_freeSpace[key] = -static_cast<long long>(err > 0 ? err : EIO);
+  g_freeSpace[key] = EspaceForce{-static_cast<long long>(err > 0 ? err : EIO), 0, {}};
+}
+
+void SetFreeSpaceFunction(const std::string& systemFolder, std::function<void(long long*, long long*)> f) {
+  std::string key = systemFolder;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_freeSpace[key] = EspaceForce{0, 0, std::move(f)};
 }
 
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk) {

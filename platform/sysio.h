@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -60,7 +61,12 @@ void ClearFaultRules();
 // sys_statvfs of exactly this system folder answers f_bavail = bytes with f_frsize = f_bsize = 1
 // (bytes >= 0), or fails with errno = err (SetFreeSpaceFailure). Cleared by ClearFaultRules.
 void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes);
+// Same with a total of its own (f_blocks = totalBytes), so that any free percentage can be set.
+void SetFreeSpaceOverride(const std::string& systemFolder, long long freeBytes, long long totalBytes);
 void SetFreeSpaceFailure(const std::string& systemFolder, int err);
+// Same, computed at every call (a test whose free space follows the files it holds); it runs
+// under the wrappers' lock and must not call them.
+void SetFreeSpaceFunction(const std::string& systemFolder, std::function<void(long long* freeBytes, long long* totalBytes)> f);
 
 // Last msync request as (offset inside its mapping, length), after page rounding is undone:
 // what the caller asked for. -1 when none.
