@@ -25,6 +25,3 @@ void STATUS_DIRI() { NoteCall("STATUS_DIRI"); }
 void INIT_VEZEZIVO() { NoteCall("INIT_VEZEZIVO"); }
 void LOGIQUE_VEZEZIVO() { NoteCall("LOGIQUE_VEZEZIVO"); }
 void TEST_VEZEZIVO(int) { NoteCall("TEST_VEZEZIVO"); }
-
-void TACHE_DORIRE() { NoteCall("TACHE_DORIRE"); }
-void SON_DORIRE() { NoteCall("SON_DORIRE"); }

@@ -9,11 +9,9 @@ char TelecommandeDiri = 0;
 char ArretAffNumeroDiri = 0;
 
 bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
-char TST_PLACE_SNEMA() { NoteCall("TST_PLACE_SNEMA"); return 0; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
 void INIT_MARQ_VEZEZIVO() { NoteCall("INIT_MARQ_VEZEZIVO"); }
 // The head tick calls these: they note no call.
-void MARQ_VODOR() {}
 void MARQUEUR_VEZEZIVO() {}
 void MARQUEUR_DIRI() {}
 void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }

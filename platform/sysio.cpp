@@ -38,10 +38,9 @@ std::map<uintptr_t, Mapping> g_mappings;    // mapping start -> its length and f
 MsyncRecord g_lastMsync = {-1, -1, -1, -1};
 bool g_syncEnabled = true;
 long g_syncCount = 0;
-// Free-space answers per system folder: bytes >= 0, or -errno.
-std::map<std::string, long long> g_freeSpace;
-// Total sizes set apart from the free bytes, per system folder.
-std::map<std::string, long long> g_totalSpace;
+// Overridden free space per system folder: free < 0 is -errno of a failing statvfs.
+struct EspaceForce { long long libre; long long total; std::function<void(long long*, long long*)> calcul; };
+std::map<std::string, EspaceForce> g_freeSpace;
 
 // The system form of a path (normalised, relative paths resolved against the working folder):
 // rules name parts of system paths, so a temporary root never matches by accident.
@@ -236,17 +235,22 @@ int sys_statvfs(const char* path, struct statvfs* st) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_freeSpace.find(sysPath);
     if (it != g_freeSpace.end()) {
-      if (it->second < 0) {
-        errno = static_cast<int>(-it->second);
+      if (it->second.calcul) {
+        long long libre = 0, total = 0;
+        it->second.calcul(&libre, &total);
+        it->second.libre = libre < 0 ? 0 : libre;
+        it->second.total = total < it->second.libre ? it->second.libre : total;
+      }
+      if (it->second.libre < 0) {
+        errno = static_cast<int>(-it->second.libre);
         return -1;
       }
       memset(st, 0, sizeof *st);
       st->f_bsize = 1;
       st->f_frsize = 1;
-      auto total = g_totalSpace.find(sysPath);
-      st->f_blocks = static_cast<fsblkcnt_t>(total != g_totalSpace.end() ? total->second : it->second);
-      st->f_bfree = static_cast<fsblkcnt_t>(it->second);
-      st->f_bavail = static_cast<fsblkcnt_t>(it->second);
+      st->f_blocks = static_cast<fsblkcnt_t>(it->second.total);
+      st->f_bfree = static_cast<fsblkcnt_t>(it->second.libre);
+      st->f_bavail = static_cast<fsblkcnt_t>(it->second.libre);
       return 0;
     }
   }
@@ -374,18 +378,22 @@ void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes, long
   std::string key = systemFolder;
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_freeSpace[key] = bytes < 0 ? 0 : bytes;
-  if (totalBytes >= 0)
-    g_totalSpace[key] = totalBytes < g_freeSpace[key] ? g_freeSpace[key] : totalBytes;
-  else
-    g_totalSpace.erase(key);
+  if (bytes < 0) bytes = 0;
+  g_freeSpace[key] = EspaceForce{bytes, totalBytes < bytes ? bytes : totalBytes, {}};
 }
 
 void SetFreeSpaceFailure(const std::string& systemFolder, int err) {
   std::string key = systemFolder;
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_freeSpace[key] = -static_cast<long long>(err > 0 ? err : EIO);
+  g_freeSpace[key] = EspaceForce{-static_cast<long long>(err > 0 ? err : EIO), 0, {}};
+}
+
+void SetFreeSpaceFunction(const std::string& systemFolder, std::function<void(long long*, long long*)> f) {
+  std::string key = systemFolder;
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_freeSpace[key] = EspaceForce{0, 0, std::move(f)};
 }
 
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk) {
@@ -397,7 +405,6 @@ void ClearFaultRules() {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_rules.clear();
   g_freeSpace.clear();
-  g_totalSpace.clear();
 }
 
 MsyncRecord LastMsync() {

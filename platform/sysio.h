@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -64,9 +65,13 @@ void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk
 void ClearFaultRules();
 // sys_statvfs of exactly this system folder answers f_bavail = bytes with f_frsize = f_bsize = 1
 // (bytes >= 0), or fails with errno = err (SetFreeSpaceFailure). Cleared by ClearFaultRules.
-// A total size (totalBytes >= bytes) sets f_blocks apart from the free bytes.
+// A total size (totalBytes >= bytes) sets f_blocks apart from the free bytes, so that any free
+// percentage can be set.
 void SetFreeSpaceOverride(const std::string& systemFolder, long long bytes, long long totalBytes = -1);
 void SetFreeSpaceFailure(const std::string& systemFolder, int err);
+// Same, computed at every call (a test whose free space follows the files it holds); it runs
+// under the wrappers' lock and must not call them.
+void SetFreeSpaceFunction(const std::string& systemFolder, std::function<void(long long* freeBytes, long long* totalBytes)> f);
 
 // Last msync request as (offset inside its mapping, length), after page rounding is undone:
 // what the caller asked for. -1 when none.
