@@ -61,7 +61,7 @@ int32_t Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED)
 // One status text at (x, y), cut at the status line's right end.
 void EcrireLigneStatus(int x, int y, const char* text) {
     char copie[cLongLigneStatus];
-    std::snprintf(copie, sizeof copie, "%s", text);
+    std::snprintf(copie, sizeof copie, "%.*s", static_cast<int>(sizeof copie - 1), text);
     const int largeur = RectStatus.X + RectStatus.L - x - 2;
     if (largeur <= 0) return;
     FORMAT_LONGUEUR_TEXTE(copie, largeur);

@@ -249,7 +249,7 @@ void CHOIX_BDT_RETOUR() {
     if (TraceDirecte()) {
         if (p == 1) {
             Config.VitRetPapier = 1;
-            SAUVE_CONFIG(&Config.VitRetPapier, sizeof Config.VitRetPapier);
+            SAUVE_GLOBAL();
             MOD_VITESSE_RETICULE();
             return;
         }
@@ -260,7 +260,7 @@ void CHOIX_BDT_RETOUR() {
     const int code = CODE_BDT_LISTE(p);
     Vrai_Base_De_Temps_Scope = code;
     Config.BaseDeTempsScope = static_cast<tTemps>(code);
-    SAUVE_CONFIG(&Config.BaseDeTempsScope, sizeof Config.BaseDeTempsScope);
+    SAUVE_GLOBAL();   // in the file before the screen shows the new time base
     if (ContexteGraphique.PageGraphique == cPG_Acqu)
         MOD_VITECRAN_ACQU();
     else

@@ -61,13 +61,13 @@ char* APPEL_DIRECTORY() {
 
 void CALCUL_DIRECTORY_BASE(char* out) {
     if (out == nullptr) return;
-    std::snprintf(out, sizeof RepertoireBase[0], "%s", RepertoireBase[DriveValide(APPEL_DRIVE())]);
+    std::snprintf(out, sizeof RepertoireBase[0], "%.15s", RepertoireBase[DriveValide(APPEL_DRIVE())]);
 }
 
 void CALCUL_DIRECTORY_TOTAL(char* out) {
     if (out == nullptr) return;
     ALLER_VER();
-    std::snprintf(out, cLongCheminTotal, "%s%s", RepertoireBase[DriveValide(APPEL_DRIVE())],
+    std::snprintf(out, cLongCheminTotal, "%.15s%.255s", RepertoireBase[DriveValide(APPEL_DRIVE())],
                   APPEL_DIRECTORY());
 }
 

@@ -113,9 +113,11 @@ void CALCUL_NOM_PAR_DATE(char* out, char bare, char slow) {
     tHorloge h{};
     RECUP_DATE_TEMPS_REEL(&h);
     const struct tm& t = h.tmTR;
-    std::snprintf(out, 32, "%02d_%02d_%02d:%02d:%02d:%02d:%03d%s", (t.tm_year - 100) % 100,
+    char texte[96];
+    std::snprintf(texte, sizeof texte, "%02d_%02d_%02d:%02d:%02d:%02d:%03d%s", (t.tm_year - 100) % 100,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, VraiMilli % 1000,
                   bare == 1 ? "" : (slow == 1 ? "_S0" : "_F0"));
+    std::snprintf(out, 32, "%.31s", texte);
     // The name, the path and the file on disk agree: the creation would replace the colons.
     TEST_CARAC_FILE(out);
 }
@@ -171,6 +173,15 @@ const char* EXTENSION_FICHIER() {
 
 void CALCUL_NOM_DU_FICHIER(char slow) {
     if (ConfBase.NomParDate != 1) {
+        // A next name prepared for another base name (the base was changed since, on the
+        // screen or by a remote client) is dropped: the medium is searched for the new base.
+        const char* base = BaseDuType(slow);
+        const size_t p = std::strlen(base);
+        if (BitRechercheNomDiffere == 1 &&
+            (std::strncmp(NomFichierSuivant, base, p) != 0 || std::strlen(NomFichierSuivant) != p + 4)) {
+            RechercheNom(slow);
+            BitRechercheNomDiffere = 0;
+        }
         if (BitRechercheNomDiffere != 1) CALCUL_NOM_SUIVANT(slow);
         BitRechercheNomDiffere = 1;
         std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "%s", NomFichierSuivant);

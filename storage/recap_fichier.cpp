@@ -29,7 +29,8 @@ namespace {
 
 void Texte(int x, int y, const char* text) {
     if (NbLignesRecap < cNbLignesRecap)
-        std::snprintf(LignesRecap[NbLignesRecap++], sizeof LignesRecap[0], "%s", text != nullptr ? text : "");
+        std::snprintf(LignesRecap[NbLignesRecap++], sizeof LignesRecap[0], "%.*s",
+                      static_cast<int>(sizeof LignesRecap[0] - 1), text != nullptr ? text : "");
     CoulCar = cCoulCentreTxt;
     CoulFond = cCoulFondCentre;
     CurseurX = static_cast<short>(x);

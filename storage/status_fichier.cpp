@@ -34,7 +34,7 @@ constexpr char cTAM_Partiel = 1;
 
 void Ligne(int n, const char* text) {
     if (n < 0 || n >= cNbLigneStatus) return;
-    std::snprintf(MessageStatus[n], cLongLigneStatus, "%s", text != nullptr ? text : "");
+    std::snprintf(MessageStatus[n], cLongLigneStatus, "%.*s", cLongLigneStatus - 1, text != nullptr ? text : "");
 }
 
 void Ajoute(int n, const char* text) {
