@@ -254,7 +254,8 @@ void CALCUL_COEF(char ch) {
         CoefGainReel[c] = static_cast<float>(T / g);
         DecalCANReel[c] = static_cast<float>(COEFF_OFFSET(ch, i - 1) + 32768.0 - g * centre);
     }
-    // The offset DAC centres every kind on its span (in calibers).
+    // The offset DAC centres every kind on its span, in calibers (its unit): a caliber's value
+    // in physical units would drive the DAC to its stop on every caliber above a few volts.
     VraiDecalagePWM[c] = static_cast<float>(centre);
 
     // 7. Thresholds.

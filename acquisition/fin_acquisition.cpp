@@ -33,6 +33,11 @@
 #include "storage/noms.h"
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
+#include "paper/tracer.h"
+#include "paper/tracer_liens.h"
+#include "ui/boites.h"
+#include "ui/page_links.h"
+#include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 
@@ -229,7 +234,8 @@ void SUITE_ACQUISITION_MEMOIRE_1() {
     }
     SaveForceDeclench = ForceDeclench;
     if (ForceDeclench != 0 || Config.ModeAcqui == 0) CALCUL_PLEINE_PAGE();
-    Etat(ForceDeclench == 0 ? 4 : 11);
+    // A stop forced under the logic-input remote control still saves as the remote set-up asks.
+    Etat(ForceDeclench == 0 || TelecommandeDiri == 1 ? 4 : 11);
     SET_SRQ_ALARM(64);
 }
 
@@ -266,11 +272,24 @@ void TRACE_FIN_MEM() {
     Etat(6);
 }
 
+// Rows per channel the bank holds: the whole bank once it wrapped, else up to the write index.
+int64_t LIGNES_ENREGISTREES() {
+    const int64_t n = Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1;
+    if (BlocCourant.Tour_Complet != 0) return (Adr_Fin_Acquisition - Adr_Debut_Acquisition) / n;
+    return (Ptr_Acquisition.load(std::memory_order_relaxed) - Adr_Debut_Acquisition) / n;
+}
+
 void SAUVE_FICHIER_CSV() {
     NoteCall("SAUVE_FICHIER_CSV");
-    if (Config.SauveFichier_csv == 1 && (Longueur_Acquisition <= 1000000 || Csv_Max == 1)) {
+    if (Config.SauveFichier_csv == 1 && (LIGNES_ENREGISTREES() <= 1000000 || Csv_Max == 1)) {
         TR_ORIG_FEN();
+        T_SORTIE();
         Config.SaveFileTexte = 1;
+        // The text file takes the current file's name, in the current save folder.
+        std::memset(BufferNom, ' ', 26);
+        std::memcpy(BufferNom, NomFichierCourant, strnlen(NomFichierCourant, 26));
+        BufferNom[26] = '\0';
+        CALCUL_NOM_A_SAUVER();
         SauveursAcquisition.SaveFichierTexte(1);
         Etat(7);
         return;
@@ -298,9 +317,12 @@ void SUITE_SAUVE_FICHIER_SERVEUR() {
     Etat(10);
 }
 
+// The rearmed trace keeps what is left of the total-time limit, so the limit ends the series.
 void T_TRACER_RECOMMENCE() {
     NoteCall("T_TRACER_RECOMMENCE");
+    const unsigned reste = VraiTempsTotalAcq.load();
     T_TRACER();
+    VraiTempsTotalAcq.store(reste);
 }
 
 void RELANCER_ACQUISITION() {
@@ -310,8 +332,10 @@ void RELANCER_ACQUISITION() {
         Etat(0);
         if (ForceDeclench != 0)
             RearmementPossible = 0;
-        else if (Config.DeclRearMixte == 1)
+        else if (Config.DeclRearMixte == 1) {
             SauveursAcquisition.Relancer();
+            T_PAPIER_NEW();
+        }
         return;
     }
     if (ForceDeclench == 0 && Config.DeclRearme == 1) {
@@ -326,8 +350,13 @@ void RELANCER_ACQUISITION() {
     if (ForceDeclench == 0 && Config.DeclRearme == 2) {
         RECUP_FILE_REARM();
         RearmementPossible = 2;
-        if (Config.ModeAcqui != 0) Etat(0);
-        else ContexteGraphique.FreezeEcran = 0;
+        if (Config.ModeAcqui != 0) {
+            Etat(0);
+            AuxilFaireApresTracer = 0;
+        } else {
+            ContexteGraphique.FreezeEcran = 0;
+            T_GRAPHIQUE();
+        }
         T_TRACER_RECOMMENCE();
         return;
     }
@@ -343,12 +372,14 @@ void PLUS_D_ACQUISITION() {
     fichiervide = 0;
     if (!ModeMemoire()) return;
     ContexteGraphique.FreezeEcran = 1;
-    ContexteIHM.Contexte_Touche = cFenetreUnique;
+    ContexteIHM.Contexte_Touche = cValidite_Ihm;
+    ValiditeCurseur = 0;
     if (OnAppelFichierEnregistrer == 0) {
         RETOUR_BLOC();
     } else if (Config.SaveFileTexte == 1 && Config.Valid_Epa_1000 != 1) {
         T_DECLEN();
     } else {
+        REAFFICHE_WARNING();
         T_SORTIE();
     }
 }

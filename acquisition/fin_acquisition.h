@@ -47,6 +47,8 @@ void SUITE_ACQUISITION_MEMOIRE_1();
 void RECUP_POSTRIG();
 void SAUVEGARDE_FIN_MEM();
 void TRACE_FIN_MEM();
+// Rows per channel of the bank just recorded (the CSV export is limited on it).
+int64_t LIGNES_ENREGISTREES();
 void SAUVE_FICHIER_CSV();
 void SUITE_SAUVE_FICHIER_CSV();
 void SAUVE_FICHIER_SERVEUR();

@@ -86,11 +86,13 @@ void RESET_ATTENTION() {
     if (TestGabarit == 0) ContexteGraphique.ValiditeAffichage &= static_cast<char>(~4);
 }
 
+// After the second trigger (state 3) the display switches once to the slow-acquisition view.
 void CHANGER_PAGE_DBL_TRIGGER() {
+    if (Etat() != cAcqTransApresDecl) return;
     if (PossibiliteAcquiLente != 1) return;
     if (Config.ModeFichier == 1 && Config.SaveFileTexte == 1) return;
     PossibiliteAcquiLente = 0;
-    AfficherAcquisLente = 1;
+    CHANGE_MODE_AFFICHAGE();
 }
 
 void CORRIGE_DATE_MILLI(tHorloge* date, int m) {
@@ -307,7 +309,8 @@ void T_ACQUISITION() {
     const tAcquisTrans etat = Etat();
     if (etat == cAcquisTransArret) {
         LANCEMENT_ACQUISITION();
-    } else if (ContexteGraphique.ModeVisuLCD == 1) {
+    } else if (ContexteGraphique.ModeVisuLCD == 1 || AfficherAcquisLente != 0) {
+        // The XY view or the slow-acquisition display: the key returns to the view.
         if (!RELANCE_XY_ACQ()) ACQUIS_EPA();
     } else if (etat == cAcqTransAttenteDecl) {
         LancementTriggerManuel.store(1, std::memory_order_relaxed);

@@ -170,6 +170,7 @@ void MODIF_ENT_HARD(char ch) {
     LeVraiCalibre = static_cast<char>(caliber);
 
     // Hardware filter code; f re-coded for the tables.
+    const int reglage = f;
     int h = 0;
     if (carte == cCarteLente) {
         h = f < 3 ? 0 : f - 2;
@@ -214,7 +215,10 @@ void MODIF_ENT_HARD(char ch) {
         break;
     }
     case cCarteRapide: {
-        uint32_t cmd = TabFiltreHard[f] | TabGainTens[Borne(caliber, 0, 18)];
+        // Filter setting 4 with a cut-off of 10 Hz or below takes the board's lowest filter.
+        const uint32_t filtre =
+            (reglage == 4 && Config.FiltrePasseBAS[c] <= 10) ? 0x2000000u : TabFiltreHard[f];
+        uint32_t cmd = filtre | TabGainTens[Borne(caliber, 0, 18)];
         if (t == cCompteur) cmd |= 2;
         if (t == cPWM) cmd |= 1;
         const int s = static_cast<int>((cmd >> 2) & 7);

@@ -126,6 +126,8 @@ void TRACE_XY();
 
 // Paper settings page; mechanical adjustment page.
 void T_PAPIER_NEW();
+// Paper speed of a trace: in a live trace the main speed (13 on the external paper clock).
+uint8_t CHOIX_VITESSE_TRACER_FT();
 void T_MECA();
 // Memory paper-trace set-up menu.
 void AFF_MENU_TRACER_MEM_DEP();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/varconf.h"
 #include "platform/calllog.h"
 
 tPapier Mot_Tete;
@@ -57,6 +58,11 @@ void CAL_HAUT_XY() { NoteCall("CAL_HAUT_XY"); }
 void TRACE_XY() { NoteCall("TRACE_XY"); }
 
 void T_PAPIER_NEW() { NoteCall("T_PAPIER_NEW"); }
+// Live trace only, without the external paper clock: the main speed.
+uint8_t CHOIX_VITESSE_TRACER_FT() {
+    NoteCall("CHOIX_VITESSE_TRACER_FT");
+    return static_cast<uint8_t>(Config.VitessePrinc);
+}
 void T_MECA() { NoteCall("T_MECA"); }
 void AFF_MENU_TRACER_MEM_DEP() { NoteCall("AFF_MENU_TRACER_MEM_DEP"); }
 void AFF_SYSTEM_PRINTER() { NoteCall("AFF_SYSTEM_PRINTER"); }

@@ -56,6 +56,10 @@
 char RearmMemoire;
 char PageMixte;
 char AuxilFaireApresTracer;
+char CalculGraduation;
+char AffGrad;
+uint32_t CompteurTexte;
+uint8_t VitesseMem;
 char ErreurRemoteTracer;
 
 namespace {
@@ -339,17 +343,22 @@ void INIT_VAR_ACQUIS_DIRECT() {
     PtCarTitre = PtColTitre = PtCarAnnot = PtColAnnot = PtCarNum = PtColNum = PtCarGrad = PtColGrad = 0;
     CalculTitre.store(1, std::memory_order_relaxed);
     CalculAnnot.store(1, std::memory_order_relaxed);
+    CalculGraduation = 0;
     std::memset(Graduation, 0, sizeof Graduation);
+    Graduation[0] = '0';
+    AffGrad = 1;
     Compteur_cm = 0;
     std::memset(DureeTrace, 0, sizeof DureeTrace);
     CptTrace = 0;
+    CompteurTexte = 0;
     AvancePapierRapide.store(false, std::memory_order_relaxed);
     INIT_VAR_TETE();
     int vitesse = 0;
     switch (Etat()) {
         case cTracer_EnCours: {
+            VitesseMem = c10mmSec_mot;
             const int type = TypeTracerEnCours.load(std::memory_order_relaxed);
-            vitesse = type == 0 ? 0 : type == 1 ? static_cast<int>(Config.VitessePrinc) : c10mmSec_mot;
+            vitesse = type == 0 ? 0 : type == 1 ? static_cast<int>(CHOIX_VITESSE_TRACER_FT()) : c10mmSec_mot;
             break;
         }
         case cTracer_AttenteDeclenchement:

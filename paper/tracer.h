@@ -13,6 +13,12 @@ extern char RearmMemoire;
 extern char PageMixte;
 // A stop asks the housekeeping loop for its follow-up.
 extern char AuxilFaireApresTracer;
+// Texts of a live trace: the graduation is to be computed, it is to be printed, the text
+// counter; the paper speed a memory trace uses.
+extern char CalculGraduation;
+extern char AffGrad;
+extern uint32_t CompteurTexte;
+extern uint8_t VitesseMem;
 // The trace key refused a start (sample period too fast, no room on the medium); cleared at
 // every press. The remote recording command reports it.
 extern char ErreurRemoteTracer;

@@ -183,7 +183,11 @@ TEST_F(BoardTest, SequencesOfEachBoardKind) {
     int relais;   // latched relay bits as the device holds them
   } cas[] = {
       {"fast board, 0.5 V, filter 3", kSimFast, cTension, 0.5f, 0, 3, 100, 0x1000000, 2, 0},
-      {"fast board, filter 4 at 5 Hz", kSimFast, cTension, 10, 0, 4, 5, 0x1000000, 2, 0x8},
+      // Filter setting 4 at 10 Hz or below: the lowest hardware filter; above, by the cut-off.
+      {"fast board, filter 4 at 5 Hz", kSimFast, cTension, 10, 0, 4, 5, 0x2000000, 2, 0x8},
+      {"fast board, filter 4 at 10 Hz", kSimFast, cTension, 10, 0, 4, 10, 0x2000000, 2, 0x8},
+      {"fast board, filter 4 at 50 Hz", kSimFast, cTension, 10, 0, 4, 50, 0x1000000, 2, 0x8},
+      {"fast board, filter 5 at 5 Hz", kSimFast, cTension, 10, 0, 5, 5, 0x1000000, 2, 0x8},
       {"fast board, filter 4 at 500 Hz", kSimFast, cTension, 10, 0, 4, 500, 0x800000, 2, 0x8},
       {"gauge board, voltage", kSimGauge, cTension, 0.02f, 0, 5, 50, 0x200000, 1, 0x4},
       {"1000 V board, 0..1000", kSim1000V, cTension, 1000, 500, 0, 100, 0, 2, 0x8},

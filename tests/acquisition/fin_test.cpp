@@ -24,6 +24,11 @@
 #include "storage/sauve_memoire.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
+#include "display/memoire_fenetre.h"
+#include "paper/tracer_liens.h"
+#include "ui/contexte_ihm.h"
+#include "core/ticks.h"
+#include "storage/noms.h"
 #include "support/temproot.h"
 
 namespace {
@@ -194,18 +199,76 @@ TEST_F(FinTest, SaveToDiskRunsOnlyAtARateTheMediumTakes) {
 TEST_F(FinTest, CsvSkippedAboveAMillionRowsUnlessAllowed) {
   Config.SauveFichier_csv = 1;
   Config.NbBanque = 0;   // one bank: 63,999,840 rows a channel
-  Terminer(200000, 600000);
+  // The bank wrapped: every row of it was recorded, too many for the export.
+  Terminer(200000, 600000, 1);
+  EXPECT_GT(LIGNES_ENREGISTREES(), 1000000);
   Passes();
   EXPECT_EQ(Appels, (std::vector<std::string>{"math"}));
   Csv_Max = 1;
   Appels.clear();
   Poser(cAcquisTransArret);
-  Terminer(200000, 600000);
+  Terminer(200000, 600000, 1);
   Passes(1);
   EXPECT_EQ(Appels, (std::vector<std::string>{"math", "csv"}));
   Csv_Max = 0;
   DemandeSauveFileAuxil = 0;
   Passes();
+  // The same large bank holding only the rows written: exported under the current file's name,
+  // from the memory page.
+  Appels.clear();
+  Poser(cAcquisTransArret);
+  std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "%s", "essai_csv");
+  Terminer(200000, 600000);
+  EXPECT_EQ(LIGNES_ENREGISTREES(), 600000 / Nb_Voie_Enreg);
+  ClearCalls();
+  Passes(1);
+  EXPECT_EQ(Appels, (std::vector<std::string>{"math", "csv"}));
+  EXPECT_EQ(CallCount("T_SORTIE"), 1);
+  EXPECT_NE(std::string(NomFichierCourantAvecDrive).find("essai_csv"), std::string::npos)
+      << NomFichierCourantAvecDrive;
+  DemandeSauveFileAuxil = 0;
+  Passes();
+}
+
+TEST_F(FinTest, EndPageKeyContextCursorsAndARemoteForcedStop) {
+  // A file just recorded: the memory page with the key context of a page, cursors off.
+  OnAppelFichierEnregistrer = 1;
+  ValiditeCurseur = 1;
+  Terminer(200000, 600000);
+  ClearCalls();
+  Passes();
+  EXPECT_EQ(ContexteIHM.Contexte_Touche, cValidite_Ihm);
+  EXPECT_EQ(ValiditeCurseur, 0);
+  EXPECT_EQ(CallCount("T_SORTIE"), 1);
+  OnAppelFichierEnregistrer = 0;
+  // Forced under the logic-input remote control: the save steps still run.
+  Config.SauveDisquette = 1;
+  Poser(cAcquisTransArret);
+  Appels.clear();
+  TelecommandeDiri = 1;
+  Terminer(200000, 600000);
+  ABORT_ACQUIS();
+  SuiteAcquisition.store(1);
+  Passes();
+  TelecommandeDiri = 0;
+  EXPECT_EQ(Appels, (std::vector<std::string>{"math", "save"}));
+  // Forced without it: no save.
+  Poser(cAcquisTransArret);
+  Appels.clear();
+  Terminer(200000, 600000);
+  ABORT_ACQUIS();
+  SuiteAcquisition.store(1);
+  Passes();
+  EXPECT_EQ(Appels, (std::vector<std::string>{"math"}));
+}
+
+TEST_F(FinTest, PaperRearmKeepsWhatIsLeftOfTheTotalTime) {
+  VraiTempsTotalAcq.store(12345);
+  Config.Valid_TempsTotalAcq = 1;
+  Config.TempsTotalAcq.Heure = 2;
+  T_TRACER_RECOMMENCE();
+  EXPECT_EQ(VraiTempsTotalAcq.load(), 12345u);
+  VraiTempsTotalAcq.store(0);
 }
 
 TEST_F(FinTest, Rearm) {

@@ -16,7 +16,9 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/chart_links.h"
 #include "display/ligne_status.h"
+#include "display/menu_graphique.h"
 #include "platform/bus.h"
 #include "power/epa_tables.h"
 #include "platform/calllog.h"
@@ -26,6 +28,8 @@
 #include "storage/enreg_direct.h"
 #include "storage/services.h"
 #include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
 #include "ui/page_links.h"
 
 namespace {
@@ -205,6 +209,35 @@ TEST_F(LancementTest, DoubleTriggerEvents) {
   // Second trigger in state 3: no row after it.
   ON_A_EU_UN_DECLENCH_MEMOIRE();
   EXPECT_EQ(NombreApresTrigger.load(), 0);
+}
+
+TEST_F(LancementTest, SecondTriggerSwitchesToTheSlowDisplayOnce) {
+  LANCEMENT_ACQUISITION();
+  ContexteGraphique.TypeAffichageMemoire = cTAM_Total;   // whole-record view chosen
+  PossibiliteAcquiLente = 1;
+  AfficherAcquisLente = 0;
+  // Not before state 3.
+  Poser(cAcqTransAttenteDecl);
+  ClearCalls();
+  CHANGER_PAGE_DBL_TRIGGER();
+  EXPECT_EQ(AfficherAcquisLente, 0);
+  EXPECT_EQ(PossibiliteAcquiLente, 1);
+  Poser(cAcqTransApresDecl);
+  CHANGER_PAGE_DBL_TRIGGER();
+  EXPECT_EQ(AfficherAcquisLente, 1);
+  EXPECT_EQ(PossibiliteAcquiLente, 0);
+  EXPECT_EQ(CallCount("ACQUIS_EPA"), 1);   // the display mode is applied
+  CHANGER_PAGE_DBL_TRIGGER();
+  EXPECT_EQ(CallCount("ACQUIS_EPA"), 1);   // once
+  // The record key on the slow display returns to the view instead of aborting.
+  ClearCalls();
+  ForceDeclench = 0;
+  T_ACQUISITION();
+  EXPECT_EQ(Etat(), cAcqTransApresDecl);
+  EXPECT_EQ(ForceDeclench, 0);
+  EXPECT_EQ(CallCount("ACQUIS_EPA"), 1);
+  AfficherAcquisLente = 0;
+  ContexteGraphique.TypeAffichageMemoire = 0;
 }
 
 TEST_F(LancementTest, RecordKeyInEachState) {

@@ -20,6 +20,8 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
+#include "paper/tracer.h"
+#include "platform/calllog.h"
 #include "paper/vecteurs.h"
 #include "tete_fixture.h"
 #include "ui/contexte_ihm.h"
@@ -314,6 +316,27 @@ TEST_F(TeteTest, FeedKeyRunsWithoutPrintingAndRestoresTheSpeed) {
   EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
   EXPECT_EQ(SimTeteControle(), 0x7DC71402u);
   EXPECT_EQ(AvanceMoteur.load(), 1);
+}
+
+TEST_F(TeteTest, LiveTraceSetUpRestartsItsTextsAndTakesTheTraceSpeed) {
+  ConfBase.EtatTracer = static_cast<tTracer>(1);
+  TypeTracerEnCours.store(1);
+  Config.VitessePrinc = c5mmSec_mot;
+  CalculGraduation = 1;
+  AffGrad = 0;
+  CompteurTexte = 7;
+  std::memcpy(Graduation, "12345", 6);
+  ClearCalls();
+  INIT_VAR_ACQUIS_DIRECT();
+  EXPECT_EQ(CalculGraduation, 0);
+  EXPECT_EQ(AffGrad, 1);
+  EXPECT_EQ(CompteurTexte, 0u);
+  EXPECT_STREQ(Graduation, "0");
+  EXPECT_EQ(VitesseMem, c10mmSec_mot);
+  EXPECT_EQ(CallCount("CHOIX_VITESSE_TRACER_FT"), 1);
+  EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
+  TypeTracerEnCours.store(0);
+  ConfBase.EtatTracer = static_cast<tTracer>(0);
 }
 
 TEST_F(TeteTest, StopResetsTheLineBufferAndZeroesTheMotor) {
