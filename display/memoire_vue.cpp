@@ -574,18 +574,24 @@ void AFFICHAGE_LIGNE_POINTILLEE() {
     if (PositionCursGraphX < 0) return;
     const int c = PositionCursGraphX;
     PositionCursGraphX = -1;
-    const int zone = Cairo_Courant;
-    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
-    CoulCar = static_cast<uint32_t>(Config.CoulCurseur);
-    LignePointillee(4, 1);
+    uint32_t* image = ImageCairo[cCairo_ZONE_GRAPHIQUE];
+    if (image == nullptr) return;
+    // Dashes of 4 pixels, one pixel wide, laid straight into the composed image.
+    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+    const uint32_t coul = static_cast<uint32_t>(Config.CoulCurseur) | 0xFF000000u;
+    const long mots = Stride / 4;
     const tRectangle& f = FenetreScroll;
+    auto poser = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < MaxEcranX && y < MaxEcranY) image[y * mots + x] = coul;
+    };
     if (VerticScroll == 1) {
         const int y = f.Y + f.H - f.H * c / Colonnes();
-        line(f.X, y, f.X + f.L, y);
+        for (int x = f.X; x < f.X + f.L; ++x)
+            if (((x - f.X) & 7) < 4) poser(x, y);
     } else {
         const int x = f.X + f.L * c / Colonnes();
-        line(x, f.Y, x, f.Y + f.H);
+        for (int y = f.Y; y < f.Y + f.H; ++y)
+            if (((y - f.Y) & 7) < 4) poser(x, y);
     }
-    LigneGrosse(1);
-    CHANGE_CAIRO(zone);
+    DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, f.X, f.Y, f.L, f.H);
 }

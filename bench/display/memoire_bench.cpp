@@ -139,15 +139,23 @@ struct Banc {
     }
 };
 
+// Longest slice of the min/max pass in the last computation (the other long step is the
+// drawing of the finished chart).
+double g_pireTranche = 0;
+
 // Steps the memory computation as the main loop does until it ends; total and longest step.
 void Calculer(double* total, double* pire) {
     const auto t0 = horloge::now();
     LANCER_CALCUL_MEM();
     *pire = 0;
+    g_pireTranche = 0;
     while (DemandeAffAuxilMem != 0) {
+        const int etat = DemandeAffAuxilMem;
         const auto a = horloge::now();
         CALCUL_GRAPH_FT_MEM();
-        *pire = std::max(*pire, Ms(horloge::now() - a));
+        const double d = Ms(horloge::now() - a);
+        *pire = std::max(*pire, d);
+        if (etat == cMemAmorce || etat == cMemMinMax) g_pireTranche = std::max(g_pireTranche, d);
     }
     *total = Ms(horloge::now() - t0);
 }
@@ -158,7 +166,7 @@ void BM_MemoireComplete(benchmark::State& state) {
         state.SkipWithError("no sandbox root");
         return;
     }
-    double total = 0, pire = 0, pireTotal = 0, pirePas = 0;
+    double total = 0, pire = 0, pireTotal = 0, pirePas = 0, pireTranche = 0;
     for (auto _ : state) {
         Origine_Fenetre = 0;
         Duree_Fenetre = Duree_Fenetre_Max;
@@ -167,7 +175,9 @@ void BM_MemoireComplete(benchmark::State& state) {
         Calculer(&total, &pire);
         pireTotal = std::max(pireTotal, total);
         pirePas = std::max(pirePas, pire);
+        pireTranche = std::max(pireTranche, g_pireTranche);
     }
+    state.counters["longest_slice_ms"] = pireTranche;
     state.counters["total_ms"] = pireTotal;
     state.counters["longest_step_ms"] = pirePas;
     state.counters["samples"] = static_cast<double>(Total_Acquisition_IHM);
