@@ -95,6 +95,21 @@ void Retirer() {
     DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, 0, 0, MaxEcranX, MaxEcranY);
 }
 
+// Areas of the cursor zone holding the chart's cursor texts (laid with the panel).
+std::vector<tRectangle> RectsTextes;
+
+// Copies the drawn pixels of a rectangle of the cursor zone onto the composed image.
+void PoserZoneCurseur(const tRectangle& r) {
+    const uint32_t* src = ImageCairo[cCairo_ZONE_CURSEUR];
+    if (src == nullptr) return;
+    for (int y = r.Y; y < r.Y + r.H; ++y)
+        for (int x = r.X; x < r.X + r.L; ++x) {
+            if (x < 0 || y < 0 || x >= MaxEcranX || y >= MaxEcranY) continue;
+            const uint32_t p = src[static_cast<long>(y) * (Stride / 4) + x];
+            if ((p >> 24) != 0) Poser(x, y, p | 0xFF000000u);
+        }
+}
+
 int Hauteur() { return FenetreScroll.H > 0 ? FenetreScroll.H : 1; }
 int Largeur() { return FenetreScroll.L > 0 ? FenetreScroll.L : 1; }
 
@@ -251,17 +266,9 @@ void ECR_ZONE_CURSEUR() {
     else
         TRACE_CURSEUR_FT(0);
     // The readout panel over the lines, when the time pair is on (not on the XY plot).
-    if (CurseurTempsValid != 0 && !SurXY() && RectCurseurV1_V2.H > 0 && ImageCairo[cCairo_ZONE_CURSEUR] != nullptr) {
-        FLUSH_ZONE(cCairo_ZONE_CURSEUR);
-        const uint32_t* src = ImageCairo[cCairo_ZONE_CURSEUR];
-        const tRectangle& r = RectCurseurV1_V2;
-        for (int y = r.Y; y < r.Y + r.H; ++y)
-            for (int x = r.X; x < r.X + r.L; ++x) {
-                if (x < 0 || y < 0 || x >= MaxEcranX || y >= MaxEcranY) continue;
-                const uint32_t p = src[static_cast<long>(y) * (Stride / 4) + x];
-                if ((p >> 24) != 0) Poser(x, y, p | 0xFF000000u);
-            }
-    }
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    for (const tRectangle& r : RectsTextes) PoserZoneCurseur(r);
+    if (CurseurTempsValid != 0 && !SurXY() && RectCurseurV1_V2.H > 0) PoserZoneCurseur(RectCurseurV1_V2);
     DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, 0, 0, MaxEcranX, MaxEcranY);
 }
 
@@ -274,6 +281,8 @@ void AFF_CURS_GRA() {
     BORNER_CURSEURS();
     INIT_RECTANGLE_DES_CURSEURS();
     AFF_RECTANGLE_V1_V2();
+    AFFICHE_VALEUR_CURSEUR_X(cCairo_ZONE_CURSEUR);
+    AFFICHE_VALEUR_VOLT(cCairo_ZONE_CURSEUR);
     REAFFICH_FENETRE_SCROLL();
 }
 
@@ -281,6 +290,9 @@ void AFF_NEW_CURS() {
     BORNER_CURSEURS();
     INIT_RECTANGLE_DES_CURSEURS();
     AFF_RECTANGLE_V1_V2();
+    AFFICHE_VALEUR_CURSEUR_X(cCairo_ZONE_CURSEUR);
+    AFFICHE_VALEUR_VOLT(cCairo_ZONE_CURSEUR);
+    if (ValiditeCurseur != cCurseur_Sans) POSITION_CURSEUR();
     // Presenting the chart lays the lines (or takes them away when cursors are off).
     REAFFICH_FENETRE_SCROLL();
     if (RectCurseurV1_V2.H > 0) AFFICH_IMAGE_ZONE(&RectCurseurV1_V2);
@@ -310,6 +322,9 @@ void TEST_FENETRE_INTERNE(tRectangle* rect, tFenetreInterne* pos) {
 }
 
 void INIT_RECTANGLE_DES_CURSEURS() {
+    // The cursor zone is redrawn whole: panel and texts.
+    PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_CURSEUR, 0);
+    RectsTextes.clear();
     RectCurseurV1_V2.H = 0;
     RectCurseurV1_V2.L = 0;
     if (ValiditeCurseur == cCurseur_Sans || CurseurTempsValid == 0 || SurXY()) return;
@@ -352,7 +367,6 @@ void AFF_RECTANGLE_V1_V2() {
     if (RectCurseurV1_V2.H <= 0) return;
     const int zone = Cairo_Courant;
     CHANGE_CAIRO(cCairo_ZONE_CURSEUR);
-    PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_CURSEUR, 0);
     CHANGE_POLICE(std::clamp<int>(ConfBase.FenetreCurseurV.Font, 10, 30));
     const tRectangle& r = RectCurseurV1_V2;
     const uint32_t bord = CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), -ConfBase.FenetreCurseurV.Opaque);
@@ -621,4 +635,125 @@ void BOUGER_CURSEUR(uint16_t code) {
     ContexteIHM.Auto_Repeat = 1;
     ChangementFT_Curseur = 1;
     AFF_NEW_CURS();
+}
+
+// ---- Texts on the chart ----
+
+namespace {
+
+// Writes a text in the cursor zone at (x, y) on its own background and keeps its area.
+void TexteZone(int x, int y, const char* t, uint32_t coul, uint32_t fond) {
+    const int l = LongMessX(t) + 2;
+    const tRectangle r = {static_cast<short>(x), static_cast<short>(y), static_cast<short>(l), HauteurCarac, 0, 0, 0};
+    PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_CURSEUR, fond);
+    CurseurX = static_cast<short>(x + 1);
+    CurseurY = static_cast<short>(y);
+    CoulCar = coul;
+    const char sans = TexteSansFond;
+    TexteSansFond = 1;
+    ECR_TEXTE(t);
+    TexteSansFond = sans;
+    RectsTextes.push_back(r);
+}
+
+// A segment in the cursor zone and its area.
+void Segment(int x0, int y0, int x1, int y1, uint32_t c) {
+    Ligne_CAIRO(x0, y0, x1, y1, c, cCairo_ZONE_CURSEUR);
+    RectsTextes.push_back({static_cast<short>(std::min(x0, x1) - 1), static_cast<short>(std::min(y0, y1) - 1),
+                           static_cast<short>(std::abs(x1 - x0) + 3), static_cast<short>(std::abs(y1 - y0) + 3), 0, 0,
+                           0});
+}
+
+// A horizontal double arrow between x0 and x1 at y (heads of 4 pixels).
+void FlecheDouble(int x0, int x1, int y, uint32_t c) {
+    if (x0 > x1) std::swap(x0, x1);
+    Segment(x0, y, x1, y, c);
+    Segment(x0, y, x0 + 4, y - 4, c);
+    Segment(x0, y, x0 + 4, y + 4, c);
+    Segment(x1, y, x1 - 4, y - 4, c);
+    Segment(x1, y, x1 - 4, y + 4, c);
+}
+
+}  // namespace
+
+void AFFICHE_VALEUR_CURSEUR_X(char zone) {
+    if (!CurseursMontres() || CurseurTempsValid == 0 || SurXY() || VerticScroll == 1) return;
+    const int ancienne = Cairo_Courant;
+    CHANGE_CAIRO(zone);
+    const tRectangle& f = FenetreScroll;
+    const int ch = VoieCourante();
+    const uint32_t coulVoie = CCOUL(ch);
+    const int haut = HautEcranLCD[ch] > 0 ? HautEcranLCD[ch] : Hauteur();
+    for (int i = 0; i < 2; ++i) {
+        const int r = LigneSousCurseur(i);
+        if (r < 0 || ConfBase.ValeurSuitCurseur == 1) continue;
+        char t[96];
+        int code = 0;
+        TexteValeur(t, ch, r, &code);
+        const int v = Config.InversionGraphiqueY != 0 ? code : 65535 - code;
+        int y = f.Y + TabEcranLCD[ch] + static_cast<int>(static_cast<int64_t>(std::clamp(v, 0, 65535)) * haut / 65536);
+        const int x = C_C_V(i);
+        Segment(x, y, x + 7, y, coulVoie);
+        const int l = LongMessX(t) + 2;
+        const int xt = std::clamp(x + 9, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - l));
+        y = std::clamp(y - HauteurCarac / 2, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
+        TexteZone(xt, y, t, coulVoie, static_cast<uint32_t>(Config.CoulFondLCD));
+    }
+    // The delta time and its frequency between the two lines, 20 pixels above the bottom.
+    char d[cLongTexteTemps], fr[cLongTexteTemps];
+    CALCUL_CURS_DELTA_TEMPS(d, fr);
+    char t[2 * cLongTexteTemps + 4];
+    std::snprintf(t, sizeof t, "%s%s", d, fr);
+    const int x0 = C_C_V(0), x1 = C_C_V(1);
+    const int y = f.Y + f.H - 20;
+    const uint32_t coul = static_cast<uint32_t>(Config.CoulReticule);
+    if (x0 != x1) FlecheDouble(x0, x1, y, coul);
+    const int l = LongMessX(t) + 2;
+    const int xt = std::clamp((x0 + x1) / 2 - l / 2, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - l));
+    TexteZone(xt, y - HauteurCarac - 2, t, coul, static_cast<uint32_t>(Config.CoulFondLCD));
+    CHANGE_CAIRO(ancienne);
+}
+
+void AFFICHE_VALEUR_VOLT(char zone) {
+    if (!CurseursMontres() || CurseurVoltValid == 0 || VerticScroll == 1) return;
+    const int ch = VoieCourante();
+    if (!SurXY() && !VRAI_TST_B_ONOFF(CALCUL_VRAI_ONOFF_LCD(), ch)) return;
+    const int ancienne = Cairo_Courant;
+    CHANGE_CAIRO(zone);
+    const tRectangle& f = FenetreScroll;
+    const uint32_t fond = ConfBase.TransparenceValeurCurseur == 0
+                              ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 220)
+                              : static_cast<uint32_t>(Config.CoulFondLCD);
+    const uint32_t coul = CCOUL(ch);
+    int ys[2];
+    for (int i = 0; i < 2; ++i) {
+        char t[cLongMessBorneTexte];
+        AFF_CURS_TENSION(t, static_cast<char>(i));
+        ys[i] = C_C_H(i + 2);
+        const int l = LongMessX(t) + 2;
+        const int y = std::clamp(ys[i] - HauteurCarac, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
+        TexteZone(f.X + f.L - l - 2, y, t, coul, fond);
+    }
+    // The span between the lines, with a double arrow.
+    char t[cLongMessBorneTexte];
+    if (ch < 72 && Config.TypeFonction[ch] == 9) {
+        const double a = std::pow(10.0, Config.PosLogarithmeHaut[ch] - static_cast<double>(CursRetY[0]) / Hauteur() * Config.NombreDecadeLogarithme[ch]);
+        const double b = std::pow(10.0, Config.PosLogarithmeHaut[ch] - static_cast<double>(CursRetY[1]) / Hauteur() * Config.NombreDecadeLogarithme[ch]);
+        char v[96];
+        MESSAGE_LOGARITHME(v, static_cast<float>(std::fabs(a - b)), static_cast<char>(ch));
+        std::snprintf(t, sizeof t, " V=%.80s", v);
+    } else {
+        AFF_ECART_V1V2(t);
+    }
+    const int x = f.X + f.L / 2;
+    if (ys[0] != ys[1]) {
+        Segment(x, ys[0], x, ys[1], coul);
+        const int h0 = std::min(ys[0], ys[1]), h1 = std::max(ys[0], ys[1]);
+        Segment(x, h0, x - 4, h0 + 4, coul);
+        Segment(x, h0, x + 4, h0 + 4, coul);
+        Segment(x, h1, x - 4, h1 - 4, coul);
+        Segment(x, h1, x + 4, h1 - 4, coul);
+    }
+    TexteZone(x + 6, (ys[0] + ys[1]) / 2 - HauteurCarac / 2, t, coul, fond);
+    CHANGE_CAIRO(ancienne);
 }

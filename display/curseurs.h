@@ -62,6 +62,12 @@ bool Valid_Aff_Curseur();
 // XY plot: value cursors of the current channel.
 void AFF_CURSEUR_VECTEUR();
 
+// Values of the current channel under both time cursors next to their lines and the delta time
+// between them (time cursors), and the value cursors' values and span (value cursors), drawn in
+// `zone` (the cursor zone) and laid on the chart with the lines.
+void AFFICHE_VALEUR_CURSEUR_X(char zone);
+void AFFICHE_VALEUR_VOLT(char zone);
+
 // ---- Readout panel ----
 
 void INIT_RECTANGLE_DES_CURSEURS();
