@@ -4,6 +4,7 @@
 // which may see a row being written (positions not yet acquired read 65535).
 #include "acquisition/acquis_memoire.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "acquisition/acq_etat.h"
@@ -457,4 +458,24 @@ uint16_t LEC_MEM(int64_t position) {
     if (BlocCourant.Tour_Complet != 0) return LireMemoire(position);
     if (position >= FinAcquisition) return 65535;
     return LireMemoire(position);
+}
+
+void LEC_MEM_TRANCHE(int64_t position, int64_t n, uint16_t* dst) {
+    if (dst == nullptr || n <= 0) return;
+    const char mode = ModeRecuperationFichierREC;
+    const bool dedans = position >= 0 && position + n <= Total_Acquisition_IHM;
+    if (mode == 1 || !dedans || (mode == 0 && TabMemoireRAM == nullptr) ||
+        (mode != 0 && TabMemLecture == nullptr)) {
+        for (int64_t i = 0; i < n; ++i) dst[i] = LEC_MEM(position + i);
+        return;
+    }
+    if (mode != 0) {
+        std::memcpy(dst, TabMemLecture + position, static_cast<size_t>(n) * sizeof *dst);
+        return;
+    }
+    int64_t lus = n;
+    // Past the acquired end of a bank that did not wrap the samples read 65535.
+    if (BlocCourant.Tour_Complet == 0) lus = std::max<int64_t>(0, std::min<int64_t>(n, FinAcquisition - position));
+    for (int64_t i = 0; i < lus; ++i) dst[i] = LireMemoire(position + i);
+    for (int64_t i = lus; i < n; ++i) dst[i] = 65535;
 }

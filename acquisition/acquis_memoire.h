@@ -56,6 +56,9 @@ uint32_t LEC_COMPTEUR_COURANT();
 // Sample at a 64-bit index: 0 for an index outside the memory, 65535 past the acquired end of
 // an unwrapped bank.
 uint16_t LEC_MEM(int64_t position);
+// n samples from position into dst, each exactly as LEC_MEM gives it (one slice of the memory
+// view, read at once).
+void LEC_MEM_TRANCHE(int64_t position, int64_t n, uint16_t* dst);
 
 // 1 with a double-trigger acquisition (the stop trigger acts as the second trigger).
 bool DOUBLE_TRIGGER();

@@ -16,10 +16,18 @@
 #include "core/threads.h"
 #include "core/ticks.h"
 #include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/curseurs.h"
+#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
+#include "display/scroll.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
 #include "ui/texte.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -67,8 +75,26 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         AppelsReprise, static_cast<int>(HauteurCarac),
         __atomic_load_n(&ErrorTCPIP, __ATOMIC_RELAXED));
     if (n <= 0) return;
-    const size_t longueur = static_cast<size_t>(n) < sizeof texte ? static_cast<size_t>(n)
-                                                                   : sizeof texte - 1;
+    int total = n;
+    // The chart, the cursors and the memory window, for screen tests to compute coordinates and
+    // wait for the end of a memory computation.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(
+            texte + total, sizeof texte - static_cast<size_t>(total),
+            "fenetre_scroll=%d,%d,%d,%d\ncurs_ret=%u,%u,%u,%u\ncurseur_actif=%d\nvalidite_curseur=%d\n"
+            "origine_fenetre=%.3f\nduree_fenetre=%.3f\nduree_fenetre_max=%.3f\npage_graphique=%d\n"
+            "demande_aff_auxil_mem=%d\ntaux_l=%.2f\nnb_ligne_retic=%u\nrect_curseur=%d,%d,%d,%d\n"
+            "validite_affichage=%d\n",
+            FenetreScroll.X, FenetreScroll.Y, FenetreScroll.L, FenetreScroll.H, CursRetX[0], CursRetX[1],
+            CursRetX[2], CursRetX[3], static_cast<int>(CurseurActif), static_cast<int>(ValiditeCurseur),
+            Origine_Fenetre, Duree_Fenetre, Duree_Fenetre_Max, static_cast<int>(ContexteGraphique.PageGraphique),
+            static_cast<int>(DemandeAffAuxilMem), TauxL, static_cast<unsigned>(NbLigneReticScroll),
+            RectCurseurV1_V2.X, RectCurseurV1_V2.Y, RectCurseurV1_V2.L, RectCurseurV1_V2.H,
+            static_cast<int>(ContexteGraphique.ValiditeAffichage));
+        if (k > 0) total += k;
+    }
+    const size_t longueur = static_cast<size_t>(total) < sizeof texte ? static_cast<size_t>(total)
+                                                                       : sizeof texte - 1;
     char temporaire[PATH_MAX];
     snprintf(temporaire, sizeof temporaire, "%s.tmp", chemin);
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -55,7 +55,21 @@ void AFF_NUMERO_BLOC(char* dst, int bank);
 
 // ---- Cursors, bargraph, panels, spectrum, XY, forms ----
 
-void AJOUTER_IHM_CURSEUR();
+// Recomputes the spectrum of the memory window.
+void RECALCULER_FFT();
+
+// Cursor block of the graph menus at `place` (display/curseurs_menu.h).
+struct tRectangle;
+void AJOUTER_IHM_CURSEUR(tRectangle* place);
+// Display form opened on its cursor tab, and on its annotation tab.
+void FORM_CURSEUR();
+void FORM_ONGLET_ANNOTATION();
+// Starts (1) or stops (0) the FFT stream.
+void DEMARRAGE_FFT(char on);
+// True when a pointer press was taken by the spectrum window.
+bool TESTER_SOURIS_FENETRE_FFT();
+// Per function channel (FA..FX): its script failed to compile.
+extern char Script_ErreurCompilation[24];
 void MENU_GRAPHE_SORTIE();
 void AFF_BARGRAPH();
 void AFF_DMM_GRAPHIQUE(char mode);

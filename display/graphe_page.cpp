@@ -22,6 +22,7 @@
 #include "customer/services.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
+#include "display/curseurs_menu.h"
 #include "display/graph_links.h"
 #include "display/input_links.h"
 #include "display/ligne_status.h"
@@ -157,7 +158,6 @@ void T_GRAPHIQUE_IHM() {
         CALCUL_VRAILONGUEURCYC();
         ConfBase.DemandeReference = 0;
         if (ContexteGraphique.FreezeEcran != 0) {
-            AJOUTER_IHM_CURSEUR();
             INIT_SCROLLING();
             AFF_ECRAN_TOTAL();
         } else {

@@ -14,6 +14,7 @@
 #include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
+#include "display/curseurs_menu.h"
 #include "display/couleurs_voie.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
@@ -171,6 +172,12 @@ void MENU_GRAPHE_TEMPS_REEL_FT_TR() {
     else
         Bouton(Touche(y), POS_MESS_C(&M_Figer, 0), POS_MESS_C(&M_Figer, 1), nullptr, MOD_FREEZE);
     y += Pas();
+    if (Gele()) {
+        // The frozen chart takes the cursor block below its own buttons.
+        tRectangle place = Touche(y);
+        AJOUTER_IHM_CURSEUR(&place);
+        y = place.Y;
+    }
     if (!Gele()) {
         if (BaseDeTempsExterne == 1) {
             Bouton(Touche(y), POS_MESS(&M_VitessePapier), "", nullptr, CHANGER_BDT_TR);
@@ -462,14 +469,8 @@ void MENU_CHOIX_CURSEUR_XY() {
 }
 
 void MOD_CURSEUR_XY() {
-    if (ContexteGraphique.PageGraphique == cPG_TR) {
-        ValiditeCurseur = ValiditeCurseur ? 0 : 1;
-        MENU_GRAPHIQUE_GLOBAL();
-    } else {
-        AJOUTER_IHM_CURSEUR();
-    }
+    ValiditeCurseur = ValiditeCurseur ? 0 : 1;
+    MENU_GRAPHIQUE_GLOBAL();
 }
-
-void MOD_ENTREE_CURSEUR() { AJOUTER_IHM_CURSEUR(); }
 
 void MOD_ENTREE_Y_TOUTE() { RELANCE_GRAPHE(); }

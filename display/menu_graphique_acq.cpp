@@ -19,6 +19,7 @@
 #include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
+#include "display/curseurs_menu.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/input_links.h"
@@ -164,7 +165,8 @@ void MENU_ACQUISITION() {
         CAL_M_BDT();
         Bouton(Touche(y), POS_MESS(&M_BaseDeTemps), M_BDT, nullptr, CHANGER_BDT_TR);
     } else if (ContexteGraphique.TypeAffichageMemoire == cTAM_Partiel) {
-        AJOUTER_IHM_CURSEUR();
+        tRectangle place = Touche(y);
+        AJOUTER_IHM_CURSEUR(&place);
     }
     // At the bottom: the range form, and beside it the annotation of a file recording.
     const int bas = MaxEcranY - Pas();

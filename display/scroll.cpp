@@ -32,11 +32,13 @@
 #include "display/memoire_fenetre.h"
 #include "display/reticule.h"
 #include "display/tabcyc.h"
+#include "display/zoom.h"
 #include "paper/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
+#include "ui/deroule.h"
 #include "ui/display_links.h"
 #include "ui/menu_base.h"
 #include "ui/primitives.h"
@@ -787,6 +789,18 @@ void CALCUL_SCROLLBAR() {
         c.X = static_cast<short>(r.X + pos * r.L);
         c.L = static_cast<short>(std::max(taille * r.L, 2.0));
         PEINDRE_ZONE_ECRAN(c, cCairo_ZONE_GRAPHIQUE, barre);
+    }
+    // A press on the bar scrolls the memory window (the thumb's place, no arrows).
+    if (VerticScroll == 1) {
+        RectDerouleVER = r;
+        RectDerouleVERMOINS = RectDerouleVERPLUS = {};
+        ProcDEROUL_VER = DEROUL_SCROLLING_VER;
+        ContexteIHM.ControleDerouleVER = 1;
+    } else {
+        RectDerouleHOR = r;
+        RectDerouleHORMOINS = RectDerouleHORPLUS = {};
+        ProcDEROUL_HOR = DEROUL_SCROLLING_HOR;
+        ContexteIHM.ControleDerouleHOR = 1;
     }
     AFFICH_IMAGE_ZONE(&r);
 }

@@ -148,14 +148,14 @@ void CALCUL_TEMPS(char* text, double t, char mode) {
         while (*p == ' ') ++p;
         const char* u = POS_MESS_N(&M_TabPeriodeUnite, unite);
         std::snprintf(text, cLongTexteTemps, "%s%s", p, u != nullptr ? u : "");
-        UniteTemps = static_cast<char>(unite);
+        UniteTemps = static_cast<char>(unite + 1);
         TempsComprime = static_cast<int>(std::fabs(v));
         return;
     }
     const unsigned jours = static_cast<unsigned>(std::trunc(a / 86400));
     if (jours >= 1000) {
         std::snprintf(corps, sizeof corps, "%3u%s", jours, LettreJour());
-        UniteTemps = 5;
+        UniteTemps = 6;
         TempsComprime = static_cast<int>(jours);
     } else {
         double r = a - jours * 86400.0;
@@ -169,7 +169,7 @@ void CALCUL_TEMPS(char* text, double t, char mode) {
         if (jours != 0) {
             std::snprintf(corps, sizeof corps, "%3u%s%2.2uH%2.2umin", jours, LettreJour(), heures,
                           minutes);
-            UniteTemps = 5;
+            UniteTemps = 6;
             TempsComprime = static_cast<int>(jours);
         } else {
             int k = 0;
@@ -179,7 +179,7 @@ void CALCUL_TEMPS(char* text, double t, char mode) {
             if (heures == 0 && dixiemes != 0)
                 k += std::snprintf(corps + k, sizeof corps - static_cast<size_t>(k), ".%u", dixiemes);
             std::snprintf(corps + k, sizeof corps - static_cast<size_t>(k), "s");
-            UniteTemps = heures != 0 ? 4 : 3;
+            UniteTemps = heures != 0 ? 5 : 4;
             TempsComprime = static_cast<int>(heures != 0 ? heures : minutes);
         }
     }

@@ -12,7 +12,7 @@ extern const float TabBaseDeTempsfloat[30];
 // table's first ten values / 1000 (code 9 gives 1, code 0 gives 0.001). Codes above 39 read as 39.
 float CalculTempsBaseDeTemps(int code);
 
-// Largest unit used by the last CALCUL_TEMPS (0 us, 1 ms, 2 s, 3 min, 4 h, 5 days) and its count.
+// Largest unit used by the last CALCUL_TEMPS (1 us, 2 ms, 3 s, 4 min, 5 h, 6 days) and its count.
 extern char UniteTemps;
 extern int TempsComprime;
 

@@ -1,11 +1,9 @@
-// Pending bodies of the cursor marks on paper and the BMP image of a trace: they do nothing,
-// so the paper prints no cursor and writes no image until that work lands. The head tick calls
-// the first two, so they note no call.
+// Pending bodies of the BMP image of a trace: they do nothing, so the paper writes no image
+// until that work lands. The head tick calls the first one, so it notes no call.
 #include "paper/papier_liens.h"
 
 #include "platform/calllog.h"
 
-void CURSEUR_PAPIER() {}
 void AJOUT_LIGNE_BMP() {}
 void INIT_FIC_BMP() { NoteCall("INIT_FIC_BMP"); }
 void OUVERTURE_FICHIER_BMP_TR() { NoteCall("OUVERTURE_FICHIER_BMP_TR"); }

@@ -25,7 +25,6 @@ STANDIN char ChoixNbEntEtalonne = 0;
 STANDIN char EntreeEtalonne = 0;
 STANDIN float TensionV = 0.0f;
 
-STANDIN void INIT_MEM(char) { NoteCall("INIT_MEM"); }
 STANDIN void DEMANDE_TRACER_MEM_MANUEL() { NoteCall("DEMANDE_TRACER_MEM_MANUEL"); }
 STANDIN void MODIF_MODE_EPA() { NoteCall("MODIF_MODE_EPA"); }
 STANDIN void APPEL_ETAL_REMOTE() { NoteCall("APPEL_ETAL_REMOTE"); }

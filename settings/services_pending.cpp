@@ -106,8 +106,6 @@ tOn_Off_7381_1 RECUP_FIN_CHOIX_ONOFF() {
     return OnOffModif != nullptr ? *OnOffModif : tOn_Off_7381_1{};
 }
 void INIT_ONOFFMODIF(uint8_t) { NoteCall("INIT_ONOFFMODIF"); }
-void CHOIX_RADIOBUTTON_VOIE(uint8_t) { NoteCall("CHOIX_RADIOBUTTON_VOIE"); }
-int RECUP_RADIOBUTTON_VOIE() { NoteCall("RECUP_RADIOBUTTON_VOIE"); return -1; }
 
 void AFF_FENETRE_DECLENCHEUR() { NoteCall("AFF_FENETRE_DECLENCHEUR"); }
 void AFF_RECAP_TRIGGER(tTrigger_7381_1*) { NoteCall("AFF_RECAP_TRIGGER"); }

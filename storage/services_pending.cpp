@@ -55,7 +55,6 @@ void REJOUE() { NoteCall("REJOUE"); }
 // Nothing is loaded yet: the load is reported as failed.
 char RECUP_CONFIG_SCRIPT_REC(char) { NoteCall("RECUP_CONFIG_SCRIPT_REC"); return 0; }
 void FORM_BLOC_FICHIER() { NoteCall("FORM_BLOC_FICHIER"); }
-void RETOUR_BLOC() { NoteCall("RETOUR_BLOC"); }
 
 
 void OUVRIR_REFERENCE() { NoteCall("OUVRIR_REFERENCE"); }

@@ -4,9 +4,7 @@
 #include "core/varconf.h"
 #include "ui/display_links.h"
 
-void AFFICHAGE_LIGNE_POINTILLEE() { NoteCall("AFFICHAGE_LIGNE_POINTILLEE"); }
 void ECR_TEXTE_INTERNE_RETICULE() { NoteCall("ECR_TEXTE_INTERNE_RETICULE"); }
-void ECR_ZONE_CURSEUR() { NoteCall("ECR_ZONE_CURSEUR"); }
 void AFFICH_FFT() { NoteCall("AFFICH_FFT"); }
 
 void (*LeRetourMenu)() = nullptr;

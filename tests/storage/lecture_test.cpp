@@ -14,6 +14,7 @@
 #include "core/echelle_voie.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "ui/display_links.h"
 #include "storage/bloc.h"
 #include "storage/entete_ancien.h"
 #include "storage/onoff_ancien.h"
@@ -279,7 +280,9 @@ TEST_F(LectureTest, LoadingShowsTheFileAndRecoversItsSetUp) {
     EXPECT_EQ(Longueur_Acquisition, 50);
     EXPECT_EQ(BlocFichierRecuperer.SauveDepart, 150);
     EXPECT_NE(HandleFicRECUP, 0) << "kept open for the page reads";
-    for (const char* f : {"INIT_MEM", "T_SORTIE", "OUVRIR_REFERENCE"}) EXPECT_EQ(CallCount(f), 1) << f;
+    // The loading selects the block, then the output view opens on it (and selects it again).
+    for (const char* f : {"INIT_MEM", "OUVRIR_REFERENCE"}) EXPECT_GE(CallCount(f), 1) << f;
+    EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_Sortie) << "the output view is open";
     // The window covers the whole recording.
     EXPECT_EQ(Origine_Fenetre, 0.0);
     EXPECT_EQ(DepartTracer, 0);

@@ -1,0 +1,95 @@
+// Opening of the output view: the bank just recorded or a recording read back, shown on the
+// graph page from memory. Main thread.
+#include "display/sortie.h"
+
+#include <cmath>
+
+#include "acquisition/loop_hooks.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/chart_links.h"
+#include "display/curseurs.h"
+#include "display/graph_links.h"
+#include "display/graphe_page.h"
+#include "display/ligne_status.h"
+#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
+#include "display/menu_graphique.h"
+#include "display/reticule.h"
+#include "display/scroll.h"
+#include "display/tabcyc.h"
+#include "power/services.h"
+#include "scripting/services.h"
+#include "storage/services.h"
+#include "customer/services.h"
+#include "ui/boites.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+#include "ui/loop_hooks.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+#include "ui/texte.h"
+
+void T_SORTIE() {
+    if (TEST_ACQUIS()) return;
+    RAZ_PAGE();
+    ConfBase.TypeDisque = 2;
+    CHANGE_POLICE(cPoliceNormale);
+    {
+        tPauseFeed pause;
+        ContexteGraphique.PageGraphique = cPG_Sortie;
+        ContexteGraphique.TypeGraphe = cGrapheMem;
+    }
+    INIT_RECTANGLE_STATUS(1);
+    if (Config.Valid_Epa_1000 == 1) Config.Vertical = 0;
+    ModeOscilloscope = 0;
+    DefilementReticule = ((DiriVudi != 0 && Config.ChoixConfigDIRI != 0) || Vuziduzo != 0) ? 0 : 1;
+    BaseDeTempsExterne = 0;
+    ConfRetic = &Config.ReticEcran;
+    if (ModeRecuperationFichierREC == 1) POSITION_USB2();
+
+    if (OnAppelFichierEnregistrer != 0) {
+        // The recording just written is reloaded for review (its loading opens this view again).
+        OnAppelFichierEnregistrer = 0;
+        LANCER_RECUP_MEM_EXTERNE();
+        return;
+    }
+
+    if (std::fabs(Origine_Fenetre - (cMaxFenetre / 1000 - 1)) < 1e-3 &&
+        std::fabs(Duree_Fenetre - cMaxFenetre) < 1e-3)
+        Origine_Fenetre = 0;
+
+    ContexteGraphique.TypeAffichageMemoire = cTAM_Total;
+    OUVRIR_REFERENCE();
+    INIT_MEM(1);
+    VraiLongueurCyc = cLongueurCyc;
+
+    if (Config.Valid_Epa_1000 == 1 && TEST_BlocEPA() == 1) {
+        INIT_GRAPH(1);
+        TabMessage = &Tab_ConfigFausse;
+        VRAI_AFF_MESSAGE(1);
+        MENU_GRAPHIQUE_GLOBAL();
+        return;
+    }
+
+    INIT_GRAPH(1);
+    if (Valid_Bloc == 0) {
+        APPEL_FICHIER_REC();
+        return;
+    }
+    if (ModeRecuperationFichierREC == 1) TEST_FICHIER_REFERENCE();
+    if (ContexteGraphique.ValiditeAffichage == 0) {
+        tPauseFeed pause;
+        PointeurCyclique.store(0, std::memory_order_relaxed);
+    }
+    if (Config.ModeVisuLCD == cVisuFt) {
+        CALCUL_GRAPHIQUE_MEM();
+        AFFICH_GRAPH_FT(1);
+        AFF_CURSEUR_GRAPHE();
+    }
+    if (ContexteGraphique.ValiditeAffichage == 0 || Config.ModeVisuLCD == cVisuXY)
+        DemandeAffAuxilMem = cMemDepart;
+}

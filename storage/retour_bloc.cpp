@@ -1,0 +1,24 @@
+// Return to the bank view: after an acquisition without a recorded file, or from the file-block
+// form, the bank is shown from memory over the whole record. Main thread.
+#include "display/chart_links.h"
+#include "display/input_links.h"
+#include "display/ligne_status.h"
+#include "display/menu_graphique.h"
+#include "display/memoire_fenetre.h"
+#include "display/zoom.h"
+#include "platform/calllog.h"
+#include "storage/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+
+void RETOUR_BLOC() {
+    NoteCall("RETOUR_BLOC");   // noted for the checks of the end of acquisition
+    INIT_MEM(1);
+    CALCUL_PLEINE_PAGE();
+    ContexteGraphique.ValiditeAffichage = 0;
+    AFF_STATUS();
+    RETOUR_ZOOM(-1);
+    // The page's keys follow the ended acquisition (the periodic status pass leaves a memory
+    // graph alone).
+    if (ContexteIHM.TypeIHM == cIHMGraphique && GraphiqueComplet == 0) MENU_GRAPHIQUE_GLOBAL();
+}

@@ -1,0 +1,281 @@
+// Window arithmetic of the memory view (zoom in and out, zoom between the time cursors, scroll
+// steps and the scroll-bar thumb) and the cursor moves: the min/max searches, the pointer on the
+// chart, the readout panel's place, the step keys, the set-up taken from a record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/boucle.h"
+#include "display/curseurs_menu.h"
+#include "power/epa_tables.h"
+#include "memoire_vue_fixture.h"
+#include "ui/deroule.h"
+#include "ui/fenetres.h"
+
+namespace {
+
+class ZoomTest : public MemoireVueTest {
+ protected:
+    void SetUp() override {
+        MemoireVueTest::SetUp();
+        Banque(8 * 20000, 8, 1, 0);
+        colonnes_ = NbLigneReticScroll;
+        NbLigneReticScroll = 1000;
+        CurseurActif = 0;
+        CursRetX[0] = CursRetX[1] = 500;
+    }
+    void TearDown() override {
+        NbLigneReticScroll = colonnes_;
+        MemoireVueTest::TearDown();
+    }
+    // Window duration in samples and its record position.
+    static double Echantillons(double d) { return d * Longueur_Acquisition / cMaxFenetre; }
+    static double Duree(double samples) { return samples * cMaxFenetre / Longueur_Acquisition; }
+
+    uint16_t colonnes_ = 0;
+};
+
+TEST_F(ZoomTest, ZoomHalvesAroundTheCursorButNotBelowTwentySamples) {
+    // Kept as the system does: a window of fewer than 20 samples is not zoomed in further.
+    struct Cas {
+        double avant, apres;
+    };
+    const Cas cas[] = {{30, 15}, {19, 19}, {1000, 500}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.avant);
+        Origine_Fenetre = Duree(5000);
+        Duree_Fenetre = Duree(c.avant);
+        ZOOM_PLUS();
+        EXPECT_NEAR(Echantillons(Duree_Fenetre), c.apres, 1e-6);
+    }
+    // The cursor keeps its record position: the centre of the old window stays the centre.
+    Origine_Fenetre = Duree(5000);
+    Duree_Fenetre = Duree(1000);
+    CursRetX[0] = 500;
+    ZOOM_PLUS();
+    EXPECT_NEAR(Echantillons(Origine_Fenetre), 5250, 1e-6);
+    EXPECT_NEAR(CursRetX[0], 500, 1);
+}
+
+TEST_F(ZoomTest, ZoomOutNearTheEndIsMovedBackToEndAtTheFullPage) {
+    Origine_Fenetre = 0.9 * cMaxFenetre;
+    Duree_Fenetre = 0.1 * cMaxFenetre;
+    ZOOM_MOINS();
+    EXPECT_NEAR(Duree_Fenetre, 0.2 * cMaxFenetre, 1);
+    EXPECT_NEAR(Origine_Fenetre + Duree_Fenetre, Duree_Fenetre_Max, 1);
+    // Twice more: capped at the full page.
+    ZOOM_MOINS();
+    ZOOM_MOINS();
+    ZOOM_MOINS();
+    EXPECT_NEAR(Duree_Fenetre, Duree_Fenetre_Max, 1);
+    EXPECT_EQ(Origine_Fenetre, 0);
+}
+
+TEST_F(ZoomTest, ZoomBetweenCursorsKeepsAtLeastTenSamplesFromTheEarlierOne) {
+    Origine_Fenetre = 0;
+    Duree_Fenetre = Duree(1000);   // one sample a column
+    CursRetX[0] = 403;
+    CursRetX[1] = 400;
+    ZOOM_ENTRE_CURSEUR();
+    EXPECT_NEAR(Echantillons(Duree_Fenetre), 10, 1e-6);
+    EXPECT_NEAR(Echantillons(Origine_Fenetre), 400, 1e-6);
+    // Far apart: exactly the span between them.
+    Origine_Fenetre = 0;
+    Duree_Fenetre = Duree(1000);
+    CursRetX[0] = 100;
+    CursRetX[1] = 600;
+    ZOOM_ENTRE_CURSEUR();
+    EXPECT_NEAR(Echantillons(Duree_Fenetre), 500, 1e-6);
+    EXPECT_NEAR(Echantillons(Origine_Fenetre), 100, 1e-6);
+}
+
+TEST_F(ZoomTest, ScrollingIsClampedAtBothEndsAndTheThumbCentresTheWindow) {
+    Config.TypeScroll = 3;   // one window a step
+    Origine_Fenetre = 0;
+    Duree_Fenetre = 0.25 * cMaxFenetre;
+    SCROLLING(-1);
+    EXPECT_EQ(Origine_Fenetre, 0);
+    SCROLLING(1);
+    EXPECT_NEAR(Origine_Fenetre, 0.25 * cMaxFenetre, 1);
+    SCROLLING(10);
+    EXPECT_NEAR(Origine_Fenetre + Duree_Fenetre, Duree_Fenetre_Max, 1);
+    // The thumb at the middle of the bar.
+    Resul_Deroul_Hor = 0.5f;
+    DEROUL_SCROLLING_HOR();
+    EXPECT_NEAR(Origine_Fenetre, 0.5 * Duree_Fenetre_Max - Duree_Fenetre / 2, 1);
+    // The arrows step back and forward by one window.
+    Resul_Deroul_Hor = 2.5f;
+    DEROUL_SCROLLING_HOR();
+    EXPECT_NEAR(Origine_Fenetre, 0.125 * cMaxFenetre, 1);
+    Resul_Deroul_Hor = 3.0f;
+    DEROUL_SCROLLING_HOR();
+    EXPECT_NEAR(Origine_Fenetre, 0.375 * cMaxFenetre, 1);
+    // The bar answers a press only on a memory chart whose window is shorter than the page.
+    AFF_POS_TRIG();
+    EXPECT_EQ(ContexteGraphique.ValiditeScrollBar, 1);
+    EXPECT_EQ(ProcDEROUL_HOR, &DEROUL_SCROLLING_HOR);
+    PLEINE_PAGE();
+    EXPECT_EQ(ContexteGraphique.ValiditeScrollBar, 0);
+}
+
+class CurseursTest : public ZoomTest {
+ protected:
+    void SetUp() override {
+        ZoomTest::SetUp();
+        INIT_SCROLLING();
+        NbLigneReticScroll = 1000;
+        ValiditeCurseur = cCurseur_Avec;
+        CurseurTempsValid = 1;
+        TypeCurseur = 0;
+        NumeroCurseur = 0;
+        Param_Courante = 0;
+        ContexteIHM.Auto_Repeat = 0;
+        RectCurseurV1_V2 = {};
+    }
+    void TearDown() override {
+        ValiditeCurseur = cCurseur_Sans;
+        ValidVoieLog_LCD = 0;
+        ZoomTest::TearDown();
+    }
+    static void Appui(int x, int y) {
+        PositionSourisX = static_cast<int16_t>(x);
+        PositionSourisY = static_cast<int16_t>(y);
+        ContexteIHM.Auto_Repeat = 0;
+        SOURIS_CURSEUR_GRAPHE();
+    }
+};
+
+TEST_F(CurseursTest, SearchesTakeTheEarlierExtremeAndNeverLookAtTheEndRows) {
+    for (int r = 0; r < 1000; ++r) TabCyclique[r][0] = 1000;
+    TabCyclique[0][0] = 0;       // never looked at
+    TabCyclique[999][0] = 0;
+    TabCyclique[250][0] = 7;     // two equal minima: the earlier wins
+    TabCyclique[750][0] = 7;
+    TabCyclique[999][0] = 65535;
+    TabCyclique[400][0] = 9000;
+    TabCyclique[600][0] = 9000;
+    CALCUL_CURS_MIN();
+    EXPECT_EQ(CursRetX[0], 250);
+    EXPECT_EQ(CurseurActif, 0);
+    CALCUL_CURS_MAX();
+    EXPECT_EQ(CursRetX[1], 400);
+    EXPECT_EQ(CurseurActif, 1);
+}
+
+TEST_F(CurseursTest, PressMidwayTakesCursorTwoAndPositionsAreClamped) {
+    const tRectangle& f = FenetreScroll;
+    CursRetX[0] = 100;
+    CursRetX[1] = 300;
+    Appui(f.X + 200, f.Y + f.H - 5);
+    EXPECT_EQ(CurseurActif, 1);
+    EXPECT_EQ(CursRetX[1], 200);
+    EXPECT_EQ(CursRetX[0], 100);
+    // Nearer the first: it follows (low on the chart, clear of the readout panel).
+    Appui(f.X + 120, f.Y + f.H - 5);
+    EXPECT_EQ(CurseurActif, 0);
+    EXPECT_EQ(CursRetX[0], 120);
+    // Past the chart's edge: clamped to its width.
+    Appui(f.X + f.L + 300, f.Y + f.H - 5);
+    EXPECT_LE(CursRetX[CurseurActif], NbLigneReticScroll);
+    // A position set too far by the set-up is clamped by the next step key.
+    CursRetX[0] = 60000;
+    CurseurActif = 0;
+    BOUGER_CURSEUR(2105);
+    EXPECT_LE(CursRetX[0], NbLigneReticScroll);
+    const uint16_t avant = CursRetX[0];
+    BOUGER_CURSEUR(2105);
+    EXPECT_EQ(CursRetX[0], avant - 1);
+    BOUGER_CURSEUR(2104);
+    EXPECT_EQ(CursRetX[0], avant);
+}
+
+TEST_F(CurseursTest, LogicStripAsHighAsTheChartLeavesTheCursorsUnchanged) {
+    const tRectangle& f = FenetreScroll;
+    CursRetX[0] = 100;
+    CursRetX[1] = 300;
+    ValidVoieLog_LCD = 1;
+    HauteurLog = f.H;
+    Appui(f.X + 250, f.Y + f.H / 2);
+    EXPECT_EQ(CursRetX[0], 100);
+    EXPECT_EQ(CursRetX[1], 300);
+}
+
+TEST_F(CurseursTest, ReadoutPanelIsKeptOnScreenAndLeftOfTheChartEdge) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    for (int ch = 0; ch < 8; ++ch) AJOUT_ONOFF(&Config.OnOffPap, ch);
+    ConfBase.FenetreCurseurV.X = -5000;
+    ConfBase.FenetreCurseurV.Y = 30000;
+    ConfBase.FenetreCurseurV.Font = 12;
+    ConfBase.NombreVoieCurseurMax = 4;
+    INIT_RECTANGLE_DES_CURSEURS();
+    const tRectangle& r = RectCurseurV1_V2;
+    ASSERT_GT(r.H, 0);
+    EXPECT_GE(r.X, 0);
+    EXPECT_GE(r.Y, 0);
+    EXPECT_LE(r.Y + r.H, MaxEcranY);
+    EXPECT_LE(r.X + r.L, FenetreScroll.X + FenetreScroll.L - 32);
+    EXPECT_EQ(ConfBase.FenetreCurseurV.X, r.X) << "the corrected corner is stored back";
+    EXPECT_EQ(NbLigneCurseur, 4);
+    // Kept as the system does: the first listed row wraps to 0 after 200.
+    PosPremEntree = 200;
+    CHANGER_PremEntree(1);
+    EXPECT_EQ(PosPremEntree, 0);
+    CHANGER_PremEntree(static_cast<char>(255));
+    EXPECT_EQ(PosPremEntree, 0);
+}
+
+TEST_F(CurseursTest, ChannelChoiceFallsBackToChannelZeroOnAnEmptySet) {
+    ParamVoieIHM = 5;
+    Param_Courante = 5;
+    TEST_VALID_VOIE_BLOC(95, tOn_Off_7381_1{});
+    EXPECT_EQ(Param_Courante, 0);
+    tOn_Off_7381_1 set{};
+    AJOUT_ONOFF(&set, 9);
+    AJOUT_ONOFF(&set, 3);
+    ParamVoieIHM = 5;
+    Param_Courante = 5;
+    TEST_VALID_VOIE_BLOC(95, set);
+    EXPECT_EQ(Param_Courante, 9) << "upward from the current channel";
+}
+
+TEST_F(CurseursTest, TimeCursorButtonWithTimeCursorsOnSwitchesThemOff) {
+    APPEL_CURSEUR_X_NEW();
+    EXPECT_EQ(ValiditeCurseur, cCurseur_Sans);
+    APPEL_CURSEUR_X_NEW();
+    EXPECT_EQ(ValiditeCurseur, cCurseur_Avec);
+    EXPECT_EQ(TypeCurseur, 0);
+    APPEL_CURSEUR_XY_TENSION_MEM();
+    EXPECT_EQ(TypeCurseur, 1);
+    EXPECT_EQ(CurseurActif, NumeroCurseur + 2);
+}
+
+// Set-up taken from a record, with the loader replaced.
+char ChargementReussi(char) { return 1; }
+char ChargementRate(char) { return 0; }
+
+TEST_F(CurseursTest, SetUpFromARecordReportsSuccessFailureAndFailedScripts) {
+    char (*ancien)(char) = ChargerConfigRecord;
+    ChargerConfigRecord = ChargementReussi;
+    RETOUR_RECUP_CONFIG();
+    EXPECT_EQ(std::string(DERNIER_MESSAGE_RETOUR()), "Configuration \xE0 jour");
+
+    std::vector<char> avant(reinterpret_cast<char*>(&Config), reinterpret_cast<char*>(&Config) + sizeof Config);
+    ChargerConfigRecord = ChargementRate;
+    RETOUR_RECUP_CONFIG();
+    EXPECT_EQ(std::string(DERNIER_MESSAGE_RETOUR()), "Echec du chargement");
+    EXPECT_EQ(std::memcmp(avant.data(), &Config, sizeof Config), 0) << "the set-up is left as it was";
+
+    ChargerConfigRecord = ChargementReussi;
+    Script_ErreurCompilation[0] = 1;
+    Script_ErreurCompilation[2] = 1;
+    RETOUR_RECUP_CONFIG();
+    const std::string t = DERNIER_MESSAGE_RETOUR();
+    EXPECT_NE(t.find("Des erreurs"), std::string::npos) << t;
+    EXPECT_NE(t.find("FA FC "), std::string::npos) << t;
+    EXPECT_EQ(Script_ErreurCompilation[0], 0);
+    EXPECT_EQ(Script_ErreurCompilation[2], 0);
+    ChargerConfigRecord = ancien;
+}
+
+}  // namespace
