@@ -297,6 +297,7 @@ void FENETRE_ENTREE() {
 }
 
 void AFFICH_CYCLIQUE_ENTREE() {
+    NoteCall("AFFICH_CYCLIQUE_ENTREE");
     if (Blocage_Fenetre_Cyclique == 1) return;
     if (ModeRemote.load(std::memory_order_relaxed) == 1) return;
     if (ContexteIHM.TypeIHM != cIHMEntree_New) return;
