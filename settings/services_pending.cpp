@@ -99,7 +99,6 @@ void CYC_EXT_MENU() {}
 #define PENDING __attribute__((weak))
 
 
-void AFF_ENTREE_CHOIX() { NoteCall("AFF_ENTREE_CHOIX"); }
 
 void APPEL_MODIF_ONOFF() { NoteCall("APPEL_MODIF_ONOFF"); }
 void APPEL_ONOFF_SIMPLE() { NoteCall("APPEL_ONOFF_SIMPLE"); }

@@ -345,10 +345,13 @@ void CALCUL_FENETRE_TYPE_ENTREE() {
     CurseurX = static_cast<short>(xt);
     CurseurY = static_cast<short>(y);
     CoulCar = BLACK;
+    const char sav = TexteSansFond;
+    TexteSansFond = 1;
     ECR_TEXTE(POS_MESS(&M_TypeEntreeTitre));
     ECR_TEXTE(" ");
     if (Config.TypeFonction[c] == cACapteurLog) ECR_TEXTE(POS_MESS(&M_CapteurLog));
     else AFFICH_TYPE_VOIE(static_cast<char>(c));
+    TexteSansFond = sav;
     const int yb = y + 3 * h / 2;
     int xb = xt;
     if (b != cCarteCANLIN) {
