@@ -26,6 +26,7 @@
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
+#include "ui/controles.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
 
@@ -99,7 +100,23 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     snprintf(temporaire, sizeof temporaire, "%s.tmp", chemin);
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    const bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
+    bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
+    // The channel window's controls, for scenarios that press a control by its text:
+    // ctl=kind,x,y,width,height,first text.
+    if (ok && ContexteIHM.TypeIHM == cIHMEntree_New) {
+        for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
+            const tControle& c = TAB_CONTROLE.Controle[i];
+            char ligne[160];
+            const int l = snprintf(ligne, sizeof ligne, "ctl=%d,%d,%d,%d,%d,%s\n", c.type, c.Rect.X,
+                                   c.Rect.Y, c.Rect.L, c.Rect.H,
+                                   c.Message1[0] != 0 ? c.Message1 : c.Message2);
+            if (l <= 0) continue;
+            const size_t n = static_cast<size_t>(l) < sizeof ligne ? static_cast<size_t>(l)
+                                                                  : sizeof ligne - 1;
+            ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
+            if (!ok) break;
+        }
+    }
     sys_close(fd);
     if (ok) sys_rename(temporaire, chemin);
 }

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/type_7381_1.h"
+
 // ---- Acquisition engine ----
 
 // 1 while a mixed recording (paper trace with a memory acquisition) runs.
@@ -101,3 +103,9 @@ void RESET_IHM();
 void RAZ_MEM();
 // Value text of a channel (its instantaneous value with unit).
 void MESSAGE_INSTANTANE(char* text, uint8_t channel);
+// Form frame over the graph: the frame of a form sized in character heights, showing the built
+// form, the form position record in use and the procedure that rebuilds the open form.
+void INIT_FORM_GRAPHIQUE(int16_t width, int16_t height);
+void AFFICHE_FORM_GLOBAL();
+extern tFenetreIHMPosition* FormCourante;
+extern void (*This_Form)();

@@ -134,3 +134,5 @@ char TESTER_DMA_PAS_RAPIDE(double periode_us, int nb_voies);
 // 2 when the memory holds no acquisition; else 1 when its analysis set-up differs from the
 // present one, 0 when it matches or the analysis is off.
 char TEST_BlocEPA();
+// Keypad on the displayed minimum (which 0) or maximum (1) of the current parameter.
+void ZOOM_EPA_MIN_MAX_BASE(char which);

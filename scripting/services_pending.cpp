@@ -28,9 +28,9 @@ void ECR_ZONE_MATH() { NoteCall("ECR_ZONE_MATH"); }
 bool SOURIS_MATH() { NoteCall("SOURIS_MATH"); return false; }
 void SAUVE_MATH_FILE() { NoteCall("SAUVE_MATH_FILE"); }
 // Records the two names for the checks until the script store renames them.
-char DernierRenommageAncien[32];
-char DernierRenommageNouveau[32];
-void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau) {
+__attribute__((weak)) char DernierRenommageAncien[32];
+__attribute__((weak)) char DernierRenommageNouveau[32];
+__attribute__((weak)) void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau) {
     NoteCall("CHANGE_NOM_VOIE_SCRIPT");
     std::snprintf(DernierRenommageAncien, sizeof DernierRenommageAncien, "%s", old ? old : "");
     std::snprintf(DernierRenommageNouveau, sizeof DernierRenommageNouveau, "%s",

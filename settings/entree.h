@@ -62,6 +62,9 @@ extern char MessCalibreDerive[20];
 extern char MessTempsDerive[20];
 void CAL_MESS_DERIVE(char ch);
 
+// Logic channels window from the channel list (not with the CAN/LIN option).
+void APPEL_LOGIQUE();
+
 // ---- Copy of a channel's set-up ----
 
 // Opens the channel selection on an empty set; its return asks for confirmation.

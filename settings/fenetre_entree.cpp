@@ -53,7 +53,7 @@ namespace {
 
 constexpr int cLongNomVoie = 26;
 constexpr int cAnnotMin = 4, cAnnotMax = 250;
-constexpr uint8_t cOpaciteEteinte = 150;
+constexpr uint32_t cTransparenceEteinte = 150;
 
 int Courante() { return static_cast<uint8_t>(Entree_Courante); }
 bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
@@ -102,13 +102,13 @@ void SectionNom() {
     const int ln = x + LInterne() - x;
     char nom[32];
     TR_NOM_VOIE_NORMAL(nom, static_cast<char>(c));
-    CoulCar = static_cast<uint32_t>(Config.CoulFondLCD) | 0xFF000000u;
+    CoulCar = static_cast<uint32_t>(Config.CoulFondLCD) & 0x00FFFFFFu;
     bar(x, yn, x + ln - 1, yn + 2 * h - 1);
     CHANGE_POLICE(32 + 3);
     AFFINER_POLICE(nom, ln - 2 * h);
     if (HauteurCarac > 2 * h) CHANGE_POLICE(cPoliceNormale);
     Texte(x + h / 2, yn + std::max(0, (2 * h - HauteurCarac) / 2),
-          nom, static_cast<uint32_t>(Config.CouleurVoie[c]) | 0xFF000000u);
+          nom, static_cast<uint32_t>(Config.CouleurVoie[c]) & 0x00FFFFFFu);
     CHANGE_POLICE(cPoliceNormale);
     Apres(4 * h);
 }
@@ -173,9 +173,9 @@ void SectionSeuils() {
             CALCUL_MESSAGE(v, Config.TrigEnt[c][i], static_cast<char>(c), 1);
         AJOUT_BUTTON(x + 12 * h, yl, 14 * h, 3 * h / 2, v, claviers[i]);
         tControle* b = CONTROLE_COURANT();
-        uint32_t couleur = ValTriggerNormer[c][i] == 65535 ? 0xFFFF0000u : BLACK | 0xFF000000u;
-        if (Config.AffichTriggEnt[c][i] != 1)
-            couleur = (couleur & 0x00FFFFFFu) | (static_cast<uint32_t>(cOpaciteEteinte) << 24);
+        // Red outside the scale; a threshold not shown is dimmed.
+        uint32_t couleur = ValTriggerNormer[c][i] == 65535 ? RED : BLACK;
+        if (Config.AffichTriggEnt[c][i] != 1) couleur = CHANGER_TRANS(couleur, cTransparenceEteinte);
         b->CouleurTexte = couleur;
     }
     Apres(9 * h / 2);
@@ -283,10 +283,12 @@ void FENETRE_ENTREE() {
         BoutonUnite();
     }
     if (mode_saisie_script == 0) {
+        CHANGE_CAIRO(cCairo_ZONE_FORME);
         AFF_FOND_SUP_ENTREE();
         AFF_SUP_ENTREE();
         if (c < static_cast<int>(Entree_Maximum)) BoutonCopie();
     }
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
     const char sav = TexteSansFond;
     TexteSansFond = 1;
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
@@ -297,6 +299,7 @@ void FENETRE_ENTREE() {
 }
 
 void AFFICH_CYCLIQUE_ENTREE() {
+    NoteCall("AFFICH_CYCLIQUE_ENTREE");
     if (Blocage_Fenetre_Cyclique == 1) return;
     if (ModeRemote.load(std::memory_order_relaxed) == 1) return;
     if (ContexteIHM.TypeIHM != cIHMEntree_New) return;

@@ -9,10 +9,15 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "buses/services.h"
 #include "display/graphe_page.h"
 #include "display/temps_textes.h"
+#include "platform/calllog.h"
 #include "settings/entree.h"
+#include "ui/contexte_ihm.h"
 #include "ui/controles.h"
+#include "ui/loop_hooks.h"
 #include "ui/menu_float.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -170,4 +175,17 @@ void CAL_MESS_DERIVE(char ch) {
     char duree[32];
     CALCUL_VRAI_TEMPS(duree, CalculTempsBaseDeTemps(Config.TempsIntegrationDerive));
     Strncpy(MessTempsDerive, duree, sizeof MessTempsDerive);
+}
+
+// ---- Entries of the channel list and the logic channels ----
+
+void AFF_ENTREE_CHOIX() {
+    NoteCall("AFF_ENTREE_CHOIX");
+    RAZ_PAGE();
+    ContexteIHM.TypeIHM = cIHMEntGlobal;
+    APPEL_LIST(0);
+}
+
+void APPEL_LOGIQUE() {
+    if (CANLIN == 0) FENETRE_LOGIQUE();
 }

@@ -36,7 +36,8 @@ int HauteurRegle() { return 8 * H(); }
 int XRegle() { return RectEntree.X + H(); }
 int YRegle() { return RectEntree.Y + H(); }
 
-uint32_t Opaque(int32_t c) { return static_cast<uint32_t>(c) | 0xFF000000u; }
+// Colours of the set-up drawn opaque (top byte 0: no transparency).
+uint32_t Opaque(int32_t c) { return static_cast<uint32_t>(c) & 0x00FFFFFFu; }
 
 void Ecrire(int x, int y, const char* t, uint32_t couleur) {
     CurseurX = static_cast<short>(x);
@@ -68,7 +69,7 @@ void AJOUT_LIGNE_ENT(int row) {
     CoulCar = Opaque(Config.CoulReticule);
     LignePointillee(2, 1);
     line(XRegle(), YRegle() + row, XRegle() + 6 * H(), YRegle() + row);
-    setlinestyle(0, 0, 1);
+    LigneGrosse(1);
 }
 
 void AFF_SUP_ENTREE() {
@@ -83,7 +84,7 @@ void AFF_SUP_ENTREE() {
     const bool log = TYPE_FONCTION_VOIE(c) == cACapteurLog;
     // Ruler: its edge and a tick row every 8H / d.
     CoulCar = trait;
-    setlinestyle(0, 0, 1);
+    LigneGrosse(1);
     line(x, y, x, y + hr);
     const int d = log ? std::max<int>(Config.NombreDecadeLogarithme[c], 1) : 4;
     for (int k = 0; k <= d; ++k) AJOUT_LIGNE_ENT(k * hr / d);
@@ -97,9 +98,9 @@ void AFF_SUP_ENTREE() {
     // Zero line at the screen position.
     const int zero = std::clamp((100 - Config.PositionEcran[c]) * hr / 200, 0, hr);
     CoulCar = couleur;
-    setlinestyle(0, 0, std::max<int>(Config.EpaisseurLCD[c], 1));
+    LigneGrosse(std::max<int>(Config.EpaisseurLCD[c], 1));
     line(x, y + zero, x + 6 * h, y + zero);
-    setlinestyle(0, 0, 1);
+    LigneGrosse(1);
     if (!log) {
         CALCUL_MESSAGE(t, Config.ZerPosVoie[c], static_cast<char>(c), 1);
         Ecrire(x + 6 * h + h / 2, y + zero - h / 2, t, couleur);
@@ -119,7 +120,7 @@ void AFF_SUP_ENTREE() {
             CoulCar = couleur;
             LignePointillee(4, 1);
             line(x, y + row, x + 6 * h, y + row);
-            setlinestyle(0, 0, 1);
+            LigneGrosse(1);
         }
     }
     if (dedans < 2) {

@@ -9,6 +9,7 @@
 
 #include "acquisition/inputs.h"
 #include "display/chart_links.h"
+#include "power/services.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
@@ -94,9 +95,10 @@ void CYC_EXT_MENU() {}
 
 // ---- Pending: the settings subsystem replaces these ----
 
-void FORM_ENTREE() { NoteCall("FORM_ENTREE"); }
-void MOD_POSITION_ENTREE_ECRAN() { NoteCall("MOD_POSITION_ENTREE_ECRAN"); }
-void AFF_ENTREE_CHOIX() { NoteCall("AFF_ENTREE_CHOIX"); }
+// Bodies of entries other subsystems build are weak: their own definitions replace them.
+#define PENDING __attribute__((weak))
+
+
 
 void APPEL_MODIF_ONOFF() { NoteCall("APPEL_MODIF_ONOFF"); }
 void APPEL_ONOFF_SIMPLE() { NoteCall("APPEL_ONOFF_SIMPLE"); }
@@ -126,17 +128,22 @@ void FENETRE_LOGIQUE() { NoteCall("FENETRE_LOGIQUE"); }
 void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
 
 void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }
-void APPEL_LIST(char) { NoteCall("APPEL_LIST"); }
-void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
-void CALCUL_FENETRE_FONCTION_ENTREE() { NoteCall("CALCUL_FENETRE_FONCTION_ENTREE"); }
-void SOUS_CALCUL_FONCTION_SPECIAL() { NoteCall("SOUS_CALCUL_FONCTION_SPECIAL"); }
-void FENETRE_TYPE_FICTIVE() { NoteCall("FENETRE_TYPE_FICTIVE"); }
-void APPEL_CHG_UNITE_ENTREE() { NoteCall("APPEL_CHG_UNITE_ENTREE"); }
-void APPEL_CHG_COEFA() { NoteCall("APPEL_CHG_COEFA"); }
-void APPEL_CHG_COEFB() { NoteCall("APPEL_CHG_COEFB"); }
-void FENETRE_CAPTEUR() { NoteCall("FENETRE_CAPTEUR"); }
-void CALCUL_COULEUR_IHM() { NoteCall("CALCUL_COULEUR_IHM"); }
-void MESSAGE_INSTANTANE(char* text, uint8_t) {
+PENDING void APPEL_LIST(char) { NoteCall("APPEL_LIST"); }
+PENDING void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
+PENDING void CALCUL_FENETRE_FONCTION_ENTREE() { NoteCall("CALCUL_FENETRE_FONCTION_ENTREE"); }
+PENDING void SOUS_CALCUL_FONCTION_SPECIAL() { NoteCall("SOUS_CALCUL_FONCTION_SPECIAL"); }
+PENDING void FENETRE_TYPE_FICTIVE() { NoteCall("FENETRE_TYPE_FICTIVE"); }
+PENDING void APPEL_CHG_UNITE_ENTREE() { NoteCall("APPEL_CHG_UNITE_ENTREE"); }
+PENDING void APPEL_CHG_COEFA() { NoteCall("APPEL_CHG_COEFA"); }
+PENDING void APPEL_CHG_COEFB() { NoteCall("APPEL_CHG_COEFB"); }
+PENDING void FENETRE_CAPTEUR() { NoteCall("FENETRE_CAPTEUR"); }
+PENDING void CALCUL_COULEUR_IHM() { NoteCall("CALCUL_COULEUR_IHM"); }
+PENDING void MESSAGE_INSTANTANE(char* text, uint8_t) {
     NoteCall("MESSAGE_INSTANTANE");
     if (text != nullptr) text[0] = 0;
 }
+PENDING void INIT_FORM_GRAPHIQUE(int16_t, int16_t) { NoteCall("INIT_FORM_GRAPHIQUE"); }
+PENDING void AFFICHE_FORM_GLOBAL() { NoteCall("AFFICHE_FORM_GLOBAL"); }
+PENDING tFenetreIHMPosition* FormCourante = nullptr;
+PENDING void (*This_Form)() = nullptr;
+PENDING void ZOOM_EPA_MIN_MAX_BASE(char) { NoteCall("ZOOM_EPA_MIN_MAX_BASE"); }

@@ -4,6 +4,8 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
+#include "display/chart_links.h"
+#include "display/graphe_page.h"
 #include "display/input_links.h"
 #include "settings/entree.h"
 #include "ui/boites.h"
@@ -55,7 +57,9 @@ void SORTIE_CHANGE_VALEUR_ENTREE() {
         RE_APPEL_DECLENCHEUR();
         break;
     case cIHMGraphique:
-        REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
+        // The form that opened the pop-up, else the graph page itself.
+        if (This_Form != nullptr) REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
+        else T_GRAPHIQUE_IHM();
         break;
     default:
         break;

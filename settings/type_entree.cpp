@@ -245,28 +245,6 @@ signed char MAXIMUM_FILTRE(char ch) {
     }
 }
 
-void RECUP_FILTRE(char* text, char ch) {
-    text[0] = 0;
-    const int c = static_cast<uint8_t>(ch);
-    if (!VOIE_ANALOGIQUE(c)) return;
-    const char b = CARTE_VOIE(c);
-    const char k = Config.TypeEntree[c];
-    int code = static_cast<uint8_t>(Config.TabFiltre[c]);
-    if (Comptage(k)) {
-        if (b == cCarteLente) return;
-        if (code == 4) code = 3;
-    }
-    if (b == cCarteLente && code != 0 && code != 4) code = 4;
-    if ((Thermometre(k) || k == cThermocouple) && code <= 2) code = 0;
-    if (code > 4) code = 0;
-    if (code == 4) {
-        const double f = Config.FiltrePasseBAS[c];
-        std::snprintf(text, 24, f < 1 ? "%2.2fHz" : "%3.1fHz", std::isfinite(f) ? f : 0.0);
-        return;
-    }
-    std::snprintf(text, 24, "%s", POS_MESS_C(&M_FiltreFenetre, code));
-}
-
 // ---- Kind summary ----
 
 void TEXTE_TYPE_VOIE(char* text, int size, int ch) {
@@ -367,10 +345,13 @@ void CALCUL_FENETRE_TYPE_ENTREE() {
     CurseurX = static_cast<short>(xt);
     CurseurY = static_cast<short>(y);
     CoulCar = BLACK;
+    const char sav = TexteSansFond;
+    TexteSansFond = 1;
     ECR_TEXTE(POS_MESS(&M_TypeEntreeTitre));
     ECR_TEXTE(" ");
     if (Config.TypeFonction[c] == cACapteurLog) ECR_TEXTE(POS_MESS(&M_CapteurLog));
     else AFFICH_TYPE_VOIE(static_cast<char>(c));
+    TexteSansFond = sav;
     const int yb = y + 3 * h / 2;
     int xb = xt;
     if (b != cCarteCANLIN) {

@@ -130,6 +130,11 @@ TEST_F(FenetreEntreeTest, SectionsOfEachKindOfChannel) {
   for (const std::string& t : Textes())
     if (k < ordre.size() && t.rfind(ordre[k], 0) == 0) ++k;
   EXPECT_EQ(k, ordre.size()) << "sections out of order";
+  // Every part of the window reaches the form zone, its controls last: the "Modify" face.
+  const tControle* m = Controle("Modify");
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(Proche(Pixel(cCairo_ZONE_FORME, m->Rect.X + 3, m->Rect.Y + m->Rect.H / 2),
+                     COULEUR_FOND_FENETRE_RADIO()));
   EXPECT_FALSE(A("annotation"));
   // Annotation line only when adjustable and printed by the head.
   Config.AnnotReglable = 1;
