@@ -58,3 +58,8 @@ extern int VoieOUTMem;
 extern int UniteOUTMem;
 extern float DebutOUTMem;
 extern float LongOUTMem;
+
+// ---- Cursor measurements ----
+
+// MATHDEF measure (MIN ... RMS_CYC, 0..19) -> automatic-measurement function (0..17).
+extern const char TabMesureMATHDEF[20];

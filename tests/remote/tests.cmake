@@ -38,3 +38,10 @@ set_tests_properties(remote.fuzz PROPERTIES LABELS "remote;fuzz;x11" ENVIRONMENT
 if(TARGET tests_remote_x11)
   target_sources(tests_remote_x11 PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/remote/remote_fixture.cpp)
 endif()
+
+# Binary blocks, channel and display commands end to end (PyVISA, PIL, the screen capture tool and
+# the independent recording reader).
+add_test(NAME remote.pyvisa_blocs
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/remote/pyvisa_blocs.py --lanceur $<TARGET_FILE:vkr_lanceur>
+          --xshot $<TARGET_FILE:vkr-xshot> --rec-reader ${CMAKE_CURRENT_SOURCE_DIR}/storage/rec_reader.py)
+set_tests_properties(remote.pyvisa_blocs PROPERTIES LABELS "remote;x11" ENVIRONMENT "${VKR_TEST_ENV}" TIMEOUT 600)
