@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "acquisition/echant_min.h"
 #include "acquisition/temps_reel.h"
@@ -19,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/texte.h"
 
 namespace {
@@ -66,13 +68,21 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         static_cast<int>(__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED)), Reprise,
         AppelsReprise, static_cast<int>(HauteurCarac));
     if (n <= 0) return;
-    const size_t longueur = static_cast<size_t>(n) < sizeof texte ? static_cast<size_t>(n)
-                                                                   : sizeof texte - 1;
+    std::string complet(texte, static_cast<size_t>(n) < sizeof texte ? static_cast<size_t>(n) : sizeof texte - 1);
+    // One line per live control of the open window: its rectangle and first text.
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
+        const tControle& c = TAB_CONTROLE.Controle[i];
+        if (c.Validite != 1) continue;
+        char ligne[160];
+        snprintf(ligne, sizeof ligne, "ctl=%d,%d,%d,%d,%s\n", c.Rect.X, c.Rect.Y, c.Rect.L, c.Rect.H, c.Message1);
+        complet += ligne;
+    }
+    const size_t longueur = complet.size();
     char temporaire[PATH_MAX];
     snprintf(temporaire, sizeof temporaire, "%s.tmp", chemin);
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    const bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
+    const bool ok = sys_write(fd, complet.data(), longueur) == static_cast<ssize_t>(longueur);
     sys_close(fd);
     if (ok) sys_rename(temporaire, chemin);
 }

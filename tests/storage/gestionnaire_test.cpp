@@ -179,9 +179,13 @@ TEST_F(GestionnaireTest, DisplayNamesAreCutWithTheMarkAndKeepUnknownNamesWhole) 
     for (int i = 1; i < NombreFichierTotal; ++i) {
         const std::string vrai = TabNomFichier[i].VraiNomFichier;
         const std::string nom = TabNomFichier[i].NomFic;
-        if (vrai == "README") EXPECT_EQ(nom, "README");
-        if (vrai == "a.b.rec") EXPECT_EQ(nom, "a.b");
-        if (vrai.size() == 40) EXPECT_EQ(nom, std::string(25, 'n') + '\x01');
+        if (vrai == "README") {
+            EXPECT_EQ(nom, "README");
+        } else if (vrai == "a.b.rec") {
+            EXPECT_EQ(nom, "a.b");
+        } else if (vrai.size() == 40) {
+            EXPECT_EQ(nom, std::string(25, 'n') + '\x01');
+        }
     }
     // Opening the cut name is refused.
     TypeDeFichierDemande = 1;
