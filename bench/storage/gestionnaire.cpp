@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -38,7 +39,11 @@ void Racine() {
     char modele[256];
     std::snprintf(modele, sizeof modele, "%s/vkr-bench-fm-XXXXXX", base.c_str());
     const char* d = mkdtemp(modele);
-    SetRootDir(d != nullptr ? d : "/tmp/vkr-bench-fm");
+    if (d == nullptr) std::abort();
+    static std::string racine = d;
+    // The root is the benchmark's own: removed at the end.
+    std::atexit([] { std::filesystem::remove_all(racine); });
+    SetRootDir(racine);
     PrepareRoot();
     SetSyncEnabled(false);
     sys_mkdir("/var", 0755);
