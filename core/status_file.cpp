@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "acquisition/echant_min.h"
 #include "acquisition/temps_reel.h"

@@ -230,11 +230,13 @@ void AJOUT_CONTROLES_TYPE_SAUVEGARDE(int x, int y, int l) {
 
 void MOD_FICHIER_CNF_CSV() {
     ModeSauveConf = ModeSauveConf == 1 ? 0 : 1;
+    SAUVE_GLOBAL();
     if (LaPremiereDemande != nullptr) LaPremiereDemande();
 }
 
 void MOD_FICHIER_CSV() {
     TypeSauvegardeFichier_cnf_csv = 1;
+    SAUVE_GLOBAL();
     if (LaPremiereDemande != nullptr) LaPremiereDemande();
 }
 

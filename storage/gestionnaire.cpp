@@ -489,7 +489,10 @@ void RETOUR_MENU_FILE() {
     if (LeRetourMenu != nullptr) LeRetourMenu();
 }
 
-void RETOUR_ANNUL_EFFACE() { Redessiner(); }
+void RETOUR_ANNUL_EFFACE() {
+    NoteCall("RETOUR_ANNUL_EFFACE");
+    Redessiner();
+}
 
 void TRANSFERT_SI_TABNOMFICHIER() {
     if (TabNomFichier != nullptr) T_GRAPHIQUE();

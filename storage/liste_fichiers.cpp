@@ -10,6 +10,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include "core/varconf.h"
@@ -87,8 +89,25 @@ char VALIDITE_ATTRIBUT(char kind) {
 
 // ---- Table ----
 
+namespace {
+
+// The table's memory is kept from one scan to the next (a folder is listed again after every
+// change): a large folder then costs no fresh pages each time.
+tStructFichier* Reserve = nullptr;
+size_t CapaciteReserve = 0;
+
+tStructFichier* Table(size_t entries) {
+    if (entries > CapaciteReserve) {
+        std::free(Reserve);
+        Reserve = static_cast<tStructFichier*>(std::malloc(entries * sizeof(tStructFichier)));
+        CapaciteReserve = Reserve != nullptr ? entries : 0;
+    }
+    return Reserve;
+}
+
+}  // namespace
+
 void FREE_TABNOMFICHIER() {
-    std::free(TabNomFichier);
     TabNomFichier = nullptr;
     OnADejaLesFichiers = 0;
 }
@@ -138,13 +157,14 @@ void RECUP_NOM_FICHIER() {
     struct dirent** liste = nullptr;
     int n = sys_scandir(systeme.c_str(), &liste, FiltrePointPoint, alphasort);
     if (n < 0) n = 0;
-    TabNomFichier = static_cast<tStructFichier*>(std::calloc(static_cast<size_t>(n) + 2, sizeof(tStructFichier)));
+    TabNomFichier = Table(static_cast<size_t>(n) + 2);
     if (TabNomFichier == nullptr) {
         for (int i = 0; i < n; ++i) std::free(liste[i]);
         std::free(liste);
         NombreFichierTotal = 0;
         return;
     }
+    std::memset(&TabNomFichier[0], 0, sizeof TabNomFichier[0]);
     std::snprintf(TabNomFichier[0].NomFic, sizeof TabNomFichier[0].NomFic, "..");
     TabNomFichier[0].TypeFichier = cAttDIR;
 
@@ -163,6 +183,7 @@ void RECUP_NOM_FICHIER() {
         f.LongFic = vu ? static_cast<int64_t>(st.st_size) : 0;
         f.date = vu ? st.st_mtime : 0;
         f.Lien = vu && S_ISLNK(st.st_mode) ? 1 : 0;
+        f.Marquage = 0;
         const int longueur = static_cast<int>(std::strlen(f.VraiNomFichier));
         if (dossierEntree) {
             f.TypeFichier = cAttDIR;
@@ -181,36 +202,64 @@ void RECUP_NOM_FICHIER() {
         return;
     }
 
+    // The order is worked out on entry numbers, then the entries are copied once into place.
+    std::vector<int> ordre(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i) ordre[static_cast<size_t>(i)] = i;
+    const auto entree = [&](size_t k) -> const tStructFichier& { return TabNomFichier[ordre[k]]; };
     // Folders first, both groups in listing order.
-    tStructFichier* debut = TabNomFichier + 1;
-    tStructFichier* fin = TabNomFichier + total;
-    tStructFichier* finDossiers =
-        std::stable_partition(debut, fin, [](const tStructFichier& f) { return f.TypeFichier == cAttDIR; });
-    DernierRepertoire = static_cast<int>(finDossiers - TabNomFichier);
+    const auto finDossiers = std::stable_partition(ordre.begin() + 1, ordre.end(), [&](int i) {
+        return TabNomFichier[i].TypeFichier == cAttDIR;
+    });
+    DernierRepertoire = static_cast<int>(finDossiers - ordre.begin());
     // Files in reverse listing order.
-    std::reverse(finDossiers, fin);
+    std::reverse(finDossiers, ordre.end());
 
     // Accepted files first: from the first refused file on, each later accepted file takes the
     // next place of the refused block.
-    int place = -1;
-    for (int i = DernierRepertoire; i < total; ++i) {
-        const char v = VALIDITE_ATTRIBUT(static_cast<char>(TabNomFichier[i].TypeFichier));
-        if (place < 0) {
-            if (v == 0) place = i;
+    size_t place = 0;
+    bool placeVue = false;
+    for (size_t i = static_cast<size_t>(DernierRepertoire); i < ordre.size(); ++i) {
+        const char v = VALIDITE_ATTRIBUT(static_cast<char>(entree(i).TypeFichier));
+        if (!placeVue) {
+            if (v == 0) {
+                place = i;
+                placeVue = true;
+            }
         } else if (v == 1) {
-            std::swap(TabNomFichier[i], TabNomFichier[place]);
+            std::swap(ordre[i], ordre[place]);
             ++place;
         }
     }
-    const int finAcceptes = place < 0 ? total : place;
+    const size_t finAcceptes = placeVue ? place : ordre.size();
     // Newest first (selection sort, the first on equal times wins); skipped from 1000 files on.
-    if (finAcceptes - DernierRepertoire < 1000) {
-        for (int i = DernierRepertoire; i < finAcceptes; ++i) {
-            int best = i;
-            for (int j = i + 1; j < finAcceptes; ++j)
-                if (TabNomFichier[j].date > TabNomFichier[best].date) best = j;
-            if (best != i) std::swap(TabNomFichier[i], TabNomFichier[best]);
+    if (finAcceptes - static_cast<size_t>(DernierRepertoire) < 1000) {
+        // On a compact copy of (time, entry) pairs: the table itself is far too large to walk.
+        const size_t debut = static_cast<size_t>(DernierRepertoire);
+        std::vector<std::pair<time_t, int>> dates;
+        for (size_t k = debut; k < finAcceptes; ++k) dates.emplace_back(entree(k).date, ordre[k]);
+        for (size_t i = 0; i < dates.size(); ++i) {
+            size_t best = i;
+            for (size_t j = i + 1; j < dates.size(); ++j)
+                if (dates[j].first > dates[best].first) best = j;
+            if (best != i) std::swap(dates[i], dates[best]);
+            ordre[debut + i] = dates[i].second;
         }
+    }
+    // Entries moved into their places in place, one cycle of the order at a time.
+    std::vector<char> fait(ordre.size(), 0);
+    tStructFichier tampon;
+    for (size_t k = 0; k < ordre.size(); ++k) {
+        if (fait[k] != 0 || static_cast<size_t>(ordre[k]) == k) continue;
+        std::memcpy(&tampon, &TabNomFichier[k], sizeof tampon);
+        size_t pos = k;
+        while (static_cast<size_t>(ordre[pos]) != k) {
+            const size_t source = static_cast<size_t>(ordre[pos]);
+            std::memcpy(&TabNomFichier[pos], &TabNomFichier[source], sizeof tampon);
+            fait[pos] = 1;
+            pos = source;
+        }
+        std::memcpy(&TabNomFichier[pos], &tampon, sizeof tampon);
+        fait[pos] = 1;
     }
     OnADejaLesFichiers = 1;
 }

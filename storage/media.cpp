@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -106,6 +107,11 @@ void COHER_REPERT(char* folder, char drive) {
                                 : static_cast<size_t>(cLongComposant);
         std::string essai = absolu + "/" + std::string(folder + pos, pris);
         bool bon = pris > 0;
+        if (bon) {
+            // A symbolic link is never followed out of the media: taken as missing.
+            struct stat st;
+            bon = sys_lstat(CONVERT_NOM_UTF_8(essai.c_str()).c_str(), &st) == 0 && !S_ISLNK(st.st_mode);
+        }
         if (bon) {
             std::string tampon = essai;
             bon = CHANGE_DIR(&tampon[0]) == 0;

@@ -60,6 +60,8 @@ int64_t LongueurAcqSauve = 0;
 int16_t AncienTaux = 0;
 char StatusDerniereSauve = 0;
 char NomFicInt[27];
+char RemplacementEnCours = 0;
+char NomCibleRemplace[1024];
 
 namespace {
 
@@ -234,9 +236,36 @@ void SAVE_FICHIER(char from_dialog) {
     SAVE_FICHIER_SUITE();
 }
 
+// Replacing a file: the new one is written under a temporary name in the same folder; the old
+// one goes (to the trash, destroyed on the key and the share) only once the new one is complete
+// (FIN_SAVE_FILE), so a full medium or a pulled key loses nothing.
 void SAVE_FICHIER_EFFACE_SUITE() {
-    METTRE_DANS_POUBELLE(NomFichierCourantAvecDrive, 0, 0);
+    std::snprintf(NomCibleRemplace, sizeof NomCibleRemplace, "%s", NomFichierCourantAvecDrive);
+    const char* barre = std::strrchr(NomCibleRemplace, '/');
+    const int dossier = barre != nullptr ? static_cast<int>(barre - NomCibleRemplace + 1) : 0;
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%.*s.~%s", dossier,
+                  NomCibleRemplace, NomCibleRemplace + dossier);
+    sys_unlink(CONVERT_NOM_UTF_8(NomFichierCourantAvecDrive).c_str());
+    RemplacementEnCours = 1;
     SAVE_FICHIER_SUITE();
+    if (DemandeSauveFileAuxil == 0) FIN_REMPLACEMENT();
+}
+
+void FIN_REMPLACEMENT() {
+    if (RemplacementEnCours != 1) return;
+    RemplacementEnCours = 0;
+    const std::string temp = CONVERT_NOM_UTF_8(NomFichierCourantAvecDrive);
+    if (StatusFloppy == cStatusOK) {
+        METTRE_DANS_POUBELLE(NomCibleRemplace, 0, 0);
+        if (sys_rename(temp.c_str(), CONVERT_NOM_UTF_8(NomCibleRemplace).c_str()) != 0) {
+            StatusFloppy = cStatusErreurDisque;
+            sys_unlink(temp.c_str());
+        }
+        Sync();
+    } else {
+        sys_unlink(temp.c_str());
+    }
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", NomCibleRemplace);
 }
 
 void SAVE_FICHIER_SUITE() {
@@ -413,6 +442,7 @@ void FIN_SAVE_FILE() {
         if (StatusFloppy == cStatusOK) sys_unlink(temp);
         std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", NomCibleDiffere);
     }
+    FIN_REMPLACEMENT();
 
     ContexteIHM.Contexte_Touche = cValidite_Ihm;
     if (StatusFloppy == cStatusOK) {

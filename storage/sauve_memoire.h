@@ -20,6 +20,12 @@ extern char DemSauveFicMem;
 extern char DouOnVientSaveFichier;
 // 1 when the file is written as "/var/tt.rec" and copied to its name at the end.
 extern char SauveEnDiffere;
+// 1 while a save replaces an existing file (NomCibleRemplace) through a temporary one.
+extern char RemplacementEnCours;
+extern char NomCibleRemplace[1024];
+// End of a replacing save: the old file goes and the new one takes its name when the save went
+// well; otherwise the temporary file is removed and the old one stays.
+void FIN_REMPLACEMENT();
 // 1 while a remote command saves (an existing file is then deleted without asking).
 extern char SauveParInterface;
 // Rows left and rows in all of a save from memory.

@@ -21,6 +21,7 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/sortie.h"
+#include "platform/clock.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "settings/services.h"
@@ -439,7 +440,7 @@ void TST_NEDIT() {
 
 void FERMER_NEDIT() {
     FERMER_PROGRAMME_TOTAL("nedit");
-    usleep(200000);
+    SleepMicros(200000);
     REVENIR_NEDIT();
 }
 

@@ -335,3 +335,26 @@ TEST_F(RunnerTest, WriteModePopenRunsTheCommandAndDropsInput) {
   EXPECT_EQ(Pclose(f), 0);
   EXPECT_TRUE(HostFileExists(host("/cle/fromPopen")));
 }
+
+// Argument lists: journalled as words (quoted when a word holds a blank or a shell character)
+// and answered from the canned file under a sandbox root; run without a shell with the root "/".
+TEST_F(RunnerTest, ArgumentListsAreJournalledQuotedAndNeverReachAShell) {
+  WriteCanned("kdialog", "--- status=1\nanswer line\n");
+  std::string out;
+  EXPECT_EQ(SystemArgv({"kdialog", "--textinputbox", "option", "a b;$(touch x)'q"}, &out), 1);
+  EXPECT_EQ(out, "answer line\n");
+  EXPECT_TRUE(JournalHas("canned", "kdialog --textinputbox option 'a b;$(touch x)'\\''q'"));
+  EXPECT_EQ(SystemArgv({"evince", "/root/vkr7395/zudazi/notVKR7395eng.pdf"}), 0);
+  EXPECT_TRUE(JournalHas("skipped", "evince /root/vkr7395/zudazi/notVKR7395eng.pdf"));
+  EXPECT_FALSE(std::filesystem::exists("x"));
+  EXPECT_EQ(SystemArgv({}), -1);
+
+  SetRootDir("/");
+  std::string echo;
+  const int st = SystemArgv({"echo", "a b;$(touch x)"}, &echo);
+  const int absent = SystemArgv({"vkr-no-such-program-here"});
+  SetRootDir(root());
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(echo, "a b;$(touch x)\n");
+  EXPECT_EQ(absent, 127);
+}

@@ -5,18 +5,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/time.h>
 #include <vector>
 
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
+#include "platform/calllog.h"
 #include "platform/runner.h"
 #include "storage/dialogues_fichier.h"
 #include "storage/gestionnaire.h"
+#include "storage/lecture_rec.h"
 #include "storage/liste_fichiers.h"
 #include "storage/poubelle.h"
 #include "storage/sauve_memoire.h"
@@ -31,6 +38,8 @@
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
+#include "ui/deroule.h"
+#include "ui/loop_hooks.h"
 #include "ui/texte.h"
 
 namespace fs = std::filesystem;
@@ -179,9 +188,13 @@ TEST_F(GestionnaireTest, DisplayNamesAreCutWithTheMarkAndKeepUnknownNamesWhole) 
     for (int i = 1; i < NombreFichierTotal; ++i) {
         const std::string vrai = TabNomFichier[i].VraiNomFichier;
         const std::string nom = TabNomFichier[i].NomFic;
-        if (vrai == "README") EXPECT_EQ(nom, "README");
-        if (vrai == "a.b.rec") EXPECT_EQ(nom, "a.b");
-        if (vrai.size() == 40) EXPECT_EQ(nom, std::string(25, 'n') + '\x01');
+        if (vrai == "README") {
+            EXPECT_EQ(nom, "README");
+        } else if (vrai == "a.b.rec") {
+            EXPECT_EQ(nom, "a.b");
+        } else if (vrai.size() == 40) {
+            EXPECT_EQ(nom, std::string(25, 'n') + '\x01');
+        }
     }
     // Opening the cut name is refused.
     TypeDeFichierDemande = 1;
@@ -193,6 +206,37 @@ TEST_F(GestionnaireTest, DisplayNamesAreCutWithTheMarkAndKeepUnknownNamesWhole) 
     TabMessage = nullptr;
     APPEL_FICHIER_EXTERNE();
     EXPECT_EQ(TabMessage, &Tab_Erreur_FileName);
+    TabMessage = nullptr;
+}
+
+TEST_F(GestionnaireTest, ChosenSetupIsLoadedAndARefusedOneChangesNothing) {
+    int16_t type = 33;  // a current set-up image
+    std::memcpy(&Config, &type, sizeof type);
+    std::snprintf(Config.NomVoie[3], sizeof Config.NomVoie[3], "%-26s", "PRESSURE");
+    ASSERT_EQ(SAUVE_FICHIER_CNF("/var/ftp/HD/good.cnf"), 0);
+    const std::string image = ReadHostFile(host("/var/ftp/HD/good.cnf"));
+    ASSERT_EQ(image.size(), 74600u);
+    Fichier("/var/ftp/HD/cut.cnf", image.substr(0, 1000));
+    TypeDeFichierDemande = 1;
+    LeRetourMenu = T_MENU_NEW;
+
+    RECUP_NOM_FICHIER();
+    std::snprintf(Config.NomVoie[3], sizeof Config.NomVoie[3], "%-26s", "OTHER");
+    const tConfig_7381_1 avant = Config;
+    Selectionner("cut.cnf");
+    TabMessage = nullptr;
+    APPEL_FICHIER_EXTERNE();
+    EXPECT_EQ(TabMessage, &Tab_Erreur_FileName);
+    EXPECT_EQ(std::memcmp(&Config, &avant, sizeof avant), 0);
+
+    RECUP_NOM_FICHIER();
+    Selectionner("good.cnf");
+    TabMessage = nullptr;
+    ClearCalls();
+    APPEL_FICHIER_EXTERNE();
+    EXPECT_NE(TabMessage, &Tab_Erreur_FileName);
+    EXPECT_STREQ(Config.NomVoie[3], "PRESSURE                  ");  // names are kept blank-padded
+    EXPECT_EQ(CallCount("T_MENU_NEW"), 1);
     TabMessage = nullptr;
 }
 
@@ -299,6 +343,88 @@ TEST_F(GestionnaireTest, ButtonsFollowTheWindowAndTheSelection) {
     EXPECT_FALSE(b.EffaceDossier);
     ModeSauvegardeFichier = 0;
     Valid_Marquage = 0;
+}
+
+TEST_F(GestionnaireTest, ScrollBarStepsAndPositions) {
+    const struct {
+        int total, debut;
+        float r;
+        int apres;
+    } cases[] = {
+        {100, 0, 3.0f, 1}, {100, 76, 3.0f, 77}, {100, 77, 3.0f, 77}, {100, 5, 2.0f, 4}, {100, 0, 2.5f, 0},
+        {100, 0, 0.0f, 0}, {100, 0, 0.5f, 38}, {100, 0, 1.0f, 77},
+    };
+    for (const auto& c : cases) {
+        NombreFichierTotal = c.total;
+        DebutChoixFichier = c.debut;
+        Resul_Deroul_Ver = c.r;
+        PAGE_FICHIER_DEROUL();
+        EXPECT_EQ(DebutChoixFichier, c.apres) << c.debut << " " << c.r;
+    }
+    NombreFichierTotal = 0;
+    DebutChoixFichier = 0;
+}
+
+TEST_F(GestionnaireTest, WindowsSetTheirRequestAndReturn) {
+    ConfBase.ModeExpert = 1;
+    CHOIX_RECUP_CONFIG_EXPERT();
+    EXPECT_EQ(LeRetourMenu, PAGE_PRINCIPALE);
+    EXPECT_EQ(TypeDeFichierDemande, 1);
+    EXPECT_EQ(SupportFichier, 2);
+    ConfBase.ModeExpert = 0;
+    CHOIX_RECUP_CONFIG();
+    EXPECT_EQ(LeRetourMenu, T_MENU_NEW);
+    ConfBase.AppelDriveREC = 0;
+    APPEL_FICHIER_REC();
+    EXPECT_EQ(ConfBase.TypeDisque, 2);
+    EXPECT_EQ(TypeDeFichierDemande, 2);
+    EXPECT_EQ(ChoixFichierSecondaire, 0);
+    // The recording save type: text sets the flag on saving, binary clears it at once.
+    Config.SaveFileTexte = 1;
+    MOD_FICHIER_BINAIRE();
+    EXPECT_EQ(Config.SaveFileTexte, 0);
+    EXPECT_EQ(TypeSauvegardeFichier_cnf_csv, 0);
+    MOD_FICHIER_CSV();
+    EXPECT_EQ(TypeSauvegardeFichier_cnf_csv, 1);
+    TypeSauvegardeFichier_cnf_csv = 0;
+    // Choosing the key without a key changes nothing and says so.
+    PresenceCLEUSB = 0;
+    ConfBase.TypeDisque = 0;
+    ConfBase.AppelDriveCNF = 0;
+    TabMessage = nullptr;
+    CHOIX_USB();
+    EXPECT_EQ(ConfBase.AppelDriveCNF, 0);
+    EXPECT_EQ(TabMessage, &Tab_pas_de_cleusb);
+    TabMessage = nullptr;
+}
+
+TEST_F(GestionnaireTest, GraticulePictureTakesTheChosenFileAsAnAbsoluteFolderAndName) {
+    Fichier("/var/ftp/HD/pics/grid.png");
+    ConfBase.TypeDisque = 4;
+    ConfBase.AppelDriveREC = 0;
+    std::snprintf(ConfBase.DirectoryPNG, sizeof ConfBase.DirectoryPNG, "/pics/");
+    TypeDeFichierDemande = 4;
+    changepngreticule = 1;
+    RECUP_NOM_FICHIER();
+    Selectionner("grid.png");
+    APPEL_FICHIER_EXTERNE();
+    EXPECT_STREQ(ConfBase.NomfichierPNG, "grid");
+    EXPECT_STREQ(ConfBase.DirectoryPNG, "/var/ftp/HD/pics/");
+    EXPECT_EQ(changepngreticule, 0);
+}
+
+TEST_F(GestionnaireTest, ErasingTheRecordingUnderReviewClosesItFirst) {
+    Fichier("/var/ftp/HD/rev.rec", "data");
+    RECUP_NOM_FICHIER();
+    Selectionner("rev.rec");
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/var/ftp/HD/rev.rec");
+    ModeRecuperationFichierREC = 1;
+    HandleFicRECUP = sys_open("/var/ftp/HD/rev.rec", O_RDONLY);
+    ASSERT_GT(HandleFicRECUP, 0);
+    EFFACE_TOTAL(0);
+    EXPECT_EQ(HandleFicRECUP, 0);
+    EXPECT_EQ(ModeRecuperationFichierREC, 0);
+    EXPECT_EQ(ReadHostFile(host("/var/ftp/HD/.Trash/rev.rec")), "data");
 }
 
 TEST_F(GestionnaireTest, MarkingAllTwiceUnmarksAndTheParentIsNeverMarked) {
@@ -451,6 +577,41 @@ TEST_F(GestionnaireTest, ReplacingASetupKeepsTheOldFileUntilTheNewOneIsWritten) 
     EXPECT_EQ(reste, std::vector<std::string>{"my_setup.cnf"});
 }
 
+// A real full medium: a 1 MiB tmpfs on the key's folder, in a private mount namespace of a child.
+TEST_F(GestionnaireTest, SetupOverAFileOnANearlyFullKeyKeepsTheOldFile) {
+    fs::create_directories(host("/cle"));
+    const std::string cle = host("/cle");
+    fflush(nullptr);
+    const pid_t p = fork();
+    if (p == 0) {
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+        char carte[64];
+        std::snprintf(carte, sizeof carte, "0 %u 1", static_cast<unsigned>(uid));
+        WriteHostFile("/proc/self/uid_map", carte);
+        WriteHostFile("/proc/self/setgroups", "deny");
+        std::snprintf(carte, sizeof carte, "0 %u 1", static_cast<unsigned>(gid));
+        WriteHostFile("/proc/self/gid_map", carte);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (mount("tmpfs", cle.c_str(), "tmpfs", 0, "size=1m") != 0) _exit(77);
+        const std::string ancien(74600, 'K');
+        if (!WriteHostFile(cle + "/my_setup.cnf", ancien)) _exit(10);
+        // Fill the key until less than a set-up file is left.
+        WriteHostFile(cle + "/filler", std::string((1 << 20) - 74600 - 20000, 'f'));
+        char chemin[64] = "/cle/my_setup.cnf";
+        int code = ECRIRE_CONFIG_SURE(chemin, 0) == cStatusDisquePlein ? 1 : 0;
+        if (ReadHostFile(cle + "/my_setup.cnf") == ancien) code |= 2;
+        if (!fs::exists(cle + "/.~my_setup.cnf")) code |= 4;
+        _exit(code);
+    }
+    int st = 0;
+    waitpid(p, &st, 0);
+    const int r = WIFEXITED(st) ? WEXITSTATUS(st) : 300;
+    if (r == 77) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(r, 1 | 2 | 4);
+}
+
 // ---- Transfers ----
 
 class TransfertTest : public GestionnaireTest {
@@ -557,6 +718,33 @@ TEST_F(TransfertTest, PulledKeyLeavesNoPartialTargetAndTheWorstStatusIsReported)
     EXPECT_EQ(ReadHostFile(host("/cle/a.rec")), "A");
     EXPECT_EQ(ReadHostFile(host("/cle/old.rec")), "kept");
     EXPECT_EQ(fs::file_size(host("/var/ftp/HD/b.rec")), 6000000u);
+}
+
+TEST_F(TransfertTest, ShellLikeNamesAreCopiedAndDeletedWithoutAShell) {
+    Fichier("/var/ftp/HD/$(touch x)/in.txt", "in");
+    Fichier("/var/ftp/HD/a;rm -rf b.txt", "semi");
+    RECUP_NOM_FICHIER();
+    Selectionner("$(touch x)");
+    COPIE_SUR_USB();
+    Derouler();
+    Selectionner("a;rm -rf b.txt");
+    COPIE_SUR_USB();
+    Derouler();
+    EXPECT_EQ(ReadHostFile(host("/cle/$(touch x)/in.txt")), "in");
+    EXPECT_EQ(ReadHostFile(host("/cle/a;rm -rf b.txt")), "semi");
+    Selectionner("a;rm -rf b.txt");
+    EFFACE_TOTAL(0);
+    RECUP_NOM_FICHIER();
+    Selectionner("$(touch x)");
+    EFFACE_TOTAL(0);
+    EXPECT_FALSE(fs::exists(host("/var/ftp/HD/a;rm -rf b.txt")));
+    EXPECT_TRUE(fs::exists(host("/var/ftp/HD/.Trash/$(touch x)/in.txt")));
+    for (const std::string& l : ReadJournal()) {
+        EXPECT_EQ(l.find("touch"), std::string::npos) << l;
+        EXPECT_EQ(l.find("rm -rf"), std::string::npos) << l;
+    }
+    EXPECT_FALSE(fs::exists(host("/x")));
+    EXPECT_FALSE(fs::exists("x"));
 }
 
 // ---- Text viewer and external programs ----

@@ -39,6 +39,8 @@ TEST_F(MediaTest, StoredFolderIsCutBackToItsDeepestExistingAncestor) {
     Dossier(("/var/ftp/HD/" + std::string(26, 'N')).c_str());
     Dossier("/var/ftp/HD/r\xC3\xA9sultats/jour");
     WriteHostFile(host("/var/ftp/HD/fichier"), "x");
+    std::filesystem::create_directory_symlink(host("/etc"), host("/var/ftp/HD/lien"));
+    std::filesystem::create_directory_symlink(host("/var/ftp/HD/a"), host("/var/ftp/HD/a/boucle"));
     const struct {
         const char* name;
         char drive;
@@ -54,6 +56,8 @@ TEST_F(MediaTest, StoredFolderIsCutBackToItsDeepestExistingAncestor) {
          "/" + std::string(26, 'N') + "/"},
         {"8-bit name", 0, "/r\xE9sultats/jour/", "/r\xE9sultats/jour/"},
         {"a file is not a folder", 0, "/fichier/", "/"},
+        {"a link is never followed", 0, "/lien/", "/"},
+        {"a link inside is cut off", 0, "/a/boucle/", "/a/"},
         {"absent medium", 1, "/a/", "/"},
     };
     std::filesystem::remove_all(host("/cle"));

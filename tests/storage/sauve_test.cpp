@@ -261,6 +261,21 @@ TEST_F(SauveTest, RemoteConversionReplacesTheFileAndReportsItsProgress) {
     EXPECT_NE(Remote("CONVERTTEXT ?\n").find("STOP"), std::string::npos);
 }
 
+TEST_F(SauveTest, ReplacingOnAFullMediumKeepsTheOldFileAndLeavesNoTemporaryOne) {
+    ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/save_test.rec"), "old"));
+    AddFaultRule("/var/ftp/HD/.~save_test.rec", FaultOp::Write, ENOSPC, 5000);
+    SAVE_FICHIER(0);
+    ASSERT_NE(Fonc_Return, nullptr);
+    Fonc_Return();
+    Pas();
+    ClearFaultRules();
+    EXPECT_EQ(StatusDerniereSauve, cStatusDisquePlein);
+    EXPECT_EQ(ReadHostFile(host("/var/ftp/HD/save_test.rec")), "old");
+    EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/.~save_test.rec")));
+    EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/.Trash/save_test.rec")));
+    EXPECT_STREQ(NomFichierCourantAvecDrive, "/var/ftp/HD/save_test.rec");
+}
+
 TEST_F(SauveTest, NothingIsWrittenIntoTheTrash) {
     std::snprintf(ConfBase.DirectoryREC, sizeof ConfBase.DirectoryREC, "/Recycled/");
     ASSERT_EQ(sys_mkdir("/var/ftp/HD/Recycled", 0777), 0);

@@ -1,0 +1,164 @@
+// The file manager and the text viewer drawn on a real X server (Xvfb), checked at computed
+// coordinates: the load page's window, rows and selection, the pointer on the list (select,
+// double click into a folder), the scroll bar from a page of entries; the text page's number
+// column and its scroll bar.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "../storage_fixture.h"
+#include "core/boucle.h"
+#include "core/option_vars.h"
+#include "display/chart_links.h"
+#include "storage/dialogues_fichier.h"
+#include "storage/gestionnaire.h"
+#include "storage/liste_fichiers.h"
+#include "storage/poubelle.h"
+#include "storage/visionneuse.h"
+#include "support/assets.h"
+#include "support/xdisplay.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/fenetres.h"
+#include "ui/icones.h"
+#include "ui/message_text.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
+#include "xharness/xcapture.h"
+
+#include <X11/Xlib.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GestionnaireX : public StockageTest {
+ protected:
+    void SetUp() override {
+        StockageTest::SetUp();
+        ASSERT_TRUE(CopyAssetsToRoot(root()));
+        std::string err;
+        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
+        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+        snprintf(FolderPNG, sizeof FolderPNG, "png/");
+        ContexteIHM = {};
+        ContexteGraphique = {};
+        TabMessage = nullptr;
+        SetSyncEnabled(false);
+        INIT_ECRAN();
+        DEFINI_COULEUR();
+        INIT_GLOBAL_UTF_8();
+        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
+        AFFICH_IMAGE_ZONE(&FenetreTotal);
+        fs::create_directories(host("/var/ftp/HD"));
+        std::snprintf(ConfBase.DirectoryCNF, sizeof ConfBase.DirectoryCNF, "/");
+        std::snprintf(M_Corbeille, sizeof M_Corbeille, "/var/ftp/HD/.Trash");
+        Doubleclick = 0;
+    }
+    void TearDown() override {
+        xvfb_.SaveScreenIfFailed();
+        INIT_TABLEAU_DE_FICHIER();
+        FERM_FIC_TEXT();
+        LIBERER_ECRAN();
+        SetSyncEnabled(true);
+        StockageTest::TearDown();
+    }
+    uint32_t Ecran(int x, int y) {
+        XSync(DisplayX11, False);
+        uint32_t rgb = 0xDEADBEEF;
+        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
+        return rgb & 0xFFFFFF;
+    }
+    static bool Proche(uint32_t a, uint32_t b, int tol = 3) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > tol)
+                return false;
+        return true;
+    }
+    void Fichier(const std::string& sys, const std::string& data = "x") {
+        fs::create_directories(fs::path(host(sys.c_str())).parent_path());
+        ASSERT_TRUE(WriteHostFile(host(sys.c_str()), data));
+    }
+    // Middle of a list row, on the right half where folder rows draw nothing.
+    int RangY(int r) const { return FenetreFichierInterne.Y + r * HautCaracFichier + HautCaracFichier / 2; }
+    int VideX() const { return FenetreFichierInterne.X + FenetreFichierInterne.L * 3 / 4; }
+    void Toucher(int r) {
+        PositionSourisX = static_cast<int16_t>(FenetreFichierInterne.X + 100);
+        PositionSourisY = static_cast<int16_t>(RangY(r));
+        SOURIS_FICHIER();
+    }
+
+    static constexpr uint32_t kFond = 0x406080;
+    ScopedXvfb xvfb_;
+};
+
+TEST_F(GestionnaireX, LoadPageRowsSelectionAndFolderByDoubleClick) {
+    fs::create_directories(host("/var/ftp/HD/essais"));
+    fs::create_directories(host("/var/ftp/HD/zz"));
+    Fichier("/var/ftp/HD/a.cnf");
+    Fichier("/var/ftp/HD/b.rec");
+    CHOIX_RECUP_CONFIG();
+    EXPECT_EQ(FenetreFichier.X, 1280 / 4 - 5);
+    EXPECT_EQ(NbFichierAfficherTotal, 24);
+    EXPECT_EQ(NombreFichierTotal, 5);
+    // Row 0 ("..") selected: colours exchanged; row 1 grey; row 2 the list's white.
+    EXPECT_TRUE(Proche(Ecran(VideX(), RangY(0)), 0x000000)) << std::hex << Ecran(VideX(), RangY(0));
+    EXPECT_TRUE(Proche(Ecran(VideX(), RangY(1)), 0xF0F0F0)) << std::hex << Ecran(VideX(), RangY(1));
+    EXPECT_TRUE(Proche(Ecran(VideX(), RangY(2)), 0xFFFFFF)) << std::hex << Ecran(VideX(), RangY(2));
+    // Rows past the table are cleared; no scroll bar under a page of entries.
+    EXPECT_TRUE(Proche(Ecran(VideX(), RangY(12)), 0xFFFFFF));
+    const int xBarre = FenetreFichierInterne.X + FenetreFichierInterne.L + 18;
+    EXPECT_TRUE(Proche(Ecran(xBarre, RangY(10)), 0xE6E6E6)) << std::hex << Ecran(xBarre, RangY(10));
+
+    // A press on row 1 selects it (drawn inverted), a second press with a double click enters it.
+    Toucher(1);
+    EXPECT_TRUE(Proche(Ecran(VideX(), RangY(1)), 0x000000));
+    EXPECT_TRUE(Proche(Ecran(VideX(), RangY(0)), 0xFFFFFF));
+    Doubleclick = 1;
+    Toucher(1);
+    Doubleclick = 0;
+    EXPECT_STREQ(ConfBase.DirectoryCNF, "/essais/");
+    EXPECT_EQ(NombreFichierTotal, 1);
+}
+
+TEST_F(GestionnaireX, ScrollBarFromAPageOfEntries) {
+    for (int i = 0; i < 23; ++i) Fichier("/var/ftp/HD/f" + std::to_string(100 + i) + ".cnf");
+    CHOIX_RECUP_CONFIG();
+    ASSERT_EQ(NombreFichierTotal, 24);
+    const int xBarre = FenetreFichierInterne.X + FenetreFichierInterne.L + 18;
+    EXPECT_FALSE(Proche(Ecran(xBarre, RangY(10)), 0xE6E6E6, 2)) << std::hex << Ecran(xBarre, RangY(10));
+}
+
+TEST_F(GestionnaireX, TextPageNumbersLinesInAWhiteColumnAndScrollsLongFiles) {
+    Fichier("/var/ftp/HD/cinq.txt", "one\r\ntwo\tcol2\tcol3\r\n" + std::string(2000, 'w') + "\r\nfour\r\nfive\r\n");
+    LIRE_FICHIER_TEXTE("/var/ftp/HD/cinq.txt");
+    EXPECT_EQ(ContexteIHM.TypeIHM, cIHM_TEXTE);
+    EXPECT_EQ(NombreDeLigneTXT, 5);
+    const int H = HauteurCarac;  // the page font was put back: recompute from the page
+    (void)H;
+    const tRectangle& in = Fenetre_PAGE_Interne;
+    const int yVide = in.Y + in.H - 40;  // below the five lines
+    EXPECT_TRUE(Proche(Ecran(in.X + 4, yVide), 0xFFFFFF)) << std::hex << Ecran(in.X + 4, yVide);
+    EXPECT_TRUE(Proche(Ecran(in.X + in.L / 2, yVide), 0xFAFAFA)) << std::hex << Ecran(in.X + in.L / 2, yVide);
+    // No scroll bar: the inner window reaches the page's right edge.
+    EXPECT_EQ(in.L, Fenetre_PAGE.L);
+
+    std::string longue;
+    for (int i = 0; i < 200; ++i) longue += "line " + std::to_string(i) + "\n";
+    Fichier("/var/ftp/HD/long.txt", longue);
+    LIRE_FICHIER_TEXTE("/var/ftp/HD/long.txt");
+    EXPECT_LT(Fenetre_PAGE_Interne.L, Fenetre_PAGE.L);
+    const int xBarre = Fenetre_PAGE_Interne.X + Fenetre_PAGE_Interne.L + 4;
+    EXPECT_FALSE(Proche(Ecran(xBarre, Fenetre_PAGE_Interne.Y + Fenetre_PAGE_Interne.H / 2), 0xFAFAFA, 2));
+
+    Fichier("/var/ftp/HD/vide.txt", "");
+    EFFACER_MESSAGES_RETOUR();
+    LIRE_FICHIER_TEXTE("/var/ftp/HD/vide.txt");
+    EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Not possible");
+}
+
+}  // namespace
