@@ -3,12 +3,14 @@
 // key; the harmonic file written beside a recording, one row per text-recording period; and a
 // raw test recording of the fast sample ring. Cells are followed by a tab, lines end in CR LF.
 // The log and the copy run on the main thread; TRANS_FICHIER_HARM runs on the 5 ms tick while
-// the recording is opened and closed by the main thread: FichierHarmEnCours is the hand-over.
+// the recording is opened and closed by the main thread: a mutex keeps the tick's lines off a
+// handle being opened or closed (the tick skips a pass rather than wait).
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <fcntl.h>
 
 #include "acquisition/loop_hooks.h"
@@ -267,31 +269,15 @@ void COPIER_FILE_EPA() {
     DemandeSync.store(1);
 }
 
-void APPEL_FIC_HARMONIQUE() {
-    if (Config.ValidFichierHamonique == 0) return;
-    char nom[1100];
-    std::snprintf(nom, sizeof nom, "%s", NomFichierCourantAvecDrive);
-    // The extension is looked for in the file name only (a folder may hold a dot).
-    char* barre = std::strrchr(nom, '/');
-    char* point = std::strrchr(barre != nullptr ? barre : nom, '.');
-    if (point == nullptr) return;
-    std::snprintf(point, sizeof nom - static_cast<size_t>(point - nom), "_h.txt");
-    CompteurFicHarm = 0;
-    sys_unlink(nom);
-    int fd = 0;
-    if (creatnew_Floppy(nom, 0, &fd) != 0) return;
-    static const char entete[] = "Harm.                          \t";
-    unsigned ecrit = 0;
-    WRITE_FLOPPY(fd, entete, sizeof entete - 1, &ecrit);
-    CALCUL_ENTETE_HARM(fd);
-    HandleHarm = fd;
-    TempsFicHarm = SecondesDeHorloge(DateTR);
-    FichierHarmEnCours.store(1, std::memory_order_release);
-    TRANS_FICHIER_HARM();
-}
+namespace {
 
-void TRANS_FICHIER_HARM() {
-    if (FichierHarmEnCours.load(std::memory_order_acquire) != 1) return;
+// Serialises the harmonic file between the 5 ms tick (its lines) and the main thread (its
+// creation and close): a line is never written into a handle being closed, or reused since.
+std::mutex VerrouHarm;
+
+// One line when the countdown has run out, else one tick of the countdown. Caller holds
+// VerrouHarm.
+void PasHarm() {
     if (CompteurFicHarm > 0) {
         --CompteurFicHarm;
         return;
@@ -310,7 +296,43 @@ void TRANS_FICHIER_HARM() {
     TempsFicHarm += pas > 0 ? pas : 1;
 }
 
+}  // namespace
+
+void APPEL_FIC_HARMONIQUE() {
+    if (Config.ValidFichierHamonique == 0) return;
+    char nom[1100];
+    std::snprintf(nom, sizeof nom, "%s", NomFichierCourantAvecDrive);
+    // The extension is looked for in the file name only (a folder may hold a dot).
+    char* barre = std::strrchr(nom, '/');
+    char* point = std::strrchr(barre != nullptr ? barre : nom, '.');
+    if (point == nullptr) return;
+    std::snprintf(point, sizeof nom - static_cast<size_t>(point - nom), "_h.txt");
+    std::lock_guard<std::mutex> verrou(VerrouHarm);
+    if (FichierHarmEnCours.exchange(0) == 1) CLOSE_FLOPPY(&HandleHarm);   // a file left open
+    CompteurFicHarm = 0;
+    sys_unlink(nom);
+    int fd = 0;
+    if (creatnew_Floppy(nom, 0, &fd) != 0) return;
+    static const char entete[] = "Harm.                          \t";
+    unsigned ecrit = 0;
+    WRITE_FLOPPY(fd, entete, sizeof entete - 1, &ecrit);
+    CALCUL_ENTETE_HARM(fd);
+    HandleHarm = fd;
+    TempsFicHarm = SecondesDeHorloge(DateTR);
+    PasHarm();   // the first line at once
+    FichierHarmEnCours.store(1, std::memory_order_release);
+}
+
+void TRANS_FICHIER_HARM() {
+    if (FichierHarmEnCours.load(std::memory_order_acquire) != 1) return;
+    // The main thread opening or closing the file: this tick waits for the next.
+    std::unique_lock<std::mutex> verrou(VerrouHarm, std::try_to_lock);
+    if (!verrou.owns_lock() || FichierHarmEnCours.load(std::memory_order_relaxed) != 1) return;
+    PasHarm();
+}
+
 void FIN_FIC_HARMONIQUE() {
+    std::lock_guard<std::mutex> verrou(VerrouHarm);
     if (FichierHarmEnCours.exchange(0) != 1) return;
     CLOSE_FLOPPY(&HandleHarm);
 }

@@ -408,7 +408,7 @@ void CALCUL_NOM_PARAM(char* buf, char kc, char, char full) {
         std::snprintf(Mes_Param[k], sizeof Mes_Param[k], "%.13s", nom);
     }
     if (buf != nullptr) {
-        if (full != 0) std::snprintf(buf, 32, "%s", nom);
+        if (full != 0) std::snprintf(buf, 32, "%.31s", nom);
         else std::snprintf(buf, 14, "%.13s", nom);
     }
 }
@@ -442,7 +442,7 @@ void MESSAGE_INS_EPA_SANSUNITE(char* buf, char kc, float value, char format) {
     if (b[0] == '+') b[0] = ' ';
     size_t n = std::strlen(b);
     while (n > 0 && b[n - 1] == ' ') b[--n] = '\0';
-    std::snprintf(buf, 40, "%s", b);
+    std::snprintf(buf, 40, "%.39s", b);
 }
 
 void MESSAGE_INS_EPA(char* buf, char k, float value, char format) {
@@ -492,6 +492,6 @@ void CAL_MESSAGE_INST_EPA(char* buf, char kc) {
     }
     char v[48];
     MESSAGE_INS_EPA_SANSUNITE(v, kc, static_cast<float>(ValInst_EPA[k] * static_cast<double>(Coef_Epa[k])), 0);
-    if (UniteEpa[k][0] != '\0') std::snprintf(buf, 64, "%s:%s %s", nom, v, UNITE_EPA(kc));
-    else std::snprintf(buf, 64, "%s:%s", nom, v);
+    if (UniteEpa[k][0] != '\0') std::snprintf(buf, 64, "%.13s:%.40s %.5s", nom, v, UNITE_EPA(kc));
+    else std::snprintf(buf, 64, "%.13s:%.40s", nom, v);
 }

@@ -1,7 +1,7 @@
 // Power-analysis run-time tables (written by the analysis, read everywhere).
 #include "power/epa_tables.h"
 
-uint16_t Valeur_Epa[NB_PARAM_EPA];
+uint16_t Valeur_Epa[cTailleValeurEpa];
 t_ParamEPA BitValeur[NB_PARAM_EPA];
 char UniteEpa[NB_PARAM_EPA][6];
 float ValMinEpa[NB_PARAM_EPA];

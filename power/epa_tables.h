@@ -15,8 +15,10 @@ constexpr int NB_RESEAU_EPA = 4;
 
 // ---- Per parameter (index 0..60) ----
 
-// Latest code of each parameter (value = code x scale).
-extern uint16_t Valeur_Epa[NB_PARAM_EPA];
+// Latest code of each parameter (value = code x scale). The display takes the table as a sample
+// row in place of TabLecEntree (72 channels and the logic word at 96), so it is as long as one.
+constexpr int cTailleValeurEpa = 128;
+extern uint16_t Valeur_Epa[cTailleValeurEpa];
 // Working descriptors (kind in the low 4 bits: 7 a plain input, 8 the logic word).
 extern t_ParamEPA BitValeur[NB_PARAM_EPA];
 // Unit texts, 6 characters per parameter.

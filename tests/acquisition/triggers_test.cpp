@@ -22,6 +22,7 @@
 #include "display/reticule.h"
 #include "paper/services.h"
 #include "power/epa_tables.h"
+#include "power/epa_calcul.h"
 #include "platform/bus.h"
 #include "platform/clock.h"
 #include "storage/enreg_direct.h"
@@ -559,9 +560,10 @@ TEST_F(triggersTest, PowerAnalysisParameterThresholds) {
   EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 0);
   TabLecEntree[5] = 40000;
   EXPECT_EQ(TEST_TRIG_TOTAL(&t, nullptr), 1);
-  // A computed parameter: 100 codes of 0.5 make 50 in the parameter's unit.
+  // A computed parameter (the RMS of I1): 100 codes of 0.5 make 50 in the parameter's unit.
   BitValeur[2].Mot = 1u;
-  Valeur_Epa[2] = 100;
+  const uint16_t rmsAvant = ValRMSEPA_New[1];
+  ValRMSEPA_New[1] = 100;
   BlocEPACourant.Param[2].Coef_Ep_Mem = 0.5f;
   struct Cas {
     float seuil;
@@ -580,6 +582,7 @@ TEST_F(triggersTest, PowerAnalysisParameterThresholds) {
   BitValeur[2] = avant;
   BlocEPACourant.Param[2].Coef_Ep_Mem = coefAvant;
   Valeur_Epa[2] = valeurAvant;
+  ValRMSEPA_New[1] = rmsAvant;
 }
 
 // The memory stop in power-analysis mode is tested only when the power triggers are offered.

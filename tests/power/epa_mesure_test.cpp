@@ -158,9 +158,13 @@ TEST_F(EpaMesure, StarNetworksAgainstTheAnalyticValues) {
         EXPECT_NEAR(ReactiveTotale(), qt, 0.01 * st);
         EXPECT_NEAR(ApparenteTotale(), st, 0.005 * st);
         EXPECT_NEAR(FactPuissance_FP[3], pt / st, 0.002);
-        if (c.phi[0] == 0) EXPECT_LT(std::fabs(ReactiveTotale()), 0.005 * st);
-        if (c.phi[0] > 0) EXPECT_GT(ReactiveTotale(), 0.0);
-        if (c.phi[0] < 0) EXPECT_LT(ReactiveTotale(), 0.0);
+        if (c.phi[0] == 0) {
+            EXPECT_LT(std::fabs(ReactiveTotale()), 0.005 * st);
+        } else if (c.phi[0] > 0) {
+            EXPECT_GT(ReactiveTotale(), 0.0);   // inductive
+        } else {
+            EXPECT_LT(ReactiveTotale(), 0.0);   // capacitive
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "epa_fixture.h"
+#include "storage/services.h"
 
 namespace {
 
@@ -153,6 +154,20 @@ TEST_F(EpaParametres, Texts) {
     Freq_Epa[0] = 50.0f;
     CAL_MESSAGE_INST_EPA(b, 2);
     EXPECT_STREQ(b, "Freq: 50.000 Hz");
+}
+
+TEST_F(EpaParametres, RecordingBlockKeepsEachCodeStep) {
+    Configurer(2, 0, 0);
+    ASSERT_EQ(Config.C.SavNbParametres, 20);
+    SAUVE_ENTETE();
+    EXPECT_EQ(BlocEPACourant.NombreParametres, 20);
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(BlocEPACourant.Param[k].Coef_Ep_Mem, Coef_Epa[k]) << k;
+        EXPECT_GT(BlocEPACourant.Param[k].Coef_Ep_Mem, 0.0f) << k;
+        EXPECT_STREQ(BlocEPACourant.Param[k].Mes_Param, Mes_Param[k]) << k;
+    }
+    EXPECT_STREQ(BlocEPACourant.Param[0].Mes_Param, "U1rms");
+    EXPECT_STREQ(BlocEPACourant.Param[15].Mes_Param, "P T");
 }
 
 }  // namespace
