@@ -7,8 +7,6 @@
 #include "platform/calllog.h"
 
 int mode_saisie_script = 0;
-char Valid_Option_Math = 0;
-int HauteurMath = 0;
 
 
 void TOUCHE_SUPPR() { NoteCall("TOUCHE_SUPPR"); }
@@ -18,10 +16,3 @@ void MOV_UP() { NoteCall("MOV_UP"); }
 void MOV_DOWN() { NoteCall("MOV_DOWN"); }
 void AFF_SCRIPT_CYCLIQUE() { NoteCall("AFF_SCRIPT_CYCLIQUE"); }
 
-void INIT_MATH() { NoteCall("INIT_MATH"); }
-void VALID_CALCUL_MATH() { NoteCall("VALID_CALCUL_MATH"); }
-void ACTUALISATION_MATH() { NoteCall("ACTUALISATION_MATH"); }
-void ONREACTUALISE_MATH() { NoteCall("ONREACTUALISE_MATH"); }
-void ECR_ZONE_MATH() { NoteCall("ECR_ZONE_MATH"); }
-bool SOURIS_MATH() { NoteCall("SOURIS_MATH"); return false; }
-void SAUVE_MATH_FILE() { NoteCall("SAUVE_MATH_FILE"); }
