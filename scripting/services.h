@@ -66,6 +66,10 @@ void AJOUT_TAB();
 void SAUT_LIGNE();
 void MOV_UP();
 void MOV_DOWN();
+// Backspace and the left and right moves of the script editor.
+void SUPPR_CARAC();
+void MOV_LEFT();
+void MOV_RIGHT();
 // Replaces 'old' by 'new' (quoted channel names) in every script line.
 void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau);
 // Periodic refresh of the script editor page.
