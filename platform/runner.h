@@ -15,6 +15,8 @@ int System(const char* command);
 // runs at once with empty input and what is written is dropped. Close with Pclose.
 FILE* Popen(const char* command, const char* mode);
 int Pclose(FILE* stream);
+// Runs a program from an argument list (null-terminated, no shell); the exit status as System.
+int SystemArgv(const char* const* argv);
 // Runs the command and tells whether its first output line (at most 1023 characters)
 // holds the word; 0 when it cannot start.
 unsigned char RECUP_GREP_System(const char* command, const char* word);

@@ -220,6 +220,10 @@ void RETOUR_COMP_TRACE() {
 // ---- Notices ----
 
 void AFFICHE_VOIES_ERREURS() {
+    // Called on every chart pass: nothing to build while no slot is flagged.
+    bool flagge = false;
+    for (int i = 0; i < 24 && !flagge; ++i) flagge = Script_ErreurCompilation[i].load() == 1;
+    if (!flagge) return;
     std::string texte = std::string(POS_MESS(&M_ErreurCompilation)) + "\n";
     bool une = false;
     for (int i = 0; i < 24; ++i) {

@@ -266,6 +266,7 @@ void Init_Moteur(char mode) {
     e->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 1);
     e->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 1);
     e->SetEngineProperty(asEP_MAX_STACK_SIZE, cPileScript);
+    e->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, cAppelsScript);
     e->SetMessageCallback(asFUNCTION(gestion_erreur), &ModeCompilation, asCALL_CDECL);
     const int r = definition_fonctions(e);
     assert(r >= 0 && "script interface registration");

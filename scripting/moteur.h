@@ -40,6 +40,8 @@ constexpr int64_t cTempsMaxScriptMicros = 50000;
 constexpr uint32_t cTempsMaxScript = 50;
 // Context stack of a slot: runaway recursion ends in a script exception.
 constexpr int cPileScript = 64 * 1024;
+// Nested calls of a slot: the call stack is bounded apart from the data stack.
+constexpr int cAppelsScript = 100;
 
 // Script time: CompteurScript / 5 (milliseconds at the 200 us base period).
 uint32_t timeGetTime();
@@ -57,6 +59,11 @@ extern int SlotCompilation;        // slot being built
 extern bool DiagnosticCompilation; // an error was reported by this build
 // The engines' message callback; mode points at ModeCompilation.
 void gestion_erreur(const asSMessageInfo* msg, void* mode);
+// The engine's English diagnostic in the coded form the translation reads ("6 'x'"), or
+// unchanged when it is not one of the coded kinds.
+std::string CODE_DIAGNOSTIC(const char* texte);
+// Coded diagnostic -> text in the current language (at most 199 characters).
+std::string TRADUCTION_MESSAGE_ERREUR(const char* text);
 
 // ---- Building blocks (exposed for the editor, the store and the tests) ----
 

@@ -66,6 +66,10 @@ void AJOUT_TAB();
 void SAUT_LIGNE();
 void MOV_UP();
 void MOV_DOWN();
+// Backspace and the left and right moves of the script editor.
+void SUPPR_CARAC();
+void MOV_LEFT();
+void MOV_RIGHT();
 // Replaces 'old' by 'new' (quoted channel names) in every script line.
 void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau);
 // Periodic refresh of the script editor page.
@@ -98,11 +102,3 @@ void ECR_ZONE_MATH();
 bool SOURIS_MATH();
 // Appends the measurement log line at the end of an acquisition.
 void SAUVE_MATH_FILE();
-
-// ---- Channel renaming ----
-
-// Replaces the channel name old by nouveau in every script (names without blanks).
-void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau);
-// The two names of the last rename (kept for checks).
-extern char DernierRenommageAncien[32];
-extern char DernierRenommageNouveau[32];

@@ -1,6 +1,7 @@
 // Set-up import and export: a .cnf written by the store reads back byte for byte; files that
 // hold no usable image are refused with nothing changed; short files never feed unread
 // buffer into the scripts.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -50,7 +51,10 @@ TEST_F(ImportTest, ExportedFileImportsBackAndMarksTheNameValidUntilTheNextChange
     ASSERT_EQ(RECUP_CONF_EXTERNE("/var/ftp/HD/demo.cnf"), 0);
     EXPECT_EQ(Octets(&Config, sizeof Config),
               std::vector<uint8_t>(exporte.begin(), exporte.begin() + 17000));
-    EXPECT_EQ(Octets(Script, sizeof Script), std::vector<uint8_t>(exporte.begin() + 17000, exporte.end()));
+    // The scripts come back with every line cut at 199 characters.
+    std::vector<uint8_t> scriptsAttendus(exporte.begin() + 17000, exporte.end());
+    for (size_t k = 199; k < scriptsAttendus.size(); k += 200) scriptsAttendus[k] = 0;
+    EXPECT_EQ(Octets(Script, sizeof Script), scriptsAttendus);
     EXPECT_STREQ(ConfBase.NomConfigCourante, "demo");
     EXPECT_EQ(ConfBase.TypeDisque, 1);
     EXPECT_EQ(CallCount("SAUVEGARDE_SCRIPT"), 1);
@@ -144,8 +148,16 @@ TEST_F(ImportTest, ScriptsAreTakenOnlyWhenFlaggedAndPresent) {
         ASSERT_EQ(RECUP_CONF_EXTERNE("/var/ftp/HD/setup.cnf"), 0) << c.quoi;
         EXPECT_EQ(Config.CouleurVoie[1], 0x00123456) << c.quoi;
         EXPECT_EQ(Config.FinConfig, 0x66) << c.quoi;
-        const uint8_t attendu = c.scriptsDuFichier ? 'n' : 'k';
-        EXPECT_EQ(Octets(Script, sizeof Script), std::vector<uint8_t>(sizeof Script, attendu)) << c.quoi;
+        const std::vector<uint8_t> scripts = Octets(Script, sizeof Script);
+        if (c.scriptsDuFichier) {
+            // Taken from the file, every line cut at 199 characters.
+            for (size_t k = 0; k < scripts.size(); ++k)
+                ASSERT_EQ(scripts[k], k % 200 == 199 ? 0 : 'n') << c.quoi << " byte " << k;
+        } else {
+            // The set-up's older formula channels became the scripts: nothing of the old ones is left.
+            EXPECT_EQ(std::count(scripts.begin(), scripts.end(), 'k'), 0) << c.quoi;
+            EXPECT_STREQ(Script[0][0], "function=0;") << c.quoi;
+        }
         // Either way every engine is stopped and the scripts restarted once.
         EXPECT_EQ(CallCount("quit_moteur_script"), 24) << c.quoi;
         EXPECT_EQ(CallCount("LANCEMENT_TOUS_SCRIPTS"), 1) << c.quoi;

@@ -220,6 +220,8 @@ TEST_F(FenetreEntreeTest, ClampsOfSteppedAndTypedValues) {
 
 TEST_F(FenetreEntreeTest, NameEntryKeepsTwentySixCharactersAndRenamesInScripts) {
   ECRIRE_CHAMP_TEXTE(Config.NomVoie[0], sizeof Config.NomVoie[0], "Old name");
+  std::memset(Script[3][2], 0, sizeof Script[3][2]);
+  std::snprintf(Script[3][2], sizeof Script[3][2], "%s", "y = 'Oldname' * 2;");
   MODIF_NOMFENETRE_ENTREE_NEW();
   EXPECT_EQ(LongBufferNom, 26);
   EXPECT_EQ(std::string(BufferNom, 8), "Old name");
@@ -232,8 +234,7 @@ TEST_F(FenetreEntreeTest, NameEntryKeepsTwentySixCharactersAndRenamesInScripts) 
   std::memcpy(attendu, "Moteur 1", 8);
   attendu[26] = 0;
   EXPECT_EQ(std::memcmp(Config.NomVoie[0], attendu, 27), 0);
-  EXPECT_EQ(std::string(DernierRenommageAncien), "Oldname");
-  EXPECT_EQ(std::string(DernierRenommageNouveau), "Moteur1");
+  EXPECT_STREQ(Script[3][2], "y = 'Moteur1' * 2;");
   EXPECT_EQ(CallCount("SAUVEGARDE_SCRIPT"), 1);
   // Thirty characters typed: twenty-six kept.
   MODIF_NOMFENETRE_ENTREE_NEW();

@@ -1,0 +1,445 @@
+// Measurement window over the time chart: a floating window the user drags, or a strip of cells
+// under the status line; its settings form; and the CSV log appended after each memory
+// acquisition. Main thread.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/date_heure.h"
+#include "core/format_valeur.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/couleurs_voie.h"
+#include "display/graph_links.h"
+#include "paper/nom_voie.h"
+#include "platform/calllog.h"
+#include "platform/runner.h"
+#include "platform/sysio.h"
+#include "scripting/fenetre_math.h"
+#include "scripting/mesures.h"
+#include "scripting/services.h"
+#include "settings/services.h"
+#include "storage/liste_links.h"
+#include "storage/services.h"
+#include "ui/boites.h"
+#include "ui/couleurs.h"
+#include "ui/liste_radio.h"
+#include "core/boucle.h"
+#include "core/threads.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/display_links.h"
+#include "ui/icones.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/primitives.h"
+#include "ui/sound.h"
+#include "ui/texte.h"
+#include "ui/touche.h"
+#include "ui/zones.h"
+
+char Valid_Option_Math = 0;
+int HauteurMath = 0;
+int LargeurMath = 0;
+char SauveMessMath[6][20];
+char ParamFct_MathIHM = 0;
+bool DeplacementMath = false;
+int DernierXMath = -1, DernierYMath = -1;
+bool FormMathOuvert = false;
+
+namespace {
+
+std::string SansBlancsFin(const char* s) {
+    std::string r = s;
+    while (!r.empty() && (r.back() == ' ' || r.back() == '\0')) r.pop_back();
+    return r;
+}
+std::string SansBlancsDebut(const char* s) {
+    while (*s == ' ') ++s;
+    return s;
+}
+
+std::string NomVoie(int ch) {
+    char t[64];
+    TR_NOM_VOIE(t, static_cast<uint8_t>(ch));
+    return SansBlancsFin(t);
+}
+
+// Height and width of the current font's characters.
+int Hauteur() { return HauteurCarac; }
+
+int NbLignes() { return std::clamp<int>(Valid_Option_Math, 0, 6); }
+
+void GarderDansGraphe(tRectangle& r) {
+    const tRectangle& g = FenetreScroll;
+    if (r.X + r.L > g.X + g.L) r.X = static_cast<short>(g.X + g.L - r.L);
+    if (r.Y + r.H > g.Y + g.H) r.Y = static_cast<short>(g.Y + g.H - r.H);
+    if (r.X < g.X) r.X = g.X;
+    if (r.Y < g.Y) r.Y = g.Y;
+}
+
+// The unit text a value without result is sized with.
+std::string UniteVoie(int ch) {
+    char u[cLongTexteValeur] = "";
+    CALCUL_UNIT_VOIE(u, static_cast<char>(ch));
+    return u;
+}
+
+}  // namespace
+
+void INIT_MATH() {
+    LargeurMath = cDebToucheMenu / 6;
+    HauteurMath = XIconeCaramath.H > 0 ? XIconeCaramath.H : 2 * HauteurCarac;
+    VALID_CALCUL_MATH();
+}
+
+void VALID_CALCUL_MATH() {
+    Config.Nombre_Calcul = static_cast<char>(std::clamp<int>(Config.Nombre_Calcul, 1, 6));
+    Valid_Option_Math = Config.Valid_Calcul_Math != 0 && Config.ModeVisuLCD == 0 ? Config.Nombre_Calcul : 0;
+}
+
+std::string LIGNE_MATH(int p, bool pourLaTaille) {
+    char label[16], fname[24], valeur[20];
+    CALCUL_PARA(label, fname, valeur, static_cast<char>(p));
+    const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
+    std::string v = valeur;
+    if (pourLaTaille && !v.empty() && v[0] == '-') v = "1.2345 " + UniteVoie(ch);
+    return NomVoie(ch) + "[" + fname + "]" + v + " ";
+}
+
+void ACTUALISATION_MATH() {
+    if (Config.Valid_Epa_1000 == 1) {
+        RectMath.H = 0;
+        return;
+    }
+    const int n = NbLignes();
+    CHANGE_CAIRO(cCairo_ZONE_FENETRE);
+    TexteSansFond = 1;
+    if (ConfBase.FenetreMathInterne == 1) {
+        CHANGE_POLICE(std::clamp<int>(ConfBase.FenetreMath.Font, 10, 30));
+        const int H = Hauteur();
+        int largeur = 0;
+        for (int p = 0; p < n; ++p) {
+            CALCUL_MATH(static_cast<char>(p));
+            largeur = std::max(largeur, LongMessX(LIGNE_MATH(p, true).c_str()));
+        }
+        RectMath.L = static_cast<short>(largeur + 4);
+        RectMath.H = static_cast<short>(n * H + 4);
+        const uint32_t alpha = ConfBase.FenetreMath.Opaque ? 0xFF000000u : 0x80000000u;
+        RectMath.Couleur = (static_cast<uint32_t>(Config.CoulFondLCD) & 0x00FFFFFFu) | alpha;
+        RectMath.CouleurLigne = (static_cast<uint32_t>(Config.CoulReticule) & 0x00FFFFFFu) | alpha;
+        RectMath.X = ConfBase.FenetreMath.X;
+        RectMath.Y = ConfBase.FenetreMath.Y;
+        GarderDansGraphe(RectMath);
+        AFF_RECTANGLE(RectMath);
+        for (int p = 0; p < n; ++p) {
+            CALCUL_MATH(static_cast<char>(p));
+            const std::string ligne = LIGNE_MATH(p, false);
+            CoulCar = VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96);
+            CurseurX = static_cast<short>(RectMath.X + 2);
+            CurseurY = static_cast<short>(RectMath.Y + 2 + p * H);
+            ECR_TEXTE(ligne.c_str());
+        }
+        if (DeplacementMath || FormMathOuvert) {
+            // The drag handle (top-left 32 x 32) and the tool box.
+            const tRectangle poignee{RectMath.X, RectMath.Y, 32, 32, 0, 0x80FFFFFFu, RectMath.CouleurLigne};
+            AFF_RECTANGLE(poignee);
+            CurseurX = static_cast<short>(RectMath.X + RectMath.L - 32);
+            CurseurY = RectMath.Y;
+            AFF_PNG(&PNG_boiteaoutil);
+        } else {
+            AFF_BORD_INTERNE();
+        }
+    } else {
+        CHANGE_POLICE(cPoliceNormale);
+        RectMath = tRectangle{0, FinStatusY, cDebToucheMenu, static_cast<short>(HauteurMath), 0,
+                              static_cast<uint32_t>(Config.CoulFondLCD) | 0xFF000000u, 0};
+        AFF_RECTANGLE(RectMath);
+        for (int p = 0; p < n; ++p) {
+            CurseurX = static_cast<short>(p * LargeurMath);
+            CurseurY = RectMath.Y;
+            AFF_PNG_ZOOM(&XIconeCaramath, LargeurMath, HauteurMath, 1);
+            CALCUL_MATH(static_cast<char>(p));
+            AFF_PARA(static_cast<char>(p));
+        }
+    }
+    TexteSansFond = 0;
+}
+
+void AFF_PARA(char p) {
+    char label[16], fname[24], valeur[20];
+    CALCUL_PARA(label, fname, valeur, p);
+    const int x = p * LargeurMath;
+    const int y = RectMath.Y;
+    CoulCar = VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[static_cast<int>(p)].N_Voie) % 96);
+    CurseurX = static_cast<short>(x + 20);
+    CurseurY = static_cast<short>(y + 20);
+    ECR_TEXTE(label);
+    // The function name is cut until it fits the cell.
+    std::string nom = fname;
+    while (!nom.empty() && LongMessX(nom.c_str()) > LargeurMath - 80) nom.pop_back();
+    CurseurX = static_cast<short>(x + 60);
+    CurseurY = static_cast<short>(y + 7);
+    ECR_TEXTE(nom.c_str());
+    CurseurX = static_cast<short>(x + 60);
+    CurseurY = static_cast<short>(y + 7 + HauteurCarac);
+    ECR_TEXTE(valeur);
+}
+
+void ECR_ZONE_MATH() {
+    NoteCall("ECR_ZONE_MATH");   // noted for the checks of the screen overlays
+    if (Valid_Option_Math == 0 || ContexteIHM.TypeIHM != cIHMGraphique) return;
+    COPY_ZONE_GRAPHIQUE(RectMath, cCairo_ZONE_FENETRE, cCairo_ZONE_GRAPHIQUE);
+}
+
+void ONREACTUALISE_MATH() {
+    DeplacementMath = false;
+    ACTUALISATION_MATH();
+    COPY_ZONE_GRAPHIQUE(RectMath, cCairo_ZONE_FENETRE, cCairo_ZONE_GRAPHIQUE);
+    AFF_ZONE_LCD(FenetreScroll);
+}
+
+void APPEL_FENETRE_MATH_DEPLACE() {
+    const int x = PositionSourisX, y = PositionSourisY;
+    // A move along one axis only leaves the window where it is.
+    if (x == DernierXMath || y == DernierYMath) return;
+    DernierXMath = x;
+    DernierYMath = y;
+    DeplacementMath = true;
+    tRectangle r = RectMath;
+    r.X = static_cast<short>(x - 16);
+    r.Y = static_cast<short>(y - 16);
+    GarderDansGraphe(r);
+    ConfBase.FenetreMath.X = r.X;
+    ConfBase.FenetreMath.Y = r.Y;
+    ACTUALISATION_MATH();
+    COPY_ZONE_GRAPHIQUE(RectMath, cCairo_ZONE_FENETRE, cCairo_ZONE_GRAPHIQUE);
+    AFF_ZONE_LCD(FenetreScroll);
+}
+
+bool SOURIS_MATH() {
+    if (Valid_Option_Math == 0 || ModeAide != 0 || Config.ModeVisuLCD != 0) return false;
+    if (!TESTER_SOURIS_DANS_RECTANGLE(RectMath)) return false;
+    if (PositionSourisX < RectMath.X + 32 && PositionSourisY < RectMath.Y + 32) {
+        DernierXMath = PositionSourisX;
+        DernierYMath = PositionSourisY;
+        DeplacementMath = true;
+        Touchescrolling = 1;
+        AppelScrolling = APPEL_FENETRE_MATH_DEPLACE;
+        LancerFinScrolling = ONREACTUALISE_MATH;
+        return true;
+    }
+    FORM_MATH();
+    return true;
+}
+
+// ---- Log file ----
+
+std::string MESS_FILE_MATH() {
+    return std::string(RepertoireBase[0]) + "/" + SansBlancsFin(NomFileMath) + ".csv";
+}
+
+namespace {
+
+// The number of a trimmed value text: cut at the first blank found from its fourth character on.
+std::string Nombre(const std::string& v) {
+    if (v.size() <= 2) return v.empty() ? "0" : v;
+    const size_t b = v.find(' ', 3);
+    return b == std::string::npos ? v : v.substr(0, b);
+}
+std::string Unite(const std::string& v) {
+    if (v.size() <= 2) return "";
+    const size_t b = v.find(' ', 3);
+    return b == std::string::npos ? "" : SansBlancsDebut(v.c_str() + b);
+}
+
+}  // namespace
+
+void SAUVE_MATH_FILE() {
+    if (ConfBase.Sauve_FILE_MATH == 0 || Valid_Option_Math == 0) return;
+    const std::string chemin = MESS_FILE_MATH();
+    const int n = NbLignes();
+    std::string valeurs[6];
+    for (int p = 0; p < n; ++p) {
+        valeurs[p] = SansBlancsFin(SansBlancsDebut(MessMath[p]).c_str());
+        std::snprintf(SauveMessMath[p], sizeof SauveMessMath[p], "%s", valeurs[p].c_str());
+    }
+    struct stat st;
+    const bool existe = sys_stat(chemin.c_str(), &st) == 0;
+    FILE* f = sys_fopen(chemin.c_str(), existe ? "a" : "w");
+    if (f == nullptr) return;
+    if (!existe) {
+        std::string entete = "date;";
+        for (int p = 0; p < n; ++p) {
+            char label[16], fname[24], valeur[20];
+            CALCUL_PARA(label, fname, valeur, static_cast<char>(p));
+            entete += SansBlancsFin(label);
+            const std::string u = Unite(valeurs[p]);
+            if (valeurs[p].size() > 2) entete += "(" + u + ")";
+            entete += ";";
+        }
+        std::fprintf(f, "%s\n", entete.c_str());
+    }
+    std::string ligne = std::string(datebuf) + " " + timebuf + ";";
+    for (int p = 0; p < n; ++p) ligne += Nombre(valeurs[p]) + ";";
+    std::fprintf(f, "%s\n", ligne.c_str());
+    sys_fclose(f);
+}
+
+void RESET_FILE_MATH() {
+    TypeSon.store(6);
+    sys_unlink(MESS_FILE_MATH().c_str());
+}
+
+void SEE_FILE_MATH() {
+    const std::string chemin = MESS_FILE_MATH();
+    const char* mots[] = {"kdialog", "--textbox", chemin.c_str(), "--geometry", "1280x800+0+0", nullptr};
+    EditionEnCours = 1;
+    SystemArgv(mots);
+    EditionEnCours = 0;
+}
+
+// ---- Settings form ----
+
+namespace {
+
+tRectangle RectFormMath;
+
+void FERMER_FORM_MATH() {
+    FormMathOuvert = false;
+    ACTUALISATION_MATH();
+    FIN_FORM_GLOBAL();
+}
+
+void LISTE_FONCTIONS_MATH() {
+    INIT_CONTROLE_RADIO();
+    const int p = ParamFct_MathIHM - 1;
+    NombreRadio = 19;
+    std::snprintf(Mess_Radio, cLongItemRadio, "%s", POS_MESS(&M_Annuler));
+    for (int f = 0; f < 18; ++f)
+        std::snprintf(Mess_Radio + (f + 1) * cLongItemRadio, cLongItemRadio, "%s", POS_MESS_C(&M_FoncFct_MathMenu, f));
+    PositionRadio = p >= 0 && p < 6 ? std::min<int>(Config.Param_Math[p].Fct_Math, 17) + 1 : 0;
+    ProcFINIHM = M_RETOUR_FCT_MATH;
+    AJOUTER_CONTROLE_RADIO();
+}
+
+}  // namespace
+
+void PAS_NOMBRE_CALCUL(int pas) {
+    Config.Nombre_Calcul = static_cast<char>(std::clamp<int>(Config.Nombre_Calcul + pas, 1, 6));
+    VALID_CALCUL_MATH();
+}
+
+void PAS_POLICE_MATH(int pas) {
+    ConfBase.FenetreMath.Font = static_cast<uint8_t>(std::clamp<int>(ConfBase.FenetreMath.Font + pas, 10, 30));
+}
+
+void MOD_VALIDITE_MATH() {
+    PAS_NOMBRE_CALCUL(ControleCourant != nullptr && ControleCourant->ValeurMax < 0 ? -1 : 1);
+    REAFFICHAGE_TOTAL_FORM_MATH();
+}
+
+void MOD_CHOIX_POLICE_MATH() {
+    PAS_POLICE_MATH(ControleCourant != nullptr && ControleCourant->ValeurMax < 0 ? -1 : 1);
+    REAFFICHAGE_TOTAL_FORM_MATH();
+}
+
+void CHANGE_MATH_OPACITE() {
+    ConfBase.FenetreMath.Opaque = ConfBase.FenetreMath.Opaque ? 0 : 1;
+    REAFFICHAGE_TOTAL_FORM_MATH();
+}
+
+// Channel button of a line: the list of the displayed channels.
+void MOD_ENTREE_CALCUL() {
+    ParamFct_MathIHM = ControleCourant != nullptr ? ControleCourant->ValeurMax : 0;
+    const int p = ParamFct_MathIHM - 1;
+    if (p < 0 || p >= 6) return;
+    ProcFINIHM = M_VOID_FCT_MATH_RETOUR;
+    CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(Config.Param_Math[p].N_Voie));
+}
+
+void M_VOID_FCT_MATH_RETOUR() {
+    const int p = ParamFct_MathIHM - 1;
+    if (p >= 0 && p < 6 && PositionRadio > 0 && Entree_Courante >= 0) Config.Param_Math[p].N_Voie = Entree_Courante;
+    REAFFICHAGE_TOTAL_FORM_MATH();
+}
+
+// Function button of a line: "Annuler" and the 18 functions.
+void MOD_PARAM_CALCUL() {
+    ParamFct_MathIHM = ControleCourant != nullptr ? ControleCourant->ValeurMax : 0;
+    LISTE_FONCTIONS_MATH();
+}
+
+void M_RETOUR_FCT_MATH() {
+    const int p = ParamFct_MathIHM - 1;
+    if (p >= 0 && p < 6 && PositionRadio >= 1 && PositionRadio <= 18)
+        Config.Param_Math[p].Fct_Math = static_cast<char>(PositionRadio - 1);
+    REAFFICHAGE_TOTAL_FORM_MATH();
+}
+
+void REAFFICHAGE_TOTAL_FORM_MATH() {
+    FORM_MATH();
+    FORM_MATH();
+}
+
+void FORM_MATH() {
+    FormMathOuvert = true;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
+    CHANGE_POLICE(cPoliceNormale);
+    INIT_CONTROLE_IHM(&TAB_CONTROLE);
+    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+    ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    const int H = HauteurCarac;
+    RectFormMath = tRectangle{ConfBase.FormAppelMath.X, ConfBase.FormAppelMath.Y, static_cast<short>(24 * H),
+                              static_cast<short>(28 * H), static_cast<short>(H / 3), COULEUR_FOND_FENETRE_RADIO(),
+                              COULEUR_TEXTE_FENETRE_RADIO()};
+    GarderDansGraphe(RectFormMath);
+    AFF_RECTANGLE(RectFormMath);
+    const tRectangle& f = RectFormMath;
+    int y = f.Y + H / 2;
+    TexteSansFond = 1;
+    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
+    auto ajoutPas = [&](int x, void (*action)()) {
+        AJOUT_BUTTON(x, y, 2 * H, 3 * H / 2, "-", action);
+        CONTROLE_COURANT()->ValeurMax = -1;
+        AJOUT_BUTTON(x + 5 * H, y, 2 * H, 3 * H / 2, "+", action);
+        CONTROLE_COURANT()->ValeurMax = 1;
+    };
+    if (ConfBase.FenetreMathInterne == 1) {
+        static char opaque;
+        opaque = static_cast<char>(ConfBase.FenetreMath.Opaque);
+        AJOUT_CHECKBOX(f.X + H, y, &opaque, 1, nullptr, POS_MESS(&M_Opacite), CHANGE_MATH_OPACITE);
+        y += 2 * H;
+        char t[32];
+        std::snprintf(t, sizeof t, "%s%d", POS_MESS(&M_PoliceMath), ConfBase.FenetreMath.Font);
+        CurseurX = static_cast<short>(f.X + H);
+        CurseurY = static_cast<short>(y);
+        ECR_TEXTE(t);
+        ajoutPas(f.X + 12 * H, MOD_CHOIX_POLICE_MATH);
+        y += 2 * H;
+    }
+    char t[64];
+    std::snprintf(t, sizeof t, "%s%d", POS_MESS(&M_CalculsMath), Config.Nombre_Calcul);
+    CurseurX = static_cast<short>(f.X + H);
+    CurseurY = static_cast<short>(y);
+    ECR_TEXTE(t);
+    ajoutPas(f.X + 14 * H, MOD_VALIDITE_MATH);
+    y += 2 * H;
+    for (int p = 0; p < Config.Nombre_Calcul && p < 6; ++p) {
+        const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
+        AJOUT_BUTTON(f.X + H, y, 14 * H / 2, 3 * H / 2, NomVoie(ch).c_str(), MOD_ENTREE_CALCUL);
+        CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);
+        AJOUT_BUTTON(f.X + 9 * H, y, 14 * H, 3 * H / 2,
+                     POS_MESS_C(&M_FoncFct_MathMenu, std::min<int>(Config.Param_Math[p].Fct_Math, 17)),
+                     MOD_PARAM_CALCUL);
+        CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);
+        y += 2 * H;
+    }
+    AJOUT_BUTTON(f.X + f.L - 6 * H, f.Y + f.H - 2 * H, 5 * H, 3 * H / 2, POS_MESS(&M_Retour), FERMER_FORM_MATH);
+    TexteSansFond = 0;
+    AFF_TOUS_CONTROLES(&TAB_CONTROLE);
+    AFF_ZONE_LCD(f);
+}
