@@ -11,8 +11,6 @@ char ArretAffNumeroDiri = 0;
 void TRANSFERT_SI_TABNOMFICHIER() { NoteCall("TRANSFERT_SI_TABNOMFICHIER"); }
 bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
-void INIT_MARQ_VEZEZIVO() { NoteCall("INIT_MARQ_VEZEZIVO"); }
 // The head tick calls these: they note no call.
-void MARQUEUR_VEZEZIVO() {}
 void MARQUEUR_DIRI() {}
 void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }

@@ -14,6 +14,7 @@ int sys_open(const char* path, int flags, mode_t mode = 0644);
 FILE* sys_fopen(const char* path, const char* mode);
 int sys_fclose(FILE* stream);   // closes a sys_fopen stream (forgets its descriptor)
 int sys_stat(const char* path, struct stat* st);
+int sys_lstat(const char* path, struct stat* st);   // a symbolic link itself
 int sys_access(const char* path, int mode);
 int sys_unlink(const char* path);
 int sys_mkdir(const char* path, mode_t mode = 0755);

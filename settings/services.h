@@ -137,3 +137,6 @@ uint8_t NOMBRE_FICTIVE_POSSIBLE();
 void AJOUT_TOUCHE_VOIE_EXTERNE();
 // Periodic hook of the external channels page; the page has nothing to refresh.
 void CYC_EXT_MENU();
+// Applies a new logic-track height or position (the remote logic-track commands call it after
+// writing Config.HautVoieLogique / Config.PositionLogique).
+void MOD_HAUTEURLOG();
