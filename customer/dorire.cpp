@@ -23,7 +23,6 @@
 #include "customer/services.h"
 #include "paper/tracer_liens.h"
 #include "platform/clock.h"
-#include "platform/root.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
 #include "ui/fenetres.h"
@@ -84,7 +83,7 @@ void Parcourir(const std::string& dossier, Candidat* meilleur, bool* trouve, int
         if (nom == "." || nom == "..") continue;
         const std::string chemin = dossier + "/" + nom;
         struct stat st;
-        if (lstat(HostPath(chemin).c_str(), &st) != 0) continue;
+        if (sys_lstat(chemin.c_str(), &st) != 0) continue;   // links are not followed
         if (S_ISDIR(st.st_mode)) {
             Parcourir(chemin, meilleur, trouve, profondeur + 1);
         } else if (S_ISREG(st.st_mode) && EstEnregistrement(nom)) {

@@ -22,6 +22,3 @@ void CALCUL_MESS_LOG(char* text, uint8_t, uint8_t, char, char) {
 void AFF_BORNE_HAUT_SUP_DIRI() { NoteCall("AFF_BORNE_HAUT_SUP_DIRI"); }
 void STATUS_DIRI() { NoteCall("STATUS_DIRI"); }
 
-void INIT_VEZEZIVO() { NoteCall("INIT_VEZEZIVO"); }
-void LOGIQUE_VEZEZIVO() { NoteCall("LOGIQUE_VEZEZIVO"); }
-void TEST_VEZEZIVO(int) { NoteCall("TEST_VEZEZIVO"); }

@@ -10,8 +10,6 @@ char ArretAffNumeroDiri = 0;
 
 bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
-void INIT_MARQ_VEZEZIVO() { NoteCall("INIT_MARQ_VEZEZIVO"); }
 // The head tick calls these: they note no call.
-void MARQUEUR_VEZEZIVO() {}
 void MARQUEUR_DIRI() {}
 void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }

@@ -172,8 +172,8 @@ int sys_fclose(FILE* f) {
 }
 
 int sys_stat(const char* path, struct stat* st) { return stat(HostPath(path).c_str(), st); }
-
 int sys_lstat(const char* path, struct stat* st) { return lstat(HostPath(path).c_str(), st); }
+
 
 int sys_access(const char* path, int mode) { return access(HostPath(path).c_str(), mode); }
 

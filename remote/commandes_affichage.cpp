@@ -23,6 +23,7 @@
 #include "display/tabcyc.h"
 #include "paper/services.h"
 #include "remote/commandes.h"
+#include "customer/vodor.h"
 #include "remote/remote_standins.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"

@@ -18,10 +18,7 @@ void CommandeNonDisponible() {
 
 void EMIS_REP_HARDcopy() { CommandeNonDisponible(); }
 void ENVOIE_HARDcopy() { CommandeNonDisponible(); }
-void MOD_EPAI() { CommandeNonDisponible(); }
-void RECEP_AR() { CommandeNonDisponible(); }
 void RECEP_BANC() { CommandeNonDisponible(); }
-void RECEP_CO() { CommandeNonDisponible(); }
 void RECEP_ENRMEMOIRE() { CommandeNonDisponible(); }
 void RECEP_ENRPAPIER() { CommandeNonDisponible(); }
 void RECEP_FREEZE() { CommandeNonDisponible(); }
@@ -30,13 +27,6 @@ void RECEP_LINE() { CommandeNonDisponible(); }
 void RECEP_MARQ() { CommandeNonDisponible(); }
 void RECEP_NAMEFILE() { CommandeNonDisponible(); }
 void RECEP_NOMLOG() { CommandeNonDisponible(); }
-void RECEP_PARMEMENT() { CommandeNonDisponible(); }
-void RECEP_PCOU() { CommandeNonDisponible(); }
-void RECEP_PLAR() { CommandeNonDisponible(); }
 void RECEP_POSLOG() { CommandeNonDisponible(); }
-void RECEP_PTEX() { CommandeNonDisponible(); }
-void RECEP_PTOR() { CommandeNonDisponible(); }
 void RECEP_TEXT() { CommandeNonDisponible(); }
-void RECEP_TX() { CommandeNonDisponible(); }
 void RECEP_TXTMar() { CommandeNonDisponible(); }
-void RECEP_WS() { CommandeNonDisponible(); }

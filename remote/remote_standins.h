@@ -57,8 +57,6 @@ uint8_t VALID_RELEASE_PRG(char mode);
 
 // ---- Channel settings, logic inputs and function scripts ----
 
-// Saves the per-channel settings of Entree_Courante after a channel change.
-void SAUVE_CONFIG_ENTREE();
 // The state of the logic inputs as '0'/'1' characters, input 1 first, NUL-terminated (text: at
 // least 33 bytes).
 void CAL_MESS_LOGIQUE(char* text);
@@ -73,7 +71,5 @@ void APPEL_CARTOUCHE();
 void MOD_VITESSE_LOG(int code);
 // Reloads the base speed when idle.
 void VITBASE_CHARG();
-// Vodor mode: the two reference lines of a channel on the paper (width 1..8 dots).
-void CHANGE_VODOR(char channel, float low, float high, char width, char valid);
 // Result texts of the cursor measurements, one per line.
 extern char MessMath[6][20];

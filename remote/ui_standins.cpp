@@ -33,11 +33,6 @@ STANDIN void T_ETAL() { NoteCall("T_ETAL"); }
 STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN void CONVERT_FONCTION_F(char) { NoteCall("CONVERT_FONCTION_F"); }
-// The per-channel fields are saved with the rest of the set-up.
-STANDIN void SAUVE_CONFIG_ENTREE() {
-    NoteCall("SAUVE_CONFIG_ENTREE");
-    SAUVE_GLOBAL();
-}
 STANDIN char MessMath[6][20] = {};
 STANDIN void APPEL_CARTOUCHE() { NoteCall("APPEL_CARTOUCHE"); }
 // The speed is recorded in the set-up in paper mode, as the paper page would.
@@ -47,7 +42,6 @@ STANDIN void MOD_VITESSE_LOG(int code) {
     SAUVE_GLOBAL();
 }
 STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
-STANDIN void CHANGE_VODOR(char, float, float, char, char) { NoteCall("CHANGE_VODOR"); }
 // One character per logic line from the logic word of the input table, line 1 first.
 STANDIN void CAL_MESS_LOGIQUE(char* text) {
     NoteCall("CAL_MESS_LOGIQUE");

@@ -159,3 +159,6 @@ void APPEL_CHG_UNITE_ENTREE();
 void APPEL_CHG_COEFA();
 void APPEL_CHG_COEFB();
 void FENETRE_CAPTEUR();
+// Applies a new logic-track height or position (the remote logic-track commands call it after
+// writing Config.HautVoieLogique / Config.PositionLogique).
+void MOD_HAUTEURLOG();

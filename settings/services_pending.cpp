@@ -147,3 +147,5 @@ PENDING void AFFICHE_FORM_GLOBAL() { NoteCall("AFFICHE_FORM_GLOBAL"); }
 PENDING tFenetreIHMPosition* FormCourante = nullptr;
 PENDING void (*This_Form)() = nullptr;
 PENDING void ZOOM_EPA_MIN_MAX_BASE(char) { NoteCall("ZOOM_EPA_MIN_MAX_BASE"); }
+
+PENDING void MOD_HAUTEURLOG() { NoteCall("MOD_HAUTEURLOG"); }

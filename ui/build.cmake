@@ -38,6 +38,7 @@ add_custom_command(
   COMMAND ${VKR_GEN_ENV} $<TARGET_FILE:gen_icons>
           ${VKR_ASSETS_DIR}/root/vkr7395/png ${VKR_ASSETS_DIR}/root/vkr7395/pngmodifie
   COMMAND ${VKR_GEN_ENV} $<TARGET_FILE:gen_police> ${VKR_ASSETS_DIR}/root/vkr7395/zudazi/police.bin
+          ${VKR_ASSETS_DIR}/root/symbol.bin
   COMMAND ${CMAKE_COMMAND} -E touch ${VKR_ASSETS_STAMP}
   DEPENDS gen_icons gen_police
   COMMENT "Drawing icons and the paper font into ${VKR_ASSETS_DIR}"

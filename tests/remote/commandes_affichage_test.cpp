@@ -7,9 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "customer/vodor.h"
 #include "display/graph_links.h"
+#include "display/reticule.h"
+#include "display/reticule_papier.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
@@ -174,8 +178,20 @@ TEST_F(RemoteAffichage, TitleLogicInputsAndTexts) {
     std::strcpy(MessMath[1], "=3 Hz");
     EXPECT_EQ(Question("MATH ?\n"), "M1=1.25V;M2=3Hz;\n");
 
+    // Channel 3 (index 2) on track 1, dots 81..239, scale 0..10: marks of 8 dots (12 is capped)
+    // at 0.15 and 0.25 of the track, each starting 4 dots before its position.
+    ConfRetic = &Config.ReticEcran;
+    Config.ReticEcran.VoieSpecEcran[2] = 1;
+    PosEcrMin[0] = 10;
+    PosEcrMax[0] = 30;
+    MinVoie[2] = 0.0f;
+    MaxVoie[2] = 10.0f;
     Executer("GRID:LINE 3,1.5,2.5,12,ON\n");
-    EXPECT_EQ(CallCount("CHANGE_VODOR"), 1);
+    EXPECT_EQ(Erreur_Itf, 0);
+    EXPECT_EQ(ValidVodor[2], 1);
+    EXPECT_EQ(PosVodor[2][0], 6);   // dot 104 - 4 = 100
+    EXPECT_EQ(PosVodor[2][1], 7);   // dot 120 - 4 = 116
+    EXPECT_EQ(ValeurPosVodor[2][0], 0xFF0);
 }
 
 TEST_F(RemoteAffichage, RearmAndSaveModes) {

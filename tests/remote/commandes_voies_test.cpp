@@ -109,7 +109,6 @@ TEST_F(RemoteVoies, InputKindsSetAndQuery) {
         EXPECT_TRUE(k.stocke(c)) << k.commande;
         EXPECT_EQ(Question("TYPE ?\n"), k.reponse) << k.commande;
     }
-    EXPECT_GE(CallCount("SAUVE_CONFIG_ENTREE"), 11);
     // A kind the board cannot take is made consistent by the channel rules: a voltage input.
     Executer("CHAN A1\nTYPE:GAUGE HALF,5V,2\n");
     EXPECT_EQ(Question("TYPE ?\n"), ":TYPE:VOLTAGE DC\n");
