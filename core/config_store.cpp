@@ -7,6 +7,7 @@
 #include "core/config_store.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/mman.h>
@@ -196,19 +197,38 @@ void RECUP_CONF_TOTAL() {
     NbVoieParCarte[7] = Config.NombreFonctionsActives;
 }
 
+namespace {
+
+// Copies the changed bytes of both records into their mappings (the caller holds
+// MutexSauveGlobal); true when anything changed. What is in the mappings survives the end of the
+// process; only a file-system flush makes it survive a power cut.
+bool EcrireImages() {
+    if (ErreurFichierConfig == 1) return false;
+    if (ConfigFichier == nullptr || ConfBaseFichier == nullptr) return false;   // not loaded yet
+    const bool config = SauverImage(reinterpret_cast<const uint8_t*>(&Config),
+                                    reinterpret_cast<uint8_t*>(&SavConfig), ConfigFichier,
+                                    LONGUEUR_IMAGE_CONFIG, &ZoneConfig);
+    if (config) ConfBase.ValidNomConfigCourante = 0;   // no longer the named set-up file
+    tConfBase snap;
+    InstantaneConfBase(&snap);
+    const bool base = SauverImage(reinterpret_cast<const uint8_t*>(&snap), reinterpret_cast<uint8_t*>(&SavConfBase),
+                                  ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE, &ZoneConfBase);
+    return config || base;
+}
+
+}  // namespace
+
 void SAUVE_GLOBAL() {
     std::lock_guard<std::mutex> lock(MutexSauveGlobal);
     if (ErreurFichierConfig == 1) return;
     if (ConfigFichier == nullptr || ConfBaseFichier == nullptr) return;   // not loaded yet
-    if (SauverImage(reinterpret_cast<const uint8_t*>(&Config),
-                    reinterpret_cast<uint8_t*>(&SavConfig), ConfigFichier, LONGUEUR_IMAGE_CONFIG,
-                    &ZoneConfig))
-        ConfBase.ValidNomConfigCourante = 0;   // no longer the named set-up file
-    tConfBase snap;
-    InstantaneConfBase(&snap);
-    SauverImage(reinterpret_cast<const uint8_t*>(&snap), reinterpret_cast<uint8_t*>(&SavConfBase),
-                ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE, &ZoneConfBase);
+    EcrireImages();
     Sync();
+}
+
+void SAUVE_IMAGES() {
+    std::lock_guard<std::mutex> lock(MutexSauveGlobal);
+    EcrireImages();
 }
 
 tZoneSauvee DerniereZoneConfig() {

@@ -37,6 +37,10 @@ void LIBERER_CONF_MAP();
 // ---- Saving (main thread; TCP/IP thread during the initialisation)
 // Writes the changed bytes of both images into their mappings and msyncs the changed spans.
 void SAUVE_GLOBAL();
+// The changed bytes of both records into their mapped files (they survive the end of the
+// process and reach the disk with the kernel's write-back), without the file-system flush of
+// SAUVE_GLOBAL, which would hold up the input on a busy disk.
+void SAUVE_IMAGES();
 // Housekeeping: takes the deferred-save flag and saves when it was set.
 void AUXIL_SAUVE_GLOBAL();
 // Fast thread: records the acquisition state and asks for a deferred save; 0 -> 3 is refused.

@@ -207,7 +207,9 @@ void CALCUL_STATUS_FICHIER_LENT(int line) {
     CALCUL_VRAI_TEMPS(periode, CalculTempsBaseDeTemps(Config.EchanFicPlus));
     const char* nom = std::strrchr(NomFichierLentAvecDrive, '/');
     nom = nom != nullptr ? nom + 1 : NomFichierLentAvecDrive;
-    std::snprintf(MessageStatus[line], cLongLigneStatus, "%.90s (%.31s) ", nom, periode);
+    char tout[cLongLigneStatus + sizeof periode + 8];
+    std::snprintf(tout, sizeof tout, "%.*s (%s) ", cLongLigneStatus, nom, periode);
+    std::snprintf(MessageStatus[line], cLongLigneStatus, "%.*s", cLongLigneStatus - 1, tout);
     const int voies = std::max(NB_ONOFF_TOTAL(Config.OnOffFicPlus), 1);
     char longueur[32];
     std::snprintf(longueur, sizeof longueur, "%lld", static_cast<long long>(PositionFichierLent / voies));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/varconfbase.h"
+#include "display/graphe_page.h"
 #include "paper/services.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
@@ -100,8 +101,11 @@ void CREE_FICHIER_BMP_Rect(const tRectangle&, int graticule) {
   Sync();
 
   Fonc_Annule = nullptr;
+  // On the graph page without an open form the box gives the page back as it was (its keys
+  // with it); with a form open, closing the form does.
+  const bool formeOuverte = ValiditeFenetreGlobal == 1;
   Fonc_Return = listeFermee ? DESSINE_IHM
-                : ContexteIHM.TypeIHM == cIHMGraphique ? FIN_FORM_GLOBAL
+                : ContexteIHM.TypeIHM == cIHMGraphique ? (formeOuverte ? FIN_FORM_GLOBAL : RELANCE_GRAPHE)
                                                        : T_MODE;
   TransparenceFormeInterne = 1.0f;
   std::vector<char> message(texte.begin(), texte.end());

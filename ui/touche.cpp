@@ -82,9 +82,9 @@ void GERE_TOUCHE() {
   if (Action_Faite == 0) {
     ACTION_TOUCHE(code);
     if (ContexteIHM.Auto_Repeat == 0) Action_Faite = 1;
-    // Whatever the key or press changed in the set-up reaches its file before the screen shows
-    // it (many handlers only name the field they changed).
-    SAUVE_GLOBAL();
+    // Whatever the key or press changed in the set-up reaches its file (many handlers only
+    // name the field they changed).
+    SAUVE_IMAGES();
   }
   Info_Touche = 0;
 }

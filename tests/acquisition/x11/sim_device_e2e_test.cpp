@@ -89,8 +89,7 @@ TEST_F(SimDeviceEndToEnd, DiscoveryCleanStartQuitThenAMissingBitstreamShowsTheBa
   EXPECT_FALSE(Rouge(PixelDeBande())) << xh::FormatRgb(PixelDeBande());
   // The hardware path runs: samples come from the device's stream.
   const long long avant = prog_.StatusNumber("samples");
-  Dormir(500);
-  EXPECT_GT(prog_.StatusNumber("samples"), avant);
+  EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") > avant; }, 20000));
   Quitter();
   ASSERT_TRUE(prog_.Wait(5000)) << "still running after the quit key";
   EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
