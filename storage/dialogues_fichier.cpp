@@ -17,6 +17,7 @@
 #include "core/varconfbase.h"
 #include "display/input_links.h"
 #include "display/sortie.h"
+#include "platform/calllog.h"
 #include "platform/sysio.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichier_links.h"
@@ -105,6 +106,7 @@ char StatusDe(int err) {
 // ---- Openers ----
 
 void CHOIX_SAUVE_CONFIG() {
+    NoteCall("CHOIX_SAUVE_CONFIG");
     if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
     Preparer(0, 1, 1, 1, AFFICHAGE_SAUVE_CONFIG);
     ContexteIHM.TypeIHM = cIHMGestionFichier;

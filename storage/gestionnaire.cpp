@@ -264,6 +264,7 @@ void APPEL_FICHIER() {
 }
 
 void SOURIS_FICHIER() {
+    NoteCall("SOURIS_FICHIER");
     if (ModeAide != 0) return;
     const tRectangle& w = FenetreFichierInterne;
     const int h = HautCaracFichier > 0 ? HautCaracFichier : 1;
@@ -495,6 +496,7 @@ void RETOUR_ANNUL_EFFACE() {
 }
 
 void TRANSFERT_SI_TABNOMFICHIER() {
+    NoteCall("TRANSFERT_SI_TABNOMFICHIER");
     if (TabNomFichier != nullptr) T_GRAPHIQUE();
 }
 
@@ -595,6 +597,7 @@ void ERASE_FICHIER_MARQUER() {
 }
 
 void MOD_NOM_FICHIER() {
+    NoteCall("MOD_NOM_FICHIER");
     if (SupportFichier != 1) return;
     MOD_NOM_RETOUR();
     M_INTERNE();

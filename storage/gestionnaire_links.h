@@ -1,6 +1,7 @@
-// File-manager pages and dialogs that recordings, saves and annotations return to: declared
-// with their final signatures; bodies in storage/gestionnaire_links_pending.cpp until the file
-// manager defines them. Main thread.
+// File-manager pages and dialogs that recordings, saves and annotations return to (defined by
+// storage/gestionnaire.cpp, storage/dialogues_fichier.cpp and storage/poubelle.cpp; the
+// navigation form's SAV_NOMFICHIER keeps its pending body in
+// storage/gestionnaire_links_pending.cpp). Main thread.
 #pragma once
 
 // Back to the file list as it was before a refused opening.

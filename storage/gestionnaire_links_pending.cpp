@@ -1,5 +1,4 @@
-// Pending file-manager entries: each records its call. METTRE_DANS_POUBELLE is in
-// storage/poubelle.cpp.
+// Pending body of the navigation form's name keeper: records its call.
 #include "storage/gestionnaire_links.h"
 
 #include "platform/calllog.h"

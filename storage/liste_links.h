@@ -1,6 +1,5 @@
-// What the key dispatch reads of the file manager: the external-editor flag and the size of the
-// listed folder. Defined with a zero value in storage/liste_links_pending.cpp until the file
-// manager defines them.
+// What the key dispatch reads of the file manager: the external-editor flag (defined with the
+// viewers, storage/visionneuse.cpp) and the size of the listed folder (storage/liste_fichiers.cpp).
 #pragma once
 
 // 1 while an external text box or editor opened by the system is (or was just) on screen.

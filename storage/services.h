@@ -204,7 +204,7 @@ void APPEL_NAME_DAT();
 int SystemArgv(const char* const* argv);
 // Closes the external text editor and returns to its page.
 void FERMER_NEDIT();
-// 1 when a process whose "ps" line holds name runs; with kill 1 each one is stopped.
+// 1 when a process whose command (in "ps" output) is name runs; with kill 1 each one is stopped.
 char RECUP_OU_FERMER_PROGRAMME(char kill, const char* name);
 
 // ---- Status line ----

@@ -1,6 +1,6 @@
-// Storage services as far as this build goes: the globals, finding and stopping external
-// programs, the entries that have no effect on this system, and pending bodies (each records
-// its call and gives the neutral result) that the storage subsystem replaces. Main thread.
+// Storage services as far as this build goes: the globals, the entries that have no effect on
+// this system, and pending bodies (each records its call and gives the neutral result) that the
+// storage subsystem replaces. Main thread.
 #include "storage/services.h"
 
 #include <cerrno>

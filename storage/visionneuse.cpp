@@ -21,6 +21,7 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/sortie.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
@@ -439,6 +440,7 @@ void TST_NEDIT() {
 }
 
 void FERMER_NEDIT() {
+    NoteCall("FERMER_NEDIT");
     FERMER_PROGRAMME_TOTAL("nedit");
     SleepMicros(200000);
     REVENIR_NEDIT();
@@ -447,6 +449,7 @@ void FERMER_NEDIT() {
 // ---- Option file ----
 
 void APPEL_NAME_DAT() {
+    NoteCall("APPEL_NAME_DAT");
     const char* cOption = "/root/vkr7395/conf/option.dat";
     const char* cReponse = "/root/vkr7395/conf/option.dat1";
     std::string texte;
