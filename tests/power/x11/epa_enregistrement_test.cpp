@@ -1,0 +1,205 @@
+// The recorder program with the power analysis on the simulated FPGA: an unbalanced star network
+// with a distorted U1, a direct recording to a file driven over the remote interface, then the
+// recording and its harmonic file checked by an independent numpy reader.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/type_7381_1.h"
+#include "core/varconf.h"
+#include "power/services.h"
+#include "power/epa_tables.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "xharness/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A line client of the remote interface.
+class Client {
+ public:
+  ~Client() { if (fd_ >= 0) close(fd_); }
+  bool Connecter(int port, int timeout_ms) {
+    for (int t = 0; t < timeout_ms; t += 100) {
+      fd_ = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a = {};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port));
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        timeval tv = {10, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        return true;
+      }
+      close(fd_);
+      fd_ = -1;
+      Dormir(100);
+    }
+    return false;
+  }
+  void Ecrire(const std::string& s) {
+    const std::string l = s + "\n";
+    ASSERT_EQ(send(fd_, l.data(), l.size(), MSG_NOSIGNAL), static_cast<ssize_t>(l.size()));
+  }
+  std::string Question(const std::string& s) {
+    Ecrire(s);
+    std::string r;
+    char c;
+    while (recv(fd_, &c, 1, 0) == 1) {
+      if (c == '\n') return r;
+      r += c;
+    }
+    return "<no reply>";
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Network (b) with the harmonics 3: 5 %, 5: 3 %, 7: 2 %, 11: 4 %, 13: 2 %, 23: 1 % on U1; the
+// currents are clamp outputs of 1 V per ampere.
+const char kScene[] =
+    "slot 0 kind 4\n"
+    "ch 0 sine 230 50 0 h 3 5 0 h 5 3 0 h 7 2 0 h 11 4 0 h 13 2 0 h 23 1 0\n"
+    "ch 1 sine 10 50 -30\n"
+    "ch 2 sine 220 50 -120\n"
+    "ch 3 sine 8 50 -120\n"
+    "ch 4 sine 240 50 120\n"
+    "ch 5 sine 12 50 75\n";
+
+class EpaEnregistrement : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-epa"; }
+  void SetUp() override {
+    RecorderScreenTest::SetUp();
+    ASSERT_TRUE(GiveRestartMarks(root_));
+    ASSERT_TRUE(GiveSerialNumber(root_));
+    port_ = FreeTcpPort();
+    ASSERT_GT(port_, 0);
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR7395\n"));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/option.dat", "PORT=" + std::to_string(port_) + "\n"));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", kScene));
+  }
+  bool Demarrer() {
+    return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"});
+  }
+  // A first run writes the set-up; killed, it is seeded: analysis on, one three-phase star
+  // network of 230 V and 10 A, the default parameter list, a direct recording to a file at 1 s
+  // with its harmonic file.
+  void Semer() {
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(5000));
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    const tConfig_7381_1 garde = Config;
+    std::memcpy(&Config, c.data(), sizeof Config);
+    Config.TypeDeCarte[0] = 4;
+    Config.Valid_Epa_1000 = 1;
+    RESET_CONFIG_EPA_TOTAL();
+    Config.C.DoubleAnalyse = 0;
+    for (int n = 0; n < 4; ++n) {
+      Config.C1.TensionNominal[n] = 230.0f;
+      Config.C1.CourantNominal[n] = 10.0f;
+    }
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    Config.EchantREC = c1sec;
+    Config.EchantREC_EPA = c1sec;
+    Config.VitesseText = c1sec;
+    Config.ValidFichierHamonique = 1;
+    nbParametres_ = static_cast<unsigned char>(Config.C.SavNbParametres);
+    c.replace(0, sizeof Config, reinterpret_cast<const char*>(&Config), sizeof Config);
+    Config = garde;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    std::remove((root_ + "/var/log/vkr-status").c_str());
+  }
+  std::vector<fs::path> Fichiers(const std::string& fin) const {
+    std::vector<fs::path> v;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      const std::string n = it->path().filename().string();
+      if (it->is_regular_file() && n.size() > fin.size() && n.compare(n.size() - fin.size(), fin.size(), fin) == 0)
+        v.push_back(it->path());
+    }
+    return v;
+  }
+  static int Lignes(const fs::path& p) {
+    std::ifstream f(p);
+    int n = 0;
+    std::string l;
+    while (std::getline(f, l)) ++n;
+    return n;
+  }
+
+  int port_ = 0;
+  int nbParametres_ = 0;
+};
+
+// Disabled until the analysis recording writes its rows: the file keeps its header and harmonic
+// file, but its rows are not the parameter codes (constant words, zeros from S 2 on), and without
+// the trigger over the wire the file is removed at the stop as one never triggered.
+TEST_F(EpaEnregistrement, DISABLED_RemoteDirectRecordingOfAnUnbalancedStarNetwork) {
+  Semer();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Client c;
+  ASSERT_TRUE(c.Connecter(port_, 20000));
+  // The recording starts; its file is placed by the start trigger, given over the wire.
+  c.Ecrire("RECORD ON");
+  std::string etat;
+  for (int t = 0; t < 30000; t += 50) {
+    etat = c.Question("RECORD ?");
+    if (etat == ":RECORD WAIT END") break;
+    Dormir(50);
+  }
+  c.Ecrire("RECORD TRIG");
+  ASSERT_EQ(etat, ":RECORD WAIT END") << prog_.Stderr();
+  // About 20 s: the harmonic file has a line per second of the program's clock.
+  fs::path harm;
+  for (int t = 0; t < 240000; t += 100) {
+    const auto h = Fichiers("_h.txt");
+    if (!h.empty() && Lignes(h[0]) >= 22) { harm = h[0]; break; }
+    Dormir(100);
+  }
+  ASSERT_FALSE(harm.empty()) << prog_.Stderr();
+  c.Ecrire("RECORD OFF");
+  for (int t = 0; t < 30000; t += 50) {
+    etat = c.Question("RECORD ?");
+    if (etat == ":RECORD OFF") break;
+    Dormir(50);
+  }
+  ASSERT_EQ(etat, ":RECORD OFF");
+  const auto rec = Fichiers(".Rec");
+  ASSERT_EQ(rec.size(), 1u);
+  const char* source = getenv("VKR_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string sortie, erreurs;
+  const int rc = xh::RunCapture({"/usr/bin/python3", std::string(source) + "/tests/power/epa_enregistrement.py",
+                                 rec[0].string(), harm.string(), std::to_string(nbParametres_)},
+                                {}, 120000, &sortie, &erreurs);
+  EXPECT_EQ(rc, 0) << sortie << erreurs;
+}
+
+}  // namespace
