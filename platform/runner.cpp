@@ -320,6 +320,12 @@ std::string TexteArgv(const std::vector<std::string>& argv) {
   return texte;
 }
 
+int SystemArgv(const char* const* argv) {
+    std::vector<std::string> mots;
+    for (; argv != nullptr && *argv != nullptr; ++argv) mots.emplace_back(*argv);
+    return mots.empty() ? -1 : SystemArgv(mots);
+}
+
 int SystemArgv(const std::vector<std::string>& argv, std::string* out) {
   if (out) out->clear();
   if (argv.empty() || argv[0].empty()) return -1;

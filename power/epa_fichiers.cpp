@@ -24,6 +24,7 @@
 #include "power/epa_calcul.h"
 #include "power/services.h"
 #include "storage/fichiers.h"
+#include "platform/runner.h"
 #include "storage/services.h"
 #include "storage/texte_export.h"
 #include "storage/usb.h"

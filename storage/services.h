@@ -199,9 +199,6 @@ void FIC_TEXTE_GAUCHE();
 void FIC_TEXTE_DROITE();
 // Edits the option file in a text dialog.
 void APPEL_NAME_DAT();
-// Starts a program with its argument list (argv[0] the program, null-terminated; no shell)
-// through the command runner; the result as System gives it.
-int SystemArgv(const char* const* argv);
 // Closes the external text editor and returns to its page.
 void FERMER_NEDIT();
 // 1 when a process whose command (in "ps" output) is name runs; with kill 1 each one is stopped.

@@ -70,7 +70,3 @@ char TESTER_FIN_GABARIT() { NoteCall("TESTER_FIN_GABARIT"); return 1; }
 
 
 
-int SystemArgv(const char* const*) {
-    NoteCall("SystemArgv");
-    return 0;
-}

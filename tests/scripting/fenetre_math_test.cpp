@@ -159,9 +159,10 @@ TEST_F(FenetreMathTest, TheLogHoldsAHeaderThenOneLinePerAcquisition) {
     // Reset removes the file; viewing starts the viewer with the path as one argument.
     RESET_FILE_MATH();
     EXPECT_FALSE(HostFileExists(csv));
-    ClearCalls();
     SEE_FILE_MATH();
-    EXPECT_EQ(CallCount("SystemArgv"), 1);
+    const std::string journal = ReadHostFile(host("/var/log/commands.log"));
+    EXPECT_NE(journal.find("kdialog --textbox "), std::string::npos) << journal;
+    EXPECT_NE(journal.find("--geometry 1280x800+0+0"), std::string::npos) << journal;
 }
 
 }  // namespace
