@@ -33,6 +33,7 @@
 #include "display/temps_textes.h"
 #include "display/zoom.h"
 #include "paper/nom_voie.h"
+#include "platform/calllog.h"
 #include "power/epa_tables.h"
 #include "scripting/services.h"
 #include "settings/services.h"
@@ -259,6 +260,7 @@ void AFF_CURSEUR_VECTEUR() {
 }
 
 void ECR_ZONE_CURSEUR() {
+    NoteCall("ECR_ZONE_CURSEUR");   // noted for the checks of the screen composition
     Retirer();
     if (!CurseursMontres()) return;
     if (SurXY())
@@ -586,6 +588,7 @@ bool PanneauTouche(int x, int y) {
 }  // namespace
 
 void SOURIS_CURSEUR_GRAPHE() {
+    NoteCall("SOURIS_CURSEUR_GRAPHE");   // noted for the checks of the pointer dispatch
     if (ContexteGraphique.PageGraphique == cPG_VISU_GABARIT) return;
     if (ContexteGraphique.PageGraphique == cPG_Sortie && Valid_Bloc == 0 &&
         __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) == 0)
@@ -626,6 +629,7 @@ void SOURIS_CURSEUR_GRAPHE() {
 }
 
 void BOUGER_CURSEUR(uint16_t code) {
+    NoteCall("BOUGER_CURSEUR");   // noted for the checks of the key dispatch
     if (ValiditeCurseur == cCurseur_Sans) return;
     const int k = CurseurActif & 3;
     const int pas = code == 2104 ? 1 : code == 2105 ? -1 : 0;

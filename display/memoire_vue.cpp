@@ -571,6 +571,7 @@ void ECR_TAUX_LCD() {
 }
 
 void AFFICHAGE_LIGNE_POINTILLEE() {
+    NoteCall("AFFICHAGE_LIGNE_POINTILLEE");   // noted for the checks of the screen composition
     if (PositionCursGraphX < 0) return;
     const int c = PositionCursGraphX;
     PositionCursGraphX = -1;

@@ -20,6 +20,7 @@
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
+#include "platform/calllog.h"
 #include "power/services.h"
 #include "scripting/services.h"
 #include "storage/services.h"
@@ -34,7 +35,11 @@
 #include "ui/texte.h"
 
 void T_SORTIE() {
-    if (TEST_ACQUIS()) return;
+    NoteCall("T_SORTIE");   // noted for the checks of the key dispatch
+    // Only while no acquisition and no trace runs (the callers tell the operator why).
+    if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret ||
+        __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret)
+        return;
     RAZ_PAGE();
     ConfBase.TypeDisque = 2;
     CHANGE_POLICE(cPoliceNormale);

@@ -81,6 +81,9 @@ TEST_F(MenuBaseTest, NormalSetGeometryAndActions) {
   ConfBase.EtatTracer = cTracer_Arret;   // the armed trace would change the bar's buttons
   Appui(880, 35);
   EXPECT_EQ(CallCount("T_SORTIE"), 1);
+  // The memory view opened its own page and bar: the normal set is laid out again.
+  TypeStatus = 4;
+  INIT_RECTANGLE_MENU_BASE();
   // The time chart key (last: it opens the graph page and its own bar); the chart's way in
   // switches the memory display to the time chart once more.
   Appui(800, 35);
