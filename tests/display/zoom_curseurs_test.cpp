@@ -177,7 +177,7 @@ TEST_F(CurseursTest, PressMidwayTakesCursorTwoAndPositionsAreClamped) {
     EXPECT_EQ(CursRetX[0], 120);
     // Past the chart's edge: clamped to its width.
     Appui(f.X + f.L + 300, f.Y + f.H - 5);
-    EXPECT_LE(CursRetX[CurseurActif], NbLigneReticScroll);
+    EXPECT_LE(CursRetX[static_cast<unsigned char>(CurseurActif)], NbLigneReticScroll);
     // A position set too far by the set-up is clamped by the next step key.
     CursRetX[0] = 60000;
     CurseurActif = 0;
