@@ -23,6 +23,7 @@
 #include "platform/calllog.h"
 #include "power/services.h"
 #include "scripting/services.h"
+#include "storage/fichiers.h"
 #include "storage/services.h"
 #include "customer/services.h"
 #include "ui/boites.h"
@@ -59,7 +60,10 @@ void T_SORTIE() {
     if (OnAppelFichierEnregistrer != 0) {
         // The recording just written is reloaded for review (its loading opens this view again).
         OnAppelFichierEnregistrer = 0;
+        // Reading the file back must not hide why the recording ended (file full, disk full).
+        const char statutFin = StatusFloppy;
         LANCER_RECUP_MEM_EXTERNE();
+        if (StatusFloppy == 0 || StatusFloppy == cStatusOK) StatusFloppy = statutFin;
         return;
     }
 

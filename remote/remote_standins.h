@@ -61,7 +61,6 @@ uint8_t VALID_RELEASE_PRG(char mode);
 // least 33 bytes).
 void CAL_MESS_LOGIQUE(char* text);
 // Rewrites the script of function channel ch from its old-style function settings.
-void CONVERT_FONCTION_F(char ch);
 
 // ---- Paper page, speeds, title block and Vodor marks ----
 

@@ -32,7 +32,6 @@ STANDIN void APPEL_SAUVE_ETALONNAGE() { NoteCall("APPEL_SAUVE_ETALONNAGE"); }
 STANDIN void T_ETAL() { NoteCall("T_ETAL"); }
 STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
-STANDIN void CONVERT_FONCTION_F(char) { NoteCall("CONVERT_FONCTION_F"); }
 STANDIN char MessMath[6][20] = {};
 STANDIN void APPEL_CARTOUCHE() { NoteCall("APPEL_CARTOUCHE"); }
 // The speed is recorded in the set-up in paper mode, as the paper page would.

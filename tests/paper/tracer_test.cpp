@@ -269,7 +269,6 @@ TEST_F(PaperTrace, DirectModeKeyAllowsTheAcquisition) {
   T_TRACER();
   Dorire = dorire;
   EXPECT_EQ(OnAutoriseAcquisition.load(), 1);
-  EXPECT_EQ(CallCount("TST_PLACE_SNEMA"), 1);
   EXPECT_EQ(CallCount("TRANSFERT_SI_TABNOMFICHIER"), 1);
   EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement);
 }

@@ -210,6 +210,7 @@ TEST_F(RemoteAcq, MemoryAndFileSettings) {
     EXPECT_EQ(Config.LimitTotalFile, 1);
     // OUTBloc picks the memory view's bank (from 1) and its window in % of the record.
     ClearCalls();
+    DerniereBanque = 7;   // a memory of eight banks
     EXPECT_EQ(Question("OUTBLOC 3,25,50\nOUTBLOC ?\n"), ":OUTBLOC   3,+2.500E+01,+5.000E+01\n");
     EXPECT_EQ(NbBanqueSortie, 2);
     EXPECT_DOUBLE_EQ(Origine_Fenetre, 0.25 * cMaxFenetre);

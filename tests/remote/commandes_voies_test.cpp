@@ -171,7 +171,8 @@ TEST_F(RemoteVoies, FunctionOfTwoChannels) {
     EXPECT_EQ(Config.FXY_CHX[2], 2);
     EXPECT_EQ(Config.FXY_CHY[2], 6);
     EXPECT_EQ(Config.OperArit[2], 2);
-    EXPECT_EQ(CallCount("CONVERT_FONCTION_F"), 1);
+    // The channel's script is written from the new function (channel 74: slot 2).
+    EXPECT_EQ(std::string(Script[2][0]).rfind("function=", 0), 0u) << Script[2][0];
     EXPECT_EQ(Question("FUNCXY ?\n"), ":FUNCXY 3,MULt,7\n");
     // Only function channels take it, and both operands must exist.
     Executer("FUNCXY 1,PLUS,ALL\n");
