@@ -8,6 +8,7 @@
 
 #include "support/canned.h"
 #include "ecran_fixture.h"
+#include "display/graphe_page.h"
 #include "paper/services.h"
 #include "scripting/services.h"
 #include "storage/services.h"
@@ -131,9 +132,14 @@ TEST_F(Capture, FailedPrinterPictureIsReportedAndNothingIsCopied) {
 }
 
 TEST_F(Capture, ReturnProcedureFollowsThePage) {
+  // On the graph page: the open form closes; without one the page is drawn again.
   ContexteIHM.TypeIHM = cIHMGraphique;
+  ValiditeFenetreGlobal = 1;
   CREE_FICHIER_BMP();
   EXPECT_EQ(Fonc_Return, &FIN_FORM_GLOBAL);
+  ValiditeFenetreGlobal = 0;
+  CREE_FICHIER_BMP();
+  EXPECT_EQ(Fonc_Return, &RELANCE_GRAPHE);
   ContexteIHM.TypeIHM = cIHMMenu;
   CREE_FICHIER_BMP();
   EXPECT_EQ(Fonc_Return, &T_MODE);

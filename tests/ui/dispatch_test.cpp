@@ -135,7 +135,7 @@ TEST_F(RepeatTest, MainLoopPassesBetweenPollsLeaveTheCountToTheRepeat) {
 // Handlers that are whole pages or actions of their own (their callees are noted after them).
 const std::set<std::string> kPagesReelles = {"T_TRACER", "T_GRAPHIQUE", "T_SORTIE", "T_PAPIER_NEW",
                                              "T_DECLEN", "T_COMPLET", "T_MECA", "APPEL_MODIF_ONOFF",
-                                             "APPEL_NAME_DAT", "FERMER_NEDIT"};
+                                             "APPEL_NAME_DAT", "FERMER_NEDIT", "UP_TOUCHE"};
 
 TEST_F(DispatchTest, CodesReachTheHandlersOfTheirContext) {
   struct Cas {
