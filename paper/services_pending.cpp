@@ -50,9 +50,6 @@ void AFFICH_MESS_MEMOIRE(const char* text, int len) {
     std::snprintf(TexteMessMemoire, sizeof TexteMessMemoire, "%.*s", len, text != nullptr ? text : "");
 }
 void ECRITURE_MESSAGE(const char*, int) { NoteCall("ECRITURE_MESSAGE"); }
-char MessMarqueur_Diri[124];
-int PosMarqueurDiri3;
-void ENVOIE_TEXTE_HOR_TETE() { NoteCall("ENVOIE_TEXTE_HOR_TETE"); }
 
 void CAL_HAUT_XY() { NoteCall("CAL_HAUT_XY"); }
 void TRACE_XY() { NoteCall("TRACE_XY"); }

@@ -8,6 +8,7 @@
 #include "core/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"
+#include "customer/diri.h"
 #include "display/chart_links.h"
 #include "display/graph_links.h"
 #include "display/loop_hooks.h"
@@ -44,7 +45,7 @@ int JoursDuMois(int mois, int annee) {
 
 // The current date and time, as the clock setting starts from it.
 void DateActuelle(tDate* d) {
-    tHorloge h;
+    tHorloge h = {};
     RECUP_DATE_TEMPS_REEL(&h);
     COPY_HORLOGE_VERS_DATE(d, &h);
 }
@@ -243,6 +244,17 @@ void ENVOIE_READUnit() { Argument_Itf[0] = UniteOUTMem; }
 // ---- Clock ----
 
 // An impossible date (31 February, 29 February of a common year) is refused with error 10.
+namespace {
+
+// With the Diri logic remote present the synchronised clock is set instead of the system's.
+void REGLER_DATE() {
+    tHorloge h = {};
+    COPY_DATE_VERS_HORLOGE(&DateModifier, &h);
+    if (!REGLE_HORLOGE_DIRI(h.tmTR)) CHANGE_DATE();
+}
+
+}  // namespace
+
 void CHANGER_DATE() {
     const int jour = Argument_Itf[0];
     const int mois = Argument_Itf[1];
@@ -255,7 +267,7 @@ void CHANGER_DATE() {
     DateModifier.Jour = static_cast<uint8_t>(jour);
     DateModifier.Mois = static_cast<uint8_t>(mois - 1);
     DateModifier.Annee = static_cast<uint8_t>(annee);
-    CHANGE_DATE();
+    REGLER_DATE();
 }
 
 void CHANGER_HEURE() {
@@ -263,7 +275,7 @@ void CHANGER_HEURE() {
     DateModifier.Heure = static_cast<uint8_t>(Argument_Itf[0]);
     DateModifier.Minute = static_cast<uint8_t>(Argument_Itf[1]);
     DateModifier.Seconde = static_cast<uint8_t>(Argument_Itf[2]);
-    CHANGE_DATE();
+    REGLER_DATE();
 }
 
 void EMIS_DATE() {

@@ -34,6 +34,9 @@ STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FIC
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN char MessMath[6][20] = {};
 STANDIN void APPEL_CARTOUCHE() { NoteCall("APPEL_CARTOUCHE"); }
+STANDIN void ABORT_CARTOUCHE() { NoteCall("ABORT_CARTOUCHE"); }
+STANDIN char CartoucheEnCours = 0;
+STANDIN uint8_t TauxEcrMem = 0;
 // The speed is recorded in the set-up in paper mode, as the paper page would.
 STANDIN void MOD_VITESSE_LOG(int code) {
     NoteCall("MOD_VITESSE_LOG");

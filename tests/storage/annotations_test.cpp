@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "customer/diri.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
 #include "storage/media.h"
@@ -345,7 +346,7 @@ TEST_F(AnnotTest, DirectPaperAnnotationGoesToTheHeaderMarkerOrAcrossThePaper) {
     APPEL_ANNOT_DIRECT();
     EXPECT_STREQ(MessMarqueur_Diri, "slot 3");
     EXPECT_EQ(PosMarqueurDiri3, (100 - 30) * 250 / 100);
-    EXPECT_EQ(CallCount("ENVOIE_TEXTE_HOR_TETE"), 1);
+    EXPECT_EQ(Marqueur_Diri_3.load(), 1);   // the header text is armed for the paper
     EXPECT_EQ(CallCount("ECRITURE_MESSAGE"), 0);
     NumeroChoixAnnotation = 1;   // slot 2: vertical
     APPEL_ANNOT_DIRECT();
