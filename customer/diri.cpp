@@ -102,7 +102,11 @@ constexpr int kPosMaxMot = static_cast<int>(sizeof(tPapier)) - 4;
 bool Actif() { return DiriVudi != 0; }
 
 tTracer EtatTrace() { return __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED); }
-bool AcquisitionLancee() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != 0; }
+// A memory acquisition runs (a finished one counts as stopped).
+bool AcquisitionLancee() {
+    const tAcquisTrans a = __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED);
+    return a != cAcquisTransArret && a != cAcqTransTermine;
+}
 
 // A byte position of the dot line for a 4-byte glyph column.
 int Borne(int pos) { return std::clamp(pos, 0, kPosMaxMot); }
@@ -495,7 +499,7 @@ void CAL_ZK(char* dest, float value) {
         while (n > 0 && t[n - 1] == '0') t[--n] = '\0';
         if (n > 0 && t[n - 1] == '.') t[--n] = '\0';
     }
-    std::snprintf(dest, 16, "%s", t);
+    std::snprintf(dest, 16, "%.15s", t);
 }
 
 void INIT_ANNOT_DIRI() {
@@ -515,10 +519,12 @@ void INIT_ANNOT_DIRI() {
         std::snprintf(unite, sizeof unite, "%.6s", Config.UnitFonc[ch]);
         const int pos = 230 - PosEcrMin[ch];
         char* l1 = MessAnnotDiri[NbMessAnnotDiri];
-        std::snprintf(l1, cLongAnnotDiri, "%s%s%d %s", a, SeparateurAnnotDiri, ch + 1, nom);
+        char ligne[80];
+        std::snprintf(ligne, sizeof ligne, "%.15s%.3s%d %.26s", a, SeparateurAnnotDiri, ch + 1, nom);
+        std::snprintf(l1, cLongAnnotDiri, "%.49s", ligne);
         PositionMessAnnotDiri[NbMessAnnotDiri++] = pos;
         char* l2 = MessAnnotDiri[NbMessAnnotDiri];
-        std::snprintf(l2, cLongAnnotDiri, "%s%s%s", ab, SeparateurAnnotDiri, unite);
+        std::snprintf(l2, cLongAnnotDiri, "%.15s%.3s%.6s", ab, SeparateurAnnotDiri, unite);
         PositionMessAnnotDiri[NbMessAnnotDiri++] = pos + 10;
         for (char* l : {l1, l2}) {
             size_t n = std::strlen(l);
@@ -566,8 +572,8 @@ void MOD_CONFIG_DIRI(int v) {
     if (AcquisitionLancee() || v < 0 || v > 2) return;
     Config.ChoixConfigDIRI = static_cast<char>(v);
     BaseDeTempsExterne = 0;
-    SAUVE_CONFIG(&Config.ChoixConfigDIRI, sizeof Config.ChoixConfigDIRI);
     RESET_ETALON();
+    SAUVE_GLOBAL();
     INIT_SIMUL_DIRI();
 }
 void MOD_CONFIG_DIRI_Normal() { MOD_CONFIG_DIRI(0); }
@@ -578,8 +584,7 @@ void INIT_SIMUL_DIRI() {
     if (!Actif()) return;
     if (Config.ChoixConfigDIRI == 2) {
         ArretAffNumeroDiri = 1;
-        SAUVE_CONFIG(Config.CoeffFoncA, sizeof Config.CoeffFoncA);
-        SAUVE_CONFIG(Config.CoeffFoncB, sizeof Config.CoeffFoncB);
+        SAUVE_GLOBAL();
         INIT_ANNOT_DIRI();
     } else {
         ArretAffNumeroDiri = 0;

@@ -3,6 +3,7 @@
 // line's end, and redraw requests honoured at the next periodic refresh.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,10 @@
 #include "storage/enreg_direct.h"
 #include "storage/services.h"
 #include "ui/menu_base.h"
+#include "customer/services.h"
+#include "ui/messages.h"
+#include "ui/message_text.h"
+#include "ui/texte.h"
 
 namespace {
 
@@ -236,6 +241,42 @@ TEST_F(Status, ARedrawRequestIsHonouredAtTheNextRefresh) {
         EXPECT_EQ(DemandeAffStatusTracer.load() & 1, 0);
     }
     Config.ModeAcqui = 0;
+}
+
+TEST_F(Status, TheCustomerFullScreenShowsItsStatusWords) {
+    // Diri marking mode on a full-screen chart: the frozen word on red, then "Trace" and "Acqu."
+    // on yellow, at the bottom of the screen.
+    DiriVudi = 1;
+    Config.ChoixConfigDIRI = 1;
+    GraphiqueComplet = 1;
+    ContexteGraphique.FreezeEcran = 1;
+    ConfBase.EtatTracer = cTracer_EnCours;
+    ConfBase.AcquisTrans = cAcqTransApresDecl;
+    ASSERT_TRUE(PLEIN_ECRAN_CLIENT());
+    AFF_CYC_STATUS();
+    const int y = FenetreYMax - (HauteurCarac + 4) + 3;
+    const int xFige = 5;
+    const int xTrace = 4 + LARGEUR_POLICE_X(POS_MESS_C(&M_ModeFige, 0)) + 2 * LongBlanc + 1;
+    const int xAcqu = xTrace - 1 + LARGEUR_POLICE_X(POS_MESS_C(&M_StatusDiri, 0)) + 2 * LongBlanc + 1;
+    // Colours within a few levels: the text box is blended by cairo.
+    auto proche = [](uint32_t a, uint32_t b) {
+        for (int k = 0; k < 24; k += 8)
+            if (std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)) > 8) return false;
+        return true;
+    };
+    EXPECT_PRED2(proche, Pixel(cCairo_ZONE_GRAPHIQUE, xFige, y), RED & 0xFFFFFF);
+    EXPECT_PRED2(proche, Pixel(cCairo_ZONE_GRAPHIQUE, xTrace, y), YELLOW & 0xFFFFFF);
+    EXPECT_PRED2(proche, Pixel(cCairo_ZONE_GRAPHIQUE, xAcqu, y), YELLOW & 0xFFFFFF);
+    // Running and idle: no word, the band stays dark.
+    ContexteGraphique.FreezeEcran = 0;
+    ConfBase.EtatTracer = cTracer_Arret;
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    AFF_CYC_STATUS();
+    EXPECT_PRED2(proche, Pixel(cCairo_ZONE_GRAPHIQUE, xFige, y), BLACK & 0xFFFFFF);
+    EXPECT_PRED2(proche, Pixel(cCairo_ZONE_GRAPHIQUE, xTrace, y), BLACK & 0xFFFFFF);
+    DiriVudi = 0;
+    Config.ChoixConfigDIRI = 0;
+    GraphiqueComplet = 0;
 }
 
 }  // namespace

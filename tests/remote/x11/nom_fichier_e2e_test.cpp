@@ -3,76 +3,19 @@
 // nothing. Raw-socket client against the running program.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// One connection to the remote port; lines end with LF.
-class Client {
- public:
-  bool Connect(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~Client() {
-    if (fd_ >= 0) close(fd_);
-  }
-  void Send(const std::string& line) {
-    const std::string t = line + "\n";
-    ASSERT_EQ(send(fd_, t.data(), t.size(), MSG_NOSIGNAL), static_cast<ssize_t>(t.size()));
-  }
-  // The next reply line ("" after 10 s without one).
-  std::string Line() {
-    for (int k = 0; k < 500; ++k) {
-      const size_t n = buf_.find('\n');
-      if (n != std::string::npos) {
-        std::string l = buf_.substr(0, n);
-        buf_.erase(0, n + 1);
-        return l;
-      }
-      pollfd p = {fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) == 1) {
-        char b[512];
-        const ssize_t r = recv(fd_, b, sizeof b, 0);
-        if (r <= 0) return "";
-        buf_.append(b, static_cast<size_t>(r));
-      }
-    }
-    return "";
-  }
-  std::string Ask(const std::string& q) {
-    Send(q);
-    return Line();
-  }
-
- private:
-  int fd_ = -1;
-  std::string buf_;
-};
-
-int PortOf(const std::string& root) {
-  const std::string o = ReadHostFile(root + "/root/vkr7395/conf/option.dat");
-  return std::atoi(o.c_str() + o.find("PORT=") + 5);
-}
 
 // Recording files under the root, by name.
 std::set<std::string> Recordings(const std::string& root) {
@@ -95,7 +38,7 @@ class RemoteNomFichier : public RecorderScreenTest {
     ASSERT_TRUE(GiveSerialNumber(root_));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitUntil([&] { return c_.Connect(PortOf(root_)); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return c_.Connect(PortOfRoot(root_)); }, 20000));
   }
   // RECORD ON then OFF once the new file is there; the name of that file ("" when none came).
   std::string UnEnregistrement() {
@@ -113,7 +56,7 @@ class RemoteNomFichier : public RecorderScreenTest {
     EXPECT_TRUE(WaitUntil([&] { return c_.Ask("RECORD ?") == ":RECORD OFF"; }, 20000)) << "still recording";
     return nouveau;
   }
-  Client c_;
+  ClientTcp c_;
 };
 
 TEST_F(RemoteNomFichier, TheNextRecordingsTakeTheNewNameAtOnce) {
