@@ -158,7 +158,8 @@ void MarqueTexteTete() {
         return;
     }
     OU_MOT_LIGNE(Mot_Texte, Borne(PosMarqueurDiri3), Colonne(c, NbCarMarqueur_Diri_3));
-    if (!Avancer(NbCarMarqueur_Diri_3, car, kLongTexteDiri)) Marqueur_Diri_3.store(0, std::memory_order_release);
+    if (!Avancer(NbCarMarqueur_Diri_3, car, kLongTexteDiri) || MessMarqueur_Diri[car] == '\0')
+        Marqueur_Diri_3.store(0, std::memory_order_release);
 }
 
 void MarqueAnnotations() {

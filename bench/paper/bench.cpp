@@ -2,6 +2,9 @@
 // written on every tick) on the emulation backing, with 8 channels traced in two bands, the
 // logic tracks, the title, centimetre numbers, annotations and channel labels on. The tick runs
 // 1600 times a second inside a 100 us sample slot; "us_per_tick" is the mean cost of one tick.
+// The second case adds the customer modes' marks on every line: Vodor threshold lines on the
+// eight channels, Vezezivo text, symbol, arming and curvature marks, Diri header text, symbol,
+// ticks and logic legends.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,12 +18,18 @@
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
+#include "core/option_vars.h"
 #include "core/varconfbase.h"
+#include "customer/diri.h"
+#include "customer/services.h"
+#include "customer/vezezivo.h"
+#include "customer/vodor.h"
 #include "display/reticule_papier.h"
 #include "paper/chaines.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
+#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/bus.h"
 #include "ui/texte.h"
@@ -29,7 +38,42 @@ namespace {
 
 constexpr int kVoies = 8;
 
-void BM_TickTete200mm(benchmark::State& state) {
+// Restarts every customer mark that has ended, so that each line carries all of them.
+void RelancerMarques() {
+    if (Marqueur_Vezezivo_Txt[0].load(std::memory_order_relaxed) == 0) LANCE_TEXTE_VEZEZIVO(0, "KM 12.5 VOIE 1");
+    if (MarqSpecialVezezivo[0].load(std::memory_order_relaxed) == 0) LANCE_SPECIAL_VEZEZIVO(0, "KLMNOPQRSTUV");
+    if (Marqueur_Diri_3.load(std::memory_order_relaxed) == 0) ENVOIE_TEXTE_HOR_TETE();
+    if (Marqueur_Diri_1.load(std::memory_order_relaxed) == 0) MARQ_DIRI(1);
+    if (Marqueur_Diri_2.load(std::memory_order_relaxed) == 0) MARQ_DIRI(2);
+    if (Marqueur_Diri_5.load(std::memory_order_relaxed) == 0) {
+        PtCarMarqueur_Diri_5 = NbCarMarqueur_Diri_5 = 0;
+        Marqueur_Diri_5.store(1, std::memory_order_relaxed);
+    }
+}
+
+void PreparerMarques() {
+    Vodor = Vezezivo = DiriVudi = 1;
+    for (int c = 0; c < kVoies; ++c) CHANGE_VODOR(static_cast<char>(c), 10000.0f, 50000.0f, 3, 1);
+    tVarProdex& r = Config.ZudaziDiri.VarProdex;
+    r.PositionMarqueurVezezivoTxt[0] = 200;
+    r.PositionMarqSpecialVezezivo[0] = 220;
+    r.ValidArmement = 1;
+    r.PositionArmement = 221;
+    CALCUL_ARMEMENT();
+    r.ValidCourbure = 1;
+    r.PositionCourbure = 230;
+    MODCOURBURE(0);
+    std::snprintf(MessMarqueur_Diri, sizeof MessMarqueur_Diri, "%s", "HEADER TEXT ALONG THE CHART");
+    PosMarqueurDiri3 = 100;
+    INIT_LOGIQUE_DIRI();
+}
+
+void FinirMarques() {
+    Vodor = Vezezivo = DiriVudi = 0;
+    INIT_MARQ_DIRI();
+}
+
+void TickTete(benchmark::State& state, bool marques) {
     SetRegisterBus(nullptr);   // the emulation block
     PCI_BAR0 = 0;
     HautReticPapierTotalmm = VraiHautReticPap = 10000;
@@ -92,6 +136,7 @@ void BM_TickTete200mm(benchmark::State& state) {
     CALC_CHAINES_TETE();
     INIT_VAR_TETE();
     for (int c = 0; c < kVoies; ++c) INIT_DATA_TETE_VOIE(static_cast<uint8_t>(c));
+    if (marques) PreparerMarques();
 
     uint32_t n = 0;
     const auto debut = std::chrono::steady_clock::now();
@@ -100,15 +145,20 @@ void BM_TickTete200mm(benchmark::State& state) {
         ++n;
         for (int c = 0; c < kVoies; ++c) TabLecEntree[c] = static_cast<uint16_t>(n * (977u + 131u * c));
         TabLecEntree[96] = static_cast<uint16_t>(n >> 4);
+        if (marques) RelancerMarques();
         GESTION_TETE();
         INC_MOTEUR();
     }
     const std::chrono::duration<double, std::micro> duree = std::chrono::steady_clock::now() - debut;
     state.counters["us_per_tick"] = benchmark::Counter(duree.count(), benchmark::Counter::kAvgIterations);
     ARRET_MOTEUR();
+    if (marques) FinirMarques();
     PoliceVer = anciennePolice;
     TaillePoliceVer = ancienneTaille;
 }
+void BM_TickTete200mm(benchmark::State& state) { TickTete(state, false); }
+void BM_TickTete200mmMarquesClients(benchmark::State& state) { TickTete(state, true); }
 BENCHMARK(BM_TickTete200mm);
+BENCHMARK(BM_TickTete200mmMarquesClients);
 
 }  // namespace

@@ -415,4 +415,36 @@ TEST_F(DiriTest, ChannelAnnotationsAndLogicLegendsInConfigurationTwo) {
   EXPECT_EQ(lignes, 28 * 16);
 }
 
+TEST_F(DiriTest, LongestTextsAndEndPositionsStayInTheLine) {
+  ASSERT_TRUE(CopyAssetsToRoot(root()));
+  ASSERT_FALSE(LEC_POLICE());
+  // The longest remote text; every position at both ends
+  // of its range prints inside the dot line (checked by the address sanitizer).
+  const std::string long98(98, 'W');   // the parser's longest string
+  for (int pos : {0, 252}) {
+    Executer("TEXT " + std::to_string(pos) + ",'" + long98 + "'\n");
+    EXPECT_EQ(Erreur_Itf, 0);
+    EXPECT_EQ(std::strlen(MessMarqueur_Diri), 98u);
+    MARQ_DIRI(1);
+    MARQ_DIRI(2);
+    int lignes = 0;
+    while (Marqueur_Diri_3.load() != 0 && lignes < 5000) {
+      Ligne();
+      ++lignes;
+    }
+    EXPECT_EQ(lignes, 98 * 32);
+  }
+  Executer("TEXT 10,''\n");
+  EXPECT_EQ(Marqueur_Diri_3.load(), 0);   // an empty text prints nothing
+  // Annotation positions beyond the line (230 - a negative band minimum) are kept in.
+  Config.ChoixConfigDIRI = 2;
+  std::memset(&Config.OnOffPap.A, 0, sizeof Config.OnOffPap.A);
+  Config.OnOffPap.A[0] = 1;
+  PosEcrMin[0] = 0;
+  std::memset(Config.NomVoie[0], 'N', sizeof Config.NomVoie[0] - 1);
+  DEMARRE_ANNOT_DIRI();
+  for (int l = 0; l < 2000 && Marqueur_Diri_4.load() != 0; ++l) Ligne();
+  EXPECT_EQ(Marqueur_Diri_4.load(), 0);
+}
+
 }  // namespace

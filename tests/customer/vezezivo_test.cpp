@@ -309,4 +309,25 @@ TEST_F(VezezivoTest, SymbolFileIsReadAtStartUp) {
   EXPECT_EQ(NombreMaxPolNew, 0);
 }
 
+TEST_F(VezezivoTest, LongestTextsAtTheLastPositionStayInTheLine) {
+  ASSERT_TRUE(CopyAssetsToRoot(root()));
+  ASSERT_FALSE(LEC_POLICE());
+  NombreMaxPolNew = 200;
+  const std::string long63(63, 'W');
+  Executer("PTEX 1,252\n");
+  Executer("TX 1,'" + long63 + "'\n");
+  Executer("WS L2,252,'" + long63 + "'\n");
+  EXPECT_EQ(Erreur_Itf, 0);
+  EXPECT_EQ(std::strlen(MessMarqueur_Vezezivo[0]), static_cast<size_t>(cLongMarqVezezivo - 1));
+  int lignes = 0;
+  while ((Marqueur_Vezezivo_Txt[0].load() != 0 || MarqSpecialVezezivo[1].load() != 0) && lignes < 5000) {
+    Ligne();
+    ++lignes;
+  }
+  EXPECT_EQ(lignes, (cLongMarqVezezivo - 1) * 32);
+  // Empty texts start nothing.
+  Executer("TX 2,''\n");
+  EXPECT_EQ(Marqueur_Vezezivo_Txt[1].load(), 0);
+}
+
 }  // namespace
