@@ -78,6 +78,12 @@ void OSCILLO_EPA_RAPIDE();
 extern uint16_t TabEPA_Rapide[180000 + 100];
 extern std::atomic<int> LecTabEPA_Rapide;
 extern std::atomic<int> EcrTabEPA_Rapide;
+// FFT stream: starts (1) or stops (0) it with the FFT window; 1 while the FPGA samples the FFT
+// channel (else the per-sample chain fills the ring).
+void DEMARRAGE_FFT(char on);
+extern std::atomic<char> HorlogeFFT_Rapide;
+// Recomputes the spectrum of the FFT window (main thread).
+void RECALCULER_FFT();
 void RECUP_DATA_SCOPE_XIL();
 
 // ---- Per-sample chain ----

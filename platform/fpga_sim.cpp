@@ -149,6 +149,10 @@ void RegisterWrite(SimFpgaState& s, uint32_t offset, int index, uint32_t value) 
         SimLogWrite(s, offset, value);
         SimStreamReset(s, value);
         return;
+    case REG_W_Horloge_FFT:
+        SimLogWrite(s, offset, value);
+        SimFastClock(s, value);
+        return;
     default:
         SimLogWrite(s, offset, value);
         return;
@@ -171,6 +175,8 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
         return SimI2cRead(s);
     case REG_R_Lec_Adresse_Courant_Temps_reel:
         return SimStreamAddressRead(s);
+    case REG_R_Lec_Adresse_Courant_fft:
+        return SimFastAddressRead(s);
     case REG_R_Cpt_IRIG:
         return static_cast<uint32_t>((s.irigBaseMs + s.nowUs / 1000) & 0xFFFF);
     default: {

@@ -165,6 +165,18 @@ class SimFpga : public RegisterBus {
     // The next `reads` reads of register 9 differ from one another.
     void SetUnstableAddress(int reads);
 
+    // ---- Fast stream (registers 7-12, read register 8) ----
+    // Horloge_FFT written with bit 31 then without starts it at Addr_Depart_fft: one sample of
+    // every channel of the Voie_FFT mask every (divider + 1) us of virtual time, channels in
+    // increasing order, two samples per DDR word (even sample in the low half), in a ring of
+    // (Nb_Bloc_fft + 1) x 60 words. A code function of a channel gets the sample's virtual time
+    // in microseconds as its `sample` argument. A late catch-up writes at most one ring.
+    bool FastStreamRunning() const;
+    int64_t FastSamplesWritten() const;
+    uint32_t FastWriteAddress() const;
+    // The next `reads` reads of register 8 answer `address`.
+    void SetFastAddressFault(uint32_t address, int reads);
+
     // ---- Logs ----
     std::vector<std::string> ProtocolErrors() const;
     void ClearProtocolErrors();

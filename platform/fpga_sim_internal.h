@@ -101,6 +101,21 @@ struct SimStream {
     uint32_t unstableToggle = 0;
 };
 
+// Fast stream (FFT and power analysis): samples of the masked channels into a DDR ring.
+struct SimFast {
+    bool running = false;
+    bool held = false;             // Horloge_FFT written with bit 31
+    uint32_t areaStart = 0;
+    uint32_t ringWords = 60;
+    uint32_t periodUs = 1;         // divider + 1
+    std::vector<int> channels;     // masked channels, in increasing order
+    int64_t startUs = 0;
+    int64_t ticks = 0;             // sampling instants written since the start
+    int64_t samples = 0;           // samples written since the start (two per word)
+    int faultReads = 0;
+    uint32_t faultAddress = 0;
+};
+
 struct SimFpgaState {
     uint32_t design = 41;
     uint32_t base = 0x40000;
@@ -125,6 +140,7 @@ struct SimFpgaState {
     std::vector<SimChannel> channels = std::vector<SimChannel>(72);
     SimFpga::WordFn logicFn;
     SimStream stream;
+    SimFast fast;
     SimMeasureState measure;   // counters, cold junctions, probes (fpga_sim_mesures.cpp)
     SimAcqModel acq;           // acquisition engine (fpga_sim_acq.cpp)
     int periodUs = 200;
@@ -176,3 +192,13 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords = INT64_MA
 // Read register 9.
 uint32_t SimStreamAddressRead(SimFpgaState& s);
 uint32_t SimStreamWriteAddress(const SimFpgaState& s);
+// Sim mode: the virtual clock catches up with the program's clock.
+void SimFollowClock(SimFpgaState& s);
+
+// ---- fpga_sim_fft.cpp ----
+// Horloge_FFT written.
+void SimFastClock(SimFpgaState& s, uint32_t value);
+// Writes the fast samples due by `target`.
+void SimFastAdvance(SimFpgaState& s, int64_t target);
+// Read register 8.
+uint32_t SimFastAddressRead(SimFpgaState& s);

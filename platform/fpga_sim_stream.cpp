@@ -116,6 +116,7 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
         if (due - t.records > rattrapage) t.records = due - rattrapage;
         while (t.records < due) WriteRecord(s);
     }
+    SimFastAdvance(s, target);
     SimAcqAdvance(s, target);
     s.nowUs = target;
 }
@@ -126,7 +127,7 @@ uint32_t SimStreamWriteAddress(const SimFpgaState& s) {
     return t.areaStart + static_cast<uint32_t>(t.records % t.blocks) * t.size;
 }
 
-uint32_t SimStreamAddressRead(SimFpgaState& s) {
+void SimFollowClock(SimFpgaState& s) {
     if (s.followClock) {
         const int64_t mono = MonoMicros();
         // Following the program's clock, a reader that was held up (a loaded machine) finds at
@@ -137,6 +138,10 @@ uint32_t SimStreamAddressRead(SimFpgaState& s) {
         s.lastMono = mono;
         s.haveLastMono = true;
     }
+}
+
+uint32_t SimStreamAddressRead(SimFpgaState& s) {
+    SimFollowClock(s);
     SimStream& t = s.stream;
     if (t.faultReads > 0) {
         --t.faultReads;

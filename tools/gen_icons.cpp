@@ -150,6 +150,10 @@ const Icon kIcons[] = {
     {"petitreper1", 24, 24, 0xE0B040, kTile},
     {"button_More", 24, 24, 0x20A040, kPlus},
     {"application-pdf", 0, 0, 0xD02020, kTile},
+    {"validon", 32, 32, 0x20A040, kCheckOn},
+    {"validoff", 32, 32, 0x808080, kCheckOff},
+    {"fondcontrolebargraphe", 320, 70, 0x1E3C78, kGradient},
+    {"view_fullscreen_plein", 32, 32, 0x2060C0, kScreen},
 };
 
 void Rgb(cairo_t* cr, uint32_t c, double a = 1.0) {

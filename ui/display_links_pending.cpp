@@ -5,7 +5,6 @@
 #include "ui/display_links.h"
 
 void ECR_TEXTE_INTERNE_RETICULE() { NoteCall("ECR_TEXTE_INTERNE_RETICULE"); }
-void AFFICH_FFT() { NoteCall("AFFICH_FFT"); }
 
 void (*LeRetourMenu)() = nullptr;
 
