@@ -4,6 +4,8 @@
 // caller's ProcFINIHM. Main thread.
 #include "ui/selecteur_couleur.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 
 #include "core/boucle.h"
@@ -33,6 +35,21 @@ uint32_t Octet(int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); }
 void Pixel(int x, int y, uint32_t c) {
   if (x < 0 || y < 0 || x >= MaxEcranX || y >= MaxEcranY) return;
   ImageCairo[cCairo_ZONE_FORME][y * (Stride / 4) + x] = c;
+}
+
+// Where the touch is now: a held touch may have moved since the press (the press position when
+// there is no window system).
+void PositionCourante(int* x, int* y) {
+  *x = PositionSourisX;
+  *y = PositionSourisY;
+  if (DisplayX11 == nullptr) return;
+  Window racine, enfant;
+  int rx, ry, wx, wy;
+  unsigned int masque;
+  if (XQueryPointer(DisplayX11, FenetreX11, &racine, &enfant, &rx, &ry, &wx, &wy, &masque)) {
+    *x = wx;
+    *y = wy;
+  }
 }
 
 void Marqueur(int x, int y) {
@@ -113,7 +130,7 @@ void CALCUL_INTERNE_COULEUR_IHM() {
     tRectangle w = RectFenetreCouleur;
     FENETRE_AVEC_BANDEAU(w, 2);
   }
-  AJOUT_BUTTON(g.Retour, POS_MESS(&M_Retour), FIN_FORM_COULEUR);
+  AJOUT_BUTTON(g.Retour.X, g.Retour.Y, g.Retour.L, g.Retour.H, POS_MESS(&M_Retour), FIN_FORM_COULEUR);
   if (ecran) FENETRE_COULEUR(g.Champ);
   AJOUT_BUTTON_INVISIBLE(g.Champ, MODIF_COULEUR);
   if (ecran) FENETRE_ROUGE(g.Bande);
@@ -142,8 +159,10 @@ void CALCUL_INTERNE_COULEUR_IHM() {
 
 void MODIF_COULEUR() {
   const tRectangle c = GEOMETRIE_COULEUR().Champ;
-  const uint32_t bleu = Octet((PositionSourisY - c.Y) * 256 / c.H);
-  const uint32_t vert = Octet((PositionSourisX - c.X) * 256 / c.L);
+  int x = 0, y = 0;
+  PositionCourante(&x, &y);
+  const uint32_t bleu = Octet((y - c.Y) * 256 / c.H);
+  const uint32_t vert = Octet((x - c.X) * 256 / c.L);
   CouleurIHMCourante = (CouleurIHMCourante & 0xFFFF0000u) | vert << 8 | bleu;
   CALCUL_INTERNE_COULEUR_IHM();
   ContexteIHM.Auto_Repeat = 1;
@@ -151,7 +170,9 @@ void MODIF_COULEUR() {
 
 void MODIF_COULEUR_ROUGE() {
   const tRectangle b = GEOMETRIE_COULEUR().Bande;
-  const uint32_t rouge = Octet((PositionSourisY - b.Y) * 256 / b.H);
+  int x = 0, y = 0;
+  PositionCourante(&x, &y);
+  const uint32_t rouge = Octet((y - b.Y) * 256 / b.H);
   CouleurIHMCourante = (CouleurIHMCourante & 0xFF00FFFFu) | rouge << 16;
   CALCUL_INTERNE_COULEUR_IHM();
   ContexteIHM.Auto_Repeat = 1;
