@@ -26,6 +26,7 @@
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "ui/sauvegarde_backup.h"
 #include "remote/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
@@ -47,7 +48,8 @@ int64_t MotsCopieRapide = 0;
 
 namespace {
 
-bool BackupReseauValide(int) { return Config.SauveFichierServeur != 0; }
+// The network share is usable (mounted and answering).
+bool BackupReseauValide(int x) { return Validite_Backup(static_cast<char>(x)) != 0; }
 
 void Relancer() { T_ACQUISITION(); }
 

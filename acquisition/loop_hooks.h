@@ -25,6 +25,8 @@ extern std::atomic<char> Blocage_Lecture_DMA;
 extern std::atomic<char> LecDMA;
 // Oscilloscope mode on.
 extern char ModeOscilloscope;
+// Stops oscilloscope mode (a page leaving it).
+void ARRET_SCOPE();
 // When the scaled values and function channels are computed: by the periodic display pass, on
 // the 5 ms tick, or every sample in the filter stage. Raised (never lowered) by the external
 // channels that need their function channels.

@@ -59,7 +59,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         "ticks5ms=%lld\nticks625=%llu\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
         "tick_source=%s\nfast_passes=%ld\nfast_skipped=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
         "contexte_touche=%d\ntype_ihm=%d\nacquis_trans=%d\netat_tracer=%d\nresume=%s\n"
-        "resume_calls=%s\nhauteur_carac=%d\nerreur_tcpip=%d\n",
+        "resume_calls=%s\nhauteur_carac=%d\nerreur_tcpip=%d\nfin_status_y=%d\n",
         static_cast<long long>(maintenant) * 1000, FinDemarrage.load(), Cpt_Demarr_.load(),
         static_cast<long long>(m ? m->CompteurIT200.load(std::memory_order_acquire) : 0),
         static_cast<long long>(SauveCompteurIT_200.load()),
@@ -75,7 +75,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         static_cast<int>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED)),
         static_cast<int>(__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED)), Reprise,
         AppelsReprise, static_cast<int>(HauteurCarac),
-        __atomic_load_n(&ErrorTCPIP, __ATOMIC_RELAXED));
+        __atomic_load_n(&ErrorTCPIP, __ATOMIC_RELAXED), static_cast<int>(FinStatusY));
     if (n <= 0) return;
     int total = n;
     // The chart, the cursors and the memory window, for screen tests to compute coordinates and

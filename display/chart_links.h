@@ -68,6 +68,8 @@ void FORM_CURSEUR();
 void FORM_ONGLET_ANNOTATION();
 // Starts (1) or stops (0) the FFT stream.
 void DEMARRAGE_FFT(char on);
+// Redraws the channel selection of the bargraph view.
+void AFF_ONOFF_GRAPHE();
 // True when a pointer press was taken by the spectrum window.
 bool TESTER_SOURIS_FENETRE_FFT();
 // Per function channel (FA..FX): its script failed to compile.

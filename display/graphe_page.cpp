@@ -66,6 +66,8 @@ bool AcquisitionEnCours() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOM
 
 void SauverMode() { SAUVE_CONFIG(&Config.ModeVisuLCD, sizeof Config.ModeVisuLCD); }
 
+bool EcranPresentGraphe() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
+
 // Describes the frozen screen as a memory block so that it can be saved and measured.
 void DecrireBlocFige() {
     CALCUL_DATETRIG();
@@ -511,6 +513,20 @@ void MOD_GRAPHE_SCOPE_FT() {
     }
     Config.ModeVisuLCD = cVisuFt;
     APPEL_GRAPHE_TR();
+}
+
+void MOD_GRAPHE_SCOPE_XY() {
+    NoteCall("MOD_GRAPHE_SCOPE_XY");
+    Config.ModeVisuLCD = cVisuXY;
+    SauverMode();
+    APPEL_GRAPHE_TR();
+    if (EcranPresentGraphe()) REAFFICH_GRAPHIQUE();
+}
+
+// The text page of channel values sets its own display mode.
+void MOD_GRAPHE_SCOPE_TEXTE() {
+    NoteCall("MOD_GRAPHE_SCOPE_TEXTE");
+    AFF_GRA_TEXTE();
 }
 
 // ---- Acquisition page ----

@@ -84,4 +84,6 @@ void MOD_HAUTEUR_DIAGRAMME();
 // ---- The way in from the base bar and the main page ----
 
 void MOD_GRAPHE_SCOPE_FT();
+void MOD_GRAPHE_SCOPE_XY();
+void MOD_GRAPHE_SCOPE_TEXTE();
 void APPEL_GRAPHE_TR();

@@ -1,7 +1,6 @@
 // Interim bodies of the page, status-line, memory-view, calibration and update entries the remote
-// commands call, until their subsystems provide them. Each records its call; the mode key
-// applies the recording mode to the set-up as the mode page does. Every definition here is weak:
-// the owner's replaces it. Main thread.
+// commands call, until their subsystems provide them. Each records its call. Every
+// definition here is weak: the owner's replaces it. Main thread.
 #include <cstring>
 
 #include "core/coherence.h"
@@ -26,7 +25,6 @@ STANDIN char EntreeEtalonne = 0;
 STANDIN float TensionV = 0.0f;
 
 STANDIN void DEMANDE_TRACER_MEM_MANUEL() { NoteCall("DEMANDE_TRACER_MEM_MANUEL"); }
-STANDIN void MODIF_MODE_EPA() { NoteCall("MODIF_MODE_EPA"); }
 STANDIN void APPEL_ETAL_REMOTE() { NoteCall("APPEL_ETAL_REMOTE"); }
 STANDIN void APPEL_SAUVE_ETALONNAGE() { NoteCall("APPEL_SAUVE_ETALONNAGE"); }
 STANDIN void T_ETAL() { NoteCall("T_ETAL"); }
@@ -60,32 +58,4 @@ STANDIN uint8_t TESTER_SI_RELEASE(char) {
 STANDIN uint8_t VALID_RELEASE_PRG(char) {
     NoteCall("VALID_RELEASE_PRG");
     return 0;
-}
-
-// Mode key: refused while an acquisition or a trace runs; otherwise power analysis is left, the
-// recording mode set (0 direct, 1 memory, 2 go/no-go, 3 file), the set-up re-applied and saved,
-// and the trigger page opened.
-STANDIN void T_MODE_DM(char mode) {
-    NoteCall("T_MODE_DM");
-    AnciennementEPA = 0;
-    if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret ||
-        __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret) {
-        NoteCall("TEST_ACQUIS");
-        return;
-    }
-    if (Config.Valid_Epa_1000 != 0) {
-        AnciennementEPA = 1;
-        Config.ModeVisuLCD = cVisuFt;
-    }
-    OnAppelFichierEnregistrer = 0;
-    Config.Valid_Epa_1000 = 0;
-    static const char champs[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
-    const int m = (mode >= 0 && mode <= 3) ? mode : 0;
-    Config.ModeAcqui = champs[m][0];
-    Config.ModeFichier = champs[m][1];
-    Config.ValidGabarit = champs[m][2];
-    RESET_ETALON();
-    SAUVE_GLOBAL();
-    ContexteIHM.TypeIHM = cIHMGraphique;
-    MOD_DECLENCHEMENT();
 }

@@ -41,8 +41,6 @@ void CALCUL_PTR_GABARIT() {}
 
 // ---- Pending: the storage subsystem replaces these ----
 
-void RESET_BACKUP() { NoteCall("RESET_BACKUP"); }
-
 
 void FERMER_FICHIER_LENT() { NoteCall("FERMER_FICHIER_LENT"); }
 

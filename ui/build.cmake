@@ -31,6 +31,12 @@ target_sources(vkr PRIVATE ${VKR_MSG_OUT}/messages.cpp ${VKR_MSG_OUT}/messages.h
 # the test fixture.
 set(VKR_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets)
 set(VKR_ASSETS_STAMP ${CMAKE_BINARY_DIR}/assets.stamp)
+# Templates of the daily backup (script, crontab, editor settings, share test).
+set(VKR_BACKUP_TEMPLATES
+  ${CMAKE_SOURCE_DIR}/ui/backup/backup.sav ${CMAKE_SOURCE_DIR}/ui/backup/cronroot
+  ${CMAKE_SOURCE_DIR}/ui/backup/gedit-2 ${CMAKE_SOURCE_DIR}/ui/backup/gedit_ui.xmlbackup
+  ${CMAKE_SOURCE_DIR}/ui/backup/gedit-ui.xml ${CMAKE_SOURCE_DIR}/ui/backup/gconftoolbar
+  ${CMAKE_SOURCE_DIR}/ui/backup/testfolder)
 add_custom_command(
   OUTPUT ${VKR_ASSETS_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VKR_ASSETS_DIR}/root/vkr7395/png
@@ -39,8 +45,9 @@ add_custom_command(
           ${VKR_ASSETS_DIR}/root/vkr7395/png ${VKR_ASSETS_DIR}/root/vkr7395/pngmodifie
   COMMAND ${VKR_GEN_ENV} $<TARGET_FILE:gen_police> ${VKR_ASSETS_DIR}/root/vkr7395/zudazi/police.bin
           ${VKR_ASSETS_DIR}/root/symbol.bin
+  COMMAND ${CMAKE_COMMAND} -E copy ${VKR_BACKUP_TEMPLATES} ${VKR_ASSETS_DIR}/root/vkr7395/zudazi
   COMMAND ${CMAKE_COMMAND} -E touch ${VKR_ASSETS_STAMP}
-  DEPENDS gen_icons gen_police
+  DEPENDS gen_icons gen_police ${VKR_BACKUP_TEMPLATES}
   COMMENT "Drawing icons and the paper font into ${VKR_ASSETS_DIR}"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${VKR_ASSETS_STAMP})

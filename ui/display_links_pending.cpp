@@ -10,6 +10,5 @@ void (*LeRetourMenu)() = nullptr;
 
 void DESSINE_IHM() { NoteCall("DESSINE_IHM"); }
 void FIN_FORM_GLOBAL() { NoteCall("FIN_FORM_GLOBAL"); }
-void T_MODE() { NoteCall("T_MODE"); }
 void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE() { NoteCall("REAFFICHAGE_TOTAL_FORM_GRAPHIQUE"); }
 void FERMER_LISTE_RADIO_SCRIPT() { NoteCall("FERMER_LISTE_RADIO_SCRIPT"); }

@@ -1,11 +1,13 @@
 // Guards of the changes that need an idle recorder: while a paper trace or an acquisition runs
 // they show the box asking to stop it first and refuse. Main thread.
+#include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 #include "ui/boites.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/loop_hooks.h"
 #include "ui/page_links.h"
 
 namespace {
@@ -34,4 +36,28 @@ bool TEST_ACQUIS(void (*continuation)()) {
   Fonc_Return = continuation;
   FENETRE_CENTRE(cFenetreRetour);
   return true;
+}
+
+bool TEST_ACQUIS_(void (*back)()) { return TEST_ACQUIS(back); }
+
+bool TESTER_MODE_EXPERT() {
+  if (ConfBase.ModeExpert != 1) return false;
+  TabMessage = &Tab_RetModeExpert;
+  Fonc_Annule = nullptr;
+  Fonc_Return = PAGE_PRINCIPALE;
+  FENETRE_CENTRE(cFenetreRetour);
+  return true;
+}
+
+void CALCUL_MESSAGE_ACQUIS() {
+  if (Config.Valid_Epa_1000 != 0)
+    TabMessage = &Tab_cMessageEPA;
+  else if (Config.ModeAcqui == 0)
+    TabMessage = &Tab_cModeDirect;
+  else if (Config.ModeFichier == 1)
+    TabMessage = &Tab_cModeFichier;
+  else if (Config.ValidGabarit == 1)
+    TabMessage = &Tab_cModeGabarit;
+  else
+    TabMessage = &Tab_cModeMemoire;
 }

@@ -13,6 +13,12 @@ bool ERREUR_ACQUIS();
 // The same, showing why; with a continuation the message gets a "Retour" button calling it.
 bool TEST_ACQUIS();
 bool TEST_ACQUIS(void (*continuation)());
+// TEST_ACQUIS with a continuation, under its other name.
+bool TEST_ACQUIS_(void (*back)());
+// In expert mode: shows why the key is refused, with a return to the main page; true then.
+bool TESTER_MODE_EXPERT();
+// TabMessage = the notice of the current acquisition mode.
+void CALCUL_MESSAGE_ACQUIS();
 // Live time chart (display/graphe_page.cpp).
 void MOD_GRAPHE_SCOPE_FT();
 // Paper feed key.
@@ -75,3 +81,6 @@ void APPEL_RIGHT();
 // ---- Configuration page ----
 
 void T_COMPLET();
+// Expert-mode password window; a trace or acquisition runs (showing the stop-first box).
+void APPEL_MODE_EXPERT();
+bool TEST_ACQU();

@@ -6,6 +6,9 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING void T_AVANCE_PAPIER() { NoteCall("T_AVANCE_PAPIER"); }
-
 PENDING void T_COMPLET() { NoteCall("T_COMPLET"); }
+PENDING void APPEL_MODE_EXPERT() { NoteCall("APPEL_MODE_EXPERT"); }
+PENDING bool TEST_ACQU() {
+  NoteCall("TEST_ACQU");
+  return TEST_ACQUIS();
+}

@@ -250,7 +250,12 @@ TEST_F(MenuBaseTest, LockedKeyboardUnlocksWithFourPressesOfTheMainPageKey) {
   Appui(1170, 35);
   EXPECT_EQ(ConfBase.BlocageClavier, 0);
   EXPECT_EQ(CallCount("PAGE_PRINCIPALE"), 1);
+  EXPECT_EQ(ContexteIHM.TypeIHM, cIHMMode);
   EXPECT_EQ(AttenteDeblocageClavier.load(), 0);
+  // Unlocked, a press elsewhere reaches the window's controls again (the main page's table
+  // is replaced by the test's control).
+  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+  AJOUT_BUTTON(0, 100, 1280, 700, "", [] { NoteCall("Controle"); });
   Appui(500, 500);
   EXPECT_EQ(CallCount("Controle"), 1);
 }

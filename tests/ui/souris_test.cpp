@@ -31,10 +31,24 @@ TEST_F(DispatchTest, PressIsOfferedInOrderAndTheFirstTakerStopsIt) {
   // The main-page key of the bar comes first, even before a running scroll.
   Pointeur(1170, 35);
   SOURIS_GD(0);
-  EXPECT_EQ(Appels(), Calls{"PAGE_PRINCIPALE"});
+  ASSERT_FALSE(Appels().empty());
+  EXPECT_EQ(Appels().front(), "PAGE_PRINCIPALE");
+  EXPECT_EQ(CallCount("Scroll"), 0);
+  EXPECT_EQ(CallCount("Controle"), 0);
+  EXPECT_EQ(ContexteIHM.TypeIHM, cIHMMode);
   EXPECT_EQ(CallCount("REVENIR_CHANGE_IMPRIMANTE"), 1);
   EXPECT_EQ(CallCount("REVENIR_CHANGE_RESEAU_WIFI"), 1);
   EXPECT_EQ(ChangementFT_Curseur, 1);
+  // The main page replaced the window's controls and contexts: back to the test's state.
+  ContexteIHM = {};
+  ContexteIHM.Cpte_Repeat = 1;
+  Touchescrolling = 1;
+  AppelScrolling = Scroll;
+  ContexteIHM.Contexte_Touche = cTch_Abort;
+  ContexteIHM.ValiditeControleFenetre = cControleActive;
+  ContexteIHM.ControleRadio = cControlRadio;
+  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+  AJOUT_BUTTON(1000, 0, 280, 800, "", Controle);
 
   // Elsewhere: the running scroll takes it, and the press count of the key restarts.
   ClearCalls();
