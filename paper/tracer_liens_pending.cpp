@@ -12,4 +12,3 @@ bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
 void INIT_MARQ_DIRI() { NoteCall("INIT_MARQ_DIRI"); }
 // The head tick calls these: they note no call.
 void MARQUEUR_DIRI() {}
-void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }
