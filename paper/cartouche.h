@@ -26,8 +26,11 @@ extern int SavVitMoteur;
 // Picture rows left to print; the picture is added to the running trace.
 extern std::atomic<int> NbLigneBMP;
 extern std::atomic<char> AffBMP_TR;
-// Lines of the built printout page; its usable width.
+// Usable width of the printout page (128 on the head, 78 in the text file), the write position,
+// the widest column written, and the edge symbols of the triggers.
 extern int16_t MaxColonne;
+extern int16_t LigneCourante, ColonneCourante, FinColonne;
+extern uint8_t Fleche_Montante, Fleche_Descendante;
 
 // Page of the printout (Part of the text page of the text mode).
 void MALLOC_TabTexte();
