@@ -577,8 +577,9 @@ void CALC_POS_TRIG_MEM() {
 }
 
 void TEST_ARRET_TRACE_MEM() {
-    if (DemandeTracerMem.load(std::memory_order_acquire) == 0 || TabEntMem == nullptr) return;
+    if (DemandeTracerMem.load(std::memory_order_acquire) == 0) return;
     const uint8_t type = TypeTracerEnCours.load(std::memory_order_relaxed);
+    if (type == 1 && TabEntMem == nullptr) return;
     const uint16_t ecr = PtrEcrPointsMem.load(std::memory_order_acquire);
     uint16_t lec = PtrLecPointsMem.load(std::memory_order_relaxed);
     if (type == 1) {
