@@ -8,6 +8,7 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
+#include "paper/tracer_memoire.h"
 #include "remote/services.h"
 
 uint8_t CptTrace;
@@ -16,6 +17,7 @@ uint8_t DureeTrace[3];
 void RESET_COMPTEUR() {
     Compteur_Point.store(0, std::memory_order_relaxed);
     Decompte_cm = 0;
+    PointMemoire = 0;
 }
 
 void AVANCE_PAPIER_FIN_TRACE() {

@@ -4,8 +4,4 @@
 
 #include "platform/calllog.h"
 
-void AJOUT_LIGNE_BMP() {}
-void INIT_FIC_BMP() { NoteCall("INIT_FIC_BMP"); }
-void OUVERTURE_FICHIER_BMP_TR() { NoteCall("OUVERTURE_FICHIER_BMP_TR"); }
 void OUVRIR_FICHIER_LENT() { NoteCall("OUVRIR_FICHIER_LENT"); }
-void LANCEMENT_TEXTE(char) { NoteCall("LANCEMENT_TEXTE"); }

@@ -103,10 +103,9 @@ void CALCUL_TEXTE_DOS(char* text);
 void INIT_POS_VOIES_LOG();
 // Positions of the paper annotations and of the traced channels (0 after a set change).
 void INIT_POSITION_ANNOT(char mode);
-// A memory-trace text printed across the paper from the current dot line (at most len
-// characters); the last one handed over is kept in TexteMessMemoire.
+// A memory-trace text printed across the paper from the current dot line (at most len - 1
+// characters).
 void AFFICH_MESS_MEMOIRE(const char* text, int len);
-extern char TexteMessMemoire[128];
 // A text printed across the paper at once (direct annotation), at most len characters.
 void ECRITURE_MESSAGE(const char* text, int len);
 // Header marker of a direct trace: its text, its place (0..250 across the paper), armed by

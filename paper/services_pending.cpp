@@ -37,31 +37,11 @@ int CImprimante;
 
 void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
 
-void TRACER_MEMOIRE_AUXIL() { NoteCall("TRACER_MEMOIRE_AUXIL"); }
-void FIN_CARTOUCHE_AUXIL() { NoteCall("FIN_CARTOUCHE_AUXIL"); }
-void TEST_DECL_TEXTE() { NoteCall("TEST_DECL_TEXTE"); }
-void DEMANDE_TRACER_MEM_AUTO(char) { NoteCall("DEMANDE_TRACER_MEM_AUTO"); }
 
-char TexteMessMemoire[128];
-void AFFICH_MESS_MEMOIRE(const char* text, int len) {
-    NoteCall("AFFICH_MESS_MEMOIRE");
-    if (len < 0) len = 0;
-    if (len > 127) len = 127;
-    std::snprintf(TexteMessMemoire, sizeof TexteMessMemoire, "%.*s", len, text != nullptr ? text : "");
-}
-void ECRITURE_MESSAGE(const char*, int) { NoteCall("ECRITURE_MESSAGE"); }
 
-void CAL_HAUT_XY() { NoteCall("CAL_HAUT_XY"); }
-void TRACE_XY() { NoteCall("TRACE_XY"); }
 
 void T_PAPIER_NEW() { NoteCall("T_PAPIER_NEW"); }
-// Live trace only, without the external paper clock: the main speed.
-uint8_t CHOIX_VITESSE_TRACER_FT() {
-    NoteCall("CHOIX_VITESSE_TRACER_FT");
-    return static_cast<uint8_t>(Config.VitessePrinc);
-}
 void T_MECA() { NoteCall("T_MECA"); }
 void AFF_MENU_TRACER_MEM_DEP() { NoteCall("AFF_MENU_TRACER_MEM_DEP"); }
 void AFF_SYSTEM_PRINTER() { NoteCall("AFF_SYSTEM_PRINTER"); }
 void REVENIR_CHANGE_IMPRIMANTE() { NoteCall("REVENIR_CHANGE_IMPRIMANTE"); }
-bool AFFICH_ERREUR_BMP() { NoteCall("AFFICH_ERREUR_BMP"); return true; }

@@ -22,7 +22,10 @@
 #include "display/reticule_papier.h"
 #include "display/tabcyc.h"
 #include "paper/services.h"
+#include "paper/cartouche.h"
+#include "paper/mode_texte.h"
 #include "paper/textes.h"
+#include "paper/tracer_memoire.h"
 #include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/bus.h"
@@ -128,7 +131,13 @@ void GESTION_TETE() {
             if (!Inc_Point) {
                 Inc_Point = true;
                 compter = false;
-            } else if (type == 5) {
+            } else if (type == 2) {
+                CALCUL_POINTS_XY();
+            } else if (type == 3) {
+                TRACER_TEXTE();
+            } else if (type == 4) {
+                TRACER_CARTOUCHE();
+            } else {
                 BORNES();
             }
         }
@@ -143,6 +152,7 @@ void GESTION_TETE() {
         CONTROLE_PUISSANCE();
         CONTROLE_TEMP_PIXEL();
         TRANSFERT_TETE();
+        TEST_ARRET_TRACE_MEM();
         CALCUL_TETE_VISU();
     }
     // Live F(t) on the external paper clock: lines fall due only when the clock releases them.
@@ -152,8 +162,11 @@ void GESTION_TETE() {
 }
 
 void CALC_MOTS_TETE() {
-    const uint32_t* grille = PRENDRE_LIGNE_RETICULE(Point_Reticule);
+    // A memory trace into a BMP page: the time-base rows go into the texts over grid row 2.
+    const bool pageBmp = __atomic_load_n(&ConfBase.ModeTracer, __ATOMIC_ACQUIRE) == 1 && Config.Papier_A4 != 0;
+    const uint32_t* grille = PRENDRE_LIGNE_RETICULE(pageBmp ? 2 : Point_Reticule);
     if (Inc_Point) Point_Reticule = static_cast<uint16_t>(Point_Reticule >= 79 ? 0 : Point_Reticule + 1);
+    if (pageBmp) ENVOIE_TEXTE_MEM_BMP();
     // The mark is taken with exchange so that one set by another thread meanwhile is not lost.
     const uint32_t marque = Mot_Declenchement.exchange(0, std::memory_order_relaxed);
     for (int w = 0; w < NB_MOT_TETE; ++w)

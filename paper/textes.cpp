@@ -29,7 +29,7 @@ uint8_t PtCarAnnot, PtColAnnot;
 uint8_t PtCarNum, PtColNum;
 char StrNumeros[8];
 const uint32_t (*Mot_Message)[NB_MOT_TETE] = nullptr;
-uint8_t PtLigneMess;
+std::atomic<uint8_t> PtLigneMess{0};
 int16_t PosTriggerImprimante[96][2];
 uint8_t BitTriggerImprimante[96][2];
 uint8_t GrisTrig;
@@ -150,9 +150,10 @@ void AFF_NUMERO() {
 }
 
 void AJOUT_MESSAGE_FT() {
-    if (Mot_Message == nullptr || PtLigneMess == 0) return;
-    --PtLigneMess;
-    for (int w = 0; w < NB_MOT_TETE; ++w) Mot_Texte[w] |= Mot_Message[PtLigneMess][w];
+    const uint8_t reste = PtLigneMess.load(std::memory_order_acquire);
+    if (Mot_Message == nullptr || reste == 0) return;
+    PtLigneMess.store(static_cast<uint8_t>(reste - 1), std::memory_order_relaxed);
+    for (int w = 0; w < NB_MOT_TETE; ++w) Mot_Texte[w] |= Mot_Message[reste - 1][w];
 }
 
 void AFF_TRIGGER_IMP() {

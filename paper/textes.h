@@ -3,6 +3,7 @@
 // column by glyph column into the text layer Mot_Texte (fast thread, head tick).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "paper/dot_line.h"
@@ -20,7 +21,7 @@ extern uint8_t PtCarNum, PtColNum;
 extern char StrNumeros[8];
 // Prepared message bitmap printed from its last line down; lines still to print.
 extern const uint32_t (*Mot_Message)[NB_MOT_TETE];
-extern uint8_t PtLigneMess;
+extern std::atomic<uint8_t> PtLigneMess;
 // Byte and bit of each channel's thresholds across the paper; dotted-line phase.
 extern int16_t PosTriggerImprimante[96][2];
 extern uint8_t BitTriggerImprimante[96][2];

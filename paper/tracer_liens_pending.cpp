@@ -6,4 +6,3 @@
 #include "platform/calllog.h"
 
 bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }
-void CARTOUCHE_BMP() { NoteCall("CARTOUCHE_BMP"); }

@@ -14,6 +14,7 @@
 #include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
+#include "paper/tracer_memoire.h"
 
 uint16_t TabMinImprimante[NB_VOIES_IMPRIMANTE];
 uint16_t TabMaxImprimante[NB_VOIES_IMPRIMANTE];
@@ -36,8 +37,21 @@ namespace {
 
 constexpr int kPoints = NB_MOT_TETE * 32;
 
-uint16_t Code(int ch) { return ch >= 0 && ch < cNbTabLecEntree ? TabLecEntree[ch] : 0; }
-uint16_t MotLogique() { return TabLecEntree[96]; }
+// In a memory trace the samples come from the ring row the head is printing, else the current
+// codes.
+const uint16_t* LigneMemoire() {
+    if (__atomic_load_n(&ConfBase.ModeTracer, __ATOMIC_ACQUIRE) != 1 || TabEntMem == nullptr) return nullptr;
+    const uint16_t r = PtrLecPointsMem.load(std::memory_order_acquire);
+    return r < NB_POINTS_MEM ? TabEntMem[r] : nullptr;
+}
+uint16_t Code(int ch) {
+    if (const uint16_t* ligne = LigneMemoire()) return ch >= 0 && ch < NB_MOTS_POINT ? ligne[ch] : 0;
+    return ch >= 0 && ch < cNbTabLecEntree ? TabLecEntree[ch] : 0;
+}
+uint16_t MotLogique() {
+    if (const uint16_t* ligne = LigneMemoire()) return ligne[96];
+    return TabLecEntree[96];
+}
 
 void PoserPoint(uint32_t* ligne, int d) {
     if (d >= 0 && d < kPoints) ligne[d / 32] |= 1u << (d % 32);

@@ -10,6 +10,7 @@
 #include "display/reticule_papier.h"
 #include "paper/services.h"
 #include "paper/textes.h"
+#include "paper/tracer_memoire.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
 #include "remote/var_itf.h"

@@ -64,12 +64,8 @@ void CAL_MESS_LOGIQUE(char* text);
 
 // ---- Paper page, speeds, title block and Vodor marks ----
 
-// Prints the header (cartridge) page; ends or cancels it; 1 while it prints.
+// Prints the header (cartridge) page.
 void APPEL_CARTOUCHE();
-void ABORT_CARTOUCHE();
-extern char CartoucheEnCours;
-// Progress of the paper plot of the memory, in percent.
-extern uint8_t TauxEcrMem;
 // Sets the chart speed (speed index + 5 x unit).
 void MOD_VITESSE_LOG(int code);
 // Reloads the base speed when idle.

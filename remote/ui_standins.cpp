@@ -24,17 +24,12 @@ STANDIN char ChoixNbEntEtalonne = 0;
 STANDIN char EntreeEtalonne = 0;
 STANDIN float TensionV = 0.0f;
 
-STANDIN void DEMANDE_TRACER_MEM_MANUEL() { NoteCall("DEMANDE_TRACER_MEM_MANUEL"); }
 STANDIN void APPEL_ETAL_REMOTE() { NoteCall("APPEL_ETAL_REMOTE"); }
 STANDIN void APPEL_SAUVE_ETALONNAGE() { NoteCall("APPEL_SAUVE_ETALONNAGE"); }
 STANDIN void T_ETAL() { NoteCall("T_ETAL"); }
 STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN char MessMath[6][20] = {};
-STANDIN void APPEL_CARTOUCHE() { NoteCall("APPEL_CARTOUCHE"); }
-STANDIN void ABORT_CARTOUCHE() { NoteCall("ABORT_CARTOUCHE"); }
-STANDIN char CartoucheEnCours = 0;
-STANDIN uint8_t TauxEcrMem = 0;
 // The speed is recorded in the set-up in paper mode, as the paper page would.
 STANDIN void MOD_VITESSE_LOG(int code) {
     NoteCall("MOD_VITESSE_LOG");

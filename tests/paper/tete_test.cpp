@@ -332,8 +332,9 @@ TEST_F(TeteTest, LiveTraceSetUpRestartsItsTextsAndTakesTheTraceSpeed) {
   EXPECT_EQ(AffGrad, 1);
   EXPECT_EQ(CompteurTexte, 0u);
   EXPECT_STREQ(Graduation, "0");
-  EXPECT_EQ(VitesseMem, c10mmSec_mot);
-  EXPECT_EQ(CallCount("CHOIX_VITESSE_TRACER_FT"), 1);
+  // A live trace takes the main speed; the memory-trace speed is left at its live default.
+  EXPECT_EQ(VitesseMem, c20mmSec_mot);
+  EXPECT_EQ(DemandePapierExtRapide, 0);
   EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
   TypeTracerEnCours.store(0);
   ConfBase.EtatTracer = static_cast<tTracer>(0);

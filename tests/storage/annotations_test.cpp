@@ -12,6 +12,8 @@
 #include "platform/calllog.h"
 #include "storage/media.h"
 #include "storage/noms.h"
+#include "paper/cartouche.h"
+#include "paper/textes.h"
 #include "ui/messages.h"
 #include "ui/pave_num.h"
 #include "ui/sound.h"
@@ -323,9 +325,13 @@ TEST_F(AnnotTest, PaperGetsTheTextOnItsLineAndTheMarkOnTwoLines) {
     std::vector<std::string> textes;
     for (uint32_t ligne = 0; ligne < 1000; ++ligne) {
         Compteur_Point = ligne;
-        TexteMessMemoire[0] = '\0';
+        PtLigneMess = 0;
         APPEL_FT_ANNOT_FICHIER();
-        if (TexteMessMemoire[0] != '\0') textes.push_back(std::to_string(ligne) + ":" + TexteMessMemoire);
+        if (PtLigneMess == 32) {
+            std::string texte(LigneMessMemoire);
+            texte.erase(texte.find_last_not_of(' ') + 1);
+            textes.push_back(std::to_string(ligne) + ":" + texte);
+        }
         const uint32_t m = Mot_Declenchement.exchange(0);
         if (m != 0) {
             EXPECT_EQ(m, 0xF0F0F0F0u);
@@ -334,7 +340,6 @@ TEST_F(AnnotTest, PaperGetsTheTextOnItsLineAndTheMarkOnTwoLines) {
     }
     EXPECT_EQ(textes, (std::vector<std::string>{"250:at 250", "600:at 600"}));
     EXPECT_EQ(marques, (std::vector<int>{250, 251, 600, 601}));
-    EXPECT_EQ(CallCount("AFFICH_MESS_MEMOIRE"), 2);
     EXPECT_EQ(AppelAnnotMem, 65535) << "every record done";
     Config.Titre_Fichier = 0;
 }

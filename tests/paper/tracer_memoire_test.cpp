@@ -1,0 +1,213 @@
+// Memory time plot on the simulated head: points compressed into extremes or interpolated, the
+// ring's writer never filling its last free row, the trigger position, and a whole trace through
+// the housekeeping pass and the head ticks up to the end feed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "acquisition/acq_etat.h"
+#include "acquisition/acquisition_vars.h"
+#include "core/erreur_papier.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/graph_links.h"
+#include "display/memoire_fenetre.h"
+#include "display/tabcyc.h"
+#include "paper/services.h"
+#include "paper/tete.h"
+#include "paper/tracer_memoire.h"
+#include "remote/var_itf.h"
+#include "storage/services.h"
+#include "tete_fixture.h"
+#include "ui/display_links.h"
+
+namespace {
+
+class MemTrace : public TeteTest {
+ protected:
+  void SetUp() override {
+    TeteTest::SetUp();
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    Config.ModeVisuLCD = cVisuFt;
+    Config.Papier_A4 = 0;
+    Config.ModeAcqui = 1;
+    Config.ModeMixte = 0;
+    Config.VarBorne = 0;
+    Config.Echelle_Papier = 0;
+    ConfBase.ChoixImprimante = 0;
+    ConfBase.EtatTracer = cTracer_Arret;
+    ForceDeclench = 0;
+    ErreurPapier = 0;
+    RegEtatAlarm = 0;
+    VIDE_ONOFF(&Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    DemandeTracerMem = 0;
+  }
+  void TearDown() override {
+    DemandeTracerMem = 0;
+    ConfBase.ModeTracer = 0;
+    ConfBase.EtatTracer = cTracer_Arret;
+    TypeTracerEnCours = 1;
+    TeteTest::TearDown();
+  }
+  // Channel 0 of the screen's table: n rows of the given codes.
+  static void Table(const std::vector<uint16_t>& codes) {
+    for (size_t r = 0; r < codes.size(); ++r) {
+      ECRIRE_MOT_CYC(TabCyclique, static_cast<int>(r), 0, codes[r]);
+      ECRIRE_MOT_CYC(TabCyclique, static_cast<int>(r), cMotLogiqueCyc, 0);
+    }
+    PointeurCyclique = static_cast<uint16_t>(codes.size() - 1);
+  }
+  // The trace prepared and the paper started, then the ring rewound for a point-by-point check.
+  static void Rembobiner(float parPoint, char compression) {
+    LANCER_TRACER_MEMOIRE();
+    ARRET_MOTEUR();
+    NbPointExact = parPoint;
+    Compression = compression;
+    PointMemoire = 0;
+    Reste_NbPointsMem = 0;
+    CptPointExpansion = 0;
+    PtrEcrPointsMem = 0;
+    PtrLecPointsMem = 0;
+    INIT_MIN_MAX();
+  }
+};
+
+TEST_F(MemTrace, CompressionTakesTwoThenThreeSamplesAndKeepsTheExtremes) {
+  std::vector<uint16_t> codes(40, 1000);
+  codes[3] = 9000;   // inside the second step (samples 2..4)
+  codes[6] = 50;     // inside the third step (samples 5..6)
+  Table(codes);
+  Rembobiner(2.5f, 1);
+  std::vector<int64_t> lus;
+  for (int i = 0; i < 4; ++i) {
+    CALC_VAL_ENTREE_MEM();
+    lus.push_back(PointMemoire);
+  }
+  EXPECT_EQ(lus, (std::vector<int64_t>{2, 5, 7, 10}));
+  EXPECT_EQ(PtrEcrPointsMem.load(), 4);
+  std::set<uint16_t> valeurs;
+  for (int r = 0; r < 5; ++r) {
+    if (r < 4) valeurs.insert(TabEntMem[r][0]);
+  }
+  CALC_VAL_ENTREE_MEM();
+  valeurs.insert(TabEntMem[4][0]);
+  EXPECT_TRUE(valeurs.count(9000)) << "the spike of step 2 is in a row";
+  EXPECT_TRUE(valeurs.count(50)) << "the dip of step 3 is in a row";
+}
+
+TEST_F(MemTrace, ExpansionInterpolatesFourTruncatedPointsPerSample) {
+  Table({0, 1000, 1003, 1003});
+  Rembobiner(0.25f, 0);
+  std::vector<int> points;
+  for (int i = 0; i < 8; ++i) {
+    CALC_VAL_ENTREE_MEM();
+    points.push_back(TabEntMem[i][0]);
+  }
+  EXPECT_EQ(points, (std::vector<int>{0, 250, 500, 750, 1000, 1000, 1001, 1002}));
+  EXPECT_EQ(PointMemoire, 2);
+}
+
+TEST_F(MemTrace, TheWriterNeverFillsTheLastFreeRow) {
+  Table(std::vector<uint16_t>(1000, 7));
+  Rembobiner(1.0f, 1);
+  struct Cas { uint16_t ecr, lec; int libres; };
+  for (const Cas& c : {Cas{0, 0, 3999}, Cas{3990, 0, 9}, Cas{10, 11, 0}, Cas{3999, 5, 5}}) {
+    PtrEcrPointsMem = c.ecr;
+    PtrLecPointsMem = c.lec;
+    EXPECT_EQ(LIGNES_LIBRES_MEM(), c.libres) << c.ecr << "/" << c.lec;
+  }
+  PtrEcrPointsMem = 3990;
+  PtrLecPointsMem = 0;
+  CALC_FT_MEMOIRE();
+  EXPECT_EQ(PtrEcrPointsMem.load(), 3999) << "stops one row before the reader";
+}
+
+TEST_F(MemTrace, TriggerPositionMarkAndText) {
+  Config.Echelle_Papier = 3;   // 10 samples per millimetre
+  Nb_Voie_Enreg = 1;
+  Adr_Debut_Acquisition = 0;
+  Adr_Fin_Acquisition = 1000000;
+  BlocCourant.PositionTrigger = 10000;
+  BlocCourant.Tour_Complet = 0;
+  ConfBase.Langue = 0;
+  const std::string decl = "DECL.";
+  struct Cas {
+    int64_t depart;
+    int32_t longueur;
+    int32_t marque, texte;
+    std::string annot;
+  };
+  const Cas cas[] = {
+      {10100, 8000, -1, 0, " DECL.  1.00 cm "},                          // 1 cm before the section
+      {9500, 8000, 400, 400, std::string(1, '\x88') + decl},             // inside: symbol 136
+      {9500, 450, 400, 304, decl + std::string(1, '\x89')},              // near the end: symbol 137
+      {9000, 450, 451, 450 - 16 * 17, " DECL.  10.00 cm "},              // after the section
+  };
+  for (const Cas& c : cas) {
+    DepartTracer = c.depart;
+    LongPapier = c.longueur;
+    CALC_POS_TRIG_MEM();
+    EXPECT_EQ(PointPapierTrig, c.marque) << c.depart << "/" << c.longueur;
+    EXPECT_EQ(PointPapierTexteTrig, std::max(0, c.texte)) << c.depart << "/" << c.longueur;
+    EXPECT_EQ(std::string(AnnotTrig), c.annot);
+  }
+}
+
+// 50 samples at 1 sample/mm: 16 points a sample, 800 dot lines at 10 mm/s; the trigger mark set
+// on content line 40 dashes exactly one dot line; state 3 waits for the head, then the end feed.
+TEST_F(MemTrace, WholeTraceRunsToTheEndFeedWithOneTriggerLine) {
+  std::vector<uint16_t> codes(50);
+  for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<uint16_t>(i * 1000);
+  Table(codes);
+  DEMANDE_TRACER_MEM_MANUEL();
+  EXPECT_EQ(DemandeTracerMem.load(), 1);
+  TRACER_MEMOIRE_AUXIL();
+  ASSERT_EQ(DemandeTracerMem.load(), 2);
+  EXPECT_EQ(ConfBase.ModeTracer, 1);
+  EXPECT_EQ(VitMoteur.load(), c10mmSec_mot);
+  EXPECT_EQ(AvanceMoteur.load(), 1);
+  EXPECT_EQ(LongPapier, 800);
+  PointPapierTrig = 40;
+  SimTeteReset();
+  bool alarme1 = (RegEtatAlarm.load() & 1) != 0;
+  int passes = 0;
+  while (DemandeTracerMem.load() != 0 && passes < 2000) {
+    Ticks(10);
+    TRACER_MEMOIRE_AUXIL();
+    ++passes;
+  }
+  EXPECT_EQ(DemandeTracerMem.load(), 0);
+  EXPECT_TRUE(alarme1);
+  EXPECT_TRUE(AvancePapierRapide.load()) << "the end feed runs";
+  const auto lignes = SimTeteLignes();
+  EXPECT_NEAR(static_cast<double>(lignes.size()), 800.0, 2.0);
+  int marquees = 0;
+  for (const auto& l : lignes)
+    if (std::all_of(std::begin(l.mots), std::end(l.mots), [](uint32_t w) { return (w & 0xFC00FC00u) == 0xFC00FC00u; }))
+      ++marquees;
+  EXPECT_EQ(marquees, 1);
+  EXPECT_EQ(RegEtatAlarm.load() & 2, 0);
+  Ticks(400);
+  EXPECT_NE(RegEtatAlarm.load() & 2, 0);
+  EXPECT_EQ(AvanceMoteur.load(), 0);
+}
+
+TEST_F(MemTrace, PaperErrorAtTheStartTracesNothing) {
+  Table(std::vector<uint16_t>(50, 100));
+  SimTeteSetStatus(1u << 26);
+  DEMANDE_TRACER_MEM_MANUEL();
+  TRACER_MEMOIRE_AUXIL();
+  EXPECT_EQ(DemandeTracerMem.load(), 0);
+  EXPECT_EQ(AvanceMoteur.load(), 0);
+  Ticks(1000);
+  EXPECT_EQ(SimTeteNombreLignes(), 0u);
+  SimTeteSetStatus(0);
+}
+
+}  // namespace
