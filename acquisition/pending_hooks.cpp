@@ -28,13 +28,9 @@ void INIT_EPA_RAPIDE() {
     LecTabEPA_Rapide.store(0);
     EcrTabEPA_Rapide.store(0);
 }
-void OSCILLO_EPA_RAPIDE() {}
 void LIRE_DDRAM_FFT() {}
-void RECUP_DATA_SCOPE_XIL() {}
 
 void ACQUISITION_FFT() {}
-void IT_ACQUIS_GLITCH() {}
 
 
 void AUXIL_CALCUL_FFT() {}
-void ATTENTE_SCOPE_TRES_RAPIDE() {}
