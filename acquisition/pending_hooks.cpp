@@ -16,13 +16,5 @@ uint16_t TabLecEntree[cNbTabLecEntree] = {};
 uint16_t* PtrLecLogique = nullptr;
 
 void CHANGE_SPI_XILINX() { NoteCall("CHANGE_SPI_XILINX"); }
-__attribute__((weak)) void ARRET_SCOPE() { NoteCall("ARRET_SCOPE"); }
 void AFF_ERREUR_ENTREE() {}
 
-void OSCILLO_EPA_RAPIDE() {}
-void RECUP_DATA_SCOPE_XIL() {}
-
-void IT_ACQUIS_GLITCH() {}
-
-
-void ATTENTE_SCOPE_TRES_RAPIDE() {}

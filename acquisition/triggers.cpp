@@ -9,6 +9,7 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
+#include "acquisition/glitch.h"
 #include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
@@ -241,6 +242,7 @@ void INIT_ATTENTE_TRIGGER() {
     std::memset(&ArmementArret, 0, sizeof ArmementArret);
     std::memset(&ArmementMixte, 0, sizeof ArmementMixte);
     RESET_PENTE();
+    RESET_GLITCH();
 }
 
 void INIT_DECL_DEPART_TEMPS() { DecompteurDepart = TicksDelai(Config.TrigDepart.Date) + Maintenant(); }

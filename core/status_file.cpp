@@ -11,6 +11,7 @@
 #include <string>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/boucle.h"
 #include "core/startup_vars.h"
@@ -93,6 +94,15 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             static_cast<int>(DemandeAffAuxilMem), TauxL, static_cast<unsigned>(NbLigneReticScroll),
             RectCurseurV1_V2.X, RectCurseurV1_V2.Y, RectCurseurV1_V2.L, RectCurseurV1_V2.H,
             static_cast<int>(ContexteGraphique.ValiditeAffichage));
+        if (k > 0) total += k;
+    }
+    // The oscilloscope state and its count of traces, for screen tests to wait for a new trace.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "appel_oscilloscope=%d\nmode_oscilloscope=%d\ntraces_scope=%u\n",
+                               static_cast<int>(AppelOscilloscope.load(std::memory_order_relaxed)),
+                               static_cast<int>(ModeOscilloscope),
+                               static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
         if (k > 0) total += k;
     }
     const size_t longueur = static_cast<size_t>(total) < sizeof texte ? static_cast<size_t>(total)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "acquisition/oscillo.h"
 #include "core/type_7381_1.h"
 
 // ---- Acquisition engine ----
@@ -31,18 +32,10 @@ extern char Valid_Bloc;
 
 // ---- Oscilloscope mode and autoset ----
 
-// Scope state: 0 stopped, 1 armed, 2 waiting for the trigger, 3 after it, 4 trace ready.
-extern char AppelOscilloscope;
-extern char DemandeTraceOscilloscope;
-// 1 while the FPGA captures the scope screen.
-extern char OscilloAcqXilinx;
+// The scope state, its draw request and the FPGA capture flag, RESET_SCOPE, ATTENTE_SCOPE,
+// DEMANDE_TRACESCOPE and FREEZE_SCOPE are in acquisition/oscillo.h.
 // 1 while the autoset runs (the feed only folds).
 extern char AutoSet;
-void RESET_SCOPE();
-// Software scope trigger, once per display row on the fast thread.
-void ATTENTE_SCOPE();
-void DEMANDE_TRACESCOPE();
-void FREEZE_SCOPE();
 void LANCE_AUTO_TRIGGER();
 
 // ---- Memory and record view (the window and cursors are in display/memoire_fenetre.h) ----

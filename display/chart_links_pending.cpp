@@ -14,14 +14,7 @@ PENDING char AfficherAcquisLente = 0;
 PENDING char GabaritATester = 0;
 PENDING void AVANCE_GABARIT() {}
 
-PENDING char AppelOscilloscope = 0;
-PENDING char DemandeTraceOscilloscope = 0;
-PENDING char OscilloAcqXilinx = 0;
 PENDING char AutoSet = 0;
-PENDING void RESET_SCOPE() { NoteCall("RESET_SCOPE"); }
-PENDING void ATTENTE_SCOPE() {}
-PENDING void DEMANDE_TRACESCOPE() { NoteCall("DEMANDE_TRACESCOPE"); }
-PENDING void FREEZE_SCOPE() { NoteCall("FREEZE_SCOPE"); }
 PENDING void LANCE_AUTO_TRIGGER() { NoteCall("LANCE_AUTO_TRIGGER"); }
 
 

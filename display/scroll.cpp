@@ -692,11 +692,8 @@ bool CALCUL_VECT() {
 
 void AFF_POS_TRIG_SCOPE() {
     if (ModeOscilloscope == 0) return;
-    int voie = Config.VoieTriggerScope, niveau = Config.ValeurTriggerScope, pre = Config.PreDeclenchScope;
-    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR) voie = niveau = pre = 0;
-    voie = std::clamp(voie, 0, 95);
-    niveau = std::clamp(niveau, -100, 100);
-    pre = std::clamp(pre, 0, 10);
+    CAL_VARIABLE_SCOPE();
+    const int voie = Vrai_VoieTriggerScope, niveau = Vrai_ValeurTriggerScope, pre = Vrai_PreDeclenchScope;
     const int b = EcranLCD[voie];
     const uint32_t c = CCOUL(voie);
     uint32_t* buf = ImageCairo[cCairo_ZONE_GRAPHIQUE];

@@ -21,11 +21,17 @@ int64_t ReadClock(clockid_t id) {
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+// Run by each manual sleep (tests: what another thread does meanwhile, deterministically).
+std::atomic<void (*)()> g_sleepHook{nullptr};
+
 void ManualSleep(int64_t n) {
   g_manualMono.fetch_add(n);
   g_manualWall.fetch_add(n);
-  std::lock_guard<std::mutex> lock(g_sleepsMutex);
-  g_sleeps.push_back(n);
+  {
+    std::lock_guard<std::mutex> lock(g_sleepsMutex);
+    g_sleeps.push_back(n);
+  }
+  if (void (*hook)() = g_sleepHook.load()) hook();
 }
 
 }  // namespace
@@ -92,3 +98,5 @@ void ClearManualSleeps() {
   std::lock_guard<std::mutex> lock(g_sleepsMutex);
   g_sleeps.clear();
 }
+
+void SetManualSleepHook(void (*hook)()) { g_sleepHook.store(hook); }

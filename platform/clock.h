@@ -17,3 +17,5 @@ void SetManualWall(int64_t wallMicros);
 void AdvanceManualClock(int64_t micros);
 std::vector<int64_t> ManualSleeps();   // durations slept, in order
 void ClearManualSleeps();
+// A function each manual sleep runs after advancing the clock (nullptr: none).
+void SetManualSleepHook(void (*hook)());

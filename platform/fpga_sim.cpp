@@ -57,6 +57,11 @@ void WindowWrite(SimFpgaState& s, SimWindow& w, int word, uint32_t value) {
                      w.count);
             SimError(s, t);
         }
+        if (w.index == 0x3000 && SimAcqRowsInFlight(s, w.start, w.count)) {
+            snprintf(t, sizeof t, "window 0x%X: rows at word %u read while the acquisition writes them",
+                     w.index, w.start);
+            SimError(s, t);
+        }
         if (s.transfers.size() < kMaxLog) {
             s.transfers.push_back({w.index, w.start, w.burst, w.count, 0});
             w.transfer = static_cast<int>(s.transfers.size()) - 1;

@@ -410,6 +410,13 @@ void SimAcqAdvance(SimFpgaState& s, int64_t target) {
     if (a.nextRowUs < target) a.nextRowUs = target;
 }
 
+bool SimAcqRowsInFlight(const SimFpgaState& s, uint32_t startWord, uint32_t words) {
+    const SimAcqModel& a = s.acq;
+    if (!a.running || a.ring == 0) return false;
+    if (a.definition != kDefinitionMemory && a.definition != kDefinitionDouble) return false;
+    return words > 0 && startWord < (a.ring + 1) / 2;
+}
+
 // ---- Test interface ----
 
 struct SimAcqAccess {
@@ -478,4 +485,22 @@ uint16_t SimAcqSample(const SimFpga& d, uint32_t i) {
     std::lock_guard<std::mutex> lock(SimAcqAccess::Mu(d));
     const uint32_t w = SimDdrRead(SimAcqAccess::St(d), i / 2);
     return static_cast<uint16_t>((i & 1u) ? w >> 16 : w & 0xFFFF);
+}
+
+bool SimAcqRunRow(const SimFpga& d, int64_t r, std::vector<uint16_t>* samples) {
+    std::lock_guard<std::mutex> lock(SimAcqAccess::Mu(d));
+    const SimFpgaState& s = SimAcqAccess::St(d);
+    const SimAcqModel& a = s.acq;
+    const int64_t width = static_cast<int64_t>(a.channels.size()) + (a.logic ? 1 : 0);
+    samples->clear();
+    if (r < 0 || r >= a.rows || width == 0 || a.ring == 0) return false;
+    // Rows the ring has passed since: the newest ring / width rows are still there.
+    if ((a.rows - r) * width > static_cast<int64_t>(a.ring)) return false;
+    uint64_t i = static_cast<uint64_t>(r) * static_cast<uint64_t>(width) % a.ring;
+    for (int64_t k = 0; k < width; ++k) {
+        const uint32_t w = SimDdrRead(s, static_cast<uint32_t>(i / 2));
+        samples->push_back(static_cast<uint16_t>((i & 1u) ? w >> 16 : w & 0xFFFF));
+        if (++i >= a.ring) i = 0;
+    }
+    return true;
 }

@@ -88,3 +88,6 @@ int64_t SimAcqRealTimeAreaWrites(const SimFpga& d);
 SimAcqEtat SimAcqState(const SimFpga& d);
 // Sample i of the ring (DDR word i / 2, even samples in the low half).
 uint16_t SimAcqSample(const SimFpga& d, uint32_t i);
+// Samples of run row r (the r-th row since the run start, in channel order then the logic
+// word); false when the row is not written yet or the ring has overwritten it since.
+bool SimAcqRunRow(const SimFpga& d, int64_t r, std::vector<uint16_t>* samples);

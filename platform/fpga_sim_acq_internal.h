@@ -68,3 +68,6 @@ void SimAcqDummyRead(SimFpgaState& s);
 bool SimAcqRegisterRead(SimFpgaState& s, int index, uint32_t* value);
 // The virtual clock moves to `target`: rows whose time is before it are written.
 void SimAcqAdvance(SimFpgaState& s, int64_t target);
+// True while a memory-kind run still writes its ring and [startWord, startWord + words) holds
+// part of it: a read of those rows would see them change.
+bool SimAcqRowsInFlight(const SimFpgaState& s, uint32_t startWord, uint32_t words);

@@ -21,6 +21,7 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
+#include "acquisition/glitch.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/temperature.h"
@@ -34,6 +35,7 @@
 #include "core/ticks.h"
 #include "core/type.h"
 #include "core/varconf.h"
+#include "core/varconfbase.h"
 #include "platform/bus.h"
 #include "platform/clock.h"
 #include "platform/fpga_dma.h"
@@ -323,5 +325,66 @@ void BM_LecTempsReel(benchmark::State& state) {
   state.counters["us_per_record"] = records > 0 ? total * 1e6 / records : 0;
 }
 BENCHMARK(BM_LecTempsReel)->Iterations(Fumee() ? 10 : 1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Glitch trigger in three-phase mode, every slot comparing, on a clean 50 Hz three-phase sine
+// (no firing). Goal: at least 1000 times the 10,000 samples a second of the 100 us base.
+void BM_GlitchTriphase(benchmark::State& state) {
+  const uint8_t sens = Config.SensibiliteGlitch;
+  const char tri = Config.TriphaseGlitch;
+  const tTrig_7381_1 depart = Config.TrigDepart;
+  const tTracer tracer = ConfBase.EtatTracer;
+  const char acqui = Config.ModeAcqui;
+  const char modeTracer = ConfBase.ModeTracer;
+  const uint8_t periode = cPeriodeIT200;
+  cPeriodeIT200 = 200;
+  Config.ModeAcqui = 0;
+  ConfBase.ModeTracer = 0;
+  ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
+  Config.SensibiliteGlitch = 10;
+  Config.TriphaseGlitch = 1;
+  Config.TrigDepart.Type = 1;
+  Config.TrigDepart.Trigger.VoieOuLogique = 0;
+  Config.TrigDepart.Trigger.VoieTriggerSimple = 2;
+  // One period of 100 samples per phase, high bytes of +-80 around mid-scale.
+  uint16_t table[100][3];
+  for (int n = 0; n < 100; ++n)
+    for (int p = 0; p < 3; ++p)
+      table[n][p] = static_cast<uint16_t>(
+          std::lround(128 + 80 * std::sin(2 * kPi * n / 100 - 2 * kPi * p / 3)) << 8);
+  RESET_GLITCH();
+  long n = 0;
+  auto echantillon = [&]() {
+    const uint16_t* v = table[n % 100];
+    TabLecEntree[0] = v[0];
+    TabLecEntree[1] = v[1];
+    TabLecEntree[2] = v[2];
+    IT_ACQUIS_GLITCH();
+    ++n;
+  };
+  for (int k = 0; k < 5000; ++k) echantillon();   // learnt, past the first ten periods
+  constexpr int kParLot = 10000;
+  double total = 0;
+  int64_t faits = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < kParLot; ++k) echantillon();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    total += s;
+    faits += kParLot;
+  }
+  if (DeclenchGlitch == 0 || AcquisGlitch[0] != cGlitchCompare) state.SkipWithError("the detector fired");
+  state.counters["ns_per_sample"] = faits > 0 ? total * 1e9 / faits : 0;
+  state.counters["x_realtime"] = total > 0 ? faits / total / kTempsReel : 0;
+  DeclenchGlitch = 0;
+  Config.SensibiliteGlitch = sens;
+  Config.TriphaseGlitch = tri;
+  Config.TrigDepart = depart;
+  ConfBase.EtatTracer = tracer;
+  Config.ModeAcqui = acqui;
+  ConfBase.ModeTracer = modeTracer;
+  cPeriodeIT200 = periode;
+}
+BENCHMARK(BM_GlitchTriphase)->Iterations(Fumee() ? 10 : 1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

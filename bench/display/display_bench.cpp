@@ -20,6 +20,8 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/oscillo.h"
+#include "platform/clock.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -291,5 +293,54 @@ BENCHMARK(BM_ChartPass)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmark::
 
 void BM_ChartPassX11(benchmark::State& state) { PasseGraphe(state, true); }
 BENCHMARK(BM_ChartPassX11)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- Oscilloscope trace ----
+
+// The fast thread's fetch as the main thread waits for it: the capture is already in TabScope.
+void FetchServi() {
+    CompteurCourantScope = 6000;
+    AppelRecupScopeXil.store(0, std::memory_order_release);
+}
+
+// One FPGA capture of 1000 rows x 72 channels unpacked into the display table and the chart
+// redrawn (DEMANDE_TRACESCOPE); the goal is half the 20 ms display period.
+void BM_TraceScope(benchmark::State& state) {
+    Banc banc(false);
+    if (!banc.pret) {
+        state.SkipWithError("no sandbox root");
+        return;
+    }
+    for (int ch = 0; ch < 72; ++ch) AJOUT_ONOFF(&Config.OnOffPap, ch);
+    T_GRAPHIQUE();
+    InstallManualClock(0, 0);
+    SetManualSleepHook(FetchServi);
+    uint16_t* echantillons = reinterpret_cast<uint16_t*>(TabScope);
+    for (int i = 0; i < 72 * 1000; ++i) echantillons[i] = static_cast<uint16_t>(i * 37);
+    std::vector<double> us;
+    for (auto _ : state) {
+        ModeOscilloscope = 1;
+        OscilloAcqXilinx = 1;
+        NombreDeVoieScope = 72;
+        INIT_96(&ValidationVoie);
+        for (int ch = 0; ch < 72; ++ch) AJOUT_96(&ValidationVoie, ch);
+        AppelOscilloscope = cOscilloTrace;
+        DemandeTraceOscilloscope = 1;
+        Simul_Voie = 1;   // the restart after the trace takes the software path
+        const auto t0 = horloge::now();
+        DEMANDE_TRACESCOPE();
+        const double d = std::chrono::duration<double, std::micro>(horloge::now() - t0).count();
+        us.push_back(d);
+        state.SetIterationTime(d / 1e6);
+    }
+    SetManualSleepHook(nullptr);
+    InstallRealClock();
+    ModeOscilloscope = 0;
+    OscilloAcqXilinx = 0;
+    AppelOscilloscope = cOscilloArret;
+    Simul_Voie = 0;
+    CompteursPasses(state, us);
+    state.counters["goal_us"] = 10000;
+}
+BENCHMARK(BM_TraceScope)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

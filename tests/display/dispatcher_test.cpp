@@ -28,7 +28,7 @@ class Dispatcher : public GrapheTest {
             "AFFICH_CYCLIQUE_CONFIG", "AFF_SCRIPT_CYCLIQUE", "AFF_COEFFICIENT_CYC", "AFF_VALEUR_VOIE_TOT",
             "REFRESH_LED_IRIG", "T_RELEASE_OPTION", "CYC_SENTPWM", "CYC_EXT_MENU", "CYC_CAN_MENUAFF",
             "CYC_LIN_MENUCONF", "RECALCUL_PNG_FFT", "AFF_SYSTEM_PRINTER", "AFF_VALEUR_VOIE",
-            "AFF_DMM_GRAPHIQUE", "CALCUL_GRAPH_FT_MEM", "DEMANDE_TRACESCOPE"};
+            "AFF_DMM_GRAPHIQUE", "CALCUL_GRAPH_FT_MEM"};
         std::vector<std::string> v;
         for (const std::string& s : CallSequence())
             for (const char* n : suivis)
@@ -60,8 +60,7 @@ TEST_F(Dispatcher, EachPageKindRunsItsRowOfTheTable) {
         {7, plus({"AFFICH_VALEUR_LOGIQUE"}, normal), false},
         {8, plus(normal, {"AFFICH_CYCLIQUE_CONFIG"}), false},
         {11, plus(normal, {"AFF_SCRIPT_CYCLIQUE"}), false},
-        {18, {"RECALCUL_PNG_FFT", "AFF_TEMPS", "AFF_SYSTEM_PRINTER", "AFF_DMM_GRAPHIQUE", "CALCUL_GRAPH_FT_MEM",
-              "DEMANDE_TRACESCOPE"},
+        {18, {"RECALCUL_PNG_FFT", "AFF_TEMPS", "AFF_SYSTEM_PRINTER", "AFF_DMM_GRAPHIQUE", "CALCUL_GRAPH_FT_MEM"},
          true},
         {20, plus(normal, {"AFF_COEFFICIENT_CYC"}), false},
         {26, {"AFF_TEMPS"}, false},
@@ -87,10 +86,16 @@ TEST_F(Dispatcher, EachPageKindRunsItsRowOfTheTable) {
         Cpt_Status = 0;
         oldtime = 0;
         ModeOscilloscope = 1;
+        // A scope trace waits: only the graph page's chart step draws it.
+        AppelOscilloscope = cOscilloTrace;
+        DemandeTraceOscilloscope = 1;
+        const uint32_t traces = NbTracesScope.load();
         ClearCalls();
         AFF_CYCLIQUE();
         EXPECT_EQ(Appels(), c.attendu);
-        EXPECT_EQ(CallCount("DEMANDE_TRACESCOPE") == 1, c.graphe);
+        EXPECT_EQ(NbTracesScope.load() == traces + 1, c.graphe);
+        AppelOscilloscope = cOscilloArret;
+        DemandeTraceOscilloscope = 0;
         // Every page but the graph page turns the oscilloscope mode off when its pass reaches
         // the graph step; kind 0 and the rows ending the pass do not reach it.
         const bool atteint = RAFRAICHISSEMENT_PAGE(c.kind).Queue || c.kind > 40;

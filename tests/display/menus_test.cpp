@@ -139,17 +139,26 @@ TEST_F(Menus, TheTimeBaseListStartsAtTheLowestAllowedCode) {
 }
 
 TEST_F(Menus, TheTriggerPanelKeepsItsLimits) {
+    // Each change restarts the scope with the new setting (the software path at 50 ms).
+    ModeOscilloscope = 1;
+    Vrai_Base_De_Temps_Scope = c50msec;
     Config.ValeurTriggerScope = 0;
     Config.PreDeclenchScope = 5;
     for (int k = 0; k < 30; ++k) MOD_POS_TRIG_TR_INC();
     EXPECT_EQ(Config.ValeurTriggerScope, 100);
+    EXPECT_EQ(Vrai_ValeurTriggerScope, 100);
     for (int k = 0; k < 30; ++k) MOD_POS_TRIG_TR_DEC();
     EXPECT_EQ(Config.ValeurTriggerScope, -100);
+    EXPECT_EQ(Vrai_ValeurTriggerScope, -100);
     for (int k = 0; k < 30; ++k) MOD_POS_PRE_TRIG_TR_INC();
     EXPECT_EQ(Config.PreDeclenchScope, 10);
+    EXPECT_EQ(PosTriggerScope, 1);
     for (int k = 0; k < 30; ++k) MOD_POS_PRE_TRIG_TR_DEC();
     EXPECT_EQ(Config.PreDeclenchScope, 0);
-    EXPECT_GE(CallCount("RESET_SCOPE"), 120);
+    EXPECT_EQ(PosTriggerScope, cLongueurCyc);
+    EXPECT_EQ(AppelOscilloscope.load(), cOscilloResetTrigger);
+    ModeOscilloscope = 0;
+    AppelOscilloscope = cOscilloArret;
     CHOIX_FRONT_DECL_TR_1();
     EXPECT_EQ(Config.FrontTriggerScope, 1);
     CHOIX_FRONT_DECL_TR_0();

@@ -609,3 +609,92 @@ TEST(FpgaSimAcqTest, FileModeWritesTheRingUntilTheStopBit) {
   EXPECT_EQ(e.fileStopRequests, 1);
   EXPECT_TRUE(b.d.ProtocolErrors().empty());
 }
+
+// The board threshold words are read on every row: a new threshold written during a run fires
+// from the next row (the condition was false all along, so the edge is there at once).
+// PreDeclencheur plays no part in the device, and clearing bit 30 triggers nothing.
+TEST(FpgaSimAcqTest, ThresholdWrittenDuringARunTakesEffectFromTheNextRow) {
+  Banc b;
+  b.Seuils(2, 50000, 0);
+  SimAcqSetCodeFunction(b.d, [](int ch, int64_t row, int64_t) -> uint16_t {
+    return ch == 2 ? 40000 : static_cast<uint16_t>(row);
+  });
+  b.Memoire(3, {0, 2}, 1000, 10);
+  b.W(REG_W_PreDeclencheur, 900);
+  b.W(REG_W_DefiniTrigger, 3);
+  b.W(REG_W_ValiditeSeuil, 1u << 2);
+  b.Lancer();
+  b.d.Advance(1005);   // rows 0-100: 40000 never above 50000
+  b.W(REG_W_ECR_Acquisition, SIM_ACQ_ECR_RUN);   // bit 30 stays clear: nothing
+  EXPECT_EQ(SimAcqState(b.d).triggerRow, -1);
+  b.Seuils(2, 30000, 0);
+  b.d.Advance(1000);
+  EXPECT_EQ(SimAcqState(b.d).triggerRow, 101);
+  EXPECT_EQ(SimAcqState(b.d).rows, 111);   // NbApresDeclencheur rows, whatever PreDeclencheur says
+  EXPECT_TRUE(b.d.ProtocolErrors().empty());
+}
+
+// A general-window read of the ring while a memory run still writes it is a protocol error;
+// once the run ended the same read is not.
+TEST(FpgaSimAcqTest, GeneralWindowReadOfRowsStillWrittenIsAProtocolError) {
+  Banc b;
+  SimAcqSetCodeFunction(b.d, ParLigne);
+  b.Memoire(3, {0, 1}, 100, 5);
+  b.W(REG_W_DefiniTrigger, 3);
+  b.Lancer();
+  b.d.Advance(100);
+  const uint32_t f = DdramOffset(B, DDRAM_GENERAL_WINDOW);
+  b.d.Write32(f, 0);
+  b.d.Write32(f + 4, 10);
+  b.d.Write32(f + 8, 10);
+  const std::vector<std::string> e = b.d.ProtocolErrors();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_NE(e[0].find("read while the acquisition writes them"), std::string::npos) << e[0];
+  b.d.ClearProtocolErrors();
+  b.W(REG_W_ECR_Acquisition, SIM_ACQ_ECR_RUN | SIM_ACQ_ECR_TRIGGER);
+  b.d.Advance(100);
+  ASSERT_EQ(b.Etat() & SIM_ACQ_RUNNING, 0u);
+  b.d.Write32(f, 0);
+  b.d.Write32(f + 4, 10);
+  b.d.Write32(f + 8, 10);
+  EXPECT_TRUE(b.d.ProtocolErrors().empty());
+}
+
+// Rows of the run by their rank: the newest ring-full is there, older ones are overwritten.
+TEST(FpgaSimAcqTest, RunRowsByRankUntilTheRingPassesThem) {
+  Banc b;
+  SimAcqSetCodeFunction(b.d, ParLigne);
+  b.Memoire(3, {0, 1, 4}, 10, 100);   // a ring of 10 rows of 3 samples
+  b.Lancer();
+  b.d.Advance(250);   // rows 0-24
+  std::vector<uint16_t> s;
+  for (int64_t r = 15; r < 25; ++r) {
+    ASSERT_TRUE(SimAcqRunRow(b.d, r, &s)) << r;
+    EXPECT_EQ(s, (std::vector<uint16_t>{ParLigne(0, r, 0), ParLigne(1, r, 0), ParLigne(4, r, 0)})) << r;
+  }
+  EXPECT_FALSE(SimAcqRunRow(b.d, 14, &s));
+  EXPECT_FALSE(SimAcqRunRow(b.d, 25, &s));
+  EXPECT_FALSE(SimAcqRunRow(b.d, -1, &s));
+}
+
+// At 1 us rows the device keeps up with the program's clock: one fast-thread period (3.9 ms)
+// after another, every row is written.
+TEST(FpgaSimAcqTest, MicrosecondRowsKeepUpWithTheFastThreadPeriod) {
+  InstallManualClock(0, 0);
+  Banc b;
+  b.d.SetFollowClock(true);
+  SimAcqSetCodeFunction(b.d, ParLigne);
+  b.Memoire(0, {0, 1}, 60000, 60000);
+  b.Lancer();
+  const uint32_t flux = RegisterOffset(B, REG_R_Lec_Adresse_Courant_Temps_reel);
+  (void)b.d.Read32(flux);
+  for (int k = 1; k <= 10; ++k) {
+    AdvanceManualClock(3906);
+    (void)b.d.Read32(flux);
+    EXPECT_EQ(SimAcqState(b.d).rows, 3906 * k);
+  }
+  std::vector<uint16_t> s;
+  ASSERT_TRUE(SimAcqRunRow(b.d, 39059, &s));
+  EXPECT_EQ(s[0], ParLigne(0, 39059, 0));
+  InstallRealClock();
+}
