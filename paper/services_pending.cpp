@@ -63,7 +63,6 @@ uint8_t CHOIX_VITESSE_TRACER_FT() {
     NoteCall("CHOIX_VITESSE_TRACER_FT");
     return static_cast<uint8_t>(Config.VitessePrinc);
 }
-void T_MECA() { NoteCall("T_MECA"); }
 void AFF_MENU_TRACER_MEM_DEP() { NoteCall("AFF_MENU_TRACER_MEM_DEP"); }
 void AFF_SYSTEM_PRINTER() { NoteCall("AFF_SYSTEM_PRINTER"); }
 void REVENIR_CHANGE_IMPRIMANTE() { NoteCall("REVENIR_CHANGE_IMPRIMANTE"); }

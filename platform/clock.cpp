@@ -14,6 +14,7 @@ std::atomic<int64_t> g_manualMono{0};
 std::atomic<int64_t> g_manualWall{0};
 std::mutex g_sleepsMutex;   // guards g_sleeps
 std::vector<int64_t> g_sleeps;
+std::atomic<ManualSleepHook> g_sleepHook{nullptr};
 
 int64_t ReadClock(clockid_t id) {
   struct timespec ts;
@@ -22,10 +23,17 @@ int64_t ReadClock(clockid_t id) {
 }
 
 void ManualSleep(int64_t n) {
+  {
+    std::lock_guard<std::mutex> lock(g_sleepsMutex);
+    g_sleeps.push_back(n);
+  }
+  const ManualSleepHook hook = g_sleepHook.load();
+  if (hook != nullptr) {
+    hook(n);
+    return;
+  }
   g_manualMono.fetch_add(n);
   g_manualWall.fetch_add(n);
-  std::lock_guard<std::mutex> lock(g_sleepsMutex);
-  g_sleeps.push_back(n);
 }
 
 }  // namespace
@@ -72,7 +80,12 @@ void InstallManualClock(int64_t monoStart, int64_t wallStart) {
   g_manual.store(true);
 }
 
-void InstallRealClock() { g_manual.store(false); }
+void InstallRealClock() {
+  g_manual.store(false);
+  g_sleepHook.store(nullptr);
+}
+
+void SetManualSleepHook(ManualSleepHook hook) { g_sleepHook.store(hook); }
 
 bool ManualClockInstalled() { return g_manual.load(); }
 

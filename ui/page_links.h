@@ -13,6 +13,8 @@ bool ERREUR_ACQUIS();
 // The same, showing why; with a continuation the message gets a "Retour" button calling it.
 bool TEST_ACQUIS();
 bool TEST_ACQUIS(void (*continuation)());
+// The same guard for the pages opened from the settings window: its box returns there.
+bool TEST_ACQUIS_();
 // Live time chart (display/graphe_page.cpp).
 void MOD_GRAPHE_SCOPE_FT();
 // Paper feed key.
