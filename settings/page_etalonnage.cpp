@@ -28,6 +28,8 @@
 #include "settings/coef_affichage.h"
 #include "settings/etalonnage.h"
 #include "settings/services.h"
+#include "core/ticks.h"
+#include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
@@ -256,6 +258,8 @@ void ETAL_ZERO() {
     for (int ch = 0; ch < 72; ++ch)
         if (TST_B_ONOFF(Config.OnOffPap, ch) && EtatErreurEntree[ch] != 0) fautes = true;
     if (fautes) {
+        REAFFICHE_WARNING();   // the "in progress" box goes; the list stays on the page
+        TabMessage = nullptr;
         if (EcranPresent()) {
             CHANGE_CAIRO(cCairo_0);
             AFF_ERREUR_ENTREE(static_cast<short>(2 * HauteurCarac), 400, static_cast<short>(cDebToucheMenu - HauteurCarac));
@@ -368,6 +372,7 @@ void T_PAGE_ETAL() {
     Ligne(3, &M_Sauvegarde, {&Men_APPEL_SAUVE_ETAL});
     LigneMax = 4;
     AffSupEcran = AFF_COEFFICIENT;
+    AttenteAffCoef.store(0);   // the table comes with the page, not a second later
     if (ImageCairo[cCairo_ZONE_VECTEUR] != nullptr) AFF_MENU();
 }
 

@@ -138,7 +138,7 @@ TEST_F(PagesEtalonnageTest, FaultyInputBlocksTheWrite) {
   EXPECT_NE(EtatErreurEntree[2], 0);
   EXPECT_EQ(dev.Eeprom(0), e0);
   EXPECT_EQ(dev.Eeprom(1), e1);
-  EXPECT_NE(TabMessage, &Tab_OK);
+  EXPECT_EQ(TabMessage, nullptr);
   const std::string liste = LISTE_ERREUR_ENTREE(80);
   EXPECT_NE(liste.find("Errors :"), std::string::npos) << liste;
 }

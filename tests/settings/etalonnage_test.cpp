@@ -24,7 +24,10 @@
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "settings/etalonnage.h"
+#include "support/boards.h"
+#include "support/temproot.h"
 #include "support/ticks.h"
+#include "acquisition/filtrage.h"
 
 namespace {
 
@@ -141,6 +144,14 @@ TEST_F(EtalonnageTest, GainStepMeasuresTheTrueGainOfItsRange) {
   EXPECT_NEAR(CoefEnt[1].Gain[12], 50000, 1);
   EXPECT_EQ(TotalMs(ManualSleeps()), 2000);
 
+  // The operator's set-up reloaded: 5 V reads back through the scaling within one code.
+  VoieTension(1, 10, 0, 0);
+  Config.TabFiltre[1] = 0;
+  MOD_TOTAL_ENTREE(1);
+  ATTENTE_ETAL(500);
+  const double code = 10.0 / 50000;
+  EXPECT_NEAR((TabLecEntree[1] - DecalCANDirect[1]) * CoefGainDirect[1], 5.0, 2 * code);
+
   // Range 20 of the 1000 V board (inputs 6..11): four times the deviation in slot 18.
   const int ch = 7;
   CoefEnt[ch].Offset[18] = static_cast<int16_t>(dev.TrueOffset(ch, 20));
@@ -216,6 +227,38 @@ TEST(EtalonnageCorrections, SensorAndResistanceClamps) {
   } resistance[] = {{9.99, 2001},  {100.0, 0},    {95.0, 2001}, {99.0, 505},
                     {102.0, -980}, {104.0, -1923}, {105.0, -2001},                  {100.003, 1}};
   for (const CasR& c : resistance) EXPECT_EQ(CORRECTION_RESISTANCE(c.ohms), c.attendu) << c.ohms;
+}
+
+// A Pt100 gain step: 2 x (raw - offset) kept in 16 bits (the board's offset pushes it past).
+class EtalonnageSansCarte : public TempRootTest {};
+
+TEST_F(EtalonnageSansCarte, Pt100GainWrapsInSixteenBits) {
+  InstallManualClock(0, 0);
+  SetBoards({cCarteLente});
+  std::memset(&Config, 0, sizeof Config);
+  AJOUT_ONOFF(&Config.OnOffPap, 0);
+  CoefEnt[0].OffsetPt100[0] = -20000;
+  CoefEnt[0].OffsetPt100[3] = 100;
+  const struct {
+    uint8_t step;
+    int r;
+    uint16_t raw, attendu;
+  } cas[] = {{1, 0, 40000, static_cast<uint16_t>((2 * (40000 + 20000)) & 0xFFFF)},
+             {4, 3, 33000, static_cast<uint16_t>(2 * (33000 - 100))}};
+  for (const auto& c : cas) {
+    TabLecAvantCalcul[0] = c.raw;
+    ChoixElecV = cEtalPT100;
+    TensionV = c.step;
+    ChoixNbEntEtalonne = 1;
+    EntreeEtalonne = 0;
+    AncienDecalage = 0;
+    ETAL_ENTREE();
+    EXPECT_EQ(CoefEnt[0].GainPt100[c.r], c.attendu) << int(c.step);
+    EXPECT_EQ(EtalEnCours, 0);
+  }
+  EXPECT_EQ(CoefEnt[0].GainPt100[0], 54464);
+  SetBoards({});
+  InstallRealClock();
 }
 
 TEST(EtalonnageCorrections, RecordWordsOnlyWithinTheRecord) {
