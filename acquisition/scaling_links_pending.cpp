@@ -5,8 +5,6 @@
 
 #include "platform/calllog.h"
 
-char EtalEnCours = 0;
-
 void AJOUT_FICHIER_LOG(const char*) { NoteCall("AJOUT_FICHIER_LOG"); }
 void ENVXIL_TRIGGER(char, char, uint16_t) { NoteCall("ENVXIL_TRIGGER"); }
 

@@ -14,6 +14,7 @@ std::atomic<int64_t> g_manualMono{0};
 std::atomic<int64_t> g_manualWall{0};
 std::mutex g_sleepsMutex;   // guards g_sleeps
 std::vector<int64_t> g_sleeps;
+std::atomic<ManualSleepHook> g_sleepHook{nullptr};
 
 int64_t ReadClock(clockid_t id) {
   struct timespec ts;
@@ -21,17 +22,18 @@ int64_t ReadClock(clockid_t id) {
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-// Run by each manual sleep (tests: what another thread does meanwhile, deterministically).
-std::atomic<void (*)()> g_sleepHook{nullptr};
-
 void ManualSleep(int64_t n) {
-  g_manualMono.fetch_add(n);
-  g_manualWall.fetch_add(n);
   {
     std::lock_guard<std::mutex> lock(g_sleepsMutex);
     g_sleeps.push_back(n);
   }
-  if (void (*hook)() = g_sleepHook.load()) hook();
+  const ManualSleepHook hook = g_sleepHook.load();
+  if (hook != nullptr) {
+    hook(n);
+    return;
+  }
+  g_manualMono.fetch_add(n);
+  g_manualWall.fetch_add(n);
 }
 
 }  // namespace
@@ -78,7 +80,12 @@ void InstallManualClock(int64_t monoStart, int64_t wallStart) {
   g_manual.store(true);
 }
 
-void InstallRealClock() { g_manual.store(false); }
+void InstallRealClock() {
+  g_manual.store(false);
+  g_sleepHook.store(nullptr);
+}
+
+void SetManualSleepHook(ManualSleepHook hook) { g_sleepHook.store(hook); }
 
 bool ManualClockInstalled() { return g_manual.load(); }
 
@@ -99,4 +106,3 @@ void ClearManualSleeps() {
   g_sleeps.clear();
 }
 
-void SetManualSleepHook(void (*hook)()) { g_sleepHook.store(hook); }

@@ -17,5 +17,7 @@ void SetManualWall(int64_t wallMicros);
 void AdvanceManualClock(int64_t micros);
 std::vector<int64_t> ManualSleeps();   // durations slept, in order
 void ClearManualSleeps();
-// A function each manual sleep runs after advancing the clock (nullptr: none).
-void SetManualSleepHook(void (*hook)());
+// With a hook installed, a sleep on the manual clock is logged and handed to the hook, which
+// moves the clock on itself (stepping whatever must run meanwhile); none: the clock jumps.
+using ManualSleepHook = void (*)(int64_t micros);
+void SetManualSleepHook(ManualSleepHook hook);

@@ -97,6 +97,17 @@ class SimFpga : public RegisterBus {
     long EepromRefused() const;                    // refusals so far (acknowledge polling)
     void SetEepromCorruptByte(int slot, int address);   // that byte is stored wrong (-1 none)
     std::vector<uint8_t> Eeprom(int slot) const;
+    // The boards' true behaviour (gain and offset per caliber, DAC gain, probe and gauge
+    // factors): a copy of the coefficient words taken at FitBoard; EEPROM writes leave it.
+    // Words are those of the channel's 58-word record; calibers k are the hardware ones (a
+    // 1000 V board reads caliber k from entry k - 2, 0 below 3).
+    void SetTrueWord(int ch, int word, int value);
+    int TrueWord(int ch, int word) const;
+    void SetTrueOffset(int ch, int k, int value);
+    void SetTrueGain(int ch, int k, int value);
+    void SetTruePwmGain(int ch, int value);
+    int TrueOffset(int ch, int k) const;
+    int TrueGain(int ch, int k) const;
     // Analogue channels of the fitted boards, numbered contiguously in slot order.
     int ChannelCount() const;
     int ChannelSlot(int ch) const;       // -1 when not fitted
@@ -186,6 +197,7 @@ class SimFpga : public RegisterBus {
     void ClearWindowTransfers();
 
  private:
+    int TrueCaliberWord(int ch, int k) const;
     friend struct SimAcqAccess;   // the acquisition engine's test interface (fpga_sim_acq.h)
     mutable std::mutex mu_;
     std::unique_ptr<SimFpgaState> st_;

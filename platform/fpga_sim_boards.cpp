@@ -256,7 +256,7 @@ bool SimChannelPlace(const SimFpgaState& s, int ch, int* slot, int* pos) {
 
 int SimCoefWord(const SimFpgaState& s, int slot, int pos, int word) {
     const size_t a = static_cast<size_t>((3 + pos * 58 + word) * 2);
-    const std::vector<uint8_t>& e = s.slots[slot].eeprom;
+    const std::vector<uint8_t>& e = s.slots[slot].truth;
     if (a + 1 >= e.size()) return 0;
     return (e[a] << 8) | e[a + 1];
 }
@@ -320,7 +320,51 @@ void SimFpga::FitBoard(int slot, int kind, const std::vector<uint8_t>& eeprom) {
     b = SimSlot();
     b.kind = kind;
     for (size_t i = 0; i < eeprom.size() && i < b.eeprom.size(); ++i) b.eeprom[i] = eeprom[i];
+    b.truth = b.eeprom;
 }
+
+void SimFpga::SetTrueWord(int ch, int word, int value) {
+    std::lock_guard<std::mutex> lock(mu_);
+    int slot, pos;
+    if (word < 0 || word >= 58 || !SimChannelPlace(*st_, ch, &slot, &pos)) return;
+    const size_t a = static_cast<size_t>((3 + pos * 58 + word) * 2);
+    std::vector<uint8_t>& e = st_->slots[slot].truth;
+    if (a + 1 >= e.size()) return;
+    e[a] = static_cast<uint8_t>((value >> 8) & 0xFF);
+    e[a + 1] = static_cast<uint8_t>(value & 0xFF);
+}
+
+int SimFpga::TrueWord(int ch, int word) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    int slot, pos;
+    if (word < 0 || word >= 58 || !SimChannelPlace(*st_, ch, &slot, &pos)) return 0;
+    return SimCoefWord(*st_, slot, pos, word);
+}
+
+// The word the board reads for caliber k: a 1000 V board shifts its calibers by two.
+int SimFpga::TrueCaliberWord(int ch, int k) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    int slot, pos;
+    if (!SimChannelPlace(*st_, ch, &slot, &pos)) return 0;
+    if (st_->slots[slot].kind == kSim1000V) k = k > 2 ? k - 2 : 0;
+    return k < 0 ? 0 : (k > 18 ? 18 : k);
+}
+
+void SimFpga::SetTrueOffset(int ch, int k, int value) {
+    SetTrueWord(ch, kWordOffset + TrueCaliberWord(ch, k), value & 0xFFFF);
+}
+
+void SimFpga::SetTrueGain(int ch, int k, int value) {
+    SetTrueWord(ch, kWordGain + TrueCaliberWord(ch, k), value);
+}
+
+void SimFpga::SetTruePwmGain(int ch, int value) { SetTrueWord(ch, kWordPwm, value); }
+
+int SimFpga::TrueOffset(int ch, int k) const {
+    return static_cast<int16_t>(TrueWord(ch, kWordOffset + TrueCaliberWord(ch, k)));
+}
+
+int SimFpga::TrueGain(int ch, int k) const { return TrueWord(ch, kWordGain + TrueCaliberWord(ch, k)); }
 
 void SimFpga::RemoveBoard(int slot) {
     if (slot < 0 || slot >= kSimSlots) return;

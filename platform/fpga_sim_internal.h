@@ -68,6 +68,9 @@ struct SimChannel {
 struct SimSlot {
     int kind = kSimNoBoard;
     std::vector<uint8_t> eeprom = std::vector<uint8_t>(kSimEepromBytes, 0xFF);
+    // The board's true analogue behaviour: the EEPROM image as fitted, changed only by the
+    // tests (SetTrueWord); EEPROM writes leave it alone.
+    std::vector<uint8_t> truth = std::vector<uint8_t>(kSimEepromBytes, 0xFF);
     bool eepromAbsent = false;
     int corruptAddress = -1;
     int busy = 0;                              // control bytes still refused after a write

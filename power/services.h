@@ -33,6 +33,8 @@ char NUM_EPA_COURANT(char phase, char network);
 char TEST_CONF_EPA();
 // Opens or reopens the network configuration window.
 void CONF_EPA();
+// Recomputes the nominal voltage and current texts of the analysis settings.
+void MOD_TENSION_NOM();
 
 // ---- Per-sample chain, harmonics and files ----
 

@@ -6,6 +6,7 @@
 
 char TEST_CONF_EPA() { NoteCall("TEST_CONF_EPA"); return 0; }
 void CONF_EPA() { NoteCall("CONF_EPA"); }
+__attribute__((weak)) void MOD_TENSION_NOM() { NoteCall("MOD_TENSION_NOM"); }
 
 void MODIF_ZOOM_EPA(float, char) { NoteCall("MODIF_ZOOM_EPA"); }
 

@@ -43,11 +43,11 @@ void ValeurEntiere(int valeur, int largeur) {
     LongChaineArg = static_cast<char>(largeur);
 }
 
-void Calibration(char choix) {
+void Calibration(uint8_t choix) {
     ChoixElecV = choix;
     ChoixNbEntEtalonne = Argument_Itf[0] == 0 ? 0 : 1;
-    EntreeEtalonne = static_cast<char>(Argument_Itf[0] == 0 ? 0 : Argument_Itf[0] - 1);
-    TensionV = static_cast<float>(Argument_Itf[1]);
+    EntreeEtalonne = static_cast<uint8_t>(Argument_Itf[0] == 0 ? 0 : Argument_Itf[0] - 1);
+    TensionV = static_cast<uint8_t>(Argument_Itf[1]);
     APPEL_ETAL_REMOTE();
 }
 
@@ -263,7 +263,8 @@ void RECEP_ADJust_GAIn() { Calibration(0); }
 void RECEP_ADJust_PWM() { Calibration(1); }
 void RECEP_ADJust_PT100() { Calibration(3); }
 void RECEP_ADJust_GAUge() { Calibration(4); }
-void RECEP_ADJust_PT1000() { Calibration(5); }
+// The Pt100 sequence: its step chooses the probe (9 and 12 a Pt1000).
+void RECEP_ADJust_PT1000() { Calibration(3); }
 
 void RECEP_ADJust_VALid() {
     SauvegardeUsine = static_cast<char>(Argument_Itf[0]);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/type_7381_1.h"
+#include "settings/etalonnage.h"
 
 // ---- Acquisition to memory (interim engine: no samples, only the persisted state) ----
 
@@ -24,10 +25,7 @@ extern char NumeroBlocAcqui;
 
 // ---- Calibration (settings) ----
 
-extern char ChoixElecV;          // 0 gain, 1 PWM, 3 PT100, 4 gauge, 5 PT1000
-extern char ChoixNbEntEtalonne;  // 0 all inputs, 1 one input
-extern char EntreeEtalonne;      // the input calibrated alone
-extern float TensionV;           // calibration point
+// The run's choices are in settings/etalonnage.h; these start and save it.
 void APPEL_ETAL_REMOTE();
 void APPEL_SAUVE_ETALONNAGE();
 void T_ETAL();

@@ -19,14 +19,6 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN char ChoixElecV = 0;
-STANDIN char ChoixNbEntEtalonne = 0;
-STANDIN char EntreeEtalonne = 0;
-STANDIN float TensionV = 0.0f;
-
-STANDIN void APPEL_ETAL_REMOTE() { NoteCall("APPEL_ETAL_REMOTE"); }
-STANDIN void APPEL_SAUVE_ETALONNAGE() { NoteCall("APPEL_SAUVE_ETALONNAGE"); }
-STANDIN void T_ETAL() { NoteCall("T_ETAL"); }
 STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN char MessMath[6][20] = {};

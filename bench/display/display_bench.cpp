@@ -297,7 +297,8 @@ BENCHMARK(BM_ChartPassX11)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmar
 // ---- Oscilloscope trace ----
 
 // The fast thread's fetch as the main thread waits for it: the capture is already in TabScope.
-void FetchServi() {
+void FetchServi(int64_t us) {
+    AdvanceManualClock(us);
     CompteurCourantScope = 6000;
     AppelRecupScopeXil.store(0, std::memory_order_release);
 }

@@ -36,7 +36,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The fast thread's pass while the main thread waits for the fetch.
-void PasseRapide() { PROCESS_IT_RAPIDE(); }
+void PasseRapide(int64_t us) {
+  AdvanceManualClock(us);
+  PROCESS_IT_RAPIDE();
+}
 
 class oscilloXilTest : public FpgaTest {
  protected:

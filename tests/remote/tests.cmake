@@ -45,3 +45,8 @@ add_test(NAME remote.pyvisa_blocs
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/remote/pyvisa_blocs.py --lanceur $<TARGET_FILE:vkr_lanceur>
           --xshot $<TARGET_FILE:vkr-xshot> --rec-reader ${CMAKE_CURRENT_SOURCE_DIR}/storage/rec_reader.py)
 set_tests_properties(remote.pyvisa_blocs PROPERTIES LABELS "remote;x11" ENVIRONMENT "${VKR_TEST_ENV}" TIMEOUT 600)
+
+# The remote adjustment commands against the running program.
+add_test(NAME remote.pyvisa_etalonnage
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/remote/pyvisa_etalonnage.py --lanceur $<TARGET_FILE:vkr_lanceur>)
+set_tests_properties(remote.pyvisa_etalonnage PROPERTIES LABELS "remote;x11" ENVIRONMENT "${VKR_TEST_ENV}" TIMEOUT 600)

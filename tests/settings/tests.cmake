@@ -9,3 +9,6 @@ file(WRITE ${SETTINGS_X11_PROPS}
   "  set_tests_properties(\${tests_settings_x11_TESTS} PROPERTIES ENVIRONMENT \"${SETTINGS_X11_ENV}\")\n"
   "endif()\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${SETTINGS_X11_PROPS})
+
+# The calibration runs against the simulated boards with the acquisition tests' device fixture.
+target_sources(tests_settings PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/acquisition/fpga_fixture.cpp)
