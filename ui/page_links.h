@@ -75,3 +75,5 @@ void APPEL_RIGHT();
 // ---- Configuration page ----
 
 void T_COMPLET();
+// The options window of the configuration page (its network lines open the network windows).
+void APPEL_FENETRE_OPTION();
