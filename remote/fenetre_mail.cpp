@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint32_t cGrise = 0xFFA0A0A0u;
+constexpr uint32_t cGrise = 0xA0A0A0u;
 
 // The edited text into a setting: `tous` removes every blank, else only the blanks around it.
 void Stocker(char* cible, size_t taille, bool tous) {
