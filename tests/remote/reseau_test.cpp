@@ -23,6 +23,7 @@
 #include "storage/services.h"
 #include "support/canned.h"
 #include "support/temproot.h"
+#include "xharness/process.h"
 #include "ui/zones.h"
 
 namespace fs = std::filesystem;
@@ -288,8 +289,11 @@ TEST_F(ReseauTest, AccessPasswordStoredAsDigestOnly) {
   Debug_VKR7395 = 1;
   VALIDER_PASSWORD_VNC();
   const std::string ref = ReadHostFile(host("/root/passvnc2"));
-  // sha1sum of a file holding "abcd\n".
-  EXPECT_EQ(ref, "3330b4373640f9e4604991e73c7e86bfd8da2dc3  /root/passvnc1\n");
+  // The line coreutils' sha1sum prints for a file /root/passvnc1 holding "abcd\n".
+  std::string sortie;
+  ASSERT_EQ(xh::RunCapture({"/bin/sh", "-c", "printf 'abcd\\n' | sha1sum"}, {}, 10000, &sortie, nullptr), 0);
+  ASSERT_GE(sortie.size(), 40u);
+  EXPECT_EQ(ref, sortie.substr(0, 40) + "  /root/passvnc1\n");
   for (const auto& e : fs::recursive_directory_iterator(root())) {
     // The journal of the sandbox shows the x11vnc line, whose argument is the password.
     if (!e.is_regular_file() || e.path().filename() == "commands.log") continue;

@@ -9,7 +9,10 @@
 
 #include "../../ui/x11/xvfb_dispatch_fixture.h"
 #include "core/varconf.h"
+#include "core/startup_vars.h"
 #include "core/varconfbase.h"
+#include "platform/clock.h"
+#include "platform/calllog.h"
 #include "remote/reseau.h"
 #include "remote/services.h"
 #include "remote/var_itf.h"
@@ -127,6 +130,57 @@ TEST_F(ReseauXvfb, WiredWindowShowsAndChangesTheAddress) {
     T_ETHERNET_();
     Pump(20);
   }
+}
+
+// The panel's Wi-Fi row: a button for an adapter (with or without address), nothing without
+// one, and only the restart text once a new adapter was seen.
+TEST_F(ReseauXvfb, WifiRowAndNetworkTool) {
+  struct Cas {
+    const char* interfaces;
+    bool bouton;
+    uint8_t premier;
+  };
+  const Cas cas[] = {{"wlan0 inet 10.1.2.3\n", true, 10}, {"wlan0 packet 00:11:22:33:44:66\n", true, 0}, {"", false, 0}};
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(WriteHostFile(host("/platform/canned/ifaddrs"), c.interfaces));
+    NbF = 1;
+    OnDoitRedemarrerLeWifi = 0;
+    T_MENU_NEW();
+    Pump(20);
+    EXPECT_EQ(Controle(T_WIFI) != nullptr, c.bouton) << c.interfaces;
+    EXPECT_EQ(Adr_Wifi[0].load(), c.premier) << c.interfaces;
+  }
+  ASSERT_TRUE(WriteHostFile(host("/platform/canned/ifaddrs"), "wlan0 inet 10.1.2.3\n"));
+  WriteCanned("ifconfig", "--- wlan1\nwlan1: flags=4163\n");
+  TEST_NOUVELLECLEWIFI();
+  NbF = 1;
+  T_MENU_NEW();
+  Pump(20);
+  EXPECT_EQ(OnDoitRedemarrerLeWifi.load(), 1);
+  EXPECT_EQ(Controle(T_WIFI), nullptr);
+  OnDoitRedemarrerLeWifi = 0;
+  fs::remove(host("/platform/canned/ifconfig"));
+
+  // Processor type 4: the access point's name follows the recorder's, NetworkManager restarts
+  // and its tool opens; the next touch closes the tool and reopens the page.
+  TypeMicro = 4;
+  fs::create_directories(host("/etc/NetworkManager/system-connections"));
+  ASSERT_TRUE(WriteHostFile(host("/etc/NetworkManager/system-connections/Hotspot"), "[wifi]\nssid=ancien\nmode=ap\n"));
+  InstallManualClock();
+  T_WIFI();
+  InstallRealClock();
+  EXPECT_EQ(ReadHostFile(host("/etc/NetworkManager/system-connections/Hotspot")), "[wifi]\nssid=VKR7395\nmode=ap\n");
+  EXPECT_TRUE(Journal("systemctl restart NetworkManager"));
+  EXPECT_TRUE(Journal("gnome-control-center network"));
+  EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Attendez svp . . .");
+  EXPECT_EQ(OnVienDelancerconfigWifi, 1);
+  ClearCalls();
+  ASSERT_TRUE(xh::Click(xvfb_.Injector(), 640, 400));
+  Pump(150);
+  EXPECT_EQ(OnVienDelancerconfigWifi, 0);
+  EXPECT_TRUE(Journal("ps -eH |grep system-config-network"));
+  EXPECT_GE(CallCount("T_MENU_NEW"), 1);
+  TypeMicro = 0;
 }
 
 TEST_F(ReseauXvfb, VncWindowSwitchesThePassword) {
