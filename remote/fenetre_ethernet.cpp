@@ -6,6 +6,7 @@
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
@@ -54,6 +55,7 @@ void RetourErreurTcpip() {
 // ---- Network panel of the configuration page ----
 
 void FENETRE_RESEAU() {
+    NoteCall("FENETRE_RESEAU");
     const int H = HauteurCarac;
     RECHERCHE_WIFI();
     const tRectangle& page = FenetreGlobal;

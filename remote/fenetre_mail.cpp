@@ -24,6 +24,8 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
+const tMessage* ResultatMailTest = nullptr;
+
 namespace {
 
 constexpr uint32_t cGrise = 0xA0A0A0u;
@@ -193,7 +195,8 @@ void T_BUTTON_ENVOIMAIL() {
     tRectangle boite{static_cast<short>(x), static_cast<short>(y), static_cast<short>(l), static_cast<short>(h),
                      static_cast<short>(H / 3), COULEUR_FOND_FENETRE_RADIO(), COULEUR_TEXTE_FENETRE_RADIO()};
     AFF_RECTANGLE(boite, boite.Rondeur);
-    TEXTE_FENETRE_RESEAU(x + H, y + 3 * H / 2, POS_MESS(r == 0 ? &M_MAILENVOYER : &M_MAILNONENVOYER));
+    ResultatMailTest = r == 0 ? &M_MAILENVOYER : &M_MAILNONENVOYER;
+    TEXTE_FENETRE_RESEAU(x + H, y + 3 * H / 2, POS_MESS(ResultatMailTest));
     COPY_ZONE_GRAPHIQUE(boite, cCairo_ZONE_FORME, cCairo_0);
     CHANGE_CAIRO(cCairo_0);
     // A touch in the right three quarters below the status line reopens the settings window.

@@ -149,3 +149,6 @@ void ATTENDRE_FIN_MAILS();
 void T_FENETRE_CONFMAIL_RECUP();
 void T_FENETRE_CONMAIL_RETURN();
 void T_BUTTON_ENVOIMAIL();
+// The text the test-mail result box shows (M_MAILENVOYER or M_MAILNONENVOYER), null before.
+struct tMessage;
+extern const tMessage* ResultatMailTest;

@@ -11,6 +11,7 @@
 #include "core/startup_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/interfaces.h"
 #include "platform/runner.h"
@@ -133,6 +134,7 @@ void REBOOT_WIFI_HOTSPOT() {
 }
 
 void REVENIR_CHANGE_RESEAU_WIFI() {
+    NoteCall("REVENIR_CHANGE_RESEAU_WIFI");
     if (OnVienDelancerconfigWifi != 1) return;
     OnVienDelancerconfigWifi = 0;
     FERMER_PROGRAMME_TOTAL("system-config-network");

@@ -17,6 +17,8 @@
 #include "remote/services.h"
 #include "remote/var_itf.h"
 #include "support/canned.h"
+#include "support/recorder.h"
+#include "ui/messages.h"
 #include "ui/fenetres.h"
 #include "ui/loop_hooks.h"
 #include "ui/texte_nom.h"
@@ -281,6 +283,21 @@ TEST_F(ReseauXvfb, MailWindowEditsAndSaves) {
   LECTURECONFMAIL();
   EXPECT_EQ(AuthMail, 1);
   EXPECT_STREQ(PORTSERVEURENVOI, "250");
+
+  // A test mail to a closed port: the result box says so; a touch reopens the window.
+  std::strcpy(ADRRSERVEURENVOI, "127.0.0.1");
+  std::snprintf(PORTSERVEURENVOI, sizeof PORTSERVEURENVOI, "%d", FreeTcpPort());
+  std::strcpy(FROMADDRMAIL, "a@b.c");
+  std::strcpy(TOADRRMAIL, "c@d.e");
+  T_FENETRE_CONFMAIL_RECUP();
+  Pump(20);
+  ResultatMailTest = nullptr;
+  Click(Controle(T_BUTTON_ENVOIMAIL));
+  EXPECT_EQ(ResultatMailTest, &M_MAILNONENVOYER);
+  EXPECT_EQ(Controle(T_BUTTON_ENVOIMAIL), nullptr);
+  ASSERT_TRUE(xh::Click(xvfb_.Injector(), 900, 700));
+  Pump(150);
+  EXPECT_NE(Controle(T_BUTTON_ENVOIMAIL), nullptr);
 }
 
 }  // namespace
