@@ -60,8 +60,8 @@ void Journal(const char* tag, const char* command) {
 // Canned answers: <root>/platform/canned/<program> holds sections "--- <text>" or
 // "--- status=<n> <text>" followed by output lines; the first section whose text occurs in
 // the command answers, a bare "---" answers any.
-bool Canned(const std::string& command, Outcome* o) {
-  std::string program = runner::FirstProgram(command);
+bool Canned(const std::string& command, Outcome* o, const std::string& named = std::string()) {
+  std::string program = named.empty() ? runner::FirstProgram(command) : named;
   if (program.empty()) return false;
   std::string data;
   if (!runner::ReadHostFile(RootDir() + "/platform/canned/" + program, &data)) return false;
@@ -262,10 +262,40 @@ Outcome Dispatch(const std::string& command) {
   return o;
 }
 
+Outcome RunSandboxed(const char* command);
+
+// A terminal started on a script ("gnome-terminal ... -e <script>"): nothing is shown, the
+// script's lines are given to the runner one by one, as the terminal's shell would run them.
+void RunTerminalScript(const std::string& command) {
+  Command cmd = runner::ParseCommand(command);
+  if (!cmd.supported || cmd.stages.size() != 1) return;
+  const auto& mots = cmd.stages[0];
+  for (size_t k = 1; k + 1 < mots.size(); ++k) {
+    if (mots[k].text != "-e" && mots[k].text != "-x") continue;
+    PathArg script;
+    std::string data;
+    if (!runner::ResolvePath(mots[k + 1].text, PathUse::Follow, &script) ||
+        !runner::ReadHostFile(script.host, &data))
+      return;
+    size_t pos = 0;
+    while (pos < data.size()) {
+      size_t fin = data.find('\n', pos);
+      if (fin == std::string::npos) fin = data.size();
+      std::string ligne = data.substr(pos, fin - pos);
+      pos = fin + 1;
+      if (ligne.find_first_not_of(" \t") == std::string::npos) continue;
+      RunSandboxed(ligne.c_str());
+    }
+    return;
+  }
+}
+
 Outcome RunSandboxed(const char* command) {
   Outcome o = Dispatch(command);
   Journal(o.tag, command);
   if (tCommandHook hook = g_hook.load()) hook(o.tag, command);
+  if (std::string(o.tag) == "skipped" && runner::FirstProgram(command) == "gnome-terminal")
+    RunTerminalScript(command);
   return o;
 }
 
@@ -298,6 +328,25 @@ FILE* StreamOver(const std::string& data) {
 }  // namespace
 
 void SetCommandHook(tCommandHook hook) { g_hook.store(hook); }
+
+int JournalSysteme(const char* canned, const std::string& ligne) {
+  Outcome o{"skipped", Result()};
+  Canned(ligne, &o, canned);
+  Journal(o.tag, ligne.c_str());
+  if (tCommandHook hook = g_hook.load()) hook(o.tag, ligne.c_str());
+  return o.result.status;
+}
+
+std::string CITER_SHELL(const std::string& texte) {
+  std::string cite = "'";
+  for (char c : texte) {
+    if (c == '\'')
+      cite += "'\\''";
+    else
+      cite += c;
+  }
+  return cite + "'";
+}
 
 std::string TexteArgv(const std::vector<std::string>& argv) {
   std::string texte;

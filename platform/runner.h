@@ -27,6 +27,12 @@ unsigned char RECUP_GREP_System(const char* command, const char* word);
 // answered from the canned file of the program. The status as System's; `out`, when given,
 // receives the standard output.
 int SystemArgv(const std::vector<std::string>& argv, std::string* out = nullptr);
+// Under a sandbox root, a system call that is not made (mount, umount2): the line is journalled
+// and answered by the status of <root>/platform/canned/<canned> (0 when nothing answers).
+int JournalSysteme(const char* canned, const std::string& ligne);
+// User text for a shell command line: the whole text between single quotes, each quote in it
+// written '\''.
+std::string CITER_SHELL(const std::string& texte);
 // The journal text of an argument list.
 std::string TexteArgv(const std::vector<std::string>& argv);
 

@@ -430,6 +430,49 @@ Verdict Touch(const std::vector<Word>& stage, Result* r) {
 // Runs /bin/tar with an argument list; the archive, -C folder and absolute members are
 // mapped under the root. Only plain create/extract/list options are let through: options
 // that start programs (--to-command, -I, -F, ...) refuse the command.
+// Runs a real tool (found on PATH) with its paths already mapped under the root: no input, its
+// output (and standard error when asked) collected.
+Verdict SpawnTool(std::vector<std::string>& argv, bool stderrToStdout, Result* r) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    r->status = 1;
+    return Verdict::Done;
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  if (stderrToStdout) posix_spawn_file_actions_adddup2(&fa, out[1], 2);
+  std::vector<char*> cargv;
+  for (std::string& s : argv) cargv.push_back(&s[0]);
+  cargv.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0].c_str(), &fa, nullptr, cargv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    r->status = 127;
+    r->err = argv[0] + ": cannot start\n";
+    return Verdict::Done;
+  }
+  char buf[4096];
+  ssize_t got;
+  while ((got = read(out[0], buf, sizeof buf)) != 0) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    r->out.append(buf, static_cast<size_t>(got));
+  }
+  close(out[0]);
+  int ws = 0;
+  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  }
+  r->status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  return Verdict::Done;
+}
+
 Verdict Tar(const std::vector<Word>& stage, bool stderrToStdout, Result* r) {
   static const std::string kLetters = "cxtzjJvpokmOhSw";   // no argument
   static const char* const kLong[] = {
@@ -527,44 +570,53 @@ Verdict Tar(const std::vector<Word>& stage, bool stderrToStdout, Result* r) {
     argv[m.first] = p.host;
   }
 
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) {
-    r->status = 1;
-    return Verdict::Done;
-  }
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-  if (stderrToStdout) posix_spawn_file_actions_adddup2(&fa, out[1], 2);
-  std::vector<char*> cargv;
-  for (std::string& s : argv) cargv.push_back(&s[0]);
-  cargv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, "tar", &fa, nullptr, cargv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(out[1]);
-  if (rc != 0) {
-    close(out[0]);
-    r->status = 127;
-    r->err = "tar: cannot start\n";
-    return Verdict::Done;
-  }
-  char buf[4096];
-  ssize_t got;
-  while ((got = read(out[0], buf, sizeof buf)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      break;
+  return SpawnTool(argv, stderrToStdout, r);
+}
+
+
+// ---- rsync ----
+// Local copies only: every operand is a path mapped under the root (sources may hold globs);
+// remote forms ("host:", "::", "rsync://") and the options that start another program (-e,
+// --rsh, --rsync-path) are refused.
+Verdict Rsync(const std::vector<Word>& stage, bool stderrToStdout, Result* r) {
+  static const std::string kLetters = "avrltpgoDzhPcuIqni";
+  static const char* const kLong[] = {"--progress", "--archive", "--recursive", "--verbose", "--times",
+                                      "--update", "--partial", "--quiet", "--human-readable"};
+  std::vector<std::string> argv{"rsync"};
+  std::vector<Word> operands;
+  for (size_t k = 1; k < stage.size(); ++k) {
+    const std::string& a = stage[k].text;
+    if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
+      bool known = false;
+      for (const char* l : kLong) known = known || a == l;
+      if (!known) return Verdict::Refused;
+      argv.push_back(a);
+      continue;
     }
-    r->out.append(buf, static_cast<size_t>(got));
+    if (a.size() > 1 && a[0] == '-') {
+      if (a.find_first_not_of(kLetters, 1) != std::string::npos) return Verdict::Refused;
+      argv.push_back(a);
+      continue;
+    }
+    const size_t colon = a.find(':');
+    if (colon != std::string::npos && (a[0] != '/' || a.compare(0, 8, "rsync://") == 0 ||
+                                       a.find("::") != std::string::npos || a.find('/') > colon))
+      return Verdict::Refused;
+    operands.push_back(stage[k]);
   }
-  close(out[0]);
-  int ws = 0;
-  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  if (operands.size() < 2) return Verdict::Refused;
+  for (size_t k = 0; k + 1 < operands.size(); ++k) {
+    std::vector<PathArg> srcs;
+    if (!ExpandPath(operands[k], PathUse::Follow, &srcs)) return Verdict::Refused;
+    for (const PathArg& p : srcs) argv.push_back(p.host);
   }
-  r->status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-  return Verdict::Done;
+  std::vector<PathArg> dst;
+  if (!ExpandPath(operands.back(), PathUse::Follow, &dst) || dst.size() != 1) return Verdict::Refused;
+  std::string cible = dst[0].host;
+  // A final '/' tells rsync that the target is a folder.
+  if (!operands.back().text.empty() && operands.back().text.back() == '/' && cible.back() != '/') cible += '/';
+  argv.push_back(cible);
+  return SpawnTool(argv, stderrToStdout, r);
 }
 
 }  // namespace
@@ -586,6 +638,8 @@ Verdict RunFileCommand(const std::vector<Word>& stage, bool stderrToStdout, Resu
     v = Touch(stage, r);
   else if (tool == "tar")
     return Tar(stage, stderrToStdout, r);
+  else if (tool == "rsync")
+    return Rsync(stage, stderrToStdout, r);
   else
     return Verdict::NotMine;
   if (v == Verdict::Done && stderrToStdout) r->out = r->err + r->out;

@@ -5,16 +5,19 @@
 #include "platform/sysio.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/root.h"
+#include "platform/runner.h"
 
 namespace {
 
@@ -347,6 +350,29 @@ int sys_msync(void* addr, size_t len, int flags) {
 }
 
 int sys_fsync(int fd) { return fsync(fd); }
+
+int sys_mount(const char* source, const char* target, const char* type, unsigned long flags,
+              const char* options) {
+  if (RootIsSystem()) return mount(source, target, type, flags, options);
+  char drapeaux[24];
+  snprintf(drapeaux, sizeof drapeaux, "0x%lx", flags);
+  const std::string ligne = std::string("mount(2) ") + (source ? source : "") + " " + (target ? target : "") + " " +
+                            (type ? type : "") + " " + drapeaux + " " + (options ? options : "");
+  const int etat = JournalSysteme("mount.2", ligne);
+  if (etat == 0) return 0;
+  errno = etat;
+  return -1;
+}
+
+int sys_umount2(const char* target, int flags) {
+  if (RootIsSystem()) return umount2(target, flags);
+  char drapeaux[24];
+  snprintf(drapeaux, sizeof drapeaux, "0x%x", static_cast<unsigned>(flags));
+  const int etat = JournalSysteme("mount.2", std::string("umount2(2) ") + (target ? target : "") + " " + drapeaux);
+  if (etat == 0) return 0;
+  errno = etat;
+  return -1;
+}
 
 void Sync() {
   {

@@ -46,6 +46,13 @@ int sys_munmap(void* addr, size_t len);
 int sys_msync(void* addr, size_t len, int flags);
 int sys_fsync(int fd);
 
+// mount(2) and umount2(2). With root "/" the kernel calls; under a sandbox root nothing is
+// mounted: the journal gets "mount(2) <source> <target> <type> 0x<flags hex> <options>" or
+// "umount2(2) <target> 0x<flags hex>", answered by platform/canned/mount.2 ("--- status=<errno>
+// <text>"): 0 succeeds, another status fails with that errno.
+int sys_mount(const char* source, const char* target, const char* type, unsigned long flags,
+              const char* options);
+int sys_umount2(const char* target, int flags);
 // Flushes the file systems: sync() with root "/", else syncfs() of the root's file system.
 void Sync();
 // Turns Sync into a no-op (benchmarks, tests that count nothing on disk); on by default.

@@ -84,3 +84,5 @@ void T_COMPLET();
 // Expert-mode password window; a trace or acquisition runs (showing the stop-first box).
 void APPEL_MODE_EXPERT();
 bool TEST_ACQU();
+// The options window of the configuration page (its network lines open the network windows).
+void APPEL_FENETRE_OPTION();

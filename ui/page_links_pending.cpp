@@ -13,3 +13,5 @@ PENDING bool TEST_ACQU() {
   NoteCall("TEST_ACQU");
   return TEST_ACQUIS();
 }
+
+PENDING void APPEL_FENETRE_OPTION() { NoteCall("APPEL_FENETRE_OPTION"); }

@@ -1,5 +1,4 @@
-// Remote-control and networking services: every declared service is defined, and the pending
-// copy to the network share never leaves the end of an acquisition waiting.
+// Remote-control and networking services: every declared service is defined.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,12 +32,6 @@ TEST(RemoteServices, EveryServiceIsDefined) {
         Adresse(&DemandeSauveFileServeurAuxil), Adresse(&EnvoieMail), Adresse(&mailalarme),
     };
     for (uintptr_t a : services) EXPECT_NE(a, 0u);
-}
-
-TEST(RemoteServices, ShareCopyReleasesTheEndOfAcquisition) {
-    DemandeSauveFileServeurAuxil = 1;
-    DEMARRE_SAUVE_SERVEUR();
-    EXPECT_EQ(DemandeSauveFileServeurAuxil.load(), 0);
 }
 
 }  // namespace

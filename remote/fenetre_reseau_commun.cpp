@@ -1,0 +1,93 @@
+// Frame shared by the network windows (Ethernet, VNC/FTP, network share). Main thread.
+#include "remote/fenetre_reseau_commun.h"
+#include "display/input_links.h"
+#include "core/boucle.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "remote/var_itf.h"
+#include "ui/clavier.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/couleurs.h"
+#include "ui/fenetres.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+#include "ui/primitives.h"
+#include "ui/texte.h"
+#include "ui/texte_nom.h"
+#include "ui/zones.h"
+
+const tRectangle& OUVRIR_FENETRE_RESEAU(int l, int h, const char* titre) {
+    const int H = HauteurCarac;
+    ContexteIHM.TypeIHM = cIHMMenu;
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
+    CHANGE_POLICE(cPoliceNormale);
+    INIT_CONTROLE_IHM(&TAB_CONTROLE);
+    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+    ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    Blocage_Fenetre_Cyclique = 1;
+    const int x0 = MaxEcranX / 4;
+    const int largeur = l * H;
+    const int hauteur = h * H;
+    FenetreGlobal = tRectangle{static_cast<short>(x0 + (MaxEcranX - x0 - largeur) / 2),
+                               static_cast<short>(FinStatusY + (MaxEcranY - FinStatusY - hauteur) / 2),
+                               static_cast<short>(largeur), static_cast<short>(hauteur), static_cast<short>(H / 3),
+                               COULEUR_FOND_FENETRE_RADIO(), COULEUR_TEXTE_FENETRE_RADIO()};
+    FENETRE_AVEC_BANDEAU(FenetreGlobal, 1, COULEUR_HAUT_FENETRE_AVEC_BANDEAU(), FOND_FENETRE_BANDEAU());
+    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
+    TEXTE_FENETRE_RESEAU(FenetreGlobal.X + H, FenetreGlobal.Y + H / 4, titre);
+    return FenetreGlobal;
+}
+
+void TEXTE_FENETRE_RESEAU(int x, int y, const char* texte) {
+    const char sav = TexteSansFond;
+    TexteSansFond = 1;
+    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
+    CurseurX = static_cast<short>(x);
+    CurseurY = static_cast<short>(y);
+    ECR_TEXTE(texte);
+    TexteSansFond = sav;
+}
+
+void EDITEUR_TEXTE_RESEAU(const char* valeur, int longueur, void (*ok)(), void (*annule)()) {
+    if (longueur > static_cast<int>(sizeof BufferNom) - 1) longueur = static_cast<int>(sizeof BufferNom) - 1;
+    std::memset(BufferNom, ' ', sizeof BufferNom);
+    const size_t n = strnlen(valeur, static_cast<size_t>(longueur));
+    std::memcpy(BufferNom, valeur, n);
+    BufferNom[longueur] = '\0';
+    LongBufferNom = longueur;
+    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", longueur, POS_MESS(&M_MaxCaractere));
+    Fonc_Return = ok;
+    Fonc_Annule = annule;
+    AFF_CLAVIER_RECTANGLE();
+}
+
+void TEXTE_SANS_BLANC(char* out, size_t size) {
+    const int longueur = LongBufferNom > 0 && LongBufferNom < static_cast<int>(sizeof BufferNom)
+                             ? LongBufferNom
+                             : static_cast<int>(sizeof BufferNom) - 1;
+    BufferNom[longueur] = '\0';
+    size_t n = 0;
+    for (const char* p = BufferNom; *p != '\0' && n + 1 < size; ++p)
+        if (*p != ' ') out[n++] = *p;
+    out[n] = '\0';
+}
+
+void FINIR_FENETRE_RESEAU(void (*retour)(), void (*dehors)()) {
+    const int H = HauteurCarac;
+    const tRectangle& f = FenetreGlobal;
+    const int lb = 5 * H;
+    const int hb = 3 * H / 2;
+    AJOUT_BUTTON(f.X + f.L - 20 - lb, f.Y + f.H - 20 - hb, lb, hb, POS_MESS(&M_Retour), retour);
+    const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+    AJOUT_BUTTON_INVISIBLE(FenetreGlobal, nullptr);
+    AJOUT_BUTTON_INVISIBLE(ecran, dehors);
+    AFF_TOUS_CONTROLES(&TAB_CONTROLE);
+    ValiditeFenetreGlobal = 1;
+    AFFICHER_FENETRE_BANDEAU();
+    CHANGE_CAIRO(cCairo_0);
+}

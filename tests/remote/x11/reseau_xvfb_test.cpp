@@ -1,0 +1,303 @@
+// The network windows on a private Xvfb, driven through XTest presses on their controls: the
+// network panel and the wired-network window with its address editor, the VNC/FTP window, the
+// network-share window with its mount step, and the e-mail settings window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "../../ui/x11/xvfb_dispatch_fixture.h"
+#include "core/varconf.h"
+#include "core/startup_vars.h"
+#include "core/varconfbase.h"
+#include "platform/clock.h"
+#include "platform/calllog.h"
+#include "remote/reseau.h"
+#include "remote/services.h"
+#include "remote/var_itf.h"
+#include "support/canned.h"
+#include "support/recorder.h"
+#include "ui/messages.h"
+#include "ui/fenetres.h"
+#include "ui/loop_hooks.h"
+#include "ui/texte_nom.h"
+#include "ui/zones.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReseauXvfb : public XvfbDispatchTest {
+ protected:
+  void SetUp() override {
+    XvfbDispatchTest::SetUp();
+    for (const char* d : {"/root/vkr7395/zudazi", "/etc/sysconfig/network-scripts", "/etc/sysconfig/networking/devices",
+                          "/platform/canned", "/var/log", "/folderServer"})
+      fs::create_directories(host(d));
+    ConfBase.Langue = 0;
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    ConfBase.EtatTracer = cTracer_Arret;
+    std::memset(Config.NomAppareil, 0, sizeof Config.NomAppareil);
+    std::strcpy(Config.NomAppareil, "VKR7395");
+    TypeMicro = 0;
+    OnEstEnDHCP = 0;
+    ModifEther = 0;
+    Mes_AdrMac[0] = '\0';
+    sambaState = false;
+    Pump(50);
+  }
+  void TearDown() override {
+    xvfb_.SaveScreenIfFailed();
+    sambaState = false;
+    XvfbDispatchTest::TearDown();
+  }
+  static const tControle* Controle(void (*f)(), int k = 0) {
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+      if (TAB_CONTROLE.Controle[i].Appuie == f && k-- == 0) return &TAB_CONTROLE.Controle[i];
+    return nullptr;
+  }
+  void Click(const tControle* c) {
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(xh::Click(xvfb_.Injector(), c->Rect.X + c->Rect.L / 2, c->Rect.Y + c->Rect.H / 2));
+    Pump(150);
+  }
+  // Types a text into the open editor and presses its OK key.
+  void Saisir(const char* texte) {
+    std::memset(BufferNom, ' ', static_cast<size_t>(LongBufferNom));
+    std::memcpy(BufferNom, texte, std::strlen(texte));
+    BufferNom[LongBufferNom] = '\0';
+    Click(Controle(VALIDER_TEXTE));
+  }
+  bool Journal(const std::string& commande) {
+    for (const std::string& l : ReadJournal())
+      if (l.size() > commande.size() && l.compare(l.size() - commande.size(), std::string::npos, commande) == 0)
+        return true;
+    return false;
+  }
+  // Colours drawn through cairo may come one step under their channels.
+  static bool Proche(uint32_t a, uint32_t b) {
+    for (int k = 0; k < 24; k += 8) {
+      const int d = static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF);
+      if (d < -1 || d > 1) return false;
+    }
+    return true;
+  }
+  uint32_t Pixel(int x, int y) {
+    uint32_t rgb = 0;
+    EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb));
+    return rgb & 0xFFFFFF;
+  }
+};
+
+TEST_F(ReseauXvfb, WiredWindowShowsAndChangesTheAddress) {
+  ASSERT_TRUE(WriteHostFile(host("/platform/canned/ifaddrs"), "eth0 inet 192.168.1.20\neth0 packet 00:11:22:33:44:55\n"));
+  ASSERT_TRUE(WriteHostFile(host("/etc/sysconfig/network-scripts/ifcfg-eth0"),
+                            "DEVICE=eth0\nBOOTPROTO=static\nIPADDR=192.168.1.20\nNETMASK=255.255.255.0\n"
+                            "BROADCAST=192.168.1.255\nNETWORK=192.168.1.0\nGATEWAY=192.168.1.1\n"));
+  RECHERCHE_NUMERO_ETHER();
+  RECUP_ADR_DHCP();
+  T_MENU_NEW();
+  Pump(50);
+  EXPECT_EQ(Adr_DHCP[3], 20);
+  Click(Controle(T_ETHERNET_));
+  const int H = HauteurCarac;
+  EXPECT_EQ(FenetreGlobal.L, 40 * H);
+  EXPECT_EQ(FenetreGlobal.H, 25 * H);
+  EXPECT_STREQ(Mes_AdrMac, "00:11:22:33:44:55 ");
+
+  Click(Controle(MOD_TCPIP_0));
+  EXPECT_EQ(std::string(BufferNom, 15), "192.168.001.020");
+  EXPECT_EQ(LongBufferNom, 16);
+  Saisir("192.168.001.050");
+  const std::string f = ReadHostFile(host("/etc/sysconfig/network-scripts/ifcfg-eth0"));
+  EXPECT_NE(f.find("IPADDR=192.168.1.50\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("BROADCAST=192.168.1.255\n"), std::string::npos) << f;
+  EXPECT_NE(f.find("NETWORK=192.168.1.0\n"), std::string::npos) << f;
+  EXPECT_TRUE(HostFileExists(host("/etc/resolv.conf")));
+  EXPECT_TRUE(HostFileExists(host("/etc/sysconfig/network")));
+  EXPECT_TRUE(Journal("/sbin/ifconfig eth0 192.168.1.50"));
+  EXPECT_TRUE(Journal("/sbin/ifconfig eth0 netmask 255.255.255.0"));
+  EXPECT_EQ(ModifEther, 1);
+  ASSERT_NE(Controle(MOD_TCPIP_0), nullptr) << "back in the window";
+
+  // Refused texts: the error box, nothing applied.
+  for (const char* faux : {"192.168.1.10", "300.001.001.001", "192.168.001a010"}) {
+    Click(Controle(MOD_TCPIP_0));
+    Saisir(faux);
+    EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Erreur Message") << faux;
+    EXPECT_EQ(Adr_TCPIP[3], 50) << faux;
+    T_ETHERNET_();
+    Pump(20);
+  }
+}
+
+// The panel's Wi-Fi row: a button for an adapter (with or without address), nothing without
+// one, and only the restart text once a new adapter was seen.
+TEST_F(ReseauXvfb, WifiRowAndNetworkTool) {
+  struct Cas {
+    const char* interfaces;
+    bool bouton;
+    uint8_t premier;
+  };
+  const Cas cas[] = {{"wlan0 inet 10.1.2.3\n", true, 10}, {"wlan0 packet 00:11:22:33:44:66\n", true, 0}, {"", false, 0}};
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(WriteHostFile(host("/platform/canned/ifaddrs"), c.interfaces));
+    NbF = 1;
+    OnDoitRedemarrerLeWifi = 0;
+    T_MENU_NEW();
+    Pump(20);
+    EXPECT_EQ(Controle(T_WIFI) != nullptr, c.bouton) << c.interfaces;
+    EXPECT_EQ(Adr_Wifi[0].load(), c.premier) << c.interfaces;
+  }
+  ASSERT_TRUE(WriteHostFile(host("/platform/canned/ifaddrs"), "wlan0 inet 10.1.2.3\n"));
+  WriteCanned("ifconfig", "--- wlan1\nwlan1: flags=4163\n");
+  TEST_NOUVELLECLEWIFI();
+  NbF = 1;
+  T_MENU_NEW();
+  Pump(20);
+  EXPECT_EQ(OnDoitRedemarrerLeWifi.load(), 1);
+  EXPECT_EQ(Controle(T_WIFI), nullptr);
+  OnDoitRedemarrerLeWifi = 0;
+  fs::remove(host("/platform/canned/ifconfig"));
+
+  // Processor type 4: the access point's name follows the recorder's, NetworkManager restarts
+  // and its tool opens; the next touch closes the tool and reopens the page.
+  TypeMicro = 4;
+  fs::create_directories(host("/etc/NetworkManager/system-connections"));
+  ASSERT_TRUE(WriteHostFile(host("/etc/NetworkManager/system-connections/Hotspot"), "[wifi]\nssid=ancien\nmode=ap\n"));
+  InstallManualClock();
+  T_WIFI();
+  InstallRealClock();
+  EXPECT_EQ(ReadHostFile(host("/etc/NetworkManager/system-connections/Hotspot")), "[wifi]\nssid=VKR7395\nmode=ap\n");
+  EXPECT_TRUE(Journal("systemctl restart NetworkManager"));
+  EXPECT_TRUE(Journal("gnome-control-center network"));
+  EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Attendez svp . . .");
+  EXPECT_EQ(OnVienDelancerconfigWifi, 1);
+  ClearCalls();
+  ASSERT_TRUE(xh::Click(xvfb_.Injector(), 640, 400));
+  Pump(150);
+  EXPECT_EQ(OnVienDelancerconfigWifi, 0);
+  EXPECT_TRUE(Journal("ps -eH |grep system-config-network"));
+  EXPECT_GE(CallCount("T_MENU_NEW"), 1);
+  TypeMicro = 0;
+}
+
+TEST_F(ReseauXvfb, VncWindowSwitchesThePassword) {
+  fs::remove(host("/root/vnc"));
+  APPEL_VNC();
+  Pump(50);
+  EXPECT_EQ(FenetreGlobal.L, 25 * HauteurCarac);
+  EXPECT_EQ(Controle(APPEL_PASSWORD_VNC), nullptr);
+  Click(Controle(MODIF_ValiditePasswordVNC));
+  EXPECT_EQ(ReadHostFile(host("/root/vnc")), "1\n");
+  EXPECT_TRUE(Journal("cp /etc/vsftpd.conf1 /etc/vsftpd.conf"));
+  EXPECT_TRUE(Journal("/etc/init.d/vsftpd stop"));
+  EXPECT_TRUE(Journal("vsftpd &"));
+  ASSERT_NE(Controle(APPEL_PASSWORD_VNC), nullptr);
+  Click(Controle(APPEL_PASSWORD_VNC));
+  EXPECT_EQ(LongBufferNom, 10);
+  Saisir("ab cd");
+  EXPECT_EQ(ReadHostFile(host("/root/passvnc2")), "3330b4373640f9e4604991e73c7e86bfd8da2dc3  /root/passvnc1\n");
+  Click(Controle(MODIF_ValiditePasswordVNC));
+  EXPECT_FALSE(HostFileExists(host("/root/vnc")));
+  EXPECT_TRUE(Journal("cp /etc/vsftpd.conf0 /etc/vsftpd.conf"));
+  EXPECT_TRUE(HostFileExists(host("/root/passvnc2")));
+}
+
+TEST_F(ReseauXvfb, ShareWindowStoresSettingsAndMounts) {
+  APPEL_SERVEUR_SAMBA();
+  Pump(50);
+  Click(Controle(APPEL_ADRESSE_SAMBA));
+  EXPECT_EQ(LongBufferNom, 64);
+  Saisir("//srv/share/dir");
+  Click(Controle(APPEL_NOM_SAMBA));
+  Saisir("u");
+  Click(Controle(APPEL_PASSWORD_SAMBA));
+  Saisir("p a,ss");
+  EXPECT_EQ(ReadHostFile(host("/root/ADRESSE_SAMBA")), "//srv/share/dir\n");
+  EXPECT_EQ(ReadHostFile(host("/root/PASSWORD_SAMBA")), "pa,ss\n");
+  // A comma in the user name is refused, the stored value kept.
+  Click(Controle(APPEL_NOM_SAMBA));
+  Saisir("a,b");
+  EXPECT_EQ(ReadHostFile(host("/root/NOM_SAMBA")), "u\n");
+  APPEL_SERVEUR_SAMBA();
+  Pump(20);
+
+  Click(Controle(APPEL_TESTER_SAMBA));
+  EXPECT_EQ(TestSambaAuxil, 30);
+  for (int i = 0; i < 30 && TestSambaAuxil != 0; ++i) TEST_SAMBA_AUXIL();
+  EXPECT_TRUE(Journal("umount2(2) /folderServer 0x1"));
+  EXPECT_TRUE(Journal("mount(2) \\\\srv\\share\\dir /folderServer/ cifs 0xc0ed0000 "
+                      "sec=ntlm,unc=\\\\srv\\share\\dir,username=u,password=pa,,ss"));
+  EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Le disque est mont\xE9");
+
+  WriteCanned("mount.2", "--- status=13 mount(2)\n");
+  sambaState = false;
+  APPEL_TESTER_SAMBA();
+  for (int i = 0; i < 30 && TestSambaAuxil != 0; ++i) TEST_SAMBA_AUXIL();
+  EXPECT_EQ(std::string(DERNIER_MESSAGE_RETOUR()), "Le disque est d\xE9mont\xE9\nError : Permission denied");
+}
+
+TEST_F(ReseauXvfb, MailWindowEditsAndSaves) {
+  LECTURECONFMAIL();
+  T_FENETRE_CONFMAIL();
+  Pump(50);
+  // Subject off: its button is greyed and keeps its text.
+  std::strcpy(OBJETPERSO, "Four");
+  ACTIVEROBJETPERSO = 1;
+  T_FENETRE_CONFMAIL_RECUP();
+  Pump(20);
+  const tControle* objet = nullptr;
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+    if (std::strcmp(TAB_CONTROLE.Controle[i].Message1, "Four") == 0) objet = &TAB_CONTROLE.Controle[i];
+  ASSERT_NE(objet, nullptr);
+  const tRectangle r = objet->Rect;
+  const uint32_t actif = Pixel(r.X + 4, r.Y + r.H / 2);
+  ACTIVEROBJETPERSO = 0;
+  T_FENETRE_CONFMAIL_RECUP();
+  Pump(20);
+  EXPECT_TRUE(Proche(Pixel(r.X + 4, r.Y + r.H / 2), 0xA0A0A0u));
+  EXPECT_FALSE(Proche(actif, 0xA0A0A0u));
+  EXPECT_STREQ(OBJETPERSO, "Four");
+
+  // The port loses its blank; a security mode chosen without a save is gone after a restart.
+  // The value buttons span the window's width, in the order of the rows: the port is the fourth.
+  int k = 0;
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+    const tControle& c = TAB_CONTROLE.Controle[i];
+    if (c.type != objet->type || c.Rect.L != r.L || c.Rect.X != r.X) continue;
+    if (k++ == 3) {
+      Click(&c);
+      break;
+    }
+  }
+  EXPECT_EQ(LongBufferNom, 10);
+  Saisir("25 0");
+  EXPECT_STREQ(PORTSERVEURENVOI, "250");
+  AuthMail = 1;
+  ECRCONFMAIL();
+  AuthMail = 2;   // "SLLTRY" ticked, nothing saved
+  LECTURECONFMAIL();
+  EXPECT_EQ(AuthMail, 1);
+  EXPECT_STREQ(PORTSERVEURENVOI, "250");
+
+  // A test mail to a closed port: the result box says so; a touch reopens the window.
+  std::strcpy(ADRRSERVEURENVOI, "127.0.0.1");
+  std::snprintf(PORTSERVEURENVOI, sizeof PORTSERVEURENVOI, "%d", FreeTcpPort());
+  std::strcpy(FROMADDRMAIL, "a@b.c");
+  std::strcpy(TOADRRMAIL, "c@d.e");
+  T_FENETRE_CONFMAIL_RECUP();
+  Pump(20);
+  ResultatMailTest = nullptr;
+  Click(Controle(T_BUTTON_ENVOIMAIL));
+  EXPECT_EQ(ResultatMailTest, &M_MAILNONENVOYER);
+  EXPECT_EQ(Controle(T_BUTTON_ENVOIMAIL), nullptr);
+  ASSERT_TRUE(xh::Click(xvfb_.Injector(), 900, 700));
+  Pump(150);
+  EXPECT_NE(Controle(T_BUTTON_ENVOIMAIL), nullptr);
+}
+
+}  // namespace
