@@ -11,6 +11,7 @@
 
 #include "platform/fpga_sim.h"
 #include "platform/fpga_sim_acq_internal.h"
+#include "platform/fpga_sim_canlin.h"
 #include "platform/fpga_sim_mesures.h"
 
 constexpr int kSimSlots = 6;
@@ -127,6 +128,7 @@ struct SimFpgaState {
     SimStream stream;
     SimMeasureState measure;   // counters, cold junctions, probes (fpga_sim_mesures.cpp)
     SimAcqModel acq;           // acquisition engine (fpga_sim_acq.cpp)
+    SimCanLinState canlin;     // CAN/LIN FPGA (fpga_sim_canlin.cpp)
     int periodUs = 200;
     int64_t nowUs = 0;
     int64_t irigBaseMs = 0;    // register 13 = (irigBaseMs + nowUs / 1000) mod 65536
@@ -176,3 +178,5 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords = INT64_MA
 // Read register 9.
 uint32_t SimStreamAddressRead(SimFpgaState& s);
 uint32_t SimStreamWriteAddress(const SimFpgaState& s);
+// Sim mode: the virtual clock catches up with MonoMicros() (at most one stream area).
+void SimFollowClock(SimFpgaState& s);

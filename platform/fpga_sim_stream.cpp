@@ -117,6 +117,7 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
         while (t.records < due) WriteRecord(s);
     }
     SimAcqAdvance(s, target);
+    SimCanLinAdvance(s, target);
     s.nowUs = target;
 }
 
@@ -126,7 +127,7 @@ uint32_t SimStreamWriteAddress(const SimFpgaState& s) {
     return t.areaStart + static_cast<uint32_t>(t.records % t.blocks) * t.size;
 }
 
-uint32_t SimStreamAddressRead(SimFpgaState& s) {
+void SimFollowClock(SimFpgaState& s) {
     if (s.followClock) {
         const int64_t mono = MonoMicros();
         // Following the program's clock, a reader that was held up (a loaded machine) finds at
@@ -137,6 +138,10 @@ uint32_t SimStreamAddressRead(SimFpgaState& s) {
         s.lastMono = mono;
         s.haveLastMono = true;
     }
+}
+
+uint32_t SimStreamAddressRead(SimFpgaState& s) {
+    SimFollowClock(s);
     SimStream& t = s.stream;
     if (t.faultReads > 0) {
         --t.faultReads;
