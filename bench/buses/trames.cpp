@@ -85,7 +85,8 @@ void BM_VidangeCsv(benchmark::State& st) {
         CAN_BUF_SAVETRAME_VIDE_SAVE(1);
     }
     ConfigCANLIN.CANLINSAVECSVPLAY = 0;
-    sys_unlink(chemincansave);
+    std::error_code e;
+    std::filesystem::remove_all(d, e);
 }
 BENCHMARK(BM_VidangeCsv)->Unit(benchmark::kMillisecond);
 

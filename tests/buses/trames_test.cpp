@@ -6,6 +6,7 @@
 #include <string>
 
 #include "canlin_fixture.h"
+#include "acquisition/mapping.h"
 #include "core/option_vars.h"
 #include "platform/clock.h"
 
@@ -164,6 +165,64 @@ TEST_F(TramesCanLin, SimulationFrames) {
     EXPECT_EQ(f.voieentree, canvoie1);
     EXPECT_EQ(f.datacan[0] | f.datacan[1] << 8, Tabsinsimucan[1]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Decoded channels: the device keeps the last value of the matching frames (little-endian bit
+// string, big-endian 16-bit word, boolean), zero-extended.
+TEST_F(TramesCanLin, DecodedChannelsFollowTheirFrames) {
+  tConfig_7395_CANLIN& c = ConfigCANLIN;
+  c.ValiditeVoie1Can = 1;
+  c.ValiditeVoie2Lin = 1;
+  voieavisualiser& v = c.VisuVoieCan;
+  v.ID_Can[0] = 0x1A0, v.Datalength[0] = 16, v.StartBit[0] = 0;
+  v.ID_Can[1] = 0x1A0, v.Datalength[1] = 12, v.StartBit[1] = 12, v.endianness1[1] = bigendian;
+  v.ID_Can[2] = 0x1A0, v.Datalength[2] = 1, v.StartBit[2] = 9;
+  v.ID_Can[3] = 0x3C, v.Datalength[3] = 8, v.StartBit[3] = 8, v.CANVoie1_2[3] = linvoie2;
+  v.ID_Can[4] = 0x1A0, v.Datalength[4] = 16, v.StartBit[4] = 56;   // past a short frame: 0
+  Demarrer();
+  EXPECT_EQ(dev.CanLinDecodedCode(0), 0);
+  dev.CanLinSetFrames("(1.0) can1 1A0#3412\n(1.1) lin2 3C#00FE\n(1.2) can2 1A0#FFFF\n");
+  AdvanceManualClock(2000000);
+  requestCANData();   // the device's clock follows
+  EXPECT_EQ(dev.CanLinDecodedCode(0), 0x1234);
+  EXPECT_EQ(dev.CanLinDecodedCode(1), (0x3412 >> 4) & 0xFFF);
+  EXPECT_EQ(dev.CanLinDecodedCode(2), 1);   // bit 9 of 34 12: bit 1 of 0x12
+  EXPECT_EQ(dev.CanLinDecodedCode(3), 0xFE);
+  EXPECT_EQ(dev.CanLinDecodedCode(4), 0);
+}
+
+// Queues at 2047 classic and 1023 FD records: overflow bits, later frames dropped, the batch
+// after them fine.
+TEST_F(TramesCanLin, FullQueuesOverflow) {
+  ConfigCANLIN.ValiditeVoie1Can = 1;
+  ConfigCANLIN.ValiditeVoie1CanFD = 1;
+  Demarrer();
+  std::string log;
+  char l[48];
+  for (int i = 0; i < 2050; ++i) snprintf(l, sizeof l, "(1.%06d) can1 %03X#01\n", i, i % 2048), log += l;
+  for (int i = 0; i < 1030; ++i) snprintf(l, sizeof l, "(1.%06d) can1 123##001\n", 3000 + i), log += l;
+  dev.CanLinSetFrames(log);
+  AdvanceManualClock(2000000);
+  const uint32_t dispo = LEC_REG_LEC(OFS_LEC(CANLIN_NombreElementsDisponibles));
+  EXPECT_EQ((dispo >> 19) & 0x7FF, 2047u);
+  EXPECT_EQ((dispo >> 7) & 0x3FF, 1023u);
+  EXPECT_TRUE(dispo & (1u << 30));
+  EXPECT_TRUE(dispo & (1u << 17));
+  const std::vector<TRAMECAN> t = Lire(0);
+  EXPECT_EQ(numberOfCANLINFrames, 2047);
+  EXPECT_EQ(numberOfCANFDFrames, 1023);
+  EXPECT_EQ(t.size(), 1000u);   // the list keeps the newest 1000
+  const uint32_t apres = LEC_REG_LEC(OFS_LEC(CANLIN_NombreElementsDisponibles));
+  EXPECT_FALSE(apres & (1u << 30));
+  EXPECT_TRUE(apres & (1u << 31));
+  dev.CanLinSetFrames("(3.0) can1 055#01\n");
+  const std::vector<TRAMECAN> u = Lire(2000000);
+  ASSERT_EQ(u.size(), 1u);
+  EXPECT_EQ(u[0].ID_Can, 0x55u);
 }
 
 }  // namespace
