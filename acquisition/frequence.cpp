@@ -14,6 +14,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/temperature.h"
+#include "buses/canlin.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"
@@ -276,6 +277,8 @@ void ITFrequence() {
     const int ep = Precedente(e);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
     int debut = 0, rang = 0;
+    if (cansimu) COMPTE_SIMU_CAN();
+    int voieCan = 0;   // bus channel index over the CAN/LIN slots
     for (int s = 0; s < 6 && debut < fin; ++s) {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
         const char kind = PresenceCarte[s];
@@ -283,6 +286,12 @@ void ITFrequence() {
         for (int pos = 0; pos < n && debut + pos < fin; ++pos) {
             const int ch = debut + pos;
             if (Config.TypeEntree[ch] == cPWM) continue;
+            if (kind == cCarteCANLIN && cansimu) {
+                // Simulated bus signals: the sine table at the identifier's phase.
+                const int i = voieCan++;
+                if (i < 18) SAV_TAB_ENTREE(ch, Tabsinsimucan[tabcomptsimucan[i].phasevoie]);
+                continue;
+            }
             if (kind == cCarteCANLIN) {
                 // Bus signals: the code is the value and the count.
                 if (TypeEntIT[ch] == 2) {

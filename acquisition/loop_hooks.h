@@ -61,6 +61,8 @@ void INIT_FREQ();
 void INIT_SOUDURE_FROIDE();
 // FPGA configuration-flash update when needed.
 void CHANGE_SPI_XILINX();
+// Reloads the measurement FPGA with its CAN/LIN or its normal variant (ConfigCANLIN.fpgacharge).
+void CHANGE_SPI_XILINX_0();
 // Input errors of the boards on the start page.
 void AFF_ERREUR_ENTREE();
 // Forces the trigger of the running acquisition.

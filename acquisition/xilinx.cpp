@@ -15,6 +15,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
+#include "buses/services.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
@@ -164,7 +165,7 @@ void RECUP_BAR() {
 
 void XILINX() {
     SimAcqSetPeriodSource(CalculTempsBaseDeTemps);   // the simulated device's acquisition clock
-    PrepareSimFpga(Valid_IT_100 == 1 ? 100 : 200);
+    PrepareSimFpga(Valid_IT_100 == 1 ? 100 : 200, CANLIN == 1);
     Emulation = 1;
     Simul_Voie = 1;
     RECUP_BAR();

@@ -1,23 +1,11 @@
-// Vehicle-bus services: globals and pending bodies. Each pending body records its call and
+// Vehicle-bus services: the SENT/PWM flag and the pending bodies. Each pending body records its call and
 // gives the neutral result until the CAN/LIN and SENT/PWM code replaces it.
 #include "buses/services.h"
 
 #include "platform/calllog.h"
 
-tConfig_7395_CANLIN ConfigCANLIN;
-char CANLIN = 0;
-int blocagecanlin = 0;
 std::atomic<char> ValidHARD_SENT{0};
 
-void CANLIN_INIT() { NoteCall("CANLIN_INIT"); }
-void requestCANData() { NoteCall("requestCANData"); }
-void LECT_DONNEE_CANLIN() { NoteCall("LECT_DONNEE_CANLIN"); }
-void CAN_BUF_SAVETRAME_VIDE_SAVE(char) { NoteCall("CAN_BUF_SAVETRAME_VIDE_SAVE"); }
-void coherCANLIN() { NoteCall("coherCANLIN"); }
-void updateFPGAFlashSPI() { NoteCall("updateFPGAFlashSPI"); }
-int getFPGAVersion() { NoteCall("getFPGAVersion"); return 0; }
-void updateWaveformTriggerThresholds() { NoteCall("updateWaveformTriggerThresholds"); }
-void T_FENETRE_CANLIN_WARNINGCSVCANENCOUR() { NoteCall("T_FENETRE_CANLIN_WARNINGCSVCANENCOUR"); }
 void AJOUT_TOUCHE_CANLIN() { NoteCall("AJOUT_TOUCHE_CANLIN"); }
 void CYC_CAN_MENUAFF() { NoteCall("CYC_CAN_MENUAFF"); }
 void CYC_LIN_MENUCONF() { NoteCall("CYC_LIN_MENUCONF"); }

@@ -15,6 +15,7 @@
 #include "core/onoff.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
+#include "buses/services.h"
 #include "customer/services.h"
 #include "core/option_vars.h"
 #include "display/bornes.h"
@@ -271,8 +272,10 @@ float RECUP_VRAI_VALEUR_TRIG(int ch, float level) {
     return static_cast<float>((level - mini) / (maxi - mini));
 }
 
-void CALCUL_TRIG_LCD(char voie) {
-    const int ch = static_cast<uint8_t>(voie);
+namespace {
+
+// Thresholds of the trigger levels, before the CAN/LIN FPGA packet.
+void CalculTrigLcd(int ch) {
     if (ch >= 96) return;
     for (int k = 0; k < 2; ++k) ValTriggerNormer[ch][k] = ValTriggerLCD[ch][k] = 65535;
     if (ch >= 72 && (Config.OnOffPap.ValiditeFonction == 0 ||
@@ -292,8 +295,17 @@ void CALCUL_TRIG_LCD(char voie) {
     }
 }
 
+}  // namespace
+
+void CALCUL_TRIG_LCD(char voie) {
+    CalculTrigLcd(static_cast<uint8_t>(voie));
+    if (CANLIN == 1) updateWaveformTriggerThresholds();
+}
+
+// One threshold packet after the 96 channels (a packet per channel would find the FPGA busy).
 void INIT_CALCUL_TRIG_LCD() {
-    for (int ch = 0; ch < 96; ++ch) CALCUL_TRIG_LCD(static_cast<char>(ch));
+    for (int ch = 0; ch < 96; ++ch) CalculTrigLcd(ch);
+    if (CANLIN == 1) updateWaveformTriggerThresholds();
 }
 
 // ---- Patterns ----

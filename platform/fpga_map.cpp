@@ -100,12 +100,27 @@ void WriteCannedLspci() {
     WriteWhole(canned, kCannedLspci);
 }
 
+// Whole text of a host file ("" when it cannot be read).
+std::string LireTexte(const std::string& chemin) {
+    std::string texte;
+    FILE* f = fopen(chemin.c_str(), "r");
+    if (f == nullptr) return texte;
+    char tampon[4096];
+    size_t n;
+    while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
+    fclose(f);
+    return texte;
+}
+
 // Default scene: slots 0-1 fast boards, 2 gauge, 3 twelve-channel, 4 1000 V (36 channels);
 // slightly non-nominal EEPROMs; a sine of its own frequency on every channel, in volts.
-std::unique_ptr<SimFpga> DefaultScene(int periodUs) {
+// With the vehicle-bus option only the two fast boards are fitted (the CAN/LIN board's decoded
+// channels follow them, 12-29); the CAN/LIN device takes its frame log and version from
+// platform/canlin/ under the root.
+std::unique_ptr<SimFpga> DefaultScene(int periodUs, bool vehicleBus) {
     std::unique_ptr<SimFpga> d(new SimFpga);
     const int kinds[5] = {kSimFast, kSimFast, kSimGauge, kSimTwelve, kSim1000V};
-    for (int slot = 0; slot < 5; ++slot) {
+    for (int slot = 0; slot < (vehicleBus ? 2 : 5); ++slot) {
         SimEepromSpec spec;
         spec.kind = kinds[slot];
         spec.serial = static_cast<uint16_t>(100 + slot);
@@ -124,6 +139,11 @@ std::unique_ptr<SimFpga> DefaultScene(int periodUs) {
     }
     d->SetBasePeriodUs(periodUs);
     d->SetFollowClock(true);
+    if (vehicleBus) {
+        d->CanLinSetFrames(LireTexte(RootDir() + "/platform/canlin/frames.log"));
+        const std::string version = LireTexte(RootDir() + "/platform/canlin/version");
+        if (!version.empty()) d->CanLinSetVersion(static_cast<uint32_t>(strtoul(version.c_str(), nullptr, 0)));
+    }
     return d;
 }
 
@@ -263,13 +283,13 @@ void InstallSimDevice(SimFpga* device) { g_installed = device; }
 
 SimFpga* InstalledSimDevice() { return g_installed; }
 
-void PrepareSimFpga(int periodUs) {
+void PrepareSimFpga(int periodUs, bool vehicleBus) {
     if (!FpgaSimMode()) return;
     WriteCannedLspci();
     InstallBitstreams();
     if (g_installed != nullptr) return;   // a test's device: the test runs its reader
     g_scene = SceneDuFichier(periodUs);
-    if (!g_scene) g_scene = DefaultScene(periodUs);
+    if (!g_scene) g_scene = DefaultScene(periodUs, vehicleBus);
     g_installed = g_scene.get();
     StartSimDmaReader(g_installed, SimDmaMode::Normal);
 }

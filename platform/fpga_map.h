@@ -23,7 +23,8 @@ SimFpga* InstalledSimDevice();
 // dummy bitstreams when the root holds none of them, and, unless a test installed its own
 // device, the default scene (base period periodUs, following the program's clock) with the
 // DMA reader stand-in. Nothing outside sim mode.
-void PrepareSimFpga(int periodUs);
+// vehicleBus: the option "CANLIN"; the default scene then fits only the two fast boards.
+void PrepareSimFpga(int periodUs, bool vehicleBus = false);
 // Drops the default scene and its reader (tests).
 void ReleaseSimScene();
 

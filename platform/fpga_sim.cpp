@@ -4,6 +4,7 @@
 #include "platform/fpga_sim.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
@@ -137,6 +138,7 @@ void DataXilWrite(SimFpgaState& s, uint32_t offset, uint32_t value) {
 
 void RegisterWrite(SimFpgaState& s, uint32_t offset, int index, uint32_t value) {
     s.writeRegs[static_cast<size_t>(index)] = value;
+    SimCanLinWrite(s, index, value);
     SimTeteRegisterWrite(index, value);
     SimAcqRegisterWrite(s, index, value);
     switch (index) {
@@ -186,6 +188,7 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
         return static_cast<uint32_t>((s.irigBaseMs + s.nowUs / 1000) & 0xFFFF);
     default: {
         uint32_t v = 0;
+        if (SimCanLinRead(s, index, &v)) return v;
         if (SimAcqRegisterRead(s, index, &v)) return v;
         if (index < REG_R_COUNT) return s.readRegs[static_cast<size_t>(index)];
         return 0;
@@ -236,6 +239,7 @@ void SimDdrWrite(SimFpgaState& s, uint32_t address, uint32_t value) {
 
 SimFpga::SimFpga() : st_(new SimFpgaState) {
     st_->readRegs[REG_R_Release_Version] = 21;
+    if (const char* log = getenv("VKR_CANLIN_LOG")) st_->canlin.logPath = log;
     st_->windows[0].index = 0x2000;
     st_->windows[1].index = 0x3000;
 }

@@ -63,6 +63,12 @@ uint32_t SimHashBytes(const uint8_t* data, size_t n);
 // Centre of the caliber table the boards decode against (the 1-2-5 series, 0 at index 0).
 double SimCaliberValue(int index);
 
+// One complete packet the CAN/LIN FPGA took (64 words, tag in word 0).
+struct SimCanPacket {
+    int64_t timeUs;    // virtual clock
+    uint32_t words[64];
+};
+
 struct SimFpgaState;
 
 class SimFpga : public RegisterBus {
@@ -187,6 +193,21 @@ class SimFpga : public RegisterBus {
     uint32_t FastWriteAddress() const;
     // The next `reads` reads of register 8 answer `address`.
     void SetFastAddressFault(uint32_t address, int reads);
+
+    // ---- CAN/LIN FPGA (fpga_sim_canlin.cpp) ----
+    // Frame log text (see the frame-log format there); replaces the frames not yet queued.
+    void CanLinSetFrames(const std::string& text);
+    void CanLinSetVersion(uint32_t version);          // default 6
+    void CanLinSetLinSupply(bool lin1, bool lin2);
+    void CanLinWrongMarkerOnce();                     // the next deposit ends with a wrong marker
+    std::vector<SimCanPacket> CanLinPackets() const;
+    void CanLinClearPackets();
+    std::vector<uint8_t> CanLinFlashImage() const;   // data payloads between erase and end
+    std::vector<std::string> CanLinTransmitted() const;
+    uint16_t CanLinDecodedCode(int i) const;
+    int CanLinQueued(bool fd) const;
+    // Appends packets, ADDR_DEP_SENT writes and transmitted frames to this file ("" = none).
+    void CanLinSetLogPath(const std::string& path);
 
     // ---- Logs ----
     std::vector<std::string> ProtocolErrors() const;

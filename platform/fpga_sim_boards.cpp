@@ -295,6 +295,9 @@ double SimCentre(const SimFpgaState& s, int ch) {
 
 uint16_t SimChannelCodeAt(SimFpgaState& s, int ch, int64_t sample, double seconds) {
     if (ch < 0 || ch >= 72) return 32768;
+    // Past the fitted boards: the decoded channels of the CAN/LIN FPGA once it is started.
+    const int fitted = SimChannelCount(s);
+    if (s.canlin.started && ch >= fitted && ch < fitted + 18) return SimCanLinDecoded(s, ch - fitted);
     SimChannel& c = s.channels[static_cast<size_t>(ch)];
     switch (c.mode) {
     case SimChannel::Code:

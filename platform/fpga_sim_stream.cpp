@@ -118,6 +118,7 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
     }
     SimFastAdvance(s, target);
     SimAcqAdvance(s, target);
+    SimCanLinAdvance(s, target);
     s.nowUs = target;
 }
 

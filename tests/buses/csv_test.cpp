@@ -1,0 +1,139 @@
+// Frame CSV recording: header and line format read back with Python's csv module, the drain
+// rules, stop, append, a full ring, an unwritable file, the default path and the refusal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "canlin_fixture.h"
+#include "core/varconfbase.h"
+#include "platform/sysio.h"
+#include "ui/message_text.h"
+
+namespace {
+
+class CsvCanLin : public CanLinTest {
+ protected:
+  void SetUp() override {
+    CanLinTest::SetUp();
+    CANLIN = 1;
+    ConfBase.Langue = 0;
+    coherCANLIN();
+    compteursavecanlin = 0;
+  }
+  std::string Fichier() { return ReadHostFile(host("/var/ftp/HD/default.csv")); }
+  static size_t Lignes(const std::string& s) {
+    size_t n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+  }
+  void Remplir(int n) {
+    std::vector<TRAMECAN> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      std::memset(&v[static_cast<size_t>(i)], 0, sizeof(TRAMECAN));
+      v[static_cast<size_t>(i)].ID_Can = static_cast<uint32_t>(i + 1);
+      v[static_cast<size_t>(i)].longdata = 1;
+    }
+    CAN_BUF_SAVETRAME_REMP(v.data(), n);
+  }
+};
+
+TEST_F(CsvCanLin, HeaderAndLinesByteExact) {
+  SAVE_TRAMECANLIN_INIT();
+  EXPECT_EQ(ConfigCANLIN.CANLINSAVECSVPLAY, 1);
+  TRAMECAN t[3];
+  std::memset(t, 0, sizeof t);
+  t[0].voieentree = canvoie1;
+  t[0].horodatage = 123456;
+  t[0].ID_Can = 0x1A0;
+  t[0].longdata = 3;
+  t[0].datacan[0] = 1, t[0].datacan[1] = 2, t[0].datacan[2] = 0x0A;
+  t[1].voieentree = linvoie2;
+  t[1].horodatage = 4294967295u;
+  t[1].ID_Can = 0x3C;
+  t[1].error = 1;
+  t[2].voieentree = canvoie2;
+  t[2].ID_Can = 0x18FF50E5;
+  t[2].typetrame = trameremote;
+  CAN_BUF_SAVETRAME_REMP(t, 3);
+  SAVE_TRAMECANLIN_KILL();
+  EXPECT_EQ(Fichier(),
+            "Voie;Timestamp;ID;Data;Type de trame;Erreurs :\n"
+            "C1;123456;1a0;01020a;Donnee;0\n"
+            "L2;4294967295;3c;;Donnee;1\n"
+            "C2;0;18ff50e5;;Remote;0\n");
+  // A second start appends without a header; in English the texts are English.
+  ConfBase.Langue = 1;
+  SAVE_TRAMECANLIN_INIT();
+  CAN_BUF_SAVETRAME_REMP(t, 1);
+  SAVE_TRAMECANLIN_KILL();
+  EXPECT_EQ(Lignes(Fichier()), 5u);
+  EXPECT_NE(Fichier().find("\nC1;123456;1a0;01020a;Data;0\n"), std::string::npos);
+  sys_unlink("/var/ftp/HD/default.csv");
+  SAVE_TRAMECANLIN_INIT();
+  SAVE_TRAMECANLIN_KILL();
+  EXPECT_EQ(Fichier(), "Channel;Timestamp;ID;Data;Frame type;Errors :\n");
+  ConfBase.Langue = 0;
+}
+
+TEST_F(CsvCanLin, DrainRules) {
+  SAVE_TRAMECANLIN_INIT();
+  const size_t entete = 1;
+  // 4999 waiting: written on the 101st call.
+  Remplir(4999);
+  for (int i = 0; i < 100; ++i) CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(Lignes(Fichier()), entete);
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(Lignes(Fichier()), entete + 4999);
+  // 5000: at once.
+  Remplir(5000);
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(Lignes(Fichier()), entete + 9999);
+  // 30000: 20000 then 10000.
+  Remplir(30000);
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(Lignes(Fichier()), entete + 29999);
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(Lignes(Fichier()), entete + 39999);
+  // Stop with 3 waiting writes them.
+  Remplir(3);
+  SAVE_TRAMECANLIN_KILL();
+  EXPECT_EQ(Lignes(Fichier()), entete + 40002);
+  EXPECT_EQ(CAN_BUF_SAVETRAME_N(), 0);
+  // Not recording: the drain does nothing.
+  Remplir(6000);
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(CAN_BUF_SAVETRAME_N(), 6000);
+}
+
+TEST_F(CsvCanLin, FullRingUnwritableFileAndRefusal) {
+  SAVE_TRAMECANLIN_INIT();
+  Remplir(cCapaciteSaveTrame - 2);
+  Remplir(3);   // does not fit: dropped whole
+  EXPECT_EQ(CAN_BUF_SAVETRAME_N(), cCapaciteSaveTrame - 2);
+  CAN_BUF_SAVETRAME_RAZ();
+  // An unwritable file loses the batch and nothing else fails.
+  AddFaultRule("default.csv", FaultOp::OpenReadWrite, EACCES);
+  Remplir(5000);
+  testing::internal::CaptureStdout();
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("fichier sauvegarde trame can inexistant"), std::string::npos);
+  ClearFaultRules();
+  EXPECT_EQ(CAN_BUF_SAVETRAME_N(), 0);
+  EXPECT_EQ(Lignes(Fichier()), 1u);
+  Remplir(5000);
+  CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  EXPECT_EQ(Lignes(Fichier()), 5001u);
+  SAVE_TRAMECANLIN_KILL();
+  // Refused while the mode runs and an acquisition is past its trigger.
+  blocagecanlin = 1;
+  ConfBase.AcquisTrans = cAcqTransApresDecl;
+  SAVE_TRAMECANLIN_INIT();
+  EXPECT_EQ(ConfigCANLIN.CANLINSAVECSVPLAY, 0);
+  ConfBase.AcquisTrans = static_cast<tAcquisTrans>(0);
+  blocagecanlin = 0;
+}
+
+}  // namespace
