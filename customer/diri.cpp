@@ -571,18 +571,6 @@ void INIT_LOGIQUE_DIRI() {
 
 // ---- Configuration and start-up ----
 
-void MOD_CONFIG_DIRI(int v) {
-    if (AcquisitionLancee() || v < 0 || v > 2) return;
-    Config.ChoixConfigDIRI = static_cast<char>(v);
-    BaseDeTempsExterne = 0;
-    RESET_ETALON();
-    SAUVE_GLOBAL();
-    INIT_SIMUL_DIRI();
-}
-void MOD_CONFIG_DIRI_Normal() { MOD_CONFIG_DIRI(0); }
-void MOD_CONFIG_DIRI_Bis() { MOD_CONFIG_DIRI(1); }
-void MOD_CONFIG_DIRI_Simu() { MOD_CONFIG_DIRI(2); }
-
 void INIT_SIMUL_DIRI() {
     if (!Actif()) return;
     if (Config.ChoixConfigDIRI == 2) {

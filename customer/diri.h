@@ -71,11 +71,6 @@ void RAZ_DIRI();
 void T_CART();
 // Starts paper mark kind 1..3 (and folds the kind into the logic record).
 void MARQ_DIRI(int kind);
-// Bench configuration 0 NORMAL, 1 BIS, 2 SIMU (refused while an acquisition runs).
-void MOD_CONFIG_DIRI(int v);
-void MOD_CONFIG_DIRI_Normal();
-void MOD_CONFIG_DIRI_Bis();
-void MOD_CONFIG_DIRI_Simu();
 // Annotation number text: "%8.3f" without trailing zeros or point; below 0.001 "%9.3E".
 void CAL_ZK(char* dest, float value);
 void INIT_LOGIQUE_DIRI();

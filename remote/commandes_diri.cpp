@@ -14,6 +14,7 @@
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
 #include "remote/var_itf.h"
+#include "ui/menu_setup.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ void RECEP_MARQ() {
 }
 
 void RECEP_BANC() {
-    if (Actif()) MOD_CONFIG_DIRI(Argument_Itf[0]);
+    if (!Actif()) return;
+    MOD_CONFIG_DIRI(static_cast<char>(Argument_Itf[0]));
+    SAUVE_REMOTE();
 }
 
 void RECEP_FREEZE() {

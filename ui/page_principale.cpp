@@ -42,7 +42,6 @@
 #include "ui/zones.h"
 
 tControle ControleMenu = {};
-char OnEstDansLaPageEtalonnage = 0;
 
 namespace {
 

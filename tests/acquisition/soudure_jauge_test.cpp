@@ -102,8 +102,12 @@ TEST_F(SoudureTest, RealStepOnOnePositionIsTakenAtItsSecondReading) {
       ASSERT_EQ(LecVoieSoudure, p);
       Lecture(MotSoudure(p == 2 ? 30 : 25), MotSoudure(25));
     }
-    if (cycle == 0) EXPECT_NEAR(SoudureFroide[2], 25, 0.01) << "a first jump is refused";
-    if (cycle == 1) EXPECT_NEAR(SoudureFroide[2], 25.5, 0.01) << "the second reading is taken";
+    if (cycle == 0) {
+      EXPECT_NEAR(SoudureFroide[2], 25, 0.01) << "a first jump is refused";
+    }
+    if (cycle == 1) {
+      EXPECT_NEAR(SoudureFroide[2], 25.5, 0.01) << "the second reading is taken";
+    }
   }
   EXPECT_NEAR(SoudureFroide[2], 25.95, 0.01);
   EXPECT_NEAR(SoudureFroide[1], 25, 0.01);

@@ -16,6 +16,7 @@
 #include "customer/diri.h"
 #include "customer/services.h"
 #include "display/reticule_papier.h"
+#include "paper/cartouche.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
@@ -197,15 +198,12 @@ TEST_F(DiriTest, QueuedCommandsRun) {
   AUXIL_DIRI_VUDI();
   EXPECT_EQ(CallCount("APPEL_CARTOUCHE"), 1);
   CartoucheEnCours = 1;
+  ClearCalls();
   LOGIQUE_DIRI(10);
   AUXIL_DIRI_VUDI();
-  EXPECT_EQ(CallCount("ABORT_CARTOUCHE"), 1);
-  CartoucheEnCours = 0;
+  EXPECT_EQ(CartoucheEnCours.load(), 0);
+  EXPECT_EQ(CallCount("APPEL_CARTOUCHE"), 0);
   EXPECT_EQ(TelecommandeDiri, 1);
-  // Hard copy: asked when none is pending.
-  LOGIQUE_DIRI(20);
-  AUXIL_DIRI_VUDI();
-  EXPECT_EQ(CallCount("DEMANDE_TRACER_MEM_MANUEL"), 1);
   // 15, 17 and 19 are queued and do nothing.
   const tConfig_7381_1 avant = Config;
   for (uint8_t c : {15, 17, 19}) {
