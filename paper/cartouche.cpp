@@ -156,9 +156,9 @@ void LANCE_CARTOUCHE(uint8_t type) {
         CartoucheEnCours.store(0, std::memory_order_release);
         return;
     }
+    // The printout page is converted for the paper font here; a message page already is.
     page[(lignes + 1) * cColonnesTexte] = 0;
-    CALCUL_TEXTE_DOS(page);
-    page[(lignes + 1) * cColonnesTexte] = ' ';
+    if (type == 0) CALCUL_TEXTE_DOS(page);
     PtColTexte.store(0, std::memory_order_relaxed);
     TypeTracerEnCours.store(4, std::memory_order_release);
     PtLigneTexte.store(static_cast<uint8_t>(lignes + 1), std::memory_order_release);
@@ -275,14 +275,15 @@ void CARTOUCHE_BMP() {
     NoteCall("CARTOUCHE_BMP");
     SauverEtatTrace();
     AffBMP_TR.store(0, std::memory_order_release);
-    if (OUVERTURE_FICHIER_BMP() && AFFICH_ERREUR_BMP()) {
+    const bool charge = OUVERTURE_FICHIER_BMP();
+    if (charge && AFFICH_ERREUR_BMP()) {
         TypeTracerEnCours.store(4, std::memory_order_release);
         TypeCartouche = 0;
         CartoucheEnCours.store(1, std::memory_order_relaxed);
         CartoucheTexteOuBMP.store(1, std::memory_order_release);
         NbLigneBMP.store(LargeurBMP, std::memory_order_release);
         LANCE_TRACER();
-    } else {
+    } else if (!charge) {
         AFFICH_ERREUR_BMP();
     }
 }
@@ -303,7 +304,7 @@ void TRACE_BMP_CARTOUCHE() {
 }
 
 bool AFFICH_ERREUR_BMP() {
-    if (MonochromeValide()) return true;
+    if (ValiditeBMP == 1) return true;   // a monochrome file (checked, not necessarily loaded)
     TabMessage = &Tab_bmp_mono_faux;
     Fonc_Return = nullptr;
     FENETRE_CENTRE(cFenetreRetour);

@@ -17,6 +17,7 @@
 #include "paper/mode_texte.h"
 #include "paper/nom_voie.h"
 #include "paper/services.h"
+#include "settings/textes_trigger.h"
 #include "storage/fichiers.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -106,6 +107,95 @@ void CALCUL_ZONE_ENTREE(uint8_t ch) {
     LIGNE_TRAIT();
 }
 
+// One threshold: short name, "  (s", its number, the edge symbol, "):" and the value.
+void TexteSeuil(char* out, size_t n, int ch, int numero, int descendant) {
+    char court[40] = {}, valeur[64] = {};
+    Mess_Voie(court, static_cast<char>(ch));
+    const float seuil = Config.TrigEnt[ch][numero & 1];
+    const int code = static_cast<int>(seuil);
+    MESSAGE_ENTREE_COMPRESSER(valeur, static_cast<char>(ch), code);
+    std::snprintf(out, n, "%s%s%d%c):%s", court, POS_MESS(&M_DeclSeuil), numero + 1,
+                  static_cast<char>(descendant != 0 ? Fleche_Descendante : Fleche_Montante), valeur);
+}
+
+void CAL_ZONE_TRIGGER(const tTrigger_7381_1& t) {
+    char texte[160];
+    if (t.VoieOuLogique == 1) {
+        char t1[48] = {}, t2[48] = {};
+        CALCUL_TRIG_TEXTE(t1, t2, &t);
+        std::snprintf(texte, sizeof texte, "%s%s%s", POS_MESS(&M_VLOG), t1, t2);
+        TRANS_CART(texte);
+        return;
+    }
+    if (t.VoieTriggerSimple != 1) {
+        TexteSeuil(texte, sizeof texte, t.VoieTrigger < 96 ? t.VoieTrigger : 0, t.NumeroTrigger, t.FrontTrigEnt);
+        TRANS_CART(texte);
+        return;
+    }
+    const tMessage* tete = t.PlusOuEt == 1 ? &M_NbChoixAnd : t.PlusOuEt == 2 ? &M_NbChoixPente : &M_NbChoixOr;
+    const tMessage* tete1 = t.PlusOuEt == 1 ? &M_NbChoixAnd1 : t.PlusOuEt == 2 ? &M_NbChoixPente1 : &M_NbChoixOr1;
+    TRANS_CART_LANGUE(tete);
+    TRANS_CART_LANGUE(tete1);
+    if (t.PlusOuEt == 2) {
+        char pente[64] = {};
+        CALCUL_VRAI_TEMPS_HZ(pente, static_cast<int>(Config.TrigDepart.PenteTemps));
+        TRANS_CART(pente);
+    }
+    const int parLigne = std::max(1, (MaxColonne - 5) / 29);
+    int k = 0;
+    bool aucun = true;
+    for (int ch = 0; ch < 96; ++ch)
+        for (int s = 0; s < 2; ++s) {
+            if (!TST_B_ONOFF(t.TrigComplexe[s], ch)) continue;
+            if (k % parLigne == 0) LIGNE_SUIVANTE();
+            ColonneCourante = static_cast<int16_t>(5 + 29 * (k % parLigne));
+            if (!aucun) TRANS_CART_LANGUE(t.PlusOuEt == 1 ? &M_And : &M_Or);
+            ColonneCourante = static_cast<int16_t>(std::max<int>(ColonneCourante, 5 + 29 * (k % parLigne)));
+            TexteSeuil(texte, sizeof texte, ch, s, TST_B_ONOFF(t.FrontTrigComplexe[s], ch) ? 1 : 0);
+            TRANS_CART(texte);
+            aucun = false;
+            ++k;
+        }
+    if (aucun) {
+        LIGNE_SUIVANTE();
+        TRANS_CART_LANGUE(&M_NoMoreTrig);
+    }
+}
+
+void CALCUL_ZONE_DEPART_TRIGGER() {
+    LIGNE_SUIVANTE();
+    TRANS_CART_LANGUE(&M_Depart);
+    const tMessage* texte = Config.ModeAcqui == 0 ? &M_TriggerBegin : &M_TriggerRecord;
+    TRANS_CART(POS_MESS_N(texte, Config.TrigDepart.Type));
+    TRANS_CART("  ");
+    if (Config.TrigDepart.Type == 1) {
+        CAL_ZONE_TRIGGER(Config.TrigDepart.Trigger);
+    } else if (Config.TrigDepart.Type == 2) {
+        char attente[48] = {};
+        CAL_DATE_OU_HEURE(attente, Config.TrigDepart.Attente, &Config.TrigDepart.Date);
+        TRANS_CART(attente);
+    }
+    LIGNE_SUIVANTE();
+}
+
+void CALCUL_ZONE_ARRET_TRIGGER() {
+    TRANS_CART_LANGUE(&M_Arret);
+    TRANS_CART(POS_MESS_N(&M_TriggerBegin, Config.TrigArret.Type));
+    TRANS_CART("  ");
+    if (Config.TrigArret.Type == 2) {
+        char attente[48] = {};
+        CAL_DATE_OU_HEURE(attente, Config.TrigArret.Attente, &Config.TrigArret.Date);
+        TRANS_CART(attente);
+    } else if (Config.TrigArret.Type == 3) {
+        char longueur[32];
+        std::snprintf(longueur, sizeof longueur, "%3d%s", Config.TrigArret.DeclLongueurPapier, POS_MESS(&M_Unitmm));
+        TRANS_CART(longueur);
+    } else if (Config.TrigArret.Type == 1) {
+        CAL_ZONE_TRIGGER(Config.TrigArret.Trigger);
+    }
+    LIGNE_SUIVANTE();
+}
+
 void CAL_CART_MEM() {
     char periode[64] = {}, texte[160];
     CALCUL_VRAI_TEMPS_HZ(periode, static_cast<int>(Config.EchantREC));
@@ -137,6 +227,8 @@ void CALCUL_ZONE_DIRECT() {
     TRANS_CART("  ");
     TRANS_CART(vitesse);
     LIGNE_SUIVANTE();
+    CALCUL_ZONE_DEPART_TRIGGER();
+    CALCUL_ZONE_ARRET_TRIGGER();
     LIGNE_TRAIT();
 }
 
@@ -177,6 +269,16 @@ void CALCUL_CARTOUCHE(uint8_t fichier) {
         CALCUL_ZONE_DIRECT();
     } else {
         CAL_CART_MEM();
+        CALCUL_ZONE_DEPART_TRIGGER();
+        LIGNE_SUIVANTE();
+        if (Config.TrigArret.Type == 1) {
+            CALCUL_ZONE_ARRET_TRIGGER();
+        } else {
+            char pre[32];
+            std::snprintf(pre, sizeof pre, "%-2d%%", Config.DeclenTrigger);
+            TRANS_CART(pre);
+            LIGNE_SUIVANTE();
+        }
     }
     LIGNE_TRAIT();
     NbLigneTexte.store(static_cast<uint8_t>(std::min<int>(LigneCourante, kLignesMax)), std::memory_order_relaxed);

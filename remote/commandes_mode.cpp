@@ -13,6 +13,7 @@
 #include "display/graph_links.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "paper/tracer_memoire.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
 #include "remote/table_itf.h"
@@ -335,6 +336,7 @@ void RECEP_PLOTREC() {
 void EMIS_PLOTREC() { REPONSE_PAR(cMessPLOTRec_Rep); }
 
 void EMIS_REPPLOTREC() {
-    Argument_Itf[0] = (EtatTrace() != cTracer_Arret && ConfBase.ModeTracer == 1) ? 1 : 0;
-    Argument_Itf[1] = 0;
+    // A memory trace counts from its request to its end feed; the progress in percent.
+    Argument_Itf[0] = (DemandeTracerMem.load() != 0 || (EtatTrace() != cTracer_Arret && ConfBase.ModeTracer == 1)) ? 1 : 0;
+    Argument_Itf[1] = Argument_Itf[0] != 0 ? TauxEcrMem : 0;
 }

@@ -25,7 +25,15 @@
 #include "customer/vezezivo.h"
 #include "customer/vodor.h"
 #include "display/reticule_papier.h"
+#include "display/graph_links.h"
+#include "display/scroll.h"
+#include "display/tabcyc.h"
+#include "paper/cartouche.h"
 #include "paper/chaines.h"
+#include "paper/mode_texte.h"
+#include "paper/tracer_memoire.h"
+#include "paper/tracer_xy.h"
+#include "ui/display_links.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
@@ -160,5 +168,103 @@ void BM_TickTete200mm(benchmark::State& state) { TickTete(state, false); }
 void BM_TickTete200mmMarquesClients(benchmark::State& state) { TickTete(state, true); }
 BENCHMARK(BM_TickTete200mm);
 BENCHMARK(BM_TickTete200mmMarquesClients);
+
+// Memory trace preparation on the screen's table source (72 channels), as the housekeeping pass
+// runs it; the head is not ticking.
+void PreparerTraceMemoire(float parPoint) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    for (int c = 0; c < 72; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+    for (int r = 0; r < cLongueurCyc; ++r)
+        for (int c = 0; c < 72; ++c) ECRIRE_MOT_CYC(TabCyclique, r, c, static_cast<uint16_t>(r * 131 + c * 977));
+    PointeurCyclique = cLongueurCyc - 1;
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    Config.ModeVisuLCD = cVisuFt;
+    Config.Papier_A4 = 0;
+    ConfBase.ChoixImprimante = 0;
+    LANCER_TRACER_MEMOIRE();
+    ARRET_MOTEUR();
+    DemandeTracerMem = 0;
+    NbPointExact = parPoint;
+    Compression = 1;
+}
+
+void Rembobiner() {
+    PointMemoire = 0;
+    Reste_NbPointsMem = 0;
+    PtrEcrPointsMem = 0;
+    PtrLecPointsMem = 0;
+}
+
+// 50 points of 72 channels at 16 samples per point (one housekeeping pass of a paper trace);
+// "points_per_s_over_160" compares the rate with the 160 dot lines a second the head takes at
+// 10 mm/s.
+void BM_CalcFtMemoire(benchmark::State& state) {
+    PreparerTraceMemoire(16.0f);
+    const auto debut = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Rembobiner();
+        CALC_FT_MEMOIRE();
+    }
+    const std::chrono::duration<double> duree = std::chrono::steady_clock::now() - debut;
+    state.counters["ms_per_pass"] = benchmark::Counter(duree.count() * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["points_per_s_over_160"] =
+        static_cast<double>(state.iterations()) * 50 / duree.count() / 160.0;
+}
+BENCHMARK(BM_CalcFtMemoire);
+
+// One point of a BMP page: 444 sample rows of 72 channels (32,000 channel-samples), the share of
+// a full memory that one of the page's 4,000 points folds; read from the screen's table.
+void BM_PointPageBmp(benchmark::State& state) {
+    PreparerTraceMemoire(444.0f);
+    for (auto _ : state) {
+        Rembobiner();
+        CALC_VAL_ENTREE_MEM();
+    }
+    state.counters["channel_samples_per_s"] =
+        benchmark::Counter(444.0 * 72, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PointPageBmp);
+
+// 10,000 sample rows of 8 channels drawn into the XY page with joined points (the drawing of one
+// housekeeping pass).
+void BM_TraceXY(benchmark::State& state) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    for (int c = 0; c < 9; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+    Config.EntreeX = 0;
+    Config.XYDotVecteur = 1;
+    Config.TypeXY = 0;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    CAL_HAUT_XY();
+    uint32_t n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            ++n;
+            for (int c = 0; c < 9; ++c) TabEntGraphe[c] = static_cast<uint16_t>(n * (977u + 131u * c));
+            TRACE_XY();
+        }
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TraceXY);
+
+// One glyph row of a text-mode line and of a printout line (each runs once per content line in
+// the head tick).
+void BM_TracerTexteEtCartouche(benchmark::State& state) {
+    char* page = PAGE_TEXTE_VIERGE();
+    for (int i = 0; i < cTailleTabTexte; ++i) page[i] = static_cast<char>(33 + i % 90);
+    const bool texte = state.range(0) == 0;
+    for (auto _ : state) {
+        PtLigneTexte = 200;
+        NbLigneTexte = 10;
+        if (texte)
+            TRACER_TEXTE();
+        else
+            TRACER_CARTOUCHE();
+    }
+    state.SetLabel(texte ? "TRACER_TEXTE" : "TRACER_CARTOUCHE");
+    LIBERER_TabTexte();
+}
+BENCHMARK(BM_TracerTexteEtCartouche)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -243,6 +243,48 @@ TEST_F(Pages, PageBuilderZonesTitleContinuationAndTheEightyColumnFile) {
   EXPECT_EQ(f.substr(7 * 80, 78), titre.substr(0, 78)) << "a 78-character text line keeps all 78";
 }
 
+TEST_F(Pages, ComplexTriggerOfNineChannelsPrintsFourThresholdsALineWithItsEdgeSymbols) {
+  Config.ModeAcqui = 1;
+  Config.ModeFichier = 0;
+  Config.ValidGabarit = 0;
+  Config.TrigDepart.Type = 1;
+  Config.TrigArret.Type = 0;
+  tTrigger_7381_1& t = Config.TrigDepart.Trigger;
+  std::memset(&t, 0, sizeof t);
+  t.VoieTriggerSimple = 1;
+  t.PlusOuEt = 0;
+  for (int ch = 0; ch < 9; ++ch) AJOUT_ONOFF(&t.TrigComplexe[0], ch);
+  AJOUT_ONOFF(&t.FrontTrigComplexe[0], 4);   // channel 4 falls
+  const std::string seuil = POS_MESS(&M_DeclSeuil);
+  auto Compte = [](const std::string& l, const std::string& m) {
+    int n = 0;
+    for (size_t p = l.find(m); p != std::string::npos; p = l.find(m, p + 1)) ++n;
+    return n;
+  };
+  for (uint8_t fichier : {0, 1}) {
+    CALCUL_CARTOUCHE(fichier);
+    std::vector<int> parLigne;
+    std::string tout;
+    for (int l = 0; l < NbLigneTexte.load(); ++l) {
+      const int n = Compte(Ligne(l), seuil);
+      if (n > 0) parLigne.push_back(n);
+      tout += Ligne(l);
+    }
+    if (fichier == 0) {
+      EXPECT_EQ(parLigne, (std::vector<int>{4, 4, 1}));
+      EXPECT_EQ(Compte(tout, std::string(1, static_cast<char>(188))), 1);
+      EXPECT_EQ(Compte(tout, std::string(1, static_cast<char>(187))), 8);
+    } else {
+      EXPECT_EQ(parLigne, (std::vector<int>{2, 2, 2, 2, 1})) << "(78 - 5) / 29 = 2 on the file page";
+      EXPECT_EQ(Compte(tout, "1\\):"), 1);
+      EXPECT_EQ(Compte(tout, "1/):"), 8);
+    }
+  }
+  Config.ModeAcqui = 0;
+  Config.TrigDepart.Type = 3;
+  std::memset(&t, 0, sizeof t);
+}
+
 // ---- Messages ----
 
 TEST_F(Pages, MessageDuringARunningTracePrintsThirtyTwoLinesOfItsBitmap) {
