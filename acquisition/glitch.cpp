@@ -29,7 +29,7 @@ int Cpt_Periode_Glitche[cNbSlotGlitch] = {};
 char OnCopiePeriodeGlitche[cNbSlotGlitch] = {};
 char PremierePeriodeDemarrage = 0;
 int MaxDifference = 2;
-char DeclenchGlitch = 0;
+std::atomic<char> DeclenchGlitch{0};
 char GlitchSurArret = 0;
 
 namespace {
@@ -75,13 +75,13 @@ void Feu() {
     } else if (DepartAttendu()) {
         FAIRE_DECLENCHEMENT();
     }
-    DeclenchGlitch = 0;
+    DeclenchGlitch.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace
 
 void RESET_GLITCH() {
-    DeclenchGlitch = 0;
+    DeclenchGlitch.store(0, std::memory_order_relaxed);
     MaxDifference = 2 * static_cast<int>(Config.SensibiliteGlitch);
     if (MaxDifference < 2) MaxDifference = 2;
     if (MaxDifference > 20) MaxDifference = 20;
@@ -115,7 +115,7 @@ void RESET_GLITCH() {
     }
     PremierePeriodeDemarrage = 1;
     SauteEchantillon = 0;
-    DeclenchGlitch = 1;
+    DeclenchGlitch.store(1, std::memory_order_release);
 }
 
 void INIT_GLITCH(int s) {
@@ -198,7 +198,7 @@ void CALCUL_GLITCH(int s) {
 }
 
 void IT_ACQUIS_GLITCH() {
-    if (DeclenchGlitch == 0) return;
+    if (DeclenchGlitch.load(std::memory_order_acquire) == 0) return;
     if (cPeriodeIT200 == 100) {
         SauteEchantillon = SauteEchantillon ? 0 : 1;
         if (SauteEchantillon == 0) return;

@@ -3,6 +3,7 @@
 // start trigger, or the stop of a running memory acquisition or paper trace.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 constexpr int cNbSlotGlitch = 3;
@@ -29,8 +30,9 @@ extern int Cpt_Periode_Glitche[cNbSlotGlitch];       // periods to the next refr
 extern char OnCopiePeriodeGlitche[cNbSlotGlitch];    // this period refreshes the learnt one
 extern char PremierePeriodeDemarrage;
 extern int MaxDifference;                            // tolerance (high-byte steps)
-// 1 while the detector is armed (fast thread only, written by the arming and the firing).
-extern char DeclenchGlitch;
+// 1 while the detector is armed: the arming stores it last (release), the per-sample step
+// loads it first (acquire).
+extern std::atomic<char> DeclenchGlitch;
 // 1 when armed for the stop condition, 0 for the start.
 extern char GlitchSurArret;
 

@@ -57,8 +57,6 @@ int PositionTraceScopeEPA = 0;
 
 namespace {
 
-// Rows after the trigger as computed at the start (PosTriggerScope is counted down).
-int PosTriggerScopeDepart = cLongueurCyc;
 // The FPGA capture has been armed (pre-trigger filled) and forced.
 bool ScopeXilArme = false;
 bool ScopeXilForce = false;
@@ -150,7 +148,6 @@ void LANCEMENT_SCOPE() {
                                    min + (max - min) * static_cast<float>(Vrai_ValeurTriggerScope + 100) / 200.0f);
     const uint16_t longueur = Longueur();
     PosTriggerScope = std::max(1, (10 - Vrai_PreDeclenchScope) * longueur / 10);
-    PosTriggerScopeDepart = PosTriggerScope;
     AttenteAvantTriggerScope = longueur - PosTriggerScope;
     AttenteTriggerScope = cAttenteTriggerScope;
     TriggerScopeLent = 1;
@@ -161,8 +158,8 @@ void LANCEMENT_SCOPE() {
     // The FPGA captures only on a real device, idle, for 10 ms per division or faster.
     const bool occupe = __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret ||
                         __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret;
-    if (Vrai_Base_De_Temps_Scope > c10msec || BaseDeTempsExterne != 0 || Config.Valid_Epa_1000 != 0 ||
-        Simul_Voie != 0 || occupe) {
+    if (Vrai_Base_De_Temps_Scope > c10msec || Vrai_Base_De_Temps_Scope < c100usec || BaseDeTempsExterne != 0 ||
+        Config.Valid_Epa_1000 != 0 || Simul_Voie != 0 || occupe) {
         OscilloAcqXilinx.store(0, std::memory_order_relaxed);
     } else {
         OscilloAcqXilinx.store(1, std::memory_order_relaxed);
@@ -205,12 +202,16 @@ void COM_MEM_SCOPE() {
     NombreDeVoieScope = n;
     c.ValidVoieAcquis = ValidationVoie;
 
+    // The block size of the capture lives in the command block; the acquisition's stays.
+    const int32_t tailleAcquisition = TailleBloc;
     const int64_t l = CALCUL_TAILLE_BLOC(static_cast<int64_t>(n) * 10000, n);
+    const int32_t taille = TailleBloc;
+    TailleBloc = tailleAcquisition;
     c.NbEchantillonTotal = static_cast<uint32_t>(l);
     c.NbApresDeclencheur = static_cast<uint32_t>(PosTriggerScope);
     c.PreDeclencheur = static_cast<uint32_t>(1024 - PosTriggerScope);
-    c.NbBloc1024 = static_cast<uint32_t>(l * n / (2 * TailleBloc) - 2);
-    c.TailleDernierBloc = static_cast<uint32_t>(TailleBloc) * 0x10001u;
+    c.NbBloc1024 = static_cast<uint32_t>(l * n / (2 * taille) - 2);
+    c.TailleDernierBloc = static_cast<uint32_t>(taille) * 0x10001u;
 
     // Channels the program supplies, as for an acquisition.
     const int fin = Entree_Maximum + NombreVoieFictive;

@@ -412,7 +412,7 @@ void SimAcqAdvance(SimFpgaState& s, int64_t target) {
 
 bool SimAcqRowsInFlight(const SimFpgaState& s, uint32_t startWord, uint32_t words) {
     const SimAcqModel& a = s.acq;
-    if (!a.running || a.ring == 0) return false;
+    if (!a.windowGuard || !a.running || a.ring == 0) return false;
     if (a.definition != kDefinitionMemory && a.definition != kDefinitionDouble) return false;
     return words > 0 && startWord < (a.ring + 1) / 2;
 }
@@ -503,4 +503,9 @@ bool SimAcqRunRow(const SimFpga& d, int64_t r, std::vector<uint16_t>* samples) {
         if (++i >= a.ring) i = 0;
     }
     return true;
+}
+
+void SimAcqGuardWindowReads(SimFpga& d, bool on) {
+    std::lock_guard<std::mutex> lock(SimAcqAccess::Mu(d));
+    SimAcqAccess::St(d).acq.windowGuard = on;
 }

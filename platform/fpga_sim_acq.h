@@ -91,3 +91,7 @@ uint16_t SimAcqSample(const SimFpga& d, uint32_t i);
 // Samples of run row r (the r-th row since the run start, in channel order then the logic
 // word); false when the row is not written yet or the ring has overwritten it since.
 bool SimAcqRunRow(const SimFpga& d, int64_t r, std::vector<uint16_t>* samples);
+// Guard for captures that must wait for the end of their run: once on, a general-window
+// (0x3000) programming over the ring of a memory-kind run that still writes is a protocol error.
+// Off by default: the memory and file engines read rows behind the write position as they go.
+void SimAcqGuardWindowReads(SimFpga& d, bool on);

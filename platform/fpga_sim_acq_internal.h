@@ -56,6 +56,7 @@ struct SimAcqModel {
     std::vector<SimAcqWrite> log;
     uint64_t busWrites = 0;
     bool logOpen = false;           // the last bus write is the log's last entry
+    bool windowGuard = false;       // general-window reads of a memory run's ring are errors
 };
 
 // Every bus write of the device (before it is decoded).
@@ -68,6 +69,6 @@ void SimAcqDummyRead(SimFpgaState& s);
 bool SimAcqRegisterRead(SimFpgaState& s, int index, uint32_t* value);
 // The virtual clock moves to `target`: rows whose time is before it are written.
 void SimAcqAdvance(SimFpgaState& s, int64_t target);
-// True while a memory-kind run still writes its ring and [startWord, startWord + words) holds
-// part of it: a read of those rows would see them change.
+// With the window guard on (SimAcqGuardWindowReads): true while a memory-kind run still writes
+// its ring and [startWord, startWord + words) holds part of it.
 bool SimAcqRowsInFlight(const SimFpgaState& s, uint32_t startWord, uint32_t words);

@@ -78,30 +78,30 @@ TEST_F(glitchTest, ToleranceFromTheStoredSensitivity) {
 
 TEST_F(glitchTest, ArmedOnlyForTheGlitchConditionInForce) {
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 1);
+  EXPECT_EQ(DeclenchGlitch.load(), 1);
   EXPECT_EQ(AcquisGlitch[0], cGlitchApprend);
   EXPECT_EQ(AttenteFreqGlitch[0], 2000);
   EXPECT_EQ(AcquisGlitch[1], cGlitchArret);
   // Every arming of the triggers arms it too.
   DeclenchGlitch = 0;
   INIT_ATTENTE_TRIGGER();
-  EXPECT_EQ(DeclenchGlitch, 1);
+  EXPECT_EQ(DeclenchGlitch.load(), 1);
 
   Config.TrigDepart.Trigger.VoieTriggerSimple = 0;
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 0);
+  EXPECT_EQ(DeclenchGlitch.load(), 0);
   Config.TrigDepart.Trigger.VoieTriggerSimple = 2;
   Config.TrigDepart.Type = 3;
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 0);
+  EXPECT_EQ(DeclenchGlitch.load(), 0);
   // A running paper trace looks at its stop condition, not the start one.
   Config.TrigDepart.Type = 1;
   ConfBase.EtatTracer = cTracer_EnCours;
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 0);
+  EXPECT_EQ(DeclenchGlitch.load(), 0);
   Config.TrigArret = Config.TrigDepart;
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 1);
+  EXPECT_EQ(DeclenchGlitch.load(), 1);
   EXPECT_EQ(GlitchSurArret, 1);
   // So does a memory acquisition after its trigger.
   ConfBase.EtatTracer = cTracer_Arret;
@@ -109,10 +109,10 @@ TEST_F(glitchTest, ArmedOnlyForTheGlitchConditionInForce) {
   ConfBase.AcquisTrans = cAcqTransApresDecl;
   Config.TrigArret.Trigger.VoieTriggerSimple = 1;
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 0);
+  EXPECT_EQ(DeclenchGlitch.load(), 0);
   ConfBase.AcquisTrans = cAcqTransAttenteDecl;
   RESET_GLITCH();
-  EXPECT_EQ(DeclenchGlitch, 1);
+  EXPECT_EQ(DeclenchGlitch.load(), 1);
   EXPECT_EQ(GlitchSurArret, 0);
 }
 
@@ -203,7 +203,7 @@ TEST_F(glitchTest, FiringRaisesTheEventOfItsCondition) {
   ASSERT_NE(Feed(3000, dc), -1);
   EXPECT_EQ(LanceTriggerAuxil.load(), 1);
   EXPECT_EQ(Arret_Tracer_Chg_Tache.load(), 0);
-  EXPECT_EQ(DeclenchGlitch, 0);
+  EXPECT_EQ(DeclenchGlitch.load(), 0);
 
   // Running paper trace with a glitch stop: the stop event, not a second start.
   LanceTriggerAuxil.store(0);

@@ -105,7 +105,7 @@ TEST_F(glitchWalkTest, MemoryAcquisitionTriggersAtTheSpikeRow) {
   LANCEMENT_ACQUISITION();
   ASSERT_EQ(TypeAcquisition.load(), cAcqLente);
   ASSERT_EQ(Nb_Voie_Enreg, 1);
-  ASSERT_EQ(DeclenchGlitch, 1);
+  ASSERT_EQ(DeclenchGlitch.load(), 1);
   const int64_t debut = Adr_Debut_Acquisition;
   while (ConfBase.AcquisTrans < cAcqTransApresDecl && n_ < 20000) Echantillon();
   ASSERT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
@@ -114,7 +114,7 @@ TEST_F(glitchWalkTest, MemoryAcquisitionTriggersAtTheSpikeRow) {
   const int64_t declenche = BlocCourant.PositionTrigger;
   EXPECT_EQ(declenche, debut + kPic + 1);
   EXPECT_EQ(TabMemoireRAM[declenche - 1], Code(kPic));
-  EXPECT_EQ(DeclenchGlitch, 0);
+  EXPECT_EQ(DeclenchGlitch.load(), 0);
   // The post-trigger goes on: nothing re-armed stops it.
   for (int k = 0; k < 20000; ++k) Echantillon();
   EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
@@ -126,7 +126,7 @@ TEST_F(glitchWalkTest, PaperTraceStopsAtTheSpike) {
   ConfBase.EtatTracer = cTracer_EnCours;
   Glitch(Config.TrigArret);
   INIT_ATTENTE_TRIGGER();   // as the trace start arms its stop
-  ASSERT_EQ(DeclenchGlitch, 1);
+  ASSERT_EQ(DeclenchGlitch.load(), 1);
   while (Arret_Tracer_Chg_Tache.load() == 0 && n_ < 20000) Echantillon();
   EXPECT_EQ(n_, kPic + 1);
   ARRET_TRACER_CHG_TACHE();

@@ -63,6 +63,7 @@ class oscilloXilTest : public FpgaTest {
     TempsTotal_DepuisDepart.store(1000);
     Blocage_Lecture_DMA.store(0);
     SimAcqSetPeriodSource(CalculTempsBaseDeTemps);
+    SimAcqGuardWindowReads(dev, true);   // a fetch before the capture's end fails the test
     SetManualSleepHook(PasseRapide);
   }
   void TearDown() override {
@@ -135,9 +136,11 @@ TEST_F(oscilloXilTest, CommandBlockOfTheCapture) {
   Valid_IT_100 = 1;
   Signal(100000);
   SimAcqClearWriteLog(dev);
+  TailleBloc = 1234;   // an acquisition's block size
   RESET_SCOPE();
   Valid_IT_100 = 0;
   ASSERT_EQ(OscilloAcqXilinx.load(), 1);
+  EXPECT_EQ(TailleBloc, 1234);
   EXPECT_EQ(Ecritures(REG_W_Horloge), (std::vector<uint32_t>{0, 3u | 0x80000000u}));
   // Channels 0-4 and channel 5 for an even count.
   EXPECT_EQ(NombreDeVoieScope, 6);

@@ -634,10 +634,11 @@ TEST(FpgaSimAcqTest, ThresholdWrittenDuringARunTakesEffectFromTheNextRow) {
   EXPECT_TRUE(b.d.ProtocolErrors().empty());
 }
 
-// A general-window read of the ring while a memory run still writes it is a protocol error;
-// once the run ended the same read is not.
+// With the guard on, a general-window read of the ring while a memory run still writes it is a
+// protocol error; once the run ended the same read is not.
 TEST(FpgaSimAcqTest, GeneralWindowReadOfRowsStillWrittenIsAProtocolError) {
   Banc b;
+  SimAcqGuardWindowReads(b.d, true);
   SimAcqSetCodeFunction(b.d, ParLigne);
   b.Memoire(3, {0, 1}, 100, 5);
   b.W(REG_W_DefiniTrigger, 3);
