@@ -13,6 +13,8 @@ bool ERREUR_ACQUIS();
 // The same, showing why; with a continuation the message gets a "Retour" button calling it.
 bool TEST_ACQUIS();
 bool TEST_ACQUIS(void (*continuation)());
+// Expert mode refuses the page: true after showing why (the caller stops).
+bool TESTER_MODE_EXPERT();
 // Live time chart (display/graphe_page.cpp).
 void MOD_GRAPHE_SCOPE_FT();
 // Paper feed key.

@@ -9,3 +9,4 @@
 PENDING void T_AVANCE_PAPIER() { NoteCall("T_AVANCE_PAPIER"); }
 
 PENDING void T_COMPLET() { NoteCall("T_COMPLET"); }
+PENDING bool TESTER_MODE_EXPERT() { NoteCall("TESTER_MODE_EXPERT"); return false; }
