@@ -41,7 +41,7 @@ protected:
         ContexteGraphique = {};
         FenetreGlobal = {};
         ValiditeFenetreGlobal = 0;
-        INIT_ECRAN_SANS_X();
+        OuvrirEcran();
         DEFINI_COULEUR();
         ConfBase = {};
         ConfBase.Langue = 0;
@@ -65,6 +65,9 @@ protected:
         This_Form = nullptr;
         EpaBench::TearDown();
     }
+
+    // Zones without X; the screen tests open a private server instead.
+    virtual void OuvrirEcran() { INIT_ECRAN_SANS_X(); }
 
     static uint32_t Pixel(int zone, int x, int y) {
         FLUSH_ZONE(zone);
