@@ -47,6 +47,8 @@ void LANCER_CALCUL_MEM();
 void AFF_POS_TRIG();
 // "%d/%d" of a bank (empty in power analysis); dst of at least 16 bytes.
 void AFF_NUMERO_BLOC(char* dst, int bank);
+// Shows the window of the block in view (zoom view of a running acquisition).
+void AFF_FENETRE_BLOC();
 
 // ---- Cursors, bargraph, panels, spectrum, XY, forms ----
 
@@ -102,5 +104,7 @@ void MESSAGE_INSTANTANE(char* text, uint8_t channel);
 // form, the form position record in use and the procedure that rebuilds the open form.
 void INIT_FORM_GRAPHIQUE(int16_t width, int16_t height);
 void AFFICHE_FORM_GLOBAL();
+// Increment field of the screen count in a display form.
+void MOD_NOMBRE_ECRAN_();
 extern tFenetreIHMPosition* FormCourante;
 extern void (*This_Form)();

@@ -31,6 +31,8 @@
 #include "display/temps_textes.h"
 #include "paper/papier_liens.h"
 #include "platform/calllog.h"
+#include "core/type.h"
+#include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "remote/services.h"
 #include "settings/services.h"
@@ -127,6 +129,8 @@ void MENU_ACQUISITION() {
     ContexteGraphique.ValiditeFFT = 0;
     // 2.
     Bouton(Touche(y, 0, demi), "", "", &XIconePhoto, CREE_FICHIER_BMP);
+    if (Bloque_Key == 1 && ConfBase.BlocageClavier != MOT_VALIDE)
+        Bouton(Touche(y, demi + InterTouche, demi), "", "", &XIconecle, APPEL_BLOCAGE_KEY);
     y += Pas();
     // 3.
     Bouton(Touche(y), POS_MESS_C(&M_EcranConfig, 0), POS_MESS_C(&M_EcranConfig, 1), nullptr, FORM_BORNE);

@@ -50,6 +50,8 @@ extern char Key_OnOff_Fonc;
 extern char Key_OnOff_Fonc_global;
 extern char Key_OnOff_Ajout;
 extern char Key_OnOff_Page;
+// Only the inputs the opener allows are offered (the harmonic inputs of the analysis).
+extern char Key_OnOff_LimiteEntree;
 // Tab of the on/off window: 0 record set, 1..4 screen pages.
 extern char NumeroPageVisuOnOff;
 // Channel on/off window at the touch point on *OnOffModif; Fonc_Return on validation.

@@ -26,6 +26,7 @@ char Key_OnOff_Fonc;
 char Key_OnOff_Fonc_global;
 char Key_OnOff_Ajout;
 char Key_OnOff_Page;
+char Key_OnOff_LimiteEntree;
 char NumeroPageVisuOnOff;
 tRectangle RectDeclencheur;
 void (*Return_Declench)();
@@ -139,6 +140,5 @@ PENDING void INIT_FORM_GRAPHIQUE(int16_t, int16_t) { NoteCall("INIT_FORM_GRAPHIQ
 PENDING void AFFICHE_FORM_GLOBAL() { NoteCall("AFFICHE_FORM_GLOBAL"); }
 PENDING tFenetreIHMPosition* FormCourante = nullptr;
 PENDING void (*This_Form)() = nullptr;
-PENDING void ZOOM_EPA_MIN_MAX_BASE(char) { NoteCall("ZOOM_EPA_MIN_MAX_BASE"); }
 
 PENDING void MOD_HAUTEURLOG() { NoteCall("MOD_HAUTEURLOG"); }

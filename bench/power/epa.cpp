@@ -11,9 +11,14 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/ticks.h"
+#include "core/onoff.h"
 #include "core/varconf.h"
 #include "power/epa_calcul.h"
+#include "power/epa_ecrans.h"
 #include "power/services.h"
+#include "ui/couleurs.h"
+#include "ui/message_text.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -119,5 +124,37 @@ void BM_Codes_61Parametres(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Codes_61Parametres)->Unit(benchmark::kMicrosecond);
+
+// One refresh of the real-time page with all four views, two networks and 61 parameters at
+// 1280x800 on image surfaces; goal 4 ms (a fifth of the 20 ms periodic display). The counter
+// "marge" is 4 ms over the time of one refresh.
+void BM_Page_QuatreVues(benchmark::State& state) {
+    Preparer(2, false);
+    INIT_ECRAN_SANS_X();
+    DEFINI_COULEUR();
+    INIT_GLOBAL_UTF_8();
+    Config.CoulReticule = 0xC0C0C0;
+    tConfigEPA_7381_1& c = Config.C;
+    c.ValiditeVisuScope = c.ValiditeVisuFFT = c.ValiditeVisuParam = c.ValiditeVisuVecteur = 1;
+    for (int k = 0; k < 61; ++k) {
+        AJOUT_ONOFF(&Config.OnOffEPA, k);
+        Config.CouleurParam[k] = 0xFFFF00;
+    }
+    for (int e = 0; e < 12; ++e) {
+        AJOUT_ONOFF(&Config.OnOffEPA_FFT, e);
+        Config.CoulVoieEtoile[e] = 0x00FF00 + e;
+        for (int h = 1; h <= 50; ++h) TabHarmoniqueFFT[e * 50 + h - 1] = static_cast<uint16_t>(h == 1 ? 1000 : 500 / h);
+    }
+    DEMARRE_FOND_EPA();
+    for (auto _ : state) {
+        AFF_GRA_EPA();
+        PutsEnregistres().clear();
+    }
+    const double s = state.iterations() > 0 ? 1.0 : 0.0;
+    state.counters["marge"] = benchmark::Counter(0.004 * s * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+    LIBERER_ECRAN();
+}
+BENCHMARK(BM_Page_QuatreVues)->Unit(benchmark::kMillisecond);
 
 }  // namespace

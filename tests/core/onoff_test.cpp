@@ -162,9 +162,10 @@ TEST_F(OnOffTest, SetsDrawnAndSavedByTheGraphPage) {
     EXPECT_EQ(Membres(CALCUL_VRAI_ONOFF_LCD()), (std::vector<int>{0, 3}));
     EXPECT_EQ(Config.OnOffEPA.Nb_Voie_logique, 9);
     EXPECT_EQ(Membres(CALCUL_SAVONOFF()), (std::vector<int>{0, 3}));
+    // Live: the inputs of the analysis scope.
     ContexteGraphique.TypeGraphe = cGrapheNormal;
-    CALCUL_SAVONOFF();
-    EXPECT_EQ(CallCount("RECUP_ONOFF_SCOPE_EPA"), 1);
+    Config.OnOffEPA_SCOPE = Ens({1, 4});
+    EXPECT_EQ(Membres(CALCUL_SAVONOFF()), (std::vector<int>{1, 4}));
     for (int p = 0; p < 4; ++p) BitValeur[p] = sav[p];
     ContexteGraphique = contexte;
     BlocCourant = bloc;

@@ -14,12 +14,16 @@
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/menu_graphique.h"
+#include "core/option_vars.h"
+#include "core/type.h"
+#include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "settings/services.h"
 #include "support/xdisplay.h"
 #include "core/boucle.h"
 #include "ui/capture.h"
 #include "ui/controles.h"
+#include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/menu_base.h"
@@ -234,6 +238,36 @@ TEST_F(ColonneAcquisition, DisplayedChannelsNotRecordedAreReportedAtTheLaunch) {
     BlocCourant.OnOffREC.A[0] = 0x3;
     INIT_GRAPHE_ACQUISITION();
     EXPECT_STREQ(MessageStatus[0], "");
+}
+
+TEST_F(ColonneAcquisition, KeyboardLockKeyIsOfferedByTheOptionAndLocks) {
+    struct Cas {
+        const char* nom;
+        char option;
+        int16_t blocage;
+        bool cle;
+    };
+    const Cas cas[] = {
+        {"option on, keyboard free", 1, 0, true},
+        {"option on, keyboard locked", 1, MOT_VALIDE, false},
+        {"option off", 0, 0, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Bloque_Key = c.option;
+        ConfBase.BlocageClavier = c.blocage;
+        EXPECT_EQ(A(Colonne(cAcqTransApresDecl), APPEL_BLOCAGE_KEY), c.cle);
+    }
+    Bloque_Key = 1;
+    ConfBase.BlocageClavier = 0;
+    Colonne(cAcqTransApresDecl);
+    APPEL_BLOCAGE_KEY();
+    EXPECT_EQ(Fonc_Return, VALID_BLOCAGE_KEY);
+    Fonc_Return();
+    EXPECT_EQ(ConfBase.BlocageClavier, 0x1234);
+    EXPECT_FALSE(A(Colonne(cAcqTransApresDecl), APPEL_BLOCAGE_KEY));
+    Bloque_Key = 0;
+    ConfBase.BlocageClavier = 0;
 }
 
 }  // namespace
