@@ -21,6 +21,8 @@ struct Listefiltre : Liste {
     uint32_t ID_CAN_FILTRE = 0;
     Voieentree voieentreefiltre = aucune;
     cantypefiltretabaff typefiltre1 = filtreoff;
+    // Copy of filtreafftrame for the 5 ms appends (the record's field belongs to the UI thread).
+    cantypefiltretabaff filtreaffiche = filtreoff;
 };
 
 Liste listetramecan;
@@ -111,7 +113,7 @@ void T_FENETRE_CANTABTRAMEAJOUT1TRAMEDEBFILTRE(const TRAMECAN* frames, int count
     {
         std::lock_guard<std::mutex> g(f.mutexglobal);
         if (f.typefiltre1 == filtreoff) return;
-        const cantypefiltretabaff type = ConfigCANLIN.filtreafftrame;
+        const cantypefiltretabaff type = f.filtreaffiche;
         for (int k = 0; k < count; ++k)
             if (Garde(frames[k], type, f.ID_CAN_FILTRE, f.voieentreefiltre)) Pousser(f, frames[k]);
     }
@@ -126,6 +128,7 @@ void T_FENETRE_CANTABTRAMEFILTRE(cantypefiltretabaff type, uint32_t id, Voieentr
         std::lock_guard<std::mutex> g(listetramecanfiltre.mutexglobal);
         listetramecanfiltre.ID_CAN_FILTRE = id;
         listetramecanfiltre.voieentreefiltre = bus;
+        listetramecanfiltre.filtreaffiche = type;
     }
     if (type == filtreoff) return;
     Reconstruire(listetramecanfiltre, listetramecan, type, id, bus);
@@ -196,6 +199,7 @@ void T_FENETRE_CANTABTRAMEINIT() {
         f->ID_CAN_FILTRE = 0;
         f->voieentreefiltre = aucune;
         f->typefiltre1 = filtreoff;
+        f->filtreaffiche = filtreoff;
     }
 }
 

@@ -29,6 +29,7 @@ void CanLinTest::TearDown() {
 }
 
 void CanLinTest::Demarrer() {
+  AdvanceManualClock(10000);   // past the busy tail of any earlier packet
   initCAN();
   coherCANLIN();
   CANINIT.store(1);

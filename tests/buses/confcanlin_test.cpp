@@ -2,6 +2,7 @@
 // (offsets read back independently, short and foreign files, an unwritable folder).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -195,6 +196,40 @@ TEST_F(ConfCanLin, UnwritableFolderStillConfiguresTheFpga) {
   EXPECT_EQ(Paquets(0x11111111).size(), 1u);
   EXPECT_EQ(Paquets(0x44444444).size(), 1u);
   EXPECT_FALSE(HostFileExists(host(kFichier)));
+}
+
+}  // namespace
+
+namespace {
+
+// The file read back by an independent Python reader with the record's offsets.
+TEST_F(ConfCanLin, FileReadBackByPythonStruct) {
+  tConfig_7395_CANLIN& c = ConfigCANLIN;
+  c.ValiditeVoie2Can = 1;
+  c.VitesseCanVoie2 = 1000000;
+  c.VitesseCanFDVoie1 = 200000;
+  c.TensionCAN1 = 12;
+  c.VitesseLinVoie1 = 19200;
+  c.Filtrecan.filtre[1][2] = 0x1FFFFFFF;
+  c.VisuVoieCan.ID_Can[17] = 0x18FF50E5;
+  c.VisuVoieCan.Datalength[2] = 12;
+  c.VisuVoieCan.StartBit[2] = 300;
+  c.paramlinentree.datalengthvoie2[63] = 3;
+  c.voiecansortie[1].ID_CAN = 0x7FF;
+  c.voiecansortie[1].periode = 250;
+  c.fpgacharge = 1;
+  c.TDCOCAN1 = -64;
+  c.TDCVCAN2 = 99;
+  std::strcpy(c.cheminfichiercsvcanlin, "/var/ftp/HD/bus/");
+  coherCANLIN();
+  const std::string commande = std::string("/usr/bin/python3 " VKR_SOURCE_DIR "/tests/tools/check_confcanlin.py ") +
+                               host(kFichier) +
+                               " ValiditeVoie1Can=0 ValiditeVoie2Can=1 VitesseCanVoie1=125000 VitesseCanVoie2=1000000"
+                               " VitesseCanFDVoie1=200000 TensionCAN1=12 VitesseLinVoie1=19200"
+                               " Filtre_1_2=0x1FFFFFFF ID_Can_17=0x18FF50E5 Datalength_2=12 StartBit_2=300"
+                               " LinLength2_63=3 Sortie1_ID=0x7FF Sortie1_periode=250 fpgacharge=1 TDCOCAN1=-64"
+                               " TDCVCAN2=99 dossier=/var/ftp/HD/bus/ nom=default";
+  EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
 }
 
 }  // namespace

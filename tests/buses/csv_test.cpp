@@ -9,6 +9,7 @@
 
 #include "canlin_fixture.h"
 #include "core/varconfbase.h"
+#include "platform/clock.h"
 #include "platform/sysio.h"
 #include "ui/message_text.h"
 
@@ -134,6 +135,76 @@ TEST_F(CsvCanLin, FullRingUnwritableFileAndRefusal) {
   EXPECT_EQ(ConfigCANLIN.CANLINSAVECSVPLAY, 0);
   ConfBase.AcquisTrans = static_cast<tAcquisTrans>(0);
   blocagecanlin = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// 2000 frames of a frame log on the four buses through the device, the 5 ms read and the CSV
+// drain: the file read by Python's csv module equals the rows a script builds from the log.
+TEST_F(CsvCanLin, FrameLogToCsvMatchesAnIndependentReading) {
+  tConfig_7395_CANLIN& c = ConfigCANLIN;
+  c.ValiditeVoie1Can = c.ValiditeVoie2Can = 1;
+  c.ValiditeVoie1CanFD = c.ValiditeVoie2CanFD = 1;
+  c.ValiditeVoie1Lin = c.ValiditeVoie2Lin = 1;
+  Demarrer();
+  std::string log = "# four buses\n";
+  char l[200];
+  for (int i = 0; i < 2000; ++i) {
+    const int us = 1000000 + 137 * i;
+    const char* bus = (i % 4 == 0) ? "can1" : (i % 4 == 1) ? "can2" : (i % 4 == 2) ? "lin1" : "lin2";
+    std::string d;
+    for (int k = 0; k < 1 + i % 8; ++k) {
+      char b[3];
+      snprintf(b, sizeof b, "%02X", (i * 31 + k * 7) & 0xFF);
+      d += b;
+    }
+    if (i % 4 >= 2) {
+      snprintf(l, sizeof l, "(%d.%06d) %s %02X#%s%s\n", us / 1000000, us % 1000000, bus, i % 64, d.c_str(),
+               i % 12 == 2 ? " E" : "");
+    } else if (i % 10 == 5) {
+      snprintf(l, sizeof l, "(%d.%06d) %s %03X##1%s%s\n", us / 1000000, us % 1000000, bus, i % 2048, d.c_str(),
+               i % 3 ? "" : "0A0B0C0D");   // 1..8 bytes, or 9..16 when a word is added
+    } else if (i % 7 == 3) {
+      snprintf(l, sizeof l, "(%d.%06d) %s %08X#%s\n", us / 1000000, us % 1000000, bus, 0x18FF0000 + i, d.c_str());
+    } else if (i % 13 == 0) {
+      snprintf(l, sizeof l, "(%d.%06d) %s %03X#R\n", us / 1000000, us % 1000000, bus, i % 2048);
+    } else {
+      snprintf(l, sizeof l, "(%d.%06d) %s %03X#%s\n", us / 1000000, us % 1000000, bus, i % 2048, d.c_str());
+    }
+    log += l;
+  }
+  dev.CanLinSetFrames(log);
+  const std::vector<std::string> erreurs = dev.ProtocolErrors();
+  dev.ClearProtocolErrors();   // FD lengths outside the table (9..11, 13..15 bytes) are refused
+  SAVE_TRAMECANLIN_INIT();
+  for (int pas = 0; pas < 400; ++pas) {
+    AdvanceManualClock(5000);
+    requestCANData();
+    LECT_DONNEE_CANLIN();
+    CAN_BUF_SAVETRAME_VIDE_SAVE(0);
+  }
+  SAVE_TRAMECANLIN_KILL();
+  // The log as the device took it: malformed lines left out.
+  std::string pris;
+  size_t debut = 0;
+  int numero = 0;
+  while (debut < log.size()) {
+    const size_t fin = log.find('\n', debut);
+    const std::string ligne = log.substr(debut, fin - debut);
+    ++numero;
+    bool refusee = false;
+    for (const std::string& e : erreurs)
+      if (e.find("line " + std::to_string(numero) + " ") != std::string::npos) refusee = true;
+    if (!refusee) pris += ligne + "\n";
+    debut = fin + 1;
+  }
+  ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/frames.log"), pris));
+  const std::string commande = std::string("/usr/bin/python3 " VKR_SOURCE_DIR "/tests/tools/csv_canlin.py ") +
+                               host("/var/ftp/HD/frames.log") + " " + host("/var/ftp/HD/default.csv");
+  EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
+  EXPECT_GT(Lignes(Fichier()), 1500u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "buses/canlin.h"
 #include "buses/services.h"
 #include "core/option_vars.h"
 #include "core/options.h"
@@ -178,13 +179,16 @@ TEST_F(OptionsTest, ModelNameRules) {
 TEST_F(OptionsTest, BusOptionRestartsTheBusInterfaceOnlyWhenItChanges) {
     Fichiers(kName, "CANLIN\n");
     LECTURE_OPTION();
-    LECTURE_OPTION();
     EXPECT_EQ(CANLIN, 1);
-    EXPECT_EQ(CallCount("CANLIN_INIT"), 1);
+    EXPECT_EQ(CANINIT.load(), 1);
+    numtrame = 7;   // a restart of the mode would clear it
+    LECTURE_OPTION();
+    EXPECT_EQ(numtrame, 7);
     Fichiers(kName, "\n");
     LECTURE_OPTION();
     EXPECT_EQ(CANLIN, 0);
-    EXPECT_EQ(CallCount("CANLIN_INIT"), 2);
+    EXPECT_EQ(CANINIT.load(), 0);
+    EXPECT_EQ(numtrame, 0);
 }
 
 TEST_F(OptionsTest, DebugModeIsListedAlsoWhenSetByTheCommandLine) {
