@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "acquisition/acq_etat.h"
+#include "acquisition/fin_acquisition.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/ticks.h"
@@ -388,6 +390,15 @@ TEST_F(ReseauTest, RecordingCopiedWithItsSiblingsToTheShare) {
     EXPECT_TRUE(HostFileExists(host((std::string(c.cible) + "/ESSAI0001.txt").c_str()))) << c.dossier;
     EXPECT_FALSE(HostFileExists(host((std::string(c.cible) + "/ESSAI0001_h.txt").c_str()))) << c.dossier;
   }
+  // Through the end of a file-mode recording with the copy option on: the follow-on goes on.
+  Config.ModeFichier = 1;
+  Config.SauveFichierServeur = 1;
+  SauveursAcquisition = SAUVEURS_PAR_DEFAUT();
+  SAUVE_FICHIER_SERVEUR();
+  SUITE_SAUVE_FICHIER_SERVEUR();
+  EXPECT_EQ(SuiteAcquisition.load(), 10);
+  Config.SauveFichierServeur = 0;
+
   struct stat st;
   ASSERT_EQ(stat(host("/root/TE").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);

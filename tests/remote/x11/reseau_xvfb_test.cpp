@@ -9,6 +9,7 @@
 
 #include "../../ui/x11/xvfb_dispatch_fixture.h"
 #include "core/varconf.h"
+#include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"
@@ -132,6 +133,23 @@ TEST_F(ReseauXvfb, WiredWindowShowsAndChangesTheAddress) {
     T_ETHERNET_();
     Pump(20);
   }
+
+  // The reset buttons (option RESETETHER) write the interface file whole.
+  RESETETHER = 1;
+  T_ETHERNET_();
+  Pump(20);
+  Click(Controle(reset_ether_IPFIX));
+  const std::string fixe = ReadHostFile(host("/etc/sysconfig/network-scripts/ifcfg-eth0"));
+  EXPECT_EQ(fixe.compare(0, 29, "DEVICE=eth0\nBOOTPROTO=static\n"), 0) << fixe;
+  EXPECT_NE(fixe.find("NAME=VKR7395\nIPADDR=192.168.1.50\nNETMASK=255.255.255.0\n"), std::string::npos) << fixe;
+  EXPECT_EQ(OnEstEnDHCP, 0);
+  Click(Controle(reset_ether_DHCP));
+  const std::string dhcp = ReadHostFile(host("/etc/sysconfig/network-scripts/ifcfg-eth0"));
+  EXPECT_EQ(dhcp, "DEVICE=eth0\nBOOTPROTO=dhcp\nTYPE=Ethernet\nONBOOT=yes\nUSERCTL=yes\nIPV6INIT=no\n"
+                  "NM_CONTROLLED=no\nDEFROUTE=yes\nIPV4_FAILURE_FATAL=yes\nNAME=VKR7395\n");
+  EXPECT_EQ(OnEstEnDHCP, 1);
+  EXPECT_TRUE(Journal("rm /etc/sysconfig/network-scripts/ifcfg-eth0"));
+  RESETETHER = 0;
 }
 
 // The panel's Wi-Fi row: a button for an adapter (with or without address), nothing without
@@ -227,6 +245,7 @@ TEST_F(ReseauXvfb, ShareWindowStoresSettingsAndMounts) {
   Pump(20);
 
   Click(Controle(APPEL_TESTER_SAMBA));
+  EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Tester le montage du disque r\xE9seau :");
   EXPECT_EQ(TestSambaAuxil, 30);
   for (int i = 0; i < 30 && TestSambaAuxil != 0; ++i) TEST_SAMBA_AUXIL();
   EXPECT_TRUE(Journal("umount2(2) /folderServer 0x1"));
