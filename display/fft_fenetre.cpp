@@ -24,6 +24,7 @@
 #include "display/graphe_page.h"
 #include "display/reticule.h"
 #include "display/temps_textes.h"
+#include "platform/calllog.h"
 #include "scripting/services.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
@@ -315,6 +316,7 @@ void AFFICH_FFT() {
 }
 
 void RECALCUL_PNG_FFT() {
+    NoteCall("RECALCUL_PNG_FFT");   // noted for the checks of the periodic display
     const unsigned compte = Cpt_Appel_Touche_FFT.load();
     if (ContexteGraphique.ValiditeFFT == 0 || compte < 1 || compte > 199) return;
     AFFICH_IMAGE_ZONE(FenetreFFTVisu.X, FenetreFFTVisu.Y, 350, 50);

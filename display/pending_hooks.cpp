@@ -4,6 +4,5 @@
 #include "display/loop_hooks.h"
 #include "platform/calllog.h"
 
-void CALCUL_XY_TEMPS_REEL() {}
 void CAL_MINMAX_VOIE() {}
 void AFF_GRA_TEXTE() { NoteCall("AFF_GRA_TEXTE"); }

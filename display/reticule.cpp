@@ -3,6 +3,7 @@
 // line-kind table of the time axis, the trigger marks, the customer lines and the laying of the
 // graticule into a zone. Main thread.
 #include "display/reticule.h"
+#include "display/xy.h"
 
 #include <fcntl.h>
 
@@ -500,10 +501,12 @@ void RECALCUL_RETICULE_LCD(char mode) {
         PEINDRE_ZONE_ECRAN(zone, cCairo_ZONE_GRAPHIQUE, static_cast<uint32_t>(Config.CoulFondLCD));
     }
     if (mode == 1 || mode == 2) {
-        if (ContexteGraphique.ModeVisuLCD == cVisuXY)
+        if (ContexteGraphique.ModeVisuLCD == cVisuXY) {
+            AFF_BASEXY();
             AFFICH_GRAPH_XY();
-        else
+        } else {
             AFF_TIMEBASE();
+        }
     }
 }
 

@@ -1,0 +1,160 @@
+// Costs of the spectrum and XY views against the 20 ms display period, on headless zones: one
+// spectrum pass (RECALCULER_FFT + CALCUL_GRAPHIQUE_FFT into a 600 x 400 window, Blackman) for
+// N = 512, 4096, 32768 (512 only under VKR_BENCH_SMOKE), reported with its ratio to 20 ms; the
+// 5 ms tick part of a live XY point with 72 channels; the main-thread plot of 4 queued rows.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/flux_rapide.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/spectre_fft.h"
+#include "core/coherence.h"
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
+#include "core/option_vars.h"
+#include "core/startup_vars.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/fft_fenetre.h"
+#include "display/graph_links.h"
+#include "display/loop_hooks.h"
+#include "display/xy.h"
+#include "platform/root.h"
+#include "platform/sysio.h"
+#include "support/assets.h"
+#include "support/boards.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/zones.h"
+
+namespace {
+
+struct Banc {
+    std::string racine;
+    bool pret = false;
+    Banc() {
+        char modele[] = "/tmp/vkr-bench-vues-XXXXXX";
+        if (mkdtemp(modele) == nullptr) return;
+        racine = modele;
+        SetRootDir(racine);
+        PrepareRoot();
+        SetSyncEnabled(false);
+        if (!CopyAssetsToRoot(racine)) return;
+        TypeEcr = 3;
+        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
+        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
+        INIT_ECRAN_SANS_X();
+        DEFINI_COULEUR();
+        ConfBase.Langue = 0;
+        INIT_GLOBAL_UTF_8();
+        REINITIALISER_CONFIG();
+        Emulation = 0;
+        cPeriodeIT200 = 200;
+        FenetreVisu = {0, 0, 1060, 800, 0, 0, 0};
+        FenetreScroll = {60, 100, 900, 600, 0, 0, 0};
+        ContexteIHM.TypeIHM = cIHMGraphique;
+        ContexteGraphique = {};
+        ContexteGraphique.PageGraphique = cPG_TR;
+        ContexteGraphique.ValiditeFFT = 1;
+        Config.ValiditeFFT = 1;
+        Config.VoieFFT = 3;
+        Config.TypeFenetreFFT = 3;
+        Config.NombreDivisionFFT = 5;
+        Config.OpaciteFFT = 200;
+        ConfBase.PositionRectangleFFT = {100, 100, 600, 400};
+        for (int i = 0; i < cTailleRingFFT; ++i)
+            TabEPA_Rapide[i] = static_cast<uint16_t>(32768 + 20000 * std::sin(i * 0.01));
+        CptAcquFFT.store(1000);
+        Config.ModeVisuLCD = cVisuXY;
+        Config.EntreeX = 0;
+        Config.XYDotVecteur = 1;
+        Config.NumOnOff = 0;
+        for (int ch = 0; ch < 72; ++ch) {
+            AJOUT_ONOFF(&Config.OnOffPap, ch);
+            AJOUT_ONOFF(&OnOffGraOk, ch);
+        }
+        pret = true;
+    }
+    ~Banc() {
+        ContexteGraphique = {};
+        LIBERER_ECRAN();
+        if (!racine.empty()) std::filesystem::remove_all(racine);
+    }
+};
+
+Banc& LeBanc() {
+    static Banc b;
+    return b;
+}
+
+void Spectre(benchmark::State& state) {
+    if (!LeBanc().pret) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    Config.NombreEchantillonFFT = static_cast<char>(state.range(0));
+    for (auto _ : state) {
+        RECALCULER_FFT();
+        CALCUL_GRAPHIQUE_FFT();
+    }
+    state.counters["ratio_20ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.020,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("N " + std::to_string(TabNombreEchantillon[state.range(0)]) + ", goal at 32768: <= 2 ms");
+}
+
+void PointXYTick(benchmark::State& state) {
+    if (!LeBanc().pret) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        TabLecEntree[0] = static_cast<uint16_t>(k * 37);
+        CALCUL_XY_DIRECT();
+        // Keep the queue from filling: the main thread's part is measured apart.
+        if (++k % 256 == 0) {
+            state.PauseTiming();
+            VIDER_FILE_XY();
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel("goal <= 20 us (0.4 % of the 5 ms tick)");
+}
+
+void PlotQuatreLignes(benchmark::State& state) {
+    if (!LeBanc().pret) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 4; ++i) {
+            for (int ch = 0; ch < 72; ++ch) TabLecEntree[ch] = static_cast<uint16_t>((k * 97 + ch * 911) & 0xFFFF);
+            ++k;
+            CALCUL_XY_DIRECT();
+        }
+        state.ResumeTiming();
+        VIDER_FILE_XY();
+    }
+    state.SetLabel("goal <= 0.5 ms");
+}
+
+void Tailles(benchmark::internal::Benchmark* b) {
+    b->Arg(0);
+    if (std::getenv("VKR_BENCH_SMOKE") == nullptr) b->Arg(3)->Arg(6);
+}
+
+}  // namespace
+
+BENCHMARK(Spectre)->Apply(Tailles)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointXYTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlotQuatreLignes)->Unit(benchmark::kMicrosecond);
