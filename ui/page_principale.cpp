@@ -140,6 +140,8 @@ void PAGE_PRINCIPALE() {
   }
   SAUVE_GLOBAL();
   RESET_IHM();
+  // The normal base bar (four buttons); the status band ends where they begin.
+  INIT_RECTANGLE_STATUS(4);
   ContexteIHM.Contexte_Touche = cTch_Fenetre;
   ContexteIHM.TypeIHM = cIHMMode;
   ContexteIHM.ValiditePhoto = 1;
@@ -173,7 +175,6 @@ void PAGE_PRINCIPALE() {
   COPY_ZONE_GRAPHIQUE(FenetreTotal, cCairo_ZONE_FORME, cCairo_ZONE_GRAPHIQUE);
   AFF_ZONE_LCD(FenetreTotal);
   CHANGE_CAIRO(cCairo_0);
-  INIT_RECTANGLE_MENU_BASE();
   AFFICHE_MENU_BASE();
 }
 

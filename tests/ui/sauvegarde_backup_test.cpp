@@ -162,6 +162,18 @@ TEST_F(BackupTest, ShareIsUsableInDebugModeOrWhenItAnswers) {
   EXPECT_EQ(CallCount("testSamba"), 1);
 }
 
+TEST_F(BackupTest, SettingsLineOpensTheWindow) {
+  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+  Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+  LIGNE_BACKUP(400, 300, 900);
+  ASSERT_EQ(TAB_CONTROLE.CompteurControle, 1);
+  const tControle& b = TAB_CONTROLE.Controle[0];
+  EXPECT_EQ(b.Appuie, APPEL_BACKUP);
+  EXPECT_EQ(b.Rect.X + b.Rect.L, 900);
+  EXPECT_EQ(b.Rect.Y, 300);
+  EXPECT_EQ(b.Rect.H, 2 * HauteurCarac);
+}
+
 TEST_F(BackupTest, WindowControlsAndAPressOutsideClosesIt) {
   APPEL_BACKUP();
   const int h = HauteurCarac;

@@ -289,4 +289,47 @@ TEST_F(PagePrincipaleE2E, BusyRecorderRefusesModeChangesFromTheScreenAndTheRemot
   EXPECT_TRUE(WaitUntil([&] { return LireModes() == Modes{1, 1, 0, 0}; }, 5000)) << LireModes();
 }
 
+// Expert mode planted in the base image between two runs: no mode panel, only the expert,
+// set-up, paper-feed and option keys in the grid, no "XY", "Numérique" or memory-view key.
+TEST_F(PagePrincipaleE2E, ExpertModeLeavesOnlyItsKeys) {
+  xh::MovePointer(Injector(), 640, 400);
+  ASSERT_TRUE(xh::TapKeycode(Injector(), 110));   // Home: the quit key in debug mode
+  ASSERT_TRUE(prog_.Wait(10000)) << "still running after the quit key";
+  const std::string base = root_ + "/root/vkr7395/confbase.bin";
+  std::string image = ReadHostFile(base);
+  ASSERT_EQ(image.size(), sizeof(tConfBase));
+  const int16_t un = 1;
+  image.replace(offsetof(tConfBase, ModeExpert), sizeof un, reinterpret_cast<const char*>(&un), sizeof un);
+  ASSERT_TRUE(WriteHostFile(base, image));
+  std::remove((root_ + "/var/log/vkr-status").c_str());
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  OuvrirPage();
+
+  Rect p[4];
+  Panneaux(&p[0], &p[1], &p[2], &p[3]);
+  // The mode panel has no button left: its slots show the panel.
+  for (int k = 0; k < 5; ++k) {
+    const Rect b = BoutonMode(k);
+    EXPECT_FALSE(Pres(Ecran(b.X + b.L - 3, b.CY()), cBouton, 2)) << "mode " << k;
+  }
+  // Grid: expert key (0, 0) and set-up key (0, 1) only (direct mode adds the paper feed).
+  const int bl = 9 * h_, bh = 7 * h_ / 2;
+  const int gx = (p[0].L - 27 * h_) / 4, gy = (p[0].H - 3 * bh) / 4;
+  auto cellule = [&](int c, int r) {
+    return Ecran(p[0].X + gx + c * (bl + gx) + bl - 3, p[0].Y + gy + r * (bh + gy) + bh / 2);
+  };
+  EXPECT_TRUE(Pres(cellule(0, 0), cBouton, 2));
+  EXPECT_TRUE(Pres(cellule(0, 1), cBouton, 2));
+  for (auto [c, r] : {std::pair<int, int>{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}})
+    EXPECT_FALSE(Pres(cellule(c, r), cBouton, 2)) << c << "," << r;
+  // Display column: only F(t), the middle one.
+  const int gs = (p[2].H - 3 * bh) / 4, xs = p[2].X + (p[2].L - 12 * h_) / 2;
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(Pres(Ecran(xs + 12 * h_ - 3, p[2].Y + gs + k * (bh + gs) + bh / 2), cBouton, 2), k == 1) << k;
+  // No memory-view key; the record key stays.
+  const int sy = p[3].Y + (p[3].H - 100) / 2;
+  EXPECT_FALSE(Pres(Ecran(p[3].X + h_ + 15 * h_ - 3, sy + 50), cBouton, 2));
+}
+
 }  // namespace
