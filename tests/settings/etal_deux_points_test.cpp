@@ -19,6 +19,9 @@
 #include "platform/clock.h"
 #include "settings/etal_deux_points.h"
 #include "settings/services.h"
+#include "ui/fenetres.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "support/ticks.h"
 
 namespace {
@@ -109,6 +112,82 @@ TEST_F(DeuxPointsTest, SaturatedTwelveChannelBoardStopsAtItsCeiling) {
   EXPECT_FLOAT_EQ(Config.CoeffFoncB[3], -5);
   // Per point: 2 s at 0.1, then 2 s at 0.5, 2.5 and 12.5 (no DAC centre change at zero 0).
   EXPECT_EQ(TotalMs(), 2 * 4 * 2000);
+}
+
+// The settling a measurement of channel ch adds: the offset DAC's centre before it and at the
+// first range of the search (0.1, zero 0, no function, filter 3, position 0).
+int Reglage(int ch) {
+  const float avant = VraiDecalagePWM[ch];
+  const tConfig_7381_1 sauve = Config;
+  Config.RangVoie[ch] = 0.1f;
+  Config.ZerPosVoie[ch] = 0;
+  Config.TypeFonction[ch] = cSansFonction;
+  Config.TabFiltre[ch] = 3;
+  Config.PositionEcran[ch] = 0;
+  MOD_TOTAL_ENTREE(static_cast<char>(ch));
+  const float apres = VraiDecalagePWM[ch];
+  Config = sauve;
+  MOD_TOTAL_ENTREE(static_cast<char>(ch));
+  return ATTENTE_PWM_MS(avant, apres);
+}
+
+// 100 ms slices of the last run, and whether a remainder of `reste` ms was slept.
+int64_t Tranches(int reste, bool* vu) {
+  int64_t n = 0;
+  *vu = reste == 0;
+  for (int64_t s : ManualSleeps()) {
+    n += s == 100000;
+    *vu = *vu || s == reste * 1000;
+  }
+  return n;
+}
+
+// Codes held by the board whatever the range: the window of accepted codes and the walk by
+// fives (the ranges the board was asked for while the source answered).
+TEST_F(DeuxPointsTest, AcceptedCodesAndTheRangeWalk) {
+  Demarre({kSimFast}, 1);
+  const std::vector<float> marche = {0.1f, 0.5f, 2.5f, 12.5f, 62.5f, 312.5f};
+  const struct {
+    uint16_t code;
+    size_t essais;
+    bool stocke;
+  } cas[] = {{999, 6, false}, {1000, 1, true}, {64000, 1, true}, {64001, 6, false}, {30000, 1, true}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.code);
+    std::vector<float> vus;
+    const uint16_t code = c.code;
+    dev.SetCodeFunction(1, [&vus, code](int, int64_t) {
+      const float r = Config.RangVoie[1];
+      if (r != 10 && (vus.empty() || vus.back() != r)) vus.push_back(r);   // 10: the channel's own
+      return code;
+    });
+    Config.CoeffFoncB[1] = 777;
+    VALID_INIT_COEF();
+    ASSERT_EQ(vus.size(), c.essais);
+    for (size_t i = 0; i < vus.size(); ++i) EXPECT_FLOAT_EQ(vus[i], marche[i]);
+    EXPECT_EQ(Config.CoeffFoncB[1] != 777, c.stocke);
+    EXPECT_FLOAT_EQ(Config.RangVoie[1], 10);
+    EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), POS_MESS(&M_AttenteEtal));
+  }
+}
+
+// The offset DAC moves by the change of the channel's centre: its settling is added (4 ms for a
+// change of 0.004 caliber, at most 10 s).
+TEST_F(DeuxPointsTest, SettlingFollowsTheCentreOfTheOffsetDac) {
+  Demarre({kSimFast}, 1);
+  dev.SetCode(1, 30000);   // accepted at the first range
+  for (float zero : {0.04f, 3.0f, 200.0f}) {
+    SCOPED_TRACE(zero);
+    Config.ZerPosVoie[1] = zero;
+    MOD_TOTAL_ENTREE(1);
+    const int reglage = Reglage(1);
+    EXPECT_LE(reglage, 10000);
+    ClearManualSleeps();
+    VALID_INIT_COEF();
+    bool vu;
+    EXPECT_EQ(Tranches(reglage % 100, &vu), 20 + reglage / 100);
+    EXPECT_TRUE(vu);
+  }
 }
 
 }  // namespace

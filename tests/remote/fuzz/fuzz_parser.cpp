@@ -33,6 +33,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "platform/clock.h"
 #include "platform/root.h"
 #include "core/ticks.h"
 #include "remote/blocs.h"
@@ -349,6 +350,9 @@ int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
     LEC_PRESENCE();
     REINITIALISER_CONFIG();
     Preparer();
+    // Handlers that wait (the adjustment runs wait minutes for their references) sleep on the
+    // manual clock; upload time-outs are forced by the passes, not by time.
+    InstallManualClock(1000000, 1700000000LL * 1000000);
 
     int defauts = 0;
     for (long n = 0; n < nombre && defauts < 20; ++n) {

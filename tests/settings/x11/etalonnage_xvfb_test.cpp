@@ -162,6 +162,20 @@ TEST_F(EtalonnageXvfb, AdjustmentPageGroupsAndMechanicalAdjustment) {
   Presser(Controle("Save : "));
   EXPECT_TRUE(std::filesystem::exists(root() + "/root/vkr7395/zudazi/recappnew"));
 
+  // "Calibration / Offset": the ground box lists the recording set's inputs.
+  VIDE_ONOFF(&Config.OnOffPap);
+  AJOUT_ONOFF(&Config.OnOffPap, 0);
+  AJOUT_ONOFF(&Config.OnOffPap, 7);
+  APPEL_ETALONNAGE_();
+  Pump(25);
+  Presser(Controle("Calibration Offset"));
+  const std::string boite = DERNIER_MESSAGE_RETOUR();
+  EXPECT_EQ(boite.rfind("Ground\nall selected input\n", 0), 0u) << boite;
+  char a1[16], b2[16];
+  Mess_Voie(a1, 0);
+  Mess_Voie(b2, 7);
+  EXPECT_NE(boite.find(std::string(a1) + ", " + b2), std::string::npos) << boite;
+
   // The touch-panel tool is journalled, never run.
   APPEL_ETALONNAGE_();
   Pump(25);
