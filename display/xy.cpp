@@ -447,22 +447,3 @@ void AFF_BASEXY() {
     AFFICHE_DMM_XY();
     CHANGE_CAIRO(cCairo_0);
 }
-
-void CALCUL_TEXTE_XY(char* text, uint8_t channel, uint8_t width) {
-    const int w = std::min<int>(width, 120);
-    std::memset(text, ' ', static_cast<size_t>(w));
-    text[w] = '\0';
-    if (w < 2) return;
-    char bas[cLongTexteValeur + 8], haut[cLongTexteValeur + 8], nom[96];
-    MESSAGE_ENTREE_COMPRESSER(bas, static_cast<char>(channel), 0);
-    MESSAGE_ENTREE_COMPRESSER(haut, static_cast<char>(channel), 65536);
-    CALCUL_NOMVOIE_TOT(nom, channel);
-    const int lb = static_cast<int>(std::strlen(bas)), lh = static_cast<int>(std::strlen(haut));
-    std::memcpy(text, bas, static_cast<size_t>(std::min(lb, w)));
-    if (lh <= w) std::memcpy(text + w - lh, haut, static_cast<size_t>(lh));
-    int ln = static_cast<int>(std::strlen(nom));
-    if (lb + lh + ln >= w - 2) ln = std::max(0, w - 2 - lb - lh);
-    int debut = w / 2 - ln / 2;
-    debut = std::clamp(debut, std::min(lb + 1, w), std::max(0, w - lh - 1 - ln));
-    if (ln > 0 && debut >= 0 && debut + ln <= w) std::memcpy(text + debut, nom, static_cast<size_t>(ln));
-}

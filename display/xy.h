@@ -42,6 +42,6 @@ void AFF_BASEXY();
 void AFFICHE_DMM_XY();
 bool VALID_AFF_AIRE();
 void CALCUL_AIRE(uint8_t unused);
-void CALCUL_TEXTE_XY(char* text, uint8_t channel, uint8_t width);
+// CALCUL_TEXTE_XY: display/texte_xy.h.
 // OnOffXY from the screen set and OnOffPap.
 void CALCUL_ONOFF_XY();

@@ -35,7 +35,6 @@
 #include "ui/messages.h"
 #include "ui/zones.h"
 
-char Appel_Annot_Mem = 0;
 char AffEnveloppe = 0;
 
 // ---- Keyboard lock ----
