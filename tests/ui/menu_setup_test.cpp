@@ -3,6 +3,8 @@
 // file load's file-manager request and the Diri variant switch.
 #include <gtest/gtest.h>
 
+#include "paper/tracer_liens.h"
+
 #include <cstring>
 #include <string>
 
@@ -140,7 +142,7 @@ TEST_F(MenuSetupTest, DiriVariantIsSavedAndReapplied) {
     (v == 0 ? MOD_CONFIG_DIRI_Normal : v == 1 ? MOD_CONFIG_DIRI_Bis : MOD_CONFIG_DIRI_Simu)();
     EXPECT_EQ(Config.ChoixConfigDIRI, v);
     EXPECT_EQ(BaseDeTempsExterne, 0);
-    EXPECT_EQ(CallCount("INIT_SIMUL_DIRI"), 1);
+    EXPECT_EQ(ArretAffNumeroDiri, v == 2 ? 1 : 0);   // the Diri simulation restarted
   }
   ConfBase.AcquisTrans = cAcqTransAttenteDecl;
   MOD_CONFIG_DIRI_Simu();

@@ -411,9 +411,9 @@ TEST_F(PagePrincipaleTest, ModeChangesAreRefusedWhileBusy) {
   CANLIN = 1;
   ConfigCANLIN.CANLINSAVECSVPLAY = 1;
   blocagecanlin = 1;
-  ClearCalls();
+  FenetreGlobal = {};
   T_MODE_MEMOIRE();
-  EXPECT_EQ(CallCount("T_FENETRE_CANLIN_WARNINGCSVCANENCOUR"), 1);
+  EXPECT_GT(FenetreGlobal.L, 0);   // the bus warning window
   EXPECT_EQ(Config.ModeAcqui, 0);
   blocagecanlin = 0;
   T_MODE_MEMOIRE();

@@ -4,6 +4,8 @@
 // grey page of the channel selection and the place of a page title.
 #include <gtest/gtest.h>
 
+#include "acquisition/oscillo.h"
+
 #include "acquisition/loop_hooks.h"
 #include "customer/services.h"
 #include "dispatch_fixture.h"
@@ -98,11 +100,12 @@ TEST_F(PageResetTest, ResetIhmStopsTheSpectrumFreesTheFileTableAndClearsZones) {
   OnADejaLesFichiers = 1;
   ContexteIHM.TypeIHM = cIHMGraphique;
   ContexteIHM.ValiditeControleFenetre = cControleActive;
+  ContexteGraphique.ValiditeFFT = 1;
   const tRectangle r = {100, 100, 50, 50, 0, 0, 0};
   PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_FORME, 0xFF123456);
   PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_TEXTE, 0xFF654321);
   RESET_IHM();
-  EXPECT_EQ(CallCount("DEMARRAGE_FFT"), 1);
+  EXPECT_EQ(ContexteGraphique.ValiditeFFT, 0);   // the spectrum is stopped
   EXPECT_EQ(TabNomFichier, nullptr);
   EXPECT_EQ(OnADejaLesFichiers, 0);
   EXPECT_EQ(ContexteIHM.TypeIHM, cIHMRien);
@@ -119,9 +122,11 @@ TEST_F(PageResetTest, RazMemStopsTheScopeUnlessAFileSaveRuns) {
     TypeVisuGabarit = CopierFichier = Appel_Annot_Mem = 1;
     ModeAide = 2;
     TabMessage = &Tab_cArTracModFlp;
+    AppelOscilloscope = cOscilloMarche;
     ClearCalls();
     RAZ_MEM();
-    EXPECT_EQ(CallCount("ARRET_SCOPE"), sauvegarde ? 0 : 1);
+    EXPECT_EQ(AppelOscilloscope.load(), sauvegarde ? cOscilloMarche : cOscilloArret);
+    AppelOscilloscope = cOscilloArret;
     EXPECT_EQ(TypeVisuGabarit, 0);
     EXPECT_EQ(CopierFichier, 0);
     EXPECT_EQ(Appel_Annot_Mem, 0);

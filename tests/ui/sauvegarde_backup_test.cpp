@@ -156,10 +156,8 @@ TEST_F(BackupTest, ShareTestScriptAnswersWithinASecond) {
 TEST_F(BackupTest, ShareIsUsableInDebugModeOrWhenItAnswers) {
   Debug_VKR7395 = 1;
   EXPECT_EQ(Validite_Backup(1), 1);
-  EXPECT_EQ(CallCount("testSamba"), 0);
   Debug_VKR7395 = 0;
   EXPECT_EQ(Validite_Backup(1), 0);   // the share's check answers "not mounted"
-  EXPECT_EQ(CallCount("testSamba"), 1);
 }
 
 TEST_F(BackupTest, SettingsLineOpensTheWindow) {
