@@ -309,6 +309,7 @@ void CALCUL_GRAPHIQUE_FFT() {
 }
 
 void AFFICH_FFT() {
+    NoteCall("AFFICH_FFT");   // noted for the checks of the screen composition
     if (Config.Valid_Epa_1000 == 1 || ContexteGraphique.ValiditeFFT == 0) return;
     CALCUL_GRAPHIQUE_FFT();
     COPY_ZONE_CAIRO_TRANSPARENCE(FenetreFFTVisu, cCairo_ZONE_FFT, cCairo_ZONE_GRAPHIQUE,
