@@ -23,6 +23,7 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer_memoire.h"
+#include "platform/calllog.h"
 #include "storage/services.h"
 #include "ui/display_links.h"
 
@@ -132,6 +133,7 @@ void CALC_VAL_XY_MEM() {
 }
 
 void TRACE_XY() {
+    NoteCall("TRACE_XY");
     // The head is sending the page: nothing is drawn into it meanwhile.
     if (DemandeTracerMem.load(std::memory_order_acquire) != 0 && DemandeCalculMem == 0 &&
         TypeTracerEnCours.load(std::memory_order_acquire) == 2)

@@ -11,6 +11,7 @@
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
+#include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "settings/entree.h"
 #include "settings/services.h"
@@ -201,6 +202,8 @@ void APPEL_CHOIX_PINCE_EPA() {
         Config.C1.PinceSecondaire[i] = p.Secondaire;
         Config.C1.UnitePinceSecondaire[i] = p.UniteSecondaire;
     }
+    // The network window stores its working copy: take the chosen sensor into it first.
+    LIRE_VALEUR_REP_IHM();
     MOD_TENSION_NOM();
     CONF_EPA();
 }

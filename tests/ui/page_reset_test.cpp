@@ -122,10 +122,10 @@ TEST_F(PageResetTest, RazMemStopsTheScopeUnlessAFileSaveRuns) {
     TypeVisuGabarit = CopierFichier = Appel_Annot_Mem = 1;
     ModeAide = 2;
     TabMessage = &Tab_cArTracModFlp;
-    AppelOscilloscope = cOscilloMarche;
+    AppelOscilloscope = cOscilloAttenteTrigger;
     ClearCalls();
     RAZ_MEM();
-    EXPECT_EQ(AppelOscilloscope.load(), sauvegarde ? cOscilloMarche : cOscilloArret);
+    EXPECT_EQ(AppelOscilloscope.load(), sauvegarde ? cOscilloAttenteTrigger : cOscilloArret);
     AppelOscilloscope = cOscilloArret;
     EXPECT_EQ(TypeVisuGabarit, 0);
     EXPECT_EQ(CopierFichier, 0);
