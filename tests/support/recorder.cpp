@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Programme() {
+std::string Programme(const std::string& underBuild) {
   const char* b = getenv("VKR_BUILD_DIR");
-  return std::string(b && *b ? b : ".") + "/vkr7395";
+  return std::string(b && *b ? b : ".") + "/" + (underBuild.empty() ? "vkr7395" : underBuild);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ bool RecorderProcess::Start(const std::string& display, const std::string& rootH
                             const std::string& letters, const std::vector<std::string>& extraEnv) {
   root_ = rootHost;
   xh::ProcSpec spec;
-  spec.argv = {Programme(), letters};
+  spec.argv = {Programme(program_), letters};
   spec.env = {"DISPLAY=" + display, "VKR_ROOT=" + rootHost, "VKR_STATUS_FILE=/var/log/vkr-status"};
   for (const auto& e : extraEnv) spec.env.push_back(e);
   spec.stderr_path = rootHost + ".stderr";

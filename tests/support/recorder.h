@@ -23,6 +23,9 @@ class RecorderProcess {
   // goes to <rootHost>.stderr.
   bool Start(const std::string& display, const std::string& rootHost,
              const std::string& letters = "DW", const std::vector<std::string>& extraEnv = {});
+  // Another build of the program for the next starts: a path under the build folder
+  // ("tests/customer/vkr7395_disque_plein"); "" goes back to <build>/vkr7395.
+  void SetProgram(const std::string& underBuild) { program_ = underBuild; }
   // True once the program has ended (reaped); waits up to timeout_ms.
   bool Wait(int timeout_ms);
   void Stop();
@@ -40,6 +43,7 @@ class RecorderProcess {
  private:
   xh::Proc proc_;
   std::string root_;
+  std::string program_;
 };
 
 // Polls the status file every 50 ms for fin_demarrage=1; false on time-out or when the program
