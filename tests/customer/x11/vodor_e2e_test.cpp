@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "customer/x11/vidage_papier.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
@@ -20,28 +21,6 @@
 namespace {
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// The head's dump: time left to right, row 2047 - dot.
-struct Vidage {
-  size_t largeur = 0, hauteur = 0;
-  std::vector<uint8_t> octets;
-  bool Point(size_t x, int dot) const {
-    const size_t y = hauteur - 1 - static_cast<size_t>(dot);
-    return (octets[y * ((largeur + 7) / 8) + x / 8] & (0x80u >> (x % 8))) != 0;
-  }
-};
-
-bool Lire(const std::string& chemin, Vidage* v) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::string magique;
-  Vidage lu;
-  if (!(f >> magique >> lu.largeur >> lu.hauteur) || magique != "P4") return false;
-  f.get();
-  lu.octets.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  if (lu.octets.size() != (lu.largeur + 7) / 8 * lu.hauteur) return false;
-  *v = std::move(lu);
-  return true;
-}
 
 class VodorEnDirect : public RecorderScreenTest {
  protected:
