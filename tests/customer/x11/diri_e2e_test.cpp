@@ -3,11 +3,8 @@
 // reach the stored set-up and state images; out-of-range arguments change nothing.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <string>
 
 #include "core/type_7381_1.h"
@@ -87,81 +84,26 @@ TEST_F(DiriEnDirect, RemoteCommandsReachTheSetUpAndTheState) {
 }
 
 // The header text of TEXT on the simulated device's paper: its glyph columns in the 32 dots
-// from the given byte, one character every 32 dot lines, nothing around it.
-class DiriPapier : public RecorderScreenTest {
+// from the given byte, one character every 32 dot lines.
+class DiriPapier : public PapierSimuleTest {
  protected:
   std::string RootTag() const override { return "vkr-diri-papier"; }
-  void SetUp() override {
-    RecorderScreenTest::SetUp();
-    ASSERT_TRUE(GiveRestartMarks(root_));
-    ASSERT_TRUE(GiveSerialNumber(root_));
-    ASSERT_TRUE(GiveOwnPort(root_, "REZU\n"));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/diri"}));
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(c_.Connect(PortOfRoot(root_), 20000));
-    c_.Ask("*ESR?");
-  }
-  // Dot lines of [de, a) with dots in [bas, haut] and none in the 20 dots on either side (the
-  // text's columns; the traces and the full-height run marks print on both sides).
-  static std::vector<size_t> LignesDeTexte(const Vidage& v, size_t de, size_t a, int bas, int haut) {
-    std::vector<size_t> lignes;
-    for (size_t x = de; x < a; ++x) {
-      bool dedans = false, autour = false;
-      for (int dot = bas - 20; dot <= haut + 20; ++dot) {
-        if (!v.Point(x, dot)) continue;
-        (dot < bas || dot > haut ? autour : dedans) = true;
-      }
-      if (dedans && !autour) lignes.push_back(x);
-    }
-    return lignes;
-  }
-  ClientTcp c_;
+  std::string Options() const override { return "REZU\n"; }
 };
 
 TEST_F(DiriPapier, HeaderTextPrintsOneCharacterEvery32Lines) {
   ASSERT_TRUE(c_.Send("BANC BIS"));
   ASSERT_TRUE(c_.Send("GRATicule WOUT,FIne"));
   ASSERT_TRUE(c_.Send("CHART:BOUndary WOUT"));
-  ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0);
-  Vidage v;
-  // A run without the text, then runs with it until one printed it whole (a loaded machine
-  // prints fewer lines a second).
-  size_t de = 0;
-  bool entier = false;
-  std::vector<size_t> lignes;
-  for (int essai = 0; essai < 8 && !entier; ++essai) {
-    ASSERT_TRUE(c_.Send("RECord ON"));
-    ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 1, 20000)) << "the paper did not start";
-    if (essai > 0) {
-      ASSERT_TRUE(c_.Send("TEXT 240,'NORD'"));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000 << (essai / 2)));
-    const size_t avant = v.largeur;
-    ASSERT_TRUE(c_.Send("RECord OFF"));
-    ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 20000)) << "the paper did not stop";
-    WaitUntil([&] { return Lire(root_ + "/var/log/diri.pbm", &v) && v.largeur > avant; }, 10000);
-    if (essai == 0) {
-      de = v.largeur;
-      continue;
-    }
-    // Byte 240: dots 1920 to 1951, above the traces.
-    lignes = LignesDeTexte(v, avant, v.largeur, 1920, 1951);
-    entier = !lignes.empty() && lignes.back() + 16 < v.largeur;
-  }
-  ASSERT_GT(de, 0u);
-  ASSERT_TRUE(entier) << "the text never printed whole";
-  // Four characters of 16 glyph columns, two dot lines each: within 4 x 32 lines.
-  EXPECT_LE(lignes.back() - lignes.front(), 4u * 32u);
-  EXPECT_GE(lignes.back() - lignes.front(), 3u * 32u);
-  // Each character's 32 lines hold some of its dots.
-  for (size_t k = 0; k < 4; ++k) {
-    const size_t debut = lignes.front() + 32 * k;
-    EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(), [&](size_t x) { return x >= debut && x < debut + 28; }))
-        << "character " << k;
-  }
-  // Nothing of the text before it was sent, and enough glyph columns for four letters.
-  EXPECT_TRUE(LignesDeTexte(v, 0, de, 1920, 1951).empty());
-  EXPECT_GE(lignes.size(), 4u * 8u);
+  ASSERT_EQ(Esr(), 0);
+  ASSERT_NO_FATAL_FAILURE(Imprimer(0, 20));
+  const size_t de = v_.largeur;
+  // Byte 240: dots 1920 to 1951, above the traces.
+  const std::vector<size_t> lignes =
+      ImprimerTexte([&] { EXPECT_TRUE(c_.Send("TEXT 240,'NORD'")); }, 1920, 1951);
+  ASSERT_FALSE(lignes.empty()) << "the text never printed whole";
+  VerifierCaracteres(lignes, 4);
+  EXPECT_TRUE(LignesDeTexte(v_, 0, de, 1920, 1951).empty()) << "text before the command";
 }
 
 }  // namespace

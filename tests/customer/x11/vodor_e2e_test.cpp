@@ -3,54 +3,17 @@
 // and paper track give, as the print head's dump shows.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "customer/x11/vidage_papier.h"
-#include "support/client_tcp.h"
-#include "support/recorder.h"
-#include "support/temproot.h"
 
 namespace {
 
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-class VodorEnDirect : public RecorderScreenTest {
+class VodorEnDirect : public PapierSimuleTest {
  protected:
   std::string RootTag() const override { return "vkr-vodor"; }
-  void SetUp() override {
-    RecorderScreenTest::SetUp();
-    ASSERT_TRUE(GiveRestartMarks(root_));
-    ASSERT_TRUE(GiveSerialNumber(root_));
-    ASSERT_TRUE(GiveOwnPort(root_, "VODOR\n"));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/vodor"}));
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(c_.Connect(PortOfRoot(root_), 20000));
-    c_.Ask("*ESR?");   // clears the power-on bit
-  }
-  int Esr() { return std::atoi(c_.Ask("*ESR?").c_str()); }
-  // Runs the paper until the dump holds at least `lignes` more lines than `depuis` (the head
-  // model writes it each time the paper stops); the dump read last is left in v_.
-  void Imprimer(size_t depuis, size_t lignes) {
-    for (int essai = 0; essai < 20; ++essai) {
-      ASSERT_TRUE(c_.Send("RECord ON"));
-      ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 1, 20000)) << "the paper did not start";
-      Dormir(500);
-      const size_t avant = v_.largeur;
-      ASSERT_TRUE(c_.Send("RECord OFF"));
-      ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 20000)) << "the paper did not stop";
-      WaitUntil([&] { return Lire(root_ + "/var/log/vodor.pbm", &v_) && v_.largeur > avant; }, 10000);
-      if (v_.largeur >= depuis + lignes) return;
-    }
-    FAIL() << "the paper printed " << v_.largeur - depuis << " lines";
-  }
+  std::string Options() const override { return "VODOR\n"; }
   // Dots set on every line of [de, a) and not on every line of [0, avant).
   std::set<int> Marques(size_t de, size_t a, size_t avant) const {
     std::set<int> s;
@@ -62,8 +25,6 @@ class VodorEnDirect : public RecorderScreenTest {
     }
     return s;
   }
-  ClientTcp c_;
-  Vidage v_;
 };
 
 TEST_F(VodorEnDirect, GridLineMarksEveryLinePrintedAfterIt) {
