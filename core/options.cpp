@@ -12,6 +12,7 @@
 #include "buses/services.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
+#include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "core/version.h"
@@ -99,10 +100,12 @@ bool Prologix_(const char* ou) {
     return true;
 }
 
+// The first reading comes before the device is open: the mode then starts with the background
+// loop (its registers and packets written earlier would be lost).
 bool CanLin(const char* ou) {
     const char ancien = CANLIN;
     CANLIN = ou != nullptr ? 1 : 0;
-    if (CANLIN != ancien) CANLIN_INIT();
+    if (CANLIN != ancien && TacheDeFondDemarree.load() != 0) CANLIN_INIT();
     return false;
 }
 

@@ -199,6 +199,8 @@ void OUVERTURE_TACHE_LENTE() {
     Lancer(THREAD_ZUDAZI, 0);
 }
 
+std::atomic<char> TacheDeFondDemarree{0};
+
 void OUVERTURE_TACHE_IHM() { Lancer(THREAD_IHM, 0); }
 
 void BOUCLE_TACHE_DE_FOND() {
@@ -209,6 +211,7 @@ void BOUCLE_TACHE_DE_FOND() {
     OUVERTURE_TACHE_IHM();
     TACHE_DORIRE();
     INIT_LEC_TEMPS_REEL();
+    TacheDeFondDemarree.store(1);
     CANLIN_INIT();
     LECTURECONFMAIL();
     if (Mal_IT200 != nullptr) Mal_IT200->DemarrageIT.store(1, std::memory_order_release);

@@ -46,6 +46,9 @@ void OUVERTURE_TACHE_LENTE();
 void OUVERTURE_TACHE_IHM();
 // Board presence into the sample block, every thread, the stream; then BOUCLE until the end.
 void BOUCLE_TACHE_DE_FOND();
+// Set by BOUCLE_TACHE_DE_FOND once the device and the threads run, before its CAN/LIN start: the
+// option reading of step 9 of the start-up comes earlier and leaves that start to it.
+extern std::atomic<char> TacheDeFondDemarree;
 // Next main-loop pass runs the housekeeping jobs at once.
 void RELANCE_AUXIL();
 

@@ -9,6 +9,7 @@
 #include "buses/canlin.h"
 #include "buses/services.h"
 #include "core/option_vars.h"
+#include "core/threads.h"
 #include "core/options.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"
@@ -177,7 +178,14 @@ TEST_F(OptionsTest, ModelNameRules) {
 }
 
 TEST_F(OptionsTest, BusOptionRestartsTheBusInterfaceOnlyWhenItChanges) {
+    // Before the background loop runs (the start-up's own reading) the mode waits for it.
+    TacheDeFondDemarree = 0;
     Fichiers(kName, "CANLIN\n");
+    LECTURE_OPTION();
+    EXPECT_EQ(CANLIN, 1);
+    EXPECT_EQ(CANINIT.load(), 0);
+    CANLIN = 0;
+    TacheDeFondDemarree = 1;
     LECTURE_OPTION();
     EXPECT_EQ(CANLIN, 1);
     EXPECT_EQ(CANINIT.load(), 1);
@@ -189,6 +197,7 @@ TEST_F(OptionsTest, BusOptionRestartsTheBusInterfaceOnlyWhenItChanges) {
     EXPECT_EQ(CANLIN, 0);
     EXPECT_EQ(CANINIT.load(), 0);
     EXPECT_EQ(numtrame, 0);
+    TacheDeFondDemarree = 0;
 }
 
 TEST_F(OptionsTest, DebugModeIsListedAlsoWhenSetByTheCommandLine) {

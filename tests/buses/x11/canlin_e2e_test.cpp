@@ -1,0 +1,101 @@
+// The CAN/LIN mode in the running recorder on the simulated device (option "CANLIN"): the
+// packets of the start in their order in the device's packet log and the stored record after
+// the start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "buses/confcanlin.h"
+#include "buses/services.h"
+#include "support/client_tcp.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CanLinEnDirect : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-canlin"; }
+  void SetUp() override {
+    RecorderScreenTest::SetUp();
+    ASSERT_TRUE(GiveRestartMarks(root_));
+    ASSERT_TRUE(GiveSerialNumber(root_));
+    ASSERT_TRUE(GiveOwnPort(root_, "CANLIN\n"));
+    // Bus 1 on; decoded channel 0: identifier 1A0 on CAN 1, 16 bits from bit 0.
+    std::memset(&ConfigCANLIN, 0, sizeof ConfigCANLIN);
+    coherCANLIN();
+    ConfigCANLIN.ValiditeVoie1Can = 1;
+    ConfigCANLIN.VisuVoieCan.CANVoie1_2[0] = canvoie1;
+    ConfigCANLIN.VisuVoieCan.ID_Can[0] = 0x1A0;
+    ConfigCANLIN.VisuVoieCan.Datalength[0] = 16;
+    ConfigCANLIN.VisuVoieCan.StartBit[0] = 0;
+  }
+  std::vector<std::string> Journal() const {
+    std::vector<std::string> l;
+    std::istringstream in(ReadHostFile(root_ + "/var/log/canlin.log"));
+    for (std::string s; std::getline(in, s);) l.push_back(s);
+    return l;
+  }
+};
+
+TEST_F(CanLinEnDirect, StartPacketsInOrderAndTheRecordSaved) {
+  // A first run leaves a set-up (a start without one resets every setting, the buses' too); the
+  // buses' record is written after it.
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  prog_.Stop();
+  ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin",
+                            std::string(reinterpret_cast<const char*>(&ConfigCANLIN), sizeof ConfigCANLIN)));
+  std::remove((root_ + "/var/log/vkr-status").c_str());
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  // The mode's start ends with the record saved: 18 decoded channels, the CAN/LIN design.
+  const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::string f = ReadHostFile(chemin);
+    return f.size() == sizeof(tConfig_7395_CANLIN) && f[offsetof(tConfig_7395_CANLIN, NVoieVisu)] == 18;
+  }, 30000));
+  const std::string f = ReadHostFile(chemin);
+  EXPECT_EQ(f[offsetof(tConfig_7395_CANLIN, fpgacharge)], 1);
+  EXPECT_EQ(f[offsetof(tConfig_7395_CANLIN, ValiditeVoie1Can)], 1);
+
+  // Packets by their tag word; the start of the frame area between them. The trigger
+  // computation sends threshold packets at any time: only the others are in a fixed order.
+  std::vector<std::string> avant, apres;
+  int departs = 0;
+  for (const std::string& l : Journal()) {
+    if (l == "addr_dep_sent 66898864") {
+      ++departs;
+      continue;
+    }
+    if (l.rfind("packet ", 0) != 0) continue;
+    const std::string tag = l.substr(7, 8);
+    (departs == 0 ? avant : apres).push_back(tag);
+  }
+  ASSERT_EQ(departs, 1);
+  auto sansSeuils = [](const std::vector<std::string>& v) {
+    std::vector<std::string> r;
+    for (const auto& t : v)
+      if (t != "44444444") r.push_back(t);
+    return r;
+  };
+  // Start step 1 (the main FPGA's CAN/LIN variant): the whole set-up ends the packets before.
+  const std::vector<std::string> a = sansSeuils(avant);
+  ASSERT_GE(a.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(a.end() - 3, a.end()),
+            (std::vector<std::string>{"11111111", "22222222", "33333333"}));
+  // Step 7: configuration, CAN 1 and CAN 2 output frames, then the thresholds.
+  ASSERT_GE(apres.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(apres.begin(), apres.begin() + 4),
+            (std::vector<std::string>{"11111111", "22222222", "33333333", "44444444"}));
+}
+
+}  // namespace
