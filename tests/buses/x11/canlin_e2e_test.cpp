@@ -1,6 +1,6 @@
 // The CAN/LIN mode in the running recorder on the simulated device (option "CANLIN"): the
-// packets of the start in their order in the device's packet log and the stored record after
-// the start.
+// packets of the start in their order in the device's packet log, the stored record after the
+// start, and a decoded channel's code in a recording made over the remote.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "buses/confcanlin.h"
+#include "acquisition/acquisition_vars.h"
 #include "buses/services.h"
+#include "platform/root.h"
+#include "storage/fichiers.h"
+#include "storage/lecture_rec.h"
+#include "storage/services.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
@@ -38,6 +43,20 @@ class CanLinEnDirect : public RecorderScreenTest {
     ConfigCANLIN.VisuVoieCan.Datalength[0] = 16;
     ConfigCANLIN.VisuVoieCan.StartBit[0] = 0;
   }
+  // A first run leaves a set-up (a start without one resets every setting, the buses' too); the
+  // buses' record is written after it, then the recorder starts again.
+  void Demarrer(const std::vector<std::string>& env) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    prog_.Stop();
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin",
+                              std::string(reinterpret_cast<const char*>(&ConfigCANLIN), sizeof ConfigCANLIN)));
+    std::remove((root_ + "/var/log/vkr-status").c_str());
+    std::vector<std::string> e = env;
+    e.push_back("VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log");
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", e));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  }
   std::vector<std::string> Journal() const {
     std::vector<std::string> l;
     std::istringstream in(ReadHostFile(root_ + "/var/log/canlin.log"));
@@ -47,16 +66,7 @@ class CanLinEnDirect : public RecorderScreenTest {
 };
 
 TEST_F(CanLinEnDirect, StartPacketsInOrderAndTheRecordSaved) {
-  // A first run leaves a set-up (a start without one resets every setting, the buses' too); the
-  // buses' record is written after it.
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  prog_.Stop();
-  ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin",
-                            std::string(reinterpret_cast<const char*>(&ConfigCANLIN), sizeof ConfigCANLIN)));
-  std::remove((root_ + "/var/log/vkr-status").c_str());
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(Demarrer({"VKR_FPGA=sim"}));
   // The mode's start ends with the record saved: 18 decoded channels, the CAN/LIN design.
   const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
   ASSERT_TRUE(WaitUntil([&] {
@@ -96,6 +106,48 @@ TEST_F(CanLinEnDirect, StartPacketsInOrderAndTheRecordSaved) {
   ASSERT_GE(apres.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(apres.begin(), apres.begin() + 4),
             (std::vector<std::string>{"11111111", "22222222", "33333333", "44444444"}));
+}
+
+TEST_F(CanLinEnDirect, DecodedChannelCodeReachesAFileRecording) {
+  // The simulated device of the bus option has two six-channel boards: the CAN/LIN board's 18
+  // decoded channels are channels 12 to 29.
+  fs::create_directories(root_ + "/platform/canlin");
+  // The frame every 100 ms of device time for ten minutes: 16 bits from bit 0 give 0x1234.
+  std::ostringstream trames;
+  for (int k = 1; k <= 6000; ++k) trames << "(" << k / 10 << "." << k % 10 << "00000) can1 1A0#3412\n";
+  ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", trames.str()));
+  ASSERT_NO_FATAL_FAILURE(Demarrer({"VKR_FPGA=sim"}));
+
+  ClientTcp c;
+  ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+  c.Ask("*ESR?");
+  ASSERT_TRUE(c.Send("VALID ALL,OFF;VALID 13,ON;VALID LOG,OFF"));
+  ASSERT_TRUE(c.Send("MODe FILE"));
+  ASSERT_EQ(std::atoi(c.Ask("*ESR?").c_str()), 0);
+  ASSERT_TRUE(c.Send("RECord ON"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no recording";
+  // Some rows, then the stop.
+  std::string rec;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& e : fs::recursive_directory_iterator(root_ + "/var/ftp/HD"))
+      if (e.path().extension() == ".rec" && e.file_size() > 100000) rec = e.path().string();
+    return !rec.empty();
+  }, 30000)) << "no recording file";
+  ASSERT_TRUE(c.Send("RECord OFF"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 20000)) << "not stopped";
+  prog_.Stop();
+
+  // Read back with the recorder's reader.
+  SetRootDir(root_);
+  std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", rec.substr(root_.size()).c_str());
+  OUVRIR_FICHIER_REC(1);
+  ASSERT_EQ(StatusFloppy, 0) << rec;
+  ASSERT_EQ(Nb_Voie_Enreg, 1);
+  const int64_t lignes = LongFichierSansEntete / 2;
+  ASSERT_GT(lignes, 100);
+  // The last rows were taken after the bus had carried the frame for a while.
+  EXPECT_EQ(RECUP_VAL_FIC(lignes - 1), 0x1234);
+  EXPECT_EQ(RECUP_VAL_FIC(lignes - 50), 0x1234);
 }
 
 }  // namespace
