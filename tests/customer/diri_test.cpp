@@ -432,6 +432,11 @@ TEST_F(DiriTest, LongestTextsAndEndPositionsStayInTheLine) {
     }
     EXPECT_EQ(lignes, 98 * 32);
   }
+  // 120 characters, the argument's own limit, are past the parser's: refused, nothing changes.
+  Executer("TEXT 5,'" + std::string(120, 'X') + "'\n");
+  EXPECT_EQ(Erreur_Itf, 7);
+  EXPECT_EQ(std::string(MessMarqueur_Diri), long98);
+  Erreur_Itf = 0;
   Executer("TEXT 10,''\n");
   EXPECT_EQ(Marqueur_Diri_3.load(), 0);   // an empty text prints nothing
   // Annotation positions beyond the line (230 - a negative band minimum) are kept in.
