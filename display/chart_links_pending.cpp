@@ -14,8 +14,6 @@ PENDING char AfficherAcquisLente = 0;
 PENDING char GabaritATester = 0;
 PENDING void AVANCE_GABARIT() {}
 
-PENDING char AutoSet = 0;
-PENDING void LANCE_AUTO_TRIGGER() { NoteCall("LANCE_AUTO_TRIGGER"); }
 
 
 PENDING void FORM_CURSEUR() { NoteCall("FORM_CURSEUR"); }
