@@ -5,7 +5,6 @@
 
 #include "platform/calllog.h"
 
-void AJOUT_FICHIER_LOG(const char*) { NoteCall("AJOUT_FICHIER_LOG"); }
 void ENVXIL_TRIGGER(char, char, uint16_t) { NoteCall("ENVXIL_TRIGGER"); }
 
 bool SIGNAL_BUS_SIGNE(char, int* bits) {

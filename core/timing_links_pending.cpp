@@ -1,5 +1,5 @@
-// Pending bodies of the timing-diagnostic entries and the clock state (core/timing_links.h):
-// each notes its call. Weak, so the diagnostics and time-card code replace them.
+// Pending body of the clock state (core/timing_links.h),
+// weak, so the time-card code replaces it.
 #include "core/timing_links.h"
 #include "platform/calllog.h"
 
@@ -7,5 +7,3 @@
 
 PENDING char HeureOK = 0;
 
-PENDING void RESET_TIMER() { NoteCall("RESET_TIMER"); }
-PENDING void AFF_TIMER() { NoteCall("AFF_TIMER"); }

@@ -163,23 +163,50 @@ double ValeurSource(const SourceScene& s, double t) {
     return v;
 }
 
-// The scene file named by VKR_SIM_SCENE (a path under the root), or nullptr: the default scene.
-std::unique_ptr<SimFpga> SceneDuFichier(int periodUs) {
+// "battery=<code>" lines of a scene: the battery converter's code.
+void AppliquerLignesDevice(const std::string& texte, SimFpga* d) {
+    std::istringstream lignes(texte);
+    std::string ligne;
+    while (std::getline(lignes, ligne)) {
+        if (ligne.compare(0, 8, "battery=") == 0)
+            d->SetBatteryCode(static_cast<uint16_t>(strtoul(ligne.c_str() + 8, nullptr, 0)));
+    }
+}
+
+// Whether a scene fits boards of its own ("slot" lines); without any it only adds device lines
+// to the default scene.
+bool SceneAvecCartes(const std::string& texte) {
+    std::istringstream lignes(texte);
+    std::string mot;
+    while (lignes >> mot)
+        if (mot == "slot") return true;
+    return false;
+}
+
+// Text of the scene file: the one VKR_SIM_SCENE names (a path under the root), else
+// "platform/sim/scene" under the root when present; "" for none.
+std::string TexteScene() {
     const char* nom = getenv("VKR_SIM_SCENE");
-    if (nom == nullptr || nom[0] == '\0') return nullptr;
+    if (nom == nullptr || nom[0] == '\0') return LireTexte(RootDir() + "/platform/sim/scene");
     FILE* f = fopen(HostPath(nom).c_str(), "r");
     if (f == nullptr) {
         fprintf(stderr, "scene %s: cannot be read, default scene used\n", nom);
-        return nullptr;
+        return "";
     }
     std::string texte;
     char tampon[4096];
     size_t n;
     while ((n = fread(tampon, 1, sizeof tampon, f)) > 0) texte.append(tampon, n);
     fclose(f);
+    return texte;
+}
+
+// The scene of the scene file, or nullptr: the default scene.
+std::unique_ptr<SimFpga> SceneDuFichier(const std::string& texte, int periodUs) {
+    if (!SceneAvecCartes(texte)) return nullptr;
     std::string erreur;
     std::unique_ptr<SimFpga> d = BuildSimScene(texte, periodUs, &erreur);
-    if (!d) fprintf(stderr, "scene %s: %s; default scene used\n", nom, erreur.c_str());
+    if (!d) fprintf(stderr, "scene: %s; default scene used\n", erreur.c_str());
     return d;
 }
 
@@ -202,7 +229,12 @@ std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, st
         std::istringstream mots(ligne);
         std::string mot;
         if (!(mots >> mot)) continue;
-        if (mot == "slot") {
+        if (mot.compare(0, 8, "battery=") == 0) {
+            char* fin = nullptr;
+            const unsigned long code = strtoul(mot.c_str() + 8, &fin, 0);
+            if (fin == mot.c_str() + 8 || *fin != '\0' || code > 1023) return refus("expected \"battery=<0..1023>\"");
+            d->SetBatteryCode(static_cast<uint16_t>(code));
+        } else if (mot == "slot") {
             int slot = -1, kind = -1;
             std::string k;
             if (!(mots >> slot >> k >> kind) || k != "kind" || slot < 0 || slot > 5 || kind < kSimFast || kind > kSim1000V)
@@ -288,8 +320,14 @@ void PrepareSimFpga(int periodUs, bool vehicleBus) {
     WriteCannedLspci();
     InstallBitstreams();
     if (g_installed != nullptr) return;   // a test's device: the test runs its reader
-    g_scene = SceneDuFichier(periodUs);
-    if (!g_scene) g_scene = DefaultScene(periodUs, vehicleBus);
+    const std::string scene = TexteScene();
+    g_scene = SceneDuFichier(scene, periodUs);
+    if (!g_scene) {
+        g_scene = DefaultScene(periodUs, vehicleBus);
+        AppliquerLignesDevice(scene, g_scene.get());
+    }
+    MakeFolders(RootDir() + "/platform/sim");
+    g_scene->SetFlashFile(RootDir() + "/platform/sim/spiflash.bin");
     g_installed = g_scene.get();
     StartSimDmaReader(g_installed, SimDmaMode::Normal);
 }

@@ -21,8 +21,11 @@ void InstallSimDevice(SimFpga* device);
 SimFpga* InstalledSimDevice();
 // Sim mode, before discovery: canned answers for the two lspci calls (when the root has none),
 // dummy bitstreams when the root holds none of them, and, unless a test installed its own
-// device, the default scene (base period periodUs, following the program's clock) with the
-// DMA reader stand-in. Nothing outside sim mode.
+// device, the scene of the scene file (VKR_SIM_SCENE, else "platform/sim/scene" under the root)
+// or the default scene (base period periodUs, following the program's clock) with the DMA
+// reader stand-in, its configuration flash kept in "platform/sim/spiflash.bin" under the root.
+// A scene file without "slot" lines only adds its device lines to the default scene.
+// Nothing outside sim mode.
 // vehicleBus: the option "CANLIN"; the default scene then fits only the two fast boards.
 void PrepareSimFpga(int periodUs, bool vehicleBus = false);
 // Drops the default scene and its reader (tests).
@@ -31,6 +34,7 @@ void ReleaseSimScene();
 // A scene described by text, one item a line ('#' starts a comment):
 //   slot <s> kind <k>       a board of kind k (SimBoardKind) in slot s, EEPROM slightly off nominal
 //   ch <n> sine <V rms> <Hz> <phase deg> [h <order> <% of fundamental> <phase deg>]... [drift <Hz/s>] [dc <V>]
+//   battery=<code>          the battery converter's 10-bit code (0: no converter)
 // (a drift makes the frequency f + drift x t). Physical sources; channels not named see 0 V.
 // nullptr and a message in *error for a line it cannot take.
 std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, std::string* error);

@@ -141,6 +141,7 @@ void RegisterWrite(SimFpgaState& s, uint32_t offset, int index, uint32_t value) 
     SimCanLinWrite(s, index, value);
     SimTeteRegisterWrite(index, value);
     SimAcqRegisterWrite(s, index, value);
+    SimSpiWrite(s, index, value);
     switch (index) {
     case REG_W_EcrI2C:
         SimI2cWrite(s, value);
@@ -188,6 +189,7 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
         return static_cast<uint32_t>((s.irigBaseMs + s.nowUs / 1000) & 0xFFFF);
     default: {
         uint32_t v = 0;
+        if (SimSpiRead(s, index, &v)) return v;
         if (SimCanLinRead(s, index, &v)) return v;
         if (SimAcqRegisterRead(s, index, &v)) return v;
         if (index < REG_R_COUNT) return s.readRegs[static_cast<size_t>(index)];
@@ -244,7 +246,7 @@ SimFpga::SimFpga() : st_(new SimFpgaState) {
     st_->windows[1].index = 0x3000;
 }
 
-SimFpga::~SimFpga() = default;
+SimFpga::~SimFpga() { SimFlashClose(*st_); }
 
 uint32_t SimFpga::Read32(uint32_t offset) {
     std::lock_guard<std::mutex> lock(mu_);

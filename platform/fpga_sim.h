@@ -209,6 +209,20 @@ class SimFpga : public RegisterBus {
     // Appends packets, ADDR_DEP_SENT writes and transmitted frames to this file ("" = none).
     void CanLinSetLogPath(const std::string& path);
 
+    // ---- Battery converter and configuration flash (fpga_sim_spi.cpp) ----
+    void SetBatteryCode(uint16_t code);          // 10-bit code the converter presents (0: none)
+    std::vector<uint8_t> Flash() const;          // the 2 MB flash
+    void SetFlash(const std::vector<uint8_t>& image);   // padded with 0xFF
+    // Status reads that still show busy after an erase or program (default 3; -1: stays busy).
+    void SetFlashBusyReads(int reads);
+    // Programming the byte at address stores that bit inverted (address -1: none).
+    void SetFlashWrongBit(int64_t address, int bit);
+    std::vector<uint8_t> FlashCommands() const;  // opcodes taken, in order
+    void ClearFlashCommands();
+    // Loads the flash from the file when it holds an image and writes each completed erase or
+    // program back to it; false when the file cannot be opened.
+    bool SetFlashFile(const std::string& path);
+
     // ---- Logs ----
     std::vector<std::string> ProtocolErrors() const;
     void ClearProtocolErrors();

@@ -13,6 +13,7 @@
 #include "platform/fpga_sim_acq_internal.h"
 #include "platform/fpga_sim_canlin.h"
 #include "platform/fpga_sim_mesures.h"
+#include "platform/fpga_sim_spi.h"
 
 constexpr int kSimSlots = 6;
 constexpr int kSimEepromBytes = 4096;
@@ -148,6 +149,8 @@ struct SimFpgaState {
     SimMeasureState measure;   // counters, cold junctions, probes (fpga_sim_mesures.cpp)
     SimAcqModel acq;           // acquisition engine (fpga_sim_acq.cpp)
     SimCanLinState canlin;     // CAN/LIN FPGA (fpga_sim_canlin.cpp)
+    SimBatterie batterie;      // battery converter (fpga_sim_spi.cpp)
+    SimSpiFlash flash;         // configuration flash (fpga_sim_spi.cpp)
     int periodUs = 200;
     int64_t nowUs = 0;
     int64_t irigBaseMs = 0;    // register 13 = (irigBaseMs + nowUs / 1000) mod 65536
@@ -166,6 +169,13 @@ void SimError(SimFpgaState& s, const std::string& what);
 void SimLogWrite(SimFpgaState& s, uint32_t offset, uint32_t value);
 uint32_t SimDdrRead(const SimFpgaState& s, uint32_t address);
 void SimDdrWrite(SimFpgaState& s, uint32_t address, uint32_t value);
+
+// ---- fpga_sim_spi.cpp ----
+// A write of register 5 (flash lines) or 14 (battery converter lines).
+void SimSpiWrite(SimFpgaState& s, int index, uint32_t value);
+// Read registers 3 (SO at bit 1) and 11 (battery data at bit 1); false for any other.
+bool SimSpiRead(SimFpgaState& s, int index, uint32_t* value);
+void SimFlashClose(SimFpgaState& s);
 
 // ---- fpga_sim_i2c.cpp ----
 // EcrI2C written: both buses follow their lines.

@@ -19,7 +19,6 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN char MessMath[6][20] = {};
 // The speed is recorded in the set-up in paper mode, as the paper page would.

@@ -368,9 +368,12 @@ void Draw(cairo_t* cr, const Icon& ic, int w, int h) {
       cairo_stroke(cr);
       cairo_rectangle(cr, 39 * s, 20 * s, 4 * s, 8 * s);
       cairo_fill(cr);
-      Rgb(cr, c);
-      cairo_rectangle(cr, 8 * s, 17 * s, 28 * s, 14 * s);
-      cairo_fill(cr);
+      // On battery the body stays clear: the status line draws the fill level under it.
+      if (ic.shape == kBatteryChargeH || ic.shape == kBatteryChargeV) {
+        Rgb(cr, c);
+        cairo_rectangle(cr, 8 * s, 17 * s, 28 * s, 14 * s);
+        cairo_fill(cr);
+      }
       if (ic.shape == kBatteryChargeH || ic.shape == kBatteryChargeV) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_move_to(cr, 24 * s, 15 * s); cairo_line_to(cr, 17 * s, 25 * s);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/timing.h"
 #include "core/timing_links.h"
 #include "dispatch_fixture.h"
 #include "paper/tete.h"
@@ -292,8 +293,12 @@ TEST_F(DispatchTest, QuitCodeEndsTheRunOnlyWhereItIsHonoured) {
 
 TEST_F(DispatchTest, GlobalKeysCaptureTimerAndTerminal) {
   ContexteIHM.Contexte_Touche = cContexteRien;
+  DemandeAfficheTimer = 0;
+  TimerMesureMax = 7000;
   ACTION_TOUCHE(2010);
-  EXPECT_EQ(Appels(), Calls{"RESET_TIMER"});
+  EXPECT_EQ(TimerMesureMax, 0);         // the task timer was reset and switched on
+  EXPECT_EQ(DemandeAfficheTimer, 1);
+  DemandeAfficheTimer = 0;
   ClearCalls();
   ACTION_TOUCHE(244);
   EXPECT_TRUE(HostFileExists(host("/var/ftp/HD/FolderPNG/PNG0000.png")));

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/startup_vars.h"
+#include "core/timing.h"
 #include "core/date_heure.h"
 #include "core/timing_links.h"
 #include "customer/services.h"
@@ -101,7 +103,13 @@ TEST_F(MenuBaseTest, DrawnBarOnTheScreenImage) {
   EXPECT_TRUE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, 1277, 67), 0xFFFFF0));
   EXPECT_TRUE(Proche(PixelFenetre(922, 4), 0xFF7F7F));
   EXPECT_EQ(PutsEnregistres().size(), 2u);
-  EXPECT_EQ(CallCount("AFF_TIMER"), 1);
+  // In debug mode a ready timer result is written at the top left in black on green.
+  Debug_VKR7395 = 1;
+  TimerMesureMax = TimerMesureCour = 1500;
+  AffTimerMesure = 1;
+  AFFICHE_MENU_BASE();
+  Debug_VKR7395 = 0;
+  EXPECT_EQ(AffTimerMesure, 0);
   EXPECT_EQ(Cairo_Courant, cCairo_0);
 
   // Full-screen graph: nothing drawn, nothing put.

@@ -1,0 +1,16 @@
+// Autoset: brings every recorded input to the smallest voltage range that holds its signal and
+// sets the oscilloscope time base and trigger from channel 0. Main thread; blocks for several
+// seconds, refreshing the display between its waits.
+#pragma once
+
+// Channels 0..71 whose range is settled during a run.
+extern char OnATrouver[72];
+
+// The whole autoset (graph page's soft-key menu).
+void LANCE_AUTO_TRIGGER();
+// Time-base code for channel 0's frequency (Hz): 25 below 1 Hz, else the first code from 16 to
+// 25 whose ten divisions cover two periods.
+int CODE_BASE_AUTOSET(float hz);
+// Trigger level for the codes seen: 0 when the signal crosses mid-scale, else the middle's
+// offset from it in thousandths of the half-scale.
+int NIVEAU_TRIGGER_AUTOSET(int mn, int mx);
