@@ -7,9 +7,3 @@
 
 void AJOUT_FICHIER_LOG(const char*) { NoteCall("AJOUT_FICHIER_LOG"); }
 void ENVXIL_TRIGGER(char, char, uint16_t) { NoteCall("ENVXIL_TRIGGER"); }
-
-bool SIGNAL_BUS_SIGNE(char, int* bits) {
-    NoteCall("SIGNAL_BUS_SIGNE");
-    if (bits) *bits = 16;
-    return false;
-}
