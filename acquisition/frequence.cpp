@@ -13,6 +13,7 @@
 #include "acquisition/filtrage.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/reglage_entree.h"
+#include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
 #include "buses/canlin.h"
 #include "core/echelle_voie.h"
@@ -295,8 +296,17 @@ void ITFrequence() {
             if (kind == cCarteCANLIN) {
                 // Bus signals: the code is the value and the count.
                 if (TypeEntIT[ch] == 2) {
-                    CompteurImpuls[ch] = m->TabLecCAN[e][ch];
-                    SAV_TAB_ENTREE(ch, m->TabLecCAN[e][ch]);
+                    // The FPGA delivers the field zero-extended: a signed field is sign-extended
+                    // from its width so that its code stays centred on 2^(bits-1).
+                    const uint16_t brut = m->TabLecCAN[e][ch];
+                    CompteurImpuls[ch] = brut;
+                    int bits = 16;
+                    double valeur = brut;
+                    if (SIGNAL_BUS_SIGNE(static_cast<char>(ch), &bits)) {
+                        const uint32_t champ = brut & ((1u << bits) - 1);
+                        valeur = champ >> (bits - 1) ? static_cast<double>(champ) - std::ldexp(1.0, bits) : champ;
+                    }
+                    SAV_TAB_ENTREE(ch, valeur);
                 }
                 continue;
             }

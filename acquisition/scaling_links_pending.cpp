@@ -6,9 +6,3 @@
 #include "platform/calllog.h"
 
 void ENVXIL_TRIGGER(char, char, uint16_t) { NoteCall("ENVXIL_TRIGGER"); }
-
-bool SIGNAL_BUS_SIGNE(char, int* bits) {
-    NoteCall("SIGNAL_BUS_SIGNE");
-    if (bits) *bits = 16;
-    return false;
-}
