@@ -28,7 +28,13 @@ namespace {
 
 tRectangle Fenetre;
 
-int H() { return HauteurCarac; }
+// The character-height grid, narrowed when the window cannot hold it (large fonts).
+int H() {
+    int u = HauteurCarac;
+    if (Fenetre.L > 0 && Fenetre.L / 50 < u) u = Fenetre.L / 50;
+    if (Fenetre.H > 0 && Fenetre.H / 38 < u) u = Fenetre.H / 38;
+    return u > 0 ? u : 1;
+}
 int Centre() { return Fenetre.X + Fenetre.L / 2; }
 int X0() { return Fenetre.X + 3 * H(); }
 void Calculer() { Fenetre = CAN_ZONE_DROITE(); }

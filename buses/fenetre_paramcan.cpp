@@ -162,7 +162,7 @@ tBusCan Bus(int n) {
 void ColonneEntree(int n, bool ecran) {
     const tBusCan b = Bus(n);
     const int x = n == 1 ? Fenetre.X + H() : Centre() + 13 * H() / 2;
-    const double pas = (TypeMicro == 4 ? 0.85 : 1.0) * 2.6 * H();
+    const double pas = (TypeMicro == 4 ? 0.85 : 1.0) * 2.5 * H();
     int y = Fenetre.Y + 7 * H() / 2;
     auto suivante = [&]() { y = static_cast<int>(y + pas); };
     const bool bus = *b.valide == 1, fd = *b.fd == 1, brs = *b.brs == 1;
@@ -217,7 +217,8 @@ void ColonneEntree(int n, bool ecran) {
     AJOUT_BUTTON(x + 5 * H(), yb, 4 * H(), 2 * H(), t, T_FENETRE_CANCHANGETDCV);
     Fond(WHITE);
     if (!manuel) Gris();
-    AJOUT_BUTTON(x, yb + 3 * H(), 7 * H(), 3 * H(), POS_MESS(&M_FILTREDEUXPOINTS), T_FENETRE_PARAMFILTRECAN);
+    // Beside the delay compensation buttons, clear of the bottom buttons on every screen.
+    AJOUT_BUTTON(x + 11 * H(), y, 7 * H(), 3 * H(), POS_MESS(&M_FILTREDEUXPOINTS), T_FENETRE_PARAMFILTRECAN);
     (void)ecran;
 }
 
