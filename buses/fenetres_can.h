@@ -354,4 +354,33 @@ double VISU_PAS_RANGEE(int n, Pagevisuvoie p, int H);
 
 // ---- DBC database window (fenetre_candb.cpp) ----
 
+extern int numcandb;
+extern int numtabcandb;
+extern float POS_DEROUL_CANDB;
+extern float coefEspaceIHMCANDB;
+
 void T_FENETRE_CANDB();
+void T_FENETRE_CANDB_RECUP();
+void CALCUL_FENETRE_CANDB();
+void T_FENETRE_DEROULECANDB();
+void T_FENETRE_CANDBCHARGEFICHIERCANDB();
+void T_FENETRE_CANDBCHARGEFICHIERCANDB_CHANGE();
+void T_FENETRE_CANDBFILTRENODENAME();
+void T_FENETRE_CANDBFILTREDATANAME();
+void T_FENETRE_CANDBCHANGEFILTRENODENAME();
+void T_FENETRE_CANDBCHANGEFILTREDATANAME();
+void T_FENETRE_CANDBANNULFILTRENODENAME();
+void T_FENETRE_CANDBANNULFILTREDATANAME();
+void T_FENETRE_CANDBFILTREVOIEANALOG();
+void T_FENETRE_CANDBCHANGEVOIEVISU();
+void T_FENETRE_CANDBCHANGEVOIEVISU_CALCUL();
+void T_FENETRE_CANDB_CHANGEVOIEVISU();
+void T_FENETRE_CANDBCHANGEVOIEENTREECAN();
+void T_FENETRE_CANDBCHANGEVOIEENTREECAN_CALCUL();
+void T_FENETRE_CANDBCHANGEVOIEENTREECAN_CHANGE();
+void T_FENETRE_CANDBDATACANTROPLONG();
+void CANDB_T_FENETRE_CANLINVISUVOIE_RECUP();
+// First row shown of a list of n rows at a scroll position (14 rows to a page).
+int CANDB_PREMIERE_RANGEE(int n, float position);
+// Decoded channel (0..17, 18 none) chosen by a touch at (dx, dy) inside the channel pop-up.
+int CANDB_VOIE_PAR_TOUCHE(int dx, int dy, int hauteur, int h);

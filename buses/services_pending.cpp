@@ -21,5 +21,29 @@ void TST_THERMO_SENT() { NoteCall("TST_THERMO_SENT"); }
 void CYC_SENTPWM() { NoteCall("CYC_SENTPWM"); }
 void AJOUT_TOUCHE_VORIZIVUZOR() { NoteCall("AJOUT_TOUCHE_VORIZIVUZOR"); }
 void INIT_VORIZIVUZOR() { NoteCall("INIT_VORIZIVUZOR"); }
-// The DBC database window.
-void T_FENETRE_CANDB() { NoteCall("T_FENETRE_CANDB"); }
+
+// The DBC signal table (weak: the table's own code replaces them). An empty table, nothing
+// loaded.
+#include <cstring>
+
+#include "buses/candb.h"
+
+#define PENDING_CANDB __attribute__((weak))
+PENDING_CANDB void lectcandb(const char*) { NoteCall("lectcandb"); }
+PENDING_CANDB int lectNcandb() { return 0; }
+PENDING_CANDB void lectTrameCandb(datacandb* dest, int, int count) {
+    for (int k = 0; k < count; ++k) {
+        std::memset(&dest[k], 0, sizeof dest[k]);
+        dest[k].voieconverti = 18;
+        dest[k].voieentrecan = 2;
+    }
+}
+PENDING_CANDB void lectParamFiltreCandb(filtrecandb* dest) { std::memset(dest, 0, sizeof *dest); }
+PENDING_CANDB void activeFiltrecandb(filtrecandb) { NoteCall("activeFiltrecandb"); }
+PENDING_CANDB void modifVoieconvertiTrameCandb(int, int) { NoteCall("modifVoieconvertiTrameCandb"); }
+PENDING_CANDB void modifEntrecanTrameCandb(int, int) { NoteCall("modifEntrecanTrameCandb"); }
+PENDING_CANDB const tRapportCandb& rapportlectcandb() {
+    static const tRapportCandb r = {1, 0, ""};
+    return r;
+}
+PENDING_CANDB int raisoncandbnonconvertible(const datacandb& row) { return row.datalenght > 16 ? 1 : 0; }

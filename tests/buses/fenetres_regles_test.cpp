@@ -76,6 +76,27 @@ TEST(FenetresReglesPures, LinListAndDecodedChannelRows) {
     for (const Cas& c : cas) EXPECT_EQ(CAN_VITESSE_PAR_HAUTEUR(c.t, h), c.v) << c.t;
 }
 
+TEST(FenetresReglesPures, DbcListRowsAndChannelPopupTouches) {
+    EXPECT_EQ(CANDB_PREMIERE_RANGEE(0, 0.95f), 0);
+    EXPECT_EQ(CANDB_PREMIERE_RANGEE(14, 0.95f), 0);
+    EXPECT_EQ(CANDB_PREMIERE_RANGEE(27, 0.95f), 14);
+    EXPECT_EQ(CANDB_PREMIERE_RANGEE(27, 0.0f), 0);
+    EXPECT_EQ(CANDB_PREMIERE_RANGEE(20013, 0.5f), 10526);
+    const int h = 16, haut = 16 * h;
+    struct Cas {
+        int dx, dy, voie;
+    } const cas[] = {
+        {2 * h, h / 2, 0},            // above the first row: row 0
+        {2 * h, 3 * h + 1, 1},
+        {14 * h, 3 * h + 1, 13},      // third column, second row
+        {8 * h, 11 * h + 1, 11},      // second column, last row
+        {7 * h, h + 1, 6},
+        {13 * h, h + 1, 12},
+        {2 * h, haut - 3 * h, 18},    // the bottom three character heights: no channel
+    };
+    for (const Cas& c : cas) EXPECT_EQ(CANDB_VOIE_PAR_TOUCHE(c.dx, c.dy, haut, h), c.voie) << c.dx << "," << c.dy;
+}
+
 TEST(FenetresReglesPures, FilterColumnsMatchTheButtons) {
     const int h = 16, x0 = 100;
     for (int c = 0; c < 8; ++c) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../ui/ecran_fixture.h"
+#include "buses/candb.h"
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
 #include "core/boucle.h"
@@ -170,6 +171,27 @@ TEST_F(FenetresCanX, LinSupplyPictureFollowsTheDevice) {
     EXPECT_GT((allume >> 8) & 0xFF, ((allume >> 16) & 0xFF) + 40);
     EXPECT_LT(std::abs(static_cast<int>((eteint >> 8) & 0xFF) - static_cast<int>((eteint >> 16) & 0xFF)), 20);
     ALIM_LIN1.store(false);
+}
+
+TEST_F(FenetresCanX, DbcWindowEmptyListAndUnreadableFileReport) {
+    const int h = HauteurCarac;
+    T_FENETRE_CANDB();
+    const tRectangle f = CAN_ZONE_DROITE();
+    // Fourteen blank white rows under the headers (signal column: 1 + 12 + 6 character heights in).
+    const int xs = f.X + 19 * h + h / 2;
+    for (int r = 0; r < 14; ++r) EXPECT_TRUE(Proche(Ecran(xs, f.Y + 11 * h / 2 + r * 2 * h + 3), C(WHITE))) << r;
+    EXPECT_EQ(numcandb, 0);
+    // A file that cannot be read: the report window, 20 x 4 character heights in the middle.
+    T_FENETRE_CANDBCHARGEFICHIERCANDB_CHANGE();
+    const tRapportCandb& r = rapportlectcandb();
+    ASSERT_NE(r.etat, 0);
+    const int x0 = (MaxEcranX - 20 * h) / 2, y0 = (MaxEcranY - 4 * h) / 2;
+    const uint32_t fond = Ecran(x0 + h, y0 + 3 * h + h / 2 + 2);
+    EXPECT_EQ(Ecran(x0 + 19 * h, y0 + 3 * h + h / 2 + 2), fond);
+    EXPECT_NE(Ecran(x0 - h, y0 + 3 * h + h / 2 + 2), fond);
+    // A touch anywhere in the area returns to the list.
+    ASSERT_GE(TAB_CONTROLE.CompteurControle, 1);
+    EXPECT_EQ(TAB_CONTROLE.Controle[TAB_CONTROLE.CompteurControle - 1].Appuie, &T_FENETRE_CANDB);
 }
 
 }  // namespace
