@@ -1,14 +1,12 @@
 // Vehicle-bus services: the SENT/PWM flag and the pending bodies. Each pending body records its call and
 // gives the neutral result until the CAN/LIN and SENT/PWM code replaces it.
 #include "buses/services.h"
+#include "buses/fenetres_can.h"
 
 #include "platform/calllog.h"
 
 std::atomic<char> ValidHARD_SENT{0};
 
-void AJOUT_TOUCHE_CANLIN() { NoteCall("AJOUT_TOUCHE_CANLIN"); }
-void CYC_CAN_MENUAFF() { NoteCall("CYC_CAN_MENUAFF"); }
-void CYC_LIN_MENUCONF() { NoteCall("CYC_LIN_MENUCONF"); }
 
 void INIT_GLOBAL_SENT() { NoteCall("INIT_GLOBAL_SENT"); }
 void LIRE_DDRAM_SENT() { NoteCall("LIRE_DDRAM_SENT"); }

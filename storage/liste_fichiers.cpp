@@ -83,6 +83,7 @@ char VALIDITE_ATTRIBUT(char kind) {
             return 0;
         case 3: return kind == cAttBMP ? 1 : 0;
         case 4: return kind == cAttPNG ? 1 : 0;
+        case cAttCandb: return kind == cAttCandb ? 1 : 0;
         default: return 0;
     }
 }

@@ -28,6 +28,7 @@ enum Shape {
   kKey,           // USB key
   kBatteryH, kBatteryV, kBatteryChargeH, kBatteryChargeV,
   kPlay, kRecord,
+  kPause,         // two bars
   kWaves,         // wireless
   kPlug,          // wired network
   kGradient,      // wallpaper
@@ -67,6 +68,7 @@ const Icon kIcons[] = {
     {"avancerapide", 0, 0, 0x3070D0, kPlay},
     {"launch", 0, 0, 0x20A040, kPlay},
     {"media_playback_start", 0, 0, 0x20A040, kPlay},
+    {"media_playback_pause", 0, 0, 0x3070D0, kPause},
     {"media_record", 0, 0, 0xD02020, kRecord},
     {"zoomplus", 0, 0, 0x505050, kPlus},
     {"zoommoins", 0, 0, 0x505050, kMinus},
@@ -391,6 +393,13 @@ void Draw(cairo_t* cr, const Icon& ic, int w, int h) {
       cairo_move_to(cr, 16 * s, 12 * s); cairo_line_to(cr, 36 * s, 24 * s);
       cairo_line_to(cr, 16 * s, 36 * s);
       cairo_close_path(cr);
+      cairo_fill(cr);
+      break;
+    case kPause:
+      Tile(cr, w, h, c);
+      Rgb(cr, c);
+      cairo_rectangle(cr, 15 * s, 12 * s, 7 * s, 24 * s);
+      cairo_rectangle(cr, 26 * s, 12 * s, 7 * s, 24 * s);
       cairo_fill(cr);
       break;
     case kRecord:
