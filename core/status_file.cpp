@@ -20,6 +20,7 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/curseurs.h"
+#include "display/form_graphique.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
@@ -96,6 +97,17 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             static_cast<int>(ContexteGraphique.ValiditeAffichage));
         if (k > 0) total += k;
     }
+    // The open settings form over the graph and its tab, for screen tests to compute coordinates.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "form=%d,%d,%d,%d,%d\nform_opacite=%d\nonglet=%d,%d,%d\n",
+                               static_cast<int>(ValiditeFenetreGlobal), FenetreGlobal.X, FenetreGlobal.Y,
+                               FenetreGlobal.L, FenetreGlobal.H,
+                               FormCourante != nullptr ? static_cast<int>(FormCourante->Opacite) : -1,
+                               static_cast<int>(NombreOnglet), static_cast<int>(NumeroOnglet),
+                               static_cast<int>(OngletCourant));
+        if (k > 0) total += k;
+    }
     // The oscilloscope state and its count of traces, for screen tests to wait for a new trace.
     if (static_cast<size_t>(total) < sizeof texte) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
@@ -112,15 +124,30 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
-    // The channel window's controls, for scenarios that press a control by its text:
-    // ctl=kind,x,y,width,height,first text.
-    if (ok && ContexteIHM.TypeIHM == cIHMEntree_New) {
+    // The channel window's or the open form's controls, for scenarios that press a control by
+    // its text: ctl=kind,x,y,width,height,first text.
+    if (ok && (ContexteIHM.TypeIHM == cIHMEntree_New || (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];
             const int l = snprintf(ligne, sizeof ligne, "ctl=%d,%d,%d,%d,%d,%s\n", c.type, c.Rect.X,
                                    c.Rect.Y, c.Rect.L, c.Rect.H,
                                    c.Message1[0] != 0 ? c.Message1 : c.Message2);
+            if (l <= 0) continue;
+            const size_t n = static_cast<size_t>(l) < sizeof ligne ? static_cast<size_t>(l)
+                                                                  : sizeof ligne - 1;
+            ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
+            if (!ok) break;
+        }
+    }
+    // The graph page's soft keys: key=x,y,width,height,first text.
+    if (ok && ContexteIHM.TypeIHM == cIHMGraphique) {
+        const tTABControle& t = TAB_CONTROLE_GRAPHIQUE;
+        for (int i = 0; i < t.CompteurControle && i < cNbControleMax; ++i) {
+            const tControle& c = t.Controle[i];
+            char ligne[160];
+            const int l = snprintf(ligne, sizeof ligne, "key=%d,%d,%d,%d,%s\n", c.Rect.X, c.Rect.Y, c.Rect.L,
+                                   c.Rect.H, c.Message1[0] != 0 ? c.Message1 : c.Message2);
             if (l <= 0) continue;
             const size_t n = static_cast<size_t>(l) < sizeof ligne ? static_cast<size_t>(l)
                                                                   : sizeof ligne - 1;

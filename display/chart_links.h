@@ -78,7 +78,6 @@ void RECALCUL_PNG_FFT();
 void AFFICH_GRAPH_XY();
 void FORM_BORNE();
 void FORM_BORNE_T();
-void INIT_FORM_GRAPHIQUE();
 // Paper graticule layout of the bands (paper recorder).
 void VALID_INIT_RET();
 // Battery gauge of the status line.

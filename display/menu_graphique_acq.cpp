@@ -19,6 +19,7 @@
 #include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/curseurs_menu.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
@@ -182,7 +183,7 @@ void MENU_ACQUISITION() {
         Bouton(Touche(bas, demi + InterTouche, demi), POS_MESS(&M_Annotation), "", nullptr, FORM_ANNOT_);
         if (DOV_Dido != 0)
             Bouton(Touche(bas - 2 * HautTouche, demi + InterTouche, demi), POS_MESS(&M_Annotation), "(Nombre)",
-                   nullptr, FORM_ANNOT_);
+                   nullptr, FORM_ANNOT_DOV_DIDO);
     }
 }
 

@@ -135,9 +135,5 @@ PENDING void MESSAGE_INSTANTANE(char* text, uint8_t) {
     NoteCall("MESSAGE_INSTANTANE");
     if (text != nullptr) text[0] = 0;
 }
-PENDING void INIT_FORM_GRAPHIQUE(int16_t, int16_t) { NoteCall("INIT_FORM_GRAPHIQUE"); }
-PENDING void AFFICHE_FORM_GLOBAL() { NoteCall("AFFICHE_FORM_GLOBAL"); }
-PENDING tFenetreIHMPosition* FormCourante = nullptr;
-PENDING void (*This_Form)() = nullptr;
 
 PENDING void MOD_HAUTEURLOG() { NoteCall("MOD_HAUTEURLOG"); }

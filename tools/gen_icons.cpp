@@ -156,6 +156,7 @@ const Icon kIcons[] = {
     {"validoff", 32, 32, 0x808080, kCheckOff},
     {"fondcontrolebargraphe", 320, 70, 0x1E3C78, kGradient},
     {"view_fullscreen_plein", 32, 32, 0x2060C0, kScreen},
+    {"view_fullscreen", 32, 32, 0x606060, kScreen},
 };
 
 void Rgb(cairo_t* cr, uint32_t c, double a = 1.0) {

@@ -111,13 +111,8 @@ void DEFINI_CLAVIER_NUMERIQUE(char new_entry, char with_exponent) {
   const int y0 = Numkey.Y + 3 * H;
   tTABControle* cible = Ptr_TAB_CONTROLE;
   Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-  const int n = with_exponent == 1 ? cNbToucheKeypad : 12;
-  for (int i = 0; i < n; ++i) {
-    const tKeypadNum& k = KeypadNum[i];
-    AJOUT_BUTTON(x0 + (k.Colonne - 1) * cPasToucheKeypad, y0 + (k.Rang - 1) * cPasToucheKeypad,
-                 cCoteToucheKeypad, cCoteToucheKeypad, k.Label, CLAVIER_NUMERIQUE);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-  }
+  AJOUT_CLAVIER_NUMERIQUE(x0, y0, cCoteToucheKeypad, cCoteToucheKeypad,
+                          cPasToucheKeypad - cCoteToucheKeypad, with_exponent);
   AJOUT_BUTTON(x0 + 178, y0 + 174, 120, cCoteToucheKeypad, POS_MESS(&M_Annuler), ANNULER_TEXTE);
   Ptr_TAB_CONTROLE = cible;
   ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
@@ -130,6 +125,16 @@ void DEFINI_CLAVIER_NUMERIQUE(char new_entry, char with_exponent) {
   AFF_TOUS_CONTROLES(&TAB_CONTROLE);
   AFFICH_RESUL_NUM();
   Presentateur.Flush();
+}
+
+void AJOUT_CLAVIER_NUMERIQUE(int x, int y, int w, int h, int gap, char with_exponent) {
+  const int n = with_exponent == 1 ? cNbToucheKeypad : 12;
+  for (int i = 0; i < n; ++i) {
+    const tKeypadNum& k = KeypadNum[i];
+    AJOUT_BUTTON(x + (k.Colonne - 1) * (w + gap), y + (k.Rang - 1) * (h + gap), w, h, k.Label,
+                 CLAVIER_NUMERIQUE);
+    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
+  }
 }
 
 void CLAVIER_NUMERIQUE() {

@@ -30,6 +30,9 @@ constexpr int cPasToucheKeypad = 58;
 // Opens the keypad (new_entry 1: at the pointer, text "__"; 0: at the remembered place, text
 // kept); with_exponent adds "E" and the exponent-sign key.
 void DEFINI_CLAVIER_NUMERIQUE(char new_entry, char with_exponent);
+// The digit keys (and the exponent keys) into *Ptr_TAB_CONTROLE: w x h keys gap pixels apart
+// from (x, y), each calling CLAVIER_NUMERIQUE.
+void AJOUT_CLAVIER_NUMERIQUE(int x, int y, int w, int h, int gap, char with_exponent);
 // Function of every keypad key (ControleAppuyer is the key).
 void CLAVIER_NUMERIQUE();
 void AFFICH_RESUL_NUM();

@@ -570,8 +570,47 @@ void ECR_FORM_INTERNE() {
                                  TransparenceFormeInterne);
 }
 
+namespace {
+
+// Zone 1 under a semi-transparent form, kept while the form is blended for a put: the blend is
+// undone after the put, so presenting twice never blends the form over itself.
+std::vector<uint32_t> SousForme;
+tRectangle RectSousForme = {};
+
+bool GarderSousForme() {
+  if (!ValiditeFenetreGlobal || TransparenceFormeInterne >= 1.0f) return false;
+  if (!ZoneValide(cCairo_ZONE_GRAPHIQUE)) return false;
+  int x = FenetreGlobal.X, y = FenetreGlobal.Y, l = FenetreGlobal.L, h = FenetreGlobal.H;
+  if (!Couper(x, y, l, h)) return false;
+  RectSousForme = {static_cast<short>(x), static_cast<short>(y), static_cast<short>(l), static_cast<short>(h),
+                   0, 0, 0};
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  SousForme.resize(static_cast<size_t>(l) * static_cast<size_t>(h));
+  const int mots = Stride / 4;
+  for (int j = 0; j < h; ++j) {
+    const uint32_t* src = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(y + j) * mots + x;
+    std::copy(src, src + l, SousForme.begin() + static_cast<long>(j) * l);
+  }
+  return true;
+}
+
+void RendreSousForme() {
+  const tRectangle& r = RectSousForme;
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  const int mots = Stride / 4;
+  for (int j = 0; j < r.H; ++j) {
+    uint32_t* dst = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X;
+    std::copy(SousForme.begin() + static_cast<long>(j) * r.L, SousForme.begin() + static_cast<long>(j + 1) * r.L,
+              dst);
+  }
+  DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
+}
+
+}  // namespace
+
 void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
   if (H == 0) return;
+  const bool sousForme = GarderSousForme();
   AFFICHAGE_LIGNE_POINTILLEE();
   if (Config.ModeVisuLCD != cVisuXY) ECR_TEXTE_INTERNE_RETICULE();
   if (!(ContexteGraphique.PageGraphique == 1 && Config.Valid_Epa_1000)) {
@@ -602,6 +641,7 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
     if (ax1 < x1) put(std::max(ax1, cx0), std::max(Y, ay0), x1, std::min(y1, ay1));
   }
   Presentateur.Flush();
+  if (sousForme) RendreSousForme();
 }
 
 void AFFICH_IMAGE_ZONE(const tRectangle* rect) {

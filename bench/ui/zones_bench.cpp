@@ -79,4 +79,27 @@ void BM_PresentationPleinEcran(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentationPleinEcran)->Unit(benchmark::kMicrosecond);
 
+
+// One composed chart pass (chart copy, then the presentation with its overlays) with the
+// display-settings form closed (0) and open (1): the open form is a 27 x 34 character frame in
+// zone 3 blended at the lowest opacity. Goal: the blend adds at most 3 ms.
+void BM_PassageAvecFormulaire(benchmark::State& state) {
+  E();
+  const bool ouvert = state.range(0) != 0;
+  const tRectangle forme = {1, 70, static_cast<short>(27 * 19), static_cast<short>(34 * 19), 9, 0, 0};
+  PEINDRE_ZONE_ECRAN(forme, cCairo_ZONE_FORME, 0x00C8C8C8);
+  FenetreGlobal = forme;
+  TransparenceFormeInterne = 178 / 255.0f;
+  ValiditeFenetreGlobal = ouvert ? 1 : 0;
+  for (auto _ : state) {
+    COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+    AFFICH_IMAGE_ZONE(&FenetreScroll);
+    PutsEnregistres().clear();
+    benchmark::ClobberMemory();
+  }
+  ValiditeFenetreGlobal = 0;
+  Periode(state);
+}
+BENCHMARK(BM_PassageAvecFormulaire)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
