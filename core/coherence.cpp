@@ -210,8 +210,8 @@ void CoherenceVoiesExternes() {
     const char maxi = static_cast<char>(NOMBRE_FICTIVE_POSSIBLE());
     Borne<char>(Config.NombreMaxVoieExterne, 0, maxi);
     for (char& d : Config.DefVoieFictive) {
-        if (d < 0) d = 0;
-        if (d > 2) d = 3;
+        // 0 function, 1 remote, 2 computation, 3 CAN, 4 SENT (set by the SENT set-up).
+        if (d < 0 || d > 4) d = 0;
         if (d == 3 && !PresenceCarteCAN) d = 0;
         if (d == 2 && !Cmd_CalculExterne) d = 0;
     }

@@ -19,7 +19,6 @@
 
 #define STANDIN __attribute__((weak))
 
-STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN char MessMath[6][20] = {};
 // The speed is recorded in the set-up in paper mode, as the paper page would.
 STANDIN void MOD_VITESSE_LOG(int code) {
@@ -28,14 +27,6 @@ STANDIN void MOD_VITESSE_LOG(int code) {
     SAUVE_GLOBAL();
 }
 STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
-// One character per logic line from the logic word of the input table, line 1 first.
-STANDIN void CAL_MESS_LOGIQUE(char* text) {
-    NoteCall("CAL_MESS_LOGIQUE");
-    const int n = cVoieLogMax > 16 ? 16 : (cVoieLogMax < 0 ? 0 : cVoieLogMax);
-    const unsigned mot = TabLecEntree[VOIE_LOGIQUE];
-    for (int i = 0; i < n; ++i) text[i] = (mot >> i) & 1 ? '1' : '0';
-    text[n] = '\0';
-}
 // No update package can be found: the check answers "absent".
 STANDIN uint8_t TESTER_SI_RELEASE(char) {
     NoteCall("TESTER_SI_RELEASE");

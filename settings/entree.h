@@ -61,6 +61,8 @@ void VALID_RPM_AUTO();
 extern char MessCalibreDerive[20];
 extern char MessTempsDerive[20];
 void CAL_MESS_DERIVE(char ch);
+// Radio list of the derivative / integral period (guarded); the channel window on return.
+void APPEL_CHOIX_PERIODE_INTEGR();
 
 // Logic channels window from the channel list (not with the CAN/LIN option).
 void APPEL_LOGIQUE();

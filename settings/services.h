@@ -66,6 +66,19 @@ void INIT_ONOFFMODIF(uint8_t limit);
 void CHOIX_RADIOBUTTON_VOIE(uint8_t current);
 // Chosen channel of the radio list, -1 for "Annulation".
 int RECUP_RADIOBUTTON_VOIE();
+// Channel list page: board shown (0..5, 6 external channels, 10 function channels; the global
+// is shared with the bitstream reader of start-up, acquisition/mapping.h) and the block of
+// twelve function / external channels shown (0 or 1).
+extern char NumeroCarte;
+extern char BlocFonctionActif;
+extern char BlocExternActif;
+// Bargraph page mode (7: the function channels' group), reset when function channels go off.
+extern char ModeBarGraphe;
+// Record set-up window: folder chooser, automatic-name editor, and the math-file name saved to
+// its file.
+void CHOIX_REPERTOIRE();
+void MODIF_NOM_FIC_AUTO_NEW();
+void SAUVE_CONF_MATHFILE();
 
 // ---- Triggers and record set-up ----
 

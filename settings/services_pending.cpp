@@ -101,15 +101,6 @@ void CYC_EXT_MENU() {}
 
 
 
-void APPEL_MODIF_ONOFF() { NoteCall("APPEL_MODIF_ONOFF"); }
-void APPEL_ONOFF_SIMPLE() { NoteCall("APPEL_ONOFF_SIMPLE"); }
-// Gives the set back as it stands, so a caller storing the result loses nothing.
-tOn_Off_7381_1 RECUP_FIN_CHOIX_ONOFF() {
-    NoteCall("RECUP_FIN_CHOIX_ONOFF");
-    return OnOffModif != nullptr ? *OnOffModif : tOn_Off_7381_1{};
-}
-void INIT_ONOFFMODIF(uint8_t) { NoteCall("INIT_ONOFFMODIF"); }
-
 void AFF_FENETRE_DECLENCHEUR() { NoteCall("AFF_FENETRE_DECLENCHEUR"); }
 void AFF_RECAP_TRIGGER(tTrigger_7381_1*) { NoteCall("AFF_RECAP_TRIGGER"); }
 void AFF_CENTRE_DATE(char, tDate*) { NoteCall("AFF_CENTRE_DATE"); }
@@ -119,21 +110,15 @@ void MOD_VIT_PAPIER_FT() { NoteCall("MOD_VIT_PAPIER_FT"); }
 
 
 
-void FENETRE_LOGIQUE() { NoteCall("FENETRE_LOGIQUE"); }
-void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
 
-void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }
-PENDING void APPEL_LIST(char) { NoteCall("APPEL_LIST"); }
 PENDING void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
-PENDING void CALCUL_FENETRE_FONCTION_ENTREE() { NoteCall("CALCUL_FENETRE_FONCTION_ENTREE"); }
-PENDING void SOUS_CALCUL_FONCTION_SPECIAL() { NoteCall("SOUS_CALCUL_FONCTION_SPECIAL"); }
-PENDING void FENETRE_TYPE_FICTIVE() { NoteCall("FENETRE_TYPE_FICTIVE"); }
-PENDING void APPEL_CHG_UNITE_ENTREE() { NoteCall("APPEL_CHG_UNITE_ENTREE"); }
-PENDING void APPEL_CHG_COEFA() { NoteCall("APPEL_CHG_COEFA"); }
-PENDING void APPEL_CHG_COEFB() { NoteCall("APPEL_CHG_COEFB"); }
 PENDING void MESSAGE_INSTANTANE(char* text, uint8_t) {
     NoteCall("MESSAGE_INSTANTANE");
     if (text != nullptr) text[0] = 0;
 }
 
-PENDING void MOD_HAUTEURLOG() { NoteCall("MOD_HAUTEURLOG"); }
+PENDING char ModeBarGraphe = 0;
+PENDING void CHOIX_REPERTOIRE() { NoteCall("CHOIX_REPERTOIRE"); }
+PENDING void MODIF_NOM_FIC_AUTO_NEW() { NoteCall("MODIF_NOM_FIC_AUTO_NEW"); }
+PENDING void SAUVE_CONF_MATHFILE() { NoteCall("SAUVE_CONF_MATHFILE"); }
+

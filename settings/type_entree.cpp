@@ -640,6 +640,8 @@ void FIN_PERIODE_INTEGR() {
     if (VOIE_ANALOGIQUE(Courante())) REFAIRE_FENETRE_TYPE();
 }
 
+}  // namespace
+
 void APPEL_CHOIX_PERIODE_INTEGR() {
     if (TST_ACQ_ENTREE() != 0) return;
     RECUP_ECRAN_AIDE();
@@ -654,6 +656,8 @@ void APPEL_CHOIX_PERIODE_INTEGR() {
     ProcFINIHM = FIN_PERIODE_INTEGR;
     AJOUTER_CONTROLE_RADIO();
 }
+
+namespace {
 
 // One radio line of the panel; returns the next line's top.
 int Radio(int x, int y, char* data, int valeur, const char* texte, void (*action)()) {

@@ -111,6 +111,11 @@ TEST_F(CoherenceTest, StoredValuesAreClampedOrReplacedWhenTheImageIsReloaded) {
         {"logic channels beyond the 16 fitted", Champ{CONF, offsetof(tConfig_7381_1, OnOffPap) + 18, I8}, 40, 16},
         {"FFT opacity 99", CONF_(OpaciteFFT, U8), 99, 100},
         {"trigger filter above 10 s", CONF_(NbFiltreTrigger, U32), 20000000, 10000000},
+        {"SENT source of an external channel", CONF_(DefVoieFictive, I8), 4, 4},
+        {"external source above SENT", CONF_(DefVoieFictive, I8), 5, 0},
+        {"CAN source without a CAN board", CONF_(DefVoieFictive, I8), 3, 0},
+        {"computation source without its option", CONF_(DefVoieFictive, I8), 2, 0},
+        {"remote source", CONF_(DefVoieFictive, I8), 1, 1},
     };
     RECUP_CONF_TOTAL();
     for (const Cas& c : cas) {

@@ -147,7 +147,8 @@ TEST_F(FenetreEntreeTest, SectionsOfEachKindOfChannel) {
   // A function channel: no input section, no copy, a unit button.
   ClearCalls();
   Ouvrir(72);
-  EXPECT_FALSE(A("Modify"));
+  // No input-kind button (the script view has a "Modify" of its own).
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) EXPECT_NE(TAB_CONTROLE.Controle[i].Appuie, FENETRE_TYPE);
   EXPECT_FALSE(A("Copy"));
   EXPECT_TRUE(A(" Unit "));
   EXPECT_EQ(CallCount("CALCUL_FENETRE_FONCTION_ENTREE"), 1);
