@@ -112,9 +112,11 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
-    // The channel window's controls, for scenarios that press a control by its text:
+    // The controls of the channel window, the record set-up and the main page, for scenarios
+    // that press a control by its text:
     // ctl=kind,x,y,width,height,first text.
-    if (ok && ContexteIHM.TypeIHM == cIHMEntree_New) {
+    if (ok && (ContexteIHM.TypeIHM == cIHMEntree_New || ContexteIHM.TypeIHM == cIHMDeclench ||
+               ContexteIHM.TypeIHM == cIHMMode)) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];

@@ -28,7 +28,6 @@ STANDIN void MOD_VITESSE_LOG(int code) {
     if (Config.ModeAcqui == 0) Config.VitessePrinc = static_cast<tVitessePapier>(code);
     SAUVE_GLOBAL();
 }
-STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
 // One character per logic line from the logic word of the input table, line 1 first.
 STANDIN void CAL_MESS_LOGIQUE(char* text) {
     NoteCall("CAL_MESS_LOGIQUE");

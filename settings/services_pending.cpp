@@ -4,6 +4,7 @@
 // and pending bodies (each records its call and gives the neutral result) that the settings
 // subsystem replaces. Main thread.
 #include "settings/services.h"
+#include "settings/declencheur.h"
 
 #include <fcntl.h>
 
@@ -110,12 +111,12 @@ tOn_Off_7381_1 RECUP_FIN_CHOIX_ONOFF() {
 }
 void INIT_ONOFFMODIF(uint8_t) { NoteCall("INIT_ONOFFMODIF"); }
 
-void AFF_FENETRE_DECLENCHEUR() { NoteCall("AFF_FENETRE_DECLENCHEUR"); }
-void AFF_RECAP_TRIGGER(tTrigger_7381_1*) { NoteCall("AFF_RECAP_TRIGGER"); }
-void AFF_CENTRE_DATE(char, tDate*) { NoteCall("AFF_CENTRE_DATE"); }
-void MOD_DECLENCHEMENT() { NoteCall("MOD_DECLENCHEMENT"); }
-void T_DECLEN() { NoteCall("T_DECLEN"); }
-void MOD_VIT_PAPIER_FT() { NoteCall("MOD_VIT_PAPIER_FT"); }
+// Sections of the record set-up window and the date fields of its wait settings, drawn by
+// the follow-on options, the template and the configuration page.
+PENDING void FENETRE_ZUDAZI() { NoteCall("FENETRE_ZUDAZI"); }
+PENDING void FENETRE_ONOFF_GAB() { NoteCall("FENETRE_ONOFF_GAB"); }
+PENDING void FENETRE_HEURE(tRectangle*) { NoteCall("FENETRE_HEURE"); }
+PENDING void FENETRE_DATE(tRectangle*) { NoteCall("FENETRE_DATE"); }
 
 
 
@@ -124,7 +125,6 @@ void AFFICH_VALEUR_LOGIQUE() { NoteCall("AFFICH_VALEUR_LOGIQUE"); }
 
 void AJOUT_TOUCHE_VOIE_EXTERNE() { NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE"); }
 PENDING void APPEL_LIST(char) { NoteCall("APPEL_LIST"); }
-PENDING void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
 PENDING void CALCUL_FENETRE_FONCTION_ENTREE() { NoteCall("CALCUL_FENETRE_FONCTION_ENTREE"); }
 PENDING void SOUS_CALCUL_FONCTION_SPECIAL() { NoteCall("SOUS_CALCUL_FONCTION_SPECIAL"); }
 PENDING void FENETRE_TYPE_FICTIVE() { NoteCall("FENETRE_TYPE_FICTIVE"); }
