@@ -171,7 +171,7 @@ void CALCUL_ZONE_DEPART_TRIGGER() {
     if (Config.TrigDepart.Type == 1) {
         CAL_ZONE_TRIGGER(Config.TrigDepart.Trigger);
     } else if (Config.TrigDepart.Type == 2) {
-        char attente[48] = {};
+        char attente[cLongAttente] = {};
         CAL_DATE_OU_HEURE(attente, Config.TrigDepart.Attente, &Config.TrigDepart.Date);
         TRANS_CART(attente);
     }
@@ -183,7 +183,7 @@ void CALCUL_ZONE_ARRET_TRIGGER() {
     TRANS_CART(POS_MESS_N(&M_TriggerBegin, Config.TrigArret.Type));
     TRANS_CART("  ");
     if (Config.TrigArret.Type == 2) {
-        char attente[48] = {};
+        char attente[cLongAttente] = {};
         CAL_DATE_OU_HEURE(attente, Config.TrigArret.Attente, &Config.TrigArret.Date);
         TRANS_CART(attente);
     } else if (Config.TrigArret.Type == 3) {

@@ -235,7 +235,8 @@ uint8_t CHOIX_VITESSE_TRACER_FT() {
         if (!PageA4() && static_cast<int64_t>(VoiesParLigne) * ValeurEchelle() > 100000) VitesseMem = c5mmSec_mot;
         return VitesseMem;
     }
-    if (Config.VitessePapierExt == 1) {
+    // The external clock (VitessePrinc -1) and any code outside the table take the pulse path.
+    if (Config.VitessePapierExt == 1 || !VitesseValide(Config.VitessePrinc)) {
         DemandePapierExtRapide = 1;
         return c10mmSec_mot;
     }

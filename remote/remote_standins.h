@@ -66,7 +66,5 @@ void CAL_MESS_LOGIQUE(char* text);
 void APPEL_CARTOUCHE();
 // Sets the chart speed (speed index + 5 x unit).
 void MOD_VITESSE_LOG(int code);
-// Reloads the base speed when idle.
-void VITBASE_CHARG();
 // Result texts of the cursor measurements, one per line.
 extern char MessMath[6][20];

@@ -26,7 +26,6 @@ STANDIN void MOD_VITESSE_LOG(int code) {
     if (Config.ModeAcqui == 0) Config.VitessePrinc = static_cast<tVitessePapier>(code);
     SAUVE_GLOBAL();
 }
-STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
 // No update package can be found: the check answers "absent".
 STANDIN uint8_t TESTER_SI_RELEASE(char) {
     NoteCall("TESTER_SI_RELEASE");

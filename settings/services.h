@@ -103,6 +103,8 @@ void MOD_VIT_PAPIER_FT();
 uint8_t VALID_DOUBLETRIG();
 // True in file mode with a triggered stop (a post-trigger count applies).
 bool VALID_POST_TRIGGER();
+// Re-applies the paper speed before trigger (remote commands, paper-speed keys) and saves it.
+void VITBASE_CHARG();
 // Name of the math file (16 characters and a NUL), read at start-up.
 extern char NomFileMath[18];
 void RECUP_CONF_MATHFILE();

@@ -4,6 +4,7 @@
 // and pending bodies (each records its call and gives the neutral result) that the settings
 // subsystem replaces. Main thread.
 #include "settings/services.h"
+#include "settings/declencheur.h"
 
 #include <fcntl.h>
 
@@ -101,17 +102,16 @@ void CYC_EXT_MENU() {}
 
 
 
-void AFF_FENETRE_DECLENCHEUR() { NoteCall("AFF_FENETRE_DECLENCHEUR"); }
-void AFF_RECAP_TRIGGER(tTrigger_7381_1*) { NoteCall("AFF_RECAP_TRIGGER"); }
-void AFF_CENTRE_DATE(char, tDate*) { NoteCall("AFF_CENTRE_DATE"); }
-void MOD_DECLENCHEMENT() { NoteCall("MOD_DECLENCHEMENT"); }
-void T_DECLEN() { NoteCall("T_DECLEN"); }
-void MOD_VIT_PAPIER_FT() { NoteCall("MOD_VIT_PAPIER_FT"); }
+// Sections of the record set-up window and the date fields of its wait settings, drawn by
+// the follow-on options, the template and the configuration page.
+PENDING void FENETRE_ZUDAZI() { NoteCall("FENETRE_ZUDAZI"); }
+PENDING void FENETRE_ONOFF_GAB() { NoteCall("FENETRE_ONOFF_GAB"); }
+PENDING void FENETRE_HEURE(tRectangle*) { NoteCall("FENETRE_HEURE"); }
+PENDING void FENETRE_DATE(tRectangle*) { NoteCall("FENETRE_DATE"); }
 
 
 
 
-PENDING void RE_APPEL_DECLENCHEUR() { NoteCall("RE_APPEL_DECLENCHEUR"); }
 PENDING void MESSAGE_INSTANTANE(char* text, uint8_t) {
     NoteCall("MESSAGE_INSTANTANE");
     if (text != nullptr) text[0] = 0;

@@ -31,10 +31,14 @@ void CAL_DATE_OU_HEURE(char* text, char attente, const tDate* date) {
     tHorloge h;
     std::memset(&h, 0, sizeof h);
     COPY_DATE_VERS_HORLOGE(date, &h);
-    char heure[48] = {}, jour[48] = {};
-    CALCUL_DATE(&h, heure, jour, 2);
-    std::snprintf(text, 48, "%-8.8s %.38s", heure, jour);
+    h.Millisec = 65535;   // no milliseconds in a wait text
+    // The time at text[0..7], the date from text[9]; the formatter's date takes at most 48 bytes.
+    CALCUL_DATE(&h, text, text + 9, 2);
+    text[8] = ' ';
     if (attente == 0) {
-        std::snprintf(text, 48, "%02d:%02d:%02d", date->Heure, date->Minute, date->Seconde);
+        // A delay: hours, minutes and seconds only.
+        text[2] = ':';
+        text[5] = ':';
+        text[8] = 0;
     }
 }

@@ -8,5 +8,6 @@
 // after every fourth); each holds at least 21 bytes. Both empty without logic lines.
 void CALCUL_TRIG_TEXTE(char* text1, char* text2, const tTrigger_7381_1* trigger);
 // The wait text: "hh:mm:ss dd..." for a date (attente 1), "hh:mm:ss" for a delay (attente 0);
-// text holds at least 48 bytes.
+// text holds at least cLongAttente bytes.
+constexpr int cLongAttente = 9 + 48;
 void CAL_DATE_OU_HEURE(char* text, char attente, const tDate* date);

@@ -13,6 +13,7 @@
 #include "core/config_store.h"
 #include "core/varconf.h"
 #include "display/input_links.h"
+#include "settings/declencheur.h"
 #include "settings/services.h"
 #include "storage/annotations.h"
 #include "ui/clavier.h"
@@ -86,6 +87,7 @@ void FENETRE_ALARME() {
     const uint8_t bits = BufferAlarme.load(std::memory_order_relaxed);
     DemandeAffichAlarme.store(0, std::memory_order_relaxed);
     const int n = NB_ALARMES();
+    TriggerFrontPossible = 1;   // alarm conditions read as levels
     const int pas = 2 * H;   // six lines of 2H fit the 14H window of six alarms
     for (int i = 0; i < n; ++i) {
         const int y = r.Y + H + i * pas;
@@ -155,6 +157,7 @@ void APPEL_ALARME(int i) {
     AlarmeCourante = i;
     Blocage_Fenetre_Cyclique = 1;
     TriggerCourant = &Config.Alarme.TrigAlarme[i];
+    PremierEnt_Tab_Anal = 0;
     AFFICH_APPEL_ALARME();
 }
 
@@ -213,6 +216,9 @@ void AFFICH_APPEL_ALARME() {
                                      static_cast<short>(f.Y + f.H - 20 - hb - H - y), static_cast<short>(H / 3),
                                      FOND_FENETRE_BANDEAU(), COULEUR_TEXTE_FENETRE_RADIO()};
         TriggerCourant = &Config.Alarme.TrigAlarme[i];
+        TrigCourant = nullptr;
+        TriggerFrontPossible = 1;   // alarms test levels only
+        TypePageTrigger = 2;
         Return_Declench = AFFICH_APPEL_ALARME;
         AFF_FENETRE_DECLENCHEUR();
     }

@@ -1,0 +1,265 @@
+// Choice lists of the record set-up window: sample period, secondary-file period, paper speeds
+// (F(t), numeric printing, before the trigger) and the harmonics-file period. Each opener fills
+// the shared list with the current choice selected; each store takes the chosen position (a
+// negative one changes nothing), saves and redraws. The sample-period lists need an idle
+// recorder; the paper speeds follow a running trace. Main thread.
+#include <algorithm>
+#include <cstdio>
+
+#include "acquisition/acquisition_links.h"
+#include "acquisition/acquisition_vars.h"
+#include "core/config_store.h"
+#include "core/threads.h"
+#include "core/option_vars.h"
+#include "core/varconf.h"
+#include "display/bornes.h"
+#include "paper/services.h"
+#include "platform/calllog.h"
+#include "settings/declencheur.h"
+#include "settings/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/liste_radio.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+
+namespace {
+
+bool ModeEpa() { return Config.Valid_Epa_1000 == 1; }
+bool ModePapier() { return Config.ModeAcqui == 0; }
+
+void Item(int i, const char* t) {
+    if (i >= 0 && i < cNbMaxRadio) Strncpy(Mess_Radio + i * cLongItemRadio, t, cLongItemRadio);
+}
+
+void ItemPeriode(int i, int code) {
+    char t[64];
+    CALCUL_VRAI_TEMPS_HZ(t, code);
+    Item(i, t);
+}
+
+void ItemVitesse(int i, int code) {
+    char v[48] = {};
+    CALCUL_VITESSE(static_cast<tVitessePapier>(code), v, 1);
+    char t[64];
+    std::snprintf(t, sizeof t, "\xB6%s", v);
+    Item(i, t);
+}
+
+bool Ouvrir() {
+    INIT_CONTROLE_RADIO();
+    return Mess_Radio != nullptr;
+}
+
+void Montrer(int n, int position, void (*retour)()) {
+    NombreRadio = n;
+    PositionRadio = std::clamp(position, 0, std::max(0, n - 1));
+    ProcFINIHM = retour;
+    AJOUTER_CONTROLE_RADIO();
+}
+
+// After a paper speed list: this window when it is open, else the graph page.
+void RetourVitesse() {
+    SAUVE_GLOBAL();
+    if (ContexteIHM.TypeIHM == cIHMDeclench) MOD_DECLENCHEMENT();
+    else MOD_GRAPHE_SCOPE_FT();
+    AFFICH_ERREUR_FLOPPY();
+}
+
+int MinEpa() { return static_cast<int>(EchantMin_EPA); }
+
+}  // namespace
+
+bool VITESSE_PAPIER_INTERNE(int speed) { return speed >= 0 && speed <= 18; }
+
+// ---- Sample period ----
+
+void APPEL_MODIF_HORLOGE() {
+    if (REFUS_ACQUIS() || !Ouvrir()) return;
+    int n = 0, pos = 0;
+    if (ModeEpa()) {
+        for (int c = MinEpa(); c <= 36; ++c) {
+            if (c == Config.EchantREC_EPA) pos = n;
+            ItemPeriode(n++, c);
+        }
+    } else if (Vkr572 == 1) {
+        for (int c = 17; c <= 36; ++c) {
+            if (c == Config.EchantREC) pos = n;
+            ItemPeriode(n++, c);
+        }
+    } else {
+        Item(n++, POS_MESS(&M_ExternVL16));
+        for (int c = 10; c <= 36; ++c) {
+            if (Config.HorlogeRECExt != 1 && c == Config.EchantREC) pos = n;
+            ItemPeriode(n++, c);
+        }
+    }
+    if (n == 0) return;
+    Montrer(n, pos, RETOUR_MODIF_HORLOGE);
+}
+
+void CHOIX_HORLOGE(int p) {
+    if (p < 0) return;
+    if (ModeEpa()) {
+        if (MinEpa() + p > 36) return;
+        Config.EchantREC_EPA = static_cast<tTemps>(MinEpa() + p);
+    } else if (Vkr572 == 1) {
+        if (17 + p > 36) return;
+        Config.EchantREC = static_cast<tTemps>(17 + p);
+    } else {
+        if (p + 9 > 36) return;
+        Config.HorlogeRECExt = p == 0 ? 1 : 0;
+        if (p > 0) Config.EchantREC = static_cast<tTemps>(p + 9);
+    }
+    CALCUL_ECHANTILLON();
+}
+
+void RETOUR_MODIF_HORLOGE() {
+    ProcFINIHM = nullptr;
+    CHOIX_HORLOGE(PositionRadio);
+    SAUVE_GLOBAL();
+    MOD_DECLENCHEMENT();
+}
+
+// ---- Secondary-file period ----
+
+void APPEL_MODIF_HORLOGE_EN_PLUS() {
+    if (REFUS_ACQUIS() || !Ouvrir()) return;
+    int n = 0, pos = 0;
+    if (ModePapier()) Item(n++, POS_MESS(&M_ExternVL16));
+    if (ModePapier() && Config.HorlogeRECExt == 1) pos = 0;
+    for (int c = 17; c <= 36; ++c) {
+        if (c == Config.EchanFicPlus && !(ModePapier() && Config.HorlogeRECExt == 1)) pos = n;
+        ItemPeriode(n++, c);
+    }
+    Montrer(n, pos, RETOUR_MODIF_HORLOGE_EN_PLUS);
+}
+
+void CHOIX_HORLOGE_EN_PLUS(int p) {
+    if (p < 0) return;
+    if (ModePapier()) {
+        Config.HorlogeRECExt = p == 0 ? 1 : 0;
+        if (p == 0) return;
+        p -= 1;
+    }
+    if (17 + p > 36) return;
+    Config.EchanFicPlus = static_cast<tTemps>(17 + p);
+    VraiEchantRec = Config.EchantREC;
+}
+
+void RETOUR_MODIF_HORLOGE_EN_PLUS() {
+    ProcFINIHM = nullptr;
+    CHOIX_HORLOGE_EN_PLUS(PositionRadio);
+    SAUVE_GLOBAL();
+    MOD_DECLENCHEMENT();
+}
+
+// ---- F(t) paper speed ----
+
+void MOD_VIT_PAPIER_FT() {
+    NoteCall("MOD_VIT_PAPIER_FT");
+    if (!Ouvrir()) return;
+    int n = 0;
+    Item(n++, POS_MESS(&M_ExternVL16));
+    const int max = std::clamp<int>(VitesseMaxPossible, 0, 18);
+    for (int v = 0; v <= max; ++v) ItemVitesse(n++, v);
+    const int pos = Config.VitessePapierExt == 1 || !VITESSE_PAPIER_INTERNE(Config.VitessePrinc)
+                        ? 0
+                        : Config.VitessePrinc + 1;
+    Montrer(n, pos, RETOUR_VIT_PAPIER_FT);
+}
+
+void CHOIX_VIT_PAPIER_FT(int p) {
+    if (p < 0) return;
+    Config.VitessePapierExt = p == 0 ? 1 : 0;
+    const int v = std::min<int>(p - 1, VitesseMaxPossible);
+    Config.VitessePrinc = static_cast<tVitessePapier>(v);
+    CHANGER_VITESSE_EN_COURS();
+}
+
+void RETOUR_VIT_PAPIER_FT() {
+    ProcFINIHM = nullptr;
+    CHOIX_VIT_PAPIER_FT(PositionRadio);
+    RetourVitesse();
+}
+
+// ---- Numeric printing period ----
+
+void MOD_VIT_PAPIER_TEXTE() {
+    if (!Ouvrir()) return;
+    int n = 0;
+    Item(n++, POS_MESS(&M_ExternVL16));
+    for (int c = 28; c <= 39; ++c) {
+        char t[32];
+        TEXTE_PERIODE(t, sizeof t, c);
+        Item(n++, t);
+    }
+    const int pos = Config.VitessePapierExt == 1 ? 0 : std::clamp<int>(Config.VitesseText - 27, 1, 12);
+    Montrer(n, pos, RETOUR_VIT_PAPIER_TEXTE);
+}
+
+void CHOIX_VIT_PAPIER_TEXTE(int p) {
+    if (p < 0 || p > 12) return;
+    Config.VitessePapierExt = p == 0 ? 1 : 0;
+    // The external entry keeps the period in force.
+    if (p > 0) Config.VitesseText = static_cast<tTemps>(p + 27);
+    VraiEchantRec = Config.EchantREC;
+}
+
+void RETOUR_VIT_PAPIER_TEXTE() {
+    ProcFINIHM = nullptr;
+    CHOIX_VIT_PAPIER_TEXTE(PositionRadio);
+    SAUVE_GLOBAL();
+    MOD_DECLENCHEMENT();
+}
+
+// ---- Harmonics-file period ----
+
+void CHANGE_VITESSE_HARMONIQUE() {
+    if (REFUS_ACQUIS() || !Ouvrir()) return;
+    int n = 0;
+    for (int c = 28; c <= 39; ++c) {
+        char t[32];
+        TEXTE_PERIODE(t, sizeof t, c);
+        Item(n++, t);
+    }
+    Montrer(n, Config.VitesseText - 28, RETOUR_VITESSE_HARMONIQUE);
+}
+
+void CHOIX_VITESSE_HARMONIQUE(int p) {
+    if (p < 0 || p > 11) return;
+    Config.VitesseText = static_cast<tTemps>(p + 28);
+}
+
+void RETOUR_VITESSE_HARMONIQUE() {
+    ProcFINIHM = nullptr;
+    CHOIX_VITESSE_HARMONIQUE(PositionRadio);
+    SAUVE_GLOBAL();
+    MOD_DECLENCHEMENT();
+}
+
+// ---- Paper speed before the trigger ----
+
+void MOD_VITESSE_BASE() {
+    if (!Ouvrir()) return;
+    int n = 0;
+    char t[48] = {};
+    CALCUL_VITESSE(cSansVitesse, t, 1);
+    Item(n++, t);
+    for (int v = 0; v <= 13; ++v) ItemVitesse(n++, v);
+    const int b = Config.VitessePapier_AvantDecl;
+    Montrer(n, b >= 0 && b <= 13 ? b + 1 : 0, RETOUR_VITESSE_BASE);
+}
+
+void CHOIX_VITESSE_BASE(int p) {
+    if (p < 0 || p > 14) return;
+    Config.VitessePapier_AvantDecl = static_cast<tVitessePapier>(p == 0 ? cSansVitesse : p - 1);
+    CHANGER_VITESSE_EN_COURS();
+}
+
+void RETOUR_VITESSE_BASE() {
+    ProcFINIHM = nullptr;
+    CHOIX_VITESSE_BASE(PositionRadio);
+    RetourVitesse();
+}
