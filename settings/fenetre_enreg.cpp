@@ -360,6 +360,17 @@ void AFFICHER_BOUTON_DEP_ARR(const tRectangle& rect, char which) {
 
 namespace {
 
+// The "Start" or "Stop" button of a section, tall enough for its icon.
+tRectangle RectBoutonDepArr(const tRectangle& section, char which) {
+    const int h = H();
+    tPNG* icone = which == 0 ? &PNG_media_playback_start : &XIconeStop;
+    INIT_PNG(icone);
+    const int hb = std::min<int>(std::max<int>(2 * h, icone->H + 6), section.H - h / 2);
+    return tRectangle{static_cast<short>(section.X + h / 2), static_cast<short>(section.Y + h / 4),
+                      static_cast<short>(7 * h), static_cast<short>(hb), static_cast<short>(h / 3), 0xFFFFFF,
+                      COULEUR_TEXTE_FENETRE_RADIO()};
+}
+
 // Text of a start or stop condition after its button.
 void TexteCondition(int x, int y, const tTrig_7381_1& t, bool depart) {
     CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
@@ -395,9 +406,7 @@ void FENETRE_DEPART() {
     const int h = H();
     const tRectangle r = Cadre(RectInterne.X, YSection, RectInterne.L, 5 * h);
     AFF_RECTANGLE(r, r.Rondeur);
-    const tRectangle b{static_cast<short>(r.X + h / 2), static_cast<short>(r.Y + h / 2), static_cast<short>(7 * h),
-                       static_cast<short>(2 * h), static_cast<short>(h / 3), 0xFFFFFF, COULEUR_TEXTE_FENETRE_RADIO()};
-    AFFICHER_BOUTON_DEP_ARR(b, 0);
+    AFFICHER_BOUTON_DEP_ARR(RectBoutonDepArr(r, 0), 0);
     TexteCondition(r.X + 8 * h, r.Y + h, Config.TrigDepart, true);
     // Frame at the right: pre-trigger, inhibit, speed before trigger.
     const int xf = r.X + r.L - 16 * h;
@@ -436,9 +445,7 @@ void FENETRE_ARRET() {
     if (ModeMemoire() && Config.TrigDepart.Type == 3) return;
     const tRectangle r = Cadre(RectInterne.X, YSection, RectInterne.L, 4 * h);
     AFF_RECTANGLE(r, r.Rondeur);
-    const tRectangle b{static_cast<short>(r.X + h / 2), static_cast<short>(r.Y + h / 2), static_cast<short>(7 * h),
-                       static_cast<short>(2 * h), static_cast<short>(h / 3), 0xFFFFFF, COULEUR_TEXTE_FENETRE_RADIO()};
-    AFFICHER_BOUTON_DEP_ARR(b, 1);
+    AFFICHER_BOUTON_DEP_ARR(RectBoutonDepArr(r, 1), 1);
     TexteCondition(r.X + 8 * h, r.Y + h, Config.TrigArret, false);
     if (VALID_POST_TRIGGER()) {
         const int xf = r.X + r.L - 16 * h;

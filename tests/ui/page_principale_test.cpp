@@ -364,7 +364,7 @@ TEST_F(PagePrincipaleTest, ModeKeysSetTheModeFieldsAndOpenTheTriggerPage) {
     ClearCalls();
     c.touche();
     EXPECT_EQ(Lire(), c.attendu);
-    EXPECT_EQ(ContexteIHM.TypeIHM, cIHMGraphique);
+    EXPECT_EQ(ContexteIHM.TypeIHM, cIHMDeclench) << "the record set-up window is open";
     EXPECT_EQ(CallCount("MOD_DECLENCHEMENT"), 1);
   }
   // Leaving power analysis: the display comes back to the time chart.

@@ -231,7 +231,8 @@ TEST_F(PagePrincipaleE2E, ModeButtonsSwitchTheRecordingMode) {
     OuvrirPage();
     const Rect b = BoutonMode(c.slot);
     ASSERT_TRUE(xh::Click(Injector(), b.CX(), b.CY()));
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 10000)) << "slot " << c.slot;
+    // The mode is set and the record set-up window opens in it.
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMDeclench, 10000)) << "slot " << c.slot;
     EXPECT_TRUE(WaitUntil([&] { return LireModes() == c.attendu; }, 5000))
         << "slot " << c.slot << ": " << LireModes();
   }
