@@ -131,6 +131,7 @@ void RETOUR_CHANGE_SEUIL_SENT();
 void CHANGE_PWM_SENT_TEXTE();
 void VALIDER_PWM_SENT_TEXTE();
 void NOM_VOIE_PWMSENT(char* text, int channel);
+void NOM_VOIE_PWMSENT_ECRIRE(const char* text, int channel);
 void CHOIX_ValiditeOptionSENT();
 void CHOIX_VitesseOptionSENT();
 void UPDATE_XILINX_SENT();
