@@ -13,6 +13,7 @@
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
+#include "platform/calllog.h"
 #include "platform/sysio.h"
 #include "remote/services.h"
 #include "storage/enreg_direct.h"
@@ -152,6 +153,7 @@ void OUVRIR_FIC_SENT() {
 }
 
 void FERMER_FICHIER_SENT() {
+    NoteCall("FERMER_FICHIER_SENT");   // noted for the checks of the end of acquisition
     AcquisitionSENT.store(0);
     for (int& f : FichierPWMSENT)
         if (f != 0) CLOSE_FLOPPY(&f);
