@@ -56,6 +56,8 @@ void TST_CPT_SENT();
 void ENVOIE_VALEUR_SENT_TOTAL();
 // Appends the SENT values to the file row (per recorded sample).
 void ENVOIE_SENT_UN_SEUL();
+// Opens the SENT/PWM channel files at the start of a recording to file.
+void OUVRIR_FIC_SENT();
 // Closes the SENT files at the end of an acquisition.
 void FERMER_FICHIER_SENT();
 // Writes the SPI line shadow to the SENT receiver's flash interface.

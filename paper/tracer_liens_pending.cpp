@@ -5,4 +5,3 @@
 
 #include "platform/calllog.h"
 
-bool ERREUR_VIT_SENT() { NoteCall("ERREUR_VIT_SENT"); return false; }

@@ -139,6 +139,7 @@ void DataXilWrite(SimFpgaState& s, uint32_t offset, uint32_t value) {
 void RegisterWrite(SimFpgaState& s, uint32_t offset, int index, uint32_t value) {
     s.writeRegs[static_cast<size_t>(index)] = value;
     SimCanLinWrite(s, index, value);
+    SimSentWrite(s, index, value);
     SimTeteRegisterWrite(index, value);
     SimAcqRegisterWrite(s, index, value);
     SimSpiWrite(s, index, value);
@@ -191,6 +192,7 @@ uint32_t RegisterRead(SimFpgaState& s, int index) {
         uint32_t v = 0;
         if (SimSpiRead(s, index, &v)) return v;
         if (SimCanLinRead(s, index, &v)) return v;
+        if (SimSentRead(s, index, &v)) return v;
         if (SimAcqRegisterRead(s, index, &v)) return v;
         if (index < REG_R_COUNT) return s.readRegs[static_cast<size_t>(index)];
         return 0;
@@ -287,6 +289,7 @@ void SimFpga::Write32(uint32_t offset, uint32_t value) {
     if (offset >= b + kDdrWindowBase) {
         const int index = static_cast<int>((offset - b - kDdrWindowBase) / 4);
         if (SimWindow* w = WindowAt(s, index)) {
+            SimSentCatchUp(s);   // the receiver writes on while the program waits
             WindowWrite(s, *w, index & 0xF, value);
             return;
         }

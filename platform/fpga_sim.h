@@ -15,6 +15,7 @@
 // the tests' queries. Signal-source callbacks run under that mutex and must not call the device.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/bus.h"
+#include "platform/fpga_sim_sent.h"
 
 // Board kinds as their EEPROM ids tell them.
 enum SimBoardKind : int {
@@ -222,6 +224,15 @@ class SimFpga : public RegisterBus {
     // Loads the flash from the file when it holds an image and writes each completed erase or
     // program back to it; false when the file cannot be opened.
     bool SetFlashFile(const std::string& path);
+
+    // ---- SENT/PWM receiver (fpga_sim_sent.cpp) ----
+    void SentSetVersion(uint32_t version);                       // default 11
+    void SentSetPwm(int c, double hz, double duty, double phase = 0);
+    void SentSetSensor(int c, const SimSentSource& source);
+    void SentPutWords(const std::vector<uint32_t>& words);      // raw event words at the write position
+    std::array<uint32_t, 4> SentSetup() const;                  // TR_SENT as last latched
+    std::vector<uint8_t> SentProgrammingLines() const;         // bits 80-87 of every strobe
+    bool SentRunning() const;
 
     // ---- Logs ----
     std::vector<std::string> ProtocolErrors() const;

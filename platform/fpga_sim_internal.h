@@ -12,6 +12,7 @@
 #include "platform/fpga_sim.h"
 #include "platform/fpga_sim_acq_internal.h"
 #include "platform/fpga_sim_canlin.h"
+#include "platform/fpga_sim_sent.h"
 #include "platform/fpga_sim_mesures.h"
 #include "platform/fpga_sim_spi.h"
 
@@ -151,6 +152,7 @@ struct SimFpgaState {
     SimCanLinState canlin;     // CAN/LIN FPGA (fpga_sim_canlin.cpp)
     SimBatterie batterie;      // battery converter (fpga_sim_spi.cpp)
     SimSpiFlash flash;         // configuration flash (fpga_sim_spi.cpp)
+    SimSentState sent;         // SENT/PWM receiver (fpga_sim_sent.cpp)
     int periodUs = 200;
     int64_t nowUs = 0;
     int64_t irigBaseMs = 0;    // register 13 = (irigBaseMs + nowUs / 1000) mod 65536

@@ -119,6 +119,7 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
     SimFastAdvance(s, target);
     SimAcqAdvance(s, target);
     SimCanLinAdvance(s, target);
+    SimSentAdvance(s, target);
     s.nowUs = target;
 }
 

@@ -13,6 +13,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
+#include "buses/services.h"
 #include "core/timing_links.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -190,6 +191,7 @@ void SAUVE_DATA_FIC() {
     if (AcquFichierEnCours.load(std::memory_order_relaxed) == 0 || TabMemFichier == nullptr ||
         SauvegardeFloppyEnCours.load() == 0 || !ACQUISITION_AUTORISEE())
         return;
+    ENVOIE_SENT_UN_SEUL();
     if (VraiEchantRec >= PremierEchantLogiciel && Config.HorlogeRECExt == 0)
         STOCKE_LIGNE_FICHIER(LIGNE_ACQUISE());
     else

@@ -16,6 +16,7 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/loop_hooks.h"
+#include "buses/services.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/onoff.h"
@@ -327,6 +328,7 @@ void INIT_DECL_FLOPPY() {
     RECUP_DATE_TEMPS_REEL(&DateTrigDecl);
     SAUVE_ENTETE();
     if (epa) APPEL_FIC_HARMONIQUE();
+    OUVRIR_FIC_SENT();
     BlocCourant.SauveEchant = Config.HorlogeRECExt != 0 && !epa ? 0.0f : CalculTempsBaseDeTemps(VraiEchantRec);
 
     PointFlopEcr.store(0, std::memory_order_relaxed);

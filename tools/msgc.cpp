@@ -208,7 +208,9 @@ struct Catalogue {
 
 void CheckName(const std::string& file, int line, const std::string& name, const char* prefix,
                Catalogue& cat) {
-  if (!IsIdentifier(name) || !StartsWith(name, prefix) || name.size() == strlen(prefix))
+  // A few message objects carry the older "Mes_" prefix.
+  const bool ancien = std::string(prefix) == "M_" && StartsWith(name, "Mes_") && name.size() > 4;
+  if (!IsIdentifier(name) || (!ancien && (!StartsWith(name, prefix) || name.size() == strlen(prefix))))
     Fail(file, line, name, std::string("name is not a C++ identifier starting with ") + prefix);
   if (cat.names.count(name)) Fail(file, line, name, "duplicate name");
 }
