@@ -1,5 +1,5 @@
-// Vehicle-bus services: the SENT/PWM flag and the pending bodies. Each pending body records its call and
-// gives the neutral result until the CAN/LIN and SENT/PWM code replaces it.
+// Vehicle-bus services still waiting for their windows: each pending body records its call until
+// the SENT/PWM settings window replaces it.
 #include "buses/services.h"
 #include "buses/fenetres_can.h"
 

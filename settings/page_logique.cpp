@@ -50,7 +50,7 @@
 #include "platform/calllog.h"
 #include "ui/zones.h"
 
-char NumeroLogique = 1;
+
 char CurseurTriggerLog = 0;
 tTrigger_7381_1* TriggerIHM = nullptr;
 const char TabPositionLOG[32] = {13, 25, 12, 24, 11, 23, 10, 22, 9, 21, 8, 20, 7, 19, 6, 18};
@@ -194,7 +194,7 @@ void AFFICH_VALEUR_LOGIQUE() {
 void APPEL_VOIE_LOGIQUE() {
     const uint8_t n = AFFICHE_VALEUR_LOGIQUE();
     if (n == 255) return;
-    NumeroLogique = static_cast<char>(n);
+    NumeroLogique = static_cast<uint8_t>(n);
     FENETRE_LOGIQUE();
 }
 
@@ -231,7 +231,7 @@ void FENETRE_LOGIQUE() {
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
     Blocage_Fenetre_Cyclique = 0;
-    NumeroLogique = static_cast<char>(std::clamp<int>(NumeroLogique, 1, Max1()));
+    NumeroLogique = static_cast<uint8_t>(std::clamp<int>(NumeroLogique, 1, Max1()));
     const bool ecran = EcranPresent();
     if (ecran) {
         CHANGE_CAIRO(cCairo_ZONE_FORME);
@@ -325,7 +325,7 @@ void FENETRE_LOGIQUE() {
 
 void MOD_NUMERO_VOIE_LOGIQUE() {
     if (Refuse()) return;
-    NumeroLogique = static_cast<char>(std::clamp<int>(NumeroLogique + VariableIncDec, 1, Max1()));
+    NumeroLogique = static_cast<uint8_t>(std::clamp<int>(NumeroLogique + VariableIncDec, 1, Max1()));
     ContexteIHM.Auto_Repeat = 1;
     FENETRE_LOGIQUE();
     ContexteIHM.Auto_Repeat = 1;

@@ -8,7 +8,7 @@
 #include "ui/rectangle.h"
 
 // Line being edited (1..cVoieLogMax); also the line of the logic trigger panel.
-extern char NumeroLogique;
+extern uint8_t NumeroLogique;
 // Line under the pattern cursor of a logic trigger editor, and the trigger it edits.
 extern char CurseurTriggerLog;
 extern tTrigger_7381_1* TriggerIHM;

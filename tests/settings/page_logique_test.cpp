@@ -132,9 +132,9 @@ TEST_F(PageLogiqueTest, NumberAndCountStayInRange) {
       {MOD_NOMBRE_DE_VOIE, &Config.OnOffPap.Nb_Voie_logique, 1, -1, 1},
       {MOD_NOMBRE_DE_VOIE, &Config.OnOffPap.Nb_Voie_logique, 16, 1, 16},
       {MOD_NOMBRE_DE_VOIE, &Config.OnOffPap.Nb_Voie_logique, 4, 1, 5},
-      {MOD_NUMERO_VOIE_LOGIQUE, &NumeroLogique, 1, -1, 1},
-      {MOD_NUMERO_VOIE_LOGIQUE, &NumeroLogique, 16, 1, 16},
-      {MOD_NUMERO_VOIE_LOGIQUE, &NumeroLogique, 7, 1, 8},
+      {MOD_NUMERO_VOIE_LOGIQUE, reinterpret_cast<char*>(&NumeroLogique), 1, -1, 1},
+      {MOD_NUMERO_VOIE_LOGIQUE, reinterpret_cast<char*>(&NumeroLogique), 16, 1, 16},
+      {MOD_NUMERO_VOIE_LOGIQUE, reinterpret_cast<char*>(&NumeroLogique), 7, 1, 8},
   };
   for (const Cas& c : cas) {
     *c.champ = static_cast<char>(c.depart);
