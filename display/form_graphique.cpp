@@ -22,6 +22,7 @@
 #include "display/graphe_page.h"
 #include "display/menu_graphique.h"
 #include "paper/services.h"
+#include "platform/calllog.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/form_annot.h"
@@ -216,6 +217,7 @@ void AFFICHE_FORM_GLOBAL() {
 }
 
 void FIN_FORM_GLOBAL() {
+    NoteCall("FIN_FORM_GLOBAL");
     AvecLaZoneDeFin = 1;
     SAUVE_GLOBAL();
     This_Form = nullptr;
@@ -236,6 +238,7 @@ void FIN_FORM_GLOBAL() {
 }
 
 void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE() {
+    NoteCall("REAFFICHAGE_TOTAL_FORM_GRAPHIQUE");   // noted for the checks of its callers
     FenetreInterne = 0;
     if (This_Form != nullptr) This_Form();
 }
