@@ -22,6 +22,7 @@
 #include "display/graphe_page.h"
 #include "display/menu_graphique.h"
 #include "paper/services.h"
+#include "platform/calllog.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/form_annot.h"
@@ -65,6 +66,27 @@ bool PageXY() { return Config.ModeVisuLCD == cVisuXY; }
 
 int C() { return HauteurCarac; }
 
+void Rgb(uint32_t c) {
+    cairo_set_source_rgb(CR(), ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+}
+
+// The frame body in exactly RGB(200, 200, 200) (the colour words of the primitives scale by
+// 1/256), rounded corners, a 1-pixel outline.
+void Cadre(int x, int y, int l, int h, int r) {
+    cairo_t* cr = CR();
+    cairo_new_path(cr);
+    cairo_arc(cr, x + l - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + l - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    Rgb(cFondForm);
+    cairo_fill_preserve(cr);
+    Rgb(cLigneForm);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 // ---- Frame ----
@@ -95,7 +117,7 @@ void INIT_FORM_GRAPHIQUE(int16_t width, int16_t height) {
     // frame itself.
     PEINDRE_ZONE_ECRAN(FenetreGlobal, cCairo_ZONE_FORME, 0);
     AFF_ZONE_LCD(FenetreGlobal);
-    RECTANGLE_BORD_ROND(x, y, l, h, c / 2, cFondForm, cLigneForm);
+    Cadre(x, y, l, h, c / 2);
 
     INIT_PNG(&view_fullScreen);
     const int li = view_fullScreen.L > 0 ? view_fullScreen.L : 2 * c;
@@ -135,7 +157,8 @@ void AJOUTER_TRANSPARENCE() {
 void CHOIX_TRANSPARENCE() {
     const tRectangle piste = RECT_TRANSPARENCE();
     if (piste.L <= 0) return;
-    const double f = std::max(static_cast<double>(PositionSourisX - piste.X) / piste.L, 0.0);
+    // The track's last pixel is the full opacity: a press inside the zone reaches 255.
+    const double f = std::clamp(static_cast<double>(PositionSourisX - piste.X) / std::max(piste.L - 1, 1), 0.0, 1.0);
     Position().Opacite = static_cast<uint8_t>(std::floor(std::min(0.7 + 0.3 * f, 1.0) * 255));
     FenetreInterne = 0;
     if (This_Form != nullptr) This_Form();
@@ -194,6 +217,7 @@ void AFFICHE_FORM_GLOBAL() {
 }
 
 void FIN_FORM_GLOBAL() {
+    NoteCall("FIN_FORM_GLOBAL");
     AvecLaZoneDeFin = 1;
     SAUVE_GLOBAL();
     This_Form = nullptr;
@@ -214,6 +238,7 @@ void FIN_FORM_GLOBAL() {
 }
 
 void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE() {
+    NoteCall("REAFFICHAGE_TOTAL_FORM_GRAPHIQUE");   // noted for the checks of its callers
     FenetreInterne = 0;
     if (This_Form != nullptr) This_Form();
 }
@@ -279,10 +304,6 @@ void CheminOnglet(const tRectangle& r, bool ferme) {
     cairo_arc(cr, x + l - rr, y + rr, rr, 3 * M_PI / 2, 2 * M_PI);
     cairo_line_to(cr, x + l, y + h);
     if (ferme) cairo_close_path(cr);
-}
-
-void Rgb(uint32_t c) {
-    cairo_set_source_rgb(CR(), ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
 }
 
 const tMessage* LabelOnglet(int contenu) {

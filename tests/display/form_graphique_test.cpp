@@ -131,20 +131,21 @@ TEST_F(FormGraphique, TheSliderMapsItsEndsAndMiddleTo178To255) {
     } const cas[] = {
         {"left end", piste.X + 1, 178},
         {"middle", piste.X + piste.L / 2, 216},
-        {"right end", piste.X + piste.L - 1, 254},
+        {"right end", piste.X + piste.L - 1, 255},
         {"past the right end", piste.X + piste.L + 3, 255},
+        {"before the left end", piste.X - 3, 178},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
         PositionSourisX = static_cast<int16_t>(k.x);
         PositionSourisY = static_cast<int16_t>(piste.Y + 2);
         CHOIX_TRANSPARENCE();
-        EXPECT_NEAR(ConfBase.FormBorne.Opacite, k.opacite, 1);
+        EXPECT_EQ(ConfBase.FormBorne.Opacite, k.opacite);
         EXPECT_FLOAT_EQ(TransparenceFormeInterne, ConfBase.FormBorne.Opacite / 255.0f);
     }
     // The press reaches the slider through the form's own hit test.
-    Appuyer(piste.X + piste.L - 2, piste.Y + 2);
-    EXPECT_GE(ConfBase.FormBorne.Opacite, 254);
+    Appuyer(piste.X + piste.L - 1, piste.Y + 2);
+    EXPECT_EQ(ConfBase.FormBorne.Opacite, 255);
 }
 
 TEST_F(FormGraphique, ADragPastTheRightEdgeKeepsTheFrameOnScreen) {
