@@ -97,6 +97,26 @@ tRectangle Rect(int x, int y, int l, int h, uint32_t fond = cCoulFondCentre, uin
 
 bool Refuse() { return TEST_ACQUIS_(FENETRE_LOGIQUE); }
 
+// Logic word and area of the last full drawing of the live state.
+unsigned MotAffiche = 0;
+tRectangle AireAffichee = {};
+
+// The state cell " s " of a line at the text cursor; its width.
+int Etat(int ligne, uint8_t s) {
+    const bool eteinte = ligne > static_cast<uint8_t>(Config.OnOffPap.Nb_Voie_logique);
+    auto c = [&](uint32_t v) { return eteinte ? CHANGER_TRANS(v, cTransEteinte) : v; };
+    const int x0 = CurseurX, y0 = CurseurY;
+    FONT_SELECT_DIGITAL();
+    // The cell's background first: a narrower digit leaves nothing of the previous one.
+    const int w = std::max(LongMessX(" 0 "), LongMessX(" 1 "));
+    CoulCar = c(Rgb(Config.CoulFondLCD));
+    bar(x0, y0, x0 + w - 1, y0 + HauteurCarac - 1);
+    char etat[4] = {' ', static_cast<char>('0' + s), ' ', 0};
+    TexteFond(etat, c(Rgb(VRAI_CCOUL_LOG(static_cast<uint8_t>(ligne - 1), s))), c(Rgb(Config.CoulFondLCD)));
+    FONT_SELECT_ORIGINE();
+    return std::max<int>(w, CurseurX - x0);
+}
+
 void FinCouleur() {
     ProcFINIHM = nullptr;
     Blocage_Fenetre_Cyclique = 0;
@@ -162,10 +182,7 @@ uint8_t AFFICHE_VALEUR_LOGIQUE() {
         auto c = [&](uint32_t v) { return eteinte ? CHANGER_TRANS(v, cTransEteinte) : v; };
         CurseurX = static_cast<short>(p.X);
         CurseurY = static_cast<short>(p.Y);
-        FONT_SELECT_DIGITAL();
-        char etat[4] = {' ', static_cast<char>('0' + s), ' ', 0};
-        TexteFond(etat, c(Rgb(VRAI_CCOUL_LOG(static_cast<uint8_t>(ligne - 1), s))), c(fond));
-        FONT_SELECT_ORIGINE();
+        Etat(ligne, s);
         char t[32];
         std::snprintf(t, sizeof t, "%2d (p%2d) : ", ligne, TabPositionLOG[ligne - 1]);
         const int x0 = CurseurX;
@@ -177,18 +194,43 @@ uint8_t AFFICHE_VALEUR_LOGIQUE() {
     }
     COPY_ZONE_GRAPHIQUE(a, cCairo_ZONE_FORME, cCairo_0);
     CHANGE_CAIRO(cCairo_0);
+    MotAffiche = mot;
+    AireAffichee = a;
     return touche;
 }
 
 void AFFICH_VALEUR_LOGIQUE() {
     NoteCall("AFFICH_VALEUR_LOGIQUE");   // noted for the checks of the periodic display
     if (Blocage_Fenetre_Cyclique == 1 || ContexteIHM.TypeIHM != cIHMEntLogique) return;
-    const int16_t x = PositionSourisX, y = PositionSourisY;
-    // The refresh hits no line: the press position is only read by the page's action.
-    PositionSourisX = PositionSourisY = -1;
-    AFFICHE_VALEUR_LOGIQUE();
-    PositionSourisX = x;
-    PositionSourisY = y;
+    const tRectangle& a = RectValeurLogique;
+    if (!EcranPresent() || a.L <= 0) return;
+    // Only the state cells of the lines that changed since the area was drawn.
+    const unsigned mot = TabLecEntree[VOIE_LOGIQUE];
+    if (std::memcmp(&AireAffichee, &a, sizeof a) != 0) {
+        const int16_t x = PositionSourisX, y = PositionSourisY;
+        PositionSourisX = PositionSourisY = -1;
+        AFFICHE_VALEUR_LOGIQUE();
+        PositionSourisX = x;
+        PositionSourisY = y;
+        return;
+    }
+    const unsigned change = (mot ^ MotAffiche) & 0xFFFFu;
+    if (change == 0) return;
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
+    CHANGE_POLICE(cPoliceNormale);
+    const int n = std::min(Lignes(), 16);
+    for (int ligne = 1; ligne <= n; ++ligne) {
+        if (((change >> (ligne - 1)) & 1) == 0) continue;
+        const tLigneLogique p = POSITION_LIGNE_LOGIQUE(a, ligne, Lignes(), HauteurCarac);
+        CurseurX = static_cast<short>(p.X);
+        CurseurY = static_cast<short>(p.Y);
+        const int l = Etat(ligne, static_cast<uint8_t>((mot >> (ligne - 1)) & 1));
+        const tRectangle r = {static_cast<short>(p.X), static_cast<short>(p.Y), static_cast<short>(l),
+                              static_cast<short>(HauteurCarac), 0, 0, 0};
+        COPY_ZONE_GRAPHIQUE(r, cCairo_ZONE_FORME, cCairo_0);
+    }
+    CHANGE_CAIRO(cCairo_0);
+    MotAffiche = mot;
 }
 
 void APPEL_VOIE_LOGIQUE() {
