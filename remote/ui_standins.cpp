@@ -22,12 +22,6 @@
 STANDIN void DEMARRAGE_TEST_TEMPS_FICHIER() { NoteCall("DEMARRAGE_TEST_TEMPS_FICHIER"); }
 STANDIN void CHANGER_VALIDATION_FONCTION() { NoteCall("CHANGER_VALIDATION_FONCTION"); }
 STANDIN char MessMath[6][20] = {};
-// The speed is recorded in the set-up in paper mode, as the paper page would.
-STANDIN void MOD_VITESSE_LOG(int code) {
-    NoteCall("MOD_VITESSE_LOG");
-    if (Config.ModeAcqui == 0) Config.VitessePrinc = static_cast<tVitessePapier>(code);
-    SAUVE_GLOBAL();
-}
 STANDIN void VITBASE_CHARG() { NoteCall("VITBASE_CHARG"); }
 // One character per logic line from the logic word of the input table, line 1 first.
 STANDIN void CAL_MESS_LOGIQUE(char* text) {

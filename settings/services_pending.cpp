@@ -140,4 +140,6 @@ PENDING void AFFICHE_FORM_GLOBAL() { NoteCall("AFFICHE_FORM_GLOBAL"); }
 PENDING tFenetreIHMPosition* FormCourante = nullptr;
 PENDING void (*This_Form)() = nullptr;
 
+PENDING void T_PAG_DECL() { NoteCall("T_PAG_DECL"); }
+PENDING void AFFICH_ERREUR_FLOPPY() { NoteCall("AFFICH_ERREUR_FLOPPY"); }
 PENDING void MOD_HAUTEURLOG() { NoteCall("MOD_HAUTEURLOG"); }
