@@ -245,6 +245,28 @@ TEST_F(MenuPapier, ChannelDisplayNames) {
   EXPECT_STREQ(nom, "U2_B");
   CAL_NOM_VOIE_EPA_SIMPLE(nom, 5);
   EXPECT_STREQ(nom, "I3");
+
+  // On the live chart an input the analysis wiring takes (one two-phase network: U1 I1 U2 I2)
+  // is named by its phase; the inputs left free keep their own names.
+  const char savPince = SimulPince;
+  const auto savPhase = Config.C.NbPhase;
+  const auto savType = ContexteGraphique.TypeGraphe;
+  NombreDeReseau = 0;
+  SimulPince = 0;
+  Config.C.NbPhase = 1;
+  Config.Valid_Epa_1000 = 1;
+  ContexteIHM.TypeIHM = cIHMGraphique;
+  ContexteGraphique.TypeGraphe = cGrapheNormal;
+  TR_NOM_VOIE(nom, 3);
+  EXPECT_STREQ(nom, "I2");
+  std::memcpy(Config.NomVoie[4], "Libre\0", 7);
+  TR_NOM_VOIE(nom, 4);
+  EXPECT_STREQ(nom, "Libre");
+  Config.Valid_Epa_1000 = 0;
+  ContexteIHM.TypeIHM = cIHMMenu;
+  ContexteGraphique.TypeGraphe = savType;
+  Config.C.NbPhase = savPhase;
+  SimulPince = savPince;
   NombreDeReseau = sav;
 }
 
