@@ -6,4 +6,3 @@
 
 tTemps EchantMin_EPA = c200usec;
 
-void INIT_IMPULSEXT() { NoteCall("INIT_IMPULSEXT"); }

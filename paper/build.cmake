@@ -2,3 +2,7 @@
 add_executable(paper_demo ${CMAKE_SOURCE_DIR}/tools/paper_demo.cpp)
 target_link_libraries(paper_demo PRIVATE vkr)
 set_target_properties(paper_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+# The printing service's client library (platform/imprimante.cpp): the print form's model line.
+find_package(Cups REQUIRED)
+target_link_libraries(vkr PUBLIC Cups::Cups)

@@ -17,7 +17,13 @@ void TR_NOM_VOIE(char* text, uint8_t ch) {
     if (Config.Valid_Epa_1000 == 1) {
         const bool pageDirecte = ContexteIHM.TypeIHM == cIHMGraphique &&
                                  ContexteGraphique.TypeGraphe == cGrapheNormal;
-        if (!pageDirecte && ContexteIHM.TypeIHM != cIHMEntree_New && ch <= 60) {
+        if (pageDirecte) {
+            // An input the analysis wiring takes is named by its phase on the live chart.
+            if (VALID_VOIE_EPA(static_cast<char>(ch)) == 0) {
+                CAL_NOM_VOIE_EPA(text, ch);
+                return;
+            }
+        } else if (ContexteIHM.TypeIHM != cIHMEntree_New && ch <= 60) {
             CALCUL_NOM_PARAM(text, static_cast<char>(ch), 0, 0);
             return;
         }

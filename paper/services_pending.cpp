@@ -1,6 +1,4 @@
-// Paper services as far as this build goes: the globals (the motor pacing table is constant)
-// and pending bodies (each records its call and gives the neutral result) that the paper
-// subsystem replaces.
+// Paper services as far as this build goes: the globals (the motor pacing table is constant).
 #include "paper/services.h"
 
 #include <cstdio>
@@ -31,16 +29,3 @@ uint16_t RapportPapiermm;
 uint16_t PosTraceImp;
 uint16_t HautReticPapierTotalmm;
 int CImprimante;
-
-// ---- Pending: the paper subsystem replaces these ----
-
-
-void CHANGER_VITESSE_EN_COURS() { NoteCall("CHANGER_VITESSE_EN_COURS"); }
-
-
-
-
-void T_PAPIER_NEW() { NoteCall("T_PAPIER_NEW"); }
-void AFF_MENU_TRACER_MEM_DEP() { NoteCall("AFF_MENU_TRACER_MEM_DEP"); }
-void AFF_SYSTEM_PRINTER() { NoteCall("AFF_SYSTEM_PRINTER"); }
-void REVENIR_CHANGE_IMPRIMANTE() { NoteCall("REVENIR_CHANGE_IMPRIMANTE"); }

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,9 +376,48 @@ int SystemArgv(const char* const* argv) {
     return mots.empty() ? -1 : SystemArgv(mots);
 }
 
+namespace {
+
+// Runs a program from its words and waits; `out` receives its standard output when given.
+int Executer(const std::vector<std::string>& argv, std::string* out);
+
+// The printing service the sandbox may reach: CUPS_SERVER naming a socket inside the root
+// (a scheduler the tests start there). The host's own scheduler is never reached.
+bool ServeurImpressionDansRacine() {
+  const char* serveur = std::getenv("CUPS_SERVER");
+  if (serveur == nullptr || serveur[0] != '/') return false;
+  const std::string racine = RootDir();
+  const std::string chemin = serveur;
+  if (chemin.compare(0, racine.size(), racine) != 0 || chemin.size() <= racine.size() ||
+      (racine.back() != '/' && chemin[racine.size()] != '/') || chemin.find("/../") != std::string::npos)
+    return false;
+  struct stat st;
+  return stat(serveur, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+}  // namespace
+
+void ServeurImpressionSandbox() {
+  if (RootIsSystem() || ServeurImpressionDansRacine()) return;
+  // A socket path inside the root where no scheduler listens: libcups finds no printer.
+  const std::string chemin = HostPath("/var/run/cups/absent.sock");
+  setenv("CUPS_SERVER", chemin.c_str(), 1);
+}
+
 int SystemArgv(const std::vector<std::string>& argv, std::string* out) {
   if (out) out->clear();
   if (argv.empty() || argv[0].empty()) return -1;
+  if (!RootIsSystem() && argv[0] == "lpr" && ServeurImpressionDansRacine()) {
+    // The print command reaches the test's own scheduler: it runs, its files under the root.
+    std::vector<std::string> mots = argv;
+    for (size_t k = 1; k < mots.size(); ++k)
+      if (!mots[k].empty() && mots[k][0] == '/') mots[k] = HostPath(mots[k]);
+    const std::string texte = TexteArgv(argv);
+    const int etat = Executer(mots, out);
+    Journal("print", texte.c_str());
+    if (tCommandHook hook = g_hook.load()) hook("print", texte.c_str());
+    return etat;
+  }
   if (!RootIsSystem()) {
     const std::string texte = TexteArgv(argv);
     Outcome o{"skipped", Result()};
@@ -387,6 +427,12 @@ int SystemArgv(const std::vector<std::string>& argv, std::string* out) {
     if (out) *out = o.result.out;
     return o.result.status;
   }
+  return Executer(argv, out);
+}
+
+namespace {
+
+int Executer(const std::vector<std::string>& argv, std::string* out) {
   int tube[2] = {-1, -1};
   if (out && pipe2(tube, O_CLOEXEC) != 0) return -1;
   std::vector<char*> mots;
@@ -421,6 +467,8 @@ int SystemArgv(const std::vector<std::string>& argv, std::string* out) {
     if (errno != EINTR) return -1;
   return ExitCode(etat);
 }
+
+}  // namespace
 
 int System(const char* command) {
   if (!command) return 1;   // a command processor is available

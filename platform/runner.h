@@ -27,6 +27,12 @@ unsigned char RECUP_GREP_System(const char* command, const char* word);
 // answered from the canned file of the program. The status as System's; `out`, when given,
 // receives the standard output.
 int SystemArgv(const std::vector<std::string>& argv, std::string* out = nullptr);
+// Under a sandbox root `lpr` is the one program that runs for real, and only when CUPS_SERVER
+// names a socket inside the root (a test's own scheduler): its absolute file arguments are
+// mapped under the root and the journal tags it "print". Otherwise it is journalled as any other.
+// Under a sandbox root without such a server, points CUPS_SERVER at a socket path inside the
+// root where nothing listens, so libcups never reaches the host's scheduler.
+void ServeurImpressionSandbox();
 // Under a sandbox root, a system call that is not made (mount, umount2): the line is journalled
 // and answered by the status of <root>/platform/canned/<canned> (0 when nothing answers).
 int JournalSysteme(const char* canned, const std::string& ligne);

@@ -20,12 +20,6 @@
 #define STANDIN __attribute__((weak))
 
 STANDIN char MessMath[6][20] = {};
-// The speed is recorded in the set-up in paper mode, as the paper page would.
-STANDIN void MOD_VITESSE_LOG(int code) {
-    NoteCall("MOD_VITESSE_LOG");
-    if (Config.ModeAcqui == 0) Config.VitessePrinc = static_cast<tVitessePapier>(code);
-    SAUVE_GLOBAL();
-}
 // No update package can be found: the check answers "absent".
 STANDIN uint8_t TESTER_SI_RELEASE(char) {
     NoteCall("TESTER_SI_RELEASE");

@@ -97,6 +97,9 @@ void AFF_CENTRE_DATE(char wait, tDate* date);
 void MOD_DECLENCHEMENT();
 // Trigger and recording soft-key page.
 void T_DECLEN();
+// The record menu page without its title; the mixed-mode warning after a paper-speed change.
+void T_PAG_DECL();
+void AFFICH_ERREUR_FLOPPY();
 // Radio list of paper speeds for the time-chart trace.
 void MOD_VIT_PAPIER_FT();
 // Trigger events a memory record waits for: 0, 1 or 2.

@@ -186,12 +186,20 @@ TEST_F(DiriTest, QueuedCommandsRun) {
   };
   const Vit vitesses[] = {{4, c10mmSec_mot}, {6, c1mmSec_mot},  {9, c200mmSec_mot},
                           {11, c50mmSec_mot}, {13, c5mmSec_mot}, {18, c100mmSec_mot}};
+  // 200 mm/s needs the speed option (without it the paper's speed rule takes it as 100 mm/s).
+  const tVitessePapier maxAvant = VitesseMaxPossible;
+  VitesseMaxPossible = c200mmSec_mot;
   for (const Vit& v : vitesses) {
     LOGIQUE_DIRI(v.code);
     AUXIL_DIRI_VUDI();
     EXPECT_EQ(Config.VitessePrinc, v.vitesse) << int(v.code);
     EXPECT_EQ(CommandeAuxilDiri.load(), 0);
   }
+  VitesseMaxPossible = c100mmSec_mot;
+  LOGIQUE_DIRI(9);
+  AUXIL_DIRI_VUDI();
+  EXPECT_EQ(Config.VitessePrinc, c100mmSec_mot);
+  VitesseMaxPossible = maxAvant;
   // Cartridge: started, or cancelled while one prints.
   ClearCalls();
   LOGIQUE_DIRI(10);

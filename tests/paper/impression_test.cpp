@@ -1,0 +1,264 @@
+// Print form: margins, scale and paper-length texts, the scale list, the external printing route
+// (print command, converter, every failure reported by a box and nothing sent after it), the
+// printer set-up tool, and the printing service reached through a scheduler of the test's own.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "acquisition/acq_etat.h"
+#include "core/option_vars.h"
+#include "core/startup_vars.h"
+#include "core/threads.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/graph_links.h"
+#include "display/tabcyc.h"
+#include "paper/impression.h"
+#include "paper/services.h"
+#include "platform/calllog.h"
+#include "platform/root.h"
+#include "platform/runner.h"
+#include "support/canned.h"
+#include "support/cups.h"
+#include "support/temproot.h"
+#include "ui/display_links.h"
+#include "ui/liste_radio.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+
+namespace {
+
+// The real tests run as the superuser; keep CUPS_SERVER as each test found it.
+class Impression : public TempRootTest {
+ protected:
+  void SetUp() override {
+    TempRootTest::SetUp();
+    const char* s = std::getenv("CUPS_SERVER");
+    avaitServeur_ = s != nullptr;
+    if (s) serveur_ = s;
+    unsetenv("CUPS_SERVER");
+    ancienMicro_ = TypeMicro;
+    ConfBase.MargeLeft = ConfBase.MargeRight = ConfBase.MargeTop = ConfBase.MargeBottom = 0;
+    ConfBase.ChoixImprimante = 1;
+    CImprimante = 0;
+    TabMessage = nullptr;
+    ClearCalls();
+  }
+  void TearDown() override {
+    SetCommandHook(nullptr);
+    TypeMicro = ancienMicro_;
+    if (avaitServeur_)
+      setenv("CUPS_SERVER", serveur_.c_str(), 1);
+    else
+      unsetenv("CUPS_SERVER");
+    TempRootTest::TearDown();
+  }
+  // A picture to print at /root/PNG.png.
+  void Capture() {
+    mkdir(host("/root").c_str(), 0755);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3, 4};
+    ASSERT_TRUE(WriteHostFile(host("/root/PNG.png"), std::string(reinterpret_cast<const char*>(png), sizeof png)));
+  }
+  static bool JournalContient(const std::string& mot) {
+    for (const std::string& l : ReadJournal())
+      if (l.find(mot) != std::string::npos) return true;
+    return false;
+  }
+
+  bool avaitServeur_ = false;
+  std::string serveur_;
+  char ancienMicro_ = 0;
+};
+
+// Margins stay within 0..10: a step below zero wraps to 101..255 and gives 0, 11..100 give 10.
+TEST_F(Impression, MarginRule) {
+  const struct {
+    int old, step, out;
+  } cas[] = {{0, -1, 0}, {10, 1, 10}, {5, 1, 6}, {5, -1, 4}, {1, -1, 0}, {9, 1, 10}, {0, 1, 1}};
+  for (const auto& c : cas)
+    EXPECT_EQ(REGLE_MARGE(static_cast<char>(c.old), c.step), c.out) << c.old << " " << c.step;
+}
+
+TEST_F(Impression, ScaleAndPaperLengthTexts) {
+  const struct {
+    double n;
+    int parMm;
+    const char* texte;
+  } cas[] = {{150, 1, "15.00 cm"},  {5, 1, "< 1 cm"},    {50000, 1, "50.00 m"}, {200000, 1, "> 100 m"},
+             {1000, 1, "1.00 m"},   {100000, 1, "> 100 m"}, {9, 1, "< 1 cm"},    {10, 1, "1.00 cm"},
+             {20000, 10, "2.00 m"}, {150, 2, "7.50 cm"}};
+  for (const auto& c : cas) {
+    char t[32];
+    TEXTE_LONGUEUR_PAPIER(t, sizeof t, c.n, c.parMm);
+    EXPECT_STREQ(t, c.texte) << c.n << " at " << c.parMm;
+  }
+  char t[32];
+  CALCUL_ECHELLE_PAPIER(t, sizeof t, 0);
+  EXPECT_STREQ(t, "1/mm");
+  CALCUL_ECHELLE_PAPIER(t, sizeof t, 12);
+  EXPECT_STREQ(t, "10000/mm");
+  // The live graph counts the cyclic table's samples; the two texts are joined by the arrow.
+  ContexteGraphique.TypeGraphe = cGrapheNormal;
+  SuiteAcquisition = 0;
+  PointeurCyclique = 149;
+  char m[64];
+  CALCUL_MESSAGE_ECHELLE(m, sizeof m, 0);
+  EXPECT_STREQ(m, "\xB6" "1/mm \xE2\x9F\xBA 15.00 cm");
+}
+
+// The scale list: "Cancel" then the 13 scales, the current one preselected; "Cancel" keeps the
+// scale, another entry sets it.
+TEST_F(Impression, ScaleList) {
+  Config.Echelle_Papier = 3;
+  ContexteGraphique.TypeGraphe = cGrapheNormal;
+  PointeurCyclique = 149;
+  MOD_TYPE_ECHELLE();
+  ASSERT_NE(Mess_Radio, nullptr);
+  EXPECT_EQ(NombreRadio, 14);
+  EXPECT_EQ(PositionRadio, 4);
+  EXPECT_STREQ(Mess_Radio, POS_MESS(&M_Annulation));
+  EXPECT_STREQ(Mess_Radio + 4 * cLongItemRadio, "\xB6" "10/mm \xE2\x9F\xBA 1.50 cm");
+  EXPECT_EQ(ProcFINIHM, RETOUR_TYPE_ECHELLE_PRINTER);
+  PositionRadio = 0;
+  RETOUR_TYPE_ECHELLE_PRINTER();
+  EXPECT_EQ(Config.Echelle_Papier, 3);
+  PositionRadio = -1;
+  RETOUR_TYPE_ECHELLE_PRINTER();
+  EXPECT_EQ(Config.Echelle_Papier, 3);
+  PositionRadio = 13;
+  RETOUR_TYPE_ECHELLE_PRINTER();
+  EXPECT_EQ(Config.Echelle_Papier, 12);
+  EXPECT_GT(CallCount("FORM_PRINT"), 0);
+}
+
+// Other processor models convert the capture first; the margins go to the rotated page.
+TEST_F(Impression, ConverterRouteWithoutAPageShowsTheErrorAndSendsNothing) {
+  Capture();
+  TypeMicro = 3;
+  ConfBase.MargeLeft = 3;
+  ConfBase.MargeBottom = 5;
+  ImpressionFtVKR();
+  EXPECT_TRUE(JournalHas("skipped", "sam2p -1c /root/PNG.png -e:1 -e:rot     -m:l:10  -m:r:0 -m:t:6 -m:b:0 /root/PNG.eps"));
+  EXPECT_FALSE(JournalContient("lpr"));
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  ConfBase.Langue = 1;
+  EXPECT_STREQ(POS_MESS_C(&M_ErreurImpression, 0), "Printing failed");
+}
+
+std::string g_eps;
+void ConvertisseurFait(const char*, const char* command) {
+  if (std::strncmp(command, "sam2p ", 6) == 0) WriteHostFile(g_eps, "%!PS-Adobe-3.0 EPSF-3.0\n");
+}
+
+TEST_F(Impression, ConverterRouteSendsThePage) {
+  Capture();
+  TypeMicro = 3;
+  g_eps = host("/root/PNG.eps");
+  SetCommandHook(ConvertisseurFait);
+  ImpressionFtVKR();
+  EXPECT_TRUE(JournalHas("skipped", "lpr /root/PNG.eps"));
+  EXPECT_EQ(TabMessage, nullptr);
+  // An earlier page does not stand in for a conversion that made none.
+  SetCommandHook(nullptr);
+  ImpressionFtVKR();
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+}
+
+TEST_F(Impression, ModelFourPrintsTheCaptureAndAFailedCaptureNothing) {
+  Capture();
+  TypeMicro = 4;
+  ImpressionFtVKR();
+  EXPECT_TRUE(JournalHas("skipped", "lpr -o fit-to-page /root/PNG.png"));
+  EXPECT_EQ(TabMessage, nullptr);
+  EXPECT_GE(CallCount("FIN_FORM_GLOBAL"), 2);
+  CImprimante = 1;
+  const size_t avant = ReadJournal().size();
+  ImpressionFtVKR();
+  EXPECT_EQ(ReadJournal().size(), avant);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+}
+
+TEST_F(Impression, PrinterSetUpToolRunsDetachedAndTheNextTouchClosesIt) {
+  OnVienDelancerconfig = 0;
+  REVENIR_CHANGE_IMPRIMANTE();
+  EXPECT_FALSE(JournalContient("system-config"));
+  CHANGER_IMPRIMANTE();
+  EXPECT_TRUE(JournalHas("skipped", " nohup system-config-printer &"));
+  EXPECT_EQ(OnVienDelancerconfig, 1);
+  ClearCalls();
+  AFF_SYSTEM_PRINTER();
+  EXPECT_EQ(CallCount("FORM_PRINT"), 1);
+  REVENIR_CHANGE_IMPRIMANTE();
+  EXPECT_EQ(OnVienDelancerconfig, 0);
+  EXPECT_TRUE(JournalContient("grep system-config"));
+  EXPECT_EQ(CallCount("FORM_PRINT"), 2);
+  AFF_SYSTEM_PRINTER();
+  EXPECT_EQ(CallCount("FORM_PRINT"), 2);
+}
+
+// Without the test's scheduler the model line is absent and libcups is pointed inside the root.
+TEST_F(Impression, NoSchedulerNoModel) {
+  char modele[128] = "x";
+  EXPECT_FALSE(NOM_MODELE_IMPRIMANTE(modele, sizeof modele));
+  EXPECT_STREQ(modele, "");
+  const char* s = std::getenv("CUPS_SERVER");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(std::string(s).rfind(RootDir(), 0), 0u) << s;
+}
+
+class ImpressionServeur : public Impression {
+ protected:
+  void SetUp() override {
+    Impression::SetUp();
+    std::string err;
+    ASSERT_TRUE(cups_.Start(root(), &err)) << err;
+    setenv("CUPS_SERVER", cups_.Socket().c_str(), 1);
+  }
+  void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "%s\n", cups_.ErrorLog().c_str());
+    cups_.Stop();
+    Impression::TearDown();
+  }
+  TestScheduler cups_;
+};
+
+TEST_F(ImpressionServeur, ModelNameOfTheDefaultQueue) {
+  char modele[128];
+  EXPECT_FALSE(NOM_MODELE_IMPRIMANTE(modele, sizeof modele));   // no queue yet
+  std::string err;
+  ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  ASSERT_TRUE(NOM_MODELE_IMPRIMANTE(modele, sizeof modele));
+  EXPECT_STREQ(modele, "VKR Test PNG Printer");
+  EXPECT_STREQ(std::getenv("CUPS_SERVER"), cups_.Socket().c_str());
+}
+
+// The print command alone runs under the sandbox, to the test's scheduler: one completed job
+// whose file is the capture as sent.
+TEST_F(ImpressionServeur, PrintCommandReachesTheTestScheduler) {
+  std::string err;
+  ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  Capture();
+  TypeMicro = 4;
+  ImpressionFtVKR();
+  EXPECT_EQ(TabMessage, nullptr);
+  EXPECT_TRUE(JournalHas("print", "lpr -o fit-to-page /root/PNG.png"));
+  ASSERT_TRUE(cups_.WaitJobs(1)) << cups_.ErrorLog();
+  EXPECT_EQ(cups_.CompletedJobs(), 1);
+  EXPECT_EQ(ReadHostFile(cups_.JobFile()), ReadHostFile(host("/root/PNG.png")));
+}
+
+TEST_F(ImpressionServeur, PrintCommandFailureIsReported) {
+  // No queue: lpr has no default destination and fails.
+  Capture();
+  TypeMicro = 4;
+  ImpressionFtVKR();
+  EXPECT_TRUE(JournalHas("print", "lpr -o fit-to-page /root/PNG.png"));
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+}
+
+}  // namespace
