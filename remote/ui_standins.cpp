@@ -36,12 +36,3 @@ STANDIN void CAL_MESS_LOGIQUE(char* text) {
     for (int i = 0; i < n; ++i) text[i] = (mot >> i) & 1 ? '1' : '0';
     text[n] = '\0';
 }
-// No update package can be found: the check answers "absent".
-STANDIN uint8_t TESTER_SI_RELEASE(char) {
-    NoteCall("TESTER_SI_RELEASE");
-    return 1;
-}
-STANDIN uint8_t VALID_RELEASE_PRG(char) {
-    NoteCall("VALID_RELEASE_PRG");
-    return 0;
-}
