@@ -24,6 +24,7 @@
 #include "core/timing.h"
 #include "core/timing_links.h"
 #include "display/chart_links.h"
+#include "platform/calllog.h"
 #include "platform/noyau.h"
 #include "platform/sysio.h"
 #include "remote/fenetre_reseau_commun.h"
@@ -63,6 +64,7 @@ void Ligne(int x, int* y, const char* texte) {
 }  // namespace
 
 void T_RELEASE_OPTION() {
+    NoteCall("T_RELEASE_OPTION");   // noted for the checks of the periodic display's table
     if (ConfBase.AcquisTrans != 0) return;
     RESET_TIMER();
     PageRelease = 1;
