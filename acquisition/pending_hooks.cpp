@@ -15,7 +15,5 @@ char RearmementPossible = 1;
 uint16_t TabLecEntree[cNbTabLecEntree] = {};
 uint16_t* PtrLecLogique = nullptr;
 
-void CHANGE_SPI_XILINX() { NoteCall("CHANGE_SPI_XILINX"); }
-void CHANGE_SPI_XILINX_0() { NoteCall("CHANGE_SPI_XILINX_0"); }
 void AFF_ERREUR_ENTREE() {}
 

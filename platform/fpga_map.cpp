@@ -24,6 +24,10 @@
 #include "platform/fpga_sim_eeprom.h"
 #include "platform/root.h"
 
+// The flash image of the simulated FPGA (generated at build time by platform/gen_xil_mcs.py).
+extern const unsigned char kSimXilMcs[];
+extern const size_t kSimXilMcsSize;
+
 namespace {
 
 // The recorder's mapping: plain volatile words of the PCI region.
@@ -82,6 +86,15 @@ std::string DummyBitstream(int seed, size_t bytes) {
         d.push_back(static_cast<char>(x & 0xFF));
     }
     return d;
+}
+
+// Installs the flash image beside the bitstreams when the root has none.
+void InstallImageFlash() {
+    const std::string folder = HostPath("/root/vkr7395/zudazi");
+    const std::string chemin = folder + "/xil_vkr7395.mcs";
+    if (Exists(chemin)) return;
+    MakeFolders(folder);
+    WriteWhole(chemin, std::string(reinterpret_cast<const char*>(kSimXilMcs), kSimXilMcsSize));
 }
 
 void InstallBitstreams() {
@@ -319,6 +332,7 @@ void PrepareSimFpga(int periodUs, bool vehicleBus) {
     if (!FpgaSimMode()) return;
     WriteCannedLspci();
     InstallBitstreams();
+    InstallImageFlash();
     if (g_installed != nullptr) return;   // a test's device: the test runs its reader
     const std::string scene = TexteScene();
     g_scene = SceneDuFichier(scene, periodUs);

@@ -20,12 +20,3 @@
 #define STANDIN __attribute__((weak))
 
 STANDIN char MessMath[6][20] = {};
-// No update package can be found: the check answers "absent".
-STANDIN uint8_t TESTER_SI_RELEASE(char) {
-    NoteCall("TESTER_SI_RELEASE");
-    return 1;
-}
-STANDIN uint8_t VALID_RELEASE_PRG(char) {
-    NoteCall("VALID_RELEASE_PRG");
-    return 0;
-}

@@ -4,6 +4,8 @@
 // instrument record and the calibration-date check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -164,7 +166,11 @@ TEST_F(EepromTest, StoreAfterCalibrationWritesTheFactoryCopyWhenAsked) {
   const int mot = 3 + 2 * 58 + 21 + 3;   // Offset[3] of channel 2
   EXPECT_EQ(static_cast<int16_t>(Mots(0, 2 * mot, 1)[0]), -77);
   EXPECT_EQ(static_cast<int16_t>(Mots(0, 1024 + 2 * mot, 1)[0]), -77);
-  EXPECT_EQ(CallCount("AJOUT_FICHIER_LOG"), 1);
+  // One line in the event log, naming the factory copy.
+  const std::string log = ReadHostFile(host("/root/FILELOG"));
+  EXPECT_EQ(log.rfind("Transbanque : ", 0), 0u) << log;
+  EXPECT_NE(log.find(" usine  \n"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
   EXPECT_EQ(SyncCount(), syncs + 1);
 }
 

@@ -1,0 +1,165 @@
+// Version and option page: versions, serial number, temperature and errors, the option text
+// editor and the update from the USB key. While it is open the quit key ends the program
+// (PageRelease). Main thread; the periodic display rebuilds the page while it is shown.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "acquisition/board_tables.h"
+#include "acquisition/flash_spi.h"
+#include "acquisition/lecdma.h"
+#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "acquisition/pci_registres.h"
+#include "acquisition/structure_partagee.h"
+#include "buses/services.h"
+#include "core/batterie.h"
+#include "core/fichier_log.h"
+#include "core/option_vars.h"
+#include "core/options.h"
+#include "core/release.h"
+#include "core/startup_vars.h"
+#include "core/temperature.h"
+#include "core/varconfbase.h"
+#include "core/timing.h"
+#include "core/timing_links.h"
+#include "display/chart_links.h"
+#include "platform/calllog.h"
+#include "platform/noyau.h"
+#include "platform/sysio.h"
+#include "remote/fenetre_reseau_commun.h"
+#include "ui/boites.h"
+#include "ui/clavier.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/couleurs.h"
+#include "ui/fenetres.h"
+#include "ui/loop_hooks.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "ui/page_links.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
+
+char BufferOption[124];
+
+void CHANGE_OPTION();
+void MOD_OPTION();
+void RETOUR_MOD_OPTION();
+
+namespace {
+
+constexpr size_t cLongOption = sizeof BufferOption;
+
+void RetourPage() {
+    PageRelease = 0;
+    T_MENU_NEW();
+}
+
+void Ligne(int x, int* y, const char* texte) {
+    TEXTE_FENETRE_RESEAU(x, *y, texte);
+    *y += HauteurCarac;
+}
+
+}  // namespace
+
+void T_RELEASE_OPTION() {
+    NoteCall("T_RELEASE_OPTION");   // noted for the checks of the periodic display's table
+    if (ConfBase.AcquisTrans != 0) return;
+    RESET_TIMER();
+    PageRelease = 1;
+    const int H = HauteurCarac;
+    const tRectangle& f = OUVRIR_FENETRE_RESEAU(36, 30, POS_MESS(&M_OptionRelease));
+    ContexteIHM.TypeIHM = cIHM_FenetreOption1;
+    const int x = f.X + H;
+    int y = f.Y + 2 * H;
+    if (Debug_VKR7395 == 1 || Mod_fpga == 1) {
+        AJOUT_BUTTON(x, y, 10 * H, 3 * H / 2, "DOWNLOAD FPGA", CHANGE_SPI_XILINX_0);
+        AJOUT_BUTTON(x + 11 * H, y, 5 * H, 3 * H / 2, "LOG", CREATE_FILE_LOG);
+        if (CANLIN == 1) AJOUT_BUTTON(x + 17 * H, y, 14 * H, 3 * H / 2, "DOWNLOAD FPGA CANLIN", updateFPGAFlashSPI);
+        y += 2 * H;
+    }
+    char texte[256];
+    std::snprintf(texte, sizeof texte, "%s%s", POS_MESS(&M_Modification), POS_MESS(&M_Option));
+    TEXTE_FENETRE_RESEAU(x, y + H / 4, texte);
+    AJOUT_BUTTON(f.X + f.L - 8 * H, y, 6 * H, 3 * H / 2, POS_MESS(&M_ModifOptionBouton), CHANGE_OPTION);
+    y += 2 * H;
+    std::snprintf(texte, sizeof texte, "%s%s", POS_MESS(&M_Modification), POS_MESS(&M_Version));
+    TEXTE_FENETRE_RESEAU(x, y + H / 4, texte);
+    AJOUT_BUTTON(f.X + f.L - 8 * H, y, 6 * H, 3 * H / 2, POS_MESS(&M_ModifOptionBouton), CHANGE_RELEASE);
+    y += 3 * H;
+
+    CHANGE_POLICE(cPoliceNormale + 4);
+    char version[160];
+    CALCUL_VERSION(version);
+    std::snprintf(texte, sizeof texte, "%s %s: %s", POS_MESS(&M_NomAppareil), POS_MESS(&M_Version), version);
+    Ligne(x, &y, texte);
+    if (PresenceXilinx != 1 || VersionXilinx < VersionXilinxOK) {
+        const uint32_t sauve = CoulCar;
+        CurseurX = static_cast<short>(x);
+        CurseurY = static_cast<short>(y);
+        CoulCar = DEFINI_COULEUR_RGB(255, 0, 0, 0);
+        ECR_TEXTE("_pci_error");
+        CoulCar = sauve;
+        y += HauteurCarac;
+    }
+    CHANGE_POLICE(cPoliceNormale);
+    const int lecteur = Struct_part != nullptr ? Struct_part->Version : 65535;
+    std::snprintf(texte, sizeof texte, "Vi: %u:%u:%d   C:%X", VersionXilinx, LEC_REG_LEC(48) & 0xFFFF, lecteur,
+                  CHECKSUM_EXE("/root/NEWVKR"));
+    Ligne(x, &y, texte);
+    std::snprintf(texte, sizeof texte, "Ker=%s", ReleaseNoyau().c_str());
+    Ligne(x, &y, texte);
+    std::string dates;
+    for (char n = 1; n <= 4; ++n) {
+        char date[32] = "";
+        RECUP_DATE_FICHIER(date, n);
+        dates += std::string(n == 1 ? "1:" : (n == 2 ? " 2:" : (n == 3 ? " 3:" : " 4:"))) + date;
+    }
+    Ligne(x, &y, dates.c_str());
+    int n = std::snprintf(texte, sizeof texte, "T:%d\xB0" "C  | F:%s", static_cast<int>(TempCore), "-");
+    if (PresenceBatterie == 1)
+        std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), " | Batt :%4.2f", static_cast<double>(Valeur_Batterie));
+    Ligne(x, &y, texte);
+    std::snprintf(texte, sizeof texte, "Num:%d", ConfApp.NumSerieAppareil);
+    Ligne(x, &y, texte);
+    if (SansVentilateur == 1) {
+        Ligne(x, &y, "Enregistreur sans");
+        Ligne(x, &y, "ventilateur");
+    }
+    FINIR_FENETRE_RESEAU(RetourPage, RetourPage);
+}
+
+void CHANGE_OPTION() {
+    ContexteIHM.TypeIHM = cIHMMenu;
+    std::memset(BufferOption, ' ', cLongOption);
+    if (FILE* f = sys_fopen(M_FichierOption, "rb")) {
+        const size_t lu = std::fread(BufferOption, 1, cLongOption, f);
+        sys_fclose(f);
+        (void)lu;
+    }
+    char texte[cLongOption + 1];
+    std::memcpy(texte, BufferOption, cLongOption);
+    texte[cLongOption] = '\0';
+    EDITEUR_TEXTE_RESEAU(texte, static_cast<int>(cLongOption), MOD_OPTION, RETOUR_MOD_OPTION);
+}
+
+void MOD_OPTION() {
+    std::memcpy(BufferOption, BufferNom, cLongOption);
+    BufferOption[cLongOption - 1] = '\0';
+    sys_unlink(M_FichierOption);
+    if (FILE* f = sys_fopen(M_FichierOption, "wb")) {
+        std::fwrite(BufferOption, 1, std::strlen(BufferOption), f);
+        sys_fclose(f);
+    }
+    AppelPrologixOK = 0;
+    LECTURE_OPTION();
+    RETOUR_MOD_OPTION();
+    TabMessage = &Tab_Modif_Ethernet;
+    AFF_MESSAGE_RETOUR(T_MENU_NEW);
+}
+
+void RETOUR_MOD_OPTION() {
+    EFFACER_CLAVIER();
+    T_RELEASE_OPTION();
+}
