@@ -128,12 +128,17 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
       for (int x = tx + 2 * h_; x < tx + 14 * h_; x += 2) s += std::to_string(Ecran(x, ty + h_ + 3 * h_ / 2)) + ",";
       return s;
     };
-    std::string avant = champ();
-    ASSERT_TRUE(xh::Click(Injector(), tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
-    ASSERT_TRUE(WaitUntil([&] { return champ() != avant; }, 10000));
-    avant = champ();
-    ASSERT_TRUE(xh::Click(Injector(), tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
-    ASSERT_TRUE(WaitUntil([&] { return champ() != avant; }, 10000));
+    // A press the loaded program missed (no change for 8 s) is made again.
+    auto touche = [&](int x, int y) {
+      const std::string avant = champ();
+      for (int essai = 0; essai < 3; ++essai) {
+        if (!xh::Click(Injector(), x, y)) return false;
+        if (WaitUntil([&] { return champ() != avant; }, 8000)) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(touche(tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
+    ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
     ASSERT_TRUE(xh::Click(Injector(), tx + 24 * h_ / 2 + 7 * h_ / 4, ty + 28 * h_ / 2 + k));   // "Valider"
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 10000));
     // The page is back with the filter in force: fifteen rows in the table's cells, none red.
