@@ -117,6 +117,9 @@ void Simulation() {
 }
 
 void Demarrer() {
+    // The stored settings first: the variant switch below saves the record, which must not
+    // overwrite the file with a record not read yet.
+    lecconfCANlin();
     if (VersionXilinx < 200 && EmuleXilinx == 0) {
         RESET_IHM();
         // The stored set-up first: the record is still zero at this point of a start, and the

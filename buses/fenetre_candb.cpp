@@ -231,8 +231,9 @@ void CALCUL_FENETRE_CANDB() {
 
 void T_FENETRE_DEROULECANDB() {
     POS_DEROUL_CANDB = CAN_DEROULE(POS_DEROUL_CANDB, Resul_Deroul_Ver);
-    ContexteIHM.Auto_Repeat = 1;
     T_FENETRE_CANDB();
+    // After the reopening, which resets the interface context: a held press repeats.
+    ContexteIHM.Auto_Repeat = 1;
 }
 
 // ---- Load ----

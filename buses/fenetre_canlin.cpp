@@ -210,8 +210,9 @@ void CALCUL_FENETRE_CANLIN() {
 
 void T_FENETRE_DEROULETRAMECAN() {
     POS_DEROUL_CAN = CAN_DEROULE(POS_DEROUL_CAN, Resul_Deroul_Ver);
-    ContexteIHM.Auto_Repeat = 1;
     T_FENETRE_CANLIN();
+    // After the reopening, which resets the interface context: a held press repeats.
+    ContexteIHM.Auto_Repeat = 1;
 }
 
 void T_FENETRE_PAUSECAN() {

@@ -281,7 +281,6 @@ void T_FENETRE_DEROULELINMANUEL() {
 void T_FENETRE_DEROULELIN() {
     Calculer();
     float& p = Position(PositionSourisX < Centre() ? 1 : 2);
-    ContexteIHM.Auto_Repeat = 1;
     const float r = Resul_Deroul_Ver;
     if (r >= 3.0f) p += 0.01f;
     else if (r < 2.0f) p = r;
@@ -289,6 +288,8 @@ void T_FENETRE_DEROULELIN() {
     if (p > 0.95f) p = 0.95f;
     if (p < 0.0f) p = 0.0f;
     T_FENETRE_CONFLIN();
+    // After the reopening, which resets the interface context: a held press repeats.
+    ContexteIHM.Auto_Repeat = 1;
 }
 
 void CYC_LIN_MENUCONF() {
