@@ -4,5 +4,3 @@
 
 void TestVKR592() { NoteCall("TestVKR592"); }
 void INIT_BATTERIE() { NoteCall("INIT_BATTERIE"); }
-void INIT_CARTE_GPSIRIG() { NoteCall("INIT_CARTE_GPSIRIG"); }
-void LANCEMENT_IRIGPS() { NoteCall("LANCEMENT_IRIGPS"); }

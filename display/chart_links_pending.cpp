@@ -36,7 +36,6 @@ PENDING void FORM_ANNOT_() { NoteCall("FORM_ANNOT_"); }
 PENDING void FORM_FFT() { NoteCall("FORM_FFT"); }
 PENDING char DemandeTracerMem = 0;
 
-PENDING void REFRESH_LED_IRIG() { NoteCall("REFRESH_LED_IRIG"); }
 PENDING void T_RELEASE_OPTION() { NoteCall("T_RELEASE_OPTION"); }
 PENDING void AFF_FENETRE_BLOC() { NoteCall("AFF_FENETRE_BLOC"); }
 PENDING void MOD_NOMBRE_ECRAN_() { NoteCall("MOD_NOMBRE_ECRAN_"); }
