@@ -19,6 +19,7 @@
 #include "display/dispatcher.h"
 #include "display/graphe_page.h"
 #include "display/input_links.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
 #include "power/services.h"
@@ -188,7 +189,10 @@ void T_GRAPHIQUE_PAR_TOUCHE() {
     T_GRAPHIQUE();
 }
 
-void T_COMPLET() { PAGE_PRINCIPALE(); }
+void T_COMPLET() {
+    NoteCall("T_COMPLET");
+    PAGE_PRINCIPALE();
+}
 
 bool TEST_ACQU() { return TEST_CONF_EPA() != 0 || TEST_ACQUIS(); }
 
