@@ -40,7 +40,7 @@ void RECUP_DATE_TEMPS_REEL(tHorloge* h) {
     const time_t s = static_cast<time_t>(tvHT.tv_sec.load(std::memory_order_relaxed));
     localtime_r(&s, &h->tmTR);
     VraiMilli = static_cast<uint16_t>(tvHT.tv_usec.load(std::memory_order_relaxed) / 1000);
-    h->Millisec = Valid_Millisec == 0 ? 65535 : VraiMilli;
+    h->Millisec = Valid_Millisec.load(std::memory_order_relaxed) == 0 ? 65535 : VraiMilli;
 }
 
 void COPY_HORLOGE_VERS_DATE(tDate* d, const tHorloge* h) {
@@ -103,7 +103,7 @@ void INIT_DATE() {
 void CALCUL_DATE(const tHorloge* h, char* time, char* date, char form) {
     const struct tm& t = h->tmTR;
     int n = snprintf(time, sizeof timebuf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-    if (h->Millisec < 65535 && Valid_Millisec == 1 && n > 0)
+    if (h->Millisec < 65535 && Valid_Millisec.load(std::memory_order_relaxed) == 1 && n > 0)
         snprintf(time + n, sizeof timebuf - static_cast<size_t>(n), ":%03d", h->Millisec);
 
     const int mois = t.tm_mon >= 0 && t.tm_mon <= 11 ? t.tm_mon : 0;

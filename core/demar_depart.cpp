@@ -14,6 +14,7 @@
 
 #include "acquisition/loop_hooks.h"
 #include "core/boucle.h"
+#include "core/carte_temps.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"

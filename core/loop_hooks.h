@@ -1,5 +1,5 @@
 // Core entries of later work that the start-up calls: older-model image sizes, attenuator
-// tables, battery gauge, time cards. Their owners fill the bodies in core/pending_hooks.cpp;
+// tables, battery gauge. Their owners fill the bodies in core/pending_hooks.cpp;
 // the signatures stay.
 #pragma once
 
@@ -9,6 +9,3 @@ void TestVKR592();
 void INIT_ATTENUATEUR();
 // Battery gauge start-up.
 void INIT_BATTERIE();
-// Time card detection and start.
-void INIT_CARTE_GPSIRIG();
-void LANCEMENT_IRIGPS();

@@ -25,7 +25,7 @@ char ModeTestTCPIP = 0;
 char ModeTestUSB = 0;
 char Test_Preemptr = 0;
 char Test_tmp_it = 0;
-char Valid_Millisec = 0;
+std::atomic<char> Valid_Millisec{0};
 char Valid_IT_100 = 0;
 char Valid_Fic_Etal = 0;
 char TestEntreFichier = 0;

@@ -3,6 +3,7 @@
 // another subsystem's services (DiriVudi, CANLIN, ptpconf, PresenceDD) live with those services.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/type_7381_1.h"
@@ -42,7 +43,7 @@ extern char ModeTestTCPIP;      // remote-control test log
 extern char ModeTestUSB;        // USB key test log
 extern char Test_Preemptr;      // "PREEMP": zone copies do nothing and text uses the X core font
 extern char Test_tmp_it;        // per-sample timing test
-extern char Valid_Millisec;     // time stamps carry milliseconds
+extern std::atomic<char> Valid_Millisec;   // time stamps carry milliseconds (written by the time threads)
 extern char Valid_IT_100;       // 100 us base sample period allowed
 extern char Valid_Fic_Etal;     // calibration file allowed
 extern char TestEntreFichier;   // file timing log

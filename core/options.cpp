@@ -141,7 +141,11 @@ const tMotCle TabMotCle[] = {
     {"TEST_KEY", '_', [](const char* o) { return Drapeau(&ModeTestUSB, o); }},
     {"PREEMP", '_', [](const char* o) { return Drapeau(&Test_Preemptr, o); }},
     {"TMP_IT", '_', [](const char* o) { return DrapeauSinonZero(&Test_tmp_it, o); }},
-    {"VALID_MS", '_', [](const char* o) { return Drapeau(&Valid_Millisec, o); }},
+    {"VALID_MS", '_',
+     [](const char* o) {
+         if (o) Valid_Millisec.store(1, std::memory_order_relaxed);
+         return o != nullptr;
+     }},
     {"100MICRO", '_', [](const char* o) { return DrapeauSinonZero(&Valid_IT_100, o); }},
     {"FIC_ET", '_', [](const char* o) { return DrapeauSinonZero(&Valid_Fic_Etal, o); }},
     {"T_ENTREFIC", '_', [](const char* o) { return Drapeau(&TestEntreFichier, o); }},
@@ -194,7 +198,7 @@ const tMotCle TabMotCle[] = {
     {"VORIZIVUZOR", '_',
      [](const char* o) {
          Vorizivuzor = o != nullptr ? 1 : 0;
-         if (o) Valid_Millisec = 1;
+         if (o) Valid_Millisec.store(1, std::memory_order_relaxed);
          return o != nullptr;
      }},
     {"PORT=", '_', Port},

@@ -3,5 +3,3 @@
 #include "platform/calllog.h"
 
 void TestVKR592() { NoteCall("TestVKR592"); }
-void INIT_CARTE_GPSIRIG() { NoteCall("INIT_CARTE_GPSIRIG"); }
-void LANCEMENT_IRIGPS() { NoteCall("LANCEMENT_IRIGPS"); }

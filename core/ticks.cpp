@@ -9,6 +9,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "buses/services.h"
+#include "core/carte_temps.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/varconfbase.h"
@@ -268,6 +269,7 @@ void IT_5MSEC() {
     IT_ACQUIS_5ms();
     ComptFonc5ms.store(11, std::memory_order_relaxed);
     if (HorlogeSynchronise.load(std::memory_order_relaxed) == 0) INC_DATE_IT(5);
+    CAL_TEST_IRIG();
     if (__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != 0) CALC_CHAINES_TETE();
     DecNonNul(CompteurAttente);
     DecNonNul(AttenteDisqueErreur);

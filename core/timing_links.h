@@ -3,8 +3,11 @@
 // (core/timing_links_pending.cpp) note their calls until the diagnostics replace them.
 #pragma once
 
-// Clock source state: 0 unknown, 1 time card running, 2 synchronised.
-extern char HeureOK;
+#include <atomic>
+
+// Clock source state: 0 manual clock, 1 source chosen but not synchronised, 2 synchronised
+// (written by the time-synchronisation threads, read everywhere).
+extern std::atomic<char> HeureOK;
 
 // Resets the timing measures.
 void RESET_TIMER();

@@ -234,9 +234,9 @@ void TEST_LOGIQUE_DIRI() {
     } else if (CptITLogique >= kAbsence - 1) {
         CptITLogique = kAbsence;
         if (HorlogeSynchronise.load(std::memory_order_relaxed) == 1) {
-            HeureOK = 1;
+            HeureOK.store(1, std::memory_order_relaxed);
             HorlogeSynchronise.store(0, std::memory_order_relaxed);
-            Valid_Millisec = 0;
+            Valid_Millisec.store(0, std::memory_order_relaxed);
         }
         if (PresenceTelecomDiri.load(std::memory_order_relaxed) != 0) ErreurPresenceTelecomDiri = 1;
         PresenceTelecomDiri = 0;
@@ -255,8 +255,8 @@ void LOGIQUE_DIRI(uint8_t code) {
         case 127:
             if (HorlogeSynchronise.load(std::memory_order_relaxed) == 1) {
                 HorlogeSynchronise.store(2, std::memory_order_relaxed);
-                Valid_Millisec = 1;
-                HeureOK = 2;
+                Valid_Millisec.store(1, std::memory_order_relaxed);
+                HeureOK.store(2, std::memory_order_relaxed);
             }
             break;
         default:

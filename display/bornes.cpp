@@ -458,7 +458,7 @@ void DATE_ABSOLUE(char* date, char* heure, double seconds) {
     time_t base = timegm(&t);
     base += static_cast<time_t>(entier);
     gmtime_r(&base, &h.tmTR);
-    h.Millisec = Valid_Millisec != 0 ? static_cast<uint16_t>(ms - entier * 1000.0) : 65535;
+    h.Millisec = Valid_Millisec.load(std::memory_order_relaxed) != 0 ? static_cast<uint16_t>(ms - entier * 1000.0) : 65535;
     char d[sizeof datebuf], tx[sizeof timebuf];
     CALCUL_DATE(&h, tx, d, Config.FormatDate);
     if (date != nullptr) std::snprintf(date, 32, "%.31s", d);

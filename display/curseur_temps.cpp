@@ -140,7 +140,7 @@ void DATE_A_DELTA_T(double seconds, char* dst) {
     base += static_cast<time_t>(entier);
     localtime_r(&base, &h.tmTR);
     HeureGMT0 = h.tmTR;
-    h.Millisec = Valid_Millisec == 1 ? static_cast<uint16_t>(ms) : 65535;
+    h.Millisec = Valid_Millisec.load(std::memory_order_relaxed) == 1 ? static_cast<uint16_t>(ms) : 65535;
     char date[sizeof datebuf];
     char heure[sizeof timebuf];
     CALCUL_DATE(&h, heure, date, Config.FormatDate);

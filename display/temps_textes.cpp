@@ -204,7 +204,7 @@ void RECUP_DATE_MEM(char* text, char format) {
     if (text == nullptr) return;
     tHorloge h{};
     COPY_DATE_VERS_HORLOGE(&BlocCourant.SauveDate, &h);
-    if (Valid_Millisec == 0) h.Millisec = 65535;
+    if (Valid_Millisec.load(std::memory_order_relaxed) == 0) h.Millisec = 65535;
     char heure[sizeof timebuf];
     char date[sizeof datebuf];
     CALCUL_DATE(&h, heure, date, format);

@@ -15,6 +15,7 @@ std::atomic<int64_t> g_manualWall{0};
 std::mutex g_sleepsMutex;   // guards g_sleeps
 std::vector<int64_t> g_sleeps;
 std::atomic<ManualSleepHook> g_sleepHook{nullptr};
+std::atomic<int64_t> g_wallOffset{0};
 
 int64_t ReadClock(clockid_t id) {
   struct timespec ts;
@@ -43,8 +44,11 @@ int64_t MonoMicros() {
 }
 
 int64_t WallMicros() {
-  return g_manual.load() ? g_manualWall.load() : ReadClock(CLOCK_REALTIME);
+  return (g_manual.load() ? g_manualWall.load() : ReadClock(CLOCK_REALTIME)) + g_wallOffset.load();
 }
+
+void SetWallOffset(int64_t micros) { g_wallOffset.store(micros); }
+int64_t WallOffset() { return g_wallOffset.load(); }
 
 void SleepMicros(int64_t n) {
   if (n <= 0) return;
@@ -77,12 +81,14 @@ void InstallManualClock(int64_t monoStart, int64_t wallStart) {
   g_manualMono.store(monoStart);
   g_manualWall.store(wallStart);
   ClearManualSleeps();
+  g_wallOffset.store(0);
   g_manual.store(true);
 }
 
 void InstallRealClock() {
   g_manual.store(false);
   g_sleepHook.store(nullptr);
+  g_wallOffset.store(0);
 }
 
 void SetManualSleepHook(ManualSleepHook hook) { g_sleepHook.store(hook); }

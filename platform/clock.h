@@ -5,11 +5,16 @@
 #include <vector>
 
 int64_t MonoMicros();
+// Wall time, plus the offset a sandboxed "date -s" set (the host clock never changes).
 int64_t WallMicros();
+// Offset added to the wall time (microseconds); set by the command runner under a sandbox root.
+void SetWallOffset(int64_t micros);
+int64_t WallOffset();
 void SleepMicros(int64_t n);
 void SleepUntilMono(int64_t t);
 
 // Manual clock for tests.
+// Both installs clear the wall offset.
 void InstallManualClock(int64_t monoStart = 0, int64_t wallStart = 0);
 void InstallRealClock();
 bool ManualClockInstalled();

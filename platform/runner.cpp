@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/root.h"
 #include "platform/runner_internal.h"
 
@@ -291,8 +294,32 @@ void RunTerminalScript(const std::string& command) {
   }
 }
 
+// "date -s '<M/D/YYYY h:m:s>'" under a sandbox root: the text is read as local time, as date
+// reads it, and the program's wall clock is moved by the difference (the host clock stays).
+void DecalerHorloge(const std::string& command) {
+  size_t p = command.find_first_not_of(' ');
+  if (p == std::string::npos || command.compare(p, 8, "date -s ") != 0) return;
+  p = command.find_first_not_of(" '\"", p + 8);
+  if (p == std::string::npos) return;
+  struct tm t = {};
+  int mois = 0, jour = 0, annee = 0, h = 0, m = 0, sec = 0;
+  if (sscanf(command.c_str() + p, "%d/%d/%d %d:%d:%d", &mois, &jour, &annee, &h, &m, &sec) != 6) return;
+  t.tm_mon = mois - 1;
+  t.tm_mday = jour;
+  t.tm_year = annee - 1900;
+  t.tm_hour = h;
+  t.tm_min = m;
+  t.tm_sec = sec;
+  t.tm_isdst = -1;
+  const time_t voulu = mktime(&t);
+  if (voulu == static_cast<time_t>(-1)) return;
+  const int64_t sansDecalage = WallMicros() - WallOffset();
+  SetWallOffset(static_cast<int64_t>(voulu) * 1000000 - sansDecalage);
+}
+
 Outcome RunSandboxed(const char* command) {
   Outcome o = Dispatch(command);
+  DecalerHorloge(command);
   Journal(o.tag, command);
   if (tCommandHook hook = g_hook.load()) hook(o.tag, command);
   if (std::string(o.tag) == "skipped" && runner::FirstProgram(command) == "gnome-terminal")

@@ -85,6 +85,13 @@ void APPEL_VNC();
 extern char ptpconf;
 extern char PtpLancer;
 extern std::atomic<char> OnVaVerifierPtp;
+// Time zone in hours (/root/HEURE holds its negation) and summer time (/root/DAIL).
+extern signed char TimeZoneTR;
+extern char DayLight;
+// 5 ms ticks until the system clock is next set from the hardware clock (manual source), and
+// the flag raised when that countdown ends.
+extern std::atomic<int> CompteurTempsNTP;
+extern std::atomic<char> RemiseALheure;
 
 // Reads the time zone and daylight flag (start-up).
 void LIRE_TIMEZONE();
@@ -98,6 +105,13 @@ void INIT_NTP();
 void MODIF_CONF_NTP();
 // Starts the PTP master.
 void PTP_MAITRE();
+// Starts the PTP client.
+void PTP_CLIENT();
+// One reading of the NTP state thread (ntpstat's first line); false when the thread must end.
+bool ETAPE_NTP();
+// Thread bodies started by INIT_NTP: the NTP state every 30 s, and the NTP traffic capture.
+void* THREAD_NTP(void*);
+void* THREAD_LOG_NTP(void*);
 // Slow-thread step: sets the system clock from the hardware clock when due.
 void REMISE_A_L_HEURE();
 // 5 ms tick step: the clock-setting countdown.

@@ -47,7 +47,7 @@ constexpr int64_t cEchantillonsParSeconde = 5000;   // at the 200 us base period
 // The correction works with a time card that sets the clock, at 200 us or slower on the 200 us
 // base period.
 bool CorrectionPossible() {
-    return ConfEnSup.Heurentp >= 2 && HeureOK >= 2 && CarteTempsPresente == 1 && cPeriodeIT200 == 200 &&
+    return ConfEnSup.Heurentp >= 2 && HeureOK.load(std::memory_order_relaxed) >= 2 && CarteTempsPresente == 1 && cPeriodeIT200 == 200 &&
            VraiEchantRec >= c200usec;
 }
 

@@ -37,6 +37,12 @@ set(VKR_BACKUP_TEMPLATES
   ${CMAKE_SOURCE_DIR}/ui/backup/gedit-2 ${CMAKE_SOURCE_DIR}/ui/backup/gedit_ui.xmlbackup
   ${CMAKE_SOURCE_DIR}/ui/backup/gedit-ui.xml ${CMAKE_SOURCE_DIR}/ui/backup/gconftoolbar
   ${CMAKE_SOURCE_DIR}/ui/backup/testfolder)
+# Keyboard layouts of the languages and the printer settings restored by the printer reset.
+set(VKR_SYSTEME_TEMPLATES
+  ${CMAKE_SOURCE_DIR}/ui/systeme/Kfr.conf ${CMAKE_SOURCE_DIR}/ui/systeme/Ken.conf
+  ${CMAKE_SOURCE_DIR}/ui/systeme/Kde.conf ${CMAKE_SOURCE_DIR}/ui/systeme/Kes.conf
+  ${CMAKE_SOURCE_DIR}/ui/systeme/Kit.conf ${CMAKE_SOURCE_DIR}/ui/systeme/Ksk.conf
+  ${CMAKE_SOURCE_DIR}/ui/systeme/settings_ORIGINE.xml)
 add_custom_command(
   OUTPUT ${VKR_ASSETS_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${VKR_ASSETS_DIR}/root/vkr7395/png
@@ -46,8 +52,9 @@ add_custom_command(
   COMMAND ${VKR_GEN_ENV} $<TARGET_FILE:gen_police> ${VKR_ASSETS_DIR}/root/vkr7395/zudazi/police.bin
           ${VKR_ASSETS_DIR}/root/symbol.bin
   COMMAND ${CMAKE_COMMAND} -E copy ${VKR_BACKUP_TEMPLATES} ${VKR_ASSETS_DIR}/root/vkr7395/zudazi
+  COMMAND ${CMAKE_COMMAND} -E copy ${VKR_SYSTEME_TEMPLATES} ${VKR_ASSETS_DIR}/root/vkr7395/zudazi
   COMMAND ${CMAKE_COMMAND} -E touch ${VKR_ASSETS_STAMP}
-  DEPENDS gen_icons gen_police ${VKR_BACKUP_TEMPLATES}
+  DEPENDS gen_icons gen_police ${VKR_BACKUP_TEMPLATES} ${VKR_SYSTEME_TEMPLATES}
   COMMENT "Drawing icons and the paper font into ${VKR_ASSETS_DIR}"
   VERBATIM)
 add_custom_target(assets ALL DEPENDS ${VKR_ASSETS_STAMP})

@@ -1,6 +1,6 @@
 // Input-dispatch, page and sound entries called by the main loop, the housekeeping, the 5 ms
 // tick and the extra thread. The dispatch is in ui/touche.cpp and ui/souris.cpp, the beeps in
-// ui/sound.cpp; the pages still pending are in ui/pending_hooks.cpp.
+// ui/sound.cpp; the keyboard lock in ui/fenetre_options.cpp.
 #pragma once
 
 #include <cstdint>

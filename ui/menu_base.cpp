@@ -203,7 +203,7 @@ void PREPARE_CTRL_PRINCIPALE() {
 }
 
 uint32_t COULEUR_HEURE() {
-  switch (HeureOK) {
+  switch (HeureOK.load(std::memory_order_relaxed)) {
     case 0: return cCoulTempsCar;
     case 2:
       if (DiriVudi && ConfBase.Type_PTP_MAITRE == 1 && ConfBase.NTP_OU_PTP == 1)

@@ -7,11 +7,3 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING void T_COMPLET() { NoteCall("T_COMPLET"); }
-PENDING void APPEL_MODE_EXPERT() { NoteCall("APPEL_MODE_EXPERT"); }
-PENDING bool TEST_ACQU() {
-  NoteCall("TEST_ACQU");
-  return TEST_ACQUIS();
-}
-
-PENDING void APPEL_FENETRE_OPTION() { NoteCall("APPEL_FENETRE_OPTION"); }
