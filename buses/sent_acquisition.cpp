@@ -157,14 +157,14 @@ void INIT_TRIGGER_SENT() {
 void ENVOIE_FLASH_SENT() {
     for (int b = 1; b < 80; ++b) setbitTR_SENT(b, 0);
     setbitTR_SENT(0, 1);
-    setbitTR_SENT(80, Buffer_SPI.Octet[0] & 1);          // S1 (SI)
+    setbitTR_SENT(80, Buffer_SPI[0] & 1);          // S1 (SI)
     setbitTR_SENT(81, 1);
     setbitTR_SENT(82, 1);
     setbitTR_SENT(83, 1);
-    setbitTR_SENT(84, Buffer_SPI.Octet[1] & 1);          // CLK (SCK)
-    setbitTR_SENT(85, (Buffer_SPI.Octet[1] >> 1) & 1);   // CS (CE#)
+    setbitTR_SENT(84, Buffer_SPI[1] & 1);          // CLK (SCK)
+    setbitTR_SENT(85, (Buffer_SPI[1] >> 1) & 1);   // CS (CE#)
     setbitTR_SENT(86, 1);
-    setbitTR_SENT(87, (Buffer_SPI.Octet[1] >> 2) & 1);   // Valid (SENT flash selected)
+    setbitTR_SENT(87, (Buffer_SPI[1] >> 2) & 1);   // Valid (SENT flash selected)
     EnvoieAvecStrobe();
     SleepMicros(1);
     SleepMicros(1);

@@ -47,7 +47,6 @@
 char ChangementDate = 0;
 char ParamDateModif = 0;
 char Choix_HorlogeDate = 0;
-void (*Modif_Date)() = nullptr;
 tRectangle RectFenetreDate = {};
 
 namespace {

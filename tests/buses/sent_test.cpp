@@ -267,8 +267,8 @@ TEST_F(SentTest, ReceiverSetupWords) {
     EXPECT_EQ(dev.SentSetup()[0], 1u);
 
     // Programming word: the channel bits cleared but bit 0, the port lines in bits 80-87.
-    Buffer_SPI.Octet[0] = 0x2F;
-    Buffer_SPI.Octet[1] = 0x02;
+    Buffer_SPI[0] = 0x2F;
+    Buffer_SPI[1] = 0x02;
     PWM_SENT->SENT_Validite = 0xFFFFFFFFFFLL;
     INIT_TRIGGER_SENT();
     ENVOIE_FLASH_SENT();
