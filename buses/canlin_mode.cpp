@@ -122,9 +122,6 @@ void Demarrer() {
     lecconfCANlin();
     if (VersionXilinx < 200 && EmuleXilinx == 0) {
         RESET_IHM();
-        // The stored set-up first: the record is still zero at this point of a start, and the
-        // coherence below saves it (the buses' settings would be lost at every start).
-        lecconfCANlin();
         ConfigCANLIN.fpgacharge = 1;
         coherCANLIN();
         CHANGE_SPI_XILINX_0();
