@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "display/form_graphique.h"
 #include "display/sortie.h"
+#include "platform/fichiers_recents.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
@@ -30,7 +30,6 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
-namespace fs = std::filesystem;
 
 tFenetreIHMPosition FormAnnot_Dov = {0, 0, 0, {0}};
 
@@ -79,56 +78,19 @@ int COPIE_DOV_DIDO() { return COPIE_DOV_DIDO(nullptr, nullptr, 0); }
 int COPIE_DOV_DIDO(int* failed, char* firstFailed, int size) {
     if (failed != nullptr) *failed = 0;
     if (firstFailed != nullptr && size > 0) firstFailed[0] = 0;
-    const fs::path disque = HostPath("/var/ftp/HD");
-    const fs::path cle = HostPath("/cle");
-    std::error_code ec;
-    fs::recursive_directory_iterator it(disque, fs::directory_options::skip_permission_denied, ec);
-    if (ec) return 0;
-    // The recordings to copy, in name order, with their status taken before any read.
-    struct tFichier {
-        fs::path Chemin;
-        struct stat Etat;
-    };
-    std::vector<tFichier> fichiers;
-    const std::time_t maintenant = std::time(nullptr);
-    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        const fs::path& p = it->path();
-        if (p.native().find(".Trash") != std::string::npos) continue;
-        const std::string nom = p.filename().native();
-        if (nom.size() < 4 || nom.compare(nom.size() - 4, 4, ".rec") != 0) continue;
-        struct stat st;
-        if (sys_lstat(SystemPath(p.native()).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (maintenant - st.st_atim.tv_sec >= cAgeMax) continue;
-        fichiers.push_back({p, st});
-    }
-    std::sort(fichiers.begin(), fichiers.end(),
-              [](const tFichier& a, const tFichier& b) { return a.Chemin < b.Chemin; });
-
+    const std::vector<FichierRecent> fichiers =
+        RECHERCHE_FICHIERS_RECENTS("/var/ftp/HD", std::time(nullptr), cAgeMax);
     int echecs = 0;
-    for (const tFichier& f : fichiers) {
-        const fs::path relatif = f.Chemin.lexically_relative(disque);
-        const fs::path cible = cle / relatif;
+    for (const FichierRecent& f : fichiers) {
+        const std::string nom = f.chemin.substr(f.chemin.find_last_of('/') + 1);
         char texte[400];
         std::snprintf(texte, sizeof texte, "%s\n%s%.300s", POS_MESS(&M_AttentionDov), POS_MESS(&M_CopieCleUSB),
-                      f.Chemin.filename().c_str());
+                      nom.c_str());
         FENETRE_MESSAGE_RETOUR(cFenetreRien, texte);
         ATTENTE_X11();
-        std::error_code e;
-        fs::create_directories(cible.parent_path(), e);
-        bool ok = !e && fs::copy_file(f.Chemin, cible, fs::copy_options::overwrite_existing, e) && !e;
-        if (ok) {
-            // As "cp -p": the mode and both times of the original.
-            const std::string systeme = SystemPath(cible.native());
-            const struct timespec temps[2] = {f.Etat.st_atim, f.Etat.st_mtim};
-            fs::permissions(cible, static_cast<fs::perms>(f.Etat.st_mode & 07777), e);
-            ok = !e && sys_utimensat(systeme.c_str(), temps) == 0;
-            struct stat copie;
-            ok = ok && sys_stat(systeme.c_str(), &copie) == 0 && copie.st_size == f.Etat.st_size;
-        }
-        if (!ok) {
+        if (!COPIE_FICHIER_PRESERVE(f, "/cle/" + f.relatif)) {
             if (echecs == 0 && firstFailed != nullptr && size > 0)
-                std::snprintf(firstFailed, static_cast<size_t>(size), "%s", relatif.c_str());
+                std::snprintf(firstFailed, static_cast<size_t>(size), "%s", f.relatif.c_str());
             ++echecs;
         }
     }

@@ -19,6 +19,7 @@
 #include "core/ticks.h"
 #include "core/timing_links.h"
 #include "core/varconfbase.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
@@ -81,6 +82,7 @@ void LIRE_TIMEZONE() {
 }
 
 void CHANGER_TIMEZONE() {
+    NoteCall("CHANGER_TIMEZONE");   // noted for the checks of its callers
     char commande[128];
     System("rm -f /root/configdate");
     System("rm -f /etc/environment");

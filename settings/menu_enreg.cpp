@@ -182,6 +182,7 @@ void AFFICH_ERREUR_FLOPPY() {
 // ---- Math-file name ----
 
 void SAUVE_CONF_MATHFILE() {
+    NoteCall("SAUVE_CONF_MATHFILE");   // noted for the checks of its callers
     // Written beside the old file and renamed over it: a cut at any point leaves one whole name.
     const int fd = sys_open(cFichierMathTmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;

@@ -106,8 +106,6 @@ void CYC_EXT_MENU() {}
 // the follow-on options, the template and the configuration page.
 PENDING void FENETRE_ZUDAZI() { NoteCall("FENETRE_ZUDAZI"); }
 PENDING void FENETRE_ONOFF_GAB() { NoteCall("FENETRE_ONOFF_GAB"); }
-PENDING void FENETRE_HEURE(tRectangle*) { NoteCall("FENETRE_HEURE"); }
-PENDING void FENETRE_DATE(tRectangle*) { NoteCall("FENETRE_DATE"); }
 
 
 

@@ -124,7 +124,9 @@ TEST_F(datetimeTest, ClockBefore2015IsSetToTheSameDayIn2015) {
   ASSERT_GE(commandes.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(commandes.begin(), commandes.begin() + 2), attendu);
 
-  // A clock already past 2015 is left alone.
+  // A clock already past 2015 is left alone (the sandboxed "date -s" above moved the program's
+  // clock by an offset: cleared for this second start).
+  SetWallOffset(0);
   SetManualWall(Micros(2024, 3, 5, 14, 7, 9, 0));
   const size_t avant = ReadJournal().size();
   INIT_DATE();

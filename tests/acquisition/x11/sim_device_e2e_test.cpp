@@ -76,8 +76,7 @@ TEST_F(SimDeviceEndToEnd, DiscoveryCleanStartQuitThenAMissingBitstreamShowsTheBa
   const std::vector<std::string> j = Journal();
   std::vector<std::string> fpga;
   for (const std::string& l : j)
-    if (l.find("lspci") != std::string::npos || l.find("setpci") != std::string::npos ||
-        l.find("lecdma") != std::string::npos)
+    if (l.find("1597") != std::string::npos || l.find("lecdma") != std::string::npos)
       fpga.push_back(l);
   const std::vector<std::string> want = {
       "canned\t/sbin/lspci -n |grep 1597",

@@ -287,7 +287,10 @@ TEST_F(startupEndToEnd, CrashEndsWithStatusOneAndABacktrace) {
   EXPECT_EQ(prog_.proc().ExitCode(), 1);
   const std::string err = prog_.Stderr();
   ASSERT_EQ(err.rfind("Error: signal 11:\n", 0), 0u) << err;
-  const long lignes = std::count(err.begin(), err.end(), '\n') - 1;
+  // The backtrace (at most 10 frames), then the SENT receiver's two state lines.
+  EXPECT_NE(err.find("tabLecSent= "), std::string::npos) << err;
+  EXPECT_NE(err.find("PosLecSent= "), std::string::npos) << err;
+  const long lignes = std::count(err.begin(), err.end(), '\n') - 1 - 2;
   EXPECT_GE(lignes, 1) << err;
   EXPECT_LE(lignes, 10) << err;
   EXPECT_TRUE(HostFileExists(root_ + "/root/relance"));
