@@ -305,6 +305,9 @@ void resetCANLINWaveforms() {
 }
 
 void ENVOI_CONF_FPGA() {
+    // A packet still being applied (thresholds are sent by the trigger computation at any time)
+    // would make the device refuse the configuration: wait for it, 50 ms at most.
+    for (int i = 0; i < 50 && !isCANUpdateAvailable(); ++i) SleepMicros(1000);
     updateCANLINConfigAnd10Waveforms();
     SleepMicros(50000);
     updateCANSendFramesAndFiltersCAN1();
