@@ -457,6 +457,8 @@ TEST_F(FenetresEpa, DisplayFormRowsAndViewSwitches) {
     Config.C.ValiditeVisuFFT = 1;
     Config.C.ValiditeVisuParam = 0;
     Config.C.ValiditeVisuVecteur = 0;
+    // The form is opened over the live analysis page, whose redraw lays the analysis views out.
+    ContexteGraphique.PageGraphique = cPG_TR;
     FORM_SCOPE_EPA();
     Appuyer(Controle(TAB_CONTROLE, CHANGE_SCOPE_EPA));
     EXPECT_EQ(Config.C.ValiditeVisuScope, 0);

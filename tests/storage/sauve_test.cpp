@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/mapping.h"
 #include "display/graph_links.h"
 #include "display/loop_hooks.h"
@@ -194,6 +195,12 @@ TEST_F(SauveTest, DeferredSaveLeavesOnlyTheFileAtItsName) {
 }
 
 TEST_F(SauveTest, ExistingFileIsReplacedOnlyWhenConfirmed) {
+    // The cancel redraws the memory view, which takes the bank back from the acquisition's block
+    // table: the bank is one the table describes (a whole number of 60-word blocks).
+    Banque(9960, 7000, 4000);
+    NbBanqueAcqui = 0;
+    BanqueSort = 0;
+    SauveDefbloc[0] = BlocCourant;
     ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/save_test.rec"), "old"));
     SAVE_FICHIER(0);
     EXPECT_EQ(StatusFloppy, cStatusExiste);
