@@ -78,8 +78,10 @@ int COPIE_DOV_DIDO() { return COPIE_DOV_DIDO(nullptr, nullptr, 0); }
 int COPIE_DOV_DIDO(int* failed, char* firstFailed, int size) {
     if (failed != nullptr) *failed = 0;
     if (firstFailed != nullptr && size > 0) firstFailed[0] = 0;
+    bool liste = false;
     const std::vector<FichierRecent> fichiers =
-        RECHERCHE_FICHIERS_RECENTS("/var/ftp/HD", std::time(nullptr), cAgeMax);
+        RECHERCHE_FICHIERS_RECENTS("/var/ftp/HD", std::time(nullptr), cAgeMax, &liste);
+    if (!liste) return 0;
     int echecs = 0;
     for (const FichierRecent& f : fichiers) {
         const std::string nom = f.chemin.substr(f.chemin.find_last_of('/') + 1);

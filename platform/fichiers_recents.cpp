@@ -9,11 +9,13 @@
 
 namespace fs = std::filesystem;
 
-std::vector<FichierRecent> RECHERCHE_FICHIERS_RECENTS(const std::string& folder, std::time_t now, long maxAgeSec) {
+std::vector<FichierRecent> RECHERCHE_FICHIERS_RECENTS(const std::string& folder, std::time_t now, long maxAgeSec,
+                                                      bool* listed) {
     std::vector<FichierRecent> fichiers;
     const fs::path base = HostPath(folder);
     std::error_code ec;
     fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec);
+    if (listed != nullptr) *listed = !ec;
     if (ec) return fichiers;
     for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;

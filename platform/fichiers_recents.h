@@ -16,6 +16,8 @@ struct FichierRecent {
 
 // Regular ".rec" files under the folder and its sub-folders (".Trash" folders skipped) last
 // accessed less than maxAgeSec before now, in path order.
-std::vector<FichierRecent> RECHERCHE_FICHIERS_RECENTS(const std::string& folder, std::time_t now, long maxAgeSec);
+// `listed` (optional) tells whether the folder could be read at all.
+std::vector<FichierRecent> RECHERCHE_FICHIERS_RECENTS(const std::string& folder, std::time_t now, long maxAgeSec,
+                                                      bool* listed = nullptr);
 // Copies the file to target (folders made), with its mode and both times; false on any failure.
 bool COPIE_FICHIER_PRESERVE(const FichierRecent& f, const std::string& target);
