@@ -51,6 +51,7 @@ class GestionnaireTest : public StockageTest {
     void SetUp() override {
         StockageTest::SetUp();
         SetSyncEnabled(false);
+        DisqueSpacieux();
         fs::create_directories(host("/var/ftp/HD"));
         std::snprintf(M_Corbeille, sizeof M_Corbeille, "/var/ftp/HD/.Trash");
         ConfBase.TypeDisque = 0;
@@ -509,6 +510,7 @@ TEST_F(GestionnaireTest, TrashLimitsRemoveOldestEntriesWholeFoldersIncluded) {
     EXPECT_EQ(NombreSuppressionsPoubelle - avant, 100);
     EXPECT_EQ(Corbeille().size(), 20u);
     ClearFaultRules();
+    DisqueSpacieux();
 }
 
 TEST_F(GestionnaireTest, TrashViewIsVisibleForTheRunAndHiddenAgainAtStart) {
@@ -571,6 +573,7 @@ TEST_F(GestionnaireTest, ReplacingASetupKeepsTheOldFileUntilTheNewOneIsWritten) 
     char cle[64] = "/cle/my_setup.cnf";
     EXPECT_EQ(ECRIRE_CONFIG_SURE(cle, 0), cStatusDisquePlein);
     ClearFaultRules();
+    DisqueSpacieux();
     EXPECT_EQ(ReadHostFile(host(cle)), "KEY");
     std::vector<std::string> reste;
     for (const auto& e : fs::directory_iterator(host("/cle"))) reste.push_back(e.path().filename());
@@ -712,6 +715,7 @@ TEST_F(TransfertTest, PulledKeyLeavesNoPartialTargetAndTheWorstStatusIsReported)
     COPIE_FICHIER_MARQUER();
     Derouler();
     ClearFaultRules();
+    DisqueSpacieux();
     EXPECT_EQ(StatusFloppy, cStatusErreurDisque);
     EXPECT_EQ(EchecsTransfert, 1);
     EXPECT_FALSE(fs::exists(host("/cle/b.rec")));

@@ -54,6 +54,9 @@ class StockageTest : public TempRootTest {
         Entree_Maximum = 72;
         SetCommandHook(nullptr);
     }
+    // The recordings disk as half free: the trash keeper trims below 10 % free, and the host
+    // disk under the test root may be that full.
+    static void DisqueSpacieux() { SetFreeSpaceOverride("/var/ftp/HD", 50LL << 30, 100LL << 30); }
     void TearDown() override {
         SetCommandHook(nullptr);
         if (FichierREC != 0) CLOSE_FLOPPY_SANS_SYNC(&FichierREC);

@@ -40,6 +40,7 @@ class GestionnaireX : public StockageTest {
  protected:
     void SetUp() override {
         StockageTest::SetUp();
+        DisqueSpacieux();
         ASSERT_TRUE(CopyAssetsToRoot(root()));
         std::string err;
         ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
