@@ -16,6 +16,7 @@
 #include "core/varconf.h"
 #include "display/chart_links.h"
 #include "platform/clock.h"
+#include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 
@@ -121,7 +122,9 @@ void Demarrer() {
     // overwrite the file with a record not read yet.
     lecconfCANlin();
     if (VersionXilinx < 200 && EmuleXilinx == 0) {
-        RESET_IHM();
+        // The start-up's own start comes while the start page shows: no page to reset there,
+        // and the start page must still run out to the graph page.
+        if (ContexteIHM.Contexte_Touche != cPageGarde) RESET_IHM();
         ConfigCANLIN.fpgacharge = 1;
         coherCANLIN();
         CHANGE_SPI_XILINX_0();

@@ -84,9 +84,11 @@ bool WaitStarted(RecorderProcess& proc, int timeout_ms) {
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {
-  for (int t = 0;; t += 20) {
+  // Wall time: a condition that itself waits must not stretch the time-out.
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
     if (done()) return true;
-    if (t >= timeout_ms) return false;
+    if (std::chrono::steady_clock::now() >= fin) return false;
     usleep(20000);
   }
 }

@@ -63,6 +63,12 @@ class CanLinE2E : public RecorderScreenTest {
     ASSERT_TRUE(GiveOwnPort(root_, "CANLIN\n"));
     ASSERT_TRUE(GiveSerialNumber(root_));
     ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", JournalTrames()));
+    // A first run leaves a set-up (a start without one resets every setting, the buses' too);
+    // the buses' record is written after it, then the recorder starts again.
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    prog_.Stop();
+    std::remove((root_ + "/var/log/vkr-status").c_str());
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Reglages()));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW",
                             {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));
@@ -113,8 +119,15 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     const int l = W_ * 3 / 4 - 2 * h_, hp = H_ / 2, bh = 7 * h_ / 2;
     const int gx = (l - 27 * h_) / 4, gy = (hp - 3 * bh) / 4;
     const int cx = X_ + h_ + gx + 9 * h_ / 2, cy = Y_ + h_ + gy + 2 * (bh + gy) + bh / 2;
-    ASSERT_TRUE(xh::Click(Injector(), cx, cy));
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 10000)) << prog_.Stderr();
+    // A press that came while the page was still being drawn is made again.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHM_CANAFF) return true;
+          xh::Click(Injector(), cx, cy);
+          return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 3000);
+        },
+        30000))
+        << prog_.Stderr();
     // Light-green headers at their computed place.
     EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(PX(0.021) + h_ / 2, PY(0.139) - 3), cVertClair); }, 5000));
     // Identifier filter: the "ID" header opens the keypad at the touch point; "2", "1", "Valider".
