@@ -176,13 +176,54 @@ double ValeurSource(const SourceScene& s, double t) {
     return v;
 }
 
-// "battery=<code>" lines of a scene: the battery converter's code.
+// "pwm" and "sent" lines (after their keyword) of a scene: a source of the SENT/PWM receiver.
+// False with *error set when the line cannot be taken.
+bool LigneSentPwm(const std::string& mot, std::istringstream& mots, SimFpga* d, std::string* error) {
+    if (mot == "pwm") {
+        int c = -1;
+        double hz = 0, duty = 0, phase = 0;
+        if (!(mots >> c >> hz >> duty) || c < 0 || c >= 20 || !std::isfinite(hz) || hz < 0 || !(duty >= 0 && duty <= 100)) {
+            *error = "expected \"pwm <0..19> <Hz> <duty %> [phase 0..1]\"";
+            return false;
+        }
+        if (!(mots >> phase)) phase = 0;
+        d->SentSetPwm(c, hz, duty / 100.0, phase);
+        return true;
+    }
+    SimSentSource src;
+    int c = -1, status = -1;
+    std::string hex;
+    if (!(mots >> c >> src.tickUs >> status >> hex) || c < 0 || c >= 20 || !(src.tickUs >= 2.3 && src.tickUs <= 4.5) ||
+        status < 0 || status > 15 || hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        *error = "expected \"sent <0..19> <tick us 2.3..4.5> <status 0..15> <six hex nibbles> [pause <ticks>]\"";
+        return false;
+    }
+    for (int k = 0; k < 6; ++k) src.nibbles[static_cast<size_t>(k)] = static_cast<uint8_t>(std::stoi(hex.substr(k, 1), nullptr, 16));
+    src.status = static_cast<uint8_t>(status);
+    std::string pause;
+    if (mots >> pause && (pause != "pause" || !(mots >> src.pauseTicks) || src.pauseTicks < 0)) {
+        *error = "expected \"pause <ticks>\"";
+        return false;
+    }
+    src.active = true;
+    d->SentSetSensor(c, src);
+    return true;
+}
+
+// "battery=<code>", "pwm" and "sent" lines of a scene: the battery converter's code and the
+// SENT/PWM receiver's sources.
 void AppliquerLignesDevice(const std::string& texte, SimFpga* d) {
     std::istringstream lignes(texte);
     std::string ligne;
+    int numero = 0;
     while (std::getline(lignes, ligne)) {
+        ++numero;
         if (ligne.compare(0, 8, "battery=") == 0)
             d->SetBatteryCode(static_cast<uint16_t>(strtoul(ligne.c_str() + 8, nullptr, 0)));
+        std::istringstream mots(ligne.substr(0, ligne.find('#')));
+        std::string mot, erreur;
+        if (mots >> mot && (mot == "pwm" || mot == "sent") && !LigneSentPwm(mot, mots, d, &erreur))
+            fprintf(stderr, "scene line %d: %s\n", numero, erreur.c_str());
     }
 }
 
@@ -279,6 +320,9 @@ std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, st
                 }
             }
             sources[ch] = s;
+        } else if (mot == "pwm" || mot == "sent") {
+            std::string pourquoi;
+            if (!LigneSentPwm(mot, mots, d.get(), &pourquoi)) return refus(pourquoi);
         } else {
             return refus("unknown line \"" + mot + "\"");
         }

@@ -35,6 +35,8 @@ void ReleaseSimScene();
 //   slot <s> kind <k>       a board of kind k (SimBoardKind) in slot s, EEPROM slightly off nominal
 //   ch <n> sine <V rms> <Hz> <phase deg> [h <order> <% of fundamental> <phase deg>]... [drift <Hz/s>] [dc <V>]
 //   battery=<code>          the battery converter's 10-bit code (0: no converter)
+//   pwm <c> <Hz> <duty %> [<phase 0..1>]        a source on PWM input c (0..19) of the SENT/PWM receiver
+//   sent <s> <tick us> <status> <six hex nibbles> [pause <ticks>]   a sensor on SENT input s (0..19)
 // (a drift makes the frequency f + drift x t). Physical sources; channels not named see 0 V.
 // nullptr and a message in *error for a line it cannot take.
 std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, std::string* error);

@@ -1,5 +1,5 @@
 // Scenes of the simulated FPGA described by text: boards, sine sources with harmonics, drift
-// and offset, and the lines it refuses.
+// and offset, PWM and SENT sources of the receiver, and the lines it refuses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +17,10 @@ TEST(FpgaScene, BoardsAndSources) {
         "slot 1 kind 1\n"
         "ch 0 sine 230 50 0 h 3 5 0 h 5 3 90\n"
         "ch 1 sine 10 50 -30   # clamp output\n"
-        "ch 2 sine 220 50 -120 drift 0.02 dc 0.5\n",
+        "ch 2 sine 220 50 -120 drift 0.02 dc 0.5\n"
+        "pwm 19 1000 25\n"
+        "pwm 0 10 50 0.25\n"
+        "sent 3 3.0 5 12ab5F pause 40\n",
         200, &erreur);
     ASSERT_NE(d, nullptr) << erreur;
     EXPECT_EQ(d->BoardKind(0), kSim1000V);
@@ -39,6 +42,13 @@ TEST(FpgaScene, RefusedLines) {
         "slot 0 kind 4\nch 0 sine 230 50 0 noise 3\n",
         "slot 0 kind 4\nch 6 sine 230 50 0\n",   // no board carries channel 6
         "lamp on\n",
+        "slot 0 kind 4\npwm 20 1000 25\n",
+        "slot 0 kind 4\npwm 0 1000 125\n",
+        "slot 0 kind 4\nsent 0 5.0 5 123456\n",     // tick above 4.5 us
+        "slot 0 kind 4\nsent 0 3.0 16 123456\n",
+        "slot 0 kind 4\nsent 0 3.0 5 12345\n",
+        "slot 0 kind 4\nsent 0 3.0 5 12345G\n",
+        "slot 0 kind 4\nsent 0 3.0 5 123456 wait 3\n",
     };
     for (const char* texte : cas) {
         std::string erreur;
