@@ -26,6 +26,7 @@
 #include "paper/services.h"
 #include "power/services.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichier_lent.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -214,6 +215,12 @@ void CALCUL_STATUS_FICHIER_LENT(int line) {
     char longueur[32];
     std::snprintf(longueur, sizeof longueur, "%lld", static_cast<long long>(PositionFichierLent / voies));
     Ajoute(line, longueur);
+    // Rows the slow file could not keep (its writer fell behind).
+    const int32_t perdues = LignesPerduesFichierLent.load(std::memory_order_relaxed);
+    if (perdues > 0) {
+        std::snprintf(longueur, sizeof longueur, " (-%d)", static_cast<int>(perdues));
+        Ajoute(line, longueur);
+    }
 }
 
 void CALCUL_STATUS_TRACER() {

@@ -169,9 +169,10 @@ bool ReferenceMontree() {
            AffReference != 0;
 }
 
-// The go/no-go envelope is drawn on the output page while a template is in force.
+// The go/no-go envelope is drawn on the output page and in the editor while a template is in force.
 bool GabaritMontre() {
-    return ContexteGraphique.PageGraphique == cPG_Sortie && AffGabarit != 0 && Gabarit_On != 0;
+    const char page = ContexteGraphique.PageGraphique;
+    return (page == cPG_Sortie || page == cPG_VISU_GABARIT) && AffGabarit != 0 && Gabarit_On != 0;
 }
 
 // The envelope's lower and upper limits of a row as two runs in the template colour, in the band
