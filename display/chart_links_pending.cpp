@@ -11,8 +11,6 @@
 #define PENDING __attribute__((weak))
 
 PENDING char AfficherAcquisLente = 0;
-PENDING char GabaritATester = 0;
-PENDING void AVANCE_GABARIT() {}
 
 
 

@@ -26,6 +26,7 @@
 #include "paper/services.h"
 #include "power/services.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichier_lent.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -214,6 +215,12 @@ void CALCUL_STATUS_FICHIER_LENT(int line) {
     char longueur[32];
     std::snprintf(longueur, sizeof longueur, "%lld", static_cast<long long>(PositionFichierLent / voies));
     Ajoute(line, longueur);
+    // Rows the slow file could not keep (its writer fell behind).
+    const int32_t perdues = LignesPerduesFichierLent.load(std::memory_order_relaxed);
+    if (perdues > 0) {
+        std::snprintf(longueur, sizeof longueur, " (-%d)", static_cast<int>(perdues));
+        Ajoute(line, longueur);
+    }
 }
 
 void CALCUL_STATUS_TRACER() {
@@ -270,21 +277,44 @@ void AFFICH_STATUS_TRACER() {
     TexteSansFond = sav;
 }
 
+void TEXTES_STATUS_GABARIT(char* ligne0, char* ligne1, size_t size) {
+    const uint8_t etat = TEST_VOIE_GABARIT();
+    std::snprintf(ligne0, size, "%s", POS_MESS(&M_VoieGabarit));
+    ligne1[0] = '\0';
+    if (etat == 1) {
+        const size_t l = std::strlen(ligne0);
+        std::snprintf(ligne0 + l, size - l, " %s", POS_MESS(&M_ErreurGonogo));
+        std::snprintf(ligne1, size, "%s", POS_MESS(&M_ErreurGonogo2));
+        return;
+    }
+    for (int ch = 0; etat == 0 && ch < 96; ++ch) {
+        if (!TST_B_ONOFF(Config.OnOffGabarit, ch)) continue;
+        char nom[64];
+        CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(ch));
+        const size_t l = std::strlen(ligne0);
+        std::snprintf(ligne0 + l, size - l, " %s", nom);
+    }
+}
+
 void AFF_STATUS_GABARIT() {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CoulCar = cCoulTexteStatus;
     CoulFond = cCoulFondStatus;
-    Icone(&XIconegonogo, RectStatus.X + 2, RectStatus.Y + 1);
-    char texte[cLongLigneStatus];
-    std::snprintf(texte, sizeof texte, "%s", POS_MESS(&M_VoieGabarit));
-    for (int ch = 0; ch < 96; ++ch) {
-        if (!TST_B_ONOFF(Config.OnOffGabarit, ch)) continue;
-        char numero[16];
-        std::snprintf(numero, sizeof numero, " %d", ch + 1);
-        const size_t l = std::strlen(texte);
-        std::snprintf(texte + l, sizeof texte - l, "%s", numero);
+    const int x = RectStatus.X + RectStatus.L / 2;
+    Icone(&XIconegonogo, x, RectStatus.Y + 1);
+    int xt = x + HautTouche;
+    if (TEST_VOIE_GABARIT() != 0) {
+        Icone(&XIconepetitattention, xt, RectStatus.Y + 1);
+        xt += HautTouche;
     }
-    EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, texte);
+    char ligne0[cLongLigneStatus], ligne1[cLongLigneStatus];
+    TEXTES_STATUS_GABARIT(ligne0, ligne1, sizeof ligne0);
+    EcrireLigneStatus(xt, RectStatus.Y, ligne0);
+    if (ligne1[0] != '\0') {
+        CoulCar = RED;
+        EcrireLigneStatus(xt, RectStatus.Y + HauteurCarac, ligne1);
+        CoulCar = cCoulTexteStatus;
+    }
 }
 
 void ERREUR_ONOFF_STATUS() {
@@ -430,6 +460,7 @@ void AFF_CYC_STATUS() {
             if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
                 CALCUL_STATUS_MEM(0);
                 AFF_LIGNE_AUXIL_MEM(0);
+                if (Config.ValidGabarit == 1) AFF_STATUS_GABARIT();
             }
             Presenter();
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "ui/rectangle.h"
 
@@ -40,6 +41,8 @@ int POURCENT_STATUS_MEM();
 void AFF_LIGNE_AUXIL_MEM(int line);
 void AFFICH_STATUS_TRACER();
 void AFF_STATUS_GABARIT();
+// Texts of the go/no-go status: the channel line (or the error) and the red second line (or "").
+void TEXTES_STATUS_GABARIT(char* line0, char* line1, size_t size);
 // Writes the two lines of M_Erreur_OnOff0/M_Erreur_OnOff1 in the status area (displayed channels
 // that the acquisition being launched does not record).
 void ERREUR_ONOFF_STATUS();

@@ -392,7 +392,13 @@ void ENSEMBLE_GRAPHIQUE(char reference) {
 
 void CALCUL_GRAPHIQUE_MEM() {
     if (ContexteGraphique.ValiditeAffichage != 0) return;
-    if (AffReference != 0 && ConfBase.DemandeReference != 0) ENSEMBLE_GRAPHIQUE(1);
+    // The reference: a memory block in memory review, a file's table for the new window.
+    if (AffReference != 0) {
+        if (ModeRecuperationFichierREC == 1)
+            CALCUL_REF_FICHIER();
+        else
+            ENSEMBLE_GRAPHIQUE(1);
+    }
     ENSEMBLE_GRAPHIQUE(0);
     PublierTable();
     RECALCULER_FFT();

@@ -34,6 +34,8 @@
 #include "display/tabcyc.h"
 #include "display/zoom.h"
 #include "paper/services.h"
+#include "storage/gabarit.h"
+#include "storage/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "ui/contexte_ihm.h"
@@ -163,7 +165,39 @@ void ConvertirLigneReference(uint16_t row) {
 }
 
 bool ReferenceMontree() {
-    return ContexteGraphique.PageGraphique == cPG_Sortie && ConfBase.DemandeReference != 0;
+    return (ContexteGraphique.PageGraphique == cPG_Sortie || ContexteGraphique.TypeGraphe == cGrapheMem) &&
+           AffReference != 0;
+}
+
+// The go/no-go envelope is drawn on the output page and in the editor while a template is in force.
+bool GabaritMontre() {
+    const char page = ContexteGraphique.PageGraphique;
+    return (page == cPG_Sortie || page == cPG_VISU_GABARIT) && AffGabarit != 0 && Gabarit_On != 0;
+}
+
+// The envelope's lower and upper limits of a row as two runs in the template colour, in the band
+// of the first channel of the template's set (rows whose lower limit is 0 are not tested: nothing).
+void TracerGabarit(uint16_t row, int ligne, uint32_t* buf) {
+    if (row >= cNbLignesGabarit) return;
+    int ch = -1;
+    for (int c = 0; c < 72 && ch < 0; ++c)
+        if (TST_B_ONOFF(Config.OnOffGabarit, c)) ch = c;
+    if (ch < 0) return;
+    const uint16_t bas = TabGabarit[row][0];
+    const uint16_t haut = TabGabarit[row][1];
+    if (bas == 0) {
+        AncienneValGraphGabarit[0] = AncienneValGraphGabarit[1] = 65535;
+        return;
+    }
+    const uint32_t c = static_cast<uint32_t>(Config.CouleurGabarit);
+    const uint16_t limites[2] = {bas, haut};
+    for (int k = 0; k < 2; ++k) {
+        if (limites[k] > 65534) continue;
+        const int y = Y_VOIE(ch, limites[k]);
+        const uint16_t prec = AncienneValGraphGabarit[k];
+        Segment(buf, ligne, prec != 65535 ? prec : y, y, c);
+        AncienneValGraphGabarit[k] = static_cast<uint16_t>(y);
+    }
 }
 
 // Colour of a live channel: over its first level or under its second in the error colour.
@@ -281,6 +315,7 @@ void TracerLigne() {
         AncienneLigne = static_cast<uint16_t>(ligne);
     }
     if (ReferenceMontree()) TracerVoies(1, TabEntReference, ligne, buf);
+    if (GabaritMontre()) TracerGabarit(VraiPointCyc, ligne, buf);
     TracerLogique(TabEntGraphe[cMotLogiqueCyc], ligne, buf);
     TracerMarques(TabEntGraphe[cMotLogiqueCyc], ligne, buf);
     TracerVoies(0, TabEntGraphe, ligne, buf);
@@ -810,6 +845,7 @@ void REAFFICH_GRAPHIQUE_TOTALE() {
 
 void CALCUL_AFF_LIGNE_GRAPHE_SCROLL(uint16_t row) {
     if (row >= Longueur()) return;
+    VraiPointCyc = row;
     ConvertirLigneVive(row);
     NouvelleLigneLogique(TabEntGraphe[cMotLogiqueCyc]);
     if (ReferenceMontree()) ConvertirLigneReference(row);
@@ -836,5 +872,7 @@ void CALCUL_AFF_LIGNE_GRAPHE_SCROLL_0(char source, uint16_t row) {
     } else if (source == 1) {
         ConvertirLigneReference(row);
         TracerVoies(1, TabEntReference, LigneScroll, buf);
+    } else if (source == 2) {
+        TracerGabarit(row, LigneScroll, buf);
     }
 }

@@ -256,10 +256,15 @@ void AFFICHE_VOIE_RETOUR_CANAL(int ch) {
 }
 
 void CHANGE_NOM_VOIE_SCRIPT(const char* ancien, const char* nouveau) {
+    for (int s = 0; s < 24; ++s) CHANGE_NOM_VOIE_SCRIPT(ancien, nouveau, s);
+}
+
+void CHANGE_NOM_VOIE_SCRIPT(const char* ancien, const char* nouveau, int slot) {
     if (ancien == nullptr || nouveau == nullptr || ancien[0] == '\0') return;
+    if (slot < 0 || slot >= 24) return;
     const std::string motif = std::string("'") + ancien + "'";
     const std::string par = std::string("'") + nouveau + "'";
-    for (int s = 0; s < 24; ++s) {
+    for (int s = slot; s == slot; ++s) {
         for (int l = 0; l <= cDerniereLigne; ++l) {
             std::string t(Script[s][l], strnlen(Script[s][l], cLongMaxLigne));
             size_t pos = 0;

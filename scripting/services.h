@@ -72,6 +72,8 @@ void MOV_LEFT();
 void MOV_RIGHT();
 // Replaces 'old' by 'new' (quoted channel names) in every script line.
 void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau);
+// The same in the script of one slot (0..23).
+void CHANGE_NOM_VOIE_SCRIPT(const char* old, const char* nouveau, int slot);
 // Periodic refresh of the script editor page.
 void AFF_SCRIPT_CYCLIQUE();
 

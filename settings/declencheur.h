@@ -246,3 +246,8 @@ void SAUVE_CONF_MATHFILE();
 void FENETRE_ZUDAZI();
 // Template channel selection (replaces the stop section with the template test on).
 void FENETRE_ONOFF_GAB();
+// Template channel selection (back to the record set-up window) and the OR / AND choice.
+void MOD_ONOFF_GAB();
+void RETOUR_ONOFF_GAB();
+void MOD_GABARIT_OR();
+void MOD_GABARIT_AND();

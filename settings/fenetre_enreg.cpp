@@ -715,3 +715,47 @@ void VALID_IMPULS_EXT() {
     SAUVE_GLOBAL();
     AnnulerImpulsions();
 }
+
+// ---- Go/no-go template section (in place of the stop section) ----
+
+void FENETRE_ONOFF_GAB() {
+    const int h = H();
+    const tRectangle r = Cadre(RectInterne.X, YSection, RectInterne.L, 4 * h);
+    AFF_RECTANGLE(r, r.Rondeur);
+    AJOUT_BUTTON(r.X + h, r.Y + h, 16 * h, 3 * h / 2, POS_MESS(&M_VoieGabarit), MOD_ONOFF_GAB);
+    const int x = r.X + 19 * h;
+    AJOUT_RADIOBOX(x, r.Y + h, &Config.AndGabarit, 0, nullptr, POS_MESS_C(&M_GONOGO_ORAND, 0), MOD_GABARIT_OR);
+    AJOUT_RADIOBOX(x + 8 * h, r.Y + h, &Config.AndGabarit, 1, nullptr, POS_MESS_C(&M_GONOGO_ORAND, 1),
+                   MOD_GABARIT_AND);
+}
+
+void MOD_ONOFF_GAB() {
+    if (Refus()) return;
+    OnOffModif = &Config.OnOffGabarit;
+    Key_OnOff_VL = 0;
+    Key_OnOff_REC = 1;
+    Key_OnOff_Global = 0;
+    Key_OnOff_Fonc = 0;
+    Key_OnOff_Fonc_global = 0;
+    Key_OnOff_Ajout = 0;
+    Key_OnOff_Page = 0;
+    Fonc_Return = RETOUR_ONOFF_GAB;
+    APPEL_MODIF_ONOFF();
+}
+
+void RETOUR_ONOFF_GAB() {
+    Config.OnOffGabarit = RECUP_FIN_CHOIX_ONOFF();
+    Sauver();
+}
+
+void MOD_GABARIT_OR() {
+    if (Refus()) return;
+    Config.AndGabarit = 0;
+    Sauver();
+}
+
+void MOD_GABARIT_AND() {
+    if (Refus()) return;
+    Config.AndGabarit = 1;
+    Sauver();
+}

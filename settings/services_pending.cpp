@@ -105,7 +105,6 @@ void CYC_EXT_MENU() {}
 // Sections of the record set-up window and the date fields of its wait settings, drawn by
 // the follow-on options, the template and the configuration page.
 PENDING void FENETRE_ZUDAZI() { NoteCall("FENETRE_ZUDAZI"); }
-PENDING void FENETRE_ONOFF_GAB() { NoteCall("FENETRE_ONOFF_GAB"); }
 
 
 

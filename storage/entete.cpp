@@ -223,8 +223,10 @@ int32_t CALCUL_ENTETE_TOTAL(char* buffer, char relative_to_window, char slow_fil
     }
     // Logic names: as many as the header says, and the header says how many were written.
     int noms = 0;
-    if (set.VarVoieSup != 0 && Config.OnOffPap.Nb_Voie_logique > 0) {
-        noms = Config.OnOffPap.Nb_Voie_logique <= 32 ? Config.OnOffPap.Nb_Voie_logique : 32;
+    // The slow file names the logic lines of its own set.
+    const int nlog = slow_file == 1 ? Config.OnOffFicPlus.Nb_Voie_logique : Config.OnOffPap.Nb_Voie_logique;
+    if (set.VarVoieSup != 0 && nlog > 0) {
+        noms = nlog <= 32 ? nlog : 32;
         for (int i = 0; i < noms; ++i) {
             std::memcpy(buffer + pos, Config.NomVoieLog[i], cTailleNomLogique);
             pos += cTailleNomLogique;

@@ -168,6 +168,7 @@ TEST_F(Chart, AReferenceValueOf65535IsNotDrawn) {
     Geometrie(600, 500);
     ContexteGraphique.PageGraphique = cPG_Sortie;
     ConfBase.DemandeReference = 1;
+    AffReference = 1;
     Config.OpaqueReference = 10;
     for (int r = 0; r < cLongueurCyc; ++r) {
         TabCycRef[r][0] = 65535;   // missing
@@ -183,6 +184,7 @@ TEST_F(Chart, AReferenceValueOf65535IsNotDrawn) {
     EXPECT_EQ(bande0, 1);
     EXPECT_EQ(bande1, 2);
     ConfBase.DemandeReference = 0;
+    AffReference = 0;
 }
 
 TEST_F(Chart, ThicknessWidensTheSpanOfTheLastPositionsWithinTheBand) {

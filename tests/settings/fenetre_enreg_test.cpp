@@ -113,7 +113,9 @@ TEST_F(FenetreEnregTest, SectionsFollowTheMode) {
   ClearCalls();
   MOD_DECLENCHEMENT();
   EXPECT_EQ(Controle(PREMIER_DECLENCHEUR_ARRET), nullptr);
-  EXPECT_EQ(CallCount("FENETRE_ONOFF_GAB"), 1);
+  EXPECT_NE(Controle(MOD_ONOFF_GAB), nullptr);
+  EXPECT_NE(Controle(MOD_GABARIT_OR), nullptr);
+  EXPECT_NE(Controle(MOD_GABARIT_AND), nullptr);
   // File mode: name, length and title; no blocks.
   Config.ValidGabarit = 0;
   Config.ModeFichier = 1;
