@@ -110,9 +110,3 @@ PENDING void FENETRE_ONOFF_GAB() { NoteCall("FENETRE_ONOFF_GAB"); }
 
 
 
-PENDING void MESSAGE_INSTANTANE(char* text, uint8_t) {
-    NoteCall("MESSAGE_INSTANTANE");
-    if (text != nullptr) text[0] = 0;
-}
-
-PENDING char ModeBarGraphe = 0;
