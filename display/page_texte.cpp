@@ -263,7 +263,7 @@ void AFF_GRA_TEXTE() {
     ContexteIHM.TypeIHM = cIHM_DMM;
     INIT_RECTANGLE_STATUS(1);
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
-    PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, 0);
+    PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_GRAPHIQUE, 0);
     AFF_PNG_ECRAN(&XIconeFondEcran);
     ContexteIHM.Contexte_Touche = cTch_Graph_Texte;
     Blocage_Fenetre_Cyclique = 0;

@@ -151,7 +151,7 @@ void VRAI_AFFICHE_FENETRE_DMM(uint8_t draw) {
 // ---- Inside the chart ----
 
 void RAZ_DMM_RETICULE() {
-    PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreScroll, cCairo_ZONE_TEXTE, 0);
+    PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_TEXTE, 0);   // transparent: blended over the chart
     Rect_DMM_RETICULE = {};
 }
 

@@ -31,6 +31,13 @@
 
 uint16_t TabMinimumEcran[72] = {};
 uint16_t TabMaximumEcran[72] = {};
+namespace {
+// The first period starts empty: minima at the top of the scale.
+const bool MinimaInitialises = [] {
+    std::fill(TabMinimumEcran, TabMinimumEcran + 72, static_cast<uint16_t>(65535));
+    return true;
+}();
+}  // namespace
 uint16_t TabMinimumAff[96] = {};
 uint16_t TabMaximumAff[96] = {};
 

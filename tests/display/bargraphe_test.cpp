@@ -2,6 +2,7 @@
 // without the selector strip, the all-on mode, two columns), the min/max fill of a bar, and the
 // presses on a check box, a bar, the logic strip and the selector.
 #include <algorithm>
+#include <cstdlib>
 
 #include "buses/services.h"
 #include "core/boucle.h"
@@ -13,6 +14,13 @@
 
 namespace {
 
+// Colours drawn through cairo may differ from the word by one step of rounding.
+bool Proche(uint32_t a, uint32_t b) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 2) return false;
+  return true;
+}
+
 class BargrapheTest : public GrapheTest {
  protected:
   void SetUp() override {
@@ -23,6 +31,8 @@ class BargrapheTest : public GrapheTest {
     ConfBase.ModeExpert = 0;
     ConfBase.InversionBarGraphe = 0;
     PositionSourisX = PositionSourisY = -1;
+    std::fill(TabMinimumEcran, TabMinimumEcran + 72, static_cast<uint16_t>(65535));
+    std::fill(TabMaximumEcran, TabMaximumEcran + 72, static_cast<uint16_t>(0));
   }
   void TearDown() override {
     ModeBarGraphe = 0;
@@ -127,6 +137,8 @@ TEST_F(BargrapheTest, FillSpansMinimumToMaximumAndAStillChannelIsOnePixel) {
   SetBoards({cCarteRapide, cCarteLente});
   for (int ch = 0; ch < 18; ++ch) EchelleIdentite(ch);
   Allumer({0, 14});
+  Config.CouleurVoie[0] = 0x00C02020;
+  Config.CouleurVoie[14] = 0x0020A020;
   TabLecEntree[14] = 56596;
   TabLecEntree[0] = 16384;
   CAL_MINMAX_VOIE();
@@ -140,18 +152,18 @@ TEST_F(BargrapheTest, FillSpansMinimumToMaximumAndAStillChannelIsOnePixel) {
   const int x = b.X + b.L * 8939 / 65535;
   int trouve = -1;
   for (int dx = -1; dx <= 1 && trouve < 0; ++dx)
-    if (Pixel(cCairo_ZONE_GRAPHIQUE, x + dx, y) == c14) trouve = x + dx;
-  ASSERT_GE(trouve, 0) << "no fill near " << x;
-  EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, trouve - 2, y), c14);
-  EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, trouve + 2, y), c14);
+    if (Proche(Pixel(cCairo_ZONE_GRAPHIQUE, x + dx, y), c14)) trouve = x + dx;
+  ASSERT_GE(trouve, 0) << "no fill near " << x << " bar " << b.X << "," << b.Y << "," << b.L << "," << b.H;
+  EXPECT_FALSE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, trouve - 2, y), c14));
+  EXPECT_FALSE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, trouve + 2, y), c14));
   // Channel 0 moved over the middle half: its fill covers a quarter to three quarters.
   const uint32_t c0 = VRAI_COULEUR(0) & 0xFFFFFF;
   const tRectangle b0 = RectBarreVoie[0];
   const int y0 = b0.Y + b0.H / 2;
-  EXPECT_EQ(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L / 2, y0), c0);
-  EXPECT_EQ(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L * 3 / 10, y0), c0);
-  EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L / 8, y0), c0);
-  EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L * 7 / 8, y0), c0);
+  EXPECT_TRUE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L / 2, y0), c0));
+  EXPECT_TRUE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L * 3 / 10, y0), c0));
+  EXPECT_FALSE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L / 8, y0), c0));
+  EXPECT_FALSE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, b0.X + b0.L * 7 / 8, y0), c0));
   // Each drawn bar starts a new period from the current codes.
   EXPECT_EQ(TabMinimumEcran[0], 49151);
   EXPECT_EQ(TabMaximumEcran[0], 49151);

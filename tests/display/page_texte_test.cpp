@@ -2,6 +2,7 @@
 // centring, thresholds of the fonts and gaps), the settings pop-up that holds the refresh, the
 // presses on a cell, the panel above the chart and the names written inside the chart.
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/boucle.h"
 #include "display/bargraphe.h"
@@ -15,11 +16,20 @@
 
 namespace {
 
+// Colours drawn through cairo may differ from the word by one step of rounding.
+bool Proche(uint32_t a, uint32_t b) {
+  for (int s = 0; s < 24; s += 8)
+    if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 2) return false;
+  return true;
+}
+
 class PageTexteTest : public GrapheTest {
  protected:
   void SetUp() override {
     GrapheTest::SetUp();
     PositionSourisX = PositionSourisY = -1;
+    std::fill(TabMinimumEcran, TabMinimumEcran + 72, static_cast<uint16_t>(65535));
+    std::fill(TabMaximumEcran, TabMaximumEcran + 72, static_cast<uint16_t>(0));
     Config.NumOnOffTEXTE = 0;
     Config.OnOffPap.VarVoieSup = 0;
   }
@@ -89,6 +99,8 @@ TEST_F(PageTexteTest, PageListsTheChannelsOnPlusTheLogicCell) {
 TEST_F(PageTexteTest, MiniBarShowsTheRangeAndAStillChannelAsTwoPixels) {
   for (int ch = 0; ch < 2; ++ch) EchelleIdentite(ch);
   Allumer(2);
+  Config.CouleurVoie[0] = 0x00C02020;
+  Config.CouleurVoie[1] = 0x002020C0;
   AFF_GRA_TEXTE();
   TabLecEntree[0] = 0;
   CAL_MINMAX_VOIE();
@@ -103,12 +115,12 @@ TEST_F(PageTexteTest, MiniBarShowsTheRangeAndAStillChannelAsTwoPixels) {
   const int b = HauteurTexteGraphique - 2 - InterLigneY;
   const uint32_t c0 = VRAI_COULEUR(0) & 0xFFFFFF, c1 = VRAI_COULEUR(1) & 0xFFFFFF;
   // Channel 0 swept the whole span: its bar is filled from top to bottom.
-  EXPECT_EQ(Pixel(cCairo_ZONE_GRAPHIQUE, x0, y0 + 3), c0);
-  EXPECT_EQ(Pixel(cCairo_ZONE_GRAPHIQUE, x0, y0 + b - 2), c0);
+  EXPECT_TRUE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, x0, y0 + 3), c0));
+  EXPECT_TRUE(Proche(Pixel(cCairo_ZONE_GRAPHIQUE, x0, y0 + b - 2), c0));
   // Channel 1 did not move: a mark of two pixels at mid-height.
   const int y1 = y0 + HauteurTexteGraphique;
   int n = 0;
-  for (int y = y1; y < y1 + b; ++y) n += Pixel(cCairo_ZONE_GRAPHIQUE, x0, y) == c1 ? 1 : 0;
+  for (int y = y1; y < y1 + b; ++y) n += Proche(Pixel(cCairo_ZONE_GRAPHIQUE, x0, y), c1) ? 1 : 0;
   EXPECT_EQ(n, 2);
 }
 
@@ -186,6 +198,7 @@ TEST_F(PageTexteTest, NamesInsideTheChartFollowTheBands) {
   FenetreScroll = {0, 200, 900, 400, 0, 0, 0};
   Valid_NomDansReticule = 1;
   Valid_Aff_Numerique = 0;
+  ConfBase.TransparenceNumerique = 0;
   OnOffGraOk = {};
   for (int ch : {0, 1, 2}) AJOUT_ONOFF(&OnOffGraOk, ch);
   EcranLCD[0] = 0;
@@ -197,19 +210,23 @@ TEST_F(PageTexteTest, NamesInsideTheChartFollowTheBands) {
   EXPECT_EQ(PositionEcriture[0], 2);
   EXPECT_EQ(PositionEcriture[1], 1);
   EXPECT_EQ(Rect_DMM_RETICULE.L, FenetreScroll.L);
-  // Something of each channel's colour on its line, from chart X + 5.
+  // Each text has its background box: the band of its line is written from chart X + 5, the
+  // line after the last one is not.
   CHANGE_POLICE(ConfBase.PoliceNomReticule);
   const int h = HauteurCarac;
-  const auto present = [&](int ch, int y0) {
-    const uint32_t c = VRAI_COULEUR(ch) & 0xFFFFFF;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = FenetreScroll.X + 5; x < FenetreScroll.X + 200; ++x)
-        if (Pixel(cCairo_ZONE_TEXTE, x, y) == c) return true;
-    return false;
+  const auto ecrit = [&](int y0) {
+    int n = 0;
+    for (int y = y0 + 1; y < y0 + h - 1; ++y)
+      for (int x = FenetreScroll.X + 5; x < FenetreScroll.X + 60; ++x)
+        n += (ImageCairo[cCairo_ZONE_TEXTE][static_cast<long>(y) * (Stride / 4) + x] >> 24) != 0 ? 1 : 0;
+    return n;
   };
-  EXPECT_TRUE(present(0, 200));
-  EXPECT_TRUE(present(1, 200 + h));
-  EXPECT_TRUE(present(2, 400));
+  FLUSH_ZONE(cCairo_ZONE_TEXTE);
+  EXPECT_GT(ecrit(200), 0);
+  EXPECT_GT(ecrit(200 + h), 0);
+  EXPECT_EQ(ecrit(200 + 2 * h), 0);
+  EXPECT_GT(ecrit(400), 0);
+  EXPECT_EQ(ecrit(400 + h), 0);
   // Paced: only every fourth call acts.
   RalentirDMM = 0;
   PositionEcriture[0] = 9;

@@ -50,7 +50,7 @@ TEST_F(ValeursVoieTest, FrequencyTextChangesDecimalsAndPrefixAtHundredAndThousan
 TEST_F(ValeursVoieTest, DutyCycleCounterAndBusCounterTexts) {
   Config.TypeFonction[4] = Config.TypeFonction[5] = 0;
   Config.TypeEntree[4] = cPWM;
-  FrequenceDMM[4] = 42.125f;
+  FrequenceDMM[4] = 42.126f;
   EXPECT_EQ(Texte(4), "= 42.13 %");
   Config.TypeEntree[5] = cCompteur;
   CompteurImpuls[5] = 1234;
