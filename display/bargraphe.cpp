@@ -22,6 +22,7 @@
 #include "display/couleurs_voie.h"
 #include "display/valeurs_voie.h"
 #include "paper/services.h"
+#include "platform/calllog.h"
 #include "power/services.h"
 #include "settings/services.h"
 #include "ui/contexte_ihm.h"
@@ -304,6 +305,7 @@ int POLICE_BARGRAPHE(int rangs, int diviseur, int dispo) {
 // ---- Panel ----
 
 void AFF_BARGRAPH() {
+    NoteCall("AFF_BARGRAPH");   // noted for the checks of the periodic display and the input dispatch
     ColoriserTheme();
     DisposerPanneau();
     for (tRectangle* t : {RectBarreVoie, RectCaseVoie}) std::fill(t, t + 96, tRectangle{});
@@ -558,6 +560,7 @@ void CHOIX_CARTE_AFFICHEE() {
 // ---- Press ----
 
 void TESTER_TOUCHE_BARGRAPHE() {
+    NoteCall("TESTER_TOUCHE_BARGRAPHE");   // noted for the checks of the periodic display and the input dispatch
     if (Epa()) {
         TESTER_SOURIS_BARGRA_EPA();
         return;
@@ -612,5 +615,5 @@ void TESTER_TOUCHE_BARGRAPHE() {
 }
 
 // The channel selection is drawn by the panel itself; nothing more to do on these calls.
-void AFF_ONOFF_GRAPHE() {}
-void SOURIS_VOIE_ONOFF() {}
+void AFF_ONOFF_GRAPHE() { NoteCall("AFF_ONOFF_GRAPHE"); }
+void SOURIS_VOIE_ONOFF() { NoteCall("SOURIS_VOIE_ONOFF"); }

@@ -22,6 +22,7 @@
 #include "display/ligne_status.h"
 #include "display/valeurs_voie.h"
 #include "paper/nom_voie.h"
+#include "platform/calllog.h"
 #include "power/epa_ecrans.h"
 #include "settings/services.h"
 #include "ui/boites.h"
@@ -250,12 +251,14 @@ void ECR_VALEUR_VOIE_TOT() {
 }
 
 void AFF_VALEUR_VOIE_TOT() {
+    NoteCall("AFF_VALEUR_VOIE_TOT");   // noted for the checks of the periodic display and the input dispatch
     if (Blocage_Fenetre_Cyclique == 0) REECRIRE_VALEUR_VOIE_TOT();
 }
 
 // ---- Page and presses ----
 
 void AFF_GRA_TEXTE() {
+    NoteCall("AFF_GRA_TEXTE");   // noted for the checks of the periodic display and the input dispatch
     RESET_IHM();
     ContexteGraphique.TypeGraphe = cGrapheNormal;
     Config.ModeVisuLCD = cVisuTexte;

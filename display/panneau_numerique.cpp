@@ -19,6 +19,7 @@
 #include "display/temps_textes.h"
 #include "display/valeurs_voie.h"
 #include "paper/nom_voie.h"
+#include "platform/calllog.h"
 #include "power/services.h"
 #include "scripting/services.h"
 #include "ui/contexte_ihm.h"
@@ -217,6 +218,7 @@ void AFF_DMM_DANS_RETICULE() {
 }
 
 void AFF_DMM_GRAPHIQUE(char paced) {
+    NoteCall("AFF_DMM_GRAPHIQUE");   // noted for the checks of the periodic display and the input dispatch
     if (paced == 1) {
         if (++RalentirDMM < 4) return;
         RalentirDMM = 0;
@@ -239,6 +241,7 @@ void AFF_DMM_GRAPHIQUE(char paced) {
 }
 
 void ECR_TEXTE_INTERNE_RETICULE() {
+    NoteCall("ECR_TEXTE_INTERNE_RETICULE");   // noted for the checks of the periodic display and the input dispatch
     if (Rect_DMM_RETICULE.L <= 0 || Rect_DMM_RETICULE.H <= 0) return;
     COPY_ZONE_CAIRO(Rect_DMM_RETICULE, cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);
 }
