@@ -18,14 +18,18 @@
 #include "core/threads.h"
 #include "core/ticks.h"
 #include "core/varconfbase.h"
+#include "display/bargraphe.h"
 #include "display/chart_links.h"
 #include "display/curseurs.h"
 #include "display/form_graphique.h"
+#include "display/input_links.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
+#include "display/page_texte.h"
 #include "display/scroll.h"
 #include "platform/clock.h"
+#include "power/epa_ecrans.h"
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
@@ -155,6 +159,32 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
             if (!ok) break;
         }
+    }
+    // The bargraph panel and where each channel's bar and check box lie, and the text page's
+    // grid: panel=x,y,width,height; bar=channel,x,y,width,height; box=channel,...;
+    // text_grid=x,y,cell width,cell height,columns,cells per column,cells.
+    if (ok && ContexteIHM.ValiditeBarGraphe == 1) {
+        char ligne[96];
+        int l = snprintf(ligne, sizeof ligne, "panel=%d,%d,%d,%d\nlogic_strip=%d,%d,%d,%d\n", RectBarGraphe.X,
+                         RectBarGraphe.Y, RectBarGraphe.L, RectBarGraphe.H, RectVoieLog.X, RectVoieLog.Y,
+                         RectVoieLog.L, RectVoieLog.H);
+        if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
+        for (int ch = 0; ok && ch < 96; ++ch) {
+            const tRectangle& b = RectBarreVoie[ch];
+            const tRectangle& c = RectCaseVoie[ch];
+            if (b.L == 0 && c.L == 0) continue;
+            l = snprintf(ligne, sizeof ligne, "bar=%d,%d,%d,%d,%d\nbox=%d,%d,%d,%d,%d\n", ch, b.X, b.Y, b.L, b.H, ch,
+                         c.X, c.Y, c.L, c.H);
+            if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
+        }
+    }
+    if (ok && ContexteIHM.TypeIHM == cIHM_DMM) {
+        char ligne[128];
+        const int l = snprintf(ligne, sizeof ligne, "text_grid=%d,%d,%d,%d,%d,%d,%d\nrefresh_held=%d\n",
+                               DemarrageTexteGraphiqueX, DemarrageTexteGraphiqueY, LargeurTexteGraphique,
+                               HauteurTexteGraphique, NombreDeColonneTXT, NombreEntPremiereColonne, NombreTotal,
+                               static_cast<int>(Blocage_Fenetre_Cyclique));
+        if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
     }
     sys_close(fd);
     if (ok) sys_rename(temporaire, chemin);

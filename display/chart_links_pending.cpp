@@ -14,12 +14,7 @@ PENDING char AfficherAcquisLente = 0;
 
 
 
-PENDING void AFF_ONOFF_GRAPHE() { NoteCall("AFF_ONOFF_GRAPHE"); }
 PENDING char Script_ErreurCompilation[24] = {};
-PENDING void AFF_BARGRAPH() { NoteCall("AFF_BARGRAPH"); }
-PENDING void AFF_DMM_GRAPHIQUE(char) { NoteCall("AFF_DMM_GRAPHIQUE"); }
-PENDING void AFF_VALEUR_VOIE() { NoteCall("AFF_VALEUR_VOIE"); }
-PENDING void AFF_VALEUR_VOIE_TOT() { NoteCall("AFF_VALEUR_VOIE_TOT"); }
 PENDING void MENU_COULEUR_GRAPHE() { NoteCall("MENU_COULEUR_GRAPHE"); }
 PENDING void CHOIX_VOIE_DECL() { NoteCall("CHOIX_VOIE_DECL"); }
 PENDING char DemandeTracerMem = 0;

@@ -5,9 +5,5 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING char Blocage_Fenetre_Cyclique = 0;
-
 PENDING void SOURIS_CURSEUR_GRAPHE() { NoteCall("SOURIS_CURSEUR_GRAPHE"); }
 PENDING void BOUGER_CURSEUR(uint16_t) { NoteCall("BOUGER_CURSEUR"); }
-PENDING void TESTER_TOUCHE_BARGRAPHE() { NoteCall("TESTER_TOUCHE_BARGRAPHE"); }
-PENDING void SOURIS_VOIE_ONOFF() { NoteCall("SOURIS_VOIE_ONOFF"); }

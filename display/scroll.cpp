@@ -22,6 +22,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
+#include "display/panneau_numerique.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
 #include "display/couleurs_voie.h"
@@ -406,6 +407,7 @@ void CALCUL_AFF_NUMERIQUE() {
         Valid_NomDansReticule = 0;
         Valid_Option_Math = 0;
     }
+    Hauteur_Num = static_cast<short>(CAL_AFF_NUMERIQUE());
 }
 
 void CALCUL_AFF_VOIE_LOG() {

@@ -109,9 +109,3 @@ PENDING void FENETRE_ZUDAZI() { NoteCall("FENETRE_ZUDAZI"); }
 
 
 
-PENDING void MESSAGE_INSTANTANE(char* text, uint8_t) {
-    NoteCall("MESSAGE_INSTANTANE");
-    if (text != nullptr) text[0] = 0;
-}
-
-PENDING char ModeBarGraphe = 0;

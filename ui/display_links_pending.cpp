@@ -4,8 +4,6 @@
 #include "core/varconf.h"
 #include "ui/display_links.h"
 
-void ECR_TEXTE_INTERNE_RETICULE() { NoteCall("ECR_TEXTE_INTERNE_RETICULE"); }
-
 void (*LeRetourMenu)() = nullptr;
 
 void DESSINE_IHM() { NoteCall("DESSINE_IHM"); }

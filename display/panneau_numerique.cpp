@@ -1,0 +1,247 @@
+// Channel values on the graph page (see panneau_numerique.h). Main thread.
+#include "display/panneau_numerique.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "acquisition/loop_hooks.h"
+#include "core/onoff.h"
+#include "core/echelle_voie.h"
+#include "core/varconf.h"
+#include "core/varconfbase.h"
+#include "display/couleurs_voie.h"
+#include "display/loop_hooks.h"
+#include "display/menu_graphique.h"
+#include "display/reticule.h"
+#include "display/scroll.h"
+#include "display/temps_textes.h"
+#include "display/valeurs_voie.h"
+#include "paper/nom_voie.h"
+#include "platform/calllog.h"
+#include "power/services.h"
+#include "scripting/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
+#include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/primitives.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
+
+tRectangle RectNumerique = {};
+int NbColonneDMM = 4;
+tRectangle Rect_DMM_RETICULE = {};
+uint16_t PositionEcriture[96] = {};
+int RalentirDMM = 0;
+
+namespace {
+
+bool Epa() { return Config.Valid_Epa_1000 != 0; }
+
+// Full name of a channel without blanks.
+void NomSansBlanc(char* t, size_t n, int ch) {
+    char nom[96];
+    TR_NOM_VOIE(nom, static_cast<uint8_t>(ch));
+    size_t k = 0;
+    for (size_t i = 0; nom[i] != 0 && k + 1 < n; ++i)
+        if (nom[i] != ' ') t[k++] = nom[i];
+    t[k] = 0;
+}
+
+// Logic bits at the cursor, with a half-character gap after every fourth.
+void BitsLogiques(int limite) {
+    const uint32_t mot = static_cast<uint32_t>(TabLecEntree[96]) | (static_cast<uint32_t>(TabLecEntree[97]) << 16);
+    const int nb = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 32);
+    for (int i = 0; i < nb && CurseurX < limite; ++i) {
+        const uint8_t bit = static_cast<uint8_t>((mot >> i) & 1u);
+        CoulCar = VRAI_CCOUL_LOG(static_cast<uint8_t>(i), bit);
+        ECR_TEXTE(bit ? "1" : "0");
+        if (i % 4 == 3 && i != 15) CurseurX = static_cast<short>(CurseurX + HauteurCarac / 2);
+    }
+}
+
+int NbElements() {
+    if (Epa()) return NB_ONOFF_TOTAL(OnOffGraOk);
+    return NB_ONOFF_TOTAL(Config.OnOffPap) - (TST_B_ONOFF(Config.OnOffPap, 96) ? 1 : 0) + 1;
+}
+
+}  // namespace
+
+// ---- Panel above the chart ----
+
+int CAL_AFF_NUMERIQUE() {
+    if (Valid_Aff_Numerique != 1) return 0;
+    const int n = NbElements();
+    NbColonneDMM = n < 5 ? 2 : (n < 7 ? 3 : 4);
+    const int lignes = (n + NbColonneDMM - 1) / NbColonneDMM;
+    return static_cast<int>(std::lround((lignes + 0.5) * HauteurPolice(ConfBase.PoliceNomReticule)));
+}
+
+void INIT_AFF_NUMERIQUE() {
+    const int h = CAL_AFF_NUMERIQUE();
+    int y = HautTouche + 1;
+    if (Valid_Option_Math != 0 && ConfBase.FenetreMathInterne == 0) y += HauteurMath;
+    RectNumerique = {0, static_cast<short>(y), static_cast<short>(cDebToucheMenu - 1), static_cast<short>(h), 7,
+                     static_cast<uint32_t>(Config.CoulFondLCD), static_cast<uint32_t>(Config.CoulReticule)};
+}
+
+void AFFICHE_FENETRE_DMM() {
+    INIT_AFF_NUMERIQUE();
+    if (RectNumerique.H <= 2) return;
+    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    tRectangle r = RectNumerique;
+    r.X = static_cast<short>(r.X + 1);
+    r.Y = static_cast<short>(r.Y + 1);
+    r.L = static_cast<short>(r.L - 2);
+    r.H = static_cast<short>(r.H - 2);
+    AFF_RECTANGLE(r, 7);
+    const char sansFond = TexteSansFond;
+    TexteSansFond = 1;
+    VRAI_AFFICHE_FENETRE_DMM(1);
+    TexteSansFond = sansFond;
+    COPY_ZONE_GRAPHIQUE(RectNumerique, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+    CHANGE_CAIRO(cCairo_0);
+    AFFICH_IMAGE_ZONE(&RectNumerique);
+}
+
+void VRAI_AFFICHE_FENETRE_DMM(uint8_t draw) {
+    if (draw == 0) return;
+    CHANGE_POLICE(ConfBase.PoliceNomReticule);
+    const int c = HauteurCarac;
+    const int cols = std::max(NbColonneDMM, 1);
+    const int w = cDebToucheMenu / cols;
+    int k = 0;
+    const auto place = [&](int i) {
+        CurseurX = static_cast<short>(RectNumerique.X + (i % cols) * w + 2);
+        CurseurY = static_cast<short>(RectNumerique.Y + c / 4 + (i / cols) * c);
+    };
+    if (Epa()) {
+        for (int p = 0; p < 97; ++p) {
+            if (!TST_B_ONOFF(OnOffGraOk, p)) continue;
+            place(k++);
+            const int limite = CurseurX + w - 4;
+            if (p == 96) {
+                BitsLogiques(limite);
+                continue;
+            }
+            char t[128];
+            CAL_MESSAGE_INST_EPA(t, static_cast<char>(p));
+            FORMAT_LONGUEUR_TEXTE(t, w - 4);
+            CoulCar = COUL_PARAM(p);
+            ECR_TEXTE(t);
+        }
+        return;
+    }
+    for (int ch = 0; ch < 96; ++ch) {
+        if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
+        place(k++);
+        char valeur[cLongTexteValeurInst], nom[96];
+        MESSAGE_INSTANTANE(valeur, static_cast<uint8_t>(ch));
+        NomSansBlanc(nom, sizeof nom, ch);
+        NORMER_MESSAGE_LCD_2(nom, static_cast<int16_t>(w - LongMessX(valeur) - c));
+        CoulCar = VRAI_COULEUR(ch);
+        ECR_TEXTE(nom);
+        ECR_TEXTE(valeur);
+    }
+    place(k);
+    BitsLogiques(CurseurX + w - 4);
+}
+
+// ---- Inside the chart ----
+
+void RAZ_DMM_RETICULE() {
+    PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_TEXTE, 0);   // transparent: blended over the chart
+    Rect_DMM_RETICULE = {};
+}
+
+void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t ch) {
+    if (text == nullptr || ch >= 96) return;
+    const int c = HauteurCarac;
+    const int bande = std::min<int>(EcranLCD[ch], 95);
+    const int n = PositionEcriture[bande]++;
+    const tRectangle& f = FenetreScroll;
+    if (VerticScroll == 1) {
+        CurseurX = static_cast<short>(f.X + TabEcranLCD[bande] + n * c);
+        CurseurY = static_cast<short>(f.Y + f.H - 5);
+        AFF_VER(text);
+    } else {
+        CurseurX = static_cast<short>(f.X + 5);
+        CurseurY = static_cast<short>(f.Y + TabEcranLCD[bande] + n * c);
+        ECR_TEXTE(text);
+    }
+    Rect_DMM_RETICULE = f;
+}
+
+void AFF_NOM_DANS_RETICULE() {
+    for (int ch = 0; ch < 96; ++ch) {
+        if (!TST_B_ONOFF(OnOffGraOk, ch)) continue;
+        char nom[96];
+        NomSansBlanc(nom, sizeof nom, ch);
+        CoulCar = Epa() ? COUL_PARAM(ch) : VRAI_COULEUR(ch);
+        ECR_TEXTE_DANS_RETICULE(nom, static_cast<uint8_t>(ch));
+    }
+}
+
+void AFF_DMM_DANS_RETICULE() {
+    if (Epa()) {
+        for (int p = 0; p < 96; ++p) {
+            if (!TST_B_ONOFF(OnOffGraOk, p)) continue;
+            char t[128];
+            CAL_MESSAGE_INST_EPA(t, static_cast<char>(p));
+            CoulCar = COUL_PARAM(p);
+            ECR_TEXTE_DANS_RETICULE(t, static_cast<uint8_t>(p));
+        }
+        return;
+    }
+    for (int ch = 0; ch < 96; ++ch) {
+        if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
+        char t[192], nom[96], valeur[cLongTexteValeurInst];
+        if (Valid_NomDansReticule == 2)
+            NomSansBlanc(nom, sizeof nom, ch);
+        else
+            Mess_Voie(nom, static_cast<char>(ch));
+        MESSAGE_INSTANTANE(valeur, static_cast<uint8_t>(ch));
+        std::snprintf(t, sizeof t, "%s %s", nom, valeur);
+        CoulCar = VRAI_COULEUR(ch);
+        ECR_TEXTE_DANS_RETICULE(t, static_cast<uint8_t>(ch));
+    }
+    if (Config.OnOffPap.VarVoieSup != 0 && Config.OnOffPap.Nb_Voie_logique > 0) {
+        const int n = PositionEcriture[0]++;
+        const tRectangle& f = FenetreScroll;
+        CurseurX = static_cast<short>(f.X + 5);
+        CurseurY = static_cast<short>(f.Y + TabEcranLCD[0] + n * HauteurCarac);
+        BitsLogiques(f.X + f.L);
+        Rect_DMM_RETICULE = f;
+    }
+}
+
+void AFF_DMM_GRAPHIQUE(char paced) {
+    NoteCall("AFF_DMM_GRAPHIQUE");   // noted for the checks of the periodic display and the input dispatch
+    if (paced == 1) {
+        if (++RalentirDMM < 4) return;
+        RalentirDMM = 0;
+    }
+    if (Epa() && !VALIDITE_RETICULE_EPA()) return;
+    CHANGE_CAIRO(cCairo_ZONE_TEXTE);
+    std::fill(PositionEcriture, PositionEcriture + 96, static_cast<uint16_t>(0));
+    RAZ_DMM_RETICULE();
+    CHANGE_POLICE(ConfBase.PoliceNomReticule);
+    const char sansFond = TexteSansFond;
+    TexteSansFond = ConfBase.TransparenceNumerique == 1 ? 1 : 0;
+    CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
+    if (Valid_NomDansReticule == 1) AFF_NOM_DANS_RETICULE();
+    const bool partielle = ContexteGraphique.TypeAffichageMemoire == 2;
+    if (Valid_Aff_Numerique == 2 && ContexteGraphique.FreezeEcran == 0 && !partielle) AFF_DMM_DANS_RETICULE();
+    TexteSansFond = sansFond;
+    CHANGE_CAIRO(cCairo_0);
+    if (Valid_Aff_Numerique == 1) AFFICHE_FENETRE_DMM();
+    CHANGE_POLICE(cPoliceNormale);
+}
+
+void ECR_TEXTE_INTERNE_RETICULE() {
+    NoteCall("ECR_TEXTE_INTERNE_RETICULE");   // noted for the checks of the periodic display and the input dispatch
+    if (Rect_DMM_RETICULE.L <= 0 || Rect_DMM_RETICULE.H <= 0) return;
+    COPY_ZONE_CAIRO(Rect_DMM_RETICULE, cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);
+}

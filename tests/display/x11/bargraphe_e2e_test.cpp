@@ -1,0 +1,94 @@
+// The running recorder on a private Xvfb with a fast and a twelve-channel board: the main page
+// shows the bargraph panel down the left quarter; a press on a channel's check box switches the
+// channel in the stored set-up, changes the box on screen and opens the channel window.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/recorder.h"
+#include "ui/contexte_ihm.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+class BargrapheE2e : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-bargraph-e2e"; }
+  std::vector<uint32_t> Zone(int x, int y, int w, int h) {
+    std::vector<uint32_t> v;
+    EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, w, h, &v));
+    return v;
+  }
+  // Numbers of a "key=a,b,c,..." status line whose first number is `first` (any when -1).
+  std::vector<int> Ligne(const std::string& key, int first) {
+    std::ifstream f(root_ + "/var/log/vkr-status");
+    std::string l;
+    while (std::getline(f, l)) {
+      if (l.rfind(key + "=", 0) != 0) continue;
+      std::vector<int> v;
+      const char* p = l.c_str() + key.size() + 1;
+      while (*p) {
+        v.push_back(std::atoi(p));
+        while (*p && *p != ',') ++p;
+        if (*p == ',') ++p;
+      }
+      if (first < 0 || (!v.empty() && v[0] == first)) return v;
+    }
+    return {};
+  }
+  // Bit of a channel in the recorded set of the stored set-up (words at offset 76).
+  bool VoieStockee(int ch) {
+    std::ifstream f(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::binary);
+    f.seekg(76 + 4 * (ch / 32));
+    uint32_t w = 0;
+    f.read(reinterpret_cast<char*>(&w), 4);
+    return (w >> (ch % 32)) & 1u;
+  }
+};
+
+TEST_F(BargrapheE2e, CheckBoxSwitchesTheChannelInTheStoredSetUp) {
+  {
+    std::ofstream p(root_ + "/root/presence");
+    p << "12";
+  }
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") != cIHMGraphique) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitUntil([&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }, 1000);
+      },
+      30000));
+  // Two boards: no selector, the panel from the top down the left quarter.
+  ASSERT_TRUE(WaitUntil([&] { return Ligne("box", 14).size() == 5; }, 30000)) << prog_.Stderr();
+  EXPECT_EQ(Ligne("panel", -1), (std::vector<int>{0, 0, 1280 / 4 - 4, 800}));
+  const std::vector<int> bar = Ligne("bar", 14);
+  ASSERT_EQ(bar.size(), 5u);
+  EXPECT_GT(bar[3], 50);
+  EXPECT_LT(bar[1] + bar[3], 1280 / 4);
+
+  const std::vector<int> box = Ligne("box", 3);
+  ASSERT_EQ(box.size(), 5u);
+  const bool avant = VoieStockee(3);
+  const std::vector<uint32_t> caseAvant = Zone(box[1], box[2], box[3], box[4]);
+  ASSERT_TRUE(xh::Click(Injector(), box[1] + box[3] / 2, box[2] + box[4] / 2));
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMEntree_New, 30000)) << prog_.Stderr();
+  EXPECT_TRUE(WaitUntil([&] { return VoieStockee(3) != avant; }, 30000)) << "the stored set-up did not change";
+  EXPECT_TRUE(WaitUntil([&] { return Zone(box[1], box[2], box[3], box[4]) != caseAvant; }, 30000))
+      << "the check box did not change";
+
+  xh::MovePointer(Injector(), 640, 400);
+  ASSERT_TRUE(xh::TapKeycode(Injector(), 110));
+  ASSERT_TRUE(prog_.Wait(5000)) << "still running after the quit key";
+  EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
+}
+
+}  // namespace
