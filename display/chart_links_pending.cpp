@@ -17,7 +17,6 @@ PENDING void AVANCE_GABARIT() {}
 
 
 PENDING void AFF_ONOFF_GRAPHE() { NoteCall("AFF_ONOFF_GRAPHE"); }
-PENDING char Script_ErreurCompilation[24] = {};
 PENDING void AFF_BARGRAPH() { NoteCall("AFF_BARGRAPH"); }
 PENDING void AFF_DMM_GRAPHIQUE(char) { NoteCall("AFF_DMM_GRAPHIQUE"); }
 PENDING void AFF_VALEUR_VOIE() { NoteCall("AFF_VALEUR_VOIE"); }

@@ -8,5 +8,3 @@ void ECR_TEXTE_INTERNE_RETICULE() { NoteCall("ECR_TEXTE_INTERNE_RETICULE"); }
 
 void (*LeRetourMenu)() = nullptr;
 
-void DESSINE_IHM() { NoteCall("DESSINE_IHM"); }
-void FERMER_LISTE_RADIO_SCRIPT() { NoteCall("FERMER_LISTE_RADIO_SCRIPT"); }
