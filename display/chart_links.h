@@ -68,7 +68,7 @@ void AFF_ONOFF_GRAPHE();
 // True when a pointer press was taken by the spectrum window.
 bool TESTER_SOURIS_FENETRE_FFT();
 // Per function channel (FA..FX): its script failed to compile.
-extern char Script_ErreurCompilation[24];
+extern std::atomic<char> Script_ErreurCompilation[24];
 void MENU_GRAPHE_SORTIE();
 void AFF_BARGRAPH();
 void AFF_DMM_GRAPHIQUE(char mode);

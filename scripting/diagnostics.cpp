@@ -164,7 +164,7 @@ void FENETRE_COMPILATION() {
     const tRectangle saisie = CALCUL_REC_SAISIE();
     RectErreur = tRectangle{static_cast<short>(saisie.X + saisie.L / 6), static_cast<short>(saisie.Y + saisie.H / 3),
                             static_cast<short>(2 * saisie.L / 3), static_cast<short>(saisie.H / 3), 0,
-                            0xFFFFFFFFu, 0xFF000000u};
+                            WHITE, BLACK};
     AFF_RECTANGLE(RectErreur);
     const int H = HauteurCarac;
     const int lb = 5 * H;
@@ -175,11 +175,11 @@ void FENETRE_COMPILATION() {
     AJOUT_BUTTON(xRetour - 10 - lb, yBoutons, lb, hb, POS_MESS(&M_Ignorer), IGNORER_ERREUR);
 
     TexteSansFond = 1;
-    CoulCar = 0xFF000000u;
+    CoulCar = BLACK;
     CurseurX = static_cast<short>(RectErreur.X + H);
     CurseurY = static_cast<short>(RectErreur.Y + H / 2);
     ECR_TEXTE(POS_MESS(&M_ScriptErreur));
-    CoulCar = 0xFFFF0000u;
+    CoulCar = RED;
     int y = RectErreur.Y + 2 * H;
     const char* p = erreur_compilation;
     while (*p != '\0') {

@@ -13,11 +13,14 @@
 #include "platform/calllog.h"
 #include "scripting/services.h"
 #include "settings/services.h"
+#include "ui/clavier.h"
+#include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
 #include "ui/page_links.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
 
+short PositionCurseurX = 0, PositionCurseurY = 0;
 int ligne_active = 0;
 int colonne_active = 0;
 int LargeurZoneScript = 0;
@@ -55,8 +58,9 @@ int Limite() { return LargeurZoneScript - LongCarMax; }
 // Lines l and l + 1 fit on one line.
 bool Tiennent(int l) { return LARGEUR_LIGNE(l) + LARGEUR_LIGNE(l + 1) < Limite(); }
 
-// Column of line l under pixel x (before the character that passes it), or its end.
-int ColonneSous(int l, int x) {
+}  // namespace
+
+int COLONNE_SOUS(int l, int x) {
     const std::string t = Texte(l);
     int w = 0;
     for (size_t k = 0; k < t.size(); ++k) {
@@ -65,6 +69,8 @@ int ColonneSous(int l, int x) {
     }
     return static_cast<int>(t.size());
 }
+
+namespace {
 
 void DECALE_LIGNE_HAUT(int depuis) {
     for (int l = depuis; l < cDerniereLigne; ++l) Ecrire(l, Texte(l + 1));
@@ -81,7 +87,7 @@ tRectangle CALCUL_REC_SAISIE() {
     const int largeurFenetre = MaxEcranX - gauche;
     return tRectangle{static_cast<short>(gauche + 3 * H), static_cast<short>(FinStatusY + 4 * H),
                       static_cast<short>(largeurFenetre - 9 * H), static_cast<short>(25 * H), 0,
-                      0xFFFAFEE4u, 0xFF000000u};
+                      0x00FAFEE4u, 0x00000000u};
 }
 
 int LARGEUR_LIGNE(int l) {
@@ -171,7 +177,7 @@ void MOV_DOWN() {
     }
     const int x = Largeur(Texte(ligne_active).substr(0, colonne_active));
     ++ligne_active;
-    colonne_active = ColonneSous(ligne_active, x);
+    colonne_active = COLONNE_SOUS(ligne_active, x);
 }
 
 void MOV_UP() {
@@ -182,7 +188,7 @@ void MOV_UP() {
     }
     const int x = Largeur(Texte(ligne_active).substr(0, colonne_active));
     --ligne_active;
-    colonne_active = ColonneSous(ligne_active, x);
+    colonne_active = COLONNE_SOUS(ligne_active, x);
 }
 
 void SUPPR_CARAC() {
@@ -296,11 +302,15 @@ void CHANGE_NOM_VOIE_SCRIPT(const char* ancien, const char* nouveau, int slot) {
 void AFF_SCRIPT_CYCLIQUE() {
     NoteCall("AFF_SCRIPT_CYCLIQUE");   // noted for the checks of the periodic display
     if (mode_saisie_script != 1) return;
+    // Nothing moves or is drawn under an open list or confirmation.
+    if (ContexteIHM.TypeIHM != cIHMScript) return;
     TRANSVASE_BUFFER();
+    DESSIN_ZONE_SCRIPT();
 }
 
 void quitscript() {
     mode_saisie_script = 0;
+    EFFACER_CLAVIER();
     {
         std::lock_guard<std::mutex> v(verrou_buffer);
         std::memset(BufferNom, 0, sizeof BufferNom);
@@ -308,4 +318,7 @@ void quitscript() {
     }
     SAUVEGARDE_SCRIPT();
     FENETRE_ENTREE();
+    // A script that built leaves the page as it was: the channel window comes back (an error
+    // shows the compile window instead).
+    if (ContexteIHM.TypeIHM == cIHMScript) FENETRE_ENTREE();
 }

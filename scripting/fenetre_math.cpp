@@ -126,7 +126,7 @@ void ACTUALISATION_MATH() {
         }
         RectMath.L = static_cast<short>(largeur + 4);
         RectMath.H = static_cast<short>(n * H + 4);
-        const uint32_t alpha = ConfBase.FenetreMath.Opaque ? 0xFF000000u : 0x80000000u;
+        const uint32_t alpha = ConfBase.FenetreMath.Opaque ? 0x00000000u : 0x80000000u;
         RectMath.Couleur = (static_cast<uint32_t>(Config.CoulFondLCD) & 0x00FFFFFFu) | alpha;
         RectMath.CouleurLigne = (static_cast<uint32_t>(Config.CoulReticule) & 0x00FFFFFFu) | alpha;
         RectMath.X = ConfBase.FenetreMath.X;
@@ -154,7 +154,7 @@ void ACTUALISATION_MATH() {
     } else {
         CHANGE_POLICE(cPoliceNormale);
         RectMath = tRectangle{0, FinStatusY, cDebToucheMenu, static_cast<short>(HauteurMath), 0,
-                              static_cast<uint32_t>(Config.CoulFondLCD) | 0xFF000000u, 0};
+                              static_cast<uint32_t>(Config.CoulFondLCD) & 0x00FFFFFFu, 0};
         AFF_RECTANGLE(RectMath);
         for (int p = 0; p < n; ++p) {
             CurseurX = static_cast<short>(p * LargeurMath);

@@ -18,6 +18,7 @@
 #include "display/graph_links.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
+#include "power/services.h"
 #include "scripting/services.h"
 #include "storage/services.h"
 #include "ui/display_links.h"
@@ -50,7 +51,9 @@ constexpr int cNbFonctionsMath = 18;
 // Seconds between two chart points.
 double PasPoint() { return BDT_Curseur / 1e6; }
 
-int Classe(int32_t x) { return std::clamp(x / 128, 0, 511); }
+// Signed codes (power-analysis parameters) are classed shifted by half the code range.
+int32_t DecalageClasse = 0;
+int Classe(int32_t x) { return std::clamp((x + DecalageClasse) / 128, 0, 511); }
 
 int Facteur(int w) {
     if (w <= 9) return 1;
@@ -61,7 +64,24 @@ int Facteur(int w) {
 }
 
 int Fonction(int p) { return std::min<int>(static_cast<uint8_t>(Config.Param_Math[p].Fct_Math), cNbFonctionsMath - 1); }
-int Voie(int p) { return static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96; }
+bool Epa() { return Config.Valid_Epa_1000 == 1; }
+
+// Line p's source: a channel, or in power analysis a parameter (0 past the parameter count).
+int Voie(int p) {
+    const int v = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
+    if (!Epa()) return v;
+    const int n = std::min<int>(static_cast<uint8_t>(Config.C.SavNbParametres), NB_PARAM_EPA);
+    return v < n ? v : 0;
+}
+
+// A power-analysis parameter that is one input as it is, and that input.
+bool ParamDirect(int k) { return k >= 0 && k < NB_PARAM_EPA && BitValeur[k].GrandeurEPA() == 7; }
+int VoieDirecte(int k) { return static_cast<int>(BitValeur[k].EntreeEPASup()) % 72; }
+// The channel whose scale and unit the results of source ch take (-1: a computed parameter).
+int VoieEchelle(int ch) {
+    if (!Epa()) return ch;
+    return ParamDirect(ch) ? VoieDirecte(ch) : -1;
+}
 
 bool EnMemoire() { return ContexteGraphique.TypeGraphe == cGrapheMem; }
 
@@ -101,7 +121,7 @@ void CAL_CLASSE() {
     Math_Min = mn;
     Math_Max = mx;
     const int minC = Classe(mn), maxC = Classe(mx);
-    const int midC = (mx + mn) / 256;
+    const int midC = (mx + mn + 2 * DecalageClasse) / 256;
     Recherche[0] = Recherche[1] = 0;
 
     // Low side: minC .. midC - 5.
@@ -120,7 +140,7 @@ void CAL_CLASSE() {
             int meilleure = minC;
             for (int c = minC; c <= finBas; ++c)
                 if (Classif[c] > Classif[meilleure]) meilleure = c;
-            Classe_Max[0] = meilleure * 128 + 31;
+            Classe_Max[0] = meilleure * 128 + 31 - DecalageClasse;
         }
     }
     // High side: midC + 5 .. maxC.
@@ -139,7 +159,7 @@ void CAL_CLASSE() {
             int meilleure = maxC;
             for (int c = maxC; c >= debutHaut; --c)
                 if (Classif[c] > Classif[meilleure]) meilleure = c;
-            Classe_Max[1] = meilleure * 128;
+            Classe_Max[1] = meilleure * 128 - DecalageClasse;
         }
     }
     Math_High = Recherche[1] ? Classe_Max[1] : mx;
@@ -275,6 +295,9 @@ void MATH_RMS(int ch, int from, int to, char mode) {
 
 void CYCLE_RMS(int ch) {
     Math_Rms_Cycle = -1;
+    // In power analysis only a parameter that is an input is measured, on that input.
+    ch = VoieEchelle(ch);
+    if (ch < 0) return;
     CROISEMENTS();
     if (IncrM >= IncrD) {
         if (IncrM >= 2) MATH_RMS(ch, Abscisse_Centre_M[0], Abscisse_Centre_M[IncrM - 1], 1);
@@ -305,6 +328,12 @@ void CALCUL_MATH(char p) {
     if (p < 0 || p >= 6) return;
     const int ch = Voie(p);
     DECALAGE_TABCYCL(ch);
+    // The codes of a computed power-analysis parameter are signed.
+    const bool signe = Epa() && !ParamDirect(ch);
+    DecalageClasse = signe ? 32768 : 0;
+    if (signe)
+        for (int k = 0; k <= Abscisse_Fin && k < cNbPointsMath; ++k)
+            ValeurCyclique[k] = static_cast<int16_t>(static_cast<uint16_t>(ValeurCyclique[k]));
     CAL_CLASSE();
     switch (Fonction(p)) {
         case 6: OVERSHOOT(1); break;
@@ -344,10 +373,18 @@ void AFF_MONT(float t, char* out) {
 }
 
 void MES_VALEUR_PARA(char* out, int ch, int32_t code, char mode) {
-    MESSAGE_VALEUR_ENTREE(out, static_cast<char>(ch), static_cast<unsigned short>(std::clamp(code, 0, 65535)), mode);
+    const int e = VoieEchelle(ch);
+    if (e < 0) {
+        char t[40] = "";
+        MESSAGE_INS_EPA(t, static_cast<char>(ch), static_cast<float>(code * static_cast<double>(Coef_Epa[ch])), 0);
+        std::snprintf(out, 32, "%.31s", t);
+        return;
+    }
+    MESSAGE_VALEUR_ENTREE(out, static_cast<char>(e), static_cast<unsigned short>(std::clamp(code, 0, 65535)), mode);
 }
 
 bool INVERSE_MATH(int ch) {
+    ch = VoieEchelle(ch);
     if (ch < 0 || ch >= 72) return false;
     const float a = Config.CoeffFoncA[ch], b = Config.CoeffFoncB[ch];
     switch (Config.TypeFonction[ch]) {
@@ -365,7 +402,14 @@ void CALCUL_PARA(char* label, char* fname, char* value, char p) {
     const int ch = Voie(p);
     const int f = Fonction(p);
     char court[16];
-    Mess_Voie(court, static_cast<char>(ch));
+    const int e = VoieEchelle(ch);
+    if (Epa()) {
+        char nom[64] = "";
+        CALCUL_NOM_PARAM(nom, static_cast<char>(ch), 0, 0);
+        std::snprintf(court, sizeof court, "%.15s", nom);
+    } else {
+        Mess_Voie(court, static_cast<char>(ch));
+    }
     if (label != nullptr) std::snprintf(label, 16, "%s", court);
     if (fname != nullptr) std::snprintf(fname, 24, "%s", POS_MESS_C(&M_FoncFct_Math, f));
 
@@ -374,7 +418,7 @@ void CALCUL_PARA(char* label, char* fname, char* value, char p) {
     const bool inverse = INVERSE_MATH(ch);
     const double T = PasPoint();
     (void)T;
-    if (memoire && !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) {
+    if (memoire && !Epa() && !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) {
         std::snprintf(t, sizeof t, "%s", POS_MESS(&M_NonSauve));
     } else if (memoire && BlocCourant.SauveEchant <= 0 && ((f >= 8 && f <= 15) || f == 17)) {
         std::snprintf(t, sizeof t, "%s", cSansResultat);
@@ -384,8 +428,16 @@ void CALCUL_PARA(char* label, char* fname, char* value, char p) {
             case 1: MES_VALEUR_PARA(t, ch, inverse ? Math_Min : Math_Max, memoire); break;
             case 3: MES_VALEUR_PARA(t, ch, inverse ? Math_High : Math_Low, memoire); break;
             case 4: MES_VALEUR_PARA(t, ch, inverse ? Math_Low : Math_High, memoire); break;
-            case 2: AFF_FS_CURS(t, static_cast<char>(ch), Math_Min, Math_Max, memoire); break;
-            case 5: AFF_FS_CURS(t, static_cast<char>(ch), Math_Low, Math_High, memoire); break;
+            case 2:
+            case 5: {
+                const int32_t bas = f == 2 ? Math_Min : Math_Low, haut = f == 2 ? Math_Max : Math_High;
+                if (e < 0)
+                    MESSAGE_INS_EPA(t, static_cast<char>(ch),
+                                    static_cast<float>((haut - bas) * static_cast<double>(Coef_Epa[ch])), 0);
+                else
+                    AFF_FS_CURS(t, static_cast<char>(e), bas, haut, memoire);
+                break;
+            }
             case 6:
             case 7: {
                 const float v = f == 6 ? P_Oversh : N_Oversh;
@@ -441,7 +493,7 @@ void CALCUL_PARA(char* label, char* fname, char* value, char p) {
                 if (Math_Rms_Cycle < 0)
                     std::snprintf(t, sizeof t, "%s", cSansResultat);
                 else
-                    CALCUL_MESSAGE(t, static_cast<float>(Math_Rms_Physique), static_cast<char>(ch), 0);
+                    CALCUL_MESSAGE(t, static_cast<float>(Math_Rms_Physique), static_cast<char>(e), 0);
                 break;
         }
     }

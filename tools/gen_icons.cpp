@@ -166,6 +166,12 @@ const Icon kIcons[] = {
     {"fondcontrolebargraphe", 320, 70, 0x1E3C78, kGradient},
     {"view_fullscreen_plein", 32, 32, 0x2060C0, kScreen},
     {"view_fullscreen", 32, 32, 0x606060, kScreen},
+    {"repergris", 24, 24, 0x808080, kTile},
+    {"voies", 24, 24, 0x2060C0, kChart},
+    {"copyscript", 24, 24, 0x20A040, kTile},
+    {"erase_all", 24, 24, 0xD02020, kCross},
+    {"exemple", 24, 24, 0xE0B040, kTile},
+    {"efface_grand", 24, 24, 0xD02020, kCross},
 };
 
 void Rgb(cairo_t* cr, uint32_t c, double a = 1.0) {

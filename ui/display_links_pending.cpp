@@ -6,5 +6,3 @@
 
 void (*LeRetourMenu)() = nullptr;
 
-void DESSINE_IHM() { NoteCall("DESSINE_IHM"); }
-void FERMER_LISTE_RADIO_SCRIPT() { NoteCall("FERMER_LISTE_RADIO_SCRIPT"); }

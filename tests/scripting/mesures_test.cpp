@@ -15,6 +15,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/tabcyc.h"
+#include "power/services.h"
 #include "scripting/mesures.h"
 #include "scripting/services.h"
 #include "support/temproot.h"
@@ -206,6 +207,57 @@ TEST_F(MesuresTest, ResultTextsAreCalibratedToThirteenCharacters) {
         CALIBRE_MESS(t);
         EXPECT_STREQ(t, c.attendu) << c.entree;
     }
+}
+
+// In power analysis the chart columns hold parameters: a computed one has signed codes (classed
+// shifted by half the range, shown through its own scale) and no RMS; one that is an input as it
+// is takes that input's scale; a line past the parameter count measures parameter 0.
+TEST_F(MesuresTest, PowerAnalysisParametersSignedCodesAndDirectInputs) {
+    Config.Valid_Epa_1000 = 1;
+    Config.C.SavNbParametres = 2;
+    const t_ParamEPA sav0 = BitValeur[0], sav1 = BitValeur[1];
+    const float coef1 = Coef_Epa[1];
+    BitValeur[0] = t_ParamEPA{};
+    BitValeur[0].SetGrandeurEPA(7);
+    BitValeur[0].SetEntreeEPASup(0);
+    BitValeur[1] = t_ParamEPA{};
+    BitValeur[1].SetGrandeurEPA(1);
+    Coef_Epa[1] = 0.01f;
+    // Column 1: a square wave between -10000 and +10000 as signed codes, period 100 points.
+    for (int r = 0; r < 1000; ++r)
+        ECRIRE_MOT_CYC(TabCyclique, r, 1, static_cast<uint16_t>(static_cast<int16_t>((r % 100) < 50 ? 10000 : -10000)));
+    auto mesurer = [](int source, int fonction) {
+        Config.Param_Math[0].N_Voie = static_cast<char>(source);
+        Config.Param_Math[0].Fct_Math = static_cast<char>(fonction);
+        CALCUL_MATH(0);
+        char label[16], nom[24], valeur[20];
+        CALCUL_PARA(label, nom, valeur, 0);
+        return std::make_pair(std::string(label), std::string(valeur));
+    };
+    const auto pic = mesurer(1, 2);
+    EXPECT_EQ(Math_Min, -10000);
+    EXPECT_EQ(Math_Max, 10000);
+    // Classes of 128 codes from -32768: the low level is its class start + 31, the high one its start.
+    EXPECT_EQ(Math_Low, (22768 / 128) * 128 + 31 - 32768);
+    EXPECT_EQ(Math_High, (42768 / 128) * 128 - 32768);
+    char attendu[40] = "", nom[64] = "";
+    MESSAGE_INS_EPA(attendu, 1, 200.0f, 0);
+    CALIBRE_MESS(attendu);
+    EXPECT_EQ(pic.second, std::string(attendu));
+    CALCUL_NOM_PARAM(nom, 1, 0, 0);
+    EXPECT_EQ(pic.first, std::string(nom).substr(0, 15));
+    const auto freq = mesurer(1, 8);
+    EXPECT_NEAR(Math_Freq, 10.0, 0.01) << freq.second;
+    EXPECT_EQ(mesurer(1, 17).second, "----         ");
+    // Past the count: parameter 0, the input channel 0 (a sine of 2 V amplitude).
+    Remplir([](int r) { return static_cast<int>(32768 + 13107.2 * std::sin(2 * M_PI * r / 100.0)); });
+    mesurer(5, 17);
+    EXPECT_NEAR(Math_Rms_Physique, 2.0 / std::sqrt(2.0), 0.02);
+    Config.Valid_Epa_1000 = 0;
+    Config.C.SavNbParametres = 0;
+    BitValeur[0] = sav0;
+    BitValeur[1] = sav1;
+    Coef_Epa[1] = coef1;
 }
 
 }  // namespace
