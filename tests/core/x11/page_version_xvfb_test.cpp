@@ -1,9 +1,12 @@
 // The version page on a private Xvfb: its banded 36 x 30 character window at its centred place,
 // the option context and the quit gate, "LOG" pressed through XTest writing the event log, and
 // the option text edited on the keyboard (typed through XTest, cut at 123 characters, the flag
-// it names set and the restart notice shown).
+// it names set and the restart notice shown), and the update from a planted USB key confirmed
+// and installed under the root.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,12 +16,17 @@
 #include "core/fichier_log.h"
 #include "core/option_vars.h"
 #include "core/options.h"
+#include "core/release.h"
 #include "core/startup_vars.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
+#include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
+#include "platform/calllog.h"
+#include "storage/services.h"
+#include "support/canned.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -132,6 +140,39 @@ TEST_F(PageVersionXvfb, OptionTextIsTypedValidatedAndCutAt123Characters) {
   const std::string option = ReadHostFile(host(M_FichierOption));
   EXPECT_EQ(option, tape.substr(0, 123));
   EXPECT_EQ(Csv_Max, 1);
+}
+
+TEST_F(PageVersionXvfb, UpdateFromTheKeyIsConfirmedThenInstalledUnderTheRoot) {
+  namespace fs = std::filesystem;
+  // A key already mounted on /cle, holding a release made by GNU tar; the kernel needs no patch.
+  WriteHostFile(host("/etc/mtab"), "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /cle vfat rw 0 0\n");
+  WriteCanned("fdisk", "---\n/dev/sdb1 * 2048 4194303 4192256 2G c FAT32\n");
+  fs::create_directories(root() + "/platform/canned");
+  WriteHostFile(root() + "/platform/canned/uname-r", "3.10.0-x\n");
+  const std::string src = root() + "-src";
+  fs::create_directories(src + "/root/vkr7395");
+  WriteHostFile(src + "/root/vkr7395/nouveau.txt", "new");
+  WriteHostFile(src + "/modif", "echo hi\n");
+  fs::create_directories(host("/cle"));
+  const std::string tar = "tar czf '" + host("/cle/Rele_2026.tar.gz") + "' -C '" + src + "' root modif";
+  ASSERT_EQ(std::system(tar.c_str()), 0) << tar;
+  fs::remove_all(src);
+
+  T_RELEASE_OPTION();
+  Pump(20);
+  ClearCalls();
+  Appui(Controle(CHANGE_RELEASE));
+  // The confirmation names the archive; "Valider" installs it.
+  ASSERT_TRUE(PumpJusqua([&] { return Controle(VALID_RELEASE) != nullptr; }));
+  EXPECT_STREQ(NomFichierCourantAvecDrive, "Rele_2026.tar.gz");
+  Pump(50);
+  Appui(Controle(VALID_RELEASE));
+  ASSERT_TRUE(PumpJusqua([&] { return TabMessage == &Tab_Modif_Ethernet; }));   // restart notice
+  EXPECT_EQ(ReadHostFile(host("/root/vkr7395/nouveau.txt")), "new");
+  EXPECT_FALSE(HostFileExists(host("/modif")));
+  EXPECT_TRUE(JournalHas("skipped", "killall lecdma"));
+  EXPECT_TRUE(JournalHas("skipped", "sh /modif"));
+  EXPECT_EQ(CallCount("CHANGER_TIMEZONE"), 1);
 }
 
 }  // namespace
