@@ -1,7 +1,707 @@
-// Older models' set-up images. No older layout is recognised yet: both converters decline,
-// so such a file is refused by the import and nothing changes.
+// Older models' set-up images converted into Config. Each converter builds the new image on a
+// copy of Config and commits it whole, so a member the older layout lacks keeps its value and
+// an unrecognised image leaves Config untouched. Channel-valued fields go through the channel
+// renumbering of their model (a dropped channel becomes 0). Main thread (and the TCP/IP
+// thread for remote set-up transfers, as the other imports).
 #include "core/import_ancien.h"
 
-bool CONVERT_VKR7398(const uint8_t* /*image*/) { return false; }
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
-bool CONVERT_VKR592(const uint8_t* /*image*/) { return false; }
+#include "core/coherence.h"
+#include "core/fichier_log.h"
+#include "core/onoff.h"
+#include "core/varconf.h"
+#include "paper/services.h"
+#include "storage/lecture_rec.h"
+#include "storage/onoff_ancien.h"
+
+static_assert(sizeof(tConfigVKR592) == LONGUEUR_CNF_VKR592, "VKR592 image length");
+static_assert(sizeof(tConfig_VKR7398) == LONGUEUR_CNF_VKR7398, "VKR7398 image length");
+
+namespace {
+
+constexpr int16_t TYPE_CNF_VKR592 = 50;
+constexpr uint8_t VERSION_RETIC_VKR592 = 25;
+
+// Text of another length: copied up to the shorter and NUL-terminated; same length: as is.
+template <size_t N, size_t M>
+void Texte(char (&dest)[N], const char (&src)[M]) {
+    if (N == M) {
+        std::memcpy(dest, src, N);
+        return;
+    }
+    const size_t n = N < M ? N - 1 : M;
+    std::memcpy(dest, src, n);
+    dest[n] = '\0';
+}
+
+// Same-named array of a possibly different length: the first min(N, M) elements.
+template <typename T, size_t N, typename U, size_t M>
+void Tableau(T (&dest)[N], const U (&src)[M]) {
+    for (size_t i = 0; i < N && i < M; ++i) dest[i] = static_cast<T>(src[i]);
+}
+
+// A channel number of a one-byte field renumbered; dropped -> 0.
+char Voie592(char ch) {
+    const int n = TRANSFERT_VOIE_VKR592(static_cast<uint8_t>(ch));
+    return static_cast<char>(n < 0 ? 0 : n);
+}
+char Voie7398(char ch) {
+    const int n = TRANSFERT_VOIE(static_cast<uint8_t>(ch));
+    return static_cast<char>(n < 0 ? 0 : n);
+}
+
+tOn_Off_7381_1 OnOff592(const tOnOffVKR592& old) { return TRANSFERT_ONOFF_VKR592(old); }
+
+// A VKR7398 set with the flag bytes of the image's single fields.
+tOn_Off_7381_1 OnOff7398(const tOnOff7383& old, const tConfig_VKR7398& a) {
+    tOn_Off_7381_1 set = TRANSFERT_ONOFF(old);
+    set.ValiditeFonction = a.ValiditeFonction;
+    set.VarVoieSup = a.VarVoieSup;
+    set.Nb_Voie_logique = a.Nb_Voie_logique;
+    return set;
+}
+
+// Paper scale of a VKR7398 graticule position for the model variant.
+long FacteurRetic(char variant) {
+    const long rapport = RapportPapiermm != 0 ? RapportPapiermm : 40;
+    if (variant == 'D') return rapport * 5 / 4;
+    if (variant == 'H') return rapport * 5 / 2;
+    return rapport;
+}
+
+uint16_t Borne16(long v) { return static_cast<uint16_t>(v < 0 ? 0 : (v > 65535 ? 65535 : v)); }
+
+float ShuntDuCode(char code) {
+    static const float shunts[5] = {0.001f, 0.01f, 0.1f, 1.0f, 10.0f};
+    const int c = static_cast<uint8_t>(code);
+    return c <= 4 ? shunts[c] : 50.0f;
+}
+
+float FrequenceFiltreDuCode(char code) {
+    static const float frequences[5] = {10.0f, 1.0f, 0.1f, 0.01f, 0.01f};   // codes 4..8
+    const int c = static_cast<uint8_t>(code);
+    return (c >= 4 && c <= 8) ? frequences[c - 4] : 1.0f;
+}
+
+void ParamMath592(tConfig_7381_1& n, const tConfigVKR592& a) {
+    for (int i = 0; i < 6; ++i) {
+        n.Param_Math[i].N_Voie = Voie592(a.Param_Math[i].N_Voie);
+        n.Param_Math[i].Fct_Math = a.Param_Math[i].Fct_Math;
+    }
+}
+
+void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
+    n.ValidGabarit = a.ValidGabarit;
+    n.ModeMixte = a.ModeMixte;
+    n.ModeAcqui = a.ModeAcqui;
+    n.ModeFichier = a.ModeFichier;
+    n.ModeEnveloppe = a.ModeEnveloppe;
+    n.NumOnOffTEXTE = a.NumOnOffTEXTE;
+    n.NumOnOff = a.NumOnOff;
+    n.OnOffPap = OnOff592(a.OnOffPap);
+    for (int k = 0; k < 4; ++k) n.OnOffLCD[k] = OnOff592(a.OnOffLCD[k]);
+
+    for (int ch = 0; ch < 72; ++ch) {
+        n.TypeEntree[ch] = a.TypeEntree[ch];
+        n.Dc_Rms_DI[ch] = a.Dc_Rms_DI[ch];
+        n.CalibreDerive[ch] = a.CalibreDerive[ch];
+        n.Shunt_New[ch] = a.Shunt_New[ch];
+        n.PT100_123[ch] = a.PT100_123[ch];
+        n.Thermocouple[ch] = a.Thermocouple[ch];
+        n.Compense[ch] = a.Compense[ch];
+        n.TypeTemperature[ch] = a.TypeTemperature[ch];
+        if (a.TabFiltre[ch] != 0) n.TabFiltre[ch] = 4;   // 0 keeps the current filter
+        n.FiltrePasseHAUT[ch] = a.FiltrePasseHAUT[ch];
+        n.FiltrePasseBAS[ch] = a.FiltrePasseBAS[ch];
+        n.TypeFonction[ch] = a.TypeFonction[ch];
+        n.ExcitationJauge[ch] = a.ExcitationJauge[ch];
+        n.DemiPontJauge[ch] = a.DemiPontJauge[ch];
+        n.TrigCompteur[ch] = a.TrigCompteur[ch];
+        n.ResisPT100_New[ch] = FLOAT_VERS_U16(a.ResisPT100_New[ch]);
+    }
+
+    for (int o = 0; o < 244; ++o) {
+        const int ch = TRANSFERT_VOIE_VKR592(o);
+        if (ch < 0) continue;
+        n.RangVoie[ch] = a.RangVoie[o];
+        n.ZerPosVoie[ch] = a.ZerPosVoie[o];
+        n.CoeffFoncA[ch] = a.CoeffFoncA[o];
+        n.CoeffFoncB[ch] = a.CoeffFoncB[o];
+        n.CoeffFoncC[ch] = a.CoeffFoncC[o];
+        n.CoeffFoncD[ch] = a.CoeffFoncD[o];
+        n.PositionEcran[ch] = a.PositionEcran[o];
+        n.EpaisseurLCD[ch] = a.EpaisseurLCD[o];
+        n.CouleurVoie[ch] = a.CouleurVoie[o];
+        n.Pos_Annotation[ch] = a.Pos_Annotation[o];
+        n.Valid_Annotation[ch] = a.Valid_Annotation[o];
+        n.CoeffCalibreJauge[ch] = a.CoeffCalibreJauge[o];
+        n.PosLogarithmeHaut[ch] = a.PosLogarithmeHaut[o];
+        n.NombreDecadeLogarithme[ch] = a.NombreDecadeLogarithme[o];
+        n.FormatageISO[ch] = a.FormatageISO[o];
+        for (int k = 0; k < 2; ++k) {
+            n.TrigEnt[ch][k] = a.TrigEnt[o][k];
+            n.AffichTriggEnt[ch][k] = a.AffichTriggEnt[o][k];
+        }
+        Texte(n.NomVoie[ch], a.NomVoie[o]);
+        Texte(n.UnitFonc[ch], a.UnitFonc[o]);
+    }
+
+    for (int f = 0; f < 24; ++f) {
+        n.OperArit[f] = a.OperArit[f];
+        n.FXY_CHX[f] = Voie592(a.FXY_CHX[f]);
+        n.FXY_CHY[f] = Voie592(a.FXY_CHY[f]);
+    }
+
+    TRANSFERT_TRIG_VKR592(&n.TrigDepart, a.TrigDepart);
+    TRANSFERT_TRIG_VKR592(&n.TrigArret, a.TrigArret);
+
+    // Single members both layouts share.
+    n.DeclRearme = a.DeclRearme;
+    n.DeclRearMixte = a.DeclRearMixte;
+    n.AnnotReglable = a.AnnotReglable;
+    n.Valid_TempsTotalAcq = a.Valid_TempsTotalAcq;
+    n.TempsTotalAcq = a.TempsTotalAcq;
+    n.ChoixSauveSurDisque = a.ChoixSauveSurDisque;
+    n.LongLimitFile = a.LongLimitFile;
+    n.LimitTotalFile = a.LimitTotalFile;
+    n.UniteLimitFile = a.UniteLimitFile;
+    n.ModePapier = a.ModePapier;
+    n.VitessePapier_AvantDecl = a.VitessePapier_AvantDecl;
+    n.VitessePrinc = a.VitessePrinc;
+    n.VitessePapierExt = a.VitessePapierExt;
+    n.HorlogeRECExt = a.HorlogeRECExt;
+    n.VitesseText = a.VitesseText;
+    n.EchantREC = a.EchantREC;
+    n.EchantREC_EPA = a.EchantREC_EPA;
+    n.NbBanque = a.NbBanque;
+    n.DeclenTrigger = a.DeclenTrigger;
+    n.SauveDisquette = a.SauveDisquette;
+    n.TraceAuto = a.TraceAuto;
+    n.Echelle_Papier = a.Echelle_Papier;
+    n.SortiePapier = a.SortiePapier;
+    n.TypeXY = a.TypeXY;
+    n.EntreeX = Voie592(a.EntreeX);
+    n.UnSeulEntreeY = a.UnSeulEntreeY;
+    n.TypeReticule = a.TypeReticule;
+    n.ReticuleFinCoarse = a.ReticuleFinCoarse;
+    TRANSFERT_RETIC_VKR592(&n.ReticEcran, a.ReticEcran);
+    n.VarAnnotPapierDepart = a.VarAnnotPapierDepart;
+    n.VarAnnotPapierAlarm = a.VarAnnotPapierAlarm;
+    n.VarAnnotPapierLongueur = a.VarAnnotPapierLongueur;
+    n.VarAnnotNumeroAlarme = a.VarAnnotNumeroAlarme;
+    n.VarAnnotLongueur = a.VarAnnotLongueur;
+    n.VarNumero = a.VarNumero;
+    n.VarNomVoie = a.VarNomVoie;
+    n.VarBorne = a.VarBorne;
+    n.VarChrono = a.VarChrono;
+    n.TypeAnnot = a.TypeAnnot;
+    n.BaseDeTempsScope = a.BaseDeTempsScope;
+    n.Vertical = a.Vertical;
+    n.BorneLCD = a.BorneLCD;
+    n.BorneNameLCD = a.BorneNameLCD;
+    n.Aff_Numerique = a.Aff_Numerique;
+    n.PosAff_Numerique = a.PosAff_Numerique;
+    n.NomDansReticule = a.NomDansReticule;
+    n.VoieTriggerScope = Voie592(a.VoieTriggerScope);
+    n.ValeurTriggerScope = a.ValeurTriggerScope;
+    n.FrontTriggerScope = a.FrontTriggerScope;
+    n.PreDeclenchScope = a.PreDeclenchScope;
+    n.HautVoieLogique = a.HautVoieLogique;
+    n.PositionLogique = a.PositionLogique;
+    n.TrigMixte = a.TrigMixte;
+    TRANSFERT_TRIGGER_VKR592(&n.TrigMixteTrigger, a.TrigMixteTrigger);
+    for (int k = 0; k < 6; ++k) {
+        n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
+        TRANSFERT_TRIGGER_VKR592(&n.Alarme.TrigAlarme[k], a.Alarme.TrigAlarme[k]);
+        n.Alarme.Option[k] = a.Alarme.Option[k];
+    }
+    n.CoulFondLCD = a.CoulFondLCD;
+    n.CoulReticule = a.CoulReticule;
+    n.CoulCurseur = a.CoulCurseur;
+    n.CouleurGabarit = a.CouleurGabarit;
+    n.TypeDeTemps = a.TypeDeTemps;
+    n.TypeScroll = a.TypeScroll;
+    n.FormatDate = a.FormatDate;
+    n.SaveFileTexte = a.SaveFileTexte;
+    n.AppelDriveRECTempsReel = a.AppelDriveRECTempsReel;
+    n.ValidBMPDirect = a.ValidBMPDirect;
+    n.Aff_Total_ou_Ft = a.Aff_Total_ou_Ft;
+    n.XYDotVecteur = a.XYDotVecteur;
+    n.TempsIntegrationDerive = a.TempsIntegrationDerive;
+    n.CptPapierExt = a.CptPapierExt;
+    n.InhibTrigger = a.InhibTrigger;
+    n.VitRetPapier = a.VitRetPapier;
+    n.ChoixConfigDIRI = a.ChoixConfigDIRI;
+    n.AfficheMemoireFT = a.AfficheMemoireFT;
+    n.PreTriggerFile = a.PreTriggerFile;
+    n.PosTriggerFile = a.PosTriggerFile;
+    n.OnOffGabarit = OnOff592(a.OnOffGabarit);
+    Tableau(n.CouleurVoieLogique, a.CouleurVoieLogique);
+    n.InversionCouleur = a.InversionCouleur;
+    n.DeHautEnBas = a.DeHautEnBas;
+    n.AndGabarit = a.AndGabarit;
+    n.OnOffFicPlus = OnOff592(a.OnOffFicPlus);
+    n.EchanFicPlus = a.EchanFicPlus;
+    n.ValidEchanFicPlus = a.ValidEchanFicPlus;
+    n.RAZ_Integration = a.RAZ_Integration;
+    n.ValidFichierHamonique = a.ValidFichierHamonique;
+    n.Papier_A4 = a.Papier_A4;
+    n.Long_PapierA4 = a.Long_PapierA4;
+    n.FiltrageDMM = a.FiltrageDMM;
+    n.C1 = a.C1;
+    n.ExtrapolationReference = a.ExtrapolationReference;
+    Tableau(n.Tab_Annot, a.Tab_Annot);
+    Tableau(n.CouleurAnnotMem_Nouveau, a.CouleurAnnotMem_Nouveau);
+    n.Valid_Calcul_Math = a.Valid_Calcul_Math;
+    n.Nombre_Calcul = a.Nombre_Calcul;
+    ParamMath592(n, a);
+    n.Valid_Epa_1000 = a.Valid_Epa_1000;
+    CONVERT_CONFIG_EPA_592(&n.C, a.C);
+    n.ValiditeCouleurLogErreur = a.ValiditeCouleurLogErreur;
+    n.PixelLogON = a.PixelLogON;
+    n.Chg_Couleur_Depassement = a.Chg_Couleur_Depassement;
+    n.CoulLogErreur = a.CoulLogErreur;
+    n.CoulVoieErreur = a.CoulVoieErreur;
+    n.EnvoieEmaiFinRecord = a.EnvoieEmaiFinRecord;
+    n.CopierSamba = a.CopierSamba;
+    n.ValiditeFFT = a.ValiditeFFT;
+    n.VoieFFT = Voie592(a.VoieFFT);
+    n.NombreDivisionFFT = a.NombreDivisionFFT;
+    n.EcranLogarithmeFFT = a.EcranLogarithmeFFT;
+    n.OpaciteFFT = a.OpaciteFFT;
+    n.EchantFFT = a.EchantFFT;
+    n.NombreEchantillonFFT = a.NombreEchantillonFFT;
+    n.TypeFenetreFFT = a.TypeFenetreFFT;
+    n.ZudaziDiri = a.ZudaziDiri;
+    n.Titre_Fichier = a.Titre_Fichier;
+    n.NombreFonctionsActives = a.NombreFonctionsActives;
+    n.SauveFichier_csv = a.SauveFichier_csv;
+    n.OpaqueReference = a.OpaqueReference;
+    n.EpaisseurReference = a.EpaisseurReference;
+    Tableau(n.CoulVoieEtoile, a.CoulVoieEtoile);
+    n.OnOffEPA = OnOff592(a.OnOffEPA);
+    n.OnOffEPA_SCOPE = OnOff592(a.OnOffEPA_SCOPE);
+    n.OnOffEPA_FFT = OnOff592(a.OnOffEPA_FFT);
+    Tableau(n.CouleurParam, a.CouleurParam);
+    n.InterpolationFreq_RMS = a.InterpolationFreq_RMS;
+    n.ModeVisuLCD = static_cast<tModeVisuLCD>(a.ModeVisuLCD);
+    Tableau(n.ModeFonction, a.ModeFonction);
+    Tableau(n.TypeDeFonction, a.TypeDeFonction);
+    Tableau(n.DephasageI, a.DephasageI);
+    n.InversionGraphiqueY = a.InversionGraphiqueY;
+    n.InversionGraphiqueX = a.InversionGraphiqueX;
+    for (int k = 0; k < 16; ++k) Texte(n.NomVoieLog[k], a.NomVoieLog[k]);
+    Texte(n.DirectoryConfigSuiv, a.DirectoryConfigSuiv);
+    n.NbFiltreTrigger = a.NbFiltreTrigger;
+    n.FiltreTrigger = a.FiltreTrigger;
+    n.AfficheAireXY = a.AfficheAireXY;
+    n.SauveFichierServeur = a.SauveFichierServeur;
+    n.ValiditeVoieExterne = a.ValiditeVoieExterne;
+    n.NombreMaxVoieExterne = a.NombreMaxVoieExterne;
+    n.SensibiliteGlitch = a.SensibiliteGlitch;
+    n.TriphaseGlitch = a.TriphaseGlitch;
+    Texte(n.NomConfigSuiv, a.NomConfigSuiv);
+    Texte(n.NomFichierBMP, a.NomFichierBMP);
+    Texte(n.NomFicZuDazi, a.NomFicZuDazi);
+    Texte(n.NomFicAuto, a.NomFicAuto);
+    Texte(n.MessTitre, a.MessTitre);
+    Texte(n.DirectoryRECTempsReel, a.DirectoryRECTempsReel);
+    Texte(n.DirectoryBMP, a.DirectoryBMP);
+    Texte(n.DefVoieFictive, a.DefVoieFictive);
+}
+
+// Start and stop conditions of a VKR7398 image, assembled from its separate fields.
+void Declenchement7398(tTrig_7381_1& n, char type, char attente, const tTrigger_VKR7398& trigger,
+                       const tHeure_VKR7398& heure, const tDate_VKR7398& date,
+                       const tConfig_VKR7398& a) {
+    n.Type = type;
+    n.Attente = attente;
+    n.DeclLongueurPapier = a.DeclLongueurPapier;
+    n.PenteTemps = Temps_7383(a.PenteTemps);
+    TRANSFERT_TRIGGER(&n.Trigger, trigger);
+    n.Date.Heure = heure.Heure;
+    n.Date.Minute = heure.Minute;
+    n.Date.Seconde = heure.Seconde;
+    n.Date.Jour = date.Jour;
+    n.Date.Mois = date.Mois;
+    n.Date.Annee = date.Annee;
+}
+
+void Convertir7398(tConfig_7381_1& n, const tConfig_VKR7398& a) {
+    const char variant = a.QuelEstLAppareil;
+    n.ValidGabarit = a.ValidGabarit;
+    n.ModeMixte = a.ModeMixte;
+    n.ModeAcqui = a.ModeAcqui;
+    n.ModeFichier = a.ModeFichier;
+    n.ModeEnveloppe = a.ModeEnveloppe;
+
+    n.OnOffPap = OnOff7398(a.OnOffPap, a);
+    n.OnOffLCD[0] = OnOff7398(a.OnOffLCD, a);
+    if (a.ValiditeFonction == 1)
+        for (int k = 1; k < 4; ++k) n.OnOffLCD[k] = n.OnOffLCD[0];
+
+    for (int ch = 0; ch < 36; ++ch) {
+        n.TypeEntree[ch] = a.TypeEntree[ch];
+        n.Dc_Rms_DI[ch] = a.Dc_Rms_DI[ch];
+        n.CalibreDerive[ch] = a.CalibreDerive[ch];
+        n.Shunt_New[ch] = ShuntDuCode(a.Shunt[ch]);
+        n.PT100_123[ch] = a.PT100_123[ch];
+        n.Thermocouple[ch] = a.Thermocouple[ch];
+        n.Compense[ch] = a.Compense[ch];
+        n.TypeTemperature[ch] = a.TypeTemperature[ch];
+        if (static_cast<uint8_t>(a.TabFiltre[ch]) > 3) {
+            n.TabFiltre[ch] = 4;
+            n.FiltrePasseHAUT[ch] = n.FiltrePasseBAS[ch] = FrequenceFiltreDuCode(a.TabFiltre[ch]);
+        } else {
+            n.TabFiltre[ch] = a.TabFiltre[ch];
+        }
+        n.TypeFonction[ch] = a.TypeFonction[ch];
+        n.ExcitationJauge[ch] = a.ExcitationJauge[ch];
+        n.DemiPontJauge[ch] = a.DemiPontJauge[ch];
+        n.TrigCompteur[ch] = a.TrigCompteur[ch];
+        n.ResisPT100_New[ch] = a.ResisPT100_New[ch];
+    }
+
+    for (int o = 0; o < 42; ++o) {
+        const int ch = TRANSFERT_VOIE(o);
+        n.RangVoie[ch] = a.RangVoie[o];
+        n.ZerPosVoie[ch] = a.ZerPosVoie[o];
+        n.CoeffFoncA[ch] = a.CoeffFoncA[o];
+        n.CoeffFoncB[ch] = a.CoeffFoncB[o];
+        n.CoeffFoncC[ch] = a.CoeffFoncC[o];
+        n.CoeffFoncD[ch] = a.CoeffFoncD[o];
+        n.PositionEcran[ch] = a.PositionEcran[o];
+        n.EpaisseurLCD[ch] = a.EpaisseurLCD[o];
+        n.CouleurVoie[ch] = COUL_7383(a.CouleurVoie[o], variant);
+        n.Pos_Annotation[ch] = a.PosAnnotation[o];
+        n.CoeffCalibreJauge[ch] = a.CoeffCalibreJauge[o];
+        n.FormatageISO[ch] = a.FormatageISO[o];
+        for (int k = 0; k < 2; ++k) {
+            n.TrigEnt[ch][k] = a.TrigEnt[o][k];
+            n.AffichTriggEnt[ch][k] = a.AffichTriggEnt[o][k];
+        }
+        Texte(n.NomVoie[ch], a.NomVoie[o]);
+        Texte(n.UnitFonc[ch], a.UnitFonc[o]);
+    }
+
+    for (int f = 0; f < 6; ++f) {
+        n.OperArit[f] = a.OperArit[f];
+        n.FXY_CHX[f] = Voie7398(a.FXY_CHX[f]);
+        n.FXY_CHY[f] = Voie7398(a.FXY_CHY[f]);
+    }
+
+    Declenchement7398(n.TrigDepart, a.TrigDepart, a.TrigDepAttente, a.TrigDepTrigger,
+                      a.TrigHeureDepart, a.TrigDateDepart, a);
+    Declenchement7398(n.TrigArret, a.TrigArret, a.TrigArrAttente, a.TrigArrTrigger,
+                      a.TrigHeureArret, a.TrigDateArret, a);
+
+    n.DeclRearme = a.DeclRearme;
+    n.DeclRearMixte = a.DeclRearMixte;
+    n.LimitTotalFile = a.LimitTotalFile;
+    n.UniteLimitFile = a.UniteLimitFile;
+    n.ChoixSauveSurDisque = a.ChoixSauveSurDisque;
+    n.LongLimitFile = static_cast<float>(a.LongLimitFile);
+    n.ModePapier = a.ModePapier;
+    n.VitessePrinc = static_cast<tVitessePapier>(static_cast<uint8_t>(a.VitessePrinc));
+    n.VitessePapierExt = a.VitessePapierExt;
+    n.HorlogeRECExt = a.HorlogeRECExt;
+    n.VitesseText = Temps_7383(a.VitesseText);
+    n.EchantREC = Temps_7383(a.EchantREC);
+    n.NbBanque = a.NbBanque;
+    n.DeclenTrigger = a.DeclenTrigger;
+    n.SauveDisquette = a.SauveDisquette;
+    n.TraceAuto = a.TraceAuto;
+    n.Echelle_Papier = a.Echelle_Papier;
+    n.SortiePapier = a.SortiePapier;
+    n.TypeXY = a.TypeXY;
+    n.EntreeX = Voie7398(a.EntreeX);
+    n.UnSeulEntreeY = a.UnSeulEntreeY;
+    n.TypeReticule = a.TypeReticule;
+    n.ReticuleFinCoarse = a.ReticuleFinCoarse;
+    TRANSFERT_RETIC(&n.ReticEcran, a.ReticEcran, variant);
+    n.VarAnnotNumeroAlarme = a.VarAnnotNumeroAlarme;
+    n.VarAnnotLongueur = a.VarAnnotLongueur;
+    n.VarNumero = a.VarNumero;
+    n.VarNomVoie = a.VarNomVoie;
+    n.VarBorne = a.VarBorne;
+    n.VarChrono = a.VarChrono;
+    n.TypeAnnot = a.TypeAnnot;
+    n.BaseDeTempsScope = Temps_7383(a.BaseDeTempsScope);
+    n.ModeVisuLCD = static_cast<tModeVisuLCD>(a.ModeVisuLCD);
+    n.Vertical = a.Vertical;
+    n.BorneLCD = a.BorneLCD;
+    n.BorneNameLCD = a.BorneNameLCD;
+    n.VoieTriggerScope = Voie7398(a.VoieTriggerScope);
+    n.ValeurTriggerScope = a.ValeurTriggerScope;
+    n.FrontTriggerScope = a.FrontTriggerScope;
+    n.PreDeclenchScope = a.PreDeclenchScope;
+    n.HautVoieLogique = static_cast<uint16_t>(a.HautVoieLogique * 40);
+    n.PositionLogique = a.PositionLogique;
+    for (int i = 0; i < 5; ++i) {
+        n.Param_Math[i].N_Voie = Voie7398(a.Param_Math[i].N_Voie);
+        n.Param_Math[i].Fct_Math = a.Param_Math[i].Fct_Math;
+    }
+    n.TrigMixte = a.TrigMixte;
+    TRANSFERT_TRIGGER(&n.TrigMixteTrigger, a.TrigMixteTrigger);
+    for (int k = 0; k < 4; ++k) {   // alarms 5 and 6 keep their values
+        n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
+        TRANSFERT_TRIGGER(&n.Alarme.TrigAlarme[k], a.Alarme.TrigAlarme[k]);
+    }
+    n.CoulFondLCD = COUL_7383(a.CoulFondLCD, variant);
+    n.CoulReticule = COUL_7383(a.CoulReticule, variant);
+    n.CoulCurseur = COUL_7383(a.CoulCurseur, variant);
+    n.CouleurGabarit = COUL_7383(a.CouleurGabarit, variant);
+    n.TypeDeTemps = a.TypeDeTemps;
+    n.TypeScroll = a.TypeScroll;
+    n.FormatDate = a.FormatDate;
+    n.SaveFileTexte = a.SaveFileTexte;
+    n.AppelDriveRECTempsReel = a.AppelDriveRECTempsReel;
+    Texte(n.DirectoryRECTempsReel, a.DirectoryRECTempsReel);
+    n.Valid_Epa_1000 = a.Valid_Epa_1000;
+    n.ValidBMPDirect = a.ValidBMPDirect;
+    Texte(n.DirectoryBMP, a.DirectoryBMP);
+    Texte(n.NomFichierBMP, a.NomFichierBMP);
+    n.XYDotVecteur = a.XYDotVecteur;
+    n.TempsIntegrationDerive = Temps_7383(a.TempsIntegrationDerive);
+    n.CptPapierExt = a.CptPapierExt;
+    n.InhibTrigger = a.InhibTrigger;
+    n.VitRetPapier = a.VitRetPapier;
+    n.ChoixConfigDIRI = a.ChoixConfigDIRI;
+    n.Aff_Numerique = a.Aff_Numerique;
+    n.CouleurAnnotMem_Nouveau[0] = COUL_7383(a.CouleurAnnotMem, variant);
+    n.PreTriggerFile = static_cast<uint8_t>(a.VersCnf) > 18 ? static_cast<uint32_t>(a.PreTriggerFile)
+                                                           : a.OldPreTriggerFile;
+    n.PosTriggerFile = static_cast<uint32_t>(a.PosTriggerFile) * 10u;
+    n.OnOffGabarit = OnOff7398(a.OnOffGabarit, a);
+    for (int k = 0; k < 16; ++k) {
+        n.CouleurVoieLogique[k] = COUL_7383(a.CouleurVoieLogique[k], variant);
+        Texte(n.NomVoieLog[k], a.NomVoieLog[k]);
+    }
+    std::memcpy(n.ZudaziDiri.NombreZuDazi, a.ZudaziDiri.Octets, sizeof a.ZudaziDiri.Octets);
+    n.InversionCouleur = a.InversionCouleur;
+    n.DeHautEnBas = a.DeHautEnBas;
+    TRANSFERT_C_EPA(&n, a.C, variant);
+    n.OnOffFicPlus = OnOff7398(a.OnOffFicPlus, a);
+    n.EchanFicPlus = Temps_7383(a.EchanFicPlus);
+    n.ValidEchanFicPlus = a.ValidEchanFicPlus;
+    Texte(n.NomFicZuDazi, a.NomFicZuDazi);
+    Texte(n.NomFicAuto, a.NomFicAuto);
+    n.ValidFichierHamonique = a.ValidFichierHamonique;
+    n.Papier_A4 = a.Papier_A4;
+    n.Long_PapierA4 = a.Long_PapierA4;
+    n.FiltrageDMM = a.FiltrageDMM;
+    n.PosAff_Numerique = a.PosAff_Numerique;
+    Tableau(n.ModeFonction, a.ModeFonction);
+    Tableau(n.TypeDeFonction, a.TypeDeFonction);
+    n.AndGabarit = a.AndGabarit;
+    n.AfficheMemoireFT = a.AfficheMemoireFT;
+    n.Titre_Fichier = a.Titre_Fichier;
+}
+
+// The image copied into an aligned record (the buffer may sit anywhere).
+template <typename T>
+std::unique_ptr<T> Lire(const uint8_t* image) {
+    std::unique_ptr<T> r(new T);
+    std::memcpy(r.get(), image, sizeof(T));
+    return r;
+}
+
+}  // namespace
+
+int32_t COUL_7383(int32_t colour, char variant) {
+    const uint32_t v = static_cast<uint32_t>(colour) & 0xFFFFu;
+    uint32_t r, g, b;
+    if (variant == 'H') {
+        r = (v >> 10) & 31u;
+        g = (v >> 5) & 31u;
+    } else {
+        r = (v >> 11) & 31u;
+        g = (v >> 6) & 31u;
+    }
+    b = v & 31u;
+    return static_cast<int32_t>(((r * 255u / 31u) << 16) | ((g * 255u / 31u) << 8) | (b * 255u / 31u));
+}
+
+tTemps Temps_7383(char code) { return static_cast<tTemps>(static_cast<uint8_t>(code) + 10); }
+
+uint16_t FLOAT_VERS_U16(float value) {
+    if (!std::isfinite(value) || value < 0.0f) return 0;
+    if (value > 65535.0f) return 65535;
+    return static_cast<uint16_t>(value);
+}
+
+int TRANSFERT_VOIE_VKR7395(int ch) { return ch; }
+
+bool TST_B_ONOFF_VKR592(const tOnOffVKR592& set, int ch) {
+    return ch >= 0 && ch <= 243 && ((set.A[ch / 32] >> (ch % 32)) & 1u) != 0;
+}
+
+bool TST_B_ONOFF_VKR7398(const tOnOff7383& set, int ch) {
+    const uint16_t mots[4] = {set.A, set.B, set.C, set.D};
+    return ch >= 0 && ch <= 41 && ((mots[ch / 16] >> (ch % 16)) & 1u) != 0;
+}
+
+bool TST_B_ONOFF_VKR7395(const tOn_Off_7381_1& set, int ch) { return TST_B_ONOFF(set, ch); }
+
+void TRANSFERT_TRIGGER_VKR592(tTrigger_7381_1* n, const tTrigger592& a) {
+    n->VoieOuLogique = a.VoieOuLogique;
+    n->VoieTriggerSimple = static_cast<uint8_t>(Voie592(static_cast<char>(a.VoieTriggerSimple)));
+    n->PlusOuEt = a.PlusOuEt;
+    n->VoieTrigger = static_cast<uint8_t>(Voie592(static_cast<char>(a.VoieTrigger)));
+    n->NumeroTrigger = a.NumeroTrigger;
+    n->FrontTrigEnt = a.FrontTrigEnt;
+    n->Front_Niveau = a.Front_Niveau;
+    n->TrigLogiqueORAND = a.TrigLogiqueORAND;
+    for (int k = 0; k < 2; ++k) {
+        n->TrigComplexe[k] = OnOff592(a.TrigComplexe[k]);
+        n->FrontTrigComplexe[k] = OnOff592(a.FrontTrigComplexe[k]);
+    }
+    n->TriggerLogique = a.TriggerLogique;
+}
+
+void TRANSFERT_TRIGGER(tTrigger_7381_1* n, const tTrigger_VKR7398& a) {
+    n->VoieOuLogique = a.VoieOuLogique;
+    n->VoieTriggerSimple = static_cast<uint8_t>(Voie7398(static_cast<char>(a.VoieTriggerSimple)));
+    n->PlusOuEt = a.PlusOuEt;
+    n->VoieTrigger = static_cast<uint8_t>(Voie7398(static_cast<char>(a.VoieTrigger)));
+    n->NumeroTrigger = a.NumeroTrigger;
+    n->FrontTrigEnt = a.FrontTrigEnt;
+    n->Front_Niveau = a.Front_Niveau;
+    n->TrigLogiqueORAND = a.TrigLogiqueORAND;
+    for (int k = 0; k < 2; ++k) {
+        n->TrigComplexe[k] = TRANSFERT_ONOFF(a.TrigComplexe[k]);
+        n->FrontTrigComplexe[k] = TRANSFERT_ONOFF(a.FrontTrigComplexe[k]);
+    }
+    n->TriggerLogique = a.TriggerLogique;
+}
+
+void TRANSFERT_TRIG_VKR592(tTrig_7381_1* n, const tTrig592& a) {
+    n->Type = a.Type;
+    n->Attente = a.Attente;
+    n->DeclLongueurPapier = a.DeclLongueurPapier;
+    n->PenteTemps = a.PenteTemps;
+    TRANSFERT_TRIGGER_VKR592(&n->Trigger, a.Trigger);
+    n->Date = a.Date;
+}
+
+void TRANSFERT_RETIC_VKR592(tReticEcran_7381_1* n, const tReticEcran592& a) {
+    if (a.VersVKR592 != VERSION_RETIC_VKR592) {
+        RESET_RETICULE(n);
+        return;
+    }
+    n->NombreDEcran = a.NombreDEcran;
+    for (int b = 0; b < 81; ++b) {
+        n->PosEcranMin[b] = a.PosEcranMin[b];
+        n->PosEcranMax[b] = a.PosEcranMax[b];
+        n->NombreDivision[b] = a.NombreDivision[b];
+        n->TypeEcranLogarithme[b] = a.TypeEcranLogarithme[b];
+    }
+    for (int o = 0; o < 244; ++o) {
+        const int ch = TRANSFERT_VOIE_VKR592(o);
+        if (ch >= 0) n->VoieSpecEcran[ch] = a.VoieSpecEcran[o];
+    }
+}
+
+void TRANSFERT_RETIC(tReticEcran_7381_1* n, const tReticEcran_VKR7398& a, char variant) {
+    const long facteur = FacteurRetic(variant);
+    n->NombreDEcran = a.NombreDEcran;
+    for (int o = 0; o < 42; ++o) {
+        const int ch = TRANSFERT_VOIE(o);
+        n->PosEcranMin[ch] = Borne16(a.PosEcranMin[o] * facteur);
+        n->PosEcranMax[ch] = Borne16(a.PosEcranMax[o] * facteur);
+        n->VoieSpecEcran[ch] = a.VoieSpecEcran[o];
+        n->NombreDivision[ch] = 0;
+    }
+}
+
+void CONVERT_CONFIG_EPA_592(tConfigEPA_7381_1* n, const tConfigEPA592& a) {
+    n->NbPhase = a.NbPhase;
+    n->Et_Tri = a.Et_Tri;
+    n->SavNbParametres = a.SavNbParametres;
+    n->DoubleAnalyse = a.DoubleAnalyse;
+    n->FreqParDef = a.FreqParDef;
+    n->NbPeriodeCalcul = a.NbPeriodeCalcul;
+    n->ValiditeVisuFFT = a.ValiditeVisuFFT;
+    n->ValiditeVisuScope = a.ValiditeVisuScope;
+    n->ValiditeVisuVecteur = a.ValiditeVisuVecteur;
+    n->ValiditeVisuParam = a.ValiditeVisuParam;
+    n->TypeNumVoieFFT = a.TypeNumVoieFFT;
+    n->NumVoieFFT = Voie592(a.NumVoieFFT);
+    n->NumHarmonique = a.NumHarmonique;
+    n->ModeAaron = a.ModeAaron;
+    n->TypeFresnel = a.TypeFresnel;
+    Tableau(n->A, a.A);
+    Tableau(n->SavBtValeur, a.SavBtValeur);
+    Tableau(n->ZoomEPAMin, a.ZoomEPAMin);
+    Tableau(n->ZoomEPAMax, a.ZoomEPAMax);
+    Tableau(n->TrigEPAMin, a.TrigEPAMin);
+    Tableau(n->TrigEPAMax, a.TrigEPAMax);
+    TRANSFERT_RETIC_VKR592(&n->ConfReticEPA, a.ConfReticEPA);
+    n->CalibreFFT = a.CalibreFFT;
+}
+
+void TRANSFERT_C_EPA(tConfig_7381_1* n, const tConfigEPA_VKR7398& a, char variant) {
+    tConfigEPA_7381_1& c = n->C;
+    c.NbPhase = a.NbPhase;
+    c.Et_Tri = a.Et_Tri;
+    c.SavNbParametres = a.SavNbParametres;
+    c.FreqParDef = a.FreqParDef;
+    c.NbPeriodeCalcul = a.NbPeriodeCalcul;
+    c.ValiditeVisuFFT = a.ValiditeVisuFFT;
+    c.ValiditeVisuScope = a.ValiditeVisuScope;
+    c.ValiditeVisuVecteur = a.ValiditeVisuVecteur;
+    c.ValiditeVisuParam = a.ValiditeVisuParam;
+    c.TypeNumVoieFFT = a.TypeNumVoieFFT;
+    c.NumVoieFFT = Voie7398(a.NumVoieFFT);
+    c.NumHarmonique = a.NumHarmonique;
+    c.TypeFresnel = a.TypeFresnel;
+    Tableau(c.SavBtValeur, a.SavBtValeur);
+    for (int k = 0; k < 24; ++k) {
+        c.ZoomEPAMin[k] = FLOAT_VERS_U16(a.ZoomEPAMin[k]);
+        c.ZoomEPAMax[k] = FLOAT_VERS_U16(a.ZoomEPAMax[k]);
+        n->CouleurParam[k] = COUL_7383(a.CouleurParam[k], variant);
+    }
+    TRANSFERT_RETIC(&c.ConfReticEPA, a.ConfReticEPA, variant);
+    n->OnOffEPA = TRANSFERT_ONOFF(a.OnOffEPA);
+    n->OnOffEPA_SCOPE = TRANSFERT_ONOFF(a.OnOffEPA_SCOPE);
+    for (int k = 0; k < 8; ++k) n->CoulVoieEtoile[k] = COUL_7383(a.CoulVoieEtoile[k], variant);
+}
+
+bool CONVERT_VKR592(const uint8_t* image) {
+    if (image == nullptr) return false;
+    const int16_t type = static_cast<int16_t>(image[0] | (image[1] << 8));
+    if (type != TYPE_CNF_VKR592) return false;
+    const std::unique_ptr<tConfigVKR592> ancien = Lire<tConfigVKR592>(image);
+    const std::unique_ptr<tConfig_7381_1> nouveau(new tConfig_7381_1(Config));
+    Convertir592(*nouveau, *ancien);
+    Config = *nouveau;
+    COHERENCE();
+    return true;
+}
+
+bool CONVERT_VKR7398(const uint8_t* image) {
+    if (image == nullptr || image[0] < 14 || image[0] > 19) return false;
+    const std::unique_ptr<tConfig_VKR7398> ancien = Lire<tConfig_VKR7398>(image);
+    AncienAppareil = ancien->QuelEstLAppareil;
+    const std::unique_ptr<tConfig_7381_1> nouveau(new tConfig_7381_1(Config));
+    Convertir7398(*nouveau, *ancien);
+    Config = *nouveau;
+    COHERENCE();
+    return true;
+}
+
+void TestVKR592() {
+    // The record sizes are fixed at build time; the check stays so that a build whose layout
+    // drifted says so in the event log instead of importing shifted members.
+    const size_t image = sizeof(tConfigVKR592);
+    const size_t epa = sizeof(tConfigEPA592);
+    if (image == LONGUEUR_CNF_VKR592 && epa == LONGUEUR_EPA_VKR592) return;
+    char ligne[96];
+    std::snprintf(ligne, sizeof ligne, "VKR592 set-up layout: %zu / %zu bytes (expected %zu / %zu)",
+                  image, epa, LONGUEUR_CNF_VKR592, LONGUEUR_EPA_VKR592);
+    AJOUT_FICHIER_LOG(ligne);
+}

@@ -2,4 +2,3 @@
 #include "core/loop_hooks.h"
 #include "platform/calllog.h"
 
-void TestVKR592() { NoteCall("TestVKR592"); }

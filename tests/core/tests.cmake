@@ -4,3 +4,9 @@ add_test(NAME core.check_cnf
           $<TARGET_FILE:vkr7395> $<TARGET_FILE:vkr-cnf>
           ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_cnf.py)
 set_tests_properties(core.check_cnf PROPERTIES LABELS "core" ENVIRONMENT "${VKR_TEST_ENV}")
+
+# Older models' set-up images written by an independent Python layout and imported by vkr-cnf.
+add_test(NAME core.import_ancien
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/core/check_import_ancien.py
+          $<TARGET_FILE:vkr-cnf>)
+set_tests_properties(core.import_ancien PROPERTIES LABELS "core" ENVIRONMENT "${VKR_TEST_ENV}")
