@@ -160,6 +160,7 @@ class EpaEnregistrement : public RecorderScreenTest {
 TEST_F(EpaEnregistrement, RemoteDirectRecordingOfAnUnbalancedStarNetwork) {
   Semer();
   if (HasFatalFailure()) return;
+  ASSERT_GT(nbParametres_, 0);
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   Client c;
@@ -181,9 +182,11 @@ TEST_F(EpaEnregistrement, RemoteDirectRecordingOfAnUnbalancedStarNetwork) {
     const auto h = Fichiers("_h.txt");
     const auto r = Fichiers(".Rec");
     std::error_code ec;
-    const std::uintmax_t taille = r.empty() ? 0 : fs::file_size(r[0], ec);
-    if (debut == 0 && !ec) debut = taille;
-    const std::uintmax_t lignes = debut == 0 ? 0 : (taille - debut) / (2u * static_cast<unsigned>(nbParametres_));
+    std::uintmax_t taille = r.empty() ? 0 : fs::file_size(r[0], ec);
+    if (ec) taille = 0;
+    if (debut == 0) debut = taille;
+    const std::uintmax_t lignes =
+        debut == 0 || taille < debut ? 0 : (taille - debut) / (2u * static_cast<unsigned>(nbParametres_));
     if (!h.empty() && Lignes(h[0]) >= 22 && lignes >= 20) { harm = h[0]; break; }
     Dormir(100);
   }
