@@ -65,8 +65,11 @@ def tolerance(nom, ref):
     if nom.startswith("PF"):
         return 0.002
     if nom.startswith("Q"):
-        # 1 % of the apparent power: a resistive phase's Q is 0.
-        return 0.01 * ref["S" + nom[1:]]
+        # 1 % of the apparent power (a resistive phase's Q is 0); Q = sqrt(S^2 - P^2) magnifies
+        # near a power factor of 1 what P/S errs by: a power factor off by 0.0005 moves Q by 3 %
+        # of S there.
+        s, pf = ref["S" + nom[1:]], abs(ref["PF" + nom[1:]])
+        return max(0.01 * s, s * np.sqrt(1.0 - (pf - 0.0005) ** 2) - abs(attendu))
     if nom.endswith("thd"):
         return 0.3
     return 0.005 * abs(attendu)
