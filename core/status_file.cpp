@@ -29,6 +29,7 @@
 #include "display/page_texte.h"
 #include "display/scroll.h"
 #include "platform/clock.h"
+#include "core/varconf.h"
 #include "power/epa_ecrans.h"
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
@@ -119,6 +120,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(AppelOscilloscope.load(std::memory_order_relaxed)),
                                static_cast<int>(ModeOscilloscope),
                                static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
+        if (k > 0) total += k;
+    }
+    // The harmonic view of the analysis page: its inner frame, bar width and gap (tenths of a
+    // pixel), for screen tests to compute a bar's place.
+    if (static_cast<size_t>(total) < sizeof texte && Config.Valid_Epa_1000 == 1) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "fft_epa=%d,%d,%d,%d,%d,%d\n", FenFFTInterne.X, FenFFTInterne.Y, FenFFTInterne.L,
+                               FenFFTInterne.H, EpaisBarFFT, InterEpaisBarFFT);
         if (k > 0) total += k;
     }
     const size_t longueur = static_cast<size_t>(total) < sizeof texte ? static_cast<size_t>(total)

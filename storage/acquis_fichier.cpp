@@ -18,6 +18,8 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/temps_textes.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
 #include "remote/services.h"
 #include "storage/anneau_fichier.h"
 #include "storage/enreg_direct.h"
@@ -131,6 +133,25 @@ bool EtapeXilDirecte() {
     return true;
 }
 
+// The row of a power-analysis recording: the code of each recorded parameter in its order, or
+// for a parameter that is a plain input (kind 7) that input's code.
+const uint16_t* LigneParametresEpa() {
+    static uint16_t ligne[98];
+    int n = static_cast<unsigned char>(Config.C.SavNbParametres);
+    if (n > NB_PARAM_EPA) n = NB_PARAM_EPA;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t mot = Config.C.SavBtValeur[i].Mot;
+        if ((mot & 15u) == 7u) {
+            const uint32_t ch = (mot >> 10) & 0x7Fu;
+            ligne[i] = ch > 96 ? 65535 : TabLecEntree[ch];
+        } else {
+            CALCUL_INST_EPA(static_cast<char>(i));
+            ligne[i] = Valeur_Epa[i];
+        }
+    }
+    return ligne;
+}
+
 void StockerPoint() {
     CALCUL_LIGNE_ACQUISE();
     SAUVE_DATA_FIC();
@@ -193,7 +214,7 @@ void SAUVE_DATA_FIC() {
         return;
     ENVOIE_SENT_UN_SEUL();
     if (VraiEchantRec >= PremierEchantLogiciel && Config.HorlogeRECExt == 0)
-        STOCKE_LIGNE_FICHIER(LIGNE_ACQUISE());
+        STOCKE_LIGNE_FICHIER(Config.Valid_Epa_1000 == 1 ? LigneParametresEpa() : LIGNE_ACQUISE());
     else
         SAUVE_XIL_FIC(1);
 }

@@ -121,7 +121,7 @@ class EpaEnregistrement : public RecorderScreenTest {
       Config.C1.TensionNominal[n] = 230.0f;
       Config.C1.CourantNominal[n] = 10.0f;
     }
-    Config.ModeAcqui = 1;
+    Config.ModeAcqui = 0;
     Config.ModeFichier = 0;
     Config.EchantREC = c1sec;
     Config.EchantREC_EPA = c1sec;
@@ -156,17 +156,15 @@ class EpaEnregistrement : public RecorderScreenTest {
   int nbParametres_ = 0;
 };
 
-// Disabled until the analysis recording writes its rows: the file keeps its header and harmonic
-// file, but its rows are not the parameter codes (constant words, zeros from S 2 on), and without
-// the trigger over the wire the file is removed at the stop as one never triggered.
-TEST_F(EpaEnregistrement, DISABLED_RemoteDirectRecordingOfAnUnbalancedStarNetwork) {
+// Direct mode: the recording needs no trigger; its rows are the parameter codes.
+TEST_F(EpaEnregistrement, RemoteDirectRecordingOfAnUnbalancedStarNetwork) {
   Semer();
   if (HasFatalFailure()) return;
+  ASSERT_GT(nbParametres_, 0);
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   Client c;
   ASSERT_TRUE(c.Connecter(port_, 20000));
-  // The recording starts; its file is placed by the start trigger, given over the wire.
   c.Ecrire("RECORD ON");
   std::string etat;
   for (int t = 0; t < 30000; t += 50) {
@@ -174,13 +172,22 @@ TEST_F(EpaEnregistrement, DISABLED_RemoteDirectRecordingOfAnUnbalancedStarNetwor
     if (etat == ":RECORD WAIT END") break;
     Dormir(50);
   }
-  c.Ecrire("RECORD TRIG");
   ASSERT_EQ(etat, ":RECORD WAIT END") << prog_.Stderr();
-  // About 20 s: the harmonic file has a line per second of the program's clock.
+  // About 20 s: the harmonic file has a line per second of the program's clock, the recording a
+  // row per second of samples (fewer when the samples lag on a loaded machine). Its header is
+  // written at the start, each row as it comes.
   fs::path harm;
+  std::uintmax_t debut = 0;
   for (int t = 0; t < 240000; t += 100) {
     const auto h = Fichiers("_h.txt");
-    if (!h.empty() && Lignes(h[0]) >= 22) { harm = h[0]; break; }
+    const auto r = Fichiers(".Rec");
+    std::error_code ec;
+    std::uintmax_t taille = r.empty() ? 0 : fs::file_size(r[0], ec);
+    if (ec) taille = 0;
+    if (debut == 0) debut = taille;
+    const std::uintmax_t lignes =
+        debut == 0 || taille < debut ? 0 : (taille - debut) / (2u * static_cast<unsigned>(nbParametres_));
+    if (!h.empty() && Lignes(h[0]) >= 22 && lignes >= 20) { harm = h[0]; break; }
     Dormir(100);
   }
   ASSERT_FALSE(harm.empty()) << prog_.Stderr();
