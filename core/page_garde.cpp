@@ -12,7 +12,11 @@
 #include "core/date_heure.h"
 #include "core/options.h"
 #include "core/startup_vars.h"
+#include "core/varconf.h"
+#include "customer/diri.h"
+#include "customer/services.h"
 #include "display/loop_hooks.h"
+#include "remote/reseau.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/message_text.h"
@@ -85,14 +89,45 @@ void FOND_PAGE_GARDE() {
     AFFICHE_ECRAN_COMPLET();
 }
 
+tLignesReseauPageGarde LIGNES_RESEAU_PAGE_GARDE() {
+    tLignesReseauPageGarde l = {};
+    if (UsbEthernet == 0) {
+        snprintf(l.Reseau, sizeof l.Reseau, "%s", POS_MESS(&M_Attente_Eth0));
+        l.Rouge = true;
+    } else if (ErrorTCPIP != 0) {
+        snprintf(l.Reseau, sizeof l.Reseau, "Erreurs :%s Error TCPIP =%d", POS_MESS(&M_Reseau), ErrorTCPIP);
+    } else {
+        char adresse[24];
+        CALCUL_MESS_ADRTCPIP(adresse, OnEstEnDHCP == 1 ? Adr_DHCP : Adr_TCPIP, 0);
+        snprintf(l.Reseau, sizeof l.Reseau, "%s%s", OnEstEnDHCP == 1 ? POS_MESS(&M_DHCP) : "", adresse);
+    }
+    if (DiriVudi != 0 && Config.ChoixConfigDIRI != 0)
+        snprintf(l.Telecommande, sizeof l.Telecommande, "%s %s", POS_MESS(&M_PresenceTelecommande),
+                 POS_MESS_C(&M_OuiNon, PresenceTelecomDiri.load() == 1 ? 0 : 1));
+    return l;
+}
+
 void AFF_RESULTAT_PAGEGARDE() {
     const tRectangle p = RECT_PANNEAU_PAGE_GARDE();
-    const int x = p.X + 30;
+    const bool menu = ContexteIHM.TypeIHM == cIHMMenu;
+    // On the menu page the texts sit in the menu column, from three quarters of the height.
+    const int x = menu ? cDebToucheMenu + 4 : p.X + 30;
     CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(MaxEcranY * 2 / 3 + HauteurCarac);
+    CurseurY = static_cast<short>(menu ? MaxEcranY * 3 / 4 : MaxEcranY * 2 / 3 + HauteurCarac);
     CoulCar = BLACK;
     TexteSansFond = 1;
     char texte[160];
+    if (menu) {
+        tLignesReseauPageGarde l = LIGNES_RESEAU_PAGE_GARDE();
+        CoulCar = l.Rouge ? RED : BLACK;
+        ECR_TEXTE(l.Reseau);
+        CoulCar = BLACK;
+        LigneSuivante(x);
+        if (l.Telecommande[0] != '\0') {
+            ECR_TEXTE(l.Telecommande);
+            LigneSuivante(x);
+        }
+    }
     char version[128] = "";
     CALCUL_VERSION(version);
     snprintf(texte, sizeof texte, "%s: %s", POS_MESS(&M_Version), version);

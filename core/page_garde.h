@@ -12,7 +12,17 @@
 tRectangle RECT_PANNEAU_PAGE_GARDE();
 void FOND_PAGE_GARDE();
 void PAGEGARDE();
+// The version and channel count; on the menu page (cIHMMenu) first the network lines, in the
+// menu column.
 void AFF_RESULTAT_PAGEGARDE();
+// Network lines of the menu page: the Ethernet wait (red), the TCP/IP error, or the address
+// (leased under DHCP, else fixed); the Diri remote presence when that mode is chosen, else empty.
+struct tLignesReseauPageGarde {
+    char Reseau[96];
+    char Telecommande[96];
+    bool Rouge;
+};
+tLignesReseauPageGarde LIGNES_RESEAU_PAGE_GARDE();
 void ECR_ERREUR();
 // Loads the icon; when it has a width, fills the screen with colour and draws it centred.
 void CHARGE_ICONE_CENTRE(tPNG* icon, uint32_t colour);

@@ -131,6 +131,7 @@ const tRafraichissementPage& RAFRAICHISSEMENT_PAGE(int kind) {
 void AFF_CYC_NORMAL() {
     NoteCall("AFF_CYC_NORMAL");
     AFFICHE_TIME_OUT();
+    AFFICHE_VOIES_ERREURS();
     AFF_BARGRAPH();
     AFF_TEMPS();
     AFF_CYC_STATUS();

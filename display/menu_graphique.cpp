@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/frequence.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/threads.h"
@@ -24,6 +25,7 @@
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
+#include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
 #include "ui/capture.h"
@@ -422,6 +424,7 @@ void MODIF_PENUPDOWN() {
 }
 
 void RESET_XY() {
+    RESET_COMPTEUR_IMPULS();
     RESET_VECTEUR_ECRAN();
     AncPosXY_X = 65535;
     RELANCE_GRAPHE();
@@ -457,7 +460,15 @@ void MENU_CHOIX_CURSEUR_XY() {
     const int y = HautTouche + InterTouche + 7 * Pas();
     Bouton(Touche(y), POS_MESS(&M_Curseur), "", nullptr, MOD_CURSEUR_XY);
     if (ValiditeCurseur != 0) {
-        int voie = std::clamp<int>(Config.EntreeX, 0, 95);
+        // The cursor reads the current channel when it is shown (the X channel counts as shown),
+        // else the first shown one.
+        tOn_Off_7381_1 voies = CALCUL_VRAI_ONOFF_LCD();
+        AJOUT_ONOFF(&voies, std::clamp<int>(Config.EntreeX, 0, 95));
+        const uint8_t trouvee = VERIFIER_SI_ENTREE_ON(voies, static_cast<uint8_t>(Param_Courante));
+        const int voie = trouvee == 255 ? std::clamp<int>(Config.EntreeX, 0, 95) : trouvee;
+        Param_Courante = static_cast<uint8_t>(voie);
+        Entree_Courante = static_cast<char>(voie);
+        ParamVoieIHM = static_cast<char>(voie);
         char nom[40];
         CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(voie));
         const short cote = static_cast<short>(HauteurCarac * 3 / 2);

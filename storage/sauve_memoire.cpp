@@ -20,7 +20,10 @@
 #include "display/graph_links.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/graphe_page.h"
+#include "display/menu_graphique.h"
 #include "display/tabcyc.h"
+#include "paper/tracer.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "storage/annotations.h"
@@ -43,6 +46,7 @@
 #include "ui/controles.h"
 #include "ui/boites.h"
 #include "ui/message_text.h"
+#include "ui/menu_fi.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
 #include "ui/sound.h"
@@ -444,7 +448,21 @@ void FIN_SAVE_FILE() {
     }
     FIN_REMPLACEMENT();
 
+    // The stop key and progress window leave the page: its keys and chart come back (the
+    // mixed page while a mixed trace runs).
+    if (StatusFloppy == cStatusOK) RESET_MENU_TOTAL();
+    const bool graphe = ContexteIHM.TypeIHM == cIHMGraphique;
+    if (graphe) {
+        if (PageMixte == 1 && ConfBase.EtatTracer != cTracer_Arret)
+            PAGE_TRACER();
+        else
+            REAFFICH_GRAPHIQUE();
+    }
     ContexteIHM.Contexte_Touche = cValidite_Ihm;
+    if (graphe)
+        MENU_GRAPHIQUE_GLOBAL();
+    else
+        REDESSINER_MENU();
     if (StatusFloppy == cStatusOK) {
         char texte[64];
         std::snprintf(texte, sizeof texte, " \n%s\n ", POS_MESS(&M_WriteOK));

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "acquisition/acquisition_vars.h"
+#include "core/onoff.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/ligne_status.h"
 #include "display/temps_textes.h"
+#include "power/epa_calcul.h"
 #include "power/services_sup.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichiers.h"
@@ -116,9 +118,27 @@ void CALCUL_STATUS_FICHIER(char line, char mode) {
             Ajoute(seconde, total);
             Ajoute(seconde, ")");
         }
-        if (Config.Valid_Epa_1000 == 1 && ErreurSynchroReseau()) {
-            Ligne(seconde + 1, POS_MESS(&M_ERR_FREQ));
-            CouleurErreurEPA = static_cast<uint8_t>(seconde + 1);
+        int suivante = seconde + 1;
+        if (Config.Valid_Epa_1000 == 1) {
+            Ligne(suivante, "");
+            // The overflow flag is taken, so each overflow shows once.
+            if (DepassementCAN.exchange(0, std::memory_order_relaxed) == 1)
+                Ligne(suivante, POS_MESS(&M_ProbEPA));
+            else if (ErreurSynchroReseau())
+                Ligne(suivante, POS_MESS(&M_ERR_FREQ));
+            if (suivante < cNbLigneStatus && MessageStatus[suivante][0] != '\0')
+                CouleurErreurEPA = static_cast<uint8_t>(suivante++);
+        }
+        if (FichierLentOuvert != 0) {
+            const char* nom = std::strrchr(NomFichierLentAvecDrive, '/');
+            nom = nom != nullptr ? nom + 1 : NomFichierLentAvecDrive;
+            const tOn_Off_7381_1 lent = Config.OnOffFicPlus;
+            const int mots = NB_ONOFF_ENTREE(lent) + (lent.VarVoieSup == 1 ? 1 : 0);
+            char echantillons[32];
+            ECR_LONGUEUR_FICHIER(echantillons, PositionFichierLent / (mots > 0 ? mots : 1));
+            char texte[cLongLigneStatus + 40];
+            std::snprintf(texte, sizeof texte, "%.*s (%ss)", cLongLigneStatus, nom, echantillons);
+            Ligne(suivante, texte);
         }
     } else if (code >= 2) {
         Ligne(l, POS_MESS(MES_ERROR_FILE(code > 7 ? 7 : code)));

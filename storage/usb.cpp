@@ -24,6 +24,7 @@
 #include "ui/boites.h"
 #include "ui/display_links.h"
 #include "ui/message_text.h"
+#include "ui/menu_fi.h"
 #include "ui/messages.h"
 
 char LacleEstDejaMonte;
@@ -36,6 +37,7 @@ FILE* FicUSB;
 char AffErrUsb;
 std::atomic<char> PosDebugUsb{0};
 std::atomic<const tTabMessage*> BoiteUSB{nullptr};
+std::atomic<char> RetourMenuUSB{0};
 
 namespace {
 
@@ -184,6 +186,8 @@ void APPEL_MONTAGE_MANUELLE() {
     SavContexte_Touche = ContexteIHM.Contexte_Touche;
     ContexteIHM.Contexte_Touche = cTch_Abort;
     ArretMontageManuel = 0;
+    RetourMenuUSB = 0;
+    AFFICH_ABORT(ARRET_USB);
     MontageManuel = 1;
 }
 
@@ -229,6 +233,12 @@ void BOUCLE_USB() {
     while (FinProgramme.load(std::memory_order_relaxed) == 0) {
         if (MontageManuel.load() == 1) {
             MONTAGE_MANUELLE();
+            if (ArretMontageManuel.load() == 0) {
+                // The stop key did not restore the menu: the main thread does it.
+                RetourMenuUSB = 1;
+                ProcFINIHM = AFF_BOITE_USB;
+                TacheIHMSupFin.store(1);
+            }
             MontageManuel = 0;
             ArretMontageManuel = 0;
         }
@@ -237,6 +247,11 @@ void BOUCLE_USB() {
 }
 
 void AFF_BOITE_USB() {
+    if (RetourMenuUSB.exchange(0) != 0) {
+        Fonc_Abort = nullptr;
+        APPEL_ABORT();
+        ContexteIHM.Contexte_Touche = SavContexte_Touche;
+    }
     const tTabMessage* box = BoiteUSB.exchange(nullptr);
     if (box == nullptr) return;
     TabMessage = box;

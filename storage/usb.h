@@ -27,6 +27,8 @@ extern char AffErrUsb;
 extern std::atomic<char> PosDebugUsb;
 // Box the USB thread asks the main thread to show (shown by AFF_BOITE_USB).
 extern std::atomic<const tTabMessage*> BoiteUSB;
+// Set by the USB thread when a manual mount ended unstopped: the main thread restores the menu.
+extern std::atomic<char> RetourMenuUSB;
 
 // Marker of the bare mount point.
 constexpr const char* M_CLENONMONTE = "/cle/CLENONMONTE";

@@ -266,6 +266,13 @@ void AFFICH_VALID(void (*function)(), char mode) {
   AFF_TOUCHE_MENU();
 }
 
+void AFFICH_ABORT(void (*function)()) {
+  SAUVE_LIGNE();
+  Tab_Menu_Fi[LigneCourante() * cNbToucheLigne] = &Men_Abort;
+  Fonc_Abort = function;
+  AFF_TOUCHE_MENU();
+}
+
 // The entries the input dispatch calls note their call for the dispatch checks; inside the
 // menu code their silent bodies are used.
 void REVENIR_VALID() {

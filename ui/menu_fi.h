@@ -174,6 +174,9 @@ void RESET_TAB_LIGNE(int line);
 void SAUVE_LIGNE();
 // Confirmation line: mode 0 Valider; 1 Annuler + Valider; 2 Retour/Local; 5 Retour.
 void AFFICH_VALID(void (*function)(), char mode);
+// Stop line of a long job: the Annuler key alone, whose press restores the line, then runs
+// `function` (Fonc_Abort).
+void AFFICH_ABORT(void (*function)());
 // REVENIR_VALID (ui/page_links.h) without its call note, for the menu code itself.
 void REMETTRE_LIGNE();
 void REVENIR_BLOCAGE();

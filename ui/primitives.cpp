@@ -57,16 +57,8 @@ void Source(cairo_t* cr, uint32_t c) {
 
 }  // namespace
 
-void line(int x0, int y0, int x1, int y1) {
-  if (SurFenetreX()) {
-    TESTCOLOR();
-    XDrawLine(DisplayX11, FenetreX11, gcourant, x0, y0, x1, y1);
-  } else {
-    linefloat(x0, y0, x1, y1);
-    return;
-  }
-  Flush();
-}
+// Through cairo on every zone, the window too: dashes and transparency hold there as well.
+void line(int x0, int y0, int x1, int y1) { linefloat(x0, y0, x1, y1); }
 
 void linefloat(double x0, double y0, double x1, double y1) {
   cairo_t* cr = CR();

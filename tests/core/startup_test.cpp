@@ -19,6 +19,9 @@
 #include "core/variable.h"
 #include "platform/clock.h"
 #include "core/page_garde.h"
+#include "customer/diri.h"
+#include "customer/services.h"
+#include "remote/reseau.h"
 #include "support/assets.h"
 #include "support/canned.h"
 #include "support/temproot.h"
@@ -295,6 +298,53 @@ TEST_F(startupTest, MissingFontFileIsShownOverARedBand) {
   EXPECT_NE(dessous & 0xFFFFFFu, RED & 0xFFFFFFu);
   ErreurManqueFichier = 0;
   LIBERER_ECRAN();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(startupTest, MenuPageNetworkLines) {
+  ASSERT_TRUE(CopyAssetsToRoot(root()));
+  ConfBase.Langue = 1;
+  const uint8_t fixe[8] = {192, 168, 1, 10, 255, 255, 255, 0};
+  std::memcpy(Adr_TCPIP, fixe, sizeof fixe);
+  const uint8_t bail[4] = {10, 0, 0, 5};
+  std::memcpy(Adr_DHCP, bail, sizeof bail);
+  struct Cas {
+    char attente;   // UsbEthernet
+    int erreur;     // ErrorTCPIP
+    char dhcp;
+    const char* texte;
+    bool rouge;
+  } cas[] = {
+      {0, 2, 1, "Waiting for Ethernet . . .", true},
+      {1, 2, 1, "Erreurs :Network Error TCPIP =2", false},
+      {1, 0, 1, "DHCP : 10.0.0.5", false},
+      {1, 0, 0, "192.168.1.10", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.texte);
+    UsbEthernet = c.attente;
+    ErrorTCPIP = c.erreur;
+    OnEstEnDHCP = c.dhcp;
+    const tLignesReseauPageGarde l = LIGNES_RESEAU_PAGE_GARDE();
+    EXPECT_STREQ(l.Reseau, c.texte);
+    EXPECT_EQ(l.Rouge, c.rouge);
+    EXPECT_STREQ(l.Telecommande, "");
+  }
+  // The Diri logic-input remote, once its configuration is chosen.
+  DiriVudi = 1;
+  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "");
+  Config.ChoixConfigDIRI = 1;
+  PresenceTelecomDiri = 1;
+  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "Remote control present: On");
+  PresenceTelecomDiri = 0;
+  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "Remote control present: Off");
+  DiriVudi = 0;
+  OnEstEnDHCP = 0;
+  ErrorTCPIP = 0;
+  UsbEthernet = 0;
 }
 
 }  // namespace

@@ -164,6 +164,18 @@ TEST_F(Dispatcher, TheClockIsRedrawnOncePerSecondAndNotOnTheFullScreenGraph) {
     EXPECT_EQ(CallCount("AFF_TEMPS"), 0);
 }
 
+TEST_F(Dispatcher, AnOrdinaryPageReportsAScriptThatFailedToCompile) {
+    // A function channel's script failed in a batch compile while a settings page was open: the
+    // page's own refresh must report it, not only the graph page's chart step.
+    ContexteIHM.TypeIHM = cIHMPapier;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    Script_ErreurCompilation[2] = 1;
+    CptAffiche.store(0);
+    AFF_CYCLIQUE();
+    EXPECT_EQ(Script_ErreurCompilation[2], 0);
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, cFenetreUnique);
+}
+
 TEST_F(Dispatcher, LeavingTheGraphPageTurnsTheOscilloscopeModeOff) {
     ContexteIHM.TypeIHM = cIHMGraphique;
     ModeOscilloscope = 1;

@@ -5,8 +5,14 @@
 #include <set>
 #include <string>
 
+#include "acquisition/frequence.h"
+#include "core/onoff.h"
 #include "core/startup_vars.h"
+#include "display/curseurs.h"
+#include "display/memoire_fenetre.h"
+#include "display/temps_textes.h"
 #include "graphe_fixture.h"
+#include "power/epa_tables.h"
 #include "settings/services.h"
 #include "ui/capture.h"
 #include "ui/controles.h"
@@ -163,6 +169,54 @@ TEST_F(Menus, TheTriggerPanelKeepsItsLimits) {
     EXPECT_EQ(Config.FrontTriggerScope, 1);
     CHOIX_FRONT_DECL_TR_0();
     EXPECT_EQ(Config.FrontTriggerScope, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The XY column: its cursor key names the channel the cursor reads, and Reset clears the pulse
+// counts along with the plot.
+TEST_F(Menus, TheXyColumnNamesTheCursorChannelAndResetClearsThePulseCounts) {
+    Config.ModeVisuLCD = cVisuXY;
+    tOn_Off_7381_1* lcd = ONOFF_LCD_COURANT();
+    VIDE_ONOFF(lcd);
+    AJOUT_ONOFF(lcd, 3);
+    AJOUT_ONOFF(lcd, 5);
+    Config.EntreeX = 1;
+    ValiditeCurseur = cCurseur_Avec;
+    auto cleCurseur = [&]() -> std::string {
+        MENU_GRAPHIQUE_GLOBAL();
+        for (int i = 0; i < TAB_CONTROLE_GRAPHIQUE.CompteurControle; ++i)
+            if (TAB_CONTROLE_GRAPHIQUE.Controle[i].Appuie == MOD_ENTREE_CURSEUR)
+                return TAB_CONTROLE_GRAPHIQUE.Controle[i].Message1;
+        return "(no key)";
+    };
+    auto nom = [](int ch) {
+        char n[40];
+        CALCUL_NOM_VOIE(n, static_cast<uint8_t>(ch));
+        return std::string(n);
+    };
+    struct Cas {
+        int courante, attendue;
+    } cas[] = {
+        {5, 5},   // a shown channel is kept
+        {1, 1},   // the X channel counts as shown
+        {9, 1},   // not shown: the first shown one, here the X channel
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.courante);
+        Param_Courante = static_cast<uint8_t>(c.courante);
+        ParamVoieIHM = static_cast<char>(c.courante);
+        EXPECT_EQ(cleCurseur(), nom(c.attendue));
+        EXPECT_EQ(Param_Courante, c.attendue);
+    }
+    ValiditeCurseur = cCurseur_Sans;
+
+    CompteurImpuls[4] = 1234;
+    RESET_XY();
+    EXPECT_EQ(CompteurImpuls[4], 0u);
+    Config.ModeVisuLCD = cVisuFt;
 }
 
 }  // namespace

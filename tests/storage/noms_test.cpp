@@ -9,7 +9,11 @@
 
 #include "core/option_vars.h"
 #include "core/ticks.h"
+#include "core/onoff.h"
 #include "display/ligne_status.h"
+#include "power/epa_calcul.h"
+#include "power/services_sup.h"
+#include "storage/enreg_direct.h"
 #include "platform/clock.h"
 #include "storage_fixture.h"
 
@@ -211,6 +215,33 @@ TEST_F(NomsTest, StatusLinesOfARecording) {
     EXPECT_STREQ(l1, "1.000 ks Rest:0s (Total:1min00s)");
     Config.HorlogeRECExt = 0;
     Config.DeclRearme = 0;
+    // Network analysis: an overflow shows once, in red; an unlocked network frequency stays.
+    // An open slow-acquisition file adds its own line below, in samples per channel.
+    Config.Valid_Epa_1000 = 1;
+    DepassementCAN = 1;
+    Prob_Freq[0] = 0;
+    FichierLentOuvert = 1;
+    std::snprintf(NomFichierLentAvecDrive, sizeof NomFichierLentAvecDrive, "/var/ftp/HD/LENT0002.rec");
+    std::memset(&Config.OnOffFicPlus, 0, sizeof Config.OnOffFicPlus);
+    AJOUT_ONOFF(&Config.OnOffFicPlus, 0);
+    AJOUT_ONOFF(&Config.OnOffFicPlus, 4);
+    Config.OnOffFicPlus.VarVoieSup = 1;
+    PositionFichierLent = 3 * 2500;
+    CALCUL_STATUS_FICHIER(0, 0);
+    EXPECT_STREQ(MessageStatus[2], "  Over Range");
+    EXPECT_EQ(CouleurErreurEPA, 2);
+    EXPECT_EQ(DepassementCAN.load(), 0);
+    EXPECT_STREQ(MessageStatus[3], "LENT0002.rec (2.500 ks)");
+    CALCUL_STATUS_FICHIER(0, 0);
+    EXPECT_STREQ(MessageStatus[2], "LENT0002.rec (2.500 ks)") << "no red line left: no gap";
+    EXPECT_EQ(CouleurErreurEPA, 255);
+    Prob_Freq[0] = 1;
+    CALCUL_STATUS_FICHIER(0, 0);
+    EXPECT_STREQ(MessageStatus[2], "IMPOSSIBLE TO SYNCHRONIZE");
+    EXPECT_EQ(CouleurErreurEPA, 2);
+    Prob_Freq[0] = 0;
+    Config.Valid_Epa_1000 = 0;
+    FichierLentOuvert = 0;
     // A status rectangle away from the left edge: the second line one further down.
     RectStatus.X = 316;
     CALCUL_STATUS_FICHIER(0, 0);

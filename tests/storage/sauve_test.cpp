@@ -14,6 +14,12 @@
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/tabcyc.h"
+#include "paper/tracer.h"
+#include "display/menu_graphique.h"
+#include "ui/zones.h"
+#include "display/graphe_page.h"
+#include "platform/calllog.h"
+#include "ui/controles.h"
 #include "remote/services.h"
 #include "storage/sauve_memoire.h"
 #include "support/canned.h"
@@ -128,6 +134,32 @@ TEST_F(SauveTest, WindowOfAWrappedBankInBinaryAndText) {
     EXPECT_EQ(out.find("row[101].annot"), std::string::npos);
     EXPECT_NE(out.find("row[4999]."), std::string::npos);
     EXPECT_EQ(out.find("row[5000]."), std::string::npos);
+}
+
+TEST_F(SauveTest, TheGraphPageGetsItsKeysAndChartBackAfterASave) {
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    ContexteGraphique.PageGraphique = cPG_Sortie;
+    RectMenuGraphique = {};
+    ClearCalls();
+    SAVE_FICHIER(0);
+    Pas();
+    ASSERT_EQ(StatusDerniereSauve, cStatusOK);
+    EXPECT_GE(CallCount("AFFICHE_MENU_BASE"), 1) << "the column is rebuilt";
+    EXPECT_EQ(CallCount("MOD_GRAPHE_SCOPE_FT"), 0);
+    EXPECT_NE(std::string(DERNIER_MESSAGE_RETOUR()).find("Write OK"), std::string::npos);
+
+    // A mixed trace running when the save ends: the mixed page comes back.
+    Nom("save mixed");
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    SAVE_FICHIER(0);
+    ASSERT_EQ(DemandeSauveFileAuxil, 1);
+    PageMixte = 1;
+    ConfBase.EtatTracer = cTracer_EnCours;
+    ClearCalls();
+    Pas();
+    EXPECT_EQ(CallCount("MOD_GRAPHE_SCOPE_FT"), 1);
+    PageMixte = 0;
+    ConfBase.EtatTracer = cTracer_Arret;
 }
 
 TEST_F(SauveTest, FileSetSmallerThanTheMemorySet) {

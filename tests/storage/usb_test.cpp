@@ -22,6 +22,7 @@
 #include "storage_fixture.h"
 #include "support/canned.h"
 #include "ui/display_links.h"
+#include "ui/menu_fi.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 
@@ -207,15 +208,20 @@ TEST_F(UsbTest, ManualMountStoppedDuringTheWaitEndsWithoutABox) {
     InstallManualClock();
     Fdisk(kFat);
     ContexteIHM.Contexte_Touche = cTch_Graphique;
+    const tF_MENU_FAR* const touche0 = ROW_LIGNE(0);
     APPEL_MONTAGE_MANUELLE();
     EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Abort);
     EXPECT_EQ(MontageManuel.load(), 1);
+    // The menu line holds the stop key alone.
+    ASSERT_EQ(ROW_LIGNE(0), &Men_Abort);
+    EXPECT_EQ(ROW_LIGNE(1), nullptr);
     int64_t debut = MonoMicros();
     // The user presses the stop key a little after the kernel log was emptied.
-    g_noyau.surDmesg = [] { AdvanceManualClock(0); ARRET_USB(); };
+    g_noyau.surDmesg = [] { AdvanceManualClock(0); ROW_LIGNE(0)->Appuie(); };
     MONTAGE_MANUELLE();
     EXPECT_LT(MonoMicros() - debut, 6000000);
     EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Graphique);
+    EXPECT_EQ(ROW_LIGNE(0), touche0) << "the page's keys are back";
     EXPECT_EQ(BoiteUSB.load(), nullptr);
     for (const std::string& c : Commandes()) EXPECT_EQ(c.find("fdisk"), std::string::npos) << c;
     TabMessage = nullptr;
@@ -252,6 +258,8 @@ TEST_F(UsbTest, ManualMountRunsOnTheUsbThread) {
     InstallManualClock();
     Fdisk(kFat);
     FinProgramme = 0;
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    const tF_MENU_FAR* const touche0 = ROW_LIGNE(0);
     std::thread usb(BOUCLE_USB);
     APPEL_MONTAGE_MANUELLE();
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -268,8 +276,13 @@ TEST_F(UsbTest, ManualMountRunsOnTheUsbThread) {
     EXPECT_EQ(TacheIHMSupFin.load(), 1);
     ASSERT_NE(ProcFINIHM, nullptr);
     TabMessage = nullptr;
+    EXPECT_EQ(ROW_LIGNE(0), &Men_Abort) << "the stop key stays until the main thread's turn";
     ProcFINIHM();
     EXPECT_EQ(TabMessage, &Tab_MontageOK);
+    // Unstopped, the mount gives the menu and the key context back.
+    EXPECT_EQ(ROW_LIGNE(0), touche0);
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Graphique);
+    EXPECT_EQ(MenuValidOn, 0);
 }
 
 // Two threads checking the key at once: each check's commands stay together.

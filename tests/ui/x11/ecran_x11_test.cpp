@@ -153,6 +153,33 @@ TEST_F(EcranX, RawFillPresentedCoversItsColumnsAndRows) {
   }
 }
 
+TEST_F(EcranX, LinesOnTheWindowKeepTheirDashesAndTransparency) {
+  CHANGE_CAIRO(cCairo_0);
+  CoulCar = WHITE;
+  bar(100, 500, 499, 599);
+  // A horizontal dotted line, 8 pixels on and 8 off, 2 pixels wide over the rows 519 and 520.
+  CoulCar = RED;
+  LignePointillee(8, 2);
+  line(100, 520, 400, 520);
+  XSync(DisplayX11, False);
+  int rouges = 0, blancs = 0;
+  for (int x = 102; x < 398; ++x) {
+    const uint32_t c = Ecran(x, 520);
+    if (Proche(c, 0xFF0000, 100)) ++rouges;
+    else if (Proche(c, 0xFFFFFF, 30)) ++blancs;
+  }
+  EXPECT_GT(rouges, 100);
+  EXPECT_GT(blancs, 100) << "the gaps of the dotted line stay white";
+  // A half-transparent blue line blends with the white below it.
+  LigneGrosse(6);
+  CoulCar = 0x800000FF;
+  line(100, 560, 400, 560);
+  const uint32_t m = Ecran(250, 560);
+  EXPECT_GT(Canal(m, 2), 60) << std::hex << m;
+  EXPECT_GT(Canal(m, 0), 200) << std::hex << m;
+  LigneGrosse(1);
+}
+
 TEST_F(EcranX, SavedBoxStaysOnTheScreen) {
   CHANGE_CAIRO(cCairo_0);
   CoulCar = BLUE;
