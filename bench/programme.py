@@ -69,7 +69,7 @@ def new_root():
 
 def status(root):
     try:
-        with open(os.path.join(root, "var/log/vkr-status")) as f:
+        with open(os.path.join(root, "var/log/vkr-status"), encoding="latin-1") as f:
             return dict(l.rstrip("\n").split("=", 1) for l in f if "=" in l)
     except OSError:
         return {}
