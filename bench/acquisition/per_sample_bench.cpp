@@ -380,26 +380,28 @@ void SceneDefaut(benchmark::State& state, int voies, bool depaquetage) {
   }
   std::vector<double> lots;
   lots.reserve(static_cast<size_t>(kLots));
-  double total = 0;
+  double total = 0, cpu = 0;
   for (auto _ : state) {
     double s = 0;
     if (depaquetage) {
       banc.dev().AdvancePeriods(kParReveil);
-      const auto t0 = std::chrono::steady_clock::now();
-      LEC_ENT_PCI_NEW();
-      LANCER_5MSEC();
-      s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     } else {
       banc.Lot();
-      const auto t0 = std::chrono::steady_clock::now();
-      LANCER_5MSEC();
-      s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    const double c0 = CpuUs();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (depaquetage) LEC_ENT_PCI_NEW();
+    LANCER_5MSEC();
+    s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += CpuUs() - c0;
     state.SetIterationTime(s);
     lots.push_back(s * 1e6);
     total += s;
   }
   const double rps = total > 0 ? static_cast<double>(lots.size()) * kParReveil / total : 0;
+  // Per second of the thread's CPU time: on a loaded machine the elapsed figure counts the
+  // time the thread waited for a core.
+  const double rpsCpu = cpu > 0 ? static_cast<double>(lots.size()) * kParReveil / (cpu / 1e6) : 0;
   int frequence = 0, filtres = 0, rms = 0;
   for (int ch = 0; ch < 72; ++ch) {
     frequence += DemandeCalculFreq[ch] == 1;
@@ -407,7 +409,9 @@ void SceneDefaut(benchmark::State& state, int voies, bool depaquetage) {
     rms += Config.Dc_Rms_DI[ch] == 1;
   }
   state.counters["records_per_s"] = rps;
+  state.counters["records_per_cpu_s"] = rpsCpu;
   state.counters["ns_per_record"] = rps > 0 ? 1e9 / rps : 0;
+  state.counters["cpu_ns_per_record"] = rpsCpu > 0 ? 1e9 / rpsCpu : 0;
   state.counters["x_realtime"] = rps / kTempsReel;
   state.counters["max_batch_us"] = Quantile(lots, 1.0);
   state.counters["frequency"] = frequence;
@@ -416,8 +420,10 @@ void SceneDefaut(benchmark::State& state, int voies, bool depaquetage) {
   if (voies == 72) {
     const double but = depaquetage ? 700000 : 1000000;
     const bool tenu = rps >= but && Quantile(lots, 1.0) < 1000;
+    const bool tenuCpu = rpsCpu >= but;
     state.SetLabel(std::string("goal >= ") + std::to_string(static_cast<int>(but)) +
-                   " records/s, batches < 1 ms: " + (tenu ? "met" : "NOT met"));
+                   " records/s, batches < 1 ms: " + (tenu ? "met" : "NOT met") + "; per CPU second: " +
+                   (tenuCpu ? "met" : "NOT met"));
   }
 }
 
