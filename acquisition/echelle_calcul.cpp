@@ -16,6 +16,7 @@
 #include "core/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
+#include "platform/settle.h"
 #include "core/varconf.h"
 #include "display/graph_links.h"
 #include "power/services.h"
@@ -278,7 +279,7 @@ void MOD_TOTAL_ENTREE(char ch) {
     CALCUL_TRIG_LCD(ch);
     MODIF_ENT_HARD(ch);
     CentreGround[static_cast<int>(ch)] = RECUP_CAN(ch, 0);
-    ATTENTE_MILLISEC(20);
+    SleepSettleMicros(20000);   // the input settles before its first reading
     if (Vezezivo) RETIC_VEZEZIVO();
     CALCUL_AFF_TRIGGER_IMP(ch);
 }

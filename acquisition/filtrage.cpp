@@ -108,7 +108,12 @@ void CALCUL_COEFFICIENT_BUTTHERWORTH(int ch) {
 
 uint16_t FILTRE_BUTTERWORTH(int ch, uint16_t code) {
     if (ch < 0 || ch >= 72) return code;
-    return static_cast<uint16_t>(std::lround(Borne(Pas(ButterwX, ButterwY, ch, code))));
+    // Rounding half away from zero of a value in [0, 65535]: the fraction y - trunc(y) is exact,
+    // so this is lround without its call.
+    const double y = Borne(Pas(ButterwX, ButterwY, ch, code));
+    if (!(y > 0)) return 0;   // NaN too, as lround gave it
+    const uint32_t entier = static_cast<uint32_t>(y);
+    return static_cast<uint16_t>(entier + (y - entier >= 0.5 ? 1u : 0u));
 }
 
 double Filtre_BUFFER_2(int ch, double value) {

@@ -62,7 +62,40 @@ uint32_t SansFrontLent[72];
 uint8_t FinFenetre[72];
 
 double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
-double EchantillonsParSeconde() { return 1000000.0 / Base(); }
+
+// Samples per second and what follows from it, computed again only when the base period
+// changes: the chain runs them for every channel and sample, without a division.
+struct Cadence {
+    int periode = -1;             // cPeriodeIT200 they were computed for
+    double parSeconde = 0;        // samples per second
+    double limiteSansFront = 0;   // 1.1 s of samples
+};
+Cadence LaCadence;
+
+const Cadence& CADENCE() {
+    if (LaCadence.periode != cPeriodeIT200) {
+        LaCadence.parSeconde = 1000000.0 / Base();
+        LaCadence.limiteSansFront = 1.1 * LaCadence.parSeconde;
+        LaCadence.periode = cPeriodeIT200;
+    }
+    return LaCadence;
+}
+
+double EchantillonsParSeconde() { return CADENCE().parSeconde; }
+
+// The window length of each channel, for the cFreqMin and period it was computed with.
+float FenetreFreqMin[72];
+int FenetrePeriode[72];
+uint32_t FenetreFreq[72];
+
+uint32_t LongueurFenetre(int ch) {
+    if (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != cPeriodeIT200) {
+        FenetreFreq[ch] = LONGUEUR_FENETRE_FREQ(ch);
+        FenetreFreqMin[ch] = cFreqMin[ch];
+        FenetrePeriode[ch] = cPeriodeIT200;
+    }
+    return FenetreFreq[ch];
+}
 
 int Precedente(int e) { return e == 0 ? cTailleTabIT - 1 : e - 1; }
 
@@ -222,7 +255,7 @@ void CALCUL_FREQ_TRES_LENT(int ch) {
     if (DemandeCalculFreq[ch] == 0) return;
     ++CompteurFreqlente[ch];
     // A signal that crosses neither way for 1.1 s has no slow frequency.
-    if (++SansFrontLent[ch] > 1.1 * EchantillonsParSeconde()) {
+    if (++SansFrontLent[ch] > CADENCE().limiteSansFront) {
         FreqCalculerLente[ch] = 0;
         CompteurFreqlente[ch] = 0;
         SansFrontLent[ch] = 0;
@@ -342,7 +375,7 @@ void ITFrequence() {
                     TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
                 }
             }
-            if (++CompteurFreqIT[ch] >= LONGUEUR_FENETRE_FREQ(ch)) {
+            if (++CompteurFreqIT[ch] >= LongueurFenetre(ch)) {
                 CompteurFreqIT[ch] = 0;
                 FinFenetre[ch] = 1;
                 if (demande == 1) {

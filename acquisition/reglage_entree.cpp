@@ -13,6 +13,7 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "platform/bus.h"
+#include "platform/settle.h"
 #include "power/services.h"
 
 const uint32_t TabGainTens[19] = {0x1c0300, 0xc0300,  0x3c0280, 0x1c0280, 0xc0280, 0x3c0240, 0x1c0240,
@@ -64,7 +65,7 @@ bool Different(int ch, int s, int bit) {
 
 void Pulse(uint32_t word, char ch) {
     COMMANDE_HARD_ENT(static_cast<long>(word), ch);
-    ATTENTE_MILLISEC(kPulseRelaisMs);
+    SleepSettleMicros(kPulseRelaisMs * 1000);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "paper/services.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
+#include "platform/settle.h"
 #include "platform/sysio.h"
 #include "remote/services.h"
 #include "scripting/services.h"
@@ -62,13 +63,17 @@ void RAZ_ETAT_DEMARRAGE() {
 void CPT_DEMARR(int step) {
     if (Debug_VKR7395 == 0) return;
     Cpt_Demarr_.store(static_cast<char>(step), std::memory_order_relaxed);
-    long pause = 10;
+    // The step's 10 ms is a settling wait. A pause set in the environment is a real sleep: tests
+    // widen the start's window with it to act during a given step.
     if (const char* e = getenv("VKR_DEMARR_PAUSE_MS")) {
         char* fin = nullptr;
         const long v = strtol(e, &fin, 10);
-        if (fin != e && v >= 0 && v <= 10000) pause = v;
+        if (fin != e && v >= 0 && v <= 10000) {
+            SleepMicros(v * 1000);
+            return;
+        }
     }
-    SleepMicros(pause * 1000);
+    SleepSettleMicros(10000);
 }
 
 void ATTENDRE_AUTORISATION_CHARGEMENT() {
@@ -231,9 +236,12 @@ void ATTENTE_DEMARRAGE() {
     CurseurY = static_cast<short>(MaxEcranY * 2 / 3 - HauteurCarac / 2);
     ECR_TEXTE(POS_MESS(&M_Install));
     AFFICHE_ECRAN_COMPLET();
-    while (FinDemarrage.load() == 0) {
-        SleepMicros(100000);
+    // The initialisation is watched every 10 ms (the load is allowed and its end seen without
+    // delay); the progress mark goes on every 100 ms.
+    for (int tour = 1; FinDemarrage.load() == 0; ++tour) {
+        SleepMicros(10000);
         TOUR_ATTENTE_DEMARRAGE(SOURIS_ENFONCER_RESET);
+        if (tour % 10 != 0) continue;
         CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
         TexteSansFond = 1;
         CoulCar = BLACK;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "acquisition/echant_min.h"
@@ -27,7 +28,9 @@
 #include "core/ticks.h"
 #include "customer/services.h"
 #include "display/loop_hooks.h"
+#include "platform/clock.h"
 #include "platform/root.h"
+#include "platform/settle.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "remote/services.h"
@@ -44,6 +47,14 @@ void (*PremierePage)() = nullptr;
 int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     CheckRootOrExit();
     PrepareRoot();
+    // Tests and benchmarks of the program: hardware settling waits in virtual time (their length
+    // and order kept, nothing sleeps for them). Never on the instrument.
+    if (const char* v = getenv("VKR_VIRTUAL_WAITS"); v != nullptr && strcmp(v, "1") == 0) {
+        if (RootIsSystem())
+            fprintf(stderr, "VKR_VIRTUAL_WAITS=1 refused with the root \"/\"\n");
+        else
+            SetVirtualSettle(true);
+    }
     // 1-2: crash handler, key-use marker of the previous run, stale PTP daemons.
     TestVKR592();
     INSTALLER_HANDLER();

@@ -17,6 +17,7 @@
 #include "customer/services.h"
 #include "display/loop_hooks.h"
 #include "remote/reseau.h"
+#include "platform/clock.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/message_text.h"
@@ -212,9 +213,14 @@ void PAGEGARDE() {
     AFFICHE_ECRAN_COMPLET();
 }
 
+int64_t FinPageGardeMono = -1;
+
 void TST_FIN_PAGE_GARDE() {
     if (FinPageGarde != 0 && ContexteIHM.Contexte_Touche == cPageGarde) {
-        if (--FinPageGarde == 0) T_GRAPHIQUE();
+        if (--FinPageGarde == 0) {
+            if (FinPageGardeMono < 0) FinPageGardeMono = MonoMicros();
+            T_GRAPHIQUE();
+        }
     } else if (ContexteIHM.Contexte_Touche != cPageGarde) {
         FinPageGarde = 0;
     }

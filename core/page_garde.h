@@ -28,5 +28,7 @@ void ECR_ERREUR();
 void CHARGE_ICONE_CENTRE(tPNG* icon, uint32_t colour);
 // Housekeeping: counts the start page down to the graph page.
 void TST_FIN_PAGE_GARDE();
+// Monotonic microseconds at which the start page's countdown opened the graph page (-1: not yet).
+extern int64_t FinPageGardeMono;
 // Puts the whole composed image on the window.
 void AFFICHE_ECRAN_COMPLET();

@@ -14,6 +14,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/boucle.h"
+#include "core/page_garde.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/ticks.h"
@@ -31,6 +32,7 @@
 #include "platform/clock.h"
 #include "core/varconf.h"
 #include "power/epa_ecrans.h"
+#include "platform/settle.h"
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
@@ -128,6 +130,15 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
                                "fft_epa=%d,%d,%d,%d,%d,%d\n", FenFFTInterne.X, FenFFTInterne.Y, FenFFTInterne.L,
                                FenFFTInterne.H, EpaisBarFFT, InterEpaisBarFFT);
+        if (k > 0) total += k;
+    }
+    // The start's timing, for the start-up benchmark: the graph page's opening and the settling
+    // waits of the run (slept or virtual).
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "fin_page_garde_ns=%lld\nattentes_reglage_us=%lld\n",
+                               static_cast<long long>(FinPageGardeMono >= 0 ? FinPageGardeMono * 1000 : -1),
+                               static_cast<long long>(SettleTotalMicros()));
         if (k > 0) total += k;
     }
     const size_t longueur = static_cast<size_t>(total) < sizeof texte ? static_cast<size_t>(total)

@@ -1,6 +1,7 @@
 // Clock: monotonic and wall time and every sleep of the program. Tests install a manual clock
 // whose sleeps advance it at once and are logged. Any thread may call it.
 #include "platform/clock.h"
+#include "platform/settle.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,6 +17,9 @@ std::mutex g_sleepsMutex;   // guards g_sleeps
 std::vector<int64_t> g_sleeps;
 std::atomic<ManualSleepHook> g_sleepHook{nullptr};
 std::atomic<int64_t> g_wallOffset{0};
+std::atomic<bool> g_virtualSettle{false};
+std::atomic<int64_t> g_settleOffset{0};   // added to both real clocks
+std::atomic<int64_t> g_settleTotal{0};
 
 int64_t ReadClock(clockid_t id) {
   struct timespec ts;
@@ -40,11 +44,12 @@ void ManualSleep(int64_t n) {
 }  // namespace
 
 int64_t MonoMicros() {
-  return g_manual.load() ? g_manualMono.load() : ReadClock(CLOCK_MONOTONIC);
+  return g_manual.load() ? g_manualMono.load() : ReadClock(CLOCK_MONOTONIC) + g_settleOffset.load();
 }
 
 int64_t WallMicros() {
-  return (g_manual.load() ? g_manualWall.load() : ReadClock(CLOCK_REALTIME)) + g_wallOffset.load();
+  return (g_manual.load() ? g_manualWall.load() : ReadClock(CLOCK_REALTIME) + g_settleOffset.load()) +
+         g_wallOffset.load();
 }
 
 void SetWallOffset(int64_t micros) { g_wallOffset.store(micros); }
@@ -69,6 +74,7 @@ void SleepUntilMono(int64_t t) {
     if (t > now) ManualSleep(t - now);
     return;
   }
+  t -= g_settleOffset.load();   // the target on the real clock
   if (t <= 0) return;
   struct timespec ts;
   ts.tv_sec = static_cast<time_t>(t / 1000000);
@@ -76,6 +82,21 @@ void SleepUntilMono(int64_t t) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }
+
+void SleepSettleMicros(int64_t n) {
+  if (n <= 0) return;
+  g_settleTotal.fetch_add(n);
+  if (!g_manual.load() && g_virtualSettle.load()) {
+    g_settleOffset.fetch_add(n);
+    return;
+  }
+  SleepMicros(n);
+}
+
+void SetVirtualSettle(bool on) { g_virtualSettle.store(on); }
+bool VirtualSettle() { return g_virtualSettle.load(); }
+int64_t VirtualSettleOffset() { return g_settleOffset.load(); }
+int64_t SettleTotalMicros() { return g_settleTotal.load(); }
 
 void InstallManualClock(int64_t monoStart, int64_t wallStart) {
   g_manualMono.store(monoStart);

@@ -8,11 +8,15 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <cairo-xlib.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 
 #include "core/boucle.h"
 #include "core/option_vars.h"
@@ -25,6 +29,7 @@
 #include "ui/display_links.h"
 #include "ui/icones.h"
 #include "ui/loop_hooks.h"
+#include "ui/presentation_shm.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 
@@ -101,9 +106,110 @@ bool Couper(int& x, int& y, int& l, int& h) {
   return l > 0 && h > 0;
 }
 
+// ---- Pixel buffers shared with the server (MIT-SHM) ----
+//
+// When the server offers MIT-SHM (and VKR_NO_SHM=1 does not turn it off), the zones' pixel
+// buffers live in shared segments the server reads directly: a put sends a rectangle's
+// coordinates, not its pixels. The put waits for the server (XSync) before the buffer is drawn
+// on again, so what is shown is what was put. Anything failing falls back to heap buffers and
+// XPutImage.
+
+struct tSegmentShm {
+  uint32_t* data;
+  XShmSegmentInfo info;   // X images point to it (obdata): the list keeps it in place
+};
+std::list<tSegmentShm> SegmentsShm;
+bool ShmRefuse = false;   // a segment could not be shared: heap buffers from then on
+int ErreurShm = 0;
+
+int SurErreurShm(Display*, XErrorEvent*) {
+  ErreurShm = 1;
+  return 0;
+}
+
+bool ShmPossible() {
+  if (!DisplayX11 || ShmRefuse) return false;
+  const char* e = getenv("VKR_NO_SHM");
+  if (e && strcmp(e, "1") == 0) return false;
+  return XShmQueryExtension(DisplayX11) == True;
+}
+
+tSegmentShm* SegmentDe(const void* data) {
+  for (tSegmentShm& s : SegmentsShm)
+    if (s.data == data) return &s;
+  return nullptr;
+}
+
+// A zeroed pixel buffer of n bytes, shared with the server when it can be.
+uint32_t* AllouerPixels(size_t n) {
+  if (ShmPossible()) {
+    tSegmentShm s = {};
+    s.info.shmid = shmget(IPC_PRIVATE, n, IPC_CREAT | 0600);
+    void* p = s.info.shmid >= 0 ? shmat(s.info.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (p != reinterpret_cast<void*>(-1)) {
+      s.info.shmaddr = static_cast<char*>(p);
+      s.info.readOnly = True;
+      XSync(DisplayX11, False);
+      ErreurShm = 0;
+      XErrorHandler avant = XSetErrorHandler(SurErreurShm);
+      const Bool ok = XShmAttach(DisplayX11, &s.info);
+      XSync(DisplayX11, False);
+      XSetErrorHandler(avant);
+      shmctl(s.info.shmid, IPC_RMID, nullptr);   // the segment goes once both sides detach
+      if (ok && !ErreurShm) {
+        s.data = static_cast<uint32_t*>(p);   // a new segment is zero-filled
+        SegmentsShm.push_back(s);
+        return s.data;
+      }
+      shmdt(p);
+    } else if (s.info.shmid >= 0) {
+      shmctl(s.info.shmid, IPC_RMID, nullptr);
+    }
+    ShmRefuse = true;
+  }
+  return static_cast<uint32_t*>(calloc(n, 1));
+}
+
+void LibererPixels(uint32_t* p) {
+  if (p == nullptr) return;
+  for (auto it = SegmentsShm.begin(); it != SegmentsShm.end(); ++it) {
+    if (it->data != p) continue;
+    if (DisplayX11) {
+      XShmDetach(DisplayX11, &it->info);
+      XSync(DisplayX11, False);
+    }
+    shmdt(it->info.shmaddr);
+    SegmentsShm.erase(it);
+    return;
+  }
+  free(p);
+}
+
+// An X image of the zones' size on data: an XShm image when data is a shared segment.
+XImage* ImageShm(uint32_t* data) {
+  tSegmentShm* s = SegmentDe(data);
+  if (s == nullptr) return nullptr;
+  XImage* im = XShmCreateImage(DisplayX11, VisuelX.visual, static_cast<unsigned>(nplanes), ZPixmap,
+                               reinterpret_cast<char*>(data), &s->info,
+                               static_cast<unsigned>(FenetreXMax), static_cast<unsigned>(FenetreYMax));
+  if (im != nullptr && (im->bytes_per_line != Stride || im->bits_per_pixel != 32)) {
+    im->data = nullptr;
+    im->obdata = nullptr;
+    XDestroyImage(im);
+    return nullptr;
+  }
+  return im;
+}
+
 void PutX(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
   XImage* im = zone >= 0 && zone < cNbZoneCairo ? XImageCairo[zone] : nullptr;
   if (!DisplayX11 || !im) return;
+  if (im->obdata != nullptr) {
+    XShmPutImage(DisplayX11, FenetreX11, gcourant, im, srcX, srcY, dstX, dstY,
+                 static_cast<unsigned>(L), static_cast<unsigned>(H), False);
+    XSync(DisplayX11, False);
+    return;
+  }
   XPutImage(DisplayX11, FenetreX11, gcourant, im, srcX, srcY, dstX, dstY,
             static_cast<unsigned>(L), static_cast<unsigned>(H));
 }
@@ -136,6 +242,7 @@ void FlushRien() {}
 
 XImage* CreerXImage(uint32_t* data) {
   if (!DisplayX11) return nullptr;
+  if (XImage* shm = ImageShm(data)) return shm;
   XImage* im = XCreateImage(DisplayX11, VisuelX.visual, static_cast<unsigned>(nplanes), ZPixmap,
                             0, reinterpret_cast<char*>(data), static_cast<unsigned>(FenetreXMax),
                             static_cast<unsigned>(FenetreYMax), 32, Stride);
@@ -155,6 +262,8 @@ void ContexteZone(int zone) {
 }  // namespace
 
 tPresentateur Presentateur = {PutX, FlushX};
+
+bool PresentationShm() { return XImageScrolling != nullptr && XImageScrolling->obdata != nullptr; }
 
 std::vector<tPutEnregistre>& PutsEnregistres() { return Puts; }
 
@@ -212,7 +321,7 @@ void INIT_DEM_SCROLL() {
   LongTabScroll = static_cast<long>(FenetreXMax) * FenetreYMax * 4;
   Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FenetreXMax);
   vecteur_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
-  image_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
+  image_scroll = AllouerPixels(static_cast<size_t>(LongTabScroll));
   unsigned char** tables[] = {&ReticuleExtremite, &ReticuleLigne, &ReticuleLigne_PixH,
                               &ReticuleLigne_PixH_PixV, &ReticuleLigneLogarithme,
                               &TableauReticuleLCD};
@@ -222,7 +331,7 @@ void INIT_DEM_SCROLL() {
 }
 
 void INIT_CR_ZONE(int zone) {
-  uint32_t* buf = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
+  uint32_t* buf = AllouerPixels(static_cast<size_t>(LongTabScroll));
   ImageCairo[zone] = buf;
   surface[zone] = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buf),
                                                       CAIRO_FORMAT_ARGB32, FenetreXMax,
@@ -388,18 +497,20 @@ void LIBERER_ECRAN() {
     // X images own nothing here: their data is freed below with the buffers.
     if (XImageCairo[z] && z != cCairo_0 && z != cCairo_ZONE_GRAPHIQUE) {
       XImageCairo[z]->data = nullptr;
+      XImageCairo[z]->obdata = nullptr;   // an XShm image's segment is ours
       XDestroyImage(XImageCairo[z]);
     }
     XImageCairo[z] = nullptr;
-    if (z >= 2 && ImageCairo[z]) free(ImageCairo[z]);
+    if (z >= 2 && ImageCairo[z]) LibererPixels(ImageCairo[z]);
     ImageCairo[z] = nullptr;
   }
   if (XImageScrolling) {
     XImageScrolling->data = nullptr;
+    XImageScrolling->obdata = nullptr;
     XDestroyImage(XImageScrolling);
     XImageScrolling = nullptr;
   }
-  free(image_scroll);
+  LibererPixels(image_scroll);
   image_scroll = nullptr;
   vecteur_scroll = nullptr;
   unsigned char** tables[] = {&ReticuleExtremite, &ReticuleLigne, &ReticuleLigne_PixH,
@@ -422,6 +533,7 @@ void LIBERER_ECRAN() {
     LIBERER_POLICE_X();
     XCloseDisplay(DisplayX11);
     DisplayX11 = nullptr;
+    ShmRefuse = false;
     gcourant = nullptr;
     FenetreX11 = 0;
   }

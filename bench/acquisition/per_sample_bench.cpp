@@ -36,7 +36,14 @@
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "acquisition/acq_etat.h"
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/acquisition_vars.h"
+#include "acquisition/mapping.h"
+#include "storage/services.h"
+#include "core/varconfbase.h"
 #include "platform/bus.h"
+#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/fpga_dma.h"
 #include "platform/fpga_map.h"
@@ -62,12 +69,14 @@ const int kLots = Fumee() ? 10 : 6410;
 // A sandbox root with the simulated device found by discovery; removed at the end.
 class Banc {
  public:
-  explicit Banc(std::initializer_list<int> cartes) {
+  explicit Banc(std::initializer_list<int> cartes) : Banc(std::vector<int>(cartes)) {}
+  explicit Banc(const std::vector<int>& cartes) {
     char modele[] = "/tmp/vkr-bench-XXXXXX";
     racine_ = mkdtemp(modele);
     SetRootDir(racine_);
     PrepareRoot();
     SetSyncEnabled(false);
+    SetCallLogEnabled(false);   // as the program runs
     setenv("VKR_FPGA", "sim", 1);
     InstallManualClock(0, 1718452800LL * 1000000);
     dev_.SetBasePeriodUs(kPeriode);
@@ -304,6 +313,130 @@ void BM_ChaineScene_B(benchmark::State& state) {
   Calcul_TempsReel_Fonction_Rapide = cCalculAffichage;
 }
 BENCHMARK(BM_ChaineScene_B)->Iterations(kLots)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The memory acquisition of a whole set-up running: every analogue channel and the logic word
+// recorded with the min/max envelope, into a bank written round.
+struct AcquisitionMemoire {
+  std::vector<uint16_t> banque;
+  uint16_t* avant = TabMemoireRAM;
+  explicit AcquisitionMemoire(int voies) {
+    const int n = voies + 1;
+    constexpr int kLignesBanque = 20000;
+    banque.assign(static_cast<size_t>(kLignesBanque) * n, 0);
+    TabMemoireRAM = banque.data();
+    Config.ModeAcqui = 1;
+    std::memset(&BlocCourant, 0, sizeof BlocCourant);
+    for (int ch = 0; ch < voies; ++ch) BlocCourant.OnOffREC.A[ch / 32] |= 1u << (ch % 32);
+    BlocCourant.OnOffREC.VarVoieSup = 1;
+    Nb_Voie_Enreg = n;
+    Adr_Debut_Acquisition = 0;
+    Longueur_Acquisition = kLignesBanque;
+    Adr_Fin_Acquisition = static_cast<int64_t>(kLignesBanque) * n;
+    Ptr_Acquisition.store(0);
+    TypeAcquisition.store(cAcqLente);
+    SavModeEnveloppe = 2;
+    CompteurMem = 1;
+    CompteurMemMax = 1;
+    OnAutoriseAcquisition.store(1);
+    VraiInhibTrigger.store(1);
+    Valid_Decl_200_micro = 0;
+    NombreApresTrigger.store(INT64_MAX / 2);
+    ConfBase.AcquisTrans = cAcqTransAvantDecl;
+    RAZ_MINMAX_ACQUIS();
+  }
+  ~AcquisitionMemoire() {
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    OnAutoriseAcquisition.store(0);
+    TabMemoireRAM = avant;
+    Config.ModeAcqui = 0;
+  }
+};
+
+// The chain of the default set-up on `voies` channels (twelve-channel boards; past 72, function
+// channels without scripts): every analogue channel a voltage filtered at second order, half
+// of them RMS, frequency measured on all of them (the default set-up asks for it on every DC
+// voltage), memory acquisition on. With `depaquetage` the stream's unpacking is timed too.
+// Prints its goal and whether it is met.
+void SceneDefaut(benchmark::State& state, int voies, bool depaquetage) {
+  const int analogiques = voies < 72 ? voies : 72;
+  // Six channels: one fast board; else twelve-channel boards.
+  const std::vector<int> kinds = analogiques <= 6 ? std::vector<int>{kSimFast}
+                                                  : std::vector<int>(static_cast<size_t>((analogiques + 11) / 12), kSimTwelve);
+  Banc banc(kinds);
+  for (int ch = 0; ch < analogiques; ++ch) {
+    Voie(ch, cTension, 20, 0);
+    Config.TabFiltre[ch] = 4;
+    Config.FiltrePasseBAS[ch] = 50;
+    Config.Dc_Rms_DI[ch] = static_cast<char>(ch % 2);
+  }
+  Config.NombreFonctionsActives = static_cast<char>(voies > 72 ? voies - 72 : 1);
+  for (int ch = 0; ch < analogiques; ++ch) MOD_TOTAL_ENTREE(static_cast<char>(ch));
+  Signaux(banc.dev(), analogiques);
+  banc.Demarre();
+  AcquisitionMemoire memoire(analogiques);
+  for (int k = 0; k < kEchauffement; ++k) {
+    banc.Lot();
+    LANCER_5MSEC();
+  }
+  std::vector<double> lots;
+  lots.reserve(static_cast<size_t>(kLots));
+  double total = 0, cpu = 0;
+  for (auto _ : state) {
+    double s = 0;
+    if (depaquetage) {
+      banc.dev().AdvancePeriods(kParReveil);
+    } else {
+      banc.Lot();
+    }
+    const double c0 = CpuUs();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (depaquetage) LEC_ENT_PCI_NEW();
+    LANCER_5MSEC();
+    s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += CpuUs() - c0;
+    state.SetIterationTime(s);
+    lots.push_back(s * 1e6);
+    total += s;
+  }
+  const double rps = total > 0 ? static_cast<double>(lots.size()) * kParReveil / total : 0;
+  // Per second of the thread's CPU time: on a loaded machine the elapsed figure counts the
+  // time the thread waited for a core.
+  const double rpsCpu = cpu > 0 ? static_cast<double>(lots.size()) * kParReveil / (cpu / 1e6) : 0;
+  int frequence = 0, filtres = 0, rms = 0;
+  for (int ch = 0; ch < 72; ++ch) {
+    frequence += DemandeCalculFreq[ch] == 1;
+    filtres += FiltreEntree[ch] != 0;
+    rms += Config.Dc_Rms_DI[ch] == 1;
+  }
+  state.counters["records_per_s"] = rps;
+  state.counters["records_per_cpu_s"] = rpsCpu;
+  state.counters["ns_per_record"] = rps > 0 ? 1e9 / rps : 0;
+  state.counters["cpu_ns_per_record"] = rpsCpu > 0 ? 1e9 / rpsCpu : 0;
+  state.counters["x_realtime"] = rps / kTempsReel;
+  state.counters["max_batch_us"] = Quantile(lots, 1.0);
+  state.counters["frequency"] = frequence;
+  state.counters["filtered"] = filtres;
+  state.counters["rms"] = rms;
+  if (voies == 72) {
+    const double but = depaquetage ? 700000 : 1000000;
+    const bool tenu = rps >= but && Quantile(lots, 1.0) < 1000;
+    const bool tenuCpu = rpsCpu >= but;
+    state.SetLabel(std::string("goal >= ") + std::to_string(static_cast<int>(but)) +
+                   " records/s, batches < 1 ms: " + (tenu ? "met" : "NOT met") + "; per CPU second: " +
+                   (tenuCpu ? "met" : "NOT met"));
+  }
+}
+
+void BM_Scene72(benchmark::State& state) { SceneDefaut(state, 72, false); }
+BENCHMARK(BM_Scene72)->Iterations(kLots)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Scene72_Depaquetage(benchmark::State& state) { SceneDefaut(state, 72, true); }
+BENCHMARK(BM_Scene72_Depaquetage)->Iterations(kLots)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Scaling of the same set-up with the channel count (reported only).
+void BM_SceneVoies(benchmark::State& state) { SceneDefaut(state, static_cast<int>(state.range(0)), false); }
+BENCHMARK(BM_SceneVoies)->Arg(6)->Arg(24)->Arg(48)->Arg(72)->Arg(96)->Iterations(Fumee() ? 10 : 1000)
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Informational: copying and unpacking one record of six twelve-channel boards.
 void BM_LecTempsReel(benchmark::State& state) {

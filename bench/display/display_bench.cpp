@@ -153,6 +153,18 @@ void CompteursPasses(benchmark::State& state, std::vector<double>& us) {
     state.counters["p99_ms"] = p99 / 1000.0;
     state.counters["p99_ratio_20ms"] = p99 / 20000.0;
     state.counters["max_ms"] = us.back() / 1000.0;
+    double somme = 0;
+    for (double d : us) somme += d;
+    state.counters["mean_ms"] = somme / static_cast<double>(us.size()) / 1000.0;
+}
+
+// The chart pass's goal: a tenth of its 20 ms period in the slowest percent, 5 ms at most.
+void ButPasse(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    const bool tenu = p99 <= 2000 && us.back() <= 5000;
+    state.SetLabel(std::string("goal p99 <= 2 ms, max <= 5 ms: ") + (tenu ? "met" : "NOT met"));
 }
 
 // ---- Feed ----
@@ -273,8 +285,11 @@ void PasseGraphe(benchmark::State& state, bool x11) {
     pilote.signal = Signal;
     std::vector<double> us;
     us.reserve(1 << 16);
+    // 1600: following the paper, 100 samples a pass; else rows/s at 100 ms/div (a row per 5
+    // samples, 50 passes a second).
+    const int echantillons = papier ? 100 : static_cast<int>(state.range(0) / 10);
     for (auto _ : state) {
-        PiloterGraphe(pilote, 100);
+        PiloterGraphe(pilote, echantillons);
         const auto t0 = horloge::now();
         AFF_SCROLL();
         if (x11) XSync(DisplayX11, False);
@@ -283,16 +298,17 @@ void PasseGraphe(benchmark::State& state, bool x11) {
         state.SetIterationTime(d / 1e6);
     }
     CompteursPasses(state, us);
+    ButPasse(state, us);
     state.counters["rows_per_pass"] =
         static_cast<double>(NbLignesEcrites.load()) / static_cast<double>(std::max<size_t>(us.size(), 1));
     if (!LignesVerifiees()) state.SkipWithError("a written row was lost, repeated or drawn out of order");
 }
 
 void BM_ChartPass(benchmark::State& state) { PasseGraphe(state, false); }
-BENCHMARK(BM_ChartPass)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartPass)->Arg(400)->Arg(1000)->Arg(1600)->Arg(3200)->Arg(6400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ChartPassX11(benchmark::State& state) { PasseGraphe(state, true); }
-BENCHMARK(BM_ChartPassX11)->Arg(1000)->Arg(1600)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartPassX11)->Arg(400)->Arg(1000)->Arg(1600)->Arg(3200)->Arg(6400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- Oscilloscope trace ----
 

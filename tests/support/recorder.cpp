@@ -34,6 +34,10 @@ bool RecorderProcess::Start(const std::string& display, const std::string& rootH
   xh::ProcSpec spec;
   spec.argv = {Programme(program_), letters};
   spec.env = {"DISPLAY=" + display, "VKR_ROOT=" + rootHost, "VKR_STATUS_FILE=/var/log/vkr-status"};
+  // Hardware settling waits in virtual time: the program keeps them, the test does not sleep
+  // them (VKR_VIRTUAL_WAITS=0 in the test's environment keeps them real, to compare).
+  const char* virtuel = getenv("VKR_VIRTUAL_WAITS");
+  if (virtuel == nullptr || std::string(virtuel) != "0") spec.env.push_back("VKR_VIRTUAL_WAITS=1");
   for (const auto& e : extraEnv) spec.env.push_back(e);
   spec.stderr_path = rootHost + ".stderr";
   proc_ = xh::Proc();

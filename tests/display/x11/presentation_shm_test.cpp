@@ -1,0 +1,134 @@
+// The live chart presented through MIT-SHM and through XPutImage (VKR_NO_SHM=1) shows the same
+// pixels: one scene (a moving trace per band, a constant one, a toggling logic bit, the
+// graticule) fed and drawn in both modes, the window read back on a grid of probes over the
+// chart and the status line above it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../graphe_fixture.h"
+#include "support/xdisplay.h"
+#include "ui/presentation_shm.h"
+#include "xharness/xcapture.h"
+
+namespace {
+
+class PresentationShmX : public TempRootTest {
+ protected:
+    void SetUp() override {
+        TempRootTest::SetUp();
+        ASSERT_TRUE(CopyAssetsToRoot(root()));
+        std::string err;
+        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
+        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+    }
+    void TearDown() override {
+        xvfb_.SaveScreenIfFailed();
+        ResetTableAffichage();
+        ConfBase.EtatTracer = cTracer_Arret;
+        LIBERER_ECRAN();
+        unsetenv("VKR_NO_SHM");
+        TempRootTest::TearDown();
+    }
+
+    // Opens the screen in the mode asked, draws the scene and reads the probes.
+    std::vector<uint32_t> Scene(bool shm) {
+        if (shm)
+            unsetenv("VKR_NO_SHM");
+        else
+            setenv("VKR_NO_SHM", "1", 1);
+        TypeEcr = 3;
+        EmulPapier = 0;
+        TypeMicro = 0;
+        Appareil_VKR7396 = 0;
+        Test_Preemptr = 0;
+        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
+        FenetreInterne = 0;
+        RectAide = {};
+        ValiditeFenetreGlobal = 0;
+        FenetreGlobal = {};
+        ContexteIHM = {};
+        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
+        INIT_VAR_IMPRIMANTE_DEBUT();
+        INIT_ECRAN();
+        EXPECT_EQ(PresentationShm(), shm);
+        DEFINI_COULEUR();
+        ConfBase.Langue = 0;
+        INIT_GLOBAL_UTF_8();
+        REINITIALISER_CONFIG();
+        Emulation = 0;
+        cPeriodeIT200 = 200;
+        ResetTableAffichage();
+        for (int ch = 0; ch < 72; ++ch) {
+            Config.TypeEntree[ch] = 0;
+            Config.TypeFonction[ch] = 0;
+            DecalCANDirect[ch] = DecalCANMem[ch] = 0;
+            CoefGainDirect[ch] = CoefGainMem[ch] = 1;
+            MinVoie[ch] = 0;
+            MaxVoie[ch] = 65536;
+        }
+        VIDE_ONOFF(&Config.OnOffPap);
+        for (int ch : {0, 7, 20}) AJOUT_ONOFF(&Config.OnOffPap, ch);
+        AJOUT_ONOFF(&Config.OnOffPap, 96);
+        Config.OnOffPap.Nb_Voie_logique = 2;
+        tReticEcran_7381_1& r = Config.ReticEcran;
+        r.NombreDEcran = 2;
+        r.PosEcranMin[0] = 0, r.PosEcranMax[0] = 5000;
+        r.PosEcranMin[1] = 5000, r.PosEcranMax[1] = 10000;
+        r.VoieSpecEcran[0] = r.VoieSpecEcran[7] = 1;
+        r.VoieSpecEcran[20] = 2;
+        Config.CouleurVoie[0] = 0xFF0000;
+        Config.CouleurVoie[7] = 0x00FF00;
+        Config.CouleurVoie[20] = 0x0000FF;
+        Config.BaseDeTempsScope = c100msec;
+        Config.ModeVisuLCD = cVisuFt;
+        Config.CoulFondLCD = 0;
+        Config.CoulReticule = 0xFFFFFF;
+        Config.ModeAcqui = 0;
+        ConfBase.EtatTracer = cTracer_Arret;
+        PiloteGraphe pilote;
+        pilote.signal = [](uint64_t n, uint16_t* codes) {
+            codes[0] = static_cast<uint16_t>(n * 97);   // a saw tooth
+            codes[7] = 30000;
+            codes[20] = static_cast<uint16_t>((n / 40) % 2 ? 60000 : 5000);
+            codes[96] = static_cast<uint16_t>(n / 25);
+        };
+        T_GRAPHIQUE();
+        PiloterGraphe(pilote, 4000);
+        AFF_CYCLIQUE();
+        XSync(DisplayX11, False);
+        // The window read once; the probes every 11th column and 3rd row of it.
+        const tRectangle f = FenetreScroll;
+        const int y0 = std::max(0, f.Y - 40);
+        std::vector<uint32_t> fenetre;
+        EXPECT_TRUE(xh::ReadRegion(xvfb_.Injector(), f.X, y0, f.L, f.Y + f.H - y0, &fenetre));
+        std::vector<uint32_t> sondes;
+        for (int y = 0; y < f.Y + f.H - y0; y += 3)
+            for (int x = 0; x < f.L; x += 11)
+                sondes.push_back(fenetre.empty() ? 0xDEADBEEF : fenetre[static_cast<size_t>(y) * f.L + x]);
+        ResetTableAffichage();
+        LIBERER_ECRAN();
+        return sondes;
+    }
+
+    ScopedXvfb xvfb_;
+};
+
+TEST_F(PresentationShmX, TheChartIsTheSameThroughSharedMemoryAndXPutImage) {
+    const std::vector<uint32_t> shm = Scene(true);
+    const std::vector<uint32_t> put = Scene(false);
+    ASSERT_EQ(shm.size(), put.size());
+    int differentes = 0, traces = 0;
+    for (size_t i = 0; i < shm.size(); ++i) {
+        differentes += shm[i] != put[i];
+        traces += shm[i] == 0xFF0000 || shm[i] == 0x00FF00 || shm[i] == 0x0000FF;
+    }
+    EXPECT_EQ(differentes, 0) << "of " << shm.size() << " probes";
+    EXPECT_GT(traces, 20) << "the probes see the traces";
+}
+
+}  // namespace
