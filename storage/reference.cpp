@@ -294,10 +294,9 @@ char OUVERTURE_FICHIER_REFERENCE() {
 // ---- Recording reference ----
 
 char OUVERTURE_FICHIER_REFERENCE_REC() {
-    if (AffReference == 0) {
-        StatusFloppy = cStatusOK;
-        return cRefInconnue;
-    }
+    // No reference shown: nothing is opened, and the status of the recording being read back
+    // stays as it is.
+    if (AffReference == 0) return cRefInconnue;
     VraiPageFichierRef = -1;
     PositionDansleFichierRef = -1;
     StatusFloppy = 0;

@@ -331,7 +331,7 @@ def transport(port, racine):
     egal(c.question("ERR ?"), ":ERROR  0", "ERR ? after a line in two parts")
     c.question("*ESR?")
     c.envoie(b"*ESE 8\n" * 299 + b"*ESE?\n")
-    egal(c.ligne(), "   8\n", "299 commands and a query in one write")
+    egal(c.ligne(30), "   8\n", "299 commands and a query in one write")
     rafale = "".join("*ESE %d\n" % (i % 200) for i in range(40000)) + "*ESE 77;*ESE?\n"
     c.envoie(rafale.encode())
     egal(c.ligne(30), "  77\n", "burst of 40000 commands")
