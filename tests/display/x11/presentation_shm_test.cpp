@@ -119,6 +119,10 @@ class PresentationShmX : public TempRootTest {
 };
 
 TEST_F(PresentationShmX, TheChartIsTheSameThroughSharedMemoryAndXPutImage) {
+    // The process's first scene starts from display state that later scenes find changed (the
+    // fixture does not reset every global); the two scenes compared follow a first one, so they
+    // start alike and differ only in the presentation.
+    Scene(false);
     const std::vector<uint32_t> shm = Scene(true);
     const std::vector<uint32_t> put = Scene(false);
     ASSERT_EQ(shm.size(), put.size());
