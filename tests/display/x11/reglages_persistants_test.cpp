@@ -57,22 +57,31 @@ TEST_F(ReglagesPersistants, TimeBaseChosenFromItsListSurvivesAKill) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     ASSERT_NE(OctetConfig(champ), c.code);
-    // The first passes after start-up drop input: press the key until its list opens.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          xh::Click(Injector(), 1169, 472);
-          return WaitUntil([&] { return ListeOuverte(); }, 1500);
-        },
-        20000));
-    // A press that follows the last one too closely is taken as the same: press the row until
-    // the list closes. Killed as soon as the screen has taken the choice.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (!ListeOuverte()) return true;
-          xh::Click(Injector(), c.x, c.y);
-          return WaitUntil([&] { return !ListeOuverte(); }, 1500);
-        },
-        20000));
+    // The first passes after start-up drop input, so the key is pressed until its list opens; a
+    // press repeated while a late one is still on its way can close the list again, and the row
+    // press then lands on the chart. Such a close is told apart by the unchanged set-up byte: the
+    // list is opened again (three times at most). A close that follows the row press must find
+    // the choice in the file at once.
+    bool pris = false;
+    for (int essai = 0; essai < 3 && !pris; ++essai) {
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            xh::Click(Injector(), 1169, 472);
+            return WaitUntil([&] { return ListeOuverte(); }, 1500);
+          },
+          20000));
+      // A press that follows the last one too closely is taken as the same: press the row until
+      // the list closes.
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            if (!ListeOuverte()) return true;
+            xh::Click(Injector(), c.x, c.y);
+            return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+          },
+          20000));
+      pris = OctetConfig(champ) == c.code;
+    }
+    ASSERT_TRUE(pris) << "the list closed three times without the choice in the set-up file";
     kill(prog_.proc().pid, SIGKILL);
     ASSERT_TRUE(prog_.Wait(10000));
     EXPECT_EQ(OctetConfig(champ), c.code) << "not in the set-up file";
