@@ -40,7 +40,9 @@ tOn_Off_7381_1 OnOffPapier;
 char NbVoiesON;
 uint16_t VraiPosAnnotation[96];
 int TailleLog;
-char DosPossible = 1;
+// The paper font holds each text's own 8-bit set (see LEC_POLICE), so the code page 437
+// conversion table is kept but no longer applied.
+char DosPossible = 0;
 
 const uint8_t ChangCaracDOS[44][2] = {
     {176, 248}, {199, 128}, {252, 129}, {233, 130}, {226, 131}, {228, 132}, {224, 133}, {229, 134},

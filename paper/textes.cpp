@@ -69,10 +69,11 @@ int NbCarNumero() { return Vodor == 1 ? 1 : 3; }
 }  // namespace
 
 uint32_t COLONNE_POLICE(uint8_t c, int k) {
-    if (PoliceVer == nullptr || c < 32 || k < 0 || k > 15) return 0;
+    const uint32_t* police = __atomic_load_n(&PoliceVer, __ATOMIC_ACQUIRE);
+    if (police == nullptr || c < 32 || k < 0 || k > 15) return 0;
     const size_t i = static_cast<size_t>(c) * 16 + static_cast<size_t>(k) - 512;
     if ((i + 1) * sizeof(uint32_t) > TaillePoliceVer) return 0;
-    return PoliceVer[i];
+    return police[i];
 }
 
 void TITRE() {

@@ -2,7 +2,11 @@
 // into C++ message objects in the 8-slot byte layout, each slot in its language's 8-bit set.
 //
 //   msgc --header OUT.h --source OUT.cpp [--include NAME] [--namespace NS]
-//        [--messages FILE] [--lists FILE] [--boxes FILE]
+//        [--messages FILE] [--lists FILE] [--boxes FILE] [--all-languages]
+//
+// --all-languages: every row whose French text is present must have its German, Spanish,
+// Italian, Swedish, Polish and Russian texts written; "?" (untranslated on purpose) is taken
+// only on a row that follows a comment row saying why.
 //
 // Errors are printed as "file:line: name: reason" and end the run with status 1.
 #include <iconv.h>
@@ -40,6 +44,7 @@ struct Failure {
 struct Row {
   int line;  // line of the file where the row starts
   std::vector<std::string> cells;
+  bool afterComment = false;  // the line before the row is a comment row
 };
 
 // RFC 4180 reader; rows whose first character is '#' are comments, blank rows are skipped.
@@ -50,11 +55,13 @@ std::vector<Row> ReadCsv(const std::string& file) {
   std::vector<Row> rows;
   size_t i = 0;
   int line = 1;
+  bool lastComment = false;
   while (i < data.size()) {
     int start = line;
     if (data[i] == '#') {
       while (i < data.size() && data[i] != '\n') i++;
       if (i < data.size()) { i++; line++; }
+      lastComment = true;
       continue;
     }
     if (data[i] == '\n' || (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')) {
@@ -62,7 +69,8 @@ std::vector<Row> ReadCsv(const std::string& file) {
       line++;
       continue;
     }
-    Row row{start, {}};
+    Row row{start, {}, lastComment};
+    lastComment = false;
     std::string cell;
     bool ended = false;
     while (!ended) {
@@ -266,7 +274,7 @@ bool Present(const std::string& cell) {
   return !cell.empty() && cell != "^" && cell[0] != '?';
 }
 
-void ReadMessages(const std::string& file, Catalogue& cat) {
+void ReadMessages(const std::string& file, Catalogue& cat, bool allLanguages) {
   std::vector<Row> rows = ReadCsv(file);
   const char* header[] = {"name", "line", "fr", "en", "de", "es", "it", "sv", "pl", "ru"};
   if (rows.empty()) Fail(file, 1, "", "missing header");
@@ -299,6 +307,15 @@ void ReadMessages(const std::string& file, Catalogue& cat) {
     curLine = l;
     cur->lines = l + 1;
     const std::vector<std::string>& c = row.cells;
+    if (allLanguages && Present(c[2])) {
+      for (int s = 2; s < 8; s++) {
+        if (c[2 + s].empty())
+          Fail(file, row.line, name, std::string("slot ") + kSlotNames[s] + " is empty");
+        if (c[2 + s][0] == '?' && !row.afterComment)
+          Fail(file, row.line, name, std::string("slot ") + kSlotNames[s] +
+                                         " is untranslated (\"?\") without a comment row above saying why");
+      }
+    }
     for (int s = 0; s < 8; s++) {
       std::string cell = c[2 + s];
       const char* from = nullptr;
@@ -436,6 +453,7 @@ bool WriteFileIfChanged(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string header, source, include, ns, messages, lists, boxes;
+  bool allLanguages = false;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     auto next = [&](std::string& v) {
@@ -449,17 +467,20 @@ int main(int argc, char** argv) {
     else if (a == "--messages") next(messages);
     else if (a == "--lists") next(lists);
     else if (a == "--boxes") next(boxes);
+    else if (a == "--all-languages") allLanguages = true;
     else { fprintf(stderr, "msgc: unknown argument %s\n", a.c_str()); return 2; }
   }
   if (header.empty() || source.empty()) {
     fprintf(stderr, "usage: msgc --header OUT.h --source OUT.cpp [--include NAME] [--namespace NS] "
-                    "[--messages F] [--lists F] [--boxes F]\n");
+                    "[--messages F] [--lists F] [--boxes F] [--all-languages]\n");
     return 2;
   }
   if (include.empty()) include = header;
   Catalogue cat;
+  size_t nbLangues = 0;
   try {
-    if (!messages.empty()) ReadMessages(messages, cat);
+    if (!messages.empty()) ReadMessages(messages, cat, allLanguages);
+    nbLangues = cat.objects.size();
     if (!lists.empty()) ReadLists(lists, cat);
     for (Object& o : cat.objects) {
       o.bytes += std::string(1, '\0');  // the closing empty text
@@ -479,7 +500,11 @@ int main(int argc, char** argv) {
     h << "extern const tMessage " << o.name << ";  // " << CommentText(o.comment) << "\n";
   for (const Box& b : cat.boxes) h << "extern const tTabMessage " << b.name << ";\n";
   h << "\n// Every object above, in catalogue order (for checks over the whole catalogue).\n"
-    << "extern const tMessage* const TousLesMessages[];\nextern const int NbTousLesMessages;\n";
+    << "extern const tMessage* const TousLesMessages[];\nextern const int NbTousLesMessages;\n"
+    << "// Name of each object of TousLesMessages, same order (the text check's log names them).\n"
+    << "extern const char* const NomsDesMessages[];\n"
+    << "// The first NbMessagesLangues objects hold eight language slots a line; the rest are lists.\n"
+    << "extern const int NbMessagesLangues;\n";
   if (!ns.empty()) h << "\n}  // namespace " << ns << "\n";
 
   c << "// Message objects compiled from the catalogue by msgc: do not edit.\n"
@@ -497,6 +522,11 @@ int main(int argc, char** argv) {
   for (const Object& o : cat.objects) c << "    &" << o.name << ",\n";
   if (cat.objects.empty()) c << "    nullptr,\n";
   c << "};\nextern const int NbTousLesMessages = " << cat.objects.size() << ";\n";
+  c << "extern const int NbMessagesLangues = " << nbLangues << ";\n";
+  c << "\nextern const char* const NomsDesMessages[] = {\n";
+  for (const Object& o : cat.objects) c << "    \"" << o.name << "\",\n";
+  if (cat.objects.empty()) c << "    nullptr,\n";
+  c << "};\n";
   if (!ns.empty()) c << "\n}  // namespace " << ns << "\n";
 
   if (!WriteFileIfChanged(header, h.str()) || !WriteFileIfChanged(source, c.str())) {

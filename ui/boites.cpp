@@ -2,6 +2,7 @@
 // of their texts. Main loop thread only.
 #include "ui/boites.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 char ModeAide = 0;
@@ -136,6 +138,9 @@ void VRAI_AFF_MESSAGE(char save) {
   CoulCar = cCoulTextMessage;
   for (int i = 0; i < n; ++i) {
     const char* ligne = POS_MESS_C(box->Message, i);
+    // The box is centred in the area left of the key column and must stay inside it.
+    const int centre = MaxEcranX / 4 + (cDebToucheMenu - MaxEcranX / 4 - 1) / 2;
+    VERIF_TEXTE(ligne, 2 * std::min(centre, cDebToucheMenu - centre) - 48);
     CurseurX = static_cast<short>(x + w / 2 - LongMessX(ligne) / 2);
     CurseurY = static_cast<short>(y + (i + 1) * H);
     ECR_TEXTE(ligne);

@@ -1,11 +1,12 @@
 # Screen build steps: the message catalogue compiler and the picture and paper-font generators,
 # the generated message objects in the vkr library, and the assets tree laid out like the root.
 
-foreach(tool msgc gen_icons gen_police)
+foreach(tool msgc gen_icons gen_police msgfit)
   add_executable(${tool} ${CMAKE_SOURCE_DIR}/tools/${tool}.cpp)
 endforeach()
 target_link_libraries(gen_icons PRIVATE PkgConfig::CAIRO)
 target_link_libraries(gen_police PRIVATE PkgConfig::CAIRO)
+target_link_libraries(msgfit PRIVATE PkgConfig::CAIRO)
 
 # Generators run at build time: font caches of cairo/fontconfig are not leaks of ours.
 set(VKR_GEN_ENV ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
@@ -21,7 +22,7 @@ add_custom_command(
           --include ui/messages.h
           --messages ${VKR_MSG_DIR}/messages.csv
           --lists ${VKR_MSG_DIR}/lists.csv
-          --boxes ${VKR_MSG_DIR}/boxes.csv
+          --boxes ${VKR_MSG_DIR}/boxes.csv --all-languages
   DEPENDS msgc ${VKR_MSG_DIR}/messages.csv ${VKR_MSG_DIR}/lists.csv ${VKR_MSG_DIR}/boxes.csv
   COMMENT "Compiling the message catalogue"
   VERBATIM)

@@ -10,6 +10,8 @@
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -113,6 +115,7 @@ void AFF_BUTTON(tControle* c) {
     CoulCar = c->CouleurTexte;
     CoulFond = r.Couleur;
     AFFINER_POLICE(c->Message1, zoneL);
+    VERIF_TEXTE(c->Message1, zoneL);
     int y = r.Y + (r.H - HauteurCarac) / 2;
     if (c->Message2[0]) y -= HauteurCarac / 2;
     TexteCentre(c->Message1, zoneX, zoneX + zoneL, y);
@@ -120,6 +123,7 @@ void AFF_BUTTON(tControle* c) {
       const int y2 = y + HauteurCarac;
       CHANGE_POLICE(cPoliceNormale);
       AFFINER_POLICE(c->Message2, zoneL);
+      VERIF_TEXTE(c->Message2, zoneL);
       TexteCentre(c->Message2, zoneX, zoneX + zoneL, y2);
     }
   }
@@ -150,6 +154,7 @@ void AFF_BUTTON_EN_BAS(tControle* c) {
     if (!t[0]) continue;
     CHANGE_POLICE(police);
     AFFINER_POLICE(t, r.L);
+    VERIF_TEXTE(t, r.L);
     TexteCentre(t, r.X, r.X + r.L, y);
     y += HauteurCarac;
   }
@@ -190,6 +195,7 @@ void AFF_CHECKBOX_OU_RADIO(tControle* c, char kind) {
   CoulFond = r.Couleur;
   CurseurX = static_cast<short>(x);
   CurseurY = static_cast<short>(r.Y + (hImage - HauteurCarac) / 2);
+  VERIF_TEXTE(c->Message1, MaxEcranX - x);  // a label must stay on the screen
   ECR_TEXTE(c->Message1);
 }
 
@@ -233,6 +239,7 @@ void AFF_CHOIX_MULTIPLE(tControle* c) {
     CurseurX = static_cast<short>(x0);
     CurseurY = r.Y;
     CoulCar = c->CouleurTexte;
+    VERIF_TEXTE(texte, r.X + r.L - x0);
     ECR_TEXTE(texte);
   }
 }

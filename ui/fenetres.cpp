@@ -16,6 +16,7 @@
 #include "ui/messages.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 void (*Fonc_Return)() = nullptr;
@@ -84,6 +85,7 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
   const int xTexte = g.X + XIconeattention.L + 2 * H;
   for (int i = 0; i < lignes.N; ++i) {
     const char* l = lignes.Texte[i];
+    VERIF_TEXTE(l, MaxEcranX - 7 * H - XIconeattention.L);  // the window stays on the screen
     CurseurX = static_cast<short>(centre ? xTexte + w / 2 - LongMessX(l) / 2 : xTexte);
     CurseurY = static_cast<short>(g.Y + H + i * H);
     ECR_TEXTE(l);

@@ -19,6 +19,7 @@
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/touche.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 char* Mess_Radio = nullptr;
@@ -147,6 +148,7 @@ void AJOUTER_CONTROLE_RADIO_(char save) {
       bar(CurseurX, CurseurY, cx + colL - 2, CurseurY + hRang - 1);
       CoulCar = choisi ? RadioRectInterne.Couleur : BLACK;
       TexteSansFond = 1;
+      VERIF_TEXTE(t, colL - 4);
       ECR_TEXTE(t);
       TexteSansFond = 0;
     }

@@ -32,6 +32,7 @@
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 short VraiDebToucheMenu = 0;
@@ -90,6 +91,7 @@ void Ecrire(const char* text, int x, uint32_t colour) {
 void CentrerTexte(const char* text, uint32_t colour) {
   char t[32];
   Strncpy(t, text, sizeof t);
+  VERIF_TEXTE(t, LargeurTexte());  // measured before the cut
   NORMER_MESSAGE(t, LargeurTexte());
   Ecrire(t, DebutToucheMenuTxt + (LargeurTexte() - LongMessX(t)) / 2, colour);
 }
@@ -685,6 +687,7 @@ void CENTRE_MENU(const tMessage* message, int line) {
 void CENTRE_MESS_MENU(const char* text) {
   char t[32];
   Strncpy(t, text, sizeof t);
+  VERIF_TEXTE(t, LargeurTexte());  // measured before the cut
   NORMER_MESSAGE(t, LargeurTexte());
   const uint32_t sav = CoulCar;
   CoulCar = CoulFond;

@@ -97,6 +97,7 @@ void INIT_GLOBAL_UTF_8() {
   const char* set = l == 6 ? ISO_POLONAIS : l == 7 ? ISO_RUSSE : ISO_BASE;
   ICONV_T = iconv_open("UTF-8", set);
   ICONV_ISO = iconv_open(set, "UTF-8");
+  CHOIX_TABLE_POLICE();  // paper texts print in the same set
 }
 
 const char* CAL_MESS_NT(const tMessage* obj, int n, int* offset, short* length) {

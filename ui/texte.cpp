@@ -21,6 +21,7 @@
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 short CurseurX = 0, CurseurY = 0;
@@ -40,6 +41,8 @@ short LongBlancPol[cNbPolice];
 int cPoliceNormale = 20, cPoliceTableauPetite = 20, cPoliceTableau = 24, cPoliceTimeBase = 15,
     cPoliceCurseur = 18, cPoliceBandeau = 30, cPoliceBarreGraphe = 35, cPoliceTest = 16;
 
+uint32_t* PoliceFichier = nullptr;
+size_t TaillePoliceFichier = 0;
 uint32_t* PoliceVer = nullptr;
 size_t TaillePoliceVer = 0;
 char SourisExiste = 0;
@@ -180,6 +183,7 @@ void ECR_TEXTE(const char* text) {
     return;
   }
   if (!text || !*text) return;
+  VERIF_TEXTE(text, -1);
   ECR_TEXTE_UTF(CONVERT_MESS_UTF_8(text));
 }
 
@@ -280,7 +284,7 @@ bool LEC_POLICE() {
   struct stat st;
   size_t longueur = 0;
   if (sys_fstat(fd, &st) == 0 && st.st_size > 0) longueur = static_cast<size_t>(st.st_size);
-  // Room for every glyph up to code 255 even when the file is short; missing glyphs are blank.
+  // Room for every glyph of table 0 even when the file is short; missing glyphs are blank.
   const size_t taille = std::max(longueur + 10, cTaillePoliceVer);
   uint32_t* p = static_cast<uint32_t*>(calloc((taille + 3) / 4, 4));
   if (!p) {
@@ -294,10 +298,24 @@ bool LEC_POLICE() {
     lu += static_cast<size_t>(r);
   }
   sys_close(fd);
-  free(PoliceVer);
-  PoliceVer = p;
-  TaillePoliceVer = (taille + 3) / 4 * 4;
+  // The paper thread may hold the old table: the previous file is kept (a reload happens at
+  // start-up only, so at most one older copy lives on).
+  static uint32_t* ancien = nullptr;
+  free(ancien);
+  ancien = PoliceFichier;
+  PoliceFichier = p;
+  TaillePoliceFichier = (taille + 3) / 4 * 4;
+  CHOIX_TABLE_POLICE();
   return false;
+}
+
+void CHOIX_TABLE_POLICE() {
+  if (PoliceFichier == nullptr) return;
+  const int langue = LANGUE();
+  size_t table = langue == 6 ? 1 : langue == 7 ? 2 : 0;
+  if (TaillePoliceFichier < (table + 1) * cTaillePoliceVer) table = 0;
+  TaillePoliceVer = std::min(TaillePoliceFichier, cTaillePoliceVer);
+  __atomic_store_n(&PoliceVer, PoliceFichier + table * (cTaillePoliceVer / 4), __ATOMIC_RELEASE);
 }
 
 // ---- Pointer ----

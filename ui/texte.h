@@ -75,13 +75,20 @@ int LARGEUR_POLICE_X(const char* text);
 
 // ---- Paper font ----
 
-// "/root/vkr7395/zudazi/police.bin": 224 glyphs x 16 words from code 32; zero-filled past the
-// file so every glyph up to code 255 can be read.
+// "/root/vkr7395/zudazi/police.bin": tables of 224 glyphs x 16 words from code 32, one per 8-bit
+// set: 0 ISO 8859-1, 1 ISO 8859-2 (Polish), 2 ISO 8859-5 (Russian). PoliceFichier holds the whole
+// file, zero-filled so that table 0 can be read up to code 255 even from a short file.
+// PoliceVer points at the table of the current language (table 0 when the file lacks it); the
+// paper thread reads it, so it is changed by one atomic store.
 constexpr size_t cTaillePoliceVer = 224 * 16 * 4;
+extern uint32_t* PoliceFichier;
+extern size_t TaillePoliceFichier;  // bytes held in PoliceFichier
 extern uint32_t* PoliceVer;
-extern size_t TaillePoliceVer;  // bytes held in PoliceVer
+extern size_t TaillePoliceVer;  // bytes readable from PoliceVer
 // Reads the paper font; true when the file cannot be opened (nothing changes then).
 bool LEC_POLICE();
+// Points PoliceVer at the table of the current language's set.
+void CHOIX_TABLE_POLICE();
 
 // ---- Pointer ----
 

@@ -79,6 +79,32 @@ TEST_F(CsvCanLin, HeaderAndLinesByteExact) {
   ConfBase.Langue = 0;
 }
 
+// The header is written in the current language's 8-bit set: Python reads six fields in each.
+TEST_F(CsvCanLin, HeaderInTheFileLanguagesReadsAsSixFields) {
+  const struct {
+    char langue;
+    const char* encodage;
+    const char* champs;  // the six titles, UTF-8
+  } cas[] = {
+      {2, "latin-1", "Kanal Zeitstempel ID Daten Rahmentyp 'Fehler :'"},
+      {5, "latin-1", "Kanal Tidsstämpel ID Data Ramtyp 'Fel :'"},
+      {6, "iso8859-2", "Kanał 'Znacznik czasu' ID Dane 'Typ ramki' 'Błędy :'"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.langue));
+    ConfBase.Langue = c.langue;
+    INIT_GLOBAL_UTF_8();
+    sys_unlink("/var/ftp/HD/default.csv");
+    SAVE_TRAMECANLIN_INIT();
+    SAVE_TRAMECANLIN_KILL();
+    const std::string commande = std::string("/usr/bin/python3 " VKR_SOURCE_DIR "/tests/tools/csv_entete.py ") +
+                                 host("/var/ftp/HD/default.csv") + " " + c.encodage + " " + c.champs;
+    EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
+  }
+  ConfBase.Langue = 0;
+  INIT_GLOBAL_UTF_8();
+}
+
 TEST_F(CsvCanLin, DrainRules) {
   SAVE_TRAMECANLIN_INIT();
   const size_t entete = 1;

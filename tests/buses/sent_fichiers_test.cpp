@@ -11,6 +11,7 @@
 #include "buses/sent.h"
 #include "buses/services.h"
 #include "core/option_vars.h"
+#include "core/varconfbase.h"
 #include "core/varconf.h"
 #include "remote/services.h"
 #include "platform/sysio.h"
@@ -120,6 +121,23 @@ TEST_F(SentFichiers, NamesHeadersAndLines) {
     ASSERT_EQ(virgule.size(), 5u);
     EXPECT_EQ(virgule[3], "12,3456;1000,0;25,0");
     EXPECT_EQ(virgule[4], "12,3456\t1000,0\t25,0");
+}
+
+// The header is written in the current language and keeps its three lines.
+TEST_F(SentFichiers, SpanishHeaderKeepsItsThreeLines) {
+    const char avant = ConfBase.Langue;
+    ConfBase.Langue = 3;
+    NOM_VOIE_PWMSENT_ECRIRE("Motor", 0);
+    PWM_SENT->SENT_Validite = 1;
+    OUVRIR_FIC_SENT();
+    ASSERT_NE(FichierPWMSENT[0], 0);
+    FERMER_FICHIER_SENT();
+    ConfBase.Langue = avant;
+    const auto l = Lignes("Motor0001.txt");
+    ASSERT_EQ(l.size(), 3u) << Fichier("Motor0001.txt");
+    EXPECT_EQ(l[0], "Nombre Motor ");
+    EXPECT_EQ(l[1], "Umbral : 1.5V ");
+    EXPECT_EQ(l[2].find(';'), std::string::npos) << l[2];
 }
 
 TEST_F(SentFichiers, SlowModeRepeatsTheLatestResult) {

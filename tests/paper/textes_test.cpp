@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/varconf.h"
+#include "core/varconfbase.h"
 #include "customer/services.h"
 #include "paper/chaines.h"
 #include "paper/ligne_bornee.h"
@@ -15,7 +19,10 @@
 #include "paper/textes.h"
 #include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
+#include "support/assets.h"
 #include "tete_fixture.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/texte.h"
 
 namespace {
@@ -286,6 +293,79 @@ TEST_F(PaperTexts, ThresholdMarksOnEverySecondContentLine) {
   }
   EXPECT_EQ(vu, (std::vector<int>{0x10, 0, 0x10, 0, 0x10, 0}));
   Config.AffichTriggEnt[3][0] = Config.AffichTriggEnt[3][1] = 0;
+}
+
+// The generated paper font: each language prints its texts with the table of its own set.
+class PaperTextsLanguages : public PaperTexts {
+ protected:
+  void SetUp() override {
+    PaperTexts::SetUp();
+    std::ifstream in(AssetsDir() + "/root/vkr7395/zudazi/police.bin", std::ios::binary);
+    std::stringstream t;
+    t << in.rdbuf();
+    const std::string octets = t.str();
+    ASSERT_EQ(octets.size(), 3 * cTaillePoliceVer);
+    fichier_.assign(octets.size() / 4, 0);
+    std::memcpy(fichier_.data(), octets.data(), octets.size());
+    anciennePolice_ = PoliceFichier;
+    ancienneTaille_ = TaillePoliceFichier;
+    PoliceFichier = fichier_.data();
+    TaillePoliceFichier = octets.size();
+    langue_ = ConfBase.Langue;
+  }
+  void TearDown() override {
+    ConfBase.Langue = langue_;
+    INIT_GLOBAL_UTF_8();
+    PoliceFichier = anciennePolice_;
+    TaillePoliceFichier = ancienneTaille_;
+    PaperTexts::TearDown();
+  }
+  // Column k of code c in table t of the file.
+  uint32_t Colonne(int t, uint8_t c, int k) const { return fichier_[t * 224 * 16 + (c - 32) * 16 + k]; }
+  // Prints the title through the head and checks every column against table t.
+  void TitreImprimeAvec(int t, const std::string& titre) {
+    std::snprintf(TitreTrace, sizeof TitreTrace, "%s", titre.c_str());
+    PtCarTitre = PtColTitre = 0;
+    for (size_t i = 0; i < titre.size(); ++i)
+      for (int k = 0; k < 16; ++k) {
+        Ligne();
+        ASSERT_EQ(Mot_Texte[63], Colonne(t, static_cast<uint8_t>(titre[i]), k) & GrisTexte)
+            << "character " << i << " column " << k;
+      }
+  }
+  std::vector<uint32_t> fichier_;
+  uint32_t* anciennePolice_ = nullptr;
+  size_t ancienneTaille_ = 0;
+  char langue_ = 0;
+};
+
+TEST_F(PaperTextsLanguages, EachLanguagePrintsItsOwnLettersAfterTheClockSymbol) {
+  GrisTexte = 0x77777777;
+  // French: an e acute prints its own glyph, not a blank and not the plain e.
+  ConfBase.Langue = 0;
+  INIT_GLOBAL_UTF_8();
+  TitreImprimeAvec(0, std::string(1, cSymboleHorloge) + "D\xE9" "but");
+  uint32_t e = 0, eAigu = 0;
+  for (int k = 0; k < 16; ++k) e |= Colonne(0, 'e', k) ^ Colonne(0, 0xE9, k), eAigu |= Colonne(0, 0xE9, k);
+  EXPECT_NE(eAigu, 0u);
+  EXPECT_NE(e, 0u);
+  // Polish: the trigger text of the catalogue and a channel name with Polish letters, table 1.
+  ConfBase.Langue = 6;
+  INIT_GLOBAL_UTF_8();
+  const std::string trig = POS_MESS(&M_TexteTrig);
+  TitreImprimeAvec(1, std::string(1, cSymboleHorloge) + trig + " \xA3\xF3" "d\xBC \xB1\xE6\xEA");
+  uint32_t ecart = 0;
+  for (int k = 0; k < 16; ++k) ecart |= Colonne(1, 0xB1, k) ^ Colonne(0, 0xB1, k);
+  EXPECT_NE(ecart, 0u) << "a-ogonek is not the Latin-1 sign of its code";
+  // Russian: Cyrillic from table 2.
+  ConfBase.Langue = 7;
+  INIT_GLOBAL_UTF_8();
+  TitreImprimeAvec(2, std::string(1, cSymboleHorloge) + POS_MESS(&M_TexteTrig));
+  // The clock symbol is the same shape in every table.
+  for (int k = 0; k < 16; ++k) {
+    EXPECT_EQ(Colonne(1, 138, k), Colonne(0, 138, k));
+    EXPECT_EQ(Colonne(2, 138, k), Colonne(0, 138, k));
+  }
 }
 
 TEST(PaperLineStores, BytesOutsideTheLineAreDropped) {

@@ -123,23 +123,25 @@ TEST_F(Messages, ListsAreReadByRawIndex) {
 }
 
 TEST_F(Messages, RealCatalogueRetourInEveryLanguage) {
-  const char attendu[] = "Retour\0Return\0Zur\374ck\0Volver\0Ritorna\0Retur\0Powr\363t\0Return\0\0";
-  ASSERT_EQ(M_Retour.Taille, 57u);
-  EXPECT_EQ(std::string(M_Retour.Octets, M_Retour.Taille), std::string(attendu, 57));
+  // Russian in ISO 8859-5.
+  const char attendu[] =
+      "Retour\0Return\0Zur\374ck\0Volver\0Indietro\0Tillbaka\0Powr\363t\0\275\320\327\320\324\0\0";
+  ASSERT_EQ(M_Retour.Taille, 60u);
+  EXPECT_EQ(std::string(M_Retour.Octets, M_Retour.Taille), std::string(attendu, 60));
   struct {
     int langue;
     const char* utf8;
   } cas[] = {{0, "Retour"}, {1, "Return"}, {2, "Zur\xC3\xBC" "ck"}, {6, "Powr\xC3\xB3t"},
-             {7, "Return"}};
+             {7, "\xD0\x9D\xD0\xB0\xD0\xB7\xD0\xB0\xD0\xB4"}};
   for (const auto& c : cas) {
     Langue(c.langue);
     EXPECT_EQ(Texte(CONVERT_MESS_UTF_8(POS_MESS(&M_Retour))), c.utf8) << c.langue;
   }
   Langue(1);
   EXPECT_EQ(Texte(POS_MESS(&M_Normal)), " NORMAL");
-  // Polish and Russian slots without a text of their own hold the English one.
+  // Every language has its own text.
   Langue(6);
-  EXPECT_EQ(Texte(POS_MESS(&M_SauveEcran_1)), "Screen copy saved");
+  EXPECT_EQ(Texte(CONVERT_MESS_UTF_8(POS_MESS(&M_SauveEcran_1))), "Zrzut ekranu zapisany");
   // Every object closes with an empty text inside its size.
   for (int i = 0; i < NbTousLesMessages; i++) {
     const tMessage* m = TousLesMessages[i];

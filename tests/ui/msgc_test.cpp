@@ -110,4 +110,40 @@ TEST_F(Msgc, FillsPolishAndRussianFromEnglishThenFrench) {
   EXPECT_NE(err.find("filled from fr"), std::string::npos) << err;
 }
 
+TEST_F(Msgc, AllLanguagesRefusesGapsAndForeignCharacters) {
+  const std::string plein = "Oui,Yes,Ja,S\xC3\xAD,S\xC3\xAC,Ja,Tak,\xD0\x94\xD0\xB0\n";
+  struct {
+    const char* nom;
+    std::string lignes;  // rows after the header
+    int ligne;           // 0: accepted
+    const char* raison;
+  } cas[] = {
+      {"every slot written", "M_A,0," + plein + "M_Vide,0,,,,,,,,\n", 0, ""},
+      {"empty Swedish cell", "M_A,0," + plein + "M_B,0,Oui,Yes,Ja,S\xC3\xAD,S\xC3\xAC,,Tak,\xD0\x94\xD0\xB0\n", 3,
+       "M_B: slot sv is empty"},
+      {"guillemet in a Russian cell", "M_C,0,Oui,Yes,Ja,S\xC3\xAD,S\xC3\xAC,Ja,Tak,\xC2\xAB\xD0\x94\xD0\xB0\xC2\xBB\n", 2,
+       "M_C: slot ru: character U+00AB"},
+      {"degree sign in a Russian cell", "M_D,0,1 \xC2\xB0,1 \xC2\xB0,1 \xC2\xB0,1 \xC2\xB0,1 \xC2\xB0,1 \xC2\xB0,1 \xC2\xB0,1 \xC2\xB0\n", 2,
+       "M_D: slot ru: character U+00B0"},
+      {"untranslated without a reason", "M_E,0,Oui,Yes,?,?,?,?,?,?\n", 2, "M_E: slot de is untranslated"},
+      {"untranslated below its reason", "# a name the operator types as is\nM_F,0,Oui,Yes,?,?,?,?,?,?\n", 0, ""},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::string f = Ecrire("m.csv", std::string(kEntete) + c.lignes);
+    std::string err;
+    const int r = Lancer({"--messages", f, "--all-languages"}, &err);
+    if (c.ligne == 0) {
+      EXPECT_EQ(r, 0) << err;
+      continue;
+    }
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(err.rfind(f + ":" + std::to_string(c.ligne) + ": ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.raison), std::string::npos) << err;
+  }
+  // Without the option a gap still falls back at run time (older fixtures).
+  std::string err;
+  EXPECT_EQ(Lancer({"--messages", Ecrire("g.csv", std::string(kEntete) + "M_G,0,Oui,Yes,,,,,,\n")}, &err), 0) << err;
+}
+
 }  // namespace

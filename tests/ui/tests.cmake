@@ -32,3 +32,11 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${UI_X11_PROPS})
 
 # The soft-key page program the screen tests start.
 include(${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_fixture/build.cmake)
+
+# Texts of the catalogue measured against the fields listed in ui/messages/fields.csv.
+add_test(NAME ui.msgfit
+         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:msgfit>
+                 --messages ${CMAKE_SOURCE_DIR}/ui/messages/messages.csv
+                 --fields ${CMAKE_SOURCE_DIR}/ui/messages/fields.csv)
+set_tests_properties(ui.msgfit PROPERTIES LABELS ui)
+add_dependencies(tests_ui msgfit)
