@@ -251,17 +251,18 @@ void INIT_FREQ() {
     INIT_RMS();
 }
 
-void CALCUL_FREQ_TRES_LENT(int ch) {
-    if (DemandeCalculFreq[ch] == 0) return;
+namespace {
+
+// The slow method's step on the channel's processed code, with the rate of the base period.
+inline void FreqTresLent(int ch, int code, const Cadence& cadence) {
     ++CompteurFreqlente[ch];
     // A signal that crosses neither way for 1.1 s has no slow frequency.
-    if (++SansFrontLent[ch] > CADENCE().limiteSansFront) {
+    if (++SansFrontLent[ch] > cadence.limiteSansFront) {
         FreqCalculerLente[ch] = 0;
         CompteurFreqlente[ch] = 0;
         SansFrontLent[ch] = 0;
         return;
     }
-    const int code = TabCalEntree[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch];
     if (RechercheFront[ch]) {
         if (code < 32768 - Hysteresis) {
             RechercheFront[ch] = 0;
@@ -270,9 +271,16 @@ void CALCUL_FREQ_TRES_LENT(int ch) {
     } else if (code > 32768 + Hysteresis) {
         RechercheFront[ch] = 1;
         SansFrontLent[ch] = 0;
-        FreqCalculerLente[ch] = static_cast<float>(EchantillonsParSeconde() / CompteurFreqlente[ch]);
+        FreqCalculerLente[ch] = static_cast<float>(cadence.parSeconde / CompteurFreqlente[ch]);
         CompteurFreqlente[ch] = 0;
     }
+}
+
+}  // namespace
+
+void CALCUL_FREQ_TRES_LENT(int ch) {
+    if (DemandeCalculFreq[ch] == 0) return;
+    FreqTresLent(ch, TabCalEntree[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch], CADENCE());
 }
 
 void NOUVELLE_CIBLE_INTERPOLATION(int ch, float cible, uint32_t longueur) {
@@ -310,6 +318,7 @@ void ITFrequence() {
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int ep = Precedente(e);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const Cadence& cadence = CADENCE();
     int debut = 0, rang = 0;
     if (cansimu) COMPTE_SIMU_CAN();
     int voieCan = 0;   // bus channel index over the CAN/LIN slots
@@ -345,7 +354,8 @@ void ITFrequence() {
             }
             const char demande = DemandeCalculFreq[ch];
             if (!presente || demande == 0) continue;
-            CALCUL_FREQ_TRES_LENT(ch);
+            const uint16_t code = TabCalEntree[e][ch];
+            FreqTresLent(ch, code, cadence);
             if (demande == 3) {
                 if (kind == cCarteLente) {
                     const uint16_t seuil = ValeurSeuilCompteur[ch];
@@ -358,8 +368,9 @@ void ITFrequence() {
             }
             if (Config.InterpolationFreq_RMS && Config.TypeEntree[ch] == cFrequence)
                 CALCUL_FREQ_INTERPOLATION(ch);
-            MIN_MAX_VOIE(ch);
-            FrontAffichage(ch, TabCalEntree[e][ch]);
+            if (code < MinVoieFreq[ch]) MinVoieFreq[ch] = code;
+            if (code > MaxVoieFreq[ch]) MaxVoieFreq[ch] = code;
+            FrontAffichage(ch, code);
             if (FrequenceLente[ch] > 1) --FrequenceLente[ch];
             if (PtFront[ch] > 0) --PtFront[ch];
             if (pos < 6) {
