@@ -88,11 +88,11 @@ float FenetreFreqMin[72];
 int FenetrePeriode[72];
 uint32_t FenetreFreq[72];
 
-uint32_t LongueurFenetre(int ch) {
-    if (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != cPeriodeIT200) {
+uint32_t LongueurFenetre(int ch, int periode) {
+    if (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) {
         FenetreFreq[ch] = LONGUEUR_FENETRE_FREQ(ch);
         FenetreFreqMin[ch] = cFreqMin[ch];
-        FenetrePeriode[ch] = cPeriodeIT200;
+        FenetrePeriode[ch] = periode;
     }
     return FenetreFreq[ch];
 }
@@ -318,7 +318,14 @@ void ITFrequence() {
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int ep = Precedente(e);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    // Read once per sample: the per-channel stores below are byte stores, which the compiler
+    // must otherwise assume change any of these.
     const Cadence& cadence = CADENCE();
+    const int periode = cPeriodeIT200;
+    const bool interpolation = Config.InterpolationFreq_RMS != 0;
+    const uint16_t* codes = TabCalEntree[e];
+    const uint16_t* mots = m->TabLecFreq[e];
+    const uint16_t* motsAvant = m->TabLecFreq[ep];
     int debut = 0, rang = 0;
     if (cansimu) COMPTE_SIMU_CAN();
     int voieCan = 0;   // bus channel index over the CAN/LIN slots
@@ -354,7 +361,7 @@ void ITFrequence() {
             }
             const char demande = DemandeCalculFreq[ch];
             if (!presente || demande == 0) continue;
-            const uint16_t code = TabCalEntree[e][ch];
+            const uint16_t code = codes[ch];
             FreqTresLent(ch, code, cadence);
             if (demande == 3) {
                 if (kind == cCarteLente) {
@@ -366,8 +373,7 @@ void ITFrequence() {
                 }
                 continue;
             }
-            if (Config.InterpolationFreq_RMS && Config.TypeEntree[ch] == cFrequence)
-                CALCUL_FREQ_INTERPOLATION(ch);
+            if (interpolation && Config.TypeEntree[ch] == cFrequence) CALCUL_FREQ_INTERPOLATION(ch);
             if (code < MinVoieFreq[ch]) MinVoieFreq[ch] = code;
             if (code > MaxVoieFreq[ch]) MaxVoieFreq[ch] = code;
             FrontAffichage(ch, code);
@@ -375,8 +381,8 @@ void ITFrequence() {
             if (PtFront[ch] > 0) --PtFront[ch];
             if (pos < 6) {
                 const int moitie = 6 * rang + pos;
-                const uint16_t w = m->TabLecFreq[e][moitie];
-                const uint16_t wp = m->TabLecFreq[ep][moitie];
+                const uint16_t w = mots[moitie];
+                const uint16_t wp = motsAvant[moitie];
                 if (demande == 1) {
                     FrontsFrequence(ch, w, wp);
                 } else if (demande == 2) {
@@ -386,7 +392,7 @@ void ITFrequence() {
                     TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
                 }
             }
-            if (++CompteurFreqIT[ch] >= LongueurFenetre(ch)) {
+            if (++CompteurFreqIT[ch] >= LongueurFenetre(ch, periode)) {
                 CompteurFreqIT[ch] = 0;
                 FinFenetre[ch] = 1;
                 if (demande == 1) {
