@@ -69,6 +69,8 @@ struct Cadence {
     int periode = -1;             // cPeriodeIT200 they were computed for
     double parSeconde = 0;        // samples per second
     double limiteSansFront = 0;   // 1.1 s of samples
+    // The same limit for a whole count: n > limiteSansFront exactly when n > sansFrontMax.
+    uint32_t sansFrontMax = 0;
 };
 Cadence LaCadence;
 
@@ -76,6 +78,8 @@ const Cadence& CADENCE() {
     if (LaCadence.periode != cPeriodeIT200) {
         LaCadence.parSeconde = 1000000.0 / Base();
         LaCadence.limiteSansFront = 1.1 * LaCadence.parSeconde;
+        const double plancher = std::floor(LaCadence.limiteSansFront);
+        LaCadence.sansFrontMax = plancher >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(plancher);
         LaCadence.periode = cPeriodeIT200;
     }
     return LaCadence;
@@ -257,7 +261,7 @@ namespace {
 inline void FreqTresLent(int ch, int code, const Cadence& cadence) {
     ++CompteurFreqlente[ch];
     // A signal that crosses neither way for 1.1 s has no slow frequency.
-    if (++SansFrontLent[ch] > cadence.limiteSansFront) {
+    if (++SansFrontLent[ch] > cadence.sansFrontMax) {
         FreqCalculerLente[ch] = 0;
         CompteurFreqlente[ch] = 0;
         SansFrontLent[ch] = 0;
@@ -320,7 +324,7 @@ void ITFrequence() {
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
     // Read once per sample: the per-channel stores below are byte stores, which the compiler
     // must otherwise assume change any of these.
-    const Cadence& cadence = CADENCE();
+    const Cadence cadence = CADENCE();
     const int periode = cPeriodeIT200;
     const bool interpolation = Config.InterpolationFreq_RMS != 0;
     const uint16_t* codes = TabCalEntree[e];
