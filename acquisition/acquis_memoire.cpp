@@ -153,17 +153,19 @@ void MIN_MAX_Acquis() {
             }
         }
     } else if (SavModeEnveloppe == 2) {
-        // Written without branches: the noise makes these comparisons unpredictable.
+        // Written without branches, the choices as masks: the noise makes these comparisons
+        // unpredictable, and the loop stays one the compiler vectorises.
         for (int ch = 0; ch < n; ++ch) {
             const int v = TabLecEntree[ch];
             const int mx = TabMaxAcquis[ch];
             const int mn = TabMinAcquis[ch];
-            const bool monte = v - mx > HysteresisBruitGraphe;
-            const bool descend = !monte && mn - v > HysteresisBruitGraphe;
-            TabMaxAcquis[ch] = static_cast<uint16_t>(monte ? v : mx);
-            TabMinAcquis[ch] = static_cast<uint16_t>(descend ? v : mn);
-            DernPenteAcquis[ch] = static_cast<uint8_t>(monte ? 1 : (descend ? 0 : DernPenteAcquis[ch]));
-            DoublePenteAcquis[ch] = static_cast<uint8_t>(DoublePenteAcquis[ch] | (monte ? 1 : 0) | (descend ? 2 : 0));
+            const int monte = v - mx > HysteresisBruitGraphe;
+            const int descend = (1 - monte) & (mn - v > HysteresisBruitGraphe);
+            const int garde = (1 - monte) & (1 - descend);   // neither movement
+            TabMaxAcquis[ch] = static_cast<uint16_t>((v & -monte) | (mx & (monte - 1)));
+            TabMinAcquis[ch] = static_cast<uint16_t>((v & -descend) | (mn & (descend - 1)));
+            DernPenteAcquis[ch] = static_cast<uint8_t>(monte | (DernPenteAcquis[ch] & -garde));
+            DoublePenteAcquis[ch] = static_cast<uint8_t>(DoublePenteAcquis[ch] | monte | (descend << 1));
         }
     }
     ValGraLogOrAcquis = static_cast<uint16_t>(ValGraLogOrAcquis |

@@ -149,14 +149,65 @@ void FILTRAGE() {
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     uint16_t* sortie = TabCalEntree[e];
     const uint16_t* brut = m->TabLecCAN[e];
+    // Which channels take the recurrence this sample: grounded channels, channels being
+    // re-primed and unfiltered ones are settled here, one at a time. The first two keep their
+    // filter state (put back after the recurrence); an unfiltered channel's state is primed
+    // again when its filter is turned on.
+    alignas(16) uint16_t filtre[72];
+    int garde[72];
+    int gardes = 0;
+    const bool direct = Test_Freq;
     for (int ch = 0; ch < 72; ++ch) {
+        const uint8_t f = FiltreEntree[ch];
+        filtre[ch] = 0;
         if (Ground[ch] == 1 && CartePresente(ch)) {
             sortie[ch] = CentreGround[ch];
-        } else if (FiltreEntree[ch] != 0) {
+            garde[gardes++] = ch;
+        } else if (f & 0x80) {
             FILTRAGE_DE_BASE(ch);
+            garde[gardes++] = ch;
+        } else if (f != 0 && !direct) {
+            filtre[ch] = 0xFFFF;
         } else {
             sortie[ch] = brut[ch];
         }
+    }
+    if (!direct) {
+        double etat[72][6];
+        alignas(16) double sorties[72];
+        for (int k = 0; k < gardes; ++k)
+            for (int i = 0; i < 3; ++i) {
+                etat[k][i] = ButterwX[i][garde[k]];
+                etat[k][3 + i] = ButterwY[i][garde[k]];
+            }
+        // The recurrence of Pas and the rounding of FILTRE_BUTTERWORTH on every channel at
+        // once: the same operations in the same order, so the same results, in a loop the
+        // compiler vectorises; the output is taken where the channel filters.
+        for (int ch = 0; ch < 72; ++ch) {
+            const double x1 = ButterwX[1][ch], x2 = ButterwX[2][ch];
+            const double y1 = ButterwY[1][ch], y2 = ButterwY[2][ch];
+            const double x = static_cast<double>(brut[ch]) / CoeffButGain[ch];
+            const double y = x + 2 * x2 + x1 + CoeffButA[ch] * y1 + CoeffButB[ch] * y2;
+            ButterwX[0][ch] = x1;
+            ButterwX[1][ch] = x2;
+            ButterwX[2][ch] = x;
+            ButterwY[0][ch] = y1;
+            ButterwY[1][ch] = y2;
+            ButterwY[2][ch] = y;
+            const double b = y < 0 ? 0 : (y > 65535 ? 65535 : y);
+            const double v = b > 0 ? b : 0;   // NaN too
+            const double entier = static_cast<double>(static_cast<int32_t>(v));
+            sorties[ch] = entier + (v - entier >= 0.5 ? 1.0 : 0.0);
+        }
+        for (int ch = 0; ch < 72; ++ch) {
+            const uint16_t r = static_cast<uint16_t>(static_cast<int32_t>(sorties[ch]));
+            sortie[ch] = static_cast<uint16_t>((r & filtre[ch]) | (sortie[ch] & ~filtre[ch]));
+        }
+        for (int k = 0; k < gardes; ++k)
+            for (int i = 0; i < 3; ++i) {
+                ButterwX[i][garde[k]] = etat[k][i];
+                ButterwY[i][garde[k]] = etat[k][3 + i];
+            }
     }
 
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;

@@ -69,6 +69,8 @@ struct Cadence {
     int periode = -1;             // cPeriodeIT200 they were computed for
     double parSeconde = 0;        // samples per second
     double limiteSansFront = 0;   // 1.1 s of samples
+    // The same limit for a whole count: n > limiteSansFront exactly when n > sansFrontMax.
+    uint32_t sansFrontMax = 0;
 };
 Cadence LaCadence;
 
@@ -76,6 +78,8 @@ const Cadence& CADENCE() {
     if (LaCadence.periode != cPeriodeIT200) {
         LaCadence.parSeconde = 1000000.0 / Base();
         LaCadence.limiteSansFront = 1.1 * LaCadence.parSeconde;
+        const double plancher = std::floor(LaCadence.limiteSansFront);
+        LaCadence.sansFrontMax = plancher >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(plancher);
         LaCadence.periode = cPeriodeIT200;
     }
     return LaCadence;
@@ -88,11 +92,11 @@ float FenetreFreqMin[72];
 int FenetrePeriode[72];
 uint32_t FenetreFreq[72];
 
-uint32_t LongueurFenetre(int ch) {
-    if (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != cPeriodeIT200) {
+uint32_t LongueurFenetre(int ch, int periode) {
+    if (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) {
         FenetreFreq[ch] = LONGUEUR_FENETRE_FREQ(ch);
         FenetreFreqMin[ch] = cFreqMin[ch];
-        FenetrePeriode[ch] = cPeriodeIT200;
+        FenetrePeriode[ch] = periode;
     }
     return FenetreFreq[ch];
 }
@@ -251,17 +255,18 @@ void INIT_FREQ() {
     INIT_RMS();
 }
 
-void CALCUL_FREQ_TRES_LENT(int ch) {
-    if (DemandeCalculFreq[ch] == 0) return;
+namespace {
+
+// The slow method's step on the channel's processed code, with the rate of the base period.
+inline void FreqTresLent(int ch, int code, const Cadence& cadence) {
     ++CompteurFreqlente[ch];
     // A signal that crosses neither way for 1.1 s has no slow frequency.
-    if (++SansFrontLent[ch] > CADENCE().limiteSansFront) {
+    if (++SansFrontLent[ch] > cadence.sansFrontMax) {
         FreqCalculerLente[ch] = 0;
         CompteurFreqlente[ch] = 0;
         SansFrontLent[ch] = 0;
         return;
     }
-    const int code = TabCalEntree[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch];
     if (RechercheFront[ch]) {
         if (code < 32768 - Hysteresis) {
             RechercheFront[ch] = 0;
@@ -270,9 +275,16 @@ void CALCUL_FREQ_TRES_LENT(int ch) {
     } else if (code > 32768 + Hysteresis) {
         RechercheFront[ch] = 1;
         SansFrontLent[ch] = 0;
-        FreqCalculerLente[ch] = static_cast<float>(EchantillonsParSeconde() / CompteurFreqlente[ch]);
+        FreqCalculerLente[ch] = static_cast<float>(cadence.parSeconde / CompteurFreqlente[ch]);
         CompteurFreqlente[ch] = 0;
     }
+}
+
+}  // namespace
+
+void CALCUL_FREQ_TRES_LENT(int ch) {
+    if (DemandeCalculFreq[ch] == 0) return;
+    FreqTresLent(ch, TabCalEntree[Mal_IT200->LecTabIT.load(std::memory_order_relaxed)][ch], CADENCE());
 }
 
 void NOUVELLE_CIBLE_INTERPOLATION(int ch, float cible, uint32_t longueur) {
@@ -310,6 +322,14 @@ void ITFrequence() {
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int ep = Precedente(e);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    // Read once per sample: the per-channel stores below are byte stores, which the compiler
+    // must otherwise assume change any of these.
+    const Cadence cadence = CADENCE();
+    const int periode = cPeriodeIT200;
+    const bool interpolation = Config.InterpolationFreq_RMS != 0;
+    const uint16_t* codes = TabCalEntree[e];
+    const uint16_t* mots = m->TabLecFreq[e];
+    const uint16_t* motsAvant = m->TabLecFreq[ep];
     int debut = 0, rang = 0;
     if (cansimu) COMPTE_SIMU_CAN();
     int voieCan = 0;   // bus channel index over the CAN/LIN slots
@@ -345,7 +365,8 @@ void ITFrequence() {
             }
             const char demande = DemandeCalculFreq[ch];
             if (!presente || demande == 0) continue;
-            CALCUL_FREQ_TRES_LENT(ch);
+            const uint16_t code = codes[ch];
+            FreqTresLent(ch, code, cadence);
             if (demande == 3) {
                 if (kind == cCarteLente) {
                     const uint16_t seuil = ValeurSeuilCompteur[ch];
@@ -356,16 +377,16 @@ void ITFrequence() {
                 }
                 continue;
             }
-            if (Config.InterpolationFreq_RMS && Config.TypeEntree[ch] == cFrequence)
-                CALCUL_FREQ_INTERPOLATION(ch);
-            MIN_MAX_VOIE(ch);
-            FrontAffichage(ch, TabCalEntree[e][ch]);
+            if (interpolation && Config.TypeEntree[ch] == cFrequence) CALCUL_FREQ_INTERPOLATION(ch);
+            if (code < MinVoieFreq[ch]) MinVoieFreq[ch] = code;
+            if (code > MaxVoieFreq[ch]) MaxVoieFreq[ch] = code;
+            FrontAffichage(ch, code);
             if (FrequenceLente[ch] > 1) --FrequenceLente[ch];
             if (PtFront[ch] > 0) --PtFront[ch];
             if (pos < 6) {
                 const int moitie = 6 * rang + pos;
-                const uint16_t w = m->TabLecFreq[e][moitie];
-                const uint16_t wp = m->TabLecFreq[ep][moitie];
+                const uint16_t w = mots[moitie];
+                const uint16_t wp = motsAvant[moitie];
                 if (demande == 1) {
                     FrontsFrequence(ch, w, wp);
                 } else if (demande == 2) {
@@ -375,7 +396,7 @@ void ITFrequence() {
                     TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
                 }
             }
-            if (++CompteurFreqIT[ch] >= LongueurFenetre(ch)) {
+            if (++CompteurFreqIT[ch] >= LongueurFenetre(ch, periode)) {
                 CompteurFreqIT[ch] = 0;
                 FinFenetre[ch] = 1;
                 if (demande == 1) {

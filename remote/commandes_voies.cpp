@@ -23,6 +23,8 @@
 #include "core/varconf.h"
 #include "display/reticule.h"
 #include "display/temps_textes.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
 #include "remote/commandes.h"
 #include "remote/remote_standins.h"
 #include "remote/table_itf.h"
@@ -563,12 +565,19 @@ void EMIS_RDC() {
 
 // For each channel of the recorded set: name, ':', the value text (or, with a READMem output
 // unit other than ISO, the reading scaled to 0-10000 in 5 characters) and ','; then "Log=" and
-// the logic inputs.
+// the logic inputs. In power analysis the channels are the analysis parameters: each one's
+// instantaneous text (name, ':', value and unit) and ','.
 void EMISRep_RDC() {
     MessRenvoyer[0] = '\0';
     Argument_Itf[NumArg_Itf] = 0;
     size_t l = 0;
-    for (int c = 0; c < 96; ++c) {
+    const int parametres = Config.Valid_Epa_1000 != 0 ? static_cast<uint8_t>(Config.C.SavNbParametres) : 0;
+    for (int k = 0; k < parametres && k < NB_PARAM_EPA; ++k) {
+        char texte[128] = {};
+        CAL_MESSAGE_INST_EPA(texte, static_cast<char>(k));
+        l = Ajouter(l, "%s,", texte);
+    }
+    for (int c = 0; c < 96 && Config.Valid_Epa_1000 == 0; ++c) {
         if (!VRAI_TST_B_ONOFF(Config.OnOffPap, c) || !VOIE_REMOTE_EXISTE(static_cast<uint8_t>(c))) continue;
         char nom[64] = {};
         CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(c));

@@ -4,6 +4,8 @@
 // VKR_BENCH_SMOKE=1 the bank holds 1,000,000 samples.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "core/onoff.h"
 #include "display/loop_hooks.h"
 #include "platform/root.h"
+#include "platform/settle.h"
 #include "platform/sysio.h"
 #include "remote/blocs.h"
 #include "remote/var_itf.h"
@@ -31,11 +34,15 @@ struct RacineTemporaire {
         SetRootDir(chemin);
         PrepareRoot();
         SetSyncEnabled(false);
+        // The hardware's settling waits keep their length and order in virtual time, as in the
+        // benchmarks of the program: what is measured is the work around them.
+        SetVirtualSettle(true);
         RECUP_CONF_TOTAL();
         SAUVE_GLOBAL();
     }
     ~RacineTemporaire() {
         LIBERER_CONF_MAP();
+        SetVirtualSettle(false);
         SetSyncEnabled(true);
         std::filesystem::remove_all(chemin);
     }
@@ -102,11 +109,24 @@ void BM_EnvoiSetup(benchmark::State& state) {
     envoi += static_cast<char>((somme >> 8) & 0xFF);
     envoi += payload;
     ModeRemote = 1;
+    const int64_t attentes0 = SettleTotalMicros();
+    double pire = 0, total = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         COPIE_RECEPTION_TCPIP(envoi.data(), static_cast<int>(envoi.size()));
         TRAIT_MESSAGE_INTERF();
         while (TypeRecevoir != 0) TRAIT_MESSAGE_INTERF();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        pire = std::max(pire, ms);
+        total += ms;
     }
+    const double n = static_cast<double>(state.iterations());
+    // The specified waits of the boards' re-apply, per upload (virtual: not in the time).
+    state.counters["settle_ms"] = n > 0 ? (SettleTotalMicros() - attentes0) / 1000.0 / n : 0;
+    state.counters["max_ms"] = pire;
+    const double moyenne = n > 0 ? total / n : 0;
+    state.counters["mean_ms"] = moyenne;
+    state.SetLabel(std::string("goal <= 20 ms per upload: ") + (moyenne <= 20 ? "met" : "NOT met"));
 }
 BENCHMARK(BM_EnvoiSetup)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,8 @@
 #include "acquisition/inputs.h"
 #include "acquisition/voie_externe.h"
 #include "core/varconf.h"
+#include "power/epa_calcul.h"
+#include "power/services.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
 #include "remote/var_itf.h"
@@ -200,6 +202,38 @@ TEST_F(RemoteVoies, ExternalChannels) {
     EXPECT_EQ(Config.NombreMaxVoieExterne, 1);
     Executer("VALIDEXT OFF\n");
     EXPECT_EQ(Config.ValiditeVoieExterne, 0);
+}
+
+TEST_F(RemoteVoies, ValuesOfEveryChannelOrEveryAnalysisParameter) {
+    // Channels 1 and 2 on, named: name, ':', value text and ',' each, then the logic inputs.
+    Config.OnOffPap = {};
+    Config.OnOffPap.A[0] = 3;
+    std::strcpy(Config.NomVoie[0], "U1");
+    std::strcpy(Config.NomVoie[1], "U2");
+    const std::string r = Question("RDC ?\n");
+    EXPECT_EQ(r.rfind("U1:", 0), 0u) << r;
+    EXPECT_NE(r.find(",U2:"), std::string::npos) << r;
+    EXPECT_NE(r.find(",Log="), std::string::npos) << r;
+
+    // Power analysis: each parameter's instantaneous text instead of the channels.
+    Config.C.NbPhase = 2;
+    Config.C.NbPeriodeCalcul = 2;
+    INIT_PARAM_EPA();
+    COHER_EPA();
+    Config.Valid_Epa_1000 = 1;
+    const int n = static_cast<uint8_t>(Config.C.SavNbParametres);
+    ASSERT_GT(n, 1);
+    std::string attendu;
+    for (int k = 0; k < n; ++k) {
+        char t[128] = {};
+        CAL_MESSAGE_INST_EPA(t, static_cast<char>(k));
+        attendu += std::string(t) + ",";
+    }
+    const std::string epa = Question("RDC ?\n");
+    EXPECT_EQ(epa.substr(0, attendu.size()), attendu);
+    EXPECT_EQ(epa.find("U1:"), std::string::npos) << epa;
+    EXPECT_EQ(epa.compare(attendu.size(), 4, "Log="), 0) << epa;
+    Config.Valid_Epa_1000 = 0;
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ from pyvisa_session import (ECHECS, Enregistreur, Xvfb, attendre, attendre_port,
 
 LONG_SETUP = 74606
 NOM_VOIE = 5480      # offset of the channel names in the set-up image, 27 bytes each
+HORLOGE_REC_EXT = 10485   # offsets in the set-up image: external recording clock (char)
+VITESSE_TEXT = 10488      # text period code (int32)
+ECHANT_REC = 10492        # recording period code (int32)
 
 
 def bits_voies(mots):
@@ -367,9 +370,64 @@ def voies_et_affichage(c):
         egal(c.q(commande + ";:" + commande.split(" ")[0] + " ?"), reponse, commande)
     c.w("TEXTSPEED 20,SEC")
     egal(c.q("TEXTSPEED ?"), ":TEXTSPEED  20,Sec", "TEXTSPEED 20,SEC")
+    egal(struct.unpack_from("<i", c.setup(), VITESSE_TEXT)[0], 32, "VitesseText after TEXTSPEED 20,SEC")
     c.w("TEXTSPEED 3,SEC")
     egal(c.erreur(), ":ERROR  3", "TEXTSPEED 3,SEC")
     egal(c.q("TEXTSPEED ?"), ":TEXTSPEED  20,Sec", "TEXTSPEED after the refusal")
+    egal(struct.unpack_from("<i", c.setup(), VITESSE_TEXT)[0], 32, "VitesseText after the refusal")
+
+
+def enregistrement_fichier(c, racine, lecteur):
+    """The recording time base set by remote alone, through a file recording of 2,000 rows."""
+    c.w("PAGE SCOPE")
+    c.w("*RST")
+    c.w("MODE FILE")
+    c.w("VALID ALL,OFF;VALID 1,ON;VALID 2,ON;VALID 3,ON;VALID LOG,OFF")
+    c.w("MEMSPEED 1,MIL")
+    c.w("FILE:NAME BIN,'R'")
+    c.w("FILE:LENGTH 2,KS")
+    c.w("START:MANUAL")
+    egal(c.q("MEMSPEED ?"), ":MEMSPEED   1,MILlisec", "MEMSPEED ? before the start")
+    egal(c.erreur(), ":ERROR  0", "file recording set-up")
+    c.w("RECORD ON")
+    c.w("RECORD TRIG")
+    chemin = [None]
+
+    def fichier():
+        for dossier, _, noms in os.walk(os.path.join(racine, "var/ftp")):
+            for n in noms:
+                if n.upper().startswith("R0") and n.lower().endswith(".rec"):
+                    chemin[0] = os.path.join(dossier, n)
+        return chemin[0] is not None
+
+    # The file first (on disk), then the end of the recording; the end of a file (its header
+    # and table written, the medium synchronised) may hold the main loop a few seconds on a
+    # loaded machine, so the questions then wait longer.
+    if not verifie(attendre(fichier, 60), "no file recording R*.rec"):
+        return
+    c.inst.timeout = 30000
+    try:
+        verifie(attendre(lambda: c.q("RECORD ?") == ":RECORD OFF", 60), "the file recording did not end")
+    finally:
+        c.inst.timeout = 5000
+    with open(chemin[0], "rb") as f:
+        data = f.read()
+    spec = importlib.util.spec_from_file_location("rec_reader", lecteur)
+    rec = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(rec)
+    d = rec.decode(data)
+    h = d["header"]
+    egal(h["SauveEchant"], 1000.0, "file recording sample period")
+    egal(bits_voies(h["OnOff.A"]), [0, 1, 2], "file recording channels")
+    lignes = (len(data) - h["LongueurEnteteTotal"] - h["LongueurAnnotFinFichier"]) // (2 * d["width"])
+    egal(lignes, 2000, "file recording rows")
+    echant = struct.unpack_from("<i", data, d["setup_at"] + ECHANT_REC)[0]
+    egal(echant, 19, "EchantREC of the file's set-up")
+
+    # The external clock and the text period, read back in the set-up.
+    c.w("MEMSPEED:EXT")
+    egal(c.setup()[HORLOGE_REC_EXT], 1, "HorlogeRECExt after MEMSPEED:EXT")
+    c.w("MEMSPEED 1,MIL")
 
 
 def main():
@@ -394,6 +452,7 @@ def main():
                 table_graphique(c)
                 fichiers_setup(c, racine)
                 memoire(c, a.rec_reader)
+                enregistrement_fichier(c, racine, a.rec_reader)
                 voies_et_affichage(c)
             finally:
                 c.fermer()
