@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
@@ -34,9 +35,11 @@
 #include "power/epa_ecrans.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
+#include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 #include "ui/controles.h"
+#include "ui/deroule.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
 
@@ -95,13 +98,16 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             "fenetre_scroll=%d,%d,%d,%d\ncurs_ret=%u,%u,%u,%u\ncurseur_actif=%d\nvalidite_curseur=%d\n"
             "origine_fenetre=%.3f\nduree_fenetre=%.3f\nduree_fenetre_max=%.3f\npage_graphique=%d\n"
             "demande_aff_auxil_mem=%d\ntaux_l=%.2f\nnb_ligne_retic=%u\nrect_curseur=%d,%d,%d,%d\n"
-            "validite_affichage=%d\n",
+            "validite_affichage=%d\nnombre_ech_acq=%lld\nscroll_bar=%d,%d,%d,%d,%d\n"
+            "banque_sort=%d\naff_reference=%d\n",
             FenetreScroll.X, FenetreScroll.Y, FenetreScroll.L, FenetreScroll.H, CursRetX[0], CursRetX[1],
             CursRetX[2], CursRetX[3], static_cast<int>(CurseurActif), static_cast<int>(ValiditeCurseur),
             Origine_Fenetre, Duree_Fenetre, Duree_Fenetre_Max, static_cast<int>(ContexteGraphique.PageGraphique),
             static_cast<int>(DemandeAffAuxilMem), TauxL, static_cast<unsigned>(NbLigneReticScroll),
             RectCurseurV1_V2.X, RectCurseurV1_V2.Y, RectCurseurV1_V2.L, RectCurseurV1_V2.H,
-            static_cast<int>(ContexteGraphique.ValiditeAffichage));
+            static_cast<int>(ContexteGraphique.ValiditeAffichage), static_cast<long long>(NombreEchAcq),
+            static_cast<int>(ContexteIHM.ControleDerouleHOR), RectDerouleHOR.X, RectDerouleHOR.Y, RectDerouleHOR.L,
+            RectDerouleHOR.H, static_cast<int>(BanqueSort), static_cast<int>(AffReference));
         if (k > 0) total += k;
     }
     // The open settings form over the graph and its tab, for screen tests to compute coordinates.

@@ -41,6 +41,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/display_links.h"
+#include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"
@@ -451,6 +452,21 @@ void AFF_RECTANGLE_V1_V2() {
         }
     }
     TexteSansFond = sans;
+    // While the panel is dragged: the handle at its corner, a down arrow when rows are hidden,
+    // and the settings' tool icon in the strip kept free right of it.
+    if (AppelScrolling == APPEL_FENETRE_CURSEUR_DEPLACE) {
+        int listees = 0;
+        for (int ch = 0; ch < 96; ++ch) listees += VRAI_TST_B_ONOFF(set, ch) ? 1 : 0;
+        auto Icone = [](tPNG* icone, int x, int yy) {
+            CurseurX = static_cast<short>(x);
+            CurseurY = static_cast<short>(yy);
+            AFF_PNG_ZOOM(icone, 32, 32, 1);
+        };
+        Icone(&view_fullScreen_plein, r.X, r.Y);
+        if (listees > NbLigneCurseur) Icone(&PNG_gobas, r.X + 32, r.Y);
+        Icone(&PNG_boiteaoutil, r.X + r.L, r.Y);
+        RectsTextes.push_back({static_cast<short>(r.X + r.L), r.Y, 32, 32, 0, 0, 0});
+    }
     CHANGE_CAIRO(zone);
 }
 
@@ -678,10 +694,124 @@ void FlecheDouble(int x0, int x1, int y, uint32_t c) {
     Segment(x1, y, x1 - 4, y + 4, c);
 }
 
+// The value cursors' span: a logarithmic channel's is the difference of its decades at the two
+// cursors (positions over `etendue` pixels), any other channel's the full-scale text.
+void TexteEcart(char* t, size_t n, int ch, int etendue) {
+    if (ch < 72 && Config.TypeFonction[ch] == 9) {
+        const double e = std::max(etendue, 1);
+        const double a = std::pow(10.0, Config.PosLogarithmeHaut[ch] - CursRetY[0] / e * Config.NombreDecadeLogarithme[ch]);
+        const double b = std::pow(10.0, Config.PosLogarithmeHaut[ch] - CursRetY[1] / e * Config.NombreDecadeLogarithme[ch]);
+        char v[96];
+        MESSAGE_LOGARITHME(v, static_cast<float>(std::fabs(a - b)), static_cast<char>(ch));
+        std::snprintf(t, n, " V=%.80s", v);
+    } else {
+        char v[cLongMessBorneTexte];
+        AFF_ECART_V1V2(v);
+        std::snprintf(t, n, "%s", v);
+    }
+}
+
+// Rotated text reading upward from (x, yBas), on its background, kept for the composition.
+void TexteZoneVertical(int x, int yBas, const char* t, uint32_t coul, uint32_t fond) {
+    const int l = LongMessX(t) + 2;
+    const tRectangle r = {static_cast<short>(x), static_cast<short>(yBas - l), HauteurCarac, static_cast<short>(l), 0, 0, 0};
+    PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_CURSEUR, fond);
+    CurseurX = static_cast<short>(x);
+    CurseurY = static_cast<short>(yBas - 1);
+    CoulCar = coul;
+    const char sans = TexteSansFond;
+    TexteSansFond = 1;
+    AFF_VER(t);
+    TexteSansFond = sans;
+    RectsTextes.push_back(r);
+}
+
+// Vertical chart (time running upward): the current channel's values beside the horizontal
+// time-cursor lines at the value's place across the band, with a 7-pixel tick, and the delta
+// time with a vertical double arrow beside the chart's right edge.
+void ValeursCurseurXVertical(char zone) {
+    const int ancienne = Cairo_Courant;
+    CHANGE_CAIRO(zone);
+    const tRectangle& f = FenetreScroll;
+    const int ch = VoieCourante();
+    const uint32_t coulVoie = CCOUL(ch);
+    const uint32_t fondLCD = static_cast<uint32_t>(Config.CoulFondLCD);
+    const int large = HautEcranLCD[ch] > 0 ? HautEcranLCD[ch] : Largeur();
+    for (int i = 0; i < 2; ++i) {
+        const int r = LigneSousCurseur(i);
+        if (r < 0 || ConfBase.ValeurSuitCurseur == 1) continue;
+        char t[96];
+        int code = 0;
+        TexteValeur(t, ch, r, &code);
+        const int v = Config.InversionGraphiqueY != 0 ? 65535 - code : code;
+        const int x = f.X + TabEcranLCD[ch] + static_cast<int>(static_cast<int64_t>(std::clamp(v, 0, 65535)) * large / 65536);
+        const int y = C_C_V(i);
+        Segment(x, y, x, y - 7, coulVoie);
+        const int l = LongMessX(t) + 2;
+        const int xt = std::clamp(x - l / 2, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - l));
+        const int yt = std::clamp(y - 9 - HauteurCarac, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
+        TexteZone(xt, yt, t, coulVoie, fondLCD);
+    }
+    char d[cLongTexteTemps], fr[cLongTexteTemps];
+    CALCUL_CURS_DELTA_TEMPS(d, fr);
+    char t[2 * cLongTexteTemps + 4];
+    std::snprintf(t, sizeof t, "%s%s", d, fr);
+    const int y0 = C_C_V(0), y1 = C_C_V(1);
+    const int x = f.X + f.L - 20;
+    const uint32_t coul = static_cast<uint32_t>(Config.CoulReticule);
+    if (y0 != y1) {
+        const int h0 = std::min(y0, y1), h1 = std::max(y0, y1);
+        Segment(x, h0, x, h1, coul);
+        Segment(x, h0, x - 4, h0 + 4, coul);
+        Segment(x, h0, x + 4, h0 + 4, coul);
+        Segment(x, h1, x - 4, h1 - 4, coul);
+        Segment(x, h1, x + 4, h1 - 4, coul);
+    }
+    const int l = LongMessX(t) + 2;
+    const int yt = std::clamp((y0 + y1) / 2 - HauteurCarac / 2, static_cast<int>(f.Y),
+                              std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
+    TexteZone(std::max<int>(f.X, x - 6 - l), yt, t, coul, fondLCD);
+    CHANGE_CAIRO(ancienne);
+}
+
+// Vertical chart: the value cursors are vertical lines; each value is written rotated along its
+// line, clear of the chart's top edge, and the span between them with a horizontal double arrow.
+void ValeursVoltVertical(char zone) {
+    const int ancienne = Cairo_Courant;
+    CHANGE_CAIRO(zone);
+    const tRectangle& f = FenetreScroll;
+    const int ch = VoieCourante();
+    const uint32_t fond = ConfBase.TransparenceValeurCurseur == 0
+                              ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 220)
+                              : static_cast<uint32_t>(Config.CoulFondLCD);
+    const uint32_t coul = CCOUL(ch);
+    int xs[2];
+    for (int i = 0; i < 2; ++i) {
+        char t[cLongMessBorneTexte];
+        AFF_CURS_TENSION(t, static_cast<char>(i));
+        xs[i] = C_C_H(i + 2);
+        const int l = LongMessX(t) + 2;
+        const int x = std::clamp(xs[i] - HauteurCarac - 1, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - HauteurCarac));
+        TexteZoneVertical(x, std::min<int>(f.Y + 4 + l, f.Y + f.H), t, coul, fond);
+    }
+    char t[cLongMessBorneTexte];
+    TexteEcart(t, sizeof t, ch, Largeur());
+    const int y = f.Y + f.H / 2;
+    if (xs[0] != xs[1]) FlecheDouble(xs[0], xs[1], y, coul);
+    const int l = LongMessX(t) + 2;
+    const int xt = std::clamp((xs[0] + xs[1]) / 2 - l / 2, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - l));
+    TexteZone(xt, y + 6, t, coul, fond);
+    CHANGE_CAIRO(ancienne);
+}
+
 }  // namespace
 
 void AFFICHE_VALEUR_CURSEUR_X(char zone) {
-    if (!CurseursMontres() || CurseurTempsValid == 0 || SurXY() || VerticScroll == 1) return;
+    if (!CurseursMontres() || CurseurTempsValid == 0 || SurXY()) return;
+    if (VerticScroll == 1) {
+        ValeursCurseurXVertical(zone);
+        return;
+    }
     const int ancienne = Cairo_Courant;
     CHANGE_CAIRO(zone);
     const tRectangle& f = FenetreScroll;
@@ -719,9 +849,13 @@ void AFFICHE_VALEUR_CURSEUR_X(char zone) {
 }
 
 void AFFICHE_VALEUR_VOLT(char zone) {
-    if (!CurseursMontres() || CurseurVoltValid == 0 || VerticScroll == 1) return;
+    if (!CurseursMontres() || CurseurVoltValid == 0) return;
     const int ch = VoieCourante();
     if (!SurXY() && !VRAI_TST_B_ONOFF(CALCUL_VRAI_ONOFF_LCD(), ch)) return;
+    if (VerticScroll == 1) {
+        ValeursVoltVertical(zone);
+        return;
+    }
     const int ancienne = Cairo_Courant;
     CHANGE_CAIRO(zone);
     const tRectangle& f = FenetreScroll;
@@ -740,15 +874,7 @@ void AFFICHE_VALEUR_VOLT(char zone) {
     }
     // The span between the lines, with a double arrow.
     char t[cLongMessBorneTexte];
-    if (ch < 72 && Config.TypeFonction[ch] == 9) {
-        const double a = std::pow(10.0, Config.PosLogarithmeHaut[ch] - static_cast<double>(CursRetY[0]) / Hauteur() * Config.NombreDecadeLogarithme[ch]);
-        const double b = std::pow(10.0, Config.PosLogarithmeHaut[ch] - static_cast<double>(CursRetY[1]) / Hauteur() * Config.NombreDecadeLogarithme[ch]);
-        char v[96];
-        MESSAGE_LOGARITHME(v, static_cast<float>(std::fabs(a - b)), static_cast<char>(ch));
-        std::snprintf(t, sizeof t, " V=%.80s", v);
-    } else {
-        AFF_ECART_V1V2(t);
-    }
+    TexteEcart(t, sizeof t, ch, Hauteur());
     const int x = f.X + f.L / 2;
     if (ys[0] != ys[1]) {
         Segment(x, ys[0], x, ys[1], coul);

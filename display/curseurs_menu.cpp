@@ -11,10 +11,12 @@
 #include "core/threads.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/couleurs_voie.h"
+#include "display/form_graphique.h"
 #include "display/curseurs.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
@@ -299,6 +301,10 @@ void MENU_GRAPHE_SORTIE() {
     Suivant(&place);
     AJOUTER_IHM_CURSEUR(&place);
     DEMARRAGE_FFT(Config.ValiditeFFT);
+    // The customer mode's copy of the recent recordings to the key, in the column's last row.
+    if (DOV_Dido != 0)
+        Bouton(Touche(MaxEcranY - Pas()), POS_MESS_C(&M_CopieDovDido, 0), POS_MESS_C(&M_CopieDovDido, 1), nullptr,
+               COPIE_FICHIER_DOV_DIDO);
 }
 
 // ---- Set-up from a record ----

@@ -48,6 +48,7 @@ char DemandeAffAuxilMem = 0;
 int BanqueASortirIHM = 1;
 int ColonneGrosFichier = 0;
 uint16_t CursGraphX = 0;
+uint16_t PointeurCycReference = cLongueurCyc - 1;
 int64_t MaxRapide = 0;
 int64_t CptLCDGraphe = 0;
 int64_t LongueurAcqC = 0;
@@ -64,6 +65,9 @@ tRectangle RectTauxLCD;
 float SavDebutCompteurSubDivision = 0;
 
 namespace {
+
+// The finishing state has drawn the chart and has the cursors and the time base left to draw.
+char FinChartDessine = 0;
 
 bool Fichier() { return ModeRecuperationFichierREC == 1; }
 
@@ -102,14 +106,6 @@ void PublierTable() {
     NbLignesDessinees.store(0, std::memory_order_release);
     DepassementCyclique.store(0, std::memory_order_relaxed);
     AncienPointeurCyclique = 0;
-}
-
-// Chart, cursors and the complete time base from the table.
-void DessinerVue() {
-    PublierTable();
-    AFFICH_GRAPH_FT(1);
-    AFF_CURSEUR_GRAPHE();
-    AFFICH_TIME_BASE_COMPLET();
 }
 
 // Fold of one channel over `rows` rows of the slice (stride words), equal to MIN_MAX_D_UNE_VOIE
@@ -319,7 +315,10 @@ void CAL_COL_ENSEMBLE(char reference, int c) {
             tPauseFeed pause;
             PointeurCyclique.store(static_cast<uint16_t>(Colonnes() - 1), std::memory_order_relaxed);
         }
-        RECUP_CONFIG_MEM(static_cast<char>(BanqueSort), Etat() == cAcquisTransArret ? 1 : 0, 0);
+        // A reference comes from its own bank, whose header is kept in BlocReference.
+        const uint8_t banque = reference == 1 ? VraiBlocRef : BanqueSort;
+        RECUP_CONFIG_MEM(static_cast<char>(banque), Etat() == cAcquisTransArret ? 1 : 0, reference);
+        if (reference == 1) PointeurCycReference = static_cast<uint16_t>(Colonnes() - 1);
         std::memset(table, 0xFF, sizeof table);
         DEBUT_DANS_MEMOIRE();
         VraiDepartTracer = DepartTracer;
@@ -342,9 +341,13 @@ void CAL_COL_ENSEMBLE(char reference, int c) {
     }
     const int64_t fin = reference == 1 ? FinAcquisition - 1 : FinAcquisition;
     if (a > fin && BlocCourant.Tour_Complet != 1) {
-        tPauseFeed pause;
-        PointeurCyclique.store(static_cast<uint16_t>(c), std::memory_order_relaxed);
-        DepassementCyclique.store(0, std::memory_order_relaxed);
+        if (reference == 1) {
+            PointeurCycReference = static_cast<uint16_t>(c);
+        } else {
+            tPauseFeed pause;
+            PointeurCyclique.store(static_cast<uint16_t>(c), std::memory_order_relaxed);
+            DepassementCyclique.store(0, std::memory_order_relaxed);
+        }
         CursGraphX = 0;
     }
 }
@@ -364,8 +367,8 @@ void ENSEMBLE_GRAPHIQUE(char reference) {
     for (int c = 0; c < colonnes; ++c) {
         CAL_COL_ENSEMBLE(reference, c);
         // A record that ended before the window's end stops the pass at its last column.
-        if (c > 0 && PointeurCyclique.load(std::memory_order_relaxed) == c) break;
-        if (c == 0 && PointeurCyclique.load(std::memory_order_relaxed) == 0) break;
+        const uint16_t fin = reference == 1 ? PointeurCycReference : PointeurCyclique.load(std::memory_order_relaxed);
+        if (fin == c) break;
         if (long_) {
             const int64_t t = TempsTotal_DepuisDepart.load(std::memory_order_relaxed);
             if (t - dernier >= 200) {
@@ -412,6 +415,7 @@ void CALCUL_GRAPH_FT_MEM() {
     NoteCall("CALCUL_GRAPH_FT_MEM");   // noted for the checks of the periodic display
     switch (DemandeAffAuxilMem) {
         case cMemDepart: {
+            FinChartDessine = 0;
             if (!TST_MEMOIRE()) return;
             TauxEcriture = 255;
             if (TST_1000()) {
@@ -462,15 +466,25 @@ void CALCUL_GRAPH_FT_MEM() {
             CALCUL_GRAPH_FT0_MEM_RAPIDE();
             return;
         case cMemFin:
-            DemandeAffAuxilMem = cMemRien;
-            CursGraphX = 0;
-            TauxL = 101;
-            {
-                tPauseFeed pause;
-                if (PointeurCyclique.load(std::memory_order_relaxed) == 0)
-                    PointeurCyclique.store(static_cast<uint16_t>(Colonnes() - 1), std::memory_order_relaxed);
+            // Drawn over two passes, so that no single pass holds input for the whole redraw:
+            // the chart first, then the cursors and the complete time base.
+            if (FinChartDessine == 0) {
+                CursGraphX = 0;
+                TauxL = 101;
+                {
+                    tPauseFeed pause;
+                    if (PointeurCyclique.load(std::memory_order_relaxed) == 0)
+                        PointeurCyclique.store(static_cast<uint16_t>(Colonnes() - 1), std::memory_order_relaxed);
+                }
+                PublierTable();
+                AFFICH_GRAPH_FT(1);
+                FinChartDessine = 1;
+                return;
             }
-            DessinerVue();
+            FinChartDessine = 0;
+            DemandeAffAuxilMem = cMemRien;
+            AFF_CURSEUR_GRAPHE();
+            AFFICH_TIME_BASE_COMPLET();
             ContexteGraphique.ValiditeAffichage = 1;
             return;
         default:
@@ -478,17 +492,16 @@ void CALCUL_GRAPH_FT_MEM() {
     }
 }
 
-void CALCUL_GRAPH_FT0_MEM_RAPIDE() {
-    if (ContexteIHM.TypeIHM != cIHMGraphique) {
-        DemandeAffAuxilMem = cMemRien;
-        return;
-    }
-    if (Config.ModeVisuLCD != cVisuFt) return;
+namespace {
+
+// One slice of the min/max pass: the rest of the current column, at most `*reste` words; true
+// when the pass may go on with the next column within the same step.
+bool UneTranche(int64_t* reste) {
     const int64_t n = Largeur();
     const uint16_t colonnes = Colonnes();
     const int64_t col = std::min<int64_t>(CursGraphX, colonnes - 1);
     int64_t fin = DansBanque(VraiDepartTracer + (col + 1) * LongueurAcqC / colonnes);
-    bool coupee = false;
+    bool coupee = false, budget = false;
     int64_t longueur;
     if (fin < DepartTracer) {
         longueur = Adr_Fin_Acquisition - DepartTracer;   // a slice stops at the bank end
@@ -496,25 +509,26 @@ void CALCUL_GRAPH_FT0_MEM_RAPIDE() {
     } else {
         longueur = fin - DepartTracer;
     }
-    if (longueur > cMaxMotsTranche) {
-        longueur = cMaxMotsTranche;
-        coupee = true;
+    if (longueur > *reste) {
+        longueur = *reste;
+        coupee = budget = true;
     }
     const int64_t lignes = longueur > 0 ? longueur / n : 0;
     MaxRapide = lignes * n;
+    if (budget && MaxRapide == 0) return false;   // the step's words are used up
     LEC_MEM_TRANCHE(DepartTracer, MaxRapide, TabLecMem);
+    *reste -= MaxRapide;
 
     uint8_t voies[72];
     const int nv = VoiesEnregistrees(voies);
     for (int i = 0; i < nv && voies[i] <= DerniereVoie; ++i) PlierVoie(TabLecMem + i, lignes, n, voies[i]);
     if (LogiqueEnregistree() && nv < n) PlierLogique(TabLecMem + nv, lignes, n);
-    if (EmuleXilinx != 0) SleepMicros(1000);
 
     if (DemandeAffAuxilMem == cMemAmorce) {
         // The first slice only primes the accumulators with its last values.
         DemandeAffAuxilMem = cMemMinMax;
         RAZ_MINMAX(TabEntGraphe);
-        if (MaxRapide > 0) return;
+        if (MaxRapide > 0) return false;
     }
     if (!coupee || MaxRapide == 0) {
         if (PointeurCyclique.load(std::memory_order_relaxed) < colonnes - 1) {
@@ -526,9 +540,28 @@ void CALCUL_GRAPH_FT0_MEM_RAPIDE() {
     DepartTracer = DansBanque(DepartTracer + MaxRapide);
     if (coupee && DepartTracer == Adr_Fin_Acquisition) DepartTracer = Adr_Debut_Acquisition;
     CptLCDGraphe += MaxRapide;
-    if (CptLCDGraphe >= LongueurAcqC || DepartTracer == FinAcquisition || CursGraphX >= colonnes)
+    if (CptLCDGraphe >= LongueurAcqC || DepartTracer == FinAcquisition || CursGraphX >= colonnes) {
         DemandeAffAuxilMem = cMemFin;
-    TauxL = static_cast<double>(CursGraphX) * 100.0 / colonnes;
+        return false;
+    }
+    return !budget && *reste >= n;
+}
+
+}  // namespace
+
+void CALCUL_GRAPH_FT0_MEM_RAPIDE() {
+    if (ContexteIHM.TypeIHM != cIHMGraphique) {
+        DemandeAffAuxilMem = cMemRien;
+        return;
+    }
+    if (Config.ModeVisuLCD != cVisuFt) return;
+    // A step reads up to 160,000 words, column after column: a window of a few rows a column
+    // is done in a few steps, a long one never holds the loop longer than one slice's reading.
+    int64_t reste = cMaxMotsTranche;
+    while (UneTranche(&reste)) {
+    }
+    if (EmuleXilinx != 0) SleepMicros(1000);
+    TauxL = static_cast<double>(CursGraphX) * 100.0 / Colonnes();
     RedessinPartiel();
 }
 

@@ -36,6 +36,8 @@ extern int64_t MaxRapide;
 extern int64_t CptLCDGraphe;
 extern int64_t LongueurAcqC;
 extern double TauxL;
+// Last column of the reference table that holds a sample (a reference shorter than the window).
+extern uint16_t PointeurCycReference;
 extern double TauxEcriture;
 extern int64_t SavTimerSortie;
 extern uint16_t AncienSavCursGraphX;

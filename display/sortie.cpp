@@ -23,6 +23,8 @@
 #include "platform/calllog.h"
 #include "power/services.h"
 #include "scripting/services.h"
+#include "paper/menu_papier.h"
+#include "scripting/fenetre_math.h"
 #include "storage/fichiers.h"
 #include "storage/services.h"
 #include "customer/services.h"
@@ -41,8 +43,11 @@ void T_SORTIE() {
     if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret ||
         __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret)
         return;
+    const bool dejaGraphique = ContexteIHM.TypeIHM == cIHMGraphique;
+    AffBorneDiri = 0;   // the customer full-screen display ends here
     RAZ_PAGE();
     ConfBase.TypeDisque = 2;
+    Valid_Option_Math = 0;
     CHANGE_POLICE(cPoliceNormale);
     {
         tPauseFeed pause;
@@ -67,6 +72,13 @@ void T_SORTIE() {
         return;
     }
 
+    if (!dejaGraphique) RAZ_MALLOC();
+    // Back from the paper page's screen grid: the view it replaced returns.
+    if (OnEstDansPagePapier != 0) {
+        Config.ModeVisuLCD = static_cast<tModeVisuLCD>(OnEstDansPagePapier - 1);
+        OnEstDansPagePapier = 0;
+    }
+
     if (std::fabs(Origine_Fenetre - (cMaxFenetre / 1000 - 1)) < 1e-3 &&
         std::fabs(Duree_Fenetre - cMaxFenetre) < 1e-3)
         Origine_Fenetre = 0;
@@ -86,6 +98,7 @@ void T_SORTIE() {
 
     INIT_GRAPH(1);
     if (Valid_Bloc == 0) {
+        Valid_Option_Math = 0;   // nothing to measure
         APPEL_FICHIER_REC();
         return;
     }

@@ -29,8 +29,10 @@
 #include "ui/contexte_ihm.h"
 #include "ui/deroule.h"
 #include "ui/display_links.h"
+#include "ui/icones.h"
 #include "ui/loop_hooks.h"
 #include "ui/menu_float.h"
+#include "ui/texte.h"
 #include "ui/touche.h"
 #include "ui/zones.h"
 
@@ -231,7 +233,20 @@ bool TEST_CHG_FENETRE_SCROLL() {
     AppelScrolling = APPEL_FENETRE_SCROLL_DEPLACE;
     LancerFinScrolling = FinDeplacementScroll;
     ContexteIHM.Auto_Repeat = 1;
+    AFF_PNG_CURSEUR_INTERNE();
     return true;
+}
+
+void AFF_PNG_CURSEUR_INTERNE() {
+    // Laid on the composed image only: the next composition of the chart takes it away.
+    const tRectangle& f = FenetreScroll;
+    const int zone = Cairo_Courant;
+    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    CurseurX = f.X;
+    CurseurY = f.Y;
+    AFF_PNG_ZOOM(&view_fullScreen_plein, 32, 32, 1);
+    CHANGE_CAIRO(zone);
+    AFF_ZONE_LCD(tRectangle{f.X, f.Y, 32, 32, 0, 0, 0});
 }
 
 void APPEL_FENETRE_SCROLL_DEPLACE() {
@@ -246,6 +261,7 @@ void APPEL_FENETRE_SCROLL_DEPLACE() {
     r = std::clamp(r, 0.1f, 1.0f);
     ConfBase.RapportScroll = r;
     REAFFICHAGE_FT();
+    AFF_PNG_CURSEUR_INTERNE();
 }
 
 void AFF_POS_TRIG() {

@@ -27,3 +27,5 @@ void RECUP_ZOOM_NEW();
 // Chart split: a press in the chart's top-left corner starts the drag; the move handler.
 bool TEST_CHG_FENETRE_SCROLL();
 void APPEL_FENETRE_SCROLL_DEPLACE();
+// The full-screen icon at the chart's top-left corner while the chart split is dragged.
+void AFF_PNG_CURSEUR_INTERNE();

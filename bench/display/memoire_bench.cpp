@@ -26,6 +26,7 @@
 #include "core/startup_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/bornes.h"
 #include "display/chart_links.h"
 #include "display/curseurs.h"
 #include "display/graph_links.h"
@@ -139,9 +140,11 @@ struct Banc {
     }
 };
 
-// Longest slice of the min/max pass in the last computation (the other long step is the
-// drawing of the finished chart).
+// Longest slice of the min/max pass in the last computation, and the state of the longest step.
 double g_pireTranche = 0;
+// Longest steps of the finishing state: its first pass draws the chart, its second the cursors
+// and the time strip.
+double g_pireGraphe = 0, g_pireCurseurs = 0;
 
 // Steps the memory computation as the main loop does until it ends; total and longest step.
 void Calculer(double* total, double* pire) {
@@ -154,6 +157,10 @@ void Calculer(double* total, double* pire) {
         const auto a = horloge::now();
         CALCUL_GRAPH_FT_MEM();
         const double d = Ms(horloge::now() - a);
+        if (etat == cMemFin) {
+            double& p = DemandeAffAuxilMem == cMemFin ? g_pireGraphe : g_pireCurseurs;
+            p = std::max(p, d);
+        }
         *pire = std::max(*pire, d);
         if (etat == cMemAmorce || etat == cMemMinMax) g_pireTranche = std::max(g_pireTranche, d);
     }
@@ -167,6 +174,11 @@ void BM_MemoireComplete(benchmark::State& state) {
         return;
     }
     double total = 0, pire = 0, pireTotal = 0, pirePas = 0, pireTranche = 0;
+    // The program has drawn its screens before any memory view: the fonts and glyph caches that
+    // the first texts of a process load are not the view's cost.
+    AFF_CURSEUR_GRAPHE();
+    AFFICH_TIME_BASE_COMPLET();
+    g_pireGraphe = g_pireCurseurs = 0;
     for (auto _ : state) {
         Origine_Fenetre = 0;
         Duree_Fenetre = Duree_Fenetre_Max;
@@ -180,6 +192,8 @@ void BM_MemoireComplete(benchmark::State& state) {
     state.counters["longest_slice_ms"] = pireTranche;
     state.counters["total_ms"] = pireTotal;
     state.counters["longest_step_ms"] = pirePas;
+    state.counters["longest_chart_ms"] = g_pireGraphe;
+    state.counters["longest_cursors_ms"] = g_pireCurseurs;
     state.counters["samples"] = static_cast<double>(Total_Acquisition_IHM);
     if (PointeurCyclique.load() != VraiLongueurCyc - 1) state.SkipWithError("the table was not completed");
 }

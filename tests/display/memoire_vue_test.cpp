@@ -8,7 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "customer/services.h"
+#include "display/sortie.h"
 #include "memoire_vue_fixture.h"
+#include "paper/menu_papier.h"
+#include "scripting/services.h"
 
 namespace {
 
@@ -269,3 +273,79 @@ TEST_F(MemoireVueTest, EmptyRecordDoesNotDivideByZeroInTheWindowRules) {
 }
 
 }  // namespace
+
+TEST_F(MemoireVueTest, OpeningTheViewLeavesFullScreenAndMathLinesAndGivesBackTheViewOfThePaperGrid) {
+    Banque(8 * 1000, 8, 0, 8 * 500);
+    struct Cas {
+        char bloc;            // a valid block to show
+        int pagePapier;       // view + 1 saved by the paper page's screen grid (0 none)
+        tModeVisuLCD attendu; // the view once open
+    };
+    const Cas cas[] = {{1, 0, cVisuFt}, {1, cVisuXY + 1, cVisuXY}, {0, cVisuFt + 1, cVisuFt}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::Message() << int(c.bloc) << " " << c.pagePapier);
+        Valid_Bloc = c.bloc;
+        ConfBase.AcquisTrans = cAcquisTransArret;
+        ConfBase.EtatTracer = cTracer_Arret;
+        Config.ModeVisuLCD = cVisuFt;
+        OnEstDansPagePapier = static_cast<char>(c.pagePapier);
+        AffBorneDiri = 1;
+        Valid_Option_Math = 3;
+        T_SORTIE();
+        EXPECT_EQ(AffBorneDiri, 0);
+        EXPECT_EQ(OnEstDansPagePapier, 0);
+        EXPECT_EQ(Config.ModeVisuLCD, c.attendu);
+        if (c.bloc == 0) {
+            EXPECT_EQ(Valid_Option_Math, 0) << "no block: nothing to measure";
+        }
+        EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_Sortie);
+        DemandeAffAuxilMem = 0;
+    }
+    Config.ModeVisuLCD = cVisuFt;
+    Valid_Bloc = 1;
+}
+
+TEST_F(MemoireVueTest, MemoryBlockReferenceIsReadFromItsOwnBank) {
+    // Two banks of 8 channels: bank 0 (the reference) ended after 500 rows, bank 1 (shown) one
+    // row before its end; every word says its bank and channel.
+    Banque(2 * 8 * 1000, 8, 0, 8 * 500);
+    SauveDefbloc[1] = SauveDefbloc[0];
+    NbBanqueAcqui = 1;
+    int64_t debut[2], lignes[2];
+    for (int b = 0; b < 2; ++b) {
+        CALCUL_PT_MEMOIRE(b, NbBanqueAcqui);
+        debut[b] = Adr_Debut_Acquisition;
+        lignes[b] = Longueur_Acquisition;
+        for (int64_t r = 0; r < lignes[b]; ++r)
+            for (int w = 0; w < 8; ++w)
+                memoire_[static_cast<size_t>(debut[b] + r * 8 + w)] = static_cast<uint16_t>(1000 * (b + 1) + w);
+    }
+    ASSERT_GT(lignes[0], 600);
+    SauveDefbloc[0].SauveDepart = debut[0] + 8 * 500;
+    SauveDefbloc[1].SauveDepart = debut[1] + 8 * (lignes[1] - 1);
+    DerniereBanque = 1;
+    NbBanqueSortie = 1;
+    BanqueEnCours = 1;
+    INIT_MEM(0);
+    ASSERT_EQ(BanqueSort, 1);
+    CALCUL_PLEINE_PAGE();
+    VraiBlocRef = 0;
+    ENSEMBLE_GRAPHIQUE(1);
+    const int64_t departRef = BlocReference.SauveDepart;
+    EXPECT_EQ(departRef, debut[0] + 8 * 500) << "the reference's header is its own bank's";
+    EXPECT_EQ(TabCycRef[0][3], 1003);
+    EXPECT_EQ(TabCycRef[200][7], 1007);
+    const double fin = 500.0 * 1000 / lignes[1];
+    EXPECT_NEAR(PointeurCycReference, fin, 3) << "the shorter reference ends at its last row";
+    EXPECT_EQ(TabCycRef[static_cast<int>(fin) + 100][3], 0xFFFF);
+    ENSEMBLE_GRAPHIQUE(0);
+    EXPECT_EQ(LIRE_MOT_CYC(TabCyclique, 0, 3), 2003);
+    EXPECT_EQ(LIRE_MOT_CYC(TabCyclique, 900, 5), 2005);
+    const int64_t departCourant = BlocCourant.SauveDepart, departBanque = SauveDefbloc[1].SauveDepart;
+    EXPECT_EQ(departCourant, departBanque);
+    NbBanqueAcqui = 0;
+    DerniereBanque = 0;
+    NbBanqueSortie = 0;
+    BanqueEnCours = 0;
+    SauveDefbloc[1] = {};
+}

@@ -7,13 +7,17 @@
 
 #include "acquisition/frequence.h"
 #include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "display/curseurs.h"
+#include "display/curseurs_menu.h"
+#include "display/form_graphique.h"
 #include "display/memoire_fenetre.h"
 #include "display/temps_textes.h"
 #include "graphe_fixture.h"
 #include "power/epa_tables.h"
 #include "settings/services.h"
+#include "storage/services.h"
 #include "ui/capture.h"
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
@@ -217,6 +221,45 @@ TEST_F(Menus, TheXyColumnNamesTheCursorChannelAndResetClearsThePulseCounts) {
     RESET_XY();
     EXPECT_EQ(CompteurImpuls[4], 0u);
     Config.ModeVisuLCD = cVisuFt;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Menus, TheMemoryViewMenuFollowsTheSourceAndTheCustomerCopy) {
+    struct Cas {
+        const char* nom;
+        char fichier, dov;
+        std::set<void (*)()> presentes, absentes;
+    };
+    const Cas cas[] = {
+        {"memory", 0, 0, {FORM_BLOC_FICHIER, CREE_FICHIER_BMP, AFF_MENU_TRACER_MEM_DEP, FORM_BORNE_T, MENU_ONOFF_GRA},
+         {RECUP_CONFIG_REC, COPIE_FICHIER_DOV_DIDO}},
+        {"recording", 1, 0, {FORM_BLOC_FICHIER, RECUP_CONFIG_REC}, {COPIE_FICHIER_DOV_DIDO}},
+        {"customer copy", 0, 1, {FORM_BLOC_FICHIER, COPIE_FICHIER_DOV_DIDO}, {RECUP_CONFIG_REC}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ModeRecuperationFichierREC = c.fichier;
+        DOV_Dido = c.dov;
+        Valid_Bloc = 1;
+        ContexteGraphique.PageGraphique = cPG_Sortie;
+        ContexteGraphique.TypeGraphe = cGrapheMem;
+        const std::set<void (*)()> t = Touches();
+        for (auto f : c.presentes) EXPECT_EQ(t.count(f), 1u);
+        for (auto f : c.absentes) EXPECT_EQ(t.count(f), 0u);
+        for (int i = 0; i < TAB_CONTROLE_GRAPHIQUE.CompteurControle; ++i) {
+            const auto& k = TAB_CONTROLE_GRAPHIQUE.Controle[i];
+            if (k.Appuie == COPIE_FICHIER_DOV_DIDO) {
+                EXPECT_EQ(k.Rect.Y + k.Rect.H + InterTouche, MaxEcranY) << "the copy is the column's last row";
+            }
+        }
+    }
+    ModeRecuperationFichierREC = 0;
+    DOV_Dido = 0;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
 }
 
 }  // namespace

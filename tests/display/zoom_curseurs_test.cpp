@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/boucle.h"
 #include "display/curseurs_menu.h"
@@ -12,6 +13,8 @@
 #include "memoire_vue_fixture.h"
 #include "ui/deroule.h"
 #include "ui/fenetres.h"
+#include "ui/touche.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -223,6 +226,92 @@ TEST_F(CurseursTest, ReadoutPanelIsKeptOnScreenAndLeftOfTheChartEdge) {
     EXPECT_EQ(PosPremEntree, 0);
     CHANGER_PremEntree(static_cast<char>(255));
     EXPECT_EQ(PosPremEntree, 0);
+}
+
+TEST_F(CurseursTest, DraggedPanelAndChartSplitShowTheirIcons) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    for (int ch = 0; ch < 8; ++ch) AJOUT_ONOFF(&Config.OnOffPap, ch);
+    ConfBase.FenetreCurseurV = {};
+    ConfBase.FenetreCurseurV.X = 100;
+    ConfBase.FenetreCurseurV.Y = 200;
+    ConfBase.FenetreCurseurV.Font = 12;
+    ConfBase.NombreVoieCurseurMax = 4;   // rows hidden: the down arrow shows too
+    // Pixels of a 32 x 32 square of the cursor zone that hold something.
+    auto Points = [](int x0, int y0) {
+        int n = 0;
+        for (int y = y0 + 4; y < y0 + 28; ++y)
+            for (int x = x0 + 4; x < x0 + 28; ++x) n += (ImageCairo[cCairo_ZONE_CURSEUR][y * (Stride / 4) + x] >> 24) != 0;
+        return n;
+    };
+    AFF_NEW_CURS();
+    const tRectangle r = RectCurseurV1_V2;
+    ASSERT_GT(r.H, 0);
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    EXPECT_EQ(Points(r.X + r.L, r.Y), 0) << "no tool icon while the panel stands";
+    // A press in the panel's corner starts the drag: handle, arrow and tool icon.
+    PositionSourisX = static_cast<int16_t>(r.X + 8);
+    PositionSourisY = static_cast<int16_t>(r.Y + 8);
+    ASSERT_TRUE(TESTER_SOURIS_RECTANGLE_GRAPHE());
+    ASSERT_EQ(AppelScrolling, &APPEL_FENETRE_CURSEUR_DEPLACE);
+    PositionSourisX = static_cast<int16_t>(r.X + 48);
+    PositionSourisY = static_cast<int16_t>(r.Y + 40);
+    APPEL_FENETRE_CURSEUR_DEPLACE();
+    const tRectangle d = RectCurseurV1_V2;
+    EXPECT_EQ(d.X, r.X + 32);
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    EXPECT_GT(Points(d.X + d.L, d.Y), 50) << "tool icon right of the panel";
+    EXPECT_GT(Points(d.X + 32, d.Y), 50) << "down arrow beside the handle";
+    AppelScrolling = nullptr;
+    Touchescrolling = 0;
+
+    // The chart split's drag lays the full-screen icon on the chart's corner.
+    const tRectangle& f = FenetreScroll;
+    auto Coin = [&f] {
+        std::vector<uint32_t> v;
+        for (int y = f.Y + 4; y < f.Y + 28; ++y)
+            for (int x = f.X + 4; x < f.X + 28; ++x) v.push_back(PixelFenetre(x, y));
+        return v;
+    };
+    const std::vector<uint32_t> avant = Coin();
+    PositionSourisX = static_cast<int16_t>(f.X + 10);
+    PositionSourisY = static_cast<int16_t>(f.Y + 10);
+    ASSERT_TRUE(TEST_CHG_FENETRE_SCROLL());
+    const std::vector<uint32_t> apres = Coin();
+    int changes = 0;
+    for (size_t i = 0; i < avant.size(); ++i) changes += avant[i] != apres[i];
+    EXPECT_GT(changes, 50);
+    AppelScrolling = nullptr;
+    Touchescrolling = 0;
+    ContexteIHM.Auto_Repeat = 0;
+}
+
+TEST_F(CurseursTest, VerticalChartWritesTheCursorTextsAlongItsAxes) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    VerticScroll = 1;
+    CursRetX[0] = 100;
+    CursRetX[1] = 300;
+    CursRetY[0] = 200;
+    CursRetY[1] = 400;
+    CurseurVoltValid = 1;
+    AFF_NEW_CURS();
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    auto Pose = [](int x, int y) { return ImageCairo[cCairo_ZONE_CURSEUR][y * (Stride / 4) + x] != 0; };
+    const tRectangle& f = FenetreScroll;
+    // Time runs upward: the delta time's double arrow stands beside the right edge.
+    const int y0 = C_C_V(0), y1 = C_C_V(1);
+    ASSERT_NE(y0, y1);
+    EXPECT_TRUE(Pose(f.X + f.L - 20, (y0 + y1) / 2));
+    EXPECT_FALSE(Pose(f.X + f.L / 2, f.Y + f.H - 20)) << "not where the horizontal chart puts it";
+    // The value cursors are vertical lines: each value reads along its line from the chart's
+    // top, and the span lies across between them.
+    const int x0 = C_C_H(2), x1 = C_C_H(3);
+    ASSERT_GT(x1 - x0, 40);
+    EXPECT_TRUE(Pose(x0 - HauteurCarac / 2, f.Y + 8));
+    EXPECT_TRUE(Pose(x1 - HauteurCarac / 2, f.Y + 8));
+    EXPECT_TRUE(Pose((x0 + x1) / 2, f.Y + f.H / 2));
+    VerticScroll = 0;
+    CurseurVoltValid = 0;
 }
 
 TEST_F(CurseursTest, ChannelChoiceFallsBackToChannelZeroOnAnEmptySet) {
