@@ -1,8 +1,10 @@
 // The file manager in the running recorder: the configuration page's "Save" opens the save page,
 // the name typed on the keyboard becomes the set-up file in the disk's current folder (the set-up
 // image then the scripts), saved again under the same name after "Validate" on the box that says
-// it exists, the old file kept in the trash. Controls are found through the status file's ctl=
-// lines, files are read on disk under the root.
+// it exists, the old file kept in the trash; the main page's "Notice" opens the manual of the
+// language in the viewer by an argument list, and without that manual only the notice box shows.
+// Controls are found through the status file's ctl= lines, files are read on disk under the root,
+// the viewer's start in the command journal.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -151,6 +153,46 @@ TEST_F(GestionnaireE2E, ASetUpSavedUnderATypedNameAndAgainOverIt) {
             EXPECT_EQ(e.path().filename().string(), "my_setup.cnf") << e.path();
         }
     }
+}
+
+TEST_F(GestionnaireE2E, NoticeOpensTheManualOfTheLanguageInTheViewerByItsArguments) {
+    const std::string manuel = root_ + "/root/vkr7395/zudazi/notVKR7395fra.pdf";
+    fs::create_directories(root_ + "/root/vkr7395/zudazi");
+    ASSERT_TRUE(WriteHostFile(manuel, "%PDF-1.4\n"));
+    Demarrer();
+    const std::string ligne = "evince /root/vkr7395/zudazi/notVKR7395fra.pdf";
+    auto lignes = [&] {
+        std::vector<std::string> v;
+        std::ifstream f(root_ + "/var/log/commands.log");
+        std::string l;
+        while (std::getline(f, l)) {
+            const std::string c = l.substr(l.find('\t') + 1);
+            if (c.rfind("evince ", 0) == 0 || c.rfind("xpdf ", 0) == 0) v.push_back(c);
+        }
+        return v;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!lignes().empty()) return true;
+            if (!Page(cIHMMode)) xh::Click(Injector(), 1170, 35);
+            else if (const Ctl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
+            return WaitUntil([&] { return !lignes().empty(); }, 1500);
+        },
+        30000));
+    ASSERT_EQ(lignes().size(), 1u);
+    EXPECT_EQ(lignes()[0], ligne);
+    // Without the French manual (French has no fallback): the notice box, no viewer.
+    fs::remove(manuel);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Trouver(T(&M_Retour)).kind >= 0) return true;
+            if (!Page(cIHMMode)) xh::Click(Injector(), 1170, 35);
+            else if (const Ctl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
+            return WaitUntil([&] { return Trouver(T(&M_Retour)).kind >= 0; }, 1500);
+        },
+        30000));
+    xvfb_.SaveScreen("gestionnaire-notice-missing");
+    EXPECT_EQ(lignes().size(), 1u) << "a viewer started without its manual";
 }
 
 }  // namespace
