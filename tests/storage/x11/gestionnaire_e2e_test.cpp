@@ -2,7 +2,9 @@
 // the name typed on the keyboard becomes the set-up file in the disk's current folder (the set-up
 // image then the scripts), saved again under the same name after "Validate" on the box that says
 // it exists, the old file kept in the trash; the main page's "Notice" opens the manual of the
-// language in the viewer by an argument list, and without that manual only the notice box shows.
+// language in the viewer by an argument list, and without that manual only the notice box shows;
+// the option key offers the whole option file to the text dialog and takes its answer only when
+// the dialog ends with status 0.
 // Controls are found through the status file's ctl= lines, files are read on disk under the root,
 // the viewer's start in the command journal.
 #include <gtest/gtest.h>
@@ -193,6 +195,55 @@ TEST_F(GestionnaireE2E, NoticeOpensTheManualOfTheLanguageInTheViewerByItsArgumen
         30000));
     xvfb_.SaveScreen("gestionnaire-notice-missing");
     EXPECT_EQ(lignes().size(), 1u) << "a viewer started without its manual";
+}
+
+TEST_F(GestionnaireE2E, OptionKeyEditsTheWholeOptionFileInTheTextDialog) {
+    Demarrer();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    // An option file of 1500 bytes, offered whole to the dialog.
+    const std::string option = root_ + "/root/vkr7395/conf/option.dat";
+    std::string texte;
+    while (texte.size() < 1490) texte += "#option line of the test\n";
+    texte.resize(1490);
+    texte += "\nLAST=1500";
+    ASSERT_EQ(texte.size(), 1500u);
+    fs::create_directories(root_ + "/root/vkr7395/conf");
+    ASSERT_TRUE(WriteHostFile(option, texte));
+    fs::create_directories(root_ + "/platform/canned");
+    auto dialogues = [&] {
+        std::vector<std::string> v;
+        std::ifstream f(root_ + "/var/log/commands.log");
+        std::string l;
+        while (std::getline(f, l))
+            if (l.find("\tkdialog ") != std::string::npos) v.push_back(l);
+        return v;
+    };
+    // Ctrl-N gives the code 14 on the graph page; pressed until the dialog is journalled.
+    auto touche = [&](size_t n) {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (dialogues().size() >= n) return true;
+                xh::KeyDown(Injector(), XK_Control_L);
+                xh::TapKeysym(Injector(), XK_n);
+                xh::KeyUp(Injector(), XK_Control_L);
+                return WaitUntil([&] { return dialogues().size() >= n; }, 3000);
+            },
+            30000));
+        ASSERT_EQ(dialogues().size(), n);
+    };
+    // Answer with status 0: the file becomes the answer.
+    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/kdialog", "--- status=0 kdialog\nNEWOPTION=1\n"));
+    touche(1);
+    EXPECT_NE(dialogues()[0].find("--textinputbox"), std::string::npos);
+    EXPECT_NE(dialogues()[0].find("LAST=1500"), std::string::npos) << "the file was not offered whole";
+    EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(option).rfind("NEWOPTION=1", 0) == 0; }, 10000))
+        << ReadHostFile(option).substr(0, 40);
+    EXPECT_FALSE(fs::exists(option + "1"));
+    // Status 1 (the dialog cancelled): the file stays as it is.
+    const std::string avant = ReadHostFile(option);
+    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/kdialog", "--- status=1 kdialog\nOTHER=2\n"));
+    touche(2);
+    EXPECT_FALSE(WaitUntil([&] { return ReadHostFile(option) != avant; }, 2000));
 }
 
 }  // namespace
