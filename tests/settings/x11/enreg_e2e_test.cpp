@@ -1,8 +1,10 @@
 // The running recorder's record set-up window on a private Xvfb with the simulated FPGA: opened
 // from the main page's memory-mode and "Trigger" buttons, its frame and sections; the memory
 // blocks stepped to their bound and the start kind chosen on the start page, each in the set-up
-// file as soon as the screen shows it (kill -9 right after) and still there after the restart;
-// the start page's "Return" back to the window.
+// file as soon as the screen shows it (kill -9 right after) and still there after the restart,
+// where the window shows the mode again; the start page's "Return" back to the window; changes
+// refused while a recording runs; program key 24's menu page; the paper-length stop within its
+// bounds; the file name typed on the keyboard, cleaned, with its generation byte kept.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -346,6 +348,64 @@ TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
   EXPECT_GE(Trouver(" 500", cControleIncInteger).kind, 0) << "the page shows the kept length";
   pas(-1, 1);
   xvfb_.SaveScreen("enreg-paper-length-1");
+}
+
+TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  const size_t nom = offsetof(tConfig_7381_1, NomFicAuto);
+  const int generation = OctetConfig(nom + 23);
+  // The name being typed and its edit position, from the status file ("" and -1 without one).
+  auto champ = [&](int* position) {
+    const auto st = prog_.Statut();
+    const auto it = st.find("nom");
+    *position = -1;
+    if (it == st.end()) return std::string();
+    *position = std::atoi(it->second.c_str());
+    const size_t a = it->second.find('[');
+    return a == std::string::npos ? std::string() : it->second.substr(a + 1, it->second.size() - a - 2);
+  };
+  int pos = -1;
+  // The name button opens the keyboard on the name.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (champ(&pos).size() == 22) return true;
+        const Ctl b = Trouver("File_Record");
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitUntil([&] { return champ(&pos).size() == 22; }, 1500);
+      },
+      30000));
+  // Delete empties it from the start, one key at a time.
+  for (int k = 0; k < 22 && champ(&pos) != std::string(22, ' '); ++k) {
+    const std::string avant = champ(&pos);
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Delete));
+    ASSERT_TRUE(WaitUntil([&] { return champ(&pos) != avant; }, 20000)) << avant;
+  }
+  ASSERT_EQ(champ(&pos), std::string(22, ' '));
+  const std::string tape = "essai/1";
+  for (size_t i = 0; i < tape.size(); ++i) {
+    ASSERT_TRUE(xh::TypeText(Injector(), tape.substr(i, 1)));
+    ASSERT_TRUE(WaitUntil([&] { return champ(&pos).size() == 22 && pos == static_cast<int>(i + 1); }, 20000))
+        << "key " << i;
+  }
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  auto stocke = [&] {
+    const std::string c = Config();
+    return c.size() > nom + 24 ? std::string(c.data() + nom, 24) : std::string();
+  };
+  std::string attendu("essai_1", 7);
+  attendu.resize(23, '\0');
+  ASSERT_TRUE(WaitUntil([&] { return stocke().substr(0, 23) == attendu; }, 20000));
+  EXPECT_EQ(OctetConfig(nom + 23), generation) << "the generation byte was overwritten";
+  EXPECT_TRUE(WaitUntil([&] { return Trouver("essai_1000X").kind >= 0; }, 10000)) << "the name button";
+  xvfb_.SaveScreen("enreg-file-name");
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  EXPECT_EQ(stocke().substr(0, 23), attendu);
+  Demarrer();
+  EXPECT_EQ(stocke().substr(0, 23), attendu) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(nom + 23), generation);
 }
 
 }  // namespace
