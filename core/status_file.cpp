@@ -38,6 +38,7 @@
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
+#include "ui/page_links.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
 #include "ui/texte.h"
@@ -147,6 +148,15 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<long long>(SettleTotalMicros()));
         if (k > 0) total += k;
     }
+    // The name being typed on the keyboard and its edit position, for scenarios that type a name
+    // one key at a time: nom=position,[text].
+    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.Contexte_Touche == cToucheNom) {
+        const int n = LongBufferNom > 0 && LongBufferNom < static_cast<int>(sizeof BufferNom)
+                          ? LongBufferNom : 0;
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "nom=%d,[%.*s]\n",
+                               static_cast<int>(CurseurNom), n, BufferNom);
+        if (k > 0) total += k;
+    }
     const size_t longueur = static_cast<size_t>(total) < sizeof texte ? static_cast<size_t>(total)
                                                                        : sizeof texte - 1;
     char temporaire[PATH_MAX];
@@ -154,10 +164,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
-    // The controls of the channel window, the record set-up, the main page or the open form, for
-    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
+    // The controls of the channel window, the record set-up, the main page, the configuration
+    // page, the file manager or the open form, for scenarios that press a control by its text:
+    // ctl=kind,x,y,width,height,first text.
     if (ok && (ContexteIHM.TypeIHM == cIHMEntree_New || ContexteIHM.TypeIHM == cIHMDeclench ||
-               ContexteIHM.TypeIHM == cIHMMode || (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
+               ContexteIHM.TypeIHM == cIHMMode || ContexteIHM.TypeIHM == cIHMMenu ||
+               ContexteIHM.TypeIHM == cIHMGestionFichier ||
+               (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];

@@ -1,7 +1,6 @@
 // File-manager pages and dialogs that recordings, saves and annotations return to (defined by
-// storage/gestionnaire.cpp, storage/dialogues_fichier.cpp and storage/poubelle.cpp; the
-// navigation form's SAV_NOMFICHIER keeps its pending body in
-// storage/gestionnaire_links_pending.cpp). Main thread.
+// storage/gestionnaire.cpp, storage/dialogues_fichier.cpp and storage/poubelle.cpp). Main
+// thread.
 #pragma once
 
 // Back to the file list as it was before a refused opening.
@@ -10,8 +9,6 @@ void RETOUR_ANNUL_EFFACE();
 void AFFICHAGE_RECUP_CONFIG();
 // The save choice of a recording (the graph page's save key).
 void CHOIX_SAUVE_REC();
-// Keeps the bare name of the recording read back for the navigation form.
-void SAV_NOMFICHIER();
 // Deletes one file or folder given by its absolute path: into the trash folder of the internal
 // disk, destroyed outright on the USB key, the network share or inside the trash view.
 void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch);

@@ -11,6 +11,7 @@
 
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
+#include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -544,11 +545,8 @@ bool Charger(bool reference) {
     LongueurAcq = Longueur_Acquisition;
     ModeRecuperationFichierREC = 1;
     VraiPageFichier = -1;
-    // The bare name, blank-padded to 26 characters, for the navigation form.
-    const char* nom = std::strrchr(NomFichierCourantAvecDrive, '/');
-    nom = nom != nullptr ? nom + 1 : NomFichierCourantAvecDrive;
-    std::snprintf(NomFichierRecupREC, sizeof NomFichierRecupREC, "%-26.26s", nom);
-    SAV_NOMFICHIER();
+    // The bare name, without folder and extension, for the navigation form.
+    SAV_NOMFICHIER(NomFichierRecupREC, NomFichierCourantAvecDrive);
     BlocCourant.Tour_Complet = 0;
     RETOUR_OK_LEC_FICHIER();
     return true;

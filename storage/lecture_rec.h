@@ -17,6 +17,8 @@
 extern t_EnteteRECTotal EnteteRECTotal;
 // Descriptor of the recording being read (0 when none).
 extern int32_t HandleFicRECUP;
+// Bare name (no folder, no extension) of the recording read back, for the navigation form.
+extern char NomFichierRecupREC[27];
 // Offset of the sample area (LongueurEnteteTotal of the file, or of the direct recording).
 extern int32_t LongEntete;
 // Sample area: in bytes after a loading, in words after a summary opening; in bytes.

@@ -226,7 +226,8 @@ void CREATE_REPER_NEW() {
     for (size_t i = 0; i < n && i < 27; ++i)
         if (nom[i] == '\\' || nom[i] == '/' || nom[i] == ' ') nom[i] = '_';
     nom[27] = '\0';
-    if (nom[0] == '\0') return;
+    // "." and ".." name the folder itself or its parent, never a new folder.
+    if (nom[0] == '\0' || std::strcmp(nom, ".") == 0 || std::strcmp(nom, "..") == 0) return;
 
     const size_t base = std::strlen(chemin);
     std::snprintf(chemin + base, sizeof chemin - base, "%s", nom);

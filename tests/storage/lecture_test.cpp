@@ -276,6 +276,7 @@ TEST_F(LectureTest, LoadingShowsTheFileAndRecoversItsSetUp) {
     LANCER_RECUP_MEM_EXTERNE();
     ASSERT_EQ(StatusFloppy, 0);
     EXPECT_EQ(ModeRecuperationFichierREC, 1);
+    EXPECT_STREQ(NomFichierRecupREC, "SETUP001") << "the bare name for the navigation form";
     EXPECT_EQ(PtrFicRECUP, 150);
     EXPECT_EQ(Longueur_Acquisition, 50);
     EXPECT_EQ(BlocFichierRecuperer.SauveDepart, 150);

@@ -3,6 +3,7 @@
 // path), new folders, the no-medium check and the start-up SATA check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -223,6 +224,20 @@ TEST_F(MediaTest, NewFolderFromTheTypedText) {
         std::snprintf(BufferNom, sizeof BufferNom, "%s", c.typed);
         CREATE_REPER_NEW();
         EXPECT_TRUE(std::filesystem::is_directory(host(c.created))) << c.typed;
+    }
+    // "." and ".." name no new folder: the disk's folders stay as they are.
+    auto entrees = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(host("/var/ftp")))
+            v.push_back(e.path().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::vector<std::string> avant = entrees();
+    for (const char* t : {"..", ".", "..  "}) {
+        std::snprintf(BufferNom, sizeof BufferNom, "%s", t);
+        CREATE_REPER_NEW();
+        EXPECT_EQ(entrees(), avant) << t;
     }
     // Nothing is created inside the trash view.
     Dossier("/var/ftp/HD/Recycled");

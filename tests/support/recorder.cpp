@@ -31,6 +31,12 @@ RecorderProcess::~RecorderProcess() { Stop(); }
 bool RecorderProcess::Start(const std::string& display, const std::string& rootHost,
                             const std::string& letters, const std::vector<std::string>& extraEnv) {
   root_ = rootHost;
+  // The status file of an earlier run in this root still reads fin_demarrage=1 until the new run
+  // writes its own at the end of its start-up: a test waiting on it would press the screen
+  // during the start-up, where a press at the top right resets the set-up.
+  std::error_code ec;
+  std::filesystem::remove(rootHost + "/var/log/vkr-status", ec);
+  std::filesystem::remove(rootHost + "/var/log/vkr-status.tmp", ec);
   xh::ProcSpec spec;
   spec.argv = {Programme(program_), letters};
   spec.env = {"DISPLAY=" + display, "VKR_ROOT=" + rootHost, "VKR_STATUS_FILE=/var/log/vkr-status"};

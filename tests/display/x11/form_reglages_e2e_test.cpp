@@ -8,14 +8,19 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/type_7381_1.h"
+#include "core/varconfbase.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -24,6 +29,12 @@ namespace {
 struct Rect {
     int x = 0, y = 0, l = 0, h = 0;
 };
+
+// A text of the catalogue in the recorder's language (French, the default of a fresh root).
+std::string T(const tMessage* m) {
+    ConfBase.Langue = 0;
+    return POS_MESS_C(m, 0);
+}
 
 class FormReglagesE2E : public RecorderScreenTest {
  protected:
@@ -118,6 +129,57 @@ class FormReglagesE2E : public RecorderScreenTest {
         }
         return static_cast<double>(bons) / sondes.size();
     }
+    // A byte of the set-up file (-1 when it cannot be read).
+    int OctetConfig(size_t offset) {
+        const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        return offset < c.size() ? static_cast<unsigned char>(c[offset]) : -1;
+    }
+    // The tab at strip position p of the open form f, as the strip lays it out: four below at
+    // the frame's left, the others above them from 3 character heights in.
+    Rect Onglet(const Rect& f, int p, int nombre) {
+        const int c = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        const int l = nombre == 3 ? f.l / 3 : f.l / 4;
+        if (p < 4) return {f.x + p * l, f.y + 2 * c + 4, l, 2 * c};
+        return {f.x + 3 * c + (p - 4) * l, f.y + 4, l, 2 * c};
+    }
+    // Presses tab p until the status file reports it open with the content expected.
+    bool OuvrirOnglet(const Rect& f, int p, int nombre, int contenu) {
+        const std::string attendu = std::to_string(nombre) + "," + std::to_string(p) + "," + std::to_string(contenu);
+        const Rect r = Onglet(f, p, nombre);
+        return WaitUntil([&] {
+            if (!Lignes("onglet").empty() && Lignes("onglet").back() == attendu) return true;
+            xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2);
+            return WaitUntil([&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == attendu; }, 1500);
+        }, 20000);
+    }
+    // A point of the tab's face left of its centred label and below it.
+    uint32_t FaceOnglet(const Rect& r) { return Ecran(r.x + 3, r.y + r.h - 3); }
+    // Presses the control whose text starts with texte (its left square, a box or a radio) until
+    // done() holds.
+    bool Appuyer(const std::string& texte, const std::function<bool()>& done) {
+        return WaitUntil([&] {
+            if (done()) return true;
+            Rect r;
+            if (!Controle("ctl", texte, &r)) return false;
+            xh::Click(Injector(), r.x + 8, r.y + r.h / 2);
+            return WaitUntil(done, 1500);
+        }, 20000);
+    }
+    // Presses "Retour" until the form is closed.
+    bool Fermer() {
+        return WaitUntil([&] {
+            Rect retour, g;
+            if (!Forme(&g)) return true;
+            if (!Controle("ctl", T(&M_Retour), &retour)) return false;
+            xh::Click(Injector(), retour.x + retour.l / 2, retour.y + retour.h / 2);
+            return WaitUntil([&] { return !Forme(&g); }, 1500);
+        }, 30000);
+    }
+    // The slider at its right end: the form drawn opaque, so its faces read their own colours.
+    bool Opaque(const Rect& f) {
+        const int c = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        return Curseur(f.x + c + f.l - 8 * c - 1, f.y + f.h - 3 * c / 2 - 20 + 3 * c / 4 + 2, 255);
+    }
 };
 
 TEST_F(FormReglagesE2E, TheFormBlendsOverTheChartMovesAndKeepsItsPlaceAcrossARestart) {
@@ -201,6 +263,116 @@ TEST_F(FormReglagesE2E, TheFormBlendsOverTheChartMovesAndKeepsItsPlaceAcrossARes
     EXPECT_EQ(g.x, f.x);
     EXPECT_EQ(g.y, f.y);
     EXPECT_EQ(Opacite(), 216);
+}
+
+TEST_F(FormReglagesE2E, EachTabRedrawsTheFormWithItsContentAndTheXYPageOffersThree) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    // Strip position = content on the time chart; a control only that content draws ("" where
+    // the content has no control of a fixed text). The selected tab's face joins the form body
+    // (its grey), the others keep the lighter tab grey.
+    const std::string general = T(&M_VisuaXY);
+    const std::vector<std::pair<int, std::string>> cas = {
+        {1, T(&M_CoulFond)}, {2, T(&M_EcranLogarithmique)}, {3, ""}, {4, T(&M_ValiditeFFT)},
+        {5, ""},            {6, T(&M_Inv_Graphe)},         {0, general}};
+    for (const auto& [p, texte] : cas) {
+        SCOPED_TRACE(::testing::Message() << "tab " << p);
+        ASSERT_TRUE(OuvrirOnglet(f, p, 7, p));
+        Rect r;
+        if (!texte.empty()) {
+            EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", texte, &r); }, 10000));
+        }
+        if (p != 0) {
+            EXPECT_FALSE(Controle("ctl", general, &r)) << "the general content is still there";
+        }
+        const Rect autre = Onglet(f, p == 0 ? 1 : 0, 7);
+        EXPECT_TRUE(WaitUntil([&] {
+            return FaceOnglet(Onglet(f, p, 7)) == 0xC8C8C8u && FaceOnglet(autre) == 0xE6E6E6u;
+        }, 10000)) << xh::FormatRgb(FaceOnglet(Onglet(f, p, 7))) << " " << xh::FormatRgb(FaceOnglet(autre));
+    }
+    xvfb_.SaveScreen("form-tabs-general");
+
+    // F(t) -> XY closes the form and rebuilds the page in XY, kept in the set-up file.
+    const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
+    ASSERT_TRUE(Appuyer(general, [&] {
+        Rect g;
+        return !Forme(&g) && OctetConfig(visu) == cVisuXY;
+    }));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000));
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    EXPECT_EQ(Lignes("onglet").back(), "3,0,0");
+    // Three tabs across the frame: General, Colour, Option.
+    ASSERT_TRUE(OuvrirOnglet(f, 2, 3, 6));
+    Rect r;
+    EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_Inv_Graphe), &r); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] {
+        return FaceOnglet(Onglet(f, 2, 3)) == 0xC8C8C8u && FaceOnglet(Onglet(f, 0, 3)) == 0xE6E6E6u;
+    }, 10000));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 3, 1));
+    EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_CoulFond), &r); }, 10000));
+    xvfb_.SaveScreen("form-tabs-xy");
+    ASSERT_TRUE(Fermer());
+    EXPECT_EQ(OctetConfig(visu), cVisuXY);
+}
+
+TEST_F(FormReglagesE2E, TheBandCountSteppedOnTheScreenTabIsSavedWhenTheFormCloses) {
+    // Two channels shown (0 and 1) in the stored set-up.
+    Demarrer();
+    prog_.Stop();
+    {
+        std::fstream c(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(c.good());
+        tOn_Off_7381_1 voies = {};
+        voies.A[0] = 0x03;
+        c.seekp(static_cast<std::streamoff>(offsetof(tConfig_7381_1, OnOffPap)));
+        c.write(reinterpret_cast<const char*>(&voies), sizeof voies);
+    }
+    Demarrer();
+    const size_t champ = offsetof(tConfig_7381_1, ReticEcran) + offsetof(tReticEcran_7381_1, NombreDEcran);
+    ASSERT_EQ(OctetConfig(champ), 1);
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(OuvrirOnglet(f, 2, 7, 2));
+    // The band count is the first increment field, or the second under the logic strip's.
+    auto compte = [&](Rect* r, std::string* valeur) {
+        int rang = Controle("ctl", T(&M_ReticuleVoieLogique), r) ? 1 : 0;
+        for (const std::string& l : Lignes("ctl")) {
+            int k = 0, n = 0;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &r->x, &r->y, &r->l, &r->h, &n) != 5) continue;
+            if (k != cControleIncInteger || rang-- > 0) continue;
+            *valeur = l.substr(static_cast<size_t>(n));
+            return true;
+        }
+        return false;
+    };
+    Rect b;
+    std::string v;
+    ASSERT_TRUE(WaitUntil([&] { return compte(&b, &v) && v == "1"; }, 10000)) << v;
+    // Its lower square at 1 keeps 1; its upper square gives 2 bands.
+    xh::Click(Injector(), b.x + b.l - 3 * b.h / 2, b.y + b.h / 2);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (compte(&b, &v) && v == "2") return true;
+        xh::Click(Injector(), b.x + b.l - b.h / 2, b.y + b.h / 2);
+        return WaitUntil([&] { return compte(&b, &v) && v != "1"; }, 1500);
+    }, 20000)) << v;
+    EXPECT_EQ(v, "2");
+    // Two channels: a further step up keeps 2.
+    xh::Click(Injector(), b.x + b.l - b.h / 2, b.y + b.h / 2);
+    EXPECT_FALSE(WaitUntil([&] { return compte(&b, &v) && v != "2"; }, 3000)) << v;
+    xvfb_.SaveScreen("form-two-bands");
+    ASSERT_TRUE(Fermer());
+    EXPECT_EQ(OctetConfig(champ), 2);
+    // Two bands one above the other in the saved graticule.
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    tReticEcran_7381_1 ret = {};
+    ASSERT_GE(c.size(), offsetof(tConfig_7381_1, ReticEcran) + sizeof ret);
+    std::memcpy(&ret, c.data() + offsetof(tConfig_7381_1, ReticEcran), sizeof ret);
+    EXPECT_LE(ret.PosEcranMax[0], ret.PosEcranMin[1]);
+    EXPECT_LT(ret.PosEcranMin[0], ret.PosEcranMax[0]);
+    EXPECT_LT(ret.PosEcranMin[1], ret.PosEcranMax[1]);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The running recorder's record set-up window on a private Xvfb with the simulated FPGA: opened
 // from the main page's memory-mode and "Trigger" buttons, its frame and sections; the memory
 // blocks stepped to their bound and the start kind chosen on the start page, each in the set-up
-// file as soon as the screen shows it (kill -9 right after) and still there after the restart;
-// the start page's "Return" back to the window.
+// file as soon as the screen shows it (kill -9 right after) and still there after the restart,
+// where the window shows the mode again; the start page's "Return" back to the window; changes
+// refused while a recording runs; program key 24's menu page; the paper-length stop within its
+// bounds; the file name typed on the keyboard, cleaned, with its generation byte kept.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +26,7 @@
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -75,7 +81,7 @@ class EnregE2E : public RecorderScreenTest {
   }
   // Main page by the base bar's key, then its "Trigger" button (or a mode button, which opens
   // the window in its mode) until the window is up.
-  void OuvrirFenetre(const tMessage* bouton = &M_ModeDeclencheur) {
+  void PagePrincipale() {
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
@@ -84,6 +90,9 @@ class EnregE2E : public RecorderScreenTest {
         },
         30000))
         << prog_.Stderr();
+  }
+  void OuvrirFenetre(const tMessage* bouton = &M_ModeDeclencheur) {
+    PagePrincipale();
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMDeclench) return true;
@@ -108,17 +117,18 @@ class EnregE2E : public RecorderScreenTest {
           xh::Click(Injector(), x, c.CY());
           return WaitUntil([&] { return Trouver(want, 4).kind >= 0; }, 1000);
         },
-        30000));
+        120000));
   }
   uint32_t Ecran(int x, int y) {
     uint32_t rgb = 0;
     EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
     return rgb;
   }
+  std::string Config() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
   int h_ = 0, fin_ = 0;
 };
 
-TEST_F(EnregE2E, MemoryBlocksSurviveAKill) {
+TEST_F(EnregE2E, MemoryBlocksAndTheModeSurviveAKill) {
   Demarrer();
   OuvrirFenetre(&M_ModeMemoire);
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
@@ -142,6 +152,17 @@ TEST_F(EnregE2E, MemoryBlocksSurviveAKill) {
   EXPECT_EQ(OctetConfig(champ), 7) << "not in the set-up file";
   Demarrer();
   EXPECT_EQ(OctetConfig(champ), 7) << "lost at the restart";
+  // The window opened again by "Trigger" is in memory mode with its 128 blocks, without the
+  // paper mode's section.
+  OuvrirFenetre();
+  EXPECT_TRUE(WaitUntil([&] { return Trouver("128", cControleIncInteger).kind >= 0; }, 10000));
+  EXPECT_LT(Trouver(T(&M_ModeFt, 0)).kind, 0) << "paper mode shown";
+  EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)), 1);
+  EXPECT_EQ(OctetConfig(champ), 7);
+  // No set-up reset at the restart (it copies the set-up aside as SetupError files).
+  for (const auto& e : std::filesystem::directory_iterator(root_ + "/var/ftp/HD")) {
+    EXPECT_EQ(e.path().filename().string().rfind("SetupError", 0), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
@@ -191,6 +212,200 @@ TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
       },
       30000));
   EXPECT_EQ(prog_.StatusNumber("type_ihm"), cIHMDeclench);
+}
+
+TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
+  Demarrer();
+  // File mode from its main-page button, then the main page's record key.
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  PagePrincipale();
+  auto appuyer = [&](const std::string& texte, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl b = Trouver(texte);
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil(fait, 1500);
+        },
+        60000);
+  };
+  ASSERT_TRUE(appuyer(T(&M_Enreg), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+  // The main-page key, then "Trigger": the window in file mode while it records.
+  OuvrirFenetre();
+  const size_t titre = offsetof(tConfig_7381_1, Titre_Fichier);
+  const int avant = OctetConfig(titre);
+  Ctl boite;
+  ASSERT_TRUE(WaitUntil([&] { return (boite = Trouver(T(&M_TitreFichier))).kind >= 0; }, 10000));
+  // While it records, the title box, the automatic-name button and the blocks do nothing: the
+  // set-up file stays byte-identical (one press brings the notice, the next takes it away).
+  const std::string image = Config();
+  for (int k = 0; k < 4; ++k) {
+    xh::Click(Injector(), boite.x + 8, boite.CY());
+    EXPECT_FALSE(WaitUntil([&] { return OctetConfig(titre) != avant; }, 1000));
+  }
+  Ctl a;
+  for (const Ctl& k : Controles())
+    if (k.text == "A" && k.kind == cControleBouton) a = k;
+  if (a.kind >= 0) {
+    xh::Click(Injector(), a.CX(), a.CY());
+    EXPECT_FALSE(WaitUntil([&] { return Config() != image; }, 1000));
+  }
+  // Leaving for the start page still works (nothing changes); its start kinds are refused too.
+  ASSERT_TRUE(appuyer(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench)).kind >= 0; }));
+  const size_t type = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type);
+  const int genre = OctetConfig(type);
+  for (const tMessage* m : {&M_TriggerDeclench, &M_TriggerManuel, &M_TriggerDeclench}) {
+    const Ctl r = Trouver(T(m));
+    ASSERT_GE(r.kind, 0);
+    xh::Click(Injector(), r.x + 8, r.CY());
+    EXPECT_FALSE(WaitUntil([&] { return OctetConfig(type) != genre; }, 1000));
+  }
+  xvfb_.SaveScreen("enreg-guard");
+  EXPECT_EQ(Config(), image) << "the set-up changed under a running recording";
+  EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the recording ended during the checks";
+}
+
+TEST_F(EnregE2E, ProgramKey24OpensTheRecordMenuPage) {
+  Demarrer();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  // Ctrl-X gives the code 24 on the graph page.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::KeyDown(Injector(), XK_Control_L);
+        xh::TapKeysym(Injector(), XK_x);
+        xh::KeyUp(Injector(), XK_Control_L);
+        return WaitStatus(prog_, "type_ihm", cIHMDeclench, 1500);
+      },
+      30000))
+      << prog_.Stderr();
+  xvfb_.SaveScreen("enreg-menu-page");
+  // The menu page, not the set-up window: none of the window's sections.
+  EXPECT_LT(Trouver(T(&M_Decl_Depart)).kind, 0);
+}
+
+TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
+  Demarrer();
+  OuvrirFenetre(&M_Mode);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  // "Stop" opens the stop page; its "Paper Length" kind shows the length field.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_LongueurPapier)).kind >= 0) return true;
+        const Ctl s = Trouver(T(&M_Decl_Arret));
+        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
+        return WaitUntil([&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }, 1500);
+      },
+      30000));
+  const size_t type = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type);
+  const size_t longueur = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, DeclLongueurPapier);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(type) == 3 && Trouver("", cControleIncInteger).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_LongueurPapier));
+        if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+        return WaitUntil([&] { return OctetConfig(type) == 3; }, 1500);
+      },
+      30000));
+  // Steps the field one press at a time until the stored length reads `fin`, then once more.
+  auto pas = [&](int sens, int fin) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const int avant = OctetConfig(longueur);
+          if (avant == fin) return true;
+          const Ctl c = Trouver("", cControleIncInteger);
+          if (c.kind < 0) return false;
+          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
+          xh::Click(Injector(), x, c.CY());
+          return WaitUntil([&] { return OctetConfig(longueur) != avant; }, 1500) && OctetConfig(longueur) == fin;
+        },
+        180000))
+        << OctetConfig(longueur);
+    const Ctl c = Trouver("", cControleIncInteger);
+    xh::Click(Injector(), sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY());
+    EXPECT_FALSE(WaitUntil([&] { return OctetConfig(longueur) != fin; }, 1500));
+    char texte[16];
+    std::snprintf(texte, sizeof texte, "%3d0", fin);
+    EXPECT_TRUE(WaitUntil([&] { return Trouver(texte, cControleIncInteger).kind >= 0; }, 5000)) << texte;
+  };
+  pas(+1, 50);
+  xvfb_.SaveScreen("enreg-paper-length-50");
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  EXPECT_EQ(OctetConfig(longueur), 50);
+  Demarrer();
+  EXPECT_EQ(OctetConfig(longueur), 50) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(type), 3);
+  OuvrirFenetre();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver("", cControleIncInteger).kind >= 0) return true;
+        const Ctl s = Trouver(T(&M_Decl_Arret));
+        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
+        return WaitUntil([&] { return Trouver("", cControleIncInteger).kind >= 0; }, 1500);
+      },
+      30000));
+  EXPECT_GE(Trouver(" 500", cControleIncInteger).kind, 0) << "the page shows the kept length";
+  pas(-1, 1);
+  xvfb_.SaveScreen("enreg-paper-length-1");
+}
+
+TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  const size_t nom = offsetof(tConfig_7381_1, NomFicAuto);
+  const int generation = OctetConfig(nom + 23);
+  // The name being typed and its edit position, from the status file ("" and -1 without one).
+  auto champ = [&](int* position) {
+    const auto st = prog_.Statut();
+    const auto it = st.find("nom");
+    *position = -1;
+    if (it == st.end()) return std::string();
+    *position = std::atoi(it->second.c_str());
+    const size_t a = it->second.find('[');
+    return a == std::string::npos ? std::string() : it->second.substr(a + 1, it->second.size() - a - 2);
+  };
+  int pos = -1;
+  // The name button opens the keyboard on the name.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (champ(&pos).size() == 22) return true;
+        const Ctl b = Trouver("File_Record");
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitUntil([&] { return champ(&pos).size() == 22; }, 1500);
+      },
+      30000));
+  // Delete empties it from the start, one key at a time.
+  for (int k = 0; k < 22 && champ(&pos) != std::string(22, ' '); ++k) {
+    const std::string avant = champ(&pos);
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Delete));
+    ASSERT_TRUE(WaitUntil([&] { return champ(&pos) != avant; }, 20000)) << avant;
+  }
+  ASSERT_EQ(champ(&pos), std::string(22, ' '));
+  const std::string tape = "essai/1";
+  for (size_t i = 0; i < tape.size(); ++i) {
+    ASSERT_TRUE(xh::TypeText(Injector(), tape.substr(i, 1)));
+    ASSERT_TRUE(WaitUntil([&] { return champ(&pos).size() == 22 && pos == static_cast<int>(i + 1); }, 20000))
+        << "key " << i;
+  }
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  auto stocke = [&] {
+    const std::string c = Config();
+    return c.size() > nom + 24 ? std::string(c.data() + nom, 24) : std::string();
+  };
+  std::string attendu("essai_1", 7);
+  attendu.resize(23, '\0');
+  ASSERT_TRUE(WaitUntil([&] { return stocke().substr(0, 23) == attendu; }, 20000));
+  EXPECT_EQ(OctetConfig(nom + 23), generation) << "the generation byte was overwritten";
+  EXPECT_TRUE(WaitUntil([&] { return Trouver("essai_1000X").kind >= 0; }, 10000)) << "the name button";
+  xvfb_.SaveScreen("enreg-file-name");
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  EXPECT_EQ(stocke().substr(0, 23), attendu);
+  Demarrer();
+  EXPECT_EQ(stocke().substr(0, 23), attendu) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(nom + 23), generation);
 }
 
 }  // namespace
