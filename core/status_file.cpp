@@ -36,6 +36,7 @@
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
+#include "ui/page_links.h"
 #include "ui/controles.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
@@ -148,10 +149,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
-    // The controls of the channel window, the record set-up, the main page or the open form, for
-    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
-    if (ok && (ContexteIHM.TypeIHM == cIHMEntree_New || ContexteIHM.TypeIHM == cIHMDeclench ||
-               ContexteIHM.TypeIHM == cIHMMode || (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
+    // The controls of the channel window, the logic, channel-list and external-channel pages, the
+    // record set-up, the main page or the open form, for scenarios that press a control by its
+    // text: ctl=kind,x,y,width,height,first text.
+    const auto page = ContexteIHM.TypeIHM;
+    if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
+               page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
+               (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];
@@ -204,6 +208,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                DemarrageTexteGraphiqueX, DemarrageTexteGraphiqueY, LargeurTexteGraphique,
                                HauteurTexteGraphique, NombreDeColonneTXT, NombreEntPremiereColonne, NombreTotal,
                                static_cast<int>(Blocage_Fenetre_Cyclique));
+        if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
+    }
+    // The text being typed on the keyboard pop-up: edit position, then the field's characters.
+    if (ok && ContexteIHM.ValiditeClavier == 1) {
+        char ligne[300];
+        const int n = LongBufferNom < 0 ? 0 : LongBufferNom > 255 ? 255 : LongBufferNom;
+        const int l = snprintf(ligne, sizeof ligne, "saisie=%d,%.*s\n", static_cast<int>(CurseurNom), n,
+                               BufferNom);
         if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
     }
     sys_close(fd);
