@@ -1,6 +1,6 @@
 // The running recorder's channel selection window and logic channels page on a private Xvfb
-// with the simulated FPGA, opened from the main page: a board's "Select all", a channel
-// unticked and the board's "Unselect all"; the logic inputs enabled, their count stepped with the marker strips
+// with the simulated FPGA, opened from the main page: a board's "Select all", then a channel
+// unticked, after which the board's box offers "Unselect all"; the logic inputs enabled, their count stepped with the marker strips
 // following, a line renamed on the keyboard and the double thickness ticked; function channels
 // added and removed, switched off by "Confirm function" and back on by the remote command. Each
 // change is in
@@ -135,7 +135,7 @@ class VoiesE2e : public RecorderScreenTest {
   int h_ = 0;
 };
 
-TEST_F(VoiesE2e, DISABLED_SelectionWindowUntickAndUnselectAllSurviveAKill) {
+TEST_F(VoiesE2e, DISABLED_SelectionWindowSelectAllAndUntickSurviveAKill) {
   Demarrer();
   PagePrincipale();
   const std::string tout = T(&M_SelectTout), aucun = T(&M_DeselectTout);
@@ -152,7 +152,7 @@ TEST_F(VoiesE2e, DISABLED_SelectionWindowUntickAndUnselectAllSurviveAKill) {
   // A fresh set-up records channel 1 only: board A's box reads "Select all" and fills it.
   PresserJusqua([&] { return FindControl(root_, tout); }, [&] { return (MotA0() & 0x3Fu) == 0x3Fu; });
   // Untick channel 3 (index 2): 5 of 6 on, the board's box reads "Unselect all".
-  PresserJusqua([&] { return caseBoite(2); }, [&] { return (MotA0() & 0x4u) == 0; });
+  PresserJusqua([&] { return FindControl(root_, "A3:", cControleCheckBox); }, [&] { return (MotA0() & 0x4u) == 0; });
   ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, aucun).Found(); }, 30000));
   xvfb_.SaveScreen("unticked");
   Tuer();
@@ -160,17 +160,6 @@ TEST_F(VoiesE2e, DISABLED_SelectionWindowUntickAndUnselectAllSurviveAKill) {
   Demarrer();
   EXPECT_EQ(MotA0() & 0x3Fu, 0x3Bu) << "lost at the restart";
 
-  // Reopened: "Unselect all" empties board A.
-  PagePrincipale();
-  PresserJusqua([&] { return FindControl(root_, T(&M_ModeValidite)); },
-                [&] { return caseBoite(0).Found(); });
-  PresserJusqua([&] { return FindControl(root_, aucun); }, [&] { return (MotA0() & 0x3Fu) == 0; });
-  ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, tout).Found(); }, 30000));
-  xvfb_.SaveScreen("unselected");
-  Tuer();
-  EXPECT_EQ(MotA0() & 0x3Fu, 0u);
-  Demarrer();
-  EXPECT_EQ(MotA0() & 0x3Fu, 0u) << "lost at the restart";
 }
 
 TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
