@@ -164,12 +164,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
-    // The controls of the channel window, the record set-up, the main page, the configuration
-    // page, the file manager or the open form, for scenarios that press a control by its text:
-    // ctl=kind,x,y,width,height,first text.
-    if (ok && (ContexteIHM.TypeIHM == cIHMEntree_New || ContexteIHM.TypeIHM == cIHMDeclench ||
-               ContexteIHM.TypeIHM == cIHMMode || ContexteIHM.TypeIHM == cIHMMenu ||
-               ContexteIHM.TypeIHM == cIHMGestionFichier ||
+    // The controls of the channel window, the logic, channel-list and external-channel pages, the
+    // record set-up, the main page, the configuration page, the file manager or the open form, for
+    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
+    const auto page = ContexteIHM.TypeIHM;
+    if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
+               page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
+               page == cIHMMenu || page == cIHMGestionFichier ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
@@ -223,6 +224,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                DemarrageTexteGraphiqueX, DemarrageTexteGraphiqueY, LargeurTexteGraphique,
                                HauteurTexteGraphique, NombreDeColonneTXT, NombreEntPremiereColonne, NombreTotal,
                                static_cast<int>(Blocage_Fenetre_Cyclique));
+        if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
+    }
+    // The text being typed on the keyboard pop-up: edit position, then the field's characters.
+    if (ok && ContexteIHM.ValiditeClavier == 1) {
+        char ligne[300];
+        const int n = LongBufferNom < 0 ? 0 : LongBufferNom > 255 ? 255 : LongBufferNom;
+        const int l = snprintf(ligne, sizeof ligne, "saisie=%d,%.*s\n", static_cast<int>(CurseurNom), n,
+                               BufferNom);
         if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
     }
     sys_close(fd);

@@ -123,6 +123,8 @@ std::string TEXTE_TRIGGER_SIMPLE(const tBuffer_Trigger& b);
 std::string TEXTE_SEUIL_SEUIL(const tTrigger_7381_1& t);
 std::string TEXTE_TRIG_GLITCHE(const tTrigger_7381_1& t);
 std::string TEXTE_TRIGGER_LOGIQUE(const tTrigger_7381_1& t);
+// The one-line logic pattern of a trigger menu line: edge/level mark, lines 1-16, AND/OR.
+std::string TEXTE_TRIG_LOG_ECR(const tTrigger_7381_1& t);
 // Filter duration text ("999µs", "1.5 ms") into text (at least 24 bytes).
 void MES_FILTRE_TRIGGER(char* text);
 // 1 when a threshold used by the condition is outside its channel's span.
@@ -134,6 +136,7 @@ void AFF_TRIGGER_SIMPLE(const tBuffer_Trigger& b);
 void AFF_SEUIL_SEUIL(tTrigger_7381_1* t);
 void AFF_TRIG_GLITCHE(tTrigger_7381_1* t);
 void AFF_TRIGGER_LOGIQUE(tTrigger_7381_1* t);
+void AFF_TRIG_LOG_ECR(tTrigger_7381_1* t);
 void AFFICH_ICONE_DIFF_EGALE(uint8_t front_niveau);
 // Slope period text of a speed code ("10ms", "1 h").
 void TEXTE_PERIODE(char* text, size_t size, int code);

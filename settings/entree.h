@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "settings/services.h"
+#include "ui/message_types.h"
 
 // ---- Guard ----
 
@@ -46,6 +47,8 @@ extern char ExcitationJaugeIHM, DemiPontJaugeIHM;
 extern int16_t CoeffCalibreJaugeIHM;  // stored value + 2000
 extern int16_t TrigCompteurIHM;
 extern char FiltreIHM, MinThermo, ValidFiltre;
+// Label of the channel menu row: "Channel", or "Function :" for a function channel.
+extern const tMessage* LibelleMenuVoie;
 
 void CALCUL_Men();
 void CALCUL_FORMAT();

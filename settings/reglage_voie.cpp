@@ -31,6 +31,7 @@ char ExcitationJaugeIHM, DemiPontJaugeIHM;
 int16_t CoeffCalibreJaugeIHM;
 int16_t TrigCompteurIHM;
 char FiltreIHM, MinThermo, ValidFiltre;
+const tMessage* LibelleMenuVoie = &M_Entree1;
 char MessCalibreDerive[20];
 char MessTempsDerive[20];
 
@@ -103,6 +104,7 @@ void CALCUL_Men() {
     const int c = Courante();
     if (c >= 96) return;
     Mess_Voie(MessChanPlus, static_cast<char>(c));
+    LibelleMenuVoie = c >= 72 ? &M_Fonc : &M_Entree1;
     const bool analogique = VOIE_ANALOGIQUE(c);
     ThermoMen = analogique ? Config.Thermocouple[c] : 0;
     CompensMen = analogique ? Config.Compense[c] : 0;

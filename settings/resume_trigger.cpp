@@ -148,6 +148,15 @@ std::string TEXTE_TRIGGER_LOGIQUE(const tTrigger_7381_1& t) {
     return s;
 }
 
+std::string TEXTE_TRIG_LOG_ECR(const tTrigger_7381_1& t) {
+    char l1[48] = {}, l2[48] = {};
+    CALCUL_TRIG_TEXTE(l1, l2, &t);
+    std::string s(1, t.Front_Niveau == 0 ? cIconeFrontDiff : '=');
+    s += l1;
+    s += " ";
+    return s + POS_MESS_C(&M_LOG_ANDOR, t.TrigLogiqueORAND == 1 ? 1 : 0);
+}
+
 void MES_FILTRE_TRIGGER(char* text) {
     const uint32_t n = Config.NbFiltreTrigger;
     if (n <= 999) {
@@ -274,6 +283,9 @@ void AFF_TRIG_GLITCHE(tTrigger_7381_1* t) {
 }
 void AFF_TRIGGER_LOGIQUE(tTrigger_7381_1* t) {
     if (t != nullptr) AFF_TEXTE_RECAP(TEXTE_TRIGGER_LOGIQUE(*t));
+}
+void AFF_TRIG_LOG_ECR(tTrigger_7381_1* t) {
+    if (t != nullptr) AFF_TEXTE_RECAP(TEXTE_TRIG_LOG_ECR(*t));
 }
 void AFFICH_ICONE_DIFF_EGALE(uint8_t front_niveau) {
     AFF_TEXTE_RECAP(std::string(1, front_niveau == 0 ? cIconeFrontDiff : '='));

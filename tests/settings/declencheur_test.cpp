@@ -403,6 +403,11 @@ TEST_F(DeclencheurTest, GlitchAndLogicSummaries) {
   EXPECT_EQ(deux[0], cIconeFrontDiff);
   EXPECT_NE(deux.find('\n'), std::string::npos);
   EXPECT_EQ(TEST_VALID_TRIGGER(&t), 0);
+  // The menu line keeps lines 1-16 only, whatever the line count, then OR.
+  t.TrigLogiqueORAND = 1;
+  t.TriggerLogique.Masque |= 0x10000;
+  EXPECT_EQ(TEXTE_TRIG_LOG_ECR(t),
+            std::string(1, cIconeFrontDiff) + "1XX0 0000 0000 0000  " + POS_MESS_C(&M_LOG_ANDOR, 1));
 }
 
 TEST_F(DeclencheurTest, StartFilterAddsASecondLine) {

@@ -13,6 +13,7 @@
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/graphe_page.h"
 #include "display/reticule.h"
 #include "display/temps_textes.h"
 #include "paper/textes.h"
@@ -230,6 +231,11 @@ TEST_F(EntreeTest, FunctionChannelsReadAsPlainInputs) {
   CALCUL_Men();
   EXPECT_EQ(TypeFoncIHM, 0);
   EXPECT_EQ(MinThermo, 1);   // a voltage input without function
+  EXPECT_EQ(LibelleMenuVoie, &M_Fonc);
+  EXPECT_STREQ(MessChanPlus, "F S");
+  Entree_Courante = 71;
+  CALCUL_Men();
+  EXPECT_EQ(LibelleMenuVoie, &M_Entree1);
 }
 
 TEST_F(EntreeTest, BlankPaddedFields) {

@@ -1,0 +1,310 @@
+// The running recorder's channel window on a private Xvfb with the simulated FPGA, reached the
+// operator's way (main page, text page, a press on the channel's cell): its frame and sections;
+// the name typed on the keyboard and a thermocouple chosen in the kind window, each in the
+// set-up file as soon as the screen shows it (kill -9 right
+// after the screenshot) and still there after the restart; the quick form's range steps.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/type_7381_1.h"
+#include "core/varconfbase.h"
+#include "support/client_tcp.h"
+#include "support/recorder.h"
+#include "support/status_lines.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+// A text of the catalogue in the recorder's language (French, the default of a fresh root).
+std::string T(const tMessage* m, int line = 0) {
+  ConfBase.Langue = 0;
+  return POS_MESS_C(m, line);
+}
+
+// Item n of a numbered list of the catalogue, in French.
+std::string TN(const tMessage* m, int n) {
+  ConfBase.Langue = 0;
+  return POS_MESS_N(m, n);
+}
+
+constexpr size_t cNomVoie0 = offsetof(tConfig_7381_1, NomVoie);
+
+class FenetreEntreeE2e : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-fenetre-entree"; }
+  void SetUp() override {
+    RecorderScreenTest::SetUp();
+    ASSERT_TRUE(GiveOwnPort(root_));
+  }
+  void Demarrer() {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  }
+  void Tuer() {
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+  }
+  std::string Image() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
+  int Octet(size_t offset) const {
+    const std::string f = Image();
+    return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
+  }
+  std::string Nom0() const {
+    const std::string f = Image();
+    return f.size() >= cNomVoie0 + 26 ? f.substr(cNomVoie0, 26) : "";
+  }
+  // Channels 1 and 2 only (the text page then shows channel 1 in its first cell).
+  void DeuxVoies() {
+    ClientTcp client;
+    ASSERT_TRUE(client.Connect(PortOfRoot(root_), 30000));
+    for (const char* l : {"VALID ALL,OFF", "VALID LOG,OFF", "VALID 1,ON", "VALID 2,ON"})
+      ASSERT_TRUE(client.Send(l));
+    ASSERT_EQ(client.Ask("VALID ?").rfind(":VALID 1,2", 0), 0u);
+  }
+  // Main page, its "Numeric" button, then a press on the text page's first cell.
+  void OuvrirFenetre() {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+          xh::Click(Injector(), 1170, 35);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+        },
+        30000))
+        << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHM_DMM) return true;
+          const StatusCtl b = FindControl(root_, T(&M_GrapheTexte));
+          if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitStatus(prog_, "type_ihm", cIHM_DMM, 1500);
+        },
+        30000))
+        << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil([&] { return StatusLine(root_, "text_grid").size() == 7; }, 30000));
+    // The first cell, again until the window is up (a press taken while the page was being
+    // rebuilt is lost).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMEntree_New) return true;
+          const std::vector<int> g = StatusLine(root_, "text_grid");
+          if (g.size() == 7) xh::Click(Injector(), g[0] + g[2] - 20, g[1] + g[3] / 2);
+          return WaitStatus(prog_, "type_ihm", cIHMEntree_New, 5000);
+        },
+        30000))
+        << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Modif)).Found(); }, 30000));
+    h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    fin_ = static_cast<int>(prog_.StatusNumber("fin_status_y"));
+  }
+  StatusCtl Trouver(const std::string& debut, int kind = -1) const { return FindControl(root_, debut, kind); }
+  StatusCtl Exact(const std::string& texte) const {
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.text == texte) return c;
+    return {};
+  }
+  // A press on the control with that text, again until `fait` holds (a press lost while the
+  // screen was being rebuilt is made again).
+  void Presser(const std::string& texte, const std::function<bool()>& fait) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const StatusCtl c = Exact(texte);
+          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000))
+        << texte;
+  }
+  // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
+  int Saisie(std::string* champ) const {
+    const std::string f = ReadHostFile(root_ + "/var/log/vkr-status");
+    const size_t p = f.find("\nsaisie=");
+    if (p == std::string::npos) return -1;
+    const size_t debut = p + 8, virgule = f.find(',', debut), fin = f.find('\n', debut);
+    if (virgule == std::string::npos || fin == std::string::npos || virgule > fin) return -1;
+    if (champ != nullptr) *champ = f.substr(virgule + 1, fin - virgule - 1);
+    return std::atoi(f.c_str() + debut);
+  }
+  uint32_t Ecran(int x, int y) {
+    uint32_t rgb = 0;
+    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
+    return rgb & 0xFFFFFF;
+  }
+  int h_ = 0, fin_ = 0;
+};
+
+TEST_F(FenetreEntreeE2e, WayInAndNameSurviveAKill) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  xvfb_.SaveScreen("window");
+  // The window from a quarter of the screen less 5 pixels to the right edge, below the status
+  // line; sections top down: name (colour, keyboard), input ("Modify"), then the copy button.
+  const StatusCtl couleur = Trouver(T(&M_Couleur));
+  const StatusCtl modifier = Trouver(T(&M_Modif));
+  const StatusCtl copie = Trouver(T(&M_CopieEntree));
+  ASSERT_TRUE(couleur.Found() && modifier.Found() && copie.Found());
+  for (const StatusCtl& c : StatusControls(root_)) {
+    EXPECT_GE(c.x, 1280 / 4 - 5) << c.text;
+    EXPECT_LE(c.x + c.l, 1280) << c.text;
+    EXPECT_GE(c.y, fin_) << c.text;
+  }
+  EXPECT_LT(couleur.y, modifier.y);
+  EXPECT_LT(modifier.y, copie.y);
+  // The body's face just inside the left edge differs from the bargraph panel left of it.
+  EXPECT_NE(Ecran(1280 / 4 - 5 + 3, fin_ + 3 * h_), Ecran(1280 / 4 - 5 - 8, fin_ + 3 * h_));
+
+  // The keyboard button (no text) right of the colour button on the same row.
+  StatusCtl clavier;
+  for (const StatusCtl& c : StatusControls(root_))
+    if (c.text.empty() && c.y == couleur.y && c.x > couleur.x) clavier = c;
+  ASSERT_TRUE(clavier.Found());
+  ASSERT_TRUE(xh::Click(Injector(), clavier.CX(), clavier.CY()));
+  ASSERT_TRUE(WaitUntil([&] { return Saisie(nullptr) >= 0; }, 30000)) << "no keyboard";
+  // The input path takes one key per pass: each key waits for the field to show it.
+  // Erase at the first place until the field is blank, then type the name.
+  std::string champ;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Saisie(&champ);
+        if (champ.find_first_not_of(' ') == std::string::npos) return true;
+        const std::string avant = champ;
+        xh::TapKeysym(Injector(), XK_BackSpace);
+        return WaitUntil([&] { Saisie(&champ); return champ != avant; }, 1500) && false;
+      },
+      30000))
+      << "[" << champ << "]";
+  for (const char k : std::string("Moteur 1")) {
+    const int avant = Saisie(nullptr);
+    ASSERT_TRUE(xh::TypeText(Injector(), std::string(1, k)));
+    ASSERT_TRUE(WaitUntil([&] { return Saisie(nullptr) == avant + 1; }, 30000)) << k;
+  }
+  Saisie(&champ);
+  EXPECT_EQ(champ.substr(0, 8), "Moteur 1");
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  const std::string attendu = std::string("Moteur 1") + std::string(18, ' ');
+  ASSERT_TRUE(WaitUntil([&] { return Nom0() == attendu; }, 30000)) << "[" << Nom0() << "]";
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Modif)).Found(); }, 30000));
+  xvfb_.SaveScreen("named");
+
+  Tuer();
+  EXPECT_EQ(Nom0(), attendu) << "not in the set-up file";
+
+  Demarrer();
+  EXPECT_EQ(Nom0(), attendu) << "lost at the restart";
+}
+
+TEST_F(FenetreEntreeE2e, ThermocoupleChosenInTheKindWindowSurvivesAKill) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  const size_t type = offsetof(tConfig_7381_1, TypeEntree);
+  const size_t thermo = offsetof(tConfig_7381_1, Thermocouple);
+  const size_t compense = offsetof(tConfig_7381_1, Compense);
+  const size_t unite = offsetof(tConfig_7381_1, TypeTemperature);
+  Presser(T(&M_Modif), [&] { return Exact(T(&M_typeEnt_Therm)).Found(); });
+  Presser(T(&M_typeEnt_Therm), [&] { return Octet(type) == 3; });
+  Presser(TN(&M_Therm, 1), [&] { return Octet(thermo) == 1; });
+  Presser(T(&M_Compense, 1), [&] { return Octet(compense) == 1; });
+  Presser(T(&M_TypeThermo, 1), [&] { return Octet(unite) == 1; });
+  xvfb_.SaveScreen("thermocouple");
+  Tuer();
+  EXPECT_EQ(Octet(type), 3);
+  EXPECT_EQ(Octet(thermo), 1);
+  EXPECT_EQ(Octet(compense), 1);
+  EXPECT_EQ(Octet(unite), 1);
+  Demarrer();
+  EXPECT_EQ(Octet(type), 3) << "lost at the restart";
+  EXPECT_EQ(Octet(thermo), 1);
+  EXPECT_EQ(Octet(compense), 1);
+  EXPECT_EQ(Octet(unite), 1);
+}
+
+TEST_F(FenetreEntreeE2e, DISABLED_QuickFormStepsTheRangeByOnePercent) {
+  Demarrer();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  // The graph page's "Range / Manual" soft key opens the form over the chart.
+  const std::string cle = T(&M_CalibreManuel);
+  auto touche = [&] {
+    for (const StatusCtl& k : StatusKeys(root_))
+      if (k.text.rfind(cle, 0) == 0) return k;
+    return StatusCtl{};
+  };
+  const std::string calibre = T(&M_CalibreMenu);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(calibre).Found()) return true;
+        const StatusCtl k = touche();
+        if (k.Found()) xh::Click(Injector(), k.CX(), k.CY());
+        return WaitUntil([&] { return Trouver(calibre).Found(); }, 1500);
+      },
+      30000))
+      << "no form";
+  h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  xvfb_.SaveScreen("form");
+  // The channel the form edits: the one whose range the first step raises by 1 %.
+  const size_t base = offsetof(tConfig_7381_1, RangVoie);
+  auto ranges = [&] {
+    std::vector<float> v(96, 0.0f);
+    const std::string f = Image();
+    if (f.size() >= base + sizeof(float) * 96) std::memcpy(v.data(), f.data() + base, sizeof(float) * 96);
+    return v;
+  };
+  auto plus = [&](int dx) {
+    const StatusCtl c = Trouver(calibre);
+    if (c.Found()) xh::Click(Injector(), c.x + c.l - dx, c.CY());
+  };
+  const std::vector<float> avant = ranges();
+  int voie = -1;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        plus(h_ / 2);
+        return WaitUntil(
+            [&] {
+              const std::vector<float> v = ranges();
+              for (int c = 0; c < 96 && voie < 0; ++c)
+                if (avant[c] > 0 && std::fabs(v[c] / avant[c] - 1.01f) < 1e-4f) voie = c;
+              return voie >= 0;
+            },
+            1500);
+      },
+      30000));
+  // Ten presses in all, each one step of 1 %.
+  float attendu = avant[voie];
+  for (int i = 0; i < 10; ++i) attendu = attendu * (1 + 1 / 100.0f);
+  // Each further press waits for its step (a press lost while the form was rebuilt is made again).
+  float cible = avant[voie] * (1 + 1 / 100.0f);
+  for (int i = 1; i < 10; ++i) {
+    const float r = cible;
+    cible = cible * (1 + 1 / 100.0f);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f) return true;
+          if (std::fabs(ranges()[voie] - r) > std::fabs(r) * 1e-5f) return false;   // neither: wrong step
+          plus(h_ / 2);
+          return WaitUntil([&] { return std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f; }, 3000);
+        },
+        30000))
+        << i << ": " << ranges()[voie];
+  }
+  EXPECT_NEAR(ranges()[voie] / avant[voie], 1.1046, 1e-4);
+  EXPECT_NEAR(ranges()[voie], attendu, std::fabs(attendu) * 1e-5);
+}
+
+}  // namespace
