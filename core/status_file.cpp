@@ -29,6 +29,7 @@
 #include "display/memoire_vue.h"
 #include "display/page_texte.h"
 #include "display/scroll.h"
+#include "paper/tete.h"
 #include "platform/clock.h"
 #include "core/varconf.h"
 #include "power/epa_ecrans.h"
@@ -122,6 +123,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(AppelOscilloscope.load(std::memory_order_relaxed)),
                                static_cast<int>(ModeOscilloscope),
                                static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
+        if (k > 0) total += k;
+    }
+    // The paper emulation ring: the next line written and the lines a full ring dropped, for
+    // screen tests to tell which strip column holds which printed line.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u\n",
+                               static_cast<int>(PtrEcrTemul.load(std::memory_order_acquire)),
+                               static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)));
         if (k > 0) total += k;
     }
     // The harmonic view of the analysis page: its inner frame, bar width and gap (tenths of a
