@@ -157,10 +157,12 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int fd = sys_open(temporaire, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
-    // The controls of the channel window, the record set-up, the main page or the open form, for
-    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
+    // The controls of the channel window, the record set-up, the main page, the paper page or the
+    // open form, for scenarios that press a control by its text: ctl=kind,x,y,width,height,first
+    // text.
     if (ok && (ContexteIHM.TypeIHM == cIHMEntree_New || ContexteIHM.TypeIHM == cIHMDeclench ||
-               ContexteIHM.TypeIHM == cIHMMode || (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
+               ContexteIHM.TypeIHM == cIHMMode || ContexteIHM.TypeIHM == cIHMPapier ||
+               (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];
