@@ -30,6 +30,7 @@
 #include "display/memoire_vue.h"
 #include "display/page_texte.h"
 #include "display/scroll.h"
+#include "paper/tete.h"
 #include "platform/clock.h"
 #include "core/varconf.h"
 #include "power/epa_ecrans.h"
@@ -131,6 +132,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
         if (k > 0) total += k;
     }
+    // The paper emulation ring: the next line written and the lines a full ring dropped, for
+    // screen tests to tell which strip column holds which printed line.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u\n",
+                               static_cast<int>(PtrEcrTemul.load(std::memory_order_acquire)),
+                               static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)));
+        if (k > 0) total += k;
+    }
     // The harmonic view of the analysis page: its inner frame, bar width and gap (tenths of a
     // pixel), for screen tests to compute a bar's place.
     if (static_cast<size_t>(total) < sizeof texte && Config.Valid_Epa_1000 == 1) {
@@ -165,12 +174,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
     // The controls of the channel window, the logic, channel-list and external-channel pages, the
-    // record set-up, the main page, the configuration page, the file manager or the open form, for
-    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
+    // record set-up, the main page, the configuration page, the file manager, the paper page or
+    // the open form, for scenarios that press a control by its text:
+    // ctl=kind,x,y,width,height,first text.
     const auto page = ContexteIHM.TypeIHM;
     if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
                page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
-               page == cIHMMenu || page == cIHMGestionFichier ||
+               page == cIHMMenu || page == cIHMGestionFichier || page == cIHMPapier ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];

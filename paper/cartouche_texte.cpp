@@ -1,8 +1,9 @@
 // Configuration printout page: the set-up described as text lines in the text page (title zone,
 // one zone per channel on paper, the logic inputs, the acquisition mode and its zone). Main
-// thread. The page is 128 columns for the head; for the text file 78 columns of text, so that
-// the two line-end bytes of its 80-byte lines never overwrite a character.
+// thread. The page is 128 columns for the head, 80 for an external printer; for the text file 78
+// columns of text, so that the two line-end bytes of its 80-byte lines never overwrite a character.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,13 +11,22 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/options.h"
+#include "core/type.h"
 #include "core/varconf.h"
+#include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "paper/cartouche.h"
 #include "paper/mode_texte.h"
 #include "paper/nom_voie.h"
 #include "paper/services.h"
+#include "paper/textes.h"
+#include "paper/tracer.h"
+#include "scripting/services.h"
+#include "settings/declencheur.h"
+#include "settings/entree.h"
+#include "settings/regles_enreg.h"
 #include "settings/textes_trigger.h"
 #include "storage/fichiers.h"
 #include "ui/message_text.h"
@@ -89,13 +99,140 @@ void CALCUL_ZONE_TITRE() {
     LIGNE_TRAIT();
 }
 
+void RECUP_TYPEVOIE_CARTOUCHE(char* text, size_t n, uint8_t ch) {
+    if (n == 0) return;
+    text[0] = 0;
+    if (!VOIE_ANALOGIQUE(ch)) return;
+    const char k = Config.TypeEntree[ch];
+    const tMessage* nom = k == cShunt          ? &M_TypeEnt_Courant
+                          : k == cPT100        ? &M_typeEnt_PT100
+                          : k == cThermocouple ? &M_typeEnt_Therm
+                          : k == cFrequence    ? &M_typeEnt_Frequence
+                          : k == cJauge        ? &M_typeEnt_JAUGE
+                          : k == cCompteur     ? &M_typeEnt_Counter
+                          : k == cPT1000       ? &M_typeEnt_PT1000
+                          : k == cPWM          ? &M_typeEnt_PWM
+                          : k == cPT200        ? &M_typeEnt_PT200
+                          : k == cPT500        ? &M_typeEnt_PT500
+                          : k == cResistance   ? nullptr
+                                               : &M_TypeEnt_Tens;
+    size_t l = 0;
+    auto Ajout = [&](const char* t) {
+        if (t == nullptr || l + 1 >= n) return;
+        const int w = std::snprintf(text + l, n - l, "%s", t);
+        if (w > 0) l = std::min(n - 1, l + static_cast<size_t>(w));
+    };
+    if (nom != nullptr) Ajout(POS_MESS(nom));
+    char v[64];
+    switch (k) {
+    case cTension:
+    case cShunt: {
+        const int mode = Config.Dc_Rms_DI[ch];
+        if (k == cTension && (mode == 2 || mode == 3)) {
+            CAL_MESS_DERIVE(static_cast<char>(ch));
+            Ajout(" ");
+            Ajout(POS_MESS(mode == 2 ? &M_Deriver : &M_Integre));
+            std::snprintf(v, sizeof v, " (%s %s)", MessCalibreDerive, MessTempsDerive);
+            Ajout(v);
+        } else {
+            Ajout(" ");
+            Ajout(POS_MESS(mode == 1 ? &M_RMS : &M_Direct));
+        }
+        if (k == cShunt) {
+            const float shunt = Config.Shunt_New[ch];
+            std::snprintf(v, sizeof v, " (%5.2f Ohm)", std::isfinite(shunt) ? static_cast<double>(shunt) : 0.0);
+            Ajout(v);
+        }
+        break;
+    }
+    case cThermocouple:
+        Ajout(" ");
+        Ajout(POS_MESS_N(&M_Therm, std::clamp<int>(Config.Thermocouple[ch], 0, 8)));
+        Ajout(" ");
+        Ajout(POS_MESS_C(&M_Compense, Config.Compense[ch] != 0 ? 1 : 0));
+        break;
+    case cPT100:
+    case cPT1000:
+    case cPT200:
+    case cPT500:
+        Ajout(" ");
+        Ajout(POS_MESS_C(&M_PT100, std::clamp<int>(Config.PT100_123[ch], 0, 2)));
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// The scaling function's line: the two points of the unit change, or the function and the
+// coefficients its formula uses (a, b, then c and d for the higher ones).
+void LigneFonction(uint8_t ch) {
+    const int f = Config.TypeFonction[ch];
+    char texte[200];
+    if (f == 1) {
+        std::snprintf(texte, sizeof texte, "%s %s%g  %s%g  %s%g  %s%g", POS_MESS(&M_FonctionUnite2),
+                      POS_MESS(&M_CoefX1), static_cast<double>(Config.CoeffFoncB[ch]), POS_MESS(&M_CoefY1),
+                      static_cast<double>(Config.CoeffFoncC[ch]), POS_MESS(&M_CoefX2),
+                      static_cast<double>(Config.CoeffFoncA[ch]), POS_MESS(&M_CoefY2),
+                      static_cast<double>(Config.CoeffFoncD[ch]));
+    } else if (f >= 2 && f <= 8) {
+        // aX²+bX+c and aExp(cX)+b use c; a√(dX+c)+b uses c and d.
+        const int coefficients = f == 6 ? 4 : (f == 4 || f == 7) ? 3 : 2;
+        int l = std::snprintf(texte, sizeof texte, "%s  a=%g  b=%g", POS_MESS_C(&M_Fonction, f - 2),
+                              static_cast<double>(Config.CoeffFoncA[ch]), static_cast<double>(Config.CoeffFoncB[ch]));
+        if (coefficients >= 3 && l > 0 && static_cast<size_t>(l) < sizeof texte)
+            l += std::snprintf(texte + l, sizeof texte - static_cast<size_t>(l), "  c=%g",
+                               static_cast<double>(Config.CoeffFoncC[ch]));
+        if (coefficients >= 4 && l > 0 && static_cast<size_t>(l) < sizeof texte)
+            std::snprintf(texte + l, sizeof texte - static_cast<size_t>(l), "  d=%g",
+                          static_cast<double>(Config.CoeffFoncD[ch]));
+    } else {
+        return;
+    }
+    TRANS_CART(texte);
+    LIGNE_SUIVANTE();
+}
+
+// A function channel's script between its two marks, one line per non-empty script line.
+void LignesScript(uint8_t ch) {
+    TRANS_CART("##########Script##########");
+    LIGNE_SUIVANTE();
+    const int s = ch - PREMIERE_VOIE_FONCTION;
+    for (int i = 0; i < NB_LIGNE_SCRIPT && LigneCourante < kLignesMax - 4; ++i) {
+        char ligne[LONG_LIGNE_SCRIPT + 1] = {};
+        std::memcpy(ligne, Script[s][i], LONG_LIGNE_SCRIPT);
+        if (ligne[0] == 0) continue;
+        TRANS_CART_SUITE(ligne);
+        LIGNE_SUIVANTE();
+    }
+    TRANS_CART("#########EndScript########");
+    LIGNE_SUIVANTE();
+}
+
+}  // namespace
+
 void CALCUL_ZONE_ENTREE(uint8_t ch) {
     char court[40] = {}, nom[64] = {}, texte[200];
     Mess_Voie(court, static_cast<char>(ch));
     TR_NOM_VOIE(nom, ch);
     std::snprintf(texte, sizeof texte, "%s: %s   ", court, nom);
     TRANS_CART(texte);
-    LIGNE_SUIVANTE();
+    if (ch < PREMIERE_VOIE_FONCTION) {
+        char type[160] = {}, filtre[32] = {};
+        RECUP_TYPEVOIE_CARTOUCHE(type, sizeof type, ch);
+        TRANS_CART(type);
+        RECUP_FILTRE(filtre, static_cast<char>(ch));
+        if (filtre[0] != 0) {
+            std::snprintf(texte, sizeof texte, "   %s %s", POS_MESS(&M_Filtre), filtre);
+            TRANS_CART(texte);
+        }
+        LIGNE_SUIVANTE();
+        LigneFonction(ch);
+    } else {
+        LIGNE_SUIVANTE();
+        LignesScript(ch);
+    }
     char mini[64] = {}, maxi[64] = {}, fs[64] = {};
     CAL_VAL_TR_EPA(mini, static_cast<char>(ch), 0);
     CAL_VAL_TR_EPA(maxi, static_cast<char>(ch), 65536);
@@ -210,6 +347,77 @@ void CAL_CART_MEM() {
     LIGNE_SUIVANTE();
 }
 
+namespace {
+
+// The re-arm choice, and for a re-arm with the next set-up its folder and name.
+void TexteRearm() {
+    TRANS_CART(POS_MESS_C(&M_ContMenu, std::clamp<int>(Config.DeclRearme, 0, 2)));
+    if (Config.DeclRearme == 2) {
+        char suivant[300];
+        std::snprintf(suivant, sizeof suivant, "  %.255s%.26s", Config.DirectoryConfigSuiv, Config.NomConfigSuiv);
+        TRANS_CART_SUITE(suivant);
+    }
+    LIGNE_SUIVANTE();
+}
+
+// The recording file's name and length.
+void TexteFichier(const tMessage* titre) {
+    char nom[sizeof Config.NomFicAuto + 1] = {}, longueur[96] = {}, texte[200];
+    std::memcpy(nom, Config.NomFicAuto, sizeof Config.NomFicAuto);
+    CALCUL_RECAP_LONGFICHIER(longueur, static_cast<float>(VRAI_LIMIT_FILE()));
+    std::snprintf(texte, sizeof texte, "%s %s    %s %s", POS_MESS(titre), nom, POS_MESS(&M_LongueurFichier), longueur);
+    TRANS_CART(texte);
+    LIGNE_SUIVANTE();
+}
+
+// The follow-on: the memory traced after the acquisition, then the re-arm choice.
+void TexteSuite() {
+    if (Config.TraceAuto == 1) {
+        TRANS_CART_LANGUE(&M_EtPuis);
+        TRANS_CART_LANGUE(&M_TraceMemAuto);
+        LIGNE_SUIVANTE();
+    }
+    TRANS_CART_LANGUE(&M_EtPuis);
+    TexteRearm();
+}
+
+// The memory part of the mixed mode: its period, the manual start, the pre-trigger, the mixed
+// trigger and the save to file.
+void ZoneMixteMemoire() {
+    char periode[64] = {}, texte[160];
+    CALCUL_VRAI_TEMPS_HZ(periode, static_cast<int>(Config.EchantREC));
+    std::snprintf(texte, sizeof texte, "%s%s%s", POS_MESS(&M_Memoire), POS_MESS(&M_PeriodeMem), periode);
+    TRANS_CART(texte);
+    LIGNE_SUIVANTE();
+    std::snprintf(texte, sizeof texte, "%s%s    %s : %-2d%%", POS_MESS(&M_Depart), POS_MESS_N(&M_TriggerRecord, 0),
+                  POS_MESS(&M_PreTriggerCpt), Config.DeclenTrigger);
+    TRANS_CART(texte);
+    LIGNE_SUIVANTE();
+    if (Config.TrigMixte == 0) {
+        TRANS_CART_LANGUE(&M_TrigMixteDirect);
+    } else if (Config.TrigMixte == 1) {
+        TRANS_CART_LANGUE(&M_Trigger);
+        TRANS_CART(" ");
+        CAL_ZONE_TRIGGER(Config.TrigMixteTrigger);
+    } else {
+        TRANS_CART_LANGUE(&M_TrigMixteManuel);
+    }
+    LIGNE_SUIVANTE();
+    if (Config.SauveDisquette == 1) TexteFichier(&M_SavSurDisque);
+    if (Config.TraceAuto == 1) {
+        TRANS_CART_LANGUE(&M_EtPuis);
+        TRANS_CART_LANGUE(&M_TraceMemAuto);
+        LIGNE_SUIVANTE();
+    }
+    if (Config.DeclRearme != 0) {
+        TRANS_CART_LANGUE(&M_EtPuis);
+        TRANS_CART_LANGUE(&M_RearmMem);
+        LIGNE_SUIVANTE();
+    }
+}
+
+}  // namespace
+
 void CALCUL_ZONE_DIRECT() {
     char titre[sizeof Config.MessTitre + 1] = {};
     std::memcpy(titre, Config.MessTitre, sizeof Config.MessTitre);
@@ -227,15 +435,85 @@ void CALCUL_ZONE_DIRECT() {
     TRANS_CART("  ");
     TRANS_CART(vitesse);
     LIGNE_SUIVANTE();
+    // The speed before the trigger, unless the paper follows the external clock.
+    if (Config.ModePapier == 0 && VITESSE_PAPIER_INTERNE(Config.VitessePrinc)) {
+        char avant[64] = {};
+        if (VITESSE_PAPIER_INTERNE(Config.VitessePapier_AvantDecl)) CALCUL_VITESSE(Config.VitessePapier_AvantDecl, avant, 1);
+        else CALCUL_VITESSE(cSansVitesse, avant, 1);
+        TRANS_CART_LANGUE(&M_VitBase);
+        TRANS_CART(avant);
+        LIGNE_SUIVANTE();
+    }
     CALCUL_ZONE_DEPART_TRIGGER();
     CALCUL_ZONE_ARRET_TRIGGER();
+    if (REARM_POSSIBLE() != 0) TexteRearm();
     LIGNE_TRAIT();
+    if (Config.ModeMixte == 1) {
+        TRANS_CART_LANGUE(&M_Sauvegarde);
+        LIGNE_SUIVANTE();
+        if (Config.ChoixSauveSurDisque == 1) {
+            char periode[64] = {};
+            CALCUL_VRAI_TEMPS_HZ(periode, static_cast<int>(Config.EchantREC));
+            TRANS_CART_LANGUE(&M_PeriodeMem);
+            TRANS_CART(periode);
+            LIGNE_SUIVANTE();
+            TexteFichier(&M_FichierCadre);
+        } else {
+            ZoneMixteMemoire();
+        }
+    }
+}
+
+void CALCUL_ZONE_MEMOIRE() {
+    CAL_CART_MEM();
+    CALCUL_ZONE_DEPART_TRIGGER();
+    LIGNE_SUIVANTE();
+    if (Config.TrigArret.Type == 1) {
+        CALCUL_ZONE_ARRET_TRIGGER();
+    } else {
+        char pre[32];
+        std::snprintf(pre, sizeof pre, "%-2d%%", Config.DeclenTrigger);
+        TRANS_CART(pre);
+        LIGNE_SUIVANTE();
+    }
+    LIGNE_SUIVANTE();
+    if (Config.ChoixSauveSurDisque == 1) TexteFichier(&M_SavTempsReel);
+    else if (Config.SauveDisquette == 1) TexteFichier(&M_SavSurDisque);
+    TexteSuite();
+}
+
+void CALCUL_ZONE_FICHIER() {
+    char nom[sizeof Config.NomFicAuto + 1] = {}, texte[200];
+    std::memcpy(nom, Config.NomFicAuto, sizeof Config.NomFicAuto);
+    std::snprintf(texte, sizeof texte, "     %s    ", nom);
+    TRANS_CART(texte);
+    CAL_CART_MEM();
+    CALCUL_ZONE_DEPART_TRIGGER();
+    if (Config.TrigDepart.Type != 3) {
+        if (Config.TrigArret.Type == 1) {
+            CALCUL_ZONE_ARRET_TRIGGER();
+        } else {
+            TRANS_CART_LANGUE(&M_Arret);
+            TRANS_CART_LANGUE(&M_Manuel);
+            LIGNE_SUIVANTE();
+        }
+    }
+    std::snprintf(texte, sizeof texte, "%s%5.1f k%s", POS_MESS(&M_PreTrigger_File), Config.PreTriggerFile / 10.0,
+                  POS_MESS(&M_UniteLongFic));
+    TRANS_CART(texte);
+    LIGNE_SUIVANTE();
+    char longueur[96] = {};
+    CALCUL_RECAP_LONGFICHIER(longueur, static_cast<float>(VRAI_LIMIT_FILE()));
+    std::snprintf(texte, sizeof texte, "%s %s", POS_MESS(&M_LongueurFichier), longueur);
+    TRANS_CART(texte);
+    LIGNE_SUIVANTE();
+    TexteSuite();
 }
 
 void CALCUL_CARTOUCHE(uint8_t fichier) {
     MALLOC_TabTexte();
-    const bool etroit = fichier == 1;
-    MaxColonne = static_cast<int16_t>(etroit ? 78 : cColonnesTexte);
+    const bool etroit = fichier == 1 || ImprimanteExterne != 0;
+    MaxColonne = static_cast<int16_t>(fichier == 1 ? 78 : etroit ? 80 : cColonnesTexte);
     Fleche_Montante = etroit ? '/' : 187;
     Fleche_Descendante = etroit ? '\\' : 188;
     FinColonne = 0;
@@ -267,18 +545,10 @@ void CALCUL_CARTOUCHE(uint8_t fichier) {
         LIGNE_SUIVANTE();
     } else if (Config.ModeAcqui == 0) {
         CALCUL_ZONE_DIRECT();
+    } else if (Config.ModeFichier == 1) {
+        CALCUL_ZONE_FICHIER();
     } else {
-        CAL_CART_MEM();
-        CALCUL_ZONE_DEPART_TRIGGER();
-        LIGNE_SUIVANTE();
-        if (Config.TrigArret.Type == 1) {
-            CALCUL_ZONE_ARRET_TRIGGER();
-        } else {
-            char pre[32];
-            std::snprintf(pre, sizeof pre, "%-2d%%", Config.DeclenTrigger);
-            TRANS_CART(pre);
-            LIGNE_SUIVANTE();
-        }
+        CALCUL_ZONE_MEMOIRE();
     }
     LIGNE_TRAIT();
     NbLigneTexte.store(static_cast<uint8_t>(std::min<int>(LigneCourante, kLignesMax)), std::memory_order_relaxed);

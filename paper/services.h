@@ -11,6 +11,7 @@
 #include "ui/rectangle.h"
 
 enum tCairo_ : int;  // drawing zone number (the screen toolkit owns it)
+typedef struct _cairo cairo_t;
 
 // ---- Print-head engine (fast thread, head tick) ----
 
@@ -140,3 +141,7 @@ bool AFFICH_ERREUR_BMP();
 void CREATION_FICHIER_PRINTER_RECT(tRectangle r, tCairo_ zone);
 // cairo status of the last printer picture write, 0 = written.
 extern int CImprimante;
+// The print drawing context, and a zone's rectangle painted into it at the same place (nothing
+// without a context).
+extern cairo_t* crScript;
+void COPY_ZONE_POST(tRectangle r, tCairo_ zone);

@@ -5,9 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <cairo.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "acquisition/acq_etat.h"
@@ -30,6 +33,7 @@
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -259,6 +263,54 @@ TEST_F(ImpressionServeur, PrintCommandFailureIsReported) {
   ImpressionFtVKR();
   EXPECT_TRUE(JournalHas("print", "lpr -o fit-to-page /root/PNG.png"));
   EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t PixelImage(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  const unsigned char* d = cairo_image_surface_get_data(s);
+  return *reinterpret_cast<const uint32_t*>(d + y * cairo_image_surface_get_stride(s) + 4 * x);
+}
+
+// A zone's rectangle painted into the print context lands at the same place and nowhere else;
+// the context's clip is given back, and nothing happens without a context.
+TEST(CopieZonePost, PaintsOnlyTheRectangleAndRestoresTheContext) {
+  const tCairo_ zone = static_cast<tCairo_>(3);
+  cairo_surface_t* ancienne = surface[zone];
+  cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+  cairo_t* c = cairo_create(source);
+  cairo_set_source_rgb(c, 1, 0, 0);
+  cairo_paint(c);
+  cairo_destroy(c);
+  surface[zone] = source;
+  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+  cairo_t* p = cairo_create(page);
+  cairo_set_source_rgb(p, 0, 0, 1);
+  cairo_paint(p);
+
+  crScript = nullptr;
+  COPY_ZONE_POST(tRectangle{10, 20, 30, 40, 0, 0, 0}, zone);   // no context: nothing
+  crScript = p;
+  COPY_ZONE_POST(tRectangle{10, 20, 30, 40, 0, 0, 0}, zone);
+  COPY_ZONE_POST(tRectangle{0, 0, 0, 5, 0, 0, 0}, zone);        // empty: nothing
+  const uint32_t rouge = 0xFFFF0000u, bleu = 0xFF0000FFu;
+  EXPECT_EQ(PixelImage(page, 10, 20), rouge);
+  EXPECT_EQ(PixelImage(page, 39, 59), rouge);
+  for (auto [x, y] : {std::pair{9, 20}, {40, 20}, {10, 19}, {10, 60}, {0, 0}})
+    EXPECT_EQ(PixelImage(page, x, y), bleu) << x << "," << y;
+  // The clip is gone: a paint afterwards covers the whole page.
+  cairo_set_source_rgb(p, 0, 1, 0);
+  cairo_paint(p);
+  EXPECT_EQ(PixelImage(page, 0, 0), 0xFF00FF00u);
+
+  crScript = nullptr;
+  cairo_destroy(p);
+  cairo_surface_destroy(page);
+  surface[zone] = ancienne;
+  cairo_surface_destroy(source);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/erreur_papier.h"
+#include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -283,6 +284,170 @@ TEST_F(Pages, ComplexTriggerOfNineChannelsPrintsFourThresholdsALineWithItsEdgeSy
   Config.ModeAcqui = 0;
   Config.TrigDepart.Type = 3;
   std::memset(&t, 0, sizeof t);
+}
+
+// The page's text, line by line, and the index of the first line holding `m` (-1: none).
+int LigneAvec(const std::string& m, int depuis = 0) {
+  for (int l = depuis; l < NbLigneTexte.load(); ++l) {
+    const char* page = TabTexte.load();
+    if (std::string(page + l * cColonnesTexte, cColonnesTexte).find(m) != std::string::npos) return l;
+  }
+  return -1;
+}
+
+TEST_F(Pages, InputZonesGiveKindFilterScalingAndTheFunctionChannelsScript) {
+  struct Cas {
+    int ch;
+    char type, mode, fonction;
+    std::vector<std::string> attendus;   // on the zone's first line, then on the next one
+  };
+  const std::string tension = POS_MESS(&M_TypeEnt_Tens), courant = POS_MESS(&M_TypeEnt_Courant);
+  const std::vector<Cas> cas = {
+      {0, cTension, 1, 0, {tension + " " + POS_MESS(&M_RMS) + "   " + POS_MESS(&M_Filtre) + " " + POS_MESS_C(&M_FiltreFenetre, 1)}},
+      {1, cShunt, 0, 0, {courant + " " + POS_MESS(&M_Direct) + " (10.00 Ohm)"}},
+      {2, cTension, 2, 0, {std::string(POS_MESS(&M_Deriver)) + " (\xB1"}},
+      {3, cTension, 3, 0, {POS_MESS(&M_Integre)}},
+      {4, cThermocouple, 0, 0, {std::string(POS_MESS(&M_typeEnt_Therm)) + " K " + POS_MESS_C(&M_Compense, 0)}},
+      {5, cPT100, 0, 0, {std::string(POS_MESS(&M_typeEnt_PT100)) + " " + POS_MESS_C(&M_PT100, 1)}},
+      {6, cTension, 0, 4, {POS_MESS(&M_Direct), std::string(POS_MESS_C(&M_Fonction, 2)) + "  a=2  b=3  c=4"}},
+      {7, cTension, 0, 6, {POS_MESS(&M_Direct), "a=2  b=3  c=4  d=5"}},
+      {8, cTension, 0, 2, {POS_MESS(&M_Direct), "a=2  b=3"}},
+      {9, cTension, 0, 1, {POS_MESS(&M_Direct), std::string(POS_MESS(&M_CoefX1)) + "3  " + POS_MESS(&M_CoefY1) + "4"}},
+  };
+  Config.ModeAcqui = 0;
+  for (const Cas& c : cas) {
+    AJOUT_ONOFF(&Config.OnOffPap, c.ch);
+    Config.TypeEntree[c.ch] = c.type;
+    Config.Dc_Rms_DI[c.ch] = c.mode;
+    Config.TypeFonction[c.ch] = c.fonction;
+    Config.Shunt_New[c.ch] = 10.0f;
+    Config.Thermocouple[c.ch] = 1;
+    Config.Compense[c.ch] = 0;
+    Config.PT100_123[c.ch] = 1;
+    Config.TabFiltre[c.ch] = 1;
+    Config.CoeffFoncA[c.ch] = 2;
+    Config.CoeffFoncB[c.ch] = 3;
+    Config.CoeffFoncC[c.ch] = 4;
+    Config.CoeffFoncD[c.ch] = 5;
+  }
+  // A function channel prints its script's non-empty lines between the two marks.
+  Config.OnOffPap.ValiditeFonction = 1;
+  AJOUT_ONOFF(&Config.OnOffPap, 72);
+  std::memset(Script[0], 0, sizeof Script[0]);
+  std::snprintf(Script[0][0], LONG_LIGNE_SCRIPT, "double x = 'V1';");
+  std::snprintf(Script[0][3], LONG_LIGNE_SCRIPT, "return x * 2;");
+  CALCUL_CARTOUCHE(0);
+  for (const Cas& c : cas) {
+    char court[40] = {};
+    Mess_Voie(court, static_cast<char>(c.ch));
+    const int l = LigneAvec(std::string(court) + ": ");
+    ASSERT_GE(l, 0) << "channel " << c.ch;
+    for (size_t k = 0; k < c.attendus.size(); ++k)
+      EXPECT_NE(Ligne(l + static_cast<int>(k)).find(c.attendus[k]), std::string::npos)
+          << "channel " << c.ch << " line " << k << ": " << Ligne(l + static_cast<int>(k));
+    // Without a scaling function the next line is the range line.
+    if (c.fonction == 0) {
+      EXPECT_EQ(Ligne(l + 1).rfind(POS_MESS(&M_Min), 0), 0u) << Ligne(l + 1);
+    }
+  }
+  const int debut = LigneAvec("##########Script##########");
+  ASSERT_GE(debut, 0);
+  EXPECT_EQ(Ligne(debut + 1).rfind("double x = 'V1';", 0), 0u);
+  EXPECT_EQ(Ligne(debut + 2).rfind("return x * 2;", 0), 0u) << "empty script lines are left out";
+  EXPECT_EQ(Ligne(debut + 3).rfind("#########EndScript########", 0), 0u);
+  EXPECT_EQ(Ligne(debut + 4).rfind(POS_MESS(&M_Min), 0), 0u);
+  Config.OnOffPap.ValiditeFonction = 0;
+  std::memset(Script[0], 0, sizeof Script[0]);
+  for (const Cas& c : cas) Config.TypeFonction[c.ch] = 0;
+}
+
+TEST_F(Pages, ModeZonesGiveTheMixedMemoryTheFileAndTheFollowOn) {
+  auto Raz = [] {
+    Config.ModeAcqui = 0;
+    Config.ModeFichier = 0;
+    Config.ModeMixte = 0;
+    Config.ValidGabarit = 0;
+    Config.TrigDepart.Type = 3;
+    Config.TrigArret.Type = 0;
+    Config.DeclRearme = 0;
+    Config.TraceAuto = 0;
+    Config.SauveDisquette = 0;
+    Config.ChoixSauveSurDisque = 0;
+    Config.TrigMixte = 0;
+  };
+  Raz();
+  std::snprintf(Config.NomFicAuto, sizeof Config.NomFicAuto, "ESSAI");
+  std::snprintf(Config.DirectoryConfigSuiv, sizeof Config.DirectoryConfigSuiv, "/var/ftp/HD/");
+  std::snprintf(Config.NomConfigSuiv, sizeof Config.NomConfigSuiv, "SUIVANTE.CNF");
+
+  // Direct mode, triggered start and a stop: re-arm with the next set-up; the mixed mode's
+  // memory part with a manual trigger, its save to file, the automatic trace and the re-arm.
+  Config.TrigDepart.Type = 1;
+  Config.TrigArret.Type = 3;
+  Config.DeclRearme = 2;
+  Config.ModeMixte = 1;
+  Config.TrigMixte = 2;
+  Config.SauveDisquette = 1;
+  Config.TraceAuto = 1;
+  Config.DeclenTrigger = 25;
+  CALCUL_CARTOUCHE(0);
+  int l = LigneAvec(POS_MESS(&M_VitBase));
+  EXPECT_GE(l, 0) << "speed before the trigger";
+  l = LigneAvec(POS_MESS_C(&M_ContMenu, 2));
+  ASSERT_GE(l, 0);
+  EXPECT_NE(Ligne(l).find("/var/ftp/HD/SUIVANTE.CNF"), std::string::npos) << Ligne(l);
+  const int sauvegarde = LigneAvec(POS_MESS(&M_Sauvegarde), l);
+  ASSERT_GT(sauvegarde, l) << "the mixed part follows the re-arm";
+  EXPECT_EQ(LigneAvec(POS_MESS(&M_Memoire), sauvegarde), sauvegarde + 1);
+  EXPECT_GE(LigneAvec(std::string(POS_MESS(&M_PreTriggerCpt)) + " : 25", sauvegarde), 0);
+  EXPECT_GE(LigneAvec(POS_MESS(&M_TrigMixteManuel), sauvegarde), 0);
+  EXPECT_GE(LigneAvec(std::string(POS_MESS(&M_SavSurDisque)) + " ESSAI", sauvegarde), 0);
+  EXPECT_GE(LigneAvec(std::string(POS_MESS(&M_EtPuis)) + POS_MESS(&M_TraceMemAuto), sauvegarde), 0);
+  EXPECT_GE(LigneAvec(std::string(POS_MESS(&M_EtPuis)) + POS_MESS(&M_RearmMem), sauvegarde), 0);
+  // Without a stop condition there is nothing to re-arm; without the mixed mode no save zone.
+  Config.TrigArret.Type = 0;
+  Config.ModeMixte = 0;
+  CALCUL_CARTOUCHE(0);
+  EXPECT_LT(LigneAvec(POS_MESS_C(&M_ContMenu, 2)), 0);
+  EXPECT_LT(LigneAvec(POS_MESS(&M_Sauvegarde)), 0);
+
+  // Memory mode: pre-trigger, the real-time file, then the automatic trace and the re-arm.
+  Raz();
+  Config.ModeAcqui = 1;
+  Config.ChoixSauveSurDisque = 1;
+  Config.TraceAuto = 1;
+  Config.DeclRearme = 1;
+  CALCUL_CARTOUCHE(0);
+  l = LigneAvec(POS_MESS(&M_SavTempsReel));
+  ASSERT_GE(l, 0);
+  EXPECT_NE(Ligne(l).find("ESSAI"), std::string::npos);
+  EXPECT_NE(Ligne(l).find(POS_MESS(&M_LongueurFichier)), std::string::npos);
+  EXPECT_EQ(LigneAvec(POS_MESS(&M_TraceMemAuto), l), l + 1);
+  EXPECT_EQ(LigneAvec(std::string(POS_MESS(&M_EtPuis)) + POS_MESS_C(&M_ContMenu, 1), l), l + 2);
+
+  // File mode: name, period, manual stop, pre-trigger in thousands and the file length.
+  Raz();
+  Config.ModeAcqui = 1;
+  Config.ModeFichier = 1;
+  Config.TrigDepart.Type = 1;
+  Config.PreTriggerFile = 25;
+  CALCUL_CARTOUCHE(0);
+  l = LigneAvec("     ESSAI    ");
+  ASSERT_GE(l, 0);
+  EXPECT_NE(Ligne(l).find(POS_MESS(&M_PeriodeMem)), std::string::npos) << Ligne(l);
+  EXPECT_GE(LigneAvec(std::string(POS_MESS(&M_Arret)) + POS_MESS(&M_Manuel), l), 0);
+  char pre[64];
+  std::snprintf(pre, sizeof pre, "%s  2.5 k%s", POS_MESS(&M_PreTrigger_File), POS_MESS(&M_UniteLongFic));
+  const int lp = LigneAvec(pre, l);
+  ASSERT_GE(lp, 0);
+  EXPECT_EQ(LigneAvec(POS_MESS(&M_LongueurFichier), lp), lp + 1);
+  // A start on a stop condition of its own (kind 3) prints no stop line.
+  Config.TrigDepart.Type = 3;
+  CALCUL_CARTOUCHE(0);
+  EXPECT_LT(LigneAvec(std::string(POS_MESS(&M_Arret)) + POS_MESS(&M_Manuel)), 0);
+  Raz();
+  Config.DeclenTrigger = 0;
+  Config.PreTriggerFile = 0;
 }
 
 // ---- Messages ----

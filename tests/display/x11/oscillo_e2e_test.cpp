@@ -1,0 +1,149 @@
+// The oscilloscope mode of the running recorder in emulation on a private Xvfb: channel 3 alone
+// (the generator's sine) at 50 ms per division triggers each trace where the pre-trigger puts it,
+// crossing the band's middle upward there; a level the signal never reaches still gives traces
+// (one screen of rows without a trigger).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/onoff.h"
+#include "core/type_7381_1.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+class OscilloE2E : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-oscillo"; }
+  void SetUp() override {
+    RecorderScreenTest::SetUp();
+    ASSERT_TRUE(GiveOwnPort(root_));
+  }
+  // A first run writes the set-up; it is then channel 3 alone on one full-height band, the
+  // time base 50 ms per division, the scope trigger on channel 3 at `niveau` %, rising, with a
+  // pre-trigger of 5 tenths, in the direct mode with nothing running.
+  void Reglage(int niveau) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    prog_.Stop();
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    tConfig_7381_1 cfg;
+    std::memcpy(&cfg, c.data(), sizeof cfg);
+    cfg.ModeAcqui = 0;
+    cfg.ModeVisuLCD = cVisuFt;
+    cfg.NumOnOff = 0;
+    VIDE_ONOFF(&cfg.OnOffPap);
+    AJOUT_ONOFF(&cfg.OnOffPap, 3);
+    cfg.ReticEcran.NombreDEcran = 1;
+    cfg.ReticEcran.PosEcranMin[0] = 0;
+    cfg.ReticEcran.PosEcranMax[0] = 10000;
+    cfg.CouleurVoie[3] = 0xFF0000;
+    cfg.BaseDeTempsScope = c50msec;
+    cfg.VoieTriggerScope = 3;
+    cfg.ValeurTriggerScope = static_cast<int8_t>(niveau);
+    cfg.FrontTriggerScope = 0;
+    cfg.PreDeclenchScope = 5;
+    std::memcpy(c.data(), &cfg, sizeof cfg);
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    std::remove((root_ + "/var/log/vkr-status").c_str());
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "mode_oscilloscope", 1, 20000)) << "no scope at 50 ms per division";
+    ASSERT_EQ(std::sscanf(prog_.Statut()["fenetre_scroll"].c_str(), "%d,%d,%d,%d", &x_, &y_, &l_, &h_), 4);
+    ASSERT_GT(l_, 100);
+    ASSERT_GT(h_, 100);
+  }
+  long long Traces() const { return prog_.StatusNumber("traces_scope"); }
+  // The chart of one trace: read between two status files that give the same trace count (no
+  // trace drawn meanwhile), once that count is past `apres`.
+  std::vector<uint32_t> Graphe(long long apres, long long* trace) {
+    std::vector<uint32_t> g;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const long long avant = Traces();
+          if (avant <= apres) return false;
+          g.clear();
+          if (!xh::ReadRegion(Injector(), x_, y_, l_, h_, &g)) return false;
+          const long long ecrit = prog_.StatusNumber("mono_ns");
+          if (!WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 2000)) return false;
+          *trace = avant;
+          return Traces() == avant;
+        },
+        60000))
+        << "no new trace after " << apres;
+    return g;
+  }
+  // Mean y (chart-relative) of the channel's red pixels in chart column x, -1 without one.
+  double YMoyen(const std::vector<uint32_t>& g, int x) const {
+    double somme = 0;
+    int n = 0;
+    for (int y = 0; y < h_; ++y)
+      if ((g[static_cast<size_t>(y) * l_ + (x - x_)] & 0xFFFFFFu) == 0xFF0000u) {
+        somme += y;
+        ++n;
+      }
+    return n > 0 ? somme / n : -1;
+  }
+  // The crossing of the band's middle nearest to x: its x and whether it rises.
+  bool Croisement(const std::vector<uint32_t>& g, int xc, int* x, bool* montant) const {
+    const double ym = (h_ - 1) / 2.0;
+    for (int d = 0; d < 40; ++d)
+      for (int s : {-1, 1}) {
+        const int a = xc + s * d, b = a + 1;
+        if (a < x_ || b >= x_ + l_) continue;
+        const double ya = YMoyen(g, a), yb = YMoyen(g, b);
+        if (ya < 0 || yb < 0) continue;
+        if ((ya - ym) * (yb - ym) <= 0 && ya != yb) {
+          *x = a;
+          *montant = yb < ya;   // y grows downward
+          return true;
+        }
+      }
+    return false;
+  }
+  int x_ = 0, y_ = 0, l_ = 0, h_ = 0;
+};
+
+TEST_F(OscilloE2E, EveryTraceCrossesTheLevelUpwardAtThePreTriggerColumn) {
+  ASSERT_NO_FATAL_FAILURE(Reglage(0));
+  // Display row r of the 1,000 a screen holds lies at this x (the newest at the right edge);
+  // the pre-trigger of 5 tenths puts the trigger on row 500.
+  const double parLigne = prog_.StatusNumber("nb_ligne_retic") / 1000.0;
+  const int xc = static_cast<int>(std::lround(x_ + l_ - 1 - 498 * parLigne));
+  long long t = 1;
+  std::vector<int> colonnes;
+  for (int k = 0; k < 3; ++k) {
+    long long trace = 0;
+    const std::vector<uint32_t> g = Graphe(t, &trace);
+    ASSERT_FALSE(HasFailure());
+    t = trace;
+    int x = -1;
+    bool montant = false;
+    ASSERT_TRUE(Croisement(g, xc, &x, &montant)) << "trace " << trace << " does not cross the level near x " << xc;
+    EXPECT_TRUE(montant) << "trace " << trace;
+    EXPECT_NEAR(x, xc, 2) << "trace " << trace;
+    colonnes.push_back(x);
+  }
+  // Successive traces keep their place (the generator's phase moves them by a sample at most).
+  EXPECT_LE(*std::max_element(colonnes.begin(), colonnes.end()) - *std::min_element(colonnes.begin(), colonnes.end()), 1);
+}
+
+TEST_F(OscilloE2E, ALevelNeverReachedStillGivesTraces) {
+  ASSERT_NO_FATAL_FAILURE(Reglage(95));
+  const long long t = Traces();
+  EXPECT_TRUE(WaitUntil([&] { return Traces() >= t + 2; }, 60000)) << "no automatic trace: " << Traces();
+}
+
+}  // namespace

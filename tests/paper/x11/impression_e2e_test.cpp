@@ -1,0 +1,158 @@
+// The running recorder's print form with the external printer, against a printing-service
+// scheduler the test starts under the recorder's root: the frozen chart's "Setup Plot" key opens
+// the form over a capture of the screen, the external printer shows the default queue's model,
+// and "Start" sends the capture as one job whose file is the picture as written and decodes to
+// the screen as it was before the form.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/varconfbase.h"
+#include "support/cups.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+struct Ctl {
+  int kind = -1, x = 0, y = 0, l = 0, h = 0;
+  std::string text;
+  int CX() const { return x + l / 2; }
+  int CY() const { return y + h / 2; }
+};
+
+std::string T(const tMessage* m, int line = 0) {
+  ConfBase.Langue = 0;
+  return POS_MESS_C(m, line);
+}
+
+// The soft-key column starts 220 pixels left of the screen's right edge; on a machine whose
+// processor model is known the screen is 1278 pixels wide.
+constexpr int kCaptureL = 1278 - 220;
+constexpr int kCaptureH = 800;
+
+class ImpressionE2E : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-impression"; }
+  void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "%s\n", cups_.ErrorLog().c_str());
+    cups_.Stop();
+    RecorderScreenTest::TearDown();
+  }
+  // Lines of the status file starting with `prefix` (its controls or its soft keys).
+  std::vector<Ctl> Lignes(const std::string& prefix, bool avecType) const {
+    std::vector<Ctl> v;
+    std::ifstream f(root_ + "/var/log/vkr-status");
+    std::string line;
+    while (std::getline(f, line)) {
+      if (line.rfind(prefix, 0) != 0) continue;
+      std::istringstream s(line.substr(prefix.size()));
+      Ctl c;
+      char sep = 0;
+      if (avecType) s >> c.kind >> sep;
+      else c.kind = 0;
+      s >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
+      std::getline(s, c.text);
+      v.push_back(c);
+    }
+    return v;
+  }
+  Ctl Trouver(const std::string& prefix, bool avecType, const std::string& t) const {
+    for (const Ctl& c : Lignes(prefix, avecType))
+      if (c.text.rfind(t, 0) == 0) return c;
+    return {};
+  }
+  // Presses the control or key with text t until done() holds.
+  void Presser(const std::string& prefix, bool avecType, const std::string& t, const std::function<bool()>& done) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (done()) return true;
+          const Ctl c = Trouver(prefix, avecType, t);
+          if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil(done, 1500);
+        },
+        30000))
+        << "pressing " << t;
+  }
+  TestScheduler cups_;
+};
+
+TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) {
+  // Processor model 4 prints the picture itself; the test's scheduler with its default queue.
+  ASSERT_TRUE(WriteHostFile(root_ + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: Intel(R) Atom(TM) CPU  E3845  @ 1.91GHz\n"));
+  std::string err;
+  ASSERT_TRUE(cups_.Start(root_, &err)) << err;
+  ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv()}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+
+  // Freeze the chart: the print form's key comes.
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
+    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
+  }));
+  // The screen the capture takes, once the frozen page stands still.
+  std::vector<uint32_t> ecran;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::vector<uint32_t> e;
+        EXPECT_TRUE(xh::ReadRegion(Injector(), 0, 0, kCaptureL, kCaptureH, &e));
+        const bool stable = e == ecran;
+        ecran = std::move(e);
+        return stable;
+      },
+      10000));
+  int sx = 0, sy = 0, sl = 0, sh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["fenetre_scroll"].c_str(), "%d,%d,%d,%d", &sx, &sy, &sl, &sh), 4);
+  ASSERT_GT(sl, 10);
+  ASSERT_GT(sh, 10);
+
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
+    return Trouver("ctl=", true, T(&M_ImprimanteExterne)).kind >= 0;
+  }));
+  // The external printer: its "Start" button comes with the model line beside the big
+  // printer icon.
+  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_ImprimanteExterne), [&] {
+    return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0;
+  }));
+  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_Lance_Trace), [&] { return cups_.CompletedJobs() >= 1; }));
+  ASSERT_TRUE(cups_.WaitJobs(1)) << cups_.ErrorLog();
+  EXPECT_EQ(cups_.CompletedJobs(), 1);
+  const std::string job = ReadHostFile(cups_.JobFile());
+  ASSERT_FALSE(job.empty());
+  EXPECT_EQ(job, ReadHostFile(root_ + "/root/PNG.png")) << "the job is the picture as written";
+
+  // An independent decoder: pngtopnm gives the soft-key column's start and the screen's height,
+  // and the chart as it was on the screen.
+  const std::string ppm = root_ + "/job.ppm";
+  ASSERT_EQ(std::system(("pngtopnm '" + cups_.JobFile() + "' > '" + ppm + "'").c_str()), 0);
+  std::ifstream f(ppm, std::ios::binary);
+  std::string magique;
+  int l = 0, h = 0, max = 0;
+  ASSERT_TRUE(f >> magique >> l >> h >> max);
+  f.get();
+  ASSERT_EQ(magique, "P6");
+  EXPECT_EQ(l, kCaptureL);
+  EXPECT_EQ(h, kCaptureH);
+  std::vector<unsigned char> rgb(static_cast<size_t>(l) * h * 3);
+  ASSERT_TRUE(f.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())));
+  for (auto [x, y] : {std::pair{sx + sl / 4, sy + sh / 4}, {sx + sl / 2, sy + sh / 2}, {sx + 3 * sl / 4, sy + 3 * sh / 4}}) {
+    const size_t i = (static_cast<size_t>(y) * l + x) * 3;
+    const uint32_t png = static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
+    EXPECT_EQ(png, ecran[static_cast<size_t>(y) * kCaptureL + x] & 0xFFFFFFu) << x << "," << y;
+  }
+}
+
+}  // namespace

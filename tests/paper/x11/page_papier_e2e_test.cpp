@@ -1,0 +1,129 @@
+// The running recorder's paper page on a private Xvfb: opened from the main page's paper key,
+// its window under the status line from a quarter of the screen to the right edge; the "At
+// start of plot" switch adds the contents rows and reaches the set-up file; the printout's
+// launch prints the set-up page and the paper stops at its end.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/type_7381_1.h"
+#include "core/varconfbase.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+struct Ctl {
+  int kind = -1, x = 0, y = 0, l = 0, h = 0;
+  std::string text;
+  int CX() const { return x + l / 2; }
+  int CY() const { return y + h / 2; }
+};
+
+// A catalogue text in the recorder's language (French, the default of a fresh root).
+std::string T(const tMessage* m, int line = 0) {
+  ConfBase.Langue = 0;
+  return POS_MESS_C(m, line);
+}
+
+class PagePapierE2E : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-page-papier"; }
+  std::vector<Ctl> Controles() const {
+    std::vector<Ctl> v;
+    std::ifstream f(root_ + "/var/log/vkr-status");
+    std::string line;
+    while (std::getline(f, line)) {
+      if (line.rfind("ctl=", 0) != 0) continue;
+      std::istringstream s(line.substr(4));
+      Ctl c;
+      char sep = 0;
+      s >> c.kind >> sep >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
+      std::getline(s, c.text);
+      v.push_back(c);
+    }
+    return v;
+  }
+  Ctl Trouver(const std::string& t) const {
+    for (const Ctl& c : Controles())
+      if (!t.empty() && c.text.rfind(t, 0) == 0) return c;
+    return {};
+  }
+  int OctetConfig(size_t offset) const {
+    const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
+  }
+};
+
+TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  // The main page by the base bar's key, then its paper key until the page is up.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMPapier) return true;
+        const Ctl b = Trouver(T(&M_Papier));
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitStatus(prog_, "type_ihm", cIHMPapier, 1500);
+      },
+      30000))
+      << prog_.Stderr();
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_AnnotDepart)).kind >= 0; }, 10000));
+
+  // The window: from a quarter of the screen less 5 pixels to the right edge, under the status
+  // line; the switch and the launch button inside it.
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  EXPECT_EQ(fx, 1280 / 4 - 5);
+  EXPECT_EQ(fy, prog_.StatusNumber("fin_status_y"));
+  EXPECT_NEAR(fx + fl, 1280, 3);
+  const Ctl depart = Trouver(T(&M_AnnotDepart));
+  const Ctl lancer = Trouver(T(&M_Lancement));
+  ASSERT_GE(lancer.kind, 0);
+  for (const Ctl& c : {depart, lancer}) {
+    EXPECT_GE(c.x, fx);
+    EXPECT_LE(c.x + c.l, fx + fl);
+    EXPECT_GE(c.y, fy);
+    EXPECT_LE(c.y + c.h, fy + fh);
+  }
+
+  // "At start of plot" on: more controls (the contents rows), and the set-up file follows.
+  const size_t avant = Controles().size();
+  ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, VarAnnotPapierDepart)), 0);
+  xh::Click(Injector(), depart.CX(), depart.CY());
+  ASSERT_TRUE(WaitUntil([&] { return Controles().size() > avant; }, 10000)) << "no contents rows";
+  EXPECT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, VarAnnotPapierDepart)) == 1; }, 20000))
+      << "the switch did not reach conf_vkr7395.cnf";
+  EXPECT_EQ(prog_.StatusNumber("type_ihm"), cIHMPapier);
+
+  // The printout's launch runs the paper, which stops at the end of the page and its feed.
+  const Ctl lancement = Trouver(T(&M_Lancement));
+  ASSERT_GE(lancement.kind, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("etat_tracer") != 0) return true;
+        xh::Click(Injector(), lancement.CX(), lancement.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 1500);
+      },
+      20000))
+      << "the printout did not start";
+  EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
+}
+
+}  // namespace
