@@ -125,6 +125,9 @@ void APPEL_X11() {
                     ToucheClavierLu = static_cast<uint16_t>(ev.xkey.keycode);
                 }
                 Action_Faite = 0;
+                // One key per poll: the keys typed after it stay queued for the next polls
+                // (reading them now would overwrite this one before it is handled).
+                if (Info_Touche != 0) return;
                 break;
             }
             case ButtonPress: {

@@ -34,11 +34,13 @@
 #include "platform/clock.h"
 #include "core/varconf.h"
 #include "power/epa_ecrans.h"
+#include "power/epa_tables.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/page_links.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
@@ -66,7 +68,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     DerniereEcriture = maintenant;
 
     const tMalloc_IT* m = Mal_IT200;
-    char texte[2048];
+    char texte[4096];
     const int n = snprintf(
         texte, sizeof texte,
         "mono_ns=%lld\nfin_demarrage=%d\ncpt_demarr=%d\nsamples=%lld\nstepped=%lld\n"
@@ -123,6 +125,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(OngletCourant));
         if (k > 0) total += k;
     }
+    // The text of the last message window, its lines joined by " | ".
+    if (static_cast<size_t>(total) < sizeof texte) {
+        std::string m = DERNIER_MESSAGE_RETOUR();
+        if (m.size() > 200) m.resize(200);
+        for (size_t p = m.find('\n'); p != std::string::npos; p = m.find('\n', p + 3)) m.replace(p, 1, " | ");
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "message=%s\n", m.c_str());
+        if (k > 0) total += k;
+    }
     // The oscilloscope state and its count of traces, for screen tests to wait for a new trace.
     if (static_cast<size_t>(total) < sizeof texte) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
@@ -146,6 +156,19 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
                                "fft_epa=%d,%d,%d,%d,%d,%d\n", FenFFTInterne.X, FenFFTInterne.Y, FenFFTInterne.L,
                                FenFFTInterne.H, EpaisBarFFT, InterEpaisBarFFT);
+        if (k > 0) total += k;
+    }
+    // The views of the analysis page (x,y,width,height each), the phasor's centre and arrow
+    // length, the parameter panel's grid and the parameter last opened.
+    if (static_cast<size_t>(total) < sizeof texte && Config.Valid_Epa_1000 == 1) {
+        const int k = snprintf(
+            texte + total, sizeof texte - static_cast<size_t>(total),
+            "vue_epa_fft=%d,%d,%d,%d\nvue_epa_param=%d,%d,%d,%d\nvue_epa_fresnel=%d,%d,%d,%d\n"
+            "fresnel_epa=%d,%d,%d\nparam_epa=%d,%d,%d\n",
+            RectZoneFFTEPA.X, RectZoneFFTEPA.Y, RectZoneFFTEPA.L, RectZoneFFTEPA.H, RectParamEPA.X, RectParamEPA.Y,
+            RectParamEPA.L, RectParamEPA.H, RectFresnelEPA.X, RectFresnelEPA.Y, RectFresnelEPA.L, RectFresnelEPA.H,
+            CentreEtoileX, CentreEtoileY, LongueurFleche, NombreLignePossible, NombreColonnePossible,
+            static_cast<int>(Param_Courante));
         if (k > 0) total += k;
     }
     // The start's timing, for the start-up benchmark: the graph page's opening and the settling
@@ -174,13 +197,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
     // The controls of the channel window, the logic, channel-list and external-channel pages, the
-    // record set-up, the main page, the configuration page, the file manager, the paper page or
-    // the open form, for scenarios that press a control by its text:
-    // ctl=kind,x,y,width,height,first text.
+    // record set-up, the main page, the configuration page, the file manager, the paper page, the
+    // analysis and CAN/LIN windows or the open form, for scenarios that press a control by its
+    // text: ctl=kind,x,y,width,height,first text.
     const auto page = ContexteIHM.TypeIHM;
     if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
                page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
                page == cIHMMenu || page == cIHMGestionFichier || page == cIHMPapier ||
+               page == cIHM_Config_EPA || page == cIHMEPA_Ent || (page >= cIHM_CANAFF && page <= cIHM_LIN_CONF) ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
@@ -194,6 +218,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
             if (!ok) break;
         }
+    }
+    // The base bar's icons, right to left: menu=x,y,width,height.
+    for (int i = 0; ok && i < TAB_CONTROLE_MENU.CompteurControle && i < cNbControleMax; ++i) {
+        const tRectangle& r = TAB_CONTROLE_MENU.Controle[i].Rect;
+        char ligne[64];
+        const int l = snprintf(ligne, sizeof ligne, "menu=%d,%d,%d,%d\n", r.X, r.Y, r.L, r.H);
+        if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
     }
     // The graph page's soft keys: key=x,y,width,height,first text.
     if (ok && ContexteIHM.TypeIHM == cIHMGraphique) {

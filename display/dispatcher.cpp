@@ -100,10 +100,12 @@ void RafraichirGraphe() {
     if (mode == cVisuXY) {
         AFFICH_GRAPH_XY();
         ModeOscilloscope = 0;
+        AFFICHE_TIME_OUT();
         AFFICHE_VOIES_ERREURS();
         return;
     }
     if (mode == cVisuTexte || mode == cVisuFFT) {
+        AFFICHE_TIME_OUT();
         AFFICHE_VOIES_ERREURS();
         return;
     }
@@ -118,6 +120,8 @@ void RafraichirGraphe() {
         CALCUL_GRAPH_FT_MEM();
     }
     DEMANDE_TRACESCOPE();
+    // The scripts' notices after each graph refresh, as on the other pages.
+    AFFICHE_TIME_OUT();
     AFFICHE_VOIES_ERREURS();
 }
 

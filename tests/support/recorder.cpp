@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,49 @@ long long RecorderProcess::StatusNumber(const std::string& key) const {
   const auto it = kv.find(key);
   if (it == kv.end() || it->second.empty()) return -1;
   return std::atoll(it->second.c_str());
+}
+
+std::vector<std::string> RecorderProcess::StatusLines(const std::string& key) const {
+  std::vector<std::string> v;
+  std::ifstream f(root_ + "/var/log/vkr-status");
+  std::string line;
+  const std::string tete = key + "=";
+  while (std::getline(f, line))
+    if (line.rfind(tete, 0) == 0) v.push_back(line.substr(tete.size()));
+  return v;
+}
+
+bool RecorderProcess::Control(const std::string& key, const std::string& text, Place* place) const {
+  for (const std::string& l : StatusLines(key)) {
+    Place c;
+    int kind = 0, n = 0;
+    const bool lu = key == "ctl"
+        ? std::sscanf(l.c_str(), "%d,%d,%d,%d,%d%n", &kind, &c.x, &c.y, &c.l, &c.h, &n) == 5
+        : std::sscanf(l.c_str(), "%d,%d,%d,%d%n", &c.x, &c.y, &c.l, &c.h, &n) == 4;
+    if (!lu) continue;
+    const std::string reste = static_cast<size_t>(n) < l.size() ? l.substr(static_cast<size_t>(n) + 1) : "";
+    if (reste.compare(0, text.size(), text) == 0) {
+      *place = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<int> RecorderProcess::StatusNumbers(const std::string& key) const {
+  std::vector<int> v;
+  const auto kv = Statut();
+  const auto it = kv.find(key);
+  if (it == kv.end()) return v;
+  const char* p = it->second.c_str();
+  while (*p != 0) {
+    char* fin = nullptr;
+    const long x = std::strtol(p, &fin, 10);
+    if (fin == p) break;
+    v.push_back(static_cast<int>(x));
+    p = *fin == ',' ? fin + 1 : fin;
+  }
+  return v;
 }
 
 std::string RecorderProcess::Stderr() const {

@@ -35,6 +35,18 @@ class RecorderProcess {
   std::map<std::string, std::string> Statut() const;
   // A status value as a number (-1 when missing).
   long long StatusNumber(const std::string& key) const;
+  // Every value of a key that the status file repeats (ctl, key, menu), in file order.
+  std::vector<std::string> StatusLines(const std::string& key) const;
+  // The first x,y,width,height of a repeated key whose text starts with `text`: "ctl" lines
+  // lead with the control's kind, "key" lines do not, "menu" lines have no text ("" matches).
+  struct Place {
+    int x = 0, y = 0, l = 0, h = 0;
+    int cx() const { return x + l / 2; }
+    int cy() const { return y + h / 2; }
+  };
+  bool Control(const std::string& key, const std::string& text, Place* place) const;
+  // The numbers of a "a,b,c,..." value (empty when the key is missing).
+  std::vector<int> StatusNumbers(const std::string& key) const;
   std::string Stderr() const;
 
   xh::Proc& proc() { return proc_; }

@@ -4,12 +4,21 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "buses/confcanlin.h"
+#include "core/type_7381_1.h"
+#include "core/varconf.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -34,7 +43,7 @@ std::string JournalTrames() {
         t += l;
     }
     for (int k = 1; k <= 5; ++k) {
-        std::snprintf(l, sizeof l, "(%.6f) lin1 21#0A0B E\n", 0.3 * k);
+        std::snprintf(l, sizeof l, "(%.6f) lin1 21#0A0B E\n", 0.1 + 0.3 * k);
         t += l;
     }
     return t;
@@ -97,22 +106,15 @@ class CanLinE2E : public RecorderScreenTest {
   // Colour of the first cell of table row r, in its top margin.
   uint32_t Cellule(int r, double bord) { return Ecran(PX(bord) + h_ / 2, PY(0.139) + r * static_cast<int>(0.056 * H_) + 3); }
 
-  int h_ = 0, fin_ = 0, X_ = 0, Y_ = 0, W_ = 0, H_ = 0;
-};
-
-constexpr uint32_t cVertClair = 0x80FF80;
-constexpr uint32_t cRouge = 0xFF0000;
-constexpr uint32_t cBlanc = 0xFFFFFF;
-
-TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
-    // The main page, then its vehicle-bus key in the settings panel's cell (0, 2).
+  // The main page, then its vehicle-bus key in the settings panel's cell (0, 2).
+  void OuvrirPage() {
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
           xh::Click(Injector(), 1170, 35);
           return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
         },
-        30000))
+        60000))
         << prog_.Stderr();
     Geometrie();
     ASSERT_GT(h_, 4);
@@ -126,8 +128,19 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
           xh::Click(Injector(), cx, cy);
           return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 3000);
         },
-        30000))
+        60000))
         << prog_.Stderr();
+  }
+
+  int h_ = 0, fin_ = 0, X_ = 0, Y_ = 0, W_ = 0, H_ = 0;
+};
+
+constexpr uint32_t cVertClair = 0x80FF80;
+constexpr uint32_t cRouge = 0xFF0000;
+constexpr uint32_t cBlanc = 0xFFFFFF;
+
+TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     // Light-green headers at their computed place.
     EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(PX(0.021) + h_ / 2, PY(0.139) - 3), cVertClair); }, 5000));
     // Identifier filter: the "ID" header opens the keypad at the touch point; "2", "1", "Valider".
@@ -154,12 +167,17 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
     ASSERT_TRUE(xh::Click(Injector(), tx + 24 * h_ / 2 + 7 * h_ / 4, ty + 28 * h_ / 2 + k));   // "Valider"
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 10000));
-    // The page is back with the filter in force: fifteen rows in the table's cells, none red.
+    // The page is back with the filter in force: the five error frames of identifier 21, red in
+    // all four cells, then ten empty white rows.
     const double bords[4] = {0.021, 0.021 + 0.124, 0.021 + 0.124 + 0.093, 0.021 + 0.124 + 0.093 + 0.381};
+    auto rangee = [&](int r, uint32_t c) {
+      for (double b : bords)
+        if (!Proche(Cellule(r, b), c)) return false;
+      return true;
+    };
     auto tableau = [&] {
       for (int r = 0; r < 15; ++r)
-        for (double b : bords)
-          if (!Proche(Cellule(r, b), cBlanc) && !Proche(Cellule(r, b), cRouge)) return false;
+        if (!rangee(r, r < 5 ? cRouge : cBlanc)) return false;
       return true;
     };
     EXPECT_TRUE(WaitUntil(tableau, 10000)) << prog_.Stderr();
@@ -168,6 +186,242 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_EQ(conf.size(), sizeof(tConfig_7395_CANLIN));
     EXPECT_EQ(conf[offsetof(tConfig_7395_CANLIN, ValiditeVoie1Can)], 1);
     EXPECT_EQ(conf[offsetof(tConfig_7395_CANLIN, ValiditeVoie1Lin)], 1);
+}
+
+// The CAN settings window from the page's right column: each touch reaches ConfCANLIN.bin and
+// sends the device a packet; while an acquisition runs, a touch on "Alimentation" shows the
+// refusal window at the touch point and changes nothing, and a touch in the area brings the
+// window back.
+TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisition) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+    const std::string journal = root_ + "/var/log/canlin.log";
+    auto octet = [&](size_t o) {
+      const std::string c = ReadHostFile(chemin);
+      return o < c.size() ? static_cast<int>(c[o]) : -1;
+    };
+    // Presses a control by its text until `fait` holds.
+    auto presser = [&](const std::string& texte, const std::function<bool()>& fait) {
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        if (!prog_.Control("ctl", texte, &p)) return false;
+        xh::Click(Injector(), p.x + h_ / 2, p.cy());
+        return WaitUntil(fait, 3000);
+      }, 30000);
+    };
+    ASSERT_TRUE(presser("Configuration CAN", [&] {
+      RecorderProcess::Place p;
+      return prog_.Control("ctl", "CAN voie 1", &p);
+    })) << "the CAN settings window did not open";
+    const size_t bus1 = offsetof(tConfig_7395_CANLIN, ValiditeVoie1Can);
+    const size_t term1 = offsetof(tConfig_7395_CANLIN, Term120Voie1Can);
+    ASSERT_EQ(octet(bus1), 1);
+    for (int attendu : {0, 1}) {
+      const std::string avant = ReadHostFile(journal);
+      ASSERT_TRUE(presser("CAN voie 1", [&] { return octet(bus1) == attendu; })) << attendu;
+      EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(journal).size() > avant.size(); }, 10000)) << "no packet";
+    }
+    const int term = octet(term1);
+    ASSERT_TRUE(presser("Terminaison 120", [&] { return octet(term1) == (term == 1 ? 0 : 1); }));
+
+    // A file recording (it runs until stopped) started over the remote interface.
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Send("MODe FILE"));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no acquisition";
+    // The start shows the graph page: back to the settings window.
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(presser("Configuration CAN", [&] {
+      RecorderProcess::Place p;
+      return prog_.Control("ctl", "Alimentation", &p);
+    })) << "the CAN settings window did not open again";
+    const std::string conf = ReadHostFile(chemin);
+    RecorderProcess::Place alim;
+    ASSERT_TRUE(prog_.Control("ctl", "Alimentation", &alim));
+    const int tx = alim.x + h_ / 2, ty = alim.cy();
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), tx, ty);
+      return WaitUntil([&] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+      }, 3000);
+    }, 30000)) << "no refusal window";
+    // At the touch point (moved left only near the right edge), its body below the text line.
+    EXPECT_LE(f[1], tx);
+    EXPECT_LE(std::abs(f[2] - ty), 4 * h_);
+    EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(f[1] + f[3] / 2, f[2] + 7 * h_ / 2), 0xC8C8C8); }, 10000))
+        << std::hex << Ecran(f[1] + f[3] / 2, f[2] + 7 * h_ / 2);
+    const std::string apres = ReadHostFile(journal);
+    auto zone = [&] {
+      std::vector<uint32_t> v;
+      xh::ReadRegion(Injector(), f[1], f[2], f[3], f[4], &v);
+      return v;
+    };
+    const std::vector<uint32_t> refus = zone();
+    // A touch elsewhere in the area: the settings window again, unchanged.
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);   // below the bottom buttons
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        return prog_.Control("ctl", "Alimentation", &p) && zone() != refus;
+      }, 3000);
+    }, 30000)) << "the window did not come back";
+    EXPECT_EQ(ReadHostFile(chemin), conf);
+    EXPECT_EQ(ReadHostFile(journal).size(), apres.size()) << "a packet was sent";
+    ASSERT_TRUE(c.Send("RECord OFF"));
+}
+
+// The CSV recording from the page: started without its box, a message at the touch point and
+// nothing starts; the settings pop-up at its place, its box stored at once; then a start (the
+// key grey, the file made) and a stop of the recording.
+TEST_F(CanLinE2E, CsvRecordingFromThePage) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+    auto octet = [&](size_t o) {
+      const std::string c = ReadHostFile(chemin);
+      return o < c.size() ? static_cast<int>(c[o]) : -1;
+    };
+    const size_t choisi = offsetof(tConfig_7395_CANLIN, CANLINSAVECSV);
+    ASSERT_EQ(choisi, 52u);
+    ASSERT_EQ(octet(choisi), 0);
+    RecorderProcess::Place depart;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &depart); }, 20000));
+    const int tx = depart.cx(), ty = depart.cy();
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), tx, ty);
+      return WaitUntil([&] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[4] == 3 * h_ && std::abs(f[2] - ty) <= 3 * h_;
+      }, 3000);
+    }, 30000)) << "no message at the touch point";
+    EXPECT_LE(f[1], tx);
+    // Back to the page, then the settings pop-up: 22 x 10 character heights at the right.
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
+      return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 3000);
+    }, 30000));
+    RecorderProcess::Place boite;
+    ASSERT_TRUE(WaitUntil([&] {
+      RecorderProcess::Place b;
+      if (!prog_.Control("ctl", "Configuration sauvegarde", &b)) return false;
+      xh::Click(Injector(), b.cx(), b.cy());
+      return WaitUntil([&] { return prog_.Control("ctl", "Sauvegarde les trames", &boite); }, 3000);
+    }, 30000)) << "no settings pop-up";
+    EXPECT_EQ(boite.x, 1280 - 33 * h_ + h_);
+    EXPECT_EQ(boite.y, 800 - 23 * h_ + 2 * h_);
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), boite.x + h_ / 2, boite.cy());
+      return WaitUntil([&] { return octet(choisi) == 1; }, 3000);
+    }, 30000)) << "box not stored";
+    // Out of the pop-up, then start and stop.
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.05), Y_ + H_ - 4);
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        return prog_.StatusNumber("type_ihm") == cIHM_CANAFF && prog_.Control("ctl", "Enregistrement CSV", &p) &&
+               !prog_.Control("ctl", "Sauvegarde les trames", &p);
+      }, 3000);
+    }, 30000)) << "the pop-up did not close";
+    // The start key's face (below its text) turns grey while the recording runs, and the CSV
+    // file is there; the second press stops it.
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(prog_.Control("ctl", "Enregistrement CSV", &cle));
+    const int fx = cle.x + cle.l - h_, fy = cle.y + cle.h - h_ / 3;
+    const uint32_t repos = Ecran(fx, fy);
+    auto csv = [&] {
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(root_ + "/var/ftp/HD", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("trames", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".csv") == 0) return true;
+      }
+      return false;
+    };
+    ASSERT_FALSE(csv());
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return !Proche(Ecran(fx, fy), repos); }, 6000);
+    }, 30000)) << "the recording did not start";
+    EXPECT_TRUE(Proche(Ecran(fx, fy), 0x7F7F7F)) << std::hex << Ecran(fx, fy);
+    EXPECT_TRUE(WaitUntil(csv, 10000)) << "no CSV file";
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return Proche(Ecran(fx, fy), repos); }, 6000);
+    }, 30000)) << "the recording did not stop";
+}
+
+// The decoded-channel window opened from the LIN window: 18 channels on two pages, rows 0.0748
+// of the window's height apart; a name typed on the keyboard as "  Moteur" is stored as "Moteur"
+// in ConfCANLIN.bin and as the channel's name in the set-up; "Retour" goes back to the LIN
+// window.
+TEST_F(CanLinE2E, DecodedChannelWindowFromTheLinWindow) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const char* texte) {
+      RecorderProcess::Place p;
+      return prog_.Control("ctl", texte, &p);
+    };
+    auto presser = [&](const char* texte, const std::function<bool()>& fait) {
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        if (!prog_.Control("ctl", texte, &p)) return false;
+        xh::Click(Injector(), p.cx(), p.cy());
+        return WaitUntil(fait, 4000);
+      }, 30000);
+    };
+    ASSERT_TRUE(presser("Configuration LIN", [&] { return existe("Trame "); })) << "no LIN window";
+    ASSERT_TRUE(presser("Trame ", [&] { return existe("Nom de la voie"); })) << "no decoded-channel window";
+    auto seul = [&](const std::string& texte) {
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        const size_t v = l.find(',', l.find(',', l.find(',', l.find(',', l.find(',') + 1) + 1) + 1) + 1);
+        if (v != std::string::npos && l.substr(v + 1) == texte) return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(seul("1") && seul("2")) << "no page keys";
+    // The cells of the first two columns under their headers, top to bottom.
+    RecorderProcess::Place numero, nom;
+    ASSERT_TRUE(prog_.Control("ctl", "N\xB0voie", &numero));
+    ASSERT_TRUE(prog_.Control("ctl", "Nom de la voie", &nom));
+    std::vector<RecorderProcess::Place> rangees, noms;
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0;
+      RecorderProcess::Place p;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &p.x, &p.y, &p.l, &p.h) != 5 || p.y <= numero.y) continue;
+      if (p.x == numero.x && p.l == numero.l) rangees.push_back(p);
+      if (p.x == nom.x && p.l == nom.l) noms.push_back(p);
+    }
+    ASSERT_EQ(rangees.size(), 9u);
+    ASSERT_FALSE(noms.empty());
+    // The window's height (the status file's window frame).
+    const std::vector<int> f = prog_.StatusNumbers("form");
+    ASSERT_EQ(f.size(), 5u);
+    for (size_t k = 1; k < rangees.size(); ++k)
+      EXPECT_LE(std::abs(rangees[k].y - rangees[k - 1].y - 0.0748 * f[4]), 1.0)
+          << "row " << k << ": " << rangees[k - 1].y << " " << rangees[k].y << ", window height " << f[4];
+    // The first channel's name, typed at once (the keys queue up).
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), noms[0].cx(), noms[0].cy());
+      return WaitUntil([&] { return !existe("Nom de la voie"); }, 4000);
+    }, 30000)) << "no keyboard";
+    ASSERT_TRUE(xh::TypeText(Injector(), "  Moteur" + std::string(18, ' ')));
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    const size_t champ = offsetof(tConfig_7395_CANLIN, VisuVoieCan) + offsetof(voieavisualiser, namevoie);
+    auto nomStocke = [&] {
+      const std::string c = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
+      return c.size() > champ + 64 ? std::string(c.c_str() + champ) : std::string("?");
+    };
+    EXPECT_TRUE(WaitUntil([&] { return nomStocke() == "Moteur"; }, 20000)) << nomStocke();
+    // The decoded channels follow the two fast boards' 12 channels.
+    const size_t voie = offsetof(tConfig_7381_1, NomVoie) + 12 * sizeof Config.NomVoie[0];
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+      return c.size() > voie + sizeof Config.NomVoie[0] && std::string(c.c_str() + voie) == "Moteur";
+    }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return existe("Nom de la voie"); }, 20000));
+    ASSERT_TRUE(presser("Retour", [&] { return !existe("Nom de la voie") && existe("Trame "); }));
+    EXPECT_FALSE(existe("CAN voie 1")) << "back in the CAN window";
 }
 
 }  // namespace

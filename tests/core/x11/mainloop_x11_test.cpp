@@ -136,6 +136,18 @@ TEST_F(mainloopX11Test, KeyOnADarkScreenWakesItAndStaysPending) {
   EXPECT_EQ(Info_Touche, 'b');
 }
 
+// Keys typed faster than the poll rate are each delivered, in order, one per poll.
+TEST_F(mainloopX11Test, KeysQueuedWithinOnePollAreEachDelivered) {
+  const KeySym touches[] = {XK_a, XK_b, XK_c};
+  for (KeySym k : touches) Touche(XKeysymToKeycode(dpy_, k));
+  for (KeySym k : touches) {
+    Pompe();
+    EXPECT_EQ(Info_Touche, static_cast<uint16_t>(k));
+    Info_Touche = 0;   // handled by the pass
+  }
+  EXPECT_EQ(XPending(dpy_), 0);
+}
+
 TEST_F(mainloopX11Test, ResetCornerOnlyAboveAndRightOfItsEdges) {
   const struct {
     int x, y;

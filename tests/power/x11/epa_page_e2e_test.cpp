@@ -1,26 +1,34 @@
-// The real-time analysis page in the running recorder on the simulated FPGA: a star network
-// whose I1 carries a 5th harmonic of 20 %, the harmonic view alone on the page with I1 shown.
-// The bar of the 5th harmonic stands at 0.4 of the view's inner height (automatic scale 50) in
-// I1's colour, the 4th has none. Coordinates come from the view's frame in the status file.
+// The real-time analysis in the running recorder on the simulated FPGA, a star network of
+// 230 V whose I1 (lagging 30 degrees) carries a 5th harmonic of 20 %: the harmonic bars, the
+// four views and the phasor diagram on the page, the network window from the base bar and its
+// side panel, and the keyboard-lock key of the acquisition page. Coordinates come from the
+// status file; pixels are read where no glyph lies.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/onoff.h"
+#include "core/type.h"
 #include "core/type_7381_1.h"
 #include "core/varconf.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
+#include "xharness/xinput.h"
 
 namespace {
 
@@ -51,8 +59,9 @@ class PageEpaE2E : public RecorderScreenTest {
         return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"});
     }
     // A first run writes the set-up; killed, it is seeded: analysis on, one star network of
-    // 230 V and 10 A, the harmonic view alone with I1 on the automatic scale.
-    void Semer() {
+    // 230 V and 10 A, the harmonic view alone with I1 on the automatic scale; `reglage` then
+    // changes what a test needs.
+    void Semer(const std::function<void()>& reglage = {}) {
         ASSERT_TRUE(Demarrer());
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
         kill(prog_.proc().pid, SIGKILL);
@@ -77,6 +86,7 @@ class PageEpaE2E : public RecorderScreenTest {
         Config.C.CalibreFFT = 0;
         VIDE_ONOFF(&Config.OnOffEPA_FFT);
         AJOUT_ONOFF(&Config.OnOffEPA_FFT, 1);
+        if (reglage) reglage();
         c.replace(0, sizeof Config, reinterpret_cast<const char*>(&Config), sizeof Config);
         Config = garde;
         ASSERT_TRUE(WriteHostFile(cnf, c));
@@ -96,6 +106,14 @@ class PageEpaE2E : public RecorderScreenTest {
         xh::ReadPixel(Injector(), x, y, &rgb);
         return rgb & 0xFFFFFF;
     }
+    // A pixel of the colour within `d` pixels of (x, y).
+    bool CouleurPres(int x, int y, uint32_t c, int d) {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), x - d, y - d, 2 * d + 1, 2 * d + 1, &v)) return false;
+        for (uint32_t p : v)
+            if (Proche(p & 0xFFFFFF, c)) return true;
+        return false;
+    }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
             if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12) return false;
@@ -103,6 +121,8 @@ class PageEpaE2E : public RecorderScreenTest {
     }
 };
 
+// The harmonic view alone with I1 shown: the bar of the 5th harmonic stands at 0.4 of the
+// view's inner height (automatic scale 50) in I1's colour, the 4th has none.
 TEST_F(PageEpaE2E, FifthHarmonicBarOfI1StandsAtItsLevel) {
     Semer();
     if (HasFatalFailure()) return;
@@ -131,6 +151,259 @@ TEST_F(PageEpaE2E, FifthHarmonicBarOfI1StandsAtItsLevel) {
     }, 60000)) << "5th bar: " << std::hex << Ecran(x5, bas) << " " << Ecran(x5, static_cast<int>(bas - haut + 3))
                << " " << Ecran(x5, static_cast<int>(bas - haut - 3)) << ", 4th: " << Ecran(x4, bas - 5)
                << ", I1 " << i1;
+}
+
+// The running page with all four views: each view's background reaches its bottom-right
+// corner, and each phase current of the star network (lagging 30 degrees) points 30 degrees
+// clockwise from its voltage, the tip at 0.9 of the arrow length in the current's colour.
+TEST_F(PageEpaE2E, AllFourViewsFillTheirZonesAndCurrentsLagTheirVoltages) {
+    Semer([] {
+        Config.CoulFondLCD = 0x283C50;
+        Config.C.ValiditeVisuScope = 1;
+        Config.C.ValiditeVisuParam = 1;
+        Config.C.ValiditeVisuVecteur = 1;
+        Config.C.TypeFresnel = 0;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    std::vector<int> fft, param, fresnel, centre;
+    ASSERT_TRUE(WaitUntil([&] {
+        fft = prog_.StatusNumbers("vue_epa_fft");
+        param = prog_.StatusNumbers("vue_epa_param");
+        fresnel = prog_.StatusNumbers("vue_epa_fresnel");
+        centre = prog_.StatusNumbers("fresnel_epa");
+        return fft.size() == 4 && param.size() == 4 && fresnel.size() == 4 && centre.size() == 3 && fft[2] > 2 &&
+               param[2] > 2 && fresnel[2] > 2 && centre[2] > 10;
+    }, 30000)) << "views not laid out";
+    // Mask 15: the phasor 144 high at the top left.
+    EXPECT_EQ(fresnel[3], 144);
+    for (const auto* v : {&fft, &param, &fresnel}) {
+        const std::vector<int>& r = *v;
+        EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(r[0] + r[2] - 2, r[1] + r[3] - 2), 0x283C50); }, 20000))
+            << r[0] << "," << r[1] << " " << r[2] << "x" << r[3] << ": " << std::hex
+            << Ecran(r[0] + r[2] - 2, r[1] + r[3] - 2);
+    }
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    ASSERT_GE(c.size(), offsetof(tConfig_7381_1, CoulVoieEtoile) + 24);
+    // V1 is the reference (0 rad); V2 at -120, V3 at +120 degrees.
+    const double volts[3] = {0.0, -120.0, 120.0};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        int32_t coul = 0;
+        std::memcpy(&coul, c.data() + offsetof(tConfig_7381_1, CoulVoieEtoile) + 4 * (2 * p + 1), 4);
+        const double a = (volts[p] - 30.0) * M_PI / 180.0;
+        const int x = static_cast<int>(std::lround(centre[0] + 0.9 * centre[2] * std::cos(a)));
+        const int y = static_cast<int>(std::lround(centre[1] - 0.9 * centre[2] * std::sin(a)));
+        EXPECT_TRUE(WaitUntil([&] { return CouleurPres(x, y, static_cast<uint32_t>(coul) & 0xFFFFFF, 3); }, 30000))
+            << "tip " << x << "," << y << " colour " << std::hex << coul;
+    }
+}
+
+// The network window opened from the base bar's analysis icon: "Triangle" makes the
+// power-factor-family descriptor a plain power factor in the set-up file; the side panel of
+// the window, touched on its right half at half height, opens the parameter of that row of the
+// second column in the definition window.
+TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
+    Semer([] {
+        t_ParamEPA angle{0};
+        angle.SetGrandeurEPA(4);
+        angle.SetTypeEPA(1);
+        angle.SetVoieEPA(1);
+        Config.C.SavBtValeur[5] = angle;
+        Config.C.SavNbParametres = 61;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    const size_t champ = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, SavBtValeur) + 5 * 4;
+    auto octet = [&] {
+        const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        return champ < f.size() ? static_cast<unsigned char>(f[champ]) : -1;
+    };
+    ASSERT_EQ(octet(), 0x14);
+    // The analysis icon is the leftmost of the base bar.
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place g{100000, 0, 0, 0};
+        for (const std::string& l : prog_.StatusLines("menu")) {
+            RecorderProcess::Place m;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+        }
+        if (g.l == 0) return false;
+        xh::Click(Injector(), g.cx(), g.cy());
+        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
+    }, 30000)) << "the network window did not open";
+    RecorderProcess::Place t;
+    ASSERT_TRUE(WaitUntil([&] {
+        return prog_.Control("ctl", "Triangle", &t) || prog_.Control("ctl", "Delta", &t);
+    }, 10000));
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), t.x + t.h / 2, t.cy());
+        return WaitUntil([&] { return octet() == 4; }, 1500);
+    }, 20000)) << "descriptor byte " << octet();
+    // The side panel: two columns of `lignes` rows.
+    std::vector<int> r, grille;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        grille = prog_.StatusNumbers("param_epa");
+        return r.size() == 4 && grille.size() == 3 && r[2] > 10 && r[3] > 10 && grille[0] > 0 && grille[1] == 2;
+    }, 20000)) << "no two-column side panel";
+    const int lignes = grille[0];
+    const int x = r[0] + 3 * r[2] / 4, y = r[1] + r[3] / 2;
+    const int attendu = static_cast<int>(static_cast<float>(y - r[1]) / r[3] * lignes) + lignes;
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
+    }, 20000)) << "the definition window did not open";
+    EXPECT_EQ(prog_.StatusNumbers("param_epa").at(2), attendu);
+}
+
+// With the option file's "KEY" and an unlocked keyboard, the acquisition page of a memory
+// acquisition of the analysis holds the key button beside the picture key; the button's window
+// answered with its return key ("Valider") locks the keyboard with 0x1234 in the global file.
+TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
+    Semer([] {
+        Config.ModeAcqui = 1;
+        Config.ModeFichier = 0;
+        Config.TrigDepart.Type = 0;
+        Config.DeclRearme = 0;
+        Config.SauveFichier_csv = 0;
+        Config.TraceAuto = 0;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(GiveOwnPort(root_, "KEY\n"));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    auto blocage = [&] {
+        const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+        int16_t v = 0;
+        if (b.size() >= offsetof(tConfBase, BlocageClavier) + 2)
+            std::memcpy(&v, b.data() + offsetof(tConfBase, BlocageClavier), 2);
+        return v;
+    };
+    ASSERT_NE(blocage(), MOT_VALIDE);
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
+    // The two picture keys of the column's first row: the photo, then the key right of it.
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<RecorderProcess::Place> icones;
+        for (const std::string& l : prog_.StatusLines("key")) {
+            RecorderProcess::Place p;
+            int n = 0;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%n", &p.x, &p.y, &p.l, &p.h, &n) == 4 &&
+                static_cast<size_t>(n) == l.size())
+                icones.push_back(p);
+        }
+        for (const auto& a : icones)
+            for (const auto& b : icones)
+                if (a.y == b.y && b.x > a.x + a.l / 2) {
+                    cle = b;
+                    return true;
+                }
+        return false;
+    }, 30000)) << "no key button";
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), cle.cx(), cle.cy());
+        return WaitUntil([&] {
+            f = prog_.StatusNumbers("form");
+            return f.size() == 5 && f[0] == 1;
+        }, 2000);
+    }, 20000)) << "no lock window";
+    // Its return key ("Valider"), right of the cancel key at the window's bottom right.
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    const int bx = f[1] + f[3] - (2 * hc + 200) + hc + 100 + 50;
+    const int by = f[2] + f[4] - hc - 3 * hc / 2 + 3 * hc / 4;
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), bx, by);
+        return WaitUntil([&] { return blocage() == MOT_VALIDE; }, 2000);
+    }, 20000)) << "keyboard not locked: " << blocage();
+    c.Send("RECord OFF");
+}
+
+// The display form from the base bar (scope and harmonics shown): its harmonic box switches
+// the view off (stored, the view a 2-pixel sliver); its file form's "Appel" appends one line to
+// the analysis log, "Init" deletes it and "Visualiser" journals the viewer with the log's path.
+TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
+    Semer([] { Config.C.ValiditeVisuScope = 1; });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<int> r = prog_.StatusNumbers("vue_epa_fft");
+        return r.size() == 4 && r[2] > 100;
+    }, 30000)) << "no harmonic view";
+    // The form's icon is the second from the left of the base bar.
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<RecorderProcess::Place> icones;
+        for (const std::string& l : prog_.StatusLines("menu")) {
+            RecorderProcess::Place m;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4) icones.push_back(m);
+        }
+        if (icones.size() < 2) return false;
+        std::sort(icones.begin(), icones.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        xh::Click(Injector(), icones[1].cx(), icones[1].cy());
+        RecorderProcess::Place b;
+        return WaitUntil([&] { return prog_.Control("ctl", "Affichage Harmonique", &b); }, 2000);
+    }, 30000)) << "the display form did not open";
+    const size_t champ = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, ValiditeVisuFFT);
+    auto octet = [&] {
+        const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        return champ < f.size() ? static_cast<int>(f[champ]) : -1;
+    };
+    ASSERT_EQ(octet(), 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place b;
+        if (!prog_.Control("ctl", "Affichage Harmonique", &b)) return false;
+        xh::Click(Injector(), b.x + b.h / 2, b.cy());
+        return WaitUntil([&] { return octet() == 0; }, 2000);
+    }, 20000)) << "the harmonic view is still on";
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<int> r = prog_.StatusNumbers("vue_epa_fft");
+        return r.size() == 4 && r[2] == 2;
+    }, 20000));
+    // The file form: the square picture key without text.
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const std::string& l : prog_.StatusLines("ctl")) {
+            int k = 0, n = 0;
+            RecorderProcess::Place p;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 &&
+                static_cast<size_t>(n) == l.size() && p.l == 3 * hc && p.h == 3 * hc) {
+                xh::Click(Injector(), p.cx(), p.cy());
+                RecorderProcess::Place a;
+                return WaitUntil([&] { return prog_.Control("ctl", "Appel", &a); }, 2000);
+            }
+        }
+        return false;
+    }, 20000)) << "the file form did not open";
+    const std::string log = root_ + "/var/ftp/HD/RT_Analyse.txt";
+    auto lignes = [&] {
+        const std::string t = ReadHostFile(log);
+        return HostFileExists(log) ? static_cast<long>(std::count(t.begin(), t.end(), '\n')) : -1L;
+    };
+    auto presser = [&](const char* texte, const std::function<bool()>& fait) {
+        return WaitUntil([&] {
+            RecorderProcess::Place b;
+            if (!prog_.Control("ctl", texte, &b)) return false;
+            xh::Click(Injector(), b.cx(), b.cy());
+            return WaitUntil(fait, 5000);
+        }, 30000);
+    };
+    ASSERT_TRUE(presser("Appel", [&] { return lignes() > 0; }));
+    const long n = lignes();
+    ASSERT_TRUE(presser("Appel", [&] { return lignes() == n + 1; })) << lignes() << " after " << n;
+    ASSERT_TRUE(presser("Init", [&] { return lignes() == -1; }));
+    ASSERT_TRUE(presser("Visualiser", [&] {
+        return ReadHostFile(root_ + "/var/log/commands.log").find("RT_Analyse.txt") != std::string::npos;
+    }));
 }
 
 }  // namespace

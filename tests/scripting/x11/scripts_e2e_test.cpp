@@ -1,0 +1,139 @@
+// Function-channel scripts in the running recorder on the simulated FPGA: a script that loops
+// for ever, seeded in the script store, is stopped at the start with its time-out notice while
+// the chart keeps scrolling and a memory acquisition driven over the remote interface runs on
+// after its trigger until it is stopped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/type_7381_1.h"
+#include "core/varconf.h"
+#include "support/client_tcp.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "xharness/xcapture.h"
+
+namespace {
+
+class ScriptsE2E : public RecorderScreenTest {
+ protected:
+    std::string RootTag() const override { return "vkr-scripts"; }
+    void SetUp() override {
+        RecorderScreenTest::SetUp();
+        ASSERT_TRUE(GiveRestartMarks(root_));
+        ASSERT_TRUE(GiveSerialNumber(root_));
+        ASSERT_TRUE(GiveOwnPort(root_));
+    }
+    bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}); }
+    // The script store: an empty record list, then the 24 scripts of 12 lines of 200 bytes.
+    static std::string Store(const std::vector<std::string>& premieresLignes) {
+        std::string f(31, '\0');
+        std::string scripts(sizeof Script, '\0');
+        for (size_t i = 0; i < premieresLignes.size() && i < 24; ++i)
+            scripts.replace(i * 12 * 200, premieresLignes[i].size(), premieresLignes[i]);
+        return f + scripts;
+    }
+    // A first run writes the set-up; stopped, it is seeded: `n` function channels computed, a
+    // memory acquisition at 200 us in the smallest bank, with nothing to save, trace or rearm at
+    // its end, and the script store.
+    void Semer(int n, const std::string& store) {
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        prog_.Stop();
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
+        octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
+        octet(offsetof(tConfig_7381_1, ModeFichier), 0);
+        octet(offsetof(tConfig_7381_1, ModeMixte), 0);
+        octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
+        octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
+        octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
+        octet(offsetof(tConfig_7381_1, TraceAuto), 0);
+        octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
+        octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
+        octet(offsetof(tConfig_7381_1, DeclRearme), 0);
+        octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
+        octet(offsetof(tConfig_7381_1, NbBanque), 7);
+        octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
+        octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
+        octet(offsetof(tConfig_7381_1, NombreFonctionsActives), static_cast<char>(n));
+        octet(offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, ValiditeFonction), 1);
+        const int32_t vitesse = c200usec;
+        c.replace(offsetof(tConfig_7381_1, EchantREC), 4, reinterpret_cast<const char*>(&vitesse), 4);
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store));
+        std::remove((root_ + "/var/log/vkr-status").c_str());
+    }
+    std::vector<uint32_t> Zone(int x, int y, int w, int h) {
+        std::vector<uint32_t> v;
+        xh::ReadRegion(Injector(), x, y, w, h, &v);
+        return v;
+    }
+    static bool Proche(uint32_t a, uint32_t b) {
+        for (int s = 0; s < 24; s += 8)
+            if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 6) return false;
+        return true;
+    }
+};
+
+TEST_F(ScriptsE2E, RunawayScriptAtStartShowsItsNoticeAndNothingWaitsForIt) {
+    Semer(1, Store({"while(true){}"}));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    // The notice: a message window of two lines centred on the screen, its white body below the
+    // return button.
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("form");
+        const auto s = prog_.Statut();
+        const auto m = s.find("message");
+        return f.size() == 5 && f[0] == 1 && m != s.end() && m->second.rfind("Script time out", 0) == 0;
+    }, 60000)) << prog_.Stderr();
+    EXPECT_NE(prog_.Statut()["message"].find(" | FA"), std::string::npos) << prog_.Statut()["message"];
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(hc, 4);
+    EXPECT_EQ(f[4], 7 * hc);
+    EXPECT_LE(std::abs(f[1] + f[3] / 2 - 640), 1);
+    EXPECT_LE(std::abs(f[2] + f[4] / 2 - 400), 1);
+    uint32_t fond = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        return xh::ReadPixel(Injector(), f[1] + f[3] / 2, f[2] + f[4] - hc / 2, &fond) && Proche(fond & 0xFFFFFF, 0xFFFFFF);
+    }, 20000)) << std::hex << fond;
+    // The chart goes on scrolling left of the notice.
+    const std::vector<int> scroll = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(scroll.size(), 4u);
+    const int largeur = std::min(f[1] - scroll[0] - 2, 200);
+    ASSERT_GT(largeur, 20);
+    const std::vector<uint32_t> avant = Zone(scroll[0], scroll[1], largeur, scroll[3]);
+    EXPECT_TRUE(WaitUntil([&] { return Zone(scroll[0], scroll[1], largeur, scroll[3]) != avant; }, 30000))
+        << "the chart stands still";
+    // A memory acquisition, its trigger forced over the remote interface, runs to its end.
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
+    ASSERT_TRUE(WaitUntil([&] {
+        if (prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl) return true;
+        c.Send("RECord TRIG");
+        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
+    }, 30000)) << "no trigger";
+    // The acquisition goes on (a second of rows at 200 us), then stops on the remote command.
+    const long long avantRangees = prog_.StatusNumber("samples");
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") > avantRangees + 5000; }, 60000))
+        << "the rows stand still";
+    ASSERT_TRUE(c.Send("RECord OFF"));
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 60000))
+        << "the acquisition did not stop: " << prog_.StatusNumber("acquis_trans");
+    EXPECT_TRUE(prog_.Running());
+}
+
+}  // namespace
