@@ -121,7 +121,7 @@ void BM_EnvoiSetup(benchmark::State& state) {
         total += ms;
     }
     const double n = static_cast<double>(state.iterations());
-    // The specified waits of the boards' re-apply, per upload (virtual: not in the time).
+    // The boards' settling waits of the re-apply, per upload (virtual: not in the time).
     state.counters["settle_ms"] = n > 0 ? (SettleTotalMicros() - attentes0) / 1000.0 / n : 0;
     state.counters["max_ms"] = pire;
     const double moyenne = n > 0 ? total / n : 0;
