@@ -38,6 +38,7 @@ std::atomic<char> Ouonest{0};
 std::atomic<char> ComptAuxil{0};
 std::atomic<char> Arret_Tracer_Chg_Tache{0};
 std::atomic<long> NbPassesBoucle{0};
+std::atomic<long> NbEvenementsX11{0};
 std::atomic<long> NbSommeilsBoucle{0};
 
 const tTouchePossible AutreTouchePossible[] = {
@@ -112,6 +113,7 @@ void APPEL_X11() {
     for (int k = 0; k < n; ++k) {
         XEvent ev;
         XNextEvent(d, &ev);
+        NbEvenementsX11.fetch_add(1, std::memory_order_relaxed);
         if (ev.type > Expose) continue;
         switch (ev.type) {
             case KeyPress: {

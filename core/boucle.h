@@ -54,3 +54,5 @@ void TRAVAIL_FAIT();
 // Passes of BOUCLE, and passes that ended with the 1 ms idle sleep.
 extern std::atomic<long> NbPassesBoucle;
 extern std::atomic<long> NbSommeilsBoucle;
+// X events taken from the display's queue (tests wait on it for their input to be read).
+extern std::atomic<long> NbEvenementsX11;

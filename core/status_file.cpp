@@ -21,6 +21,7 @@
 #include "core/ticks.h"
 #include "core/varconfbase.h"
 #include "display/bargraphe.h"
+#include "display/bornes.h"
 #include "display/chart_links.h"
 #include "display/curseurs.h"
 #include "display/form_graphique.h"
@@ -74,6 +75,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         "mono_ns=%lld\nfin_demarrage=%d\ncpt_demarr=%d\nsamples=%lld\nstepped=%lld\n"
         "ticks5ms=%lld\nticks625=%llu\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
         "tick_source=%s\nfast_passes=%ld\nfast_skipped=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
+        "x11_events=%ld\n"
         "contexte_touche=%d\ntype_ihm=%d\nacquis_trans=%d\netat_tracer=%d\nresume=%s\n"
         "resume_calls=%s\nhauteur_carac=%d\nerreur_tcpip=%d\nfin_status_y=%d\n",
         static_cast<long long>(maintenant) * 1000, FinDemarrage.load(), Cpt_Demarr_.load(),
@@ -86,7 +88,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         static_cast<long long>(MaxNbFoisInc200.load()), static_cast<unsigned>(cPeriodeIT200),
         SourceTick.load() == cTickRtc ? "rtc" : "timer", NbPassesRapides.load(),
         NbPeriodesSautees.load(),
-        NbPassesBoucle.load(), NbSommeilsBoucle.load(),
+        NbPassesBoucle.load(), NbSommeilsBoucle.load(), NbEvenementsX11.load(),
         static_cast<int>(ContexteIHM.Contexte_Touche), static_cast<int>(ContexteIHM.TypeIHM),
         static_cast<int>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED)),
         static_cast<int>(__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED)), Reprise,
@@ -148,6 +150,24 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u\n",
                                static_cast<int>(PtrEcrTemul.load(std::memory_order_acquire)),
                                static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)));
+        if (k > 0) total += k;
+    }
+    // The time-base texts of the graph page: the strip's and the key's.
+    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.TypeIHM == cIHMGraphique) {
+        char bande[96];
+        TEXTE_TIMEBASE(bande, sizeof bande);
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "texte_bdt=%s\nm_bdt=%s\n", bande, M_BDT);
+        if (k > 0) total += k;
+    }
+    // The paper: motor running, end feed running, and the emulation strip's ring (write, read),
+    // for screen tests to wait for the paper to stop and the strip to be drawn.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "papier=%d,%d,%d,%d\n",
+                               static_cast<int>(AvanceMoteur.load(std::memory_order_relaxed)),
+                               AvancePapierRapide.load(std::memory_order_relaxed) ? 1 : 0,
+                               static_cast<int>(PtrEcrTemul.load(std::memory_order_relaxed)),
+                               static_cast<int>(PtrLecTemul.load(std::memory_order_relaxed)));
         if (k > 0) total += k;
     }
     // The harmonic view of the analysis page: its inner frame, bar width and gap (tenths of a

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "acquisition/acquisition_vars.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
@@ -479,22 +480,29 @@ void CAL_M_BDT() {
 
 // ---- Time strip ----
 
-void AFF_TIMEBASE_UNIQUE(char mode) {
-    if (VueGabarit() || (PageTR_EPA() && ContexteGraphique.PageGraphique == cPG_Acqu)) return;
-    char texte[96];
+void TEXTE_TIMEBASE(char* texte, size_t taille) {
+    if (texte == nullptr || taille == 0) return;
     if (BaseDeTempsExterne == 1) {
-        std::snprintf(texte, sizeof texte, "%s", POS_MESS(&M_Papier));
+        std::snprintf(texte, taille, "%s", POS_MESS(&M_Papier));
     } else if (BaseDeTempsExterne == 2) {
         char vitesse[64] = "";
         CALCUL_VITESSE(Config.VitessePrinc, vitesse, 1);
-        std::snprintf(texte, sizeof texte, " %s %s", POS_MESS(&M_Papier), vitesse);
+        std::snprintf(texte, taille, " %s %s", POS_MESS(&M_Papier), vitesse);
     } else if (ContexteGraphique.TypeGraphe == cGrapheMem && !(BDT_Curseur > 0)) {
-        std::snprintf(texte, sizeof texte, "%1ld", static_cast<long>(0));
+        // No row time: the window's origin in samples.
+        const double origine = static_cast<double>(Longueur_Acquisition) / cMaxFenetre * Origine_Fenetre;
+        std::snprintf(texte, taille, "%1ld", static_cast<long>(std::isfinite(origine) ? origine : 0));
     } else {
         char t[cLongTexteTemps];
         CALCUL_TEMPS_TIME_BASE(t, BDT_Division);
-        std::snprintf(texte, sizeof texte, "%s/div", t);
+        std::snprintf(texte, taille, "%s/div", t);
     }
+}
+
+void AFF_TIMEBASE_UNIQUE(char mode) {
+    if (VueGabarit() || (PageTR_EPA() && ContexteGraphique.PageGraphique == cPG_Acqu)) return;
+    char texte[96];
+    TEXTE_TIMEBASE(texte, sizeof texte);
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceTimeBase);
     const int l = LongMessX(texte);

@@ -55,6 +55,8 @@ void AJOUT_KEY_GRAPHIQUE();
 void AFF_TIMEBASE();
 void AFFICH_TIME_BASE_COMPLET();
 void AFF_TIMEBASE_UNIQUE(char mode);
+// The time-base text of the strip: time per division, the paper word, or the window origin.
+void TEXTE_TIMEBASE(char* texte, size_t taille);
 // Time text of a code's duration with its sampling rate for codes 10 to 28 (32 bytes at least).
 void CALCUL_VRAI_TEMPS_HZ(char* text, int code);
 // Sample count on a memory chart without a sample period, else the time text.

@@ -330,12 +330,19 @@ void MOD_RETICULE_GRAPHIQUE() {
     NoteCall("MOD_RETICULE_GRAPHIQUE");
     GraphiqueComplet = GraphiqueComplet ? 0 : 1;
     if (GraphiqueComplet == 1 && Config.Aff_Numerique == 1) Config.Aff_Numerique = 0;
-    if (ContexteGraphique.TypeGraphe == cGrapheMem)
+    if (ContexteGraphique.TypeGraphe == cGrapheMem) {
         T_SORTIE();
-    else if (GraphiqueComplet == 1)
+    } else if (ContexteGraphique.PageGraphique == cPG_Acqu) {
+        // The running acquisition keeps its own page: its keys (stop, trigger ...) and status,
+        // not the live page's.
+        INIT_RECTANGLE_STATUS(1);
+        DEMARRER_PAGE_ACQUISITION();
+        AFF_STATUS();
+    } else if (GraphiqueComplet == 1) {
         T_GRAPHIQUE_IHM();
-    else
+    } else {
         T_GRAPHIQUE();
+    }
 }
 
 namespace {

@@ -443,11 +443,13 @@ void AFF_CYC_STATUS() {
             PeindreFond();
             AFFICH_STATUS_TRACER();
             const char demande = DemandeAffStatusTracer.load(std::memory_order_relaxed);
+            // The file status is drawn on the presented line (below), not under it.
+            bool fichier = false;
             if ((demande & 1) != 0 || SauvegardeFloppyEnCours.load(std::memory_order_relaxed) != 0) {
                 DemandeAffStatusTracer.fetch_and(static_cast<char>(~1), std::memory_order_relaxed);
-                AFFICH_STATUS_FICHIER();
+                fichier = true;
             } else if (AttenteDisqueErreur.load(std::memory_order_relaxed) != 0) {
-                AFFICH_STATUS_FICHIER();
+                fichier = true;
             }
             if ((demande & 2) != 0) {
                 DemandeAffStatusTracer.fetch_and(static_cast<char>(~2), std::memory_order_relaxed);
@@ -463,6 +465,10 @@ void AFF_CYC_STATUS() {
                 if (Config.ValidGabarit == 1) AFF_STATUS_GABARIT();
             }
             Presenter();
+            if (fichier) {
+                AFFICH_STATUS_FICHIER();
+                CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+            }
         }
     }
     CHANGE_POLICE(cPoliceNormale);

@@ -515,24 +515,25 @@ void INIT_SCROLLING(char effacer) {
 
 // ---- Time grid ----
 
+// A division already on a readable step keeps it: the time-base codes are all such steps, and
+// rounding strictly above them doubled the division the time strip shows against the key's.
 double ARRONDI_DIVISION(double d) {
     static const double BDTSEC[24] = {1,      2,      5,      10,      20,      30,
                                       60,     120,    300,    600,     1200,    1800,
                                       3600,   7200,   18000,  36000,   72000,   86400,
                                       172800, 432000, 864000, 1728000, 4320000, 8640000};
     if (!(d > 0)) return d;
+    const double tolere = d * (1 - 1e-6);   // the float time base of a code, not a wider step
     if (d >= 1e6) {
-        const double s = d / 1e6;
+        const double s = tolere / 1e6;
         for (double e : BDTSEC)
-            if (e > s) return e * 1e6;
+            if (e >= s) return e * 1e6;
         return BDTSEC[23] * 1e6;
     }
-    const double decade = std::pow(10.0, std::floor(std::log10(d)) - 1);
-    const int m = static_cast<int>(std::floor(d / decade + 1e-9));
-    const double unite = decade * 10;   // the decade of the leading digit
-    if (m <= 20) return 2 * unite;
-    if (m <= 50) return 5 * unite;
-    return 10 * unite;
+    const double decade = std::pow(10.0, std::floor(std::log10(d)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * decade >= tolere) return m * decade;
+    return 10 * decade;
 }
 
 void CALCUL_TEMPS_RETICULE() {

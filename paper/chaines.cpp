@@ -31,6 +31,8 @@
 #include "storage/noms.h"
 #include "storage/services.h"
 #include "platform/calllog.h"
+#include "power/epa_calcul.h"
+#include "power/epa_tables.h"
 #include "ui/message_text.h"
 
 char TitreTrace[cLongTitreTrace];
@@ -189,6 +191,16 @@ void ENLEVER_ZERO(char* text) {
 
 void MESS_NUM_PARAM(char* text, char channel) {
     if (text == nullptr) return;
+    const int k = static_cast<uint8_t>(channel);
+    // In power analysis a parameter goes by its own name, unless it stands for an input.
+    if (Config.Valid_Epa_1000 == 1 && k < NB_PARAM_EPA) {
+        if (BitValeur[k].GrandeurEPA() == 7) {
+            Mess_Voie(text, static_cast<char>(BitValeur[k].EntreeEPASup()));
+        } else {
+            std::snprintf(text, sizeof Mes_Param[0], "%s", MES_PARAM(channel));
+        }
+        return;
+    }
     Mess_Voie(text, channel);
 }
 

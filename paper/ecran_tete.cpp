@@ -1,4 +1,4 @@
-// Paper emulation strip: the ring lines the head tick stored (dots 1248..2047 of each sent line)
+// Paper emulation strip: the ring lines the head tick stored (each sent line squeezed to 800 rows)
 // drawn as one screen column each in the 200 pixels right of the visible screen, the top dot on
 // row 0. Main thread (periodic display); the head tick is the ring's only writer.
 #include <X11/Xlib.h>

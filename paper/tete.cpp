@@ -261,7 +261,19 @@ void INIT_EMUL_TETE() {
     MTemul = static_cast<uint8_t*>(std::calloc(640000, 1));   // kept for the life of the program
 }
 
-// Dots 1248..2047 of the sent line become the next ring line; a full ring drops the line.
+int POINTS_PAPIER_TEMUL() {
+    const long rapport = RapportPapiermm > 0 ? RapportPapiermm : 40;
+    const long w = static_cast<long>(HautReticPapierTotalmm) * 8 / rapport;
+    return w >= 8 && w <= 2048 ? static_cast<int>(w) : 2048;
+}
+
+int PREMIER_POINT_TEMUL(int rang, int points) {
+    return static_cast<int>(static_cast<long>(rang) * points / (OCTETS_LIGNE_TEMUL * 8));
+}
+
+// The sent line squeezed into the next ring line: the whole paper width over the strip's 800
+// rows, each row set when any dot of its share is set (a share is at least one dot). A full
+// ring drops the line.
 void CALCUL_TETE_VISU() {
     if (MTemul == nullptr) return;
     const int16_t ecr = PtrEcrTemul.load(std::memory_order_relaxed);
@@ -270,7 +282,20 @@ void CALCUL_TETE_VISU() {
         LignesTemulPerdues.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    std::memcpy(MTemul + static_cast<size_t>(ecr) * OCTETS_LIGNE_TEMUL,
-                reinterpret_cast<const uint8_t*>(Mot_Tete) + 156, OCTETS_LIGNE_TEMUL);
+    const uint8_t* points = reinterpret_cast<const uint8_t*>(Mot_Tete);
+    uint8_t* ligne = MTemul + static_cast<size_t>(ecr) * OCTETS_LIGNE_TEMUL;
+    std::memset(ligne, 0, OCTETS_LIGNE_TEMUL);
+    const int largeur = POINTS_PAPIER_TEMUL();
+    constexpr int kRangs = OCTETS_LIGNE_TEMUL * 8;
+    for (int r = 0; r < kRangs; ++r) {
+        const int debut = PREMIER_POINT_TEMUL(r, largeur);
+        const int fin = std::max(debut + 1, PREMIER_POINT_TEMUL(r + 1, largeur));
+        for (int d = debut; d < fin && d < 2048; ++d) {
+            if ((points[d / 8] >> (d % 8)) & 1u) {
+                ligne[r / 8] = static_cast<uint8_t>(ligne[r / 8] | (1u << (r % 8)));
+                break;
+            }
+        }
+    }
     PtrEcrTemul.store(suivant, std::memory_order_release);
 }

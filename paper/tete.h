@@ -57,6 +57,10 @@ extern uint8_t* MTemul;
 extern std::atomic<int16_t> PtrEcrTemul;
 extern std::atomic<int16_t> PtrLecTemul;
 extern std::atomic<uint32_t> LignesTemulPerdues;   // lines dropped on a full ring
+// Dots of the paper width the strip shows (the grid height in dots, at most the head's 2048).
+int POINTS_PAPIER_TEMUL();
+// First paper dot shown on strip row rang (row 0 = dot 0, at the strip's bottom).
+int PREMIER_POINT_TEMUL(int rang, int points);
 
 // ---- Paper motor ----
 extern float PosMotFloat;

@@ -247,6 +247,9 @@ void ARRET_TRACER() {
     if (DiriVudi == 0) RearmMemoire = 0;
     SAV_EtatTracer(cTracer_Arret);
     ARRET_MOTEUR();
+    // The graph page drops the keys of the trace (annotation, paper speed) for those of the
+    // stopped page, as the start gave it the trace's.
+    if (SurPageGraphique() && ConfBase.ModeTracer == 0) Relance_Page_Tracer = 1;
     if (TelecommandeDiri == 0) SAUVE_FIN_FICHIER_DIRECT();
     if (MixteEnCours == 1 && RearmementPossible == 0) {
         MixteEnCours = 0;

@@ -1,6 +1,7 @@
 // File status line: the texts of a running recording (name and speed, samples written and time
 // left, errors) in MessageStatus, their drawing in the status rectangle with the medium and
 // file-type icons, and the duration text in days. Main thread.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -154,37 +155,65 @@ void AFF_STAT_FICHIER(uint8_t mode) {
     if (SauvegardeFloppyEnCours.load() == 0) return;
 
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
-    const int x0 = RectStatus.X + (Config.ModeFichier != 1 ? 30 : 0);
-    int y = RectStatus.Y + (Config.ModeFichier != 1 ? 2 * HauteurCarac : 0);
+    const bool fichier = Config.ModeFichier == 1;
+    const int x0 = RectStatus.X + (fichier ? 0 : 30);
+    int y = RectStatus.Y + (fichier ? 0 : 2 * HauteurCarac);
+    const int basStatus = RectStatus.Y + RectStatus.H;
+    // In file mode the lines stand in the status line itself, which is redrawn under them at
+    // every refresh: the old texts go and nothing is left below the line.
+    if (fichier) PEINDRE_ZONE_ECRAN(RectStatus, cCairo_ZONE_GRAPHIQUE, cCoulFondStatus);
     tPNG* icone = ICONE_DRIVE(Config.AppelDriveRECTempsReel);
     INIT_PNG(icone);
-    AFFICH_ICONE(cCoulFondStatus, icone, x0, y);
+    auto icone_a = [&](tPNG* i, int xi, int yi) {
+        if (!fichier) {
+            AFFICH_ICONE(cCoulFondStatus, i, xi, yi);
+            return;
+        }
+        const tRectangle r = {static_cast<short>(xi), static_cast<short>(yi), static_cast<short>(i->L),
+                              static_cast<short>(std::max(std::min<int>(i->H, basStatus - yi), 0)), 0, 0, 0};
+        if (r.H > 0 && r.L > 0) AFF_PNG_ZONE(i, r);
+    };
+    icone_a(icone, x0, y);
     int x = x0 + (icone->L > 0 ? icone->L : 16) + 4;
     if (Config.Valid_Epa_1000 != 1 && (Config.SaveFileTexte == 1 || Config.SaveFileTexte == 2)) {
         tPNG* type = Config.SaveFileTexte == 1 ? &XIconefictext : &XIconesecure;
         INIT_PNG(type);
-        AFFICH_ICONE(cCoulFondStatus, type, x, y);
+        icone_a(type, x, y);
         x += (type->L > 0 ? type->L : 16) + 4;
     }
 
     CALCUL_STATUS_FICHIER(0, static_cast<char>(mode));
     const int police = PoliceCourante;
     if (FichierLentOuvert != 0 || CouleurErreurEPA != 255) CHANGE_POLICE(police > 5 ? police - 2 : police);
+    int pas = HauteurCarac;
+    if (fichier) {
+        // Every line inside the status line: a smaller font when they would not fit.
+        int lignes = 0;
+        for (int n = 0; n < cNbLigneStatus; ++n)
+            if (MessageStatus[n][0] != '\0') lignes = n + 1;
+        if (lignes > 0) {
+            pas = std::max((basStatus - y) / lignes, 1);
+            while (PoliceCourante > 8 && HauteurCarac > pas) CHANGE_POLICE(PoliceCourante - 1);
+        }
+    }
     for (int n = 0; n < cNbLigneStatus; ++n) {
         if (MessageStatus[n][0] == '\0') continue;
         const bool rouge = n == CouleurErreurEPA;
         CoulCar = rouge ? RED : cCoulTexteStatus;
         CoulFond = rouge ? WHITE : cCoulFondStatus;
         CurseurX = static_cast<short>(x);
-        CurseurY = static_cast<short>(y + n * HauteurCarac);
+        CurseurY = static_cast<short>(y + n * pas);
         ECR_TEXTE(MessageStatus[n]);
     }
     if (ConfBase.AcquisTrans == cAcqTransAvantDecl || ConfBase.AcquisTrans == cAcqTransAttenteDecl) {
         INIT_PNG(&XIconepetitattention);
         const int xa = RectStatus.X + RectStatus.L - (XIconepetitattention.L > 0 ? XIconepetitattention.L : 16) - 2;
-        AFFICH_ICONE(cCoulFondStatus, &XIconepetitattention, xa, RectStatus.Y);
+        icone_a(&XIconepetitattention, xa, RectStatus.Y);
         if (RectStatus.X == 0) {
             CHANGE_POLICE(police > 5 ? police - 2 : police);
+            if (fichier) {
+                while (PoliceCourante > 8 && 2 * HauteurCarac > RectStatus.H) CHANGE_POLICE(PoliceCourante - 1);
+            }
             CoulCar = cCoulTexteStatus;
             CoulFond = cCoulFondStatus;
             const int xt = xa - 4 - LongMessX(POS_MESS(&M_PasEnreg2));
@@ -199,10 +228,12 @@ void AFF_STAT_FICHIER(uint8_t mode) {
     CHANGE_POLICE(police);
     // Present the status rectangle and whatever was drawn below it.
     tRectangle zone = RectStatus;
-    const int bas = y + (icone->H > 0 ? icone->H : 0);
-    const int basTexte = y + cNbLigneStatus * HauteurCarac;
-    const int fin = bas > basTexte ? bas : basTexte;
-    if (fin - zone.Y > zone.H) zone.H = static_cast<short>(fin - zone.Y);
+    if (!fichier) {
+        const int bas = y + (icone->H > 0 ? icone->H : 0);
+        const int basTexte = y + cNbLigneStatus * HauteurCarac;
+        const int fin = bas > basTexte ? bas : basTexte;
+        if (fin - zone.Y > zone.H) zone.H = static_cast<short>(fin - zone.Y);
+    }
     AFFICH_IMAGE_ZONE(&zone);
 }
 

@@ -3,6 +3,8 @@
 // is open it holds the input (cFenetreUnique). Main loop thread only.
 #pragma once
 
+#include <cstdint>
+
 enum tTypeDeFenetre_t : int {
   cFenetreAnnul_valide = 0,  // "Annuler" (when Fonc_Annule is set) and "Valider"
   cFenetreRetour = 1,        // "Retour"
@@ -30,6 +32,10 @@ struct tGeometrieFenetre {
   int BoutonL, BoutonH;
 };
 tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
+
+// Keyboard on an open window with buttons: Return (13) presses its right-hand button, Escape
+// (27) its "Annuler" button, or its only button. False when no such window holds the input.
+bool TOUCHE_FENETRE_BOUTONS(uint16_t code);
 
 // Last text handed to FENETRE_MESSAGE_RETOUR (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();

@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "acquisition/acquisition_vars.h"
+#include "display/temps_textes.h"
 #include "graphe_fixture.h"
 
 namespace {
@@ -323,8 +325,46 @@ TEST_F(Chart, DivisionsOfTheWriteLineAreRoundedUpToReadableSteps) {
     const double s = 1e6, min = 60 * s, h = 3600 * s, j = 86400 * s;
     for (const Cas& c : {Cas{0.37 * s, 0.5 * s}, Cas{0.15 * s, 0.2 * s}, Cas{0.9 * s, 1 * s},
                          Cas{45 * s, 1 * min}, Cas{7 * h, 10 * h}, Cas{100 * j, 100 * j},
-                         Cas{400 * j, 100 * j}, Cas{3e-3 * s, 5e-3 * s}})
+                         Cas{400 * j, 100 * j}, Cas{3e-3 * s, 5e-3 * s},
+                         // A readable step stays as it is.
+                         Cas{1 * s, 1 * s}, Cas{0.1 * s, 0.1 * s}, Cas{2 * min, 2 * min},
+                         Cas{30 * min, 30 * min}, Cas{1 * h, 1 * h}, Cas{20e-3 * s, 20e-3 * s}})
         EXPECT_DOUBLE_EQ(ARRONDI_DIVISION(c.us), c.attendu) << c.us;
+}
+
+// On a memory chart the time strip's text and the time-base key's text agree at every time
+// base of the list, in the write-line and the scrolling style.
+TEST_F(Chart, TheTimeStripTextFollowsTheTimeBaseKey) {
+    Geometrie(800, 300);
+    ContexteGraphique.TypeGraphe = cGrapheMem;
+    BlocCourant.SauveEchant = 1000.0f;
+    BaseDeTempsExterne = 0;
+    AffAbsolue = 0;
+    for (char style : {char{1}, char{0}}) {
+        DefilementReticule = style;
+        for (int code = c100msec; code <= c1Heure; ++code) {
+            Vrai_Base_De_Temps_Scope = code;
+            BDT_Curseur = static_cast<double>(CalculTempsBaseDeTemps(code)) * 10.0 / VraiLongueurCyc;
+            CALCUL_TEMPS_RETICULE();
+            CAL_M_BDT();
+            char bande[96];
+            TEXTE_TIMEBASE(bande, sizeof bande);
+            EXPECT_STREQ(bande, M_BDT) << "code " << code << " style " << int(style);
+        }
+    }
+    // Without a row time the text is the window's origin in samples.
+    const int64_t longueur = Longueur_Acquisition;
+    const double origine = Origine_Fenetre;
+    Longueur_Acquisition = 100000;
+    Origine_Fenetre = 0.25 * cMaxFenetre;
+    BDT_Curseur = 0;
+    char bande[96];
+    TEXTE_TIMEBASE(bande, sizeof bande);
+    EXPECT_STREQ(bande, "25000");
+    Longueur_Acquisition = longueur;
+    Origine_Fenetre = origine;
+    DefilementReticule = 0;
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
 }
 
 // ---- Whole runs of the live page ----

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/coherence.h"
+#include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -17,6 +18,8 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/vecteurs.h"
+#include "power/epa_calcul.h"
+#include "power/epa_tables.h"
 #include "storage/noms.h"
 #include "storage/services.h"
 
@@ -263,6 +266,37 @@ TEST_F(PaperStrings, NewTraceTextsAndAnnotationSwitches) {
   EXPECT_STREQ(StrAnnotation[0], "") << "kind 0 without the name is empty";
   EXPECT_EQ(CalculAnnot.load(), 0);
   Config.VarAnnotPapierDepart = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Paper labels in power analysis: a parameter is named as one, a parameter that stands for an
+// input takes that input's short name; outside power analysis the channel's short name.
+TEST_F(PaperStrings, ParameterLabelsInPowerAnalysis) {
+  const char epa = Config.Valid_Epa_1000;
+  const t_ParamEPA p0 = BitValeur[0], p1 = BitValeur[1];
+  char voie[32], attendu[32], texte[32];
+  Mess_Voie(voie, 2);
+  Config.Valid_Epa_1000 = 1;
+  BitValeur[0].Mot = 0;
+  BitValeur[0].SetGrandeurEPA(7);
+  BitValeur[0].SetEntreeEPASup(2);
+  MESS_NUM_PARAM(texte, 0);
+  EXPECT_STREQ(texte, voie);
+  BitValeur[1].Mot = 0;
+  BitValeur[1].SetGrandeurEPA(1);
+  std::snprintf(attendu, sizeof attendu, "%s", MES_PARAM(1));
+  ASSERT_NE(attendu[0], '\0');
+  MESS_NUM_PARAM(texte, 1);
+  EXPECT_STREQ(texte, attendu);
+  Config.Valid_Epa_1000 = 0;
+  MESS_NUM_PARAM(texte, 2);
+  EXPECT_STREQ(texte, voie);
+  Config.Valid_Epa_1000 = epa;
+  BitValeur[0] = p0;
+  BitValeur[1] = p1;
 }
 
 }  // namespace

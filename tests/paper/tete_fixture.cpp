@@ -23,6 +23,8 @@
 
 void TeteTest::SetUp() {
   TempRootTest::SetUp();
+  grille_ = HautReticPapierTotalmm;
+  rapport_ = RapportPapiermm;
   SetRegisterBus(&dev);
   BAR0 = 0;
   PCI_BAR0 = PCI_BAR0_DEFAULT;
@@ -68,6 +70,8 @@ void TeteTest::SetUp() {
 }
 
 void TeteTest::TearDown() {
+  HautReticPapierTotalmm = grille_;
+  RapportPapiermm = rapport_;
   ARRET_MOTEUR();
   AvanceMoteur = 0;
   SetRegisterBus(nullptr);
@@ -84,7 +88,9 @@ void TeteTest::Ticks(int n) {
   for (int i = 0; i < n; ++i) IT_625();
 }
 
-void TeteTest::TracerBandeConstante() {
+void TeteTest::TracerBandeConstante() { TracerBande(200, 240, 32768); }
+
+void TeteTest::TracerBande(uint8_t mmMin, uint8_t mmMax, uint16_t code) {
   DecalCANDirect[0] = 0;
   CoefGainDirect[0] = 1;
   Config.TypeFonction[0] = cSansFonction;
@@ -93,11 +99,13 @@ void TeteTest::TracerBandeConstante() {
   Config.EpaisseurLCD[0] = 0;
   Config.ReticEcran.VoieSpecEcran[0] = 1;
   Config.InversionGraphiqueY = 0;
-  PosEcrMin[0] = 200;   // 8000..9600 in 1/40 mm
-  PosEcrMax[0] = 240;
+  if (HautReticPapierTotalmm == 0) HautReticPapierTotalmm = 10000;   // 250 mm of paper
+  RapportPapiermm = 40;
+  PosEcrMin[0] = mmMin;
+  PosEcrMax[0] = mmMax;
   NoVoiesON[0] = 0;
   NoVoiesON[1] = static_cast<char>(255);
-  TabLecEntree[0] = 32768;
+  TabLecEntree[0] = code;
   INIT_DATA_TETE_VOIE(0);
   Demarrer(c10mmSec_mot);
   for (int i = 0; i < 22; ++i) {

@@ -495,28 +495,38 @@ TEST_F(TeteTest, RelativeClock) {
 
 namespace {
 
-// The screen's paper strip ring keeps dots 1248..2047 of each line and drops lines rather
-// than overtake its reader.
-TEST_F(TeteTest, EmulationRingKeepsTheTopDotsAndDropsWhenFull) {
+// The screen's paper strip ring squeezes the paper width into its 800 rows (dot 0 on row 0, the
+// paper's last dot on row 799, dots past the paper nowhere) and drops lines rather than
+// overtake its reader.
+TEST_F(TeteTest, EmulationRingHoldsThePaperWidthAndDropsWhenFull) {
   const char emul = EmulPapier;
+  const uint16_t total = HautReticPapierTotalmm, rapport = RapportPapiermm;
+  HautReticPapierTotalmm = 10000;   // 250 mm: 2000 dots
+  RapportPapiermm = 40;
   EmulPapier = 1;
   INIT_EMUL_TETE();
   ASSERT_NE(MTemul, nullptr);
   PtrEcrTemul = 0;
   PtrLecTemul = 0;
   LignesTemulPerdues = 0;
-  BanquesReticule[0].motif[0][156] = 0x01;   // dot 1248
-  BanquesReticule[0].motif[0][255] = 0x80;   // dot 2047
+  BanquesReticule[0].motif[0][0] = 0x01;     // dot 0
+  BanquesReticule[0].motif[0][249] = 0x80;   // dot 1999
+  BanquesReticule[0].motif[0][255] = 0x80;   // dot 2047, past the paper
   Demarrer(c200mmSec_mot);
   Ticks(250);
   EXPECT_EQ(PtrEcrTemul.load(), 200);
   EXPECT_EQ(LignesTemulPerdues.load(), 50u);
   EXPECT_EQ(MTemul[0], 0x01);
   EXPECT_EQ(MTemul[99], 0x80);
+  int poses = 0;
+  for (int i = 0; i < OCTETS_LIGNE_TEMUL; ++i) poses += __builtin_popcount(MTemul[i]);
+  EXPECT_EQ(poses, 2);
   PtrLecTemul = 100;   // the reader caught up half way
   Ticks(10);
   EXPECT_EQ(PtrEcrTemul.load(), 9) << "wrapped from 200 to 0";
   EmulPapier = emul;
+  HautReticPapierTotalmm = total;
+  RapportPapiermm = rapport;
 }
 
 // At the 100 us base period the schedule calls the head tick twice as often; every second call

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -69,6 +70,37 @@ std::map<std::string, std::string> RecorderProcess::Statut() const {
     if (eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return kv;
+}
+
+std::vector<std::string> RecorderProcess::StatusLines(const std::string& key) const {
+  std::vector<std::string> v;
+  std::ifstream f(root_ + "/var/log/vkr-status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind(key + "=", 0) == 0) v.push_back(line.substr(key.size() + 1));
+  return v;
+}
+
+std::vector<StatusKey> RecorderProcess::Keys() const {
+  std::vector<StatusKey> v;
+  for (const std::string& l : StatusLines("key")) {
+    StatusKey k;
+    int n = 0;
+    if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%n", &k.x, &k.y, &k.l, &k.h, &n) != 4) continue;
+    k.text = l.substr(static_cast<size_t>(n));
+    v.push_back(k);
+  }
+  return v;
+}
+
+bool RecorderProcess::FindKey(const std::string& text, StatusKey* key) const {
+  for (const StatusKey& k : Keys()) {
+    if (k.text.rfind(text, 0) == 0) {
+      if (key) *key = k;
+      return true;
+    }
+  }
+  return false;
 }
 
 long long RecorderProcess::StatusNumber(const std::string& key) const {
@@ -150,6 +182,21 @@ bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {
 bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, int timeout_ms) {
   return WaitUntil([&] { return proc.StatusNumber(key) == value || !proc.Running(); }, timeout_ms) &&
          proc.StatusNumber(key) == value;
+}
+
+bool SendAndWaitRead(const std::function<long long(const char*)>& status, const std::function<bool()>& send,
+                     int events, int timeout_ms) {
+  // A status file written after this call gives the count to start from (it is written at most
+  // every 200 ms, so the one on disk may be older than input already read).
+  const long long p0 = status("main_passes");
+  if (!WaitUntil([&] { return status("main_passes") != p0; }, timeout_ms)) return false;
+  const long long e0 = status("x11_events");
+  if (e0 < 0 || !send()) return false;
+  return WaitUntil([&] { return status("x11_events") >= e0 + events; }, timeout_ms);
+}
+
+bool SendAndWaitRead(RecorderProcess& proc, const std::function<bool()>& send, int events, int timeout_ms) {
+  return SendAndWaitRead([&](const char* k) { return proc.StatusNumber(k); }, send, events, timeout_ms);
 }
 
 std::string NewRecorderRoot(const std::string& tag) {

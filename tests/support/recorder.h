@@ -11,6 +11,14 @@
 #include "support/xdisplay.h"
 #include "xharness/process.h"
 
+// A soft key of the graph page as the status file gives it ("key=x,y,width,height,first text").
+struct StatusKey {
+  int x = 0, y = 0, l = 0, h = 0;
+  std::string text;
+  int cx() const { return x + l / 2; }
+  int cy() const { return y + h / 2; }
+};
+
 class RecorderProcess {
  public:
   RecorderProcess() = default;
@@ -33,6 +41,11 @@ class RecorderProcess {
 
   // Key/value lines of the status file ({} when it is not there yet).
   std::map<std::string, std::string> Statut() const;
+  // Every value of a key that the status file repeats (in file order).
+  std::vector<std::string> StatusLines(const std::string& key) const;
+  // The graph page's soft keys, and the first one whose text starts with text.
+  std::vector<StatusKey> Keys() const;
+  bool FindKey(const std::string& text, StatusKey* key = nullptr) const;
   // A status value as a number (-1 when missing).
   long long StatusNumber(const std::string& key) const;
   // Every value of a key that the status file repeats (ctl, key, menu), in file order.
@@ -67,6 +80,15 @@ bool WaitStarted(RecorderProcess& proc, int timeout_ms);
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
 // Waits until the status file's key reads value; false on time-out or when the program ended.
 bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, int timeout_ms);
+
+// Sends input through send() once the program has written a fresh status, then waits until its
+// main loop has taken `events` more X events from the display's queue (a click or a key tap is
+// two: press and release). Input sent back to back before that would be taken as one press.
+// status(key) reads a number of the status file (-1 when missing). False on time-out.
+bool SendAndWaitRead(const std::function<long long(const char*)>& status, const std::function<bool()>& send,
+                     int events, int timeout_ms);
+bool SendAndWaitRead(RecorderProcess& proc, const std::function<bool()>& send, int events = 2,
+                     int timeout_ms = 20000);
 
 // A fresh sandbox root for the recorder program under $TMPDIR ("<tag>-XXXXXX"), with the assets
 // in place and /var/log made; "" on failure.

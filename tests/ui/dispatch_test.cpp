@@ -307,6 +307,7 @@ TEST_F(DispatchTest, GlobalKeysCaptureTimerAndTerminal) {
   // its network box.
   char cwd[PATH_MAX];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ContexteIHM.Contexte_Touche = cContexteRien;   // the capture's box is gone (Escape would close it)
   ClearCalls();
   ACTION_TOUCHE(27);
   EXPECT_EQ(Appels(), Calls{});

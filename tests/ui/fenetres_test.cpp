@@ -157,6 +157,51 @@ TEST_F(FenetresTest, ReturnWindowLeavesCancelCleared) {
   TabMessage = nullptr;
 }
 
+TEST_F(FenetresTest, ReturnAndEscapePressTheWindowsButtons) {
+  struct Cas {
+    const char* nom;
+    tTypeDeFenetre_t type;
+    bool annule;
+    int touche;
+    const char* appel;   // null: the key presses nothing
+  };
+  const Cas cas[] = {
+      {"confirm, Return", cFenetreAnnul_valide, true, 13, "Retour"},
+      {"confirm, Escape", cFenetreAnnul_valide, true, 27, "Annule"},
+      {"confirm without cancel, Escape", cFenetreAnnul_valide, false, 27, nullptr},
+      {"return, Return", cFenetreRetour, false, 13, "Retour"},
+      {"return, Escape", cFenetreRetour, false, 27, "Retour"},
+      {"cancel kind, Escape", cFenetreAnnul, false, 27, "Retour"},
+      {"return, another key", cFenetreRetour, false, 'a', nullptr},
+  };
+  Boite b(1);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    Fonc_Return = Retour;
+    Fonc_Annule = c.annule ? Annule : nullptr;
+    TabMessage = &b.tab;
+    FENETRE_CENTRE(c.type);
+    Pointeur(1, 1);   // the last press lies outside the window
+    ClearCalls();
+    Info_Touche = static_cast<uint16_t>(c.touche);
+    Action_Faite = 0;
+    GERE_TOUCHE();
+    EXPECT_EQ(CallCount("Retour") + CallCount("Annule"), c.appel ? 1 : 0);
+    if (c.appel) EXPECT_EQ(CallCount(c.appel), 1);
+  }
+  // Once the window's table was replaced (a page opened over it) the keys leave it alone.
+  FENETRE_CENTRE(cFenetreRetour);
+  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+  AJOUT_BUTTON(10, 10, 10, 10, "", Annule);
+  ContexteIHM.Contexte_Touche = cFenetreUnique;
+  ClearCalls();
+  EXPECT_FALSE(TOUCHE_FENETRE_BOUTONS(13));
+  EXPECT_EQ(CallCount("Retour"), 0);
+  TabMessage = nullptr;
+}
+
 TEST_F(FenetresTest, TextLinesSplitAtLineFeedsOnACopy) {
   const int H = HauteurCarac;
   struct Cas {

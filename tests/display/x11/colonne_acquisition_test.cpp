@@ -27,6 +27,7 @@
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/menu_base.h"
+#include "xharness/xcapture.h"
 
 namespace {
 
@@ -167,6 +168,36 @@ TEST_F(ColonneAcquisition, TheStatusRefreshRebuildsTheColumnWhenTheStateMovesOn)
     ClearCalls();
     AFF_CYC_STATUS();
     EXPECT_EQ(CallCount("MENU_ACQUISITION"), 0);
+}
+
+// Leaving the full-screen chart of a running acquisition brings back the acquisition page with
+// its stop and trigger keys, drawn in the column.
+TEST_F(ColonneAcquisition, LeavingTheFullScreenChartKeepsTheAcquisitionKeys) {
+    ASSERT_TRUE(A(Colonne(cAcqTransAttenteDecl), ABORT_ACQUIS));
+    GRAPHIQUE_COMPLET();
+    ContexteIHM.Contexte_Touche = cTch_GraphiqueTotal;
+    EXPECT_EQ(TAB_CONTROLE_GRAPHIQUE.CompteurControle, 0);
+    MOD_RETICULE_GRAPHIQUE();
+    EXPECT_EQ(GraphiqueComplet, 0);
+    EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_Acqu);
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Graphique);
+    const tControle* arret = nullptr;
+    bool force = false;
+    for (int i = 0; i < TAB_CONTROLE_GRAPHIQUE.CompteurControle; ++i) {
+        const tControle& c = TAB_CONTROLE_GRAPHIQUE.Controle[i];
+        if (c.Appuie == ABORT_ACQUIS) arret = &c;
+        force |= c.Appuie == FORCE_DECLENCHEMENT;
+    }
+    ASSERT_NE(arret, nullptr) << "no stop key";
+    EXPECT_TRUE(force);
+    // The stop key is on the screen: its face, left of its text, differs from the column's
+    // background beside it.
+    XSync(DisplayX11, False);
+    uint32_t face = 0, fond = 0;
+    const int y = arret->Rect.Y + arret->Rect.H / 2;
+    ASSERT_TRUE(xh::ReadPixel(xvfb_.Injector(), arret->Rect.X + 4, y, &face));
+    ASSERT_TRUE(xh::ReadPixel(xvfb_.Injector(), arret->Rect.X - 2, y, &fond));
+    EXPECT_NE(face, fond) << xh::FormatRgb(face);
 }
 
 TEST_F(ColonneAcquisition, DisplayModeChoicesSwitchBetweenScrollingAndMemory) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,8 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 constexpr int kBandeX = 1280;   // the strip: x = 1280..1479, the whole height
 constexpr int kBandeL = 200;
@@ -67,11 +66,15 @@ class PaperEndToEnd : public RecorderScreenTest {
   }
   // Polls a status value for up to timeout_ms.
   bool AttendreStatut(const char* cle, long long valeur, int timeout_ms) {
-    for (int t = 0; t < timeout_ms; t += 50) {
-      if (prog_.StatusNumber(cle) == valeur) return true;
-      Dormir(50);
-    }
-    return false;
+    return WaitStatus(prog_, cle, valeur, timeout_ms);
+  }
+  // The paper has stopped (motor and end feed) and the strip has drawn every line it received.
+  bool PapierArrete() {
+    const auto s = prog_.Statut();
+    const auto it = s.find("papier");
+    int moteur = -1, avance = -1, ecr = -1, lec = -2;
+    return it != s.end() && std::sscanf(it->second.c_str(), "%d,%d,%d,%d", &moteur, &avance, &ecr, &lec) == 4 &&
+           moteur == 0 && avance == 0 && ecr == lec;
   }
   // The record key of the main page: the main-page key first (its base bar holds the record
   // key as its second button, left of the soft-key column), then the record key until the trace
@@ -79,9 +82,9 @@ class PaperEndToEnd : public RecorderScreenTest {
   void ToucheEnregistrement(int etat) {
     ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
     ASSERT_TRUE(AttendreStatut("type_ihm", cIHMMode, 5000)) << "the main page did not open";
-    Dormir(300);
-    for (int essai = 0; essai < 2; ++essai) {
-      ASSERT_TRUE(xh::Click(Injector(), 955, 35));
+    // The key toggles: it is pressed again only when a press that was read changed nothing.
+    for (int essai = 0; essai < 3; ++essai) {
+      ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 955, 35); }));
       if (AttendreStatut("etat_tracer", etat, 5000)) return;
     }
     FAIL() << "the record key did not bring the trace state " << etat << ": etat_tracer="
@@ -93,8 +96,9 @@ class PaperEndToEnd : public RecorderScreenTest {
     ASSERT_TRUE(prog_.Wait(10000)) << "still running after the quit key";
     EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
   }
-  // Starts the recorder, arms a trace with the record key and lets it run; true when it runs.
-  void TracerPendant(int ms, const std::vector<std::string>& env, std::vector<uint32_t>* avant,
+  // Starts the recorder, arms a trace with the record key and lets it run until at least
+  // `colonnes` columns of the strip have changed.
+  void TracerPendant(int colonnes, const std::vector<std::string>& env, std::vector<uint32_t>* avant,
                      std::vector<uint32_t>* apres) {
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DWE", env));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
@@ -102,27 +106,33 @@ class PaperEndToEnd : public RecorderScreenTest {
     // right during the start-up resets the set-up).
     ASSERT_TRUE(AttendreStatut("type_ihm", cIHMGraphique, 30000))
         << "type_ihm=" << prog_.StatusNumber("type_ihm") << " " << prog_.Stderr();
-    Dormir(500);
     ASSERT_EQ(prog_.StatusNumber("etat_tracer"), 0);
     *avant = Bande();
     ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(1));
-    Dormir(ms);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          *apres = Bande();
+          return ColonnesChangees(*avant, *apres) >= colonnes;
+        },
+        60000))
+        << ColonnesChangees(*avant, *apres) << " columns changed";
     ASSERT_EQ(prog_.StatusNumber("etat_tracer"), 1) << "the trace stopped by itself";
-    *apres = Bande();
   }
 
 };
 
 TEST_F(PaperEndToEnd, RecordKeyRunsThePaperOnTheStripAndTheKeyAgainStopsIt) {
   std::vector<uint32_t> avant, apres;
-  ASSERT_NO_FATAL_FAILURE(TracerPendant(3000, {}, &avant, &apres));
-  // 5 mm/s is 80 dot lines a second: after 3 s the ring of 200 columns has turned over.
-  EXPECT_GE(ColonnesChangees(avant, apres), 150);
+  // 5 mm/s is 80 dot lines a second: the ring of 200 columns turns over.
+  ASSERT_NO_FATAL_FAILURE(TracerPendant(150, {}, &avant, &apres));
 
   ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(0));
-  Dormir(500);   // the end feed (25 mm at 100 mm/s) prints nothing
+  // The end feed (25 mm at 100 mm/s) prints nothing: once the paper has stopped and the strip
+  // has drawn all it received, it stays as it is.
+  ASSERT_TRUE(WaitUntil([&] { return PapierArrete(); }, 20000)) << prog_.Statut()["papier"];
   const std::vector<uint32_t> a = Bande();
-  Dormir(500);
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::MovePointer(Injector(), 640, 400); }, 0));
+  ASSERT_TRUE(PapierArrete());
   const std::vector<uint32_t> b = Bande();
   EXPECT_EQ(ColonnesChangees(a, b), 0) << "the strip still moves after the stop";
   Quitter();
@@ -130,20 +140,23 @@ TEST_F(PaperEndToEnd, RecordKeyRunsThePaperOnTheStripAndTheKeyAgainStopsIt) {
 
 TEST_F(PaperEndToEnd, OnTheSimulatedDeviceTheDumpHoldsThePrintedLines) {
   std::vector<uint32_t> avant, apres;
-  ASSERT_NO_FATAL_FAILURE(
-      TracerPendant(2000, {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/e2e"}, &avant, &apres));
   // On the simulated device the samples, and so the paper, slow down on a loaded machine (the
   // device skips the records its reader is too late for): the strip has moved, by how much is
   // not checked here.
-  EXPECT_GE(ColonnesChangees(avant, apres), 10);
+  ASSERT_NO_FATAL_FAILURE(
+      TracerPendant(16, {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/e2e"}, &avant, &apres));
   ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(0));
-  Dormir(500);
+  ASSERT_TRUE(WaitUntil([&] { return PapierArrete(); }, 20000)) << prog_.Statut()["papier"];
   Quitter();
 
   // The dump is written when the paper stops, on a thread of the head model: wait for the PNG,
-  // which follows the PBM.
-  for (int t = 0; t < 5000 && !fs::exists(root_ + "/var/log/e2e.png"); t += 50) Dormir(50);
-  Dormir(200);
+  // which is written once the PBM is complete.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(root_ + "/var/log/e2e.png", ec) > 0 && !ec;
+      },
+      20000));
   // P4: "P4\n<lines> 2048\n", then 2048 rows of (lines + 7) / 8 bytes, a set dot black.
   std::ifstream f(root_ + "/var/log/e2e.pbm", std::ios::binary);
   ASSERT_TRUE(f.good()) << "no dump under the root";

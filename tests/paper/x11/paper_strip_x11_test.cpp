@@ -1,6 +1,6 @@
 // Paper emulation strip on a real X window (Xvfb 1480x800x24, paper emulation on): a constant
-// channel in the band 200..240 mm at 10 mm/s draws its two dots as a white pair on black in
-// every column of the 200 pixels right of the screen, read back with XGetImage.
+// channel in the band 200..240 mm at 10 mm/s draws its dots as a white row on black in every
+// column of the 200 pixels right of the screen, read back with XGetImage.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -64,18 +64,19 @@ TEST_F(PaperStripX, ConstantChannelDrawsItsDotsInEveryColumn) {
   TracerBandeConstante();
   ASSERT_EQ(SimTeteNombreLignes(), 220u);
   EXPECT_EQ(LignesTemulPerdues.load(), 0u);
-  // Dots 1760 and 1761 (mid-band: 200 mm + 20 mm) are rows 799 - (1760 - 1248) = 287 and 286.
+  // Dots 1760 and 1761 (mid-band: 200 mm + 20 mm) of the 2000 of the paper share strip row 704,
+  // screen row 95.
   XSync(DisplayX11, False);
   std::vector<uint32_t> v;
-  ASSERT_TRUE(xh::ReadRegion(xvfb_.Injector(), 1280, 285, 200, 3, &v));
+  ASSERT_TRUE(xh::ReadRegion(xvfb_.Injector(), 1280, 94, 200, 3, &v));
   ASSERT_EQ(v.size(), 600u);
   int fautes = 0;
   for (int x = 0; x < 200 && fautes < 5; ++x) {
-    const uint32_t noir = v[x], b = v[200 + x], a = v[400 + x];
-    if (a != 0xFFFFFFu || b != 0xFFFFFFu || noir != 0u) {
+    const uint32_t dessus = v[x], ligne = v[200 + x], dessous = v[400 + x];
+    if (ligne != 0xFFFFFFu || dessus != 0u || dessous != 0u) {
       ++fautes;
-      ADD_FAILURE() << "x " << 1280 + x << ": " << xh::FormatRgb(a) << " " << xh::FormatRgb(b) << " "
-                    << xh::FormatRgb(noir);
+      ADD_FAILURE() << "x " << 1280 + x << ": " << xh::FormatRgb(dessus) << " " << xh::FormatRgb(ligne) << " "
+                    << xh::FormatRgb(dessous);
     }
   }
 }

@@ -1,5 +1,5 @@
 // The capture key of the graph page in the running recorder: its confirmation box closes on its
-// "Retour" button and the page's keys answer again afterwards.
+// "Retour" button, on Return and on Escape, and the page's keys answer again afterwards.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -40,50 +40,45 @@ class CaptureBoite : public RecorderScreenTest {
         },
         20000);
   }
-};
-
-TEST_F(CaptureBoite, TheBoxClosesOnItsButtonAndTheKeysAnswerAgain) {
-  ASSERT_TRUE(GiveSerialNumber(root_));
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
-  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
-  ASSERT_GT(H, 0);
-
   enum Fermeture { kBouton, kReturn, kEscape };
-  struct Cas {
-    const char* nom;
-    Fermeture f;
-  } const cas[] = {{"Retour button", kBouton}};
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
+  // The photo key opens the box; it closes the way given, and the page's keys answer again.
+  void Fermer(Fermeture f) {
+    ASSERT_TRUE(GiveSerialNumber(root_));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(H, 0);
     // The photo key, first of the column.
     ASSERT_TRUE(PresserJusqua(1115, 107, [&] { return BoiteOuverte(); }));
-    switch (c.f) {
-      case kBouton: {
-        // The box of four lines is centred; its button sits H and its own width in from the
-        // right edge, H above the bottom edge.
-        const int bas = 400 - 9 * H / 2 + 9 * H;
-        const int yMarge = bas - H / 3;
-        int droite = 640;
-        while (droite < 1270 && Clair(droite + 1, yMarge)) ++droite;
-        ASSERT_TRUE(PresserJusqua(droite - H - 50, bas - H - 3 * H / 4, [&] { return !BoiteOuverte(); }));
-        break;
-      }
-      case kReturn:
-        xh::MovePointer(Injector(), 500, 200);
-        ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
-        break;
-      case kEscape:
-        xh::MovePointer(Injector(), 500, 200);
-        ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Escape));
-        break;
+    if (f == kBouton) {
+      // The box of four lines is centred; its button sits H and its own width in from the
+      // right edge, H above the bottom edge.
+      const int bas = 400 - 9 * H / 2 + 9 * H;
+      const int yMarge = bas - H / 3;
+      int droite = 640;
+      while (droite < 1270 && Clair(droite + 1, yMarge)) ++droite;
+      ASSERT_TRUE(PresserJusqua(droite - H - 50, bas - H - 3 * H / 4, [&] { return !BoiteOuverte(); }));
+    } else {
+      // A key that came while the box was still being drawn is typed again.
+      xh::MovePointer(Injector(), 500, 200);
+      const KeySym k = f == kReturn ? XK_Return : XK_Escape;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            xh::TapKeysym(Injector(), k);
+            return WaitUntil([&] { return !BoiteOuverte(); }, 2000);
+          },
+          20000));
     }
     ASSERT_TRUE(WaitUntil([&] { return !BoiteOuverte(); }, 10000)) << "the box stays";
     // The page answers: its time-base key opens the list, which its first row closes.
     ASSERT_TRUE(PresserJusqua(1169, 472, [&] { return ListeOuverte(); })) << "the keys do not answer";
     ASSERT_TRUE(PresserJusqua(887, 121, [&] { return !ListeOuverte(); }));
   }
-}
+};
+
+TEST_F(CaptureBoite, TheBoxClosesOnItsButtonAndTheKeysAnswerAgain) { Fermer(kBouton); }
+TEST_F(CaptureBoite, TheBoxClosesOnReturn) { Fermer(kReturn); }
+TEST_F(CaptureBoite, TheBoxClosesOnEscape) { Fermer(kEscape); }
 
 }  // namespace

@@ -22,8 +22,6 @@
 
 namespace {
 
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 class RecorderDispatch : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-ui-e2e"; }
@@ -43,30 +41,29 @@ TEST_F(RecorderDispatch, KeysAndPressesReachTheMainLoopDispatch) {
   bool capture = false;
   for (int k = 0; k < 60 && !capture; ++k) {
     ASSERT_TRUE(xh::TapKeysym(Injector(), XK_ocircumflex));
-    Dormir(500);
-    capture = HostFileExists(png);
+    capture = WaitUntil([&] { return HostFileExists(png); }, 1000);
   }
   ASSERT_TRUE(capture) << prog_.Stderr();
   EXPECT_EQ(ReadHostFile(root_ + "/root/OnAPeutEtreUnBug"), "1\n");
 
   // The capture's message window holds the input; the main-page key is offered every press
   // first. Six presses within 5 s show the hidden picture over the whole screen.
-  for (int k = 0; k < 6; ++k) {
-    ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
-    Dormir(200);
-  }
+  // Each press is taken by the loop before the next one goes (presses queued together would be
+  // taken as one).
+  for (int k = 0; k < 6; ++k)
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1170, 35); }));
   const std::string chemin = root_ + "/root/vkr7395/png/cafe.png";
   cairo_surface_t* cafe = cairo_image_surface_create_from_png(chemin.c_str());
   ASSERT_EQ(cairo_surface_status(cafe), CAIRO_STATUS_SUCCESS);
   const int pas = cairo_image_surface_get_stride(cafe) / 4;
   const uint32_t* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(cafe));
-  bool egal = false;
-  for (int essai = 0; essai < 30 && !egal; ++essai) {
-    Dormir(100);
-    egal = true;
-    for (auto [x, y] : {std::pair<int, int>{100, 700}, {1180, 700}})
-      egal = egal && Ecran(x, y) == (px[y * pas + x] & 0xFFFFFF);
-  }
+  const bool egal = WaitUntil(
+      [&] {
+        for (auto [x, y] : {std::pair<int, int>{100, 700}, {1180, 700}})
+          if (Ecran(x, y) != (px[y * pas + x] & 0xFFFFFF)) return false;
+        return true;
+      },
+      10000);
   EXPECT_TRUE(egal) << xh::FormatRgb(Ecran(100, 700)) << " / "
                     << xh::FormatRgb(px[700 * pas + 100] & 0xFFFFFF);
   cairo_surface_destroy(cafe);

@@ -87,8 +87,9 @@ class FixtureXvfb : public XDisplayTest {
     }
     const bool ok = Attendre([&] { return !Etat().empty() && Statut("fin_demarrage") == "1"; },
                              60000);
-    Dormir(800);   // the first passes of the main loop drop what was pending
-    return ok;
+    // The first passes of the main loop drop what was pending: input goes after a few of them.
+    const long long p0 = Nombre("main_passes");
+    return ok && Attendre([&] { return Nombre("main_passes") >= p0 + 10; }, 20000);
   }
   void Quitter() {
     xvfb_.SaveScreenIfFailed();   // while the page is still on the screen
@@ -130,13 +131,24 @@ class FixtureXvfb : public XDisplayTest {
   bool AttendreValeur(const std::string& k, const std::string& v, int ms = 10000) {
     return Attendre([&] { return Valeur(k) == v; }, ms);
   }
+  long long Nombre(const char* k) const {
+    const std::string v = Statut(k);
+    return v.empty() ? -1LL : std::atoll(v.c_str());
+  }
+  // Sends the input and waits until the main loop has read it (presses queued together would be
+  // taken as one).
+  bool Envoyer(const std::function<bool()>& send, int evenements = 2) {
+    return SendAndWaitRead([&](const char* k) { return Nombre(k); }, send, evenements, 20000);
+  }
   void Clic(int x, int y) {
-    ASSERT_TRUE(xh::Click(Injector(), x, y));
-    Dormir(200);
+    ASSERT_TRUE(Envoyer([&] { return xh::Click(Injector(), x, y); }));
   }
   void Touche(unsigned code) {
-    ASSERT_TRUE(xh::TapKeycode(Injector(), code));
-    Dormir(200);
+    // The window takes key presses only (no releases).
+    ASSERT_TRUE(Envoyer([&] { return xh::TapKeycode(Injector(), code); }, 1));
+  }
+  bool EcranDevient(int x, int y, const std::function<bool(uint32_t)>& ok) {
+    return WaitUntil([&] { return ok(Ecran(x, y)); }, 10000);
   }
   uint32_t Ecran(int x, int y) {
     uint32_t rgb = 0;
@@ -174,7 +186,6 @@ TEST_F(softkeyScreen, FramesClicksAndF1ReachTheirKeys) {
   Clic(cXCorps, YSlot(7));   // function key
   EXPECT_TRUE(AttendreValeur("appuie_valider", "1"));
   Clic(cXCorps, YSlot(8));   // empty slot
-  Dormir(200);
   EXPECT_EQ(N("curs_fi"), 4);
   Touche(cF1);               // slot 0: the key with arrows
   EXPECT_TRUE(AttendreValeur("curs_fi", "0"));
@@ -186,9 +197,14 @@ TEST_F(softkeyScreen, FramesClicksAndF1ReachTheirKeys) {
 TEST_F(softkeyScreen, HeldArrowStepsByAGrowingRepeatCount) {
   ASSERT_TRUE(Demarrer()) << ReadHostFile(root_ + ".stderr");
   // The up arrow of the key at slot 0: the first K/2 square at the key's left.
-  std::thread t([&] { xh::HoldButton(Injector(), 1064 + K / 4, K + 2 + K / 4, 1500); });
-  t.join();
-  Dormir(500);
+  ASSERT_TRUE(Envoyer([&] { return xh::HoldButton(Injector(), 1064 + K / 4, K + 2 + K / 4, 1500); }));
+  // The fixture's history holds the steps of the hold once its file has caught up.
+  Attendre(
+      [&] {
+        const std::string h = Valeur("historique_pas");
+        return std::count(h.begin(), h.end(), ',') >= 4;
+      },
+      10000);
   const std::vector<std::string> pas = [&] {
     std::vector<std::string> v;
     std::stringstream in(Valeur("historique_pas"));
@@ -225,14 +241,12 @@ TEST_F(softkeyScreen, CentreRowSelectsItsLineAndDownSkipsTheSeparator) {
   EXPECT_EQ(Ecran(1050, y), 0x7F7FFFu);
   Clic(600, y);
   EXPECT_TRUE(AttendreValeur("curs_ligne", "2"));
-  Dormir(200);
-  EXPECT_EQ(Ecran(1050, y), 0x0000AAu);
+  EXPECT_TRUE(EcranDevient(1050, y, [](uint32_t p) { return p == 0x0000AAu; })) << xh::FormatRgb(Ecran(1050, y));
   Touche(cBas);   // line 3 is the separator
   EXPECT_TRUE(AttendreValeur("curs_ligne", "4"));
   Touche(cBas);   // line 5 is blank
   EXPECT_TRUE(AttendreValeur("curs_ligne", "6"));
   Touche(cBas);   // the last line stays
-  Dormir(300);
   EXPECT_EQ(N("curs_ligne"), 6);
   Quitter();
 }
@@ -261,7 +275,6 @@ TEST_F(softkeyScreen, LockedKeyboardShowsOnlyTheBanner) {
   }
   // A press where a key was does nothing.
   Clic(cXCorps, YSlot(4));
-  Dormir(300);
   EXPECT_EQ(N("appuie_enum"), 0);
   EXPECT_EQ(N("e0"), 0);
   Quitter();
@@ -279,16 +292,15 @@ TEST_F(choicelistScreen, ListOpensAtThePointerAndReportsTheCell) {
   ASSERT_EQ(r.size(), 4u);
   ASSERT_EQ(a.size(), 4u);
   EXPECT_LE(r[0] + r[2], cXCorps);   // left of the pointer
-  Dormir(200);
   const int px = r[0] + r[2] / 2, py = r[1] + 3;
-  EXPECT_PRED2(Proche, Ecran(px, py), 0xE6E6E6u);
+  EXPECT_TRUE(EcranDevient(px, py, [](uint32_t p) { return Proche(p, 0xE6E6E6u); }))
+      << xh::FormatRgb(Ecran(px, py));
   xvfb_.SaveScreen(CurrentTestName() + ".open");
   const int h = static_cast<int>(N("radio_haut"));
   Clic(a[0] + a[2] / 2 + 10, a[1] + 4 * h + h / 2);   // row 4 of column 1
   EXPECT_TRUE(AttendreValeur("position_radio", "20"));
   EXPECT_TRUE(AttendreValeur("liste", "0"));
-  Dormir(200);
-  EXPECT_FALSE(Proche(Ecran(px, py), 0xE6E6E6u));
+  EXPECT_TRUE(EcranDevient(px, py, [](uint32_t p) { return !Proche(p, 0xE6E6E6u); }));
   Quitter();
 }
 
@@ -357,8 +369,7 @@ TEST_F(textentryScreen, KeypadBuildsANumberAndCancelBringsThePageBack) {
   EXPECT_PRED2(Proche, Ecran(f[0] + f[2] - 8, f[1] + f[3] / 2), 0xE6E6E6u);   // the keypad's window
   Clic(n[0] + 178 + 60, haut + 174 + 27);   // "Annuler"
   EXPECT_TRUE(AttendreValeur("controles", "0"));
-  Dormir(200);
-  EXPECT_EQ(Ecran(sx, sy), avant);
+  EXPECT_TRUE(EcranDevient(sx, sy, [&](uint32_t p) { return p == avant; })) << xh::FormatRgb(Ecran(sx, sy));
   Quitter();
 }
 
