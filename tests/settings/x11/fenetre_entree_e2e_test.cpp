@@ -236,9 +236,10 @@ TEST_F(FenetreEntreeE2e, ThermocoupleChosenInTheKindWindowSurvivesAKill) {
   EXPECT_EQ(Octet(unite), 1);
 }
 
-TEST_F(FenetreEntreeE2e, DISABLED_QuickFormStepsTheRangeByOnePercent) {
+TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
   Demarrer();
-  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  // The start page gives way to the graph page (slowly on a loaded machine).
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 120000)) << prog_.Stderr();
   // The graph page's "Range / Manual" soft key opens the form over the chart.
   const std::string cle = T(&M_CalibreManuel);
   auto touche = [&] {
