@@ -1,7 +1,8 @@
 // Costs of the spectrum and XY views against the 20 ms display period, on headless zones: one
 // spectrum pass (RECALCULER_FFT + CALCUL_GRAPHIQUE_FFT into a 600 x 400 window, Blackman) for
 // N = 512, 4096, 32768 (512 only under VKR_BENCH_SMOKE), reported with its ratio to 20 ms; the
-// 5 ms tick part of a live XY point with 72 channels; the main-thread plot of 4 queued rows.
+// 5 ms tick part of a live XY point with 72 channels; the main-thread plot of 4 queued rows; one
+// periodic refresh of the text page with 73 cells and of the bargraph showing 72 channels.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -21,9 +22,12 @@
 #include "core/startup_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/bargraphe.h"
 #include "display/fft_fenetre.h"
 #include "display/graph_links.h"
 #include "display/loop_hooks.h"
+#include "display/page_texte.h"
+#include "display/valeurs_voie.h"
 #include "display/xy.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
@@ -148,6 +152,62 @@ void PlotQuatreLignes(benchmark::State& state) {
     state.SetLabel("goal <= 0.5 ms");
 }
 
+// New codes on every channel and a min/max pass, as the main loop does between two refreshes.
+void NouveauxCodes(int k) {
+    for (int ch = 0; ch < 72; ++ch) TabLecEntree[ch] = static_cast<uint16_t>((k * 131 + ch * 907) & 0xFFFF);
+    TabLecEntree[96] = static_cast<uint16_t>(k);
+    CAL_MINMAX_VOIE();
+}
+
+void RafraichirPageTexte(benchmark::State& state) {
+    if (!LeBanc().pret) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    Config.NumOnOffTEXTE = 0;
+    Config.OnOffPap.VarVoieSup = 1;   // 72 channels and the logic cell
+    AFF_GRA_TEXTE();
+    if (NombreTotal != 73) {
+        state.SkipWithError("the page does not hold 73 cells");
+        return;
+    }
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NouveauxCodes(++k);
+        state.ResumeTiming();
+        AFF_VALEUR_VOIE_TOT();
+    }
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    Config.ModeVisuLCD = cVisuXY;
+    state.counters["ratio_20ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.020,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel("73 cells, goal <= 10 ms");
+}
+
+void RafraichirBargraphe(benchmark::State& state) {
+    if (!LeBanc().pret) {
+        state.SkipWithError("set-up failed");
+        return;
+    }
+    ContexteIHM.TypeIHM = cIHMMode;
+    ModeBarGraphe = 8;
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NouveauxCodes(++k);
+        state.ResumeTiming();
+        AFF_BARGRAPH();
+    }
+    const bool deuxColonnes = OnA2Colonne == 1;
+    ModeBarGraphe = 0;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    state.counters["ratio_20ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.020,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(std::string("all on, 72 channels") + (deuxColonnes ? " in two columns" : "") +
+                   ", goal <= 10 ms");
+}
+
 void Tailles(benchmark::internal::Benchmark* b) {
     b->Arg(0);
     if (std::getenv("VKR_BENCH_SMOKE") == nullptr) b->Arg(3)->Arg(6);
@@ -158,3 +218,5 @@ void Tailles(benchmark::internal::Benchmark* b) {
 BENCHMARK(Spectre)->Apply(Tailles)->Unit(benchmark::kMillisecond);
 BENCHMARK(PointXYTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlotQuatreLignes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RafraichirPageTexte)->Unit(benchmark::kMillisecond);
+BENCHMARK(RafraichirBargraphe)->Unit(benchmark::kMillisecond);

@@ -126,9 +126,9 @@ class FenetreEntreeE2e : public RecorderScreenTest {
           if (fait()) return true;
           const StatusCtl c = Exact(texte);
           if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(fait, 1500);
+          return WaitUntil(fait, 5000);
         },
-        30000))
+        90000))
         << texte;
   }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
@@ -236,9 +236,10 @@ TEST_F(FenetreEntreeE2e, ThermocoupleChosenInTheKindWindowSurvivesAKill) {
   EXPECT_EQ(Octet(unite), 1);
 }
 
-TEST_F(FenetreEntreeE2e, DISABLED_QuickFormStepsTheRangeByOnePercent) {
+TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
   Demarrer();
-  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  // The start page gives way to the graph page (slowly on a loaded machine).
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 120000)) << prog_.Stderr();
   // The graph page's "Range / Manual" soft key opens the form over the chart.
   const std::string cle = T(&M_CalibreManuel);
   auto touche = [&] {
@@ -298,9 +299,9 @@ TEST_F(FenetreEntreeE2e, DISABLED_QuickFormStepsTheRangeByOnePercent) {
           if (std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f) return true;
           if (std::fabs(ranges()[voie] - r) > std::fabs(r) * 1e-5f) return false;   // neither: wrong step
           plus(h_ / 2);
-          return WaitUntil([&] { return std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f; }, 3000);
+          return WaitUntil([&] { return std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f; }, 5000);
         },
-        30000))
+        90000))
         << i << ": " << ranges()[voie];
   }
   EXPECT_NEAR(ranges()[voie] / avant[voie], 1.1046, 1e-4);

@@ -82,14 +82,15 @@ class VoiesE2e : public RecorderScreenTest {
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   }
   std::vector<StatusCtl> Controles() const { return StatusControls(root_); }
-  // Presses (x, y) again until `fait` holds (a press lost while the page was rebuilt is made again).
+  // Presses the control again until `fait` holds (a press lost while the page was rebuilt is
+  // made again; each press is given time to show its effect, a second one would undo a toggle).
   void PresserJusqua(const std::function<StatusCtl()>& ou, const std::function<bool()>& fait, int dx = -1) {
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (fait()) return true;
           const StatusCtl c = ou();
           if (c.Found()) xh::Click(Injector(), dx >= 0 ? c.x + c.l - dx : c.CX(), c.CY());
-          return WaitUntil(fait, 1500);
+          return WaitUntil(fait, 5000);
         },
         30000));
   }
@@ -135,7 +136,7 @@ class VoiesE2e : public RecorderScreenTest {
   int h_ = 0;
 };
 
-TEST_F(VoiesE2e, DISABLED_SelectionWindowSelectAllAndUntickSurviveAKill) {
+TEST_F(VoiesE2e, SelectionWindowSelectAllAndUntickSurviveAKill) {
   Demarrer();
   PagePrincipale();
   const std::string tout = T(&M_SelectTout), aucun = T(&M_DeselectTout);
