@@ -188,8 +188,8 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     EXPECT_EQ(conf[offsetof(tConfig_7395_CANLIN, ValiditeVoie1Lin)], 1);
 }
 
-// The CAN settings window from the page's right column: each touch reaches ConfCANLIN.bin and
-// sends the device a packet; while an acquisition runs, a touch on "Alimentation" shows the
+// The CAN settings window from the page's right column: each touch (bus box, termination, the
+// rate pop-up's row) reaches ConfCANLIN.bin and sends the device a packet; while an acquisition runs, a touch on "Alimentation" shows the
 // refusal window at the touch point and changes nothing, and a touch in the area brings the
 // window back.
 TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisition) {
@@ -200,14 +200,15 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
       const std::string c = ReadHostFile(chemin);
       return o < c.size() ? static_cast<int>(c[o]) : -1;
     };
-    // Presses a control by its text until `fait` holds.
+    // Presses a control by its text until `fait` holds; a press the loaded program dropped is
+    // made again only after a long wait (most of these touches toggle).
     auto presser = [&](const std::string& texte, const std::function<bool()>& fait) {
       return WaitUntil([&] {
         RecorderProcess::Place p;
         if (!prog_.Control("ctl", texte, &p)) return false;
         xh::Click(Injector(), p.x + h_ / 2, p.cy());
-        return WaitUntil(fait, 3000);
-      }, 30000);
+        return WaitUntil(fait, 15000);
+      }, 60000);
     };
     ASSERT_TRUE(presser("Configuration CAN", [&] {
       RecorderProcess::Place p;
@@ -223,6 +224,33 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
     }
     const int term = octet(term1);
     ASSERT_TRUE(presser("Terminaison 120", [&] { return octet(term1) == (term == 1 ? 0 : 1); }));
+    // Bus 1's rate key opens the rate pop-up; its "250 kHz" row stores 250000 at bytes 8-11 and
+    // sends the settings.
+    auto vitesse = [&] {
+      const std::string c = ReadHostFile(chemin);
+      int32_t v = -1;
+      if (c.size() >= 12) std::memcpy(&v, c.data() + offsetof(tConfig_7395_CANLIN, VitesseCanVoie1), 4);
+      return v;
+    };
+    ASSERT_EQ(offsetof(tConfig_7395_CANLIN, VitesseCanVoie1), 8u);
+    ASSERT_EQ(vitesse(), 500000);
+    ASSERT_TRUE(WaitUntil([&] {
+      RecorderProcess::Place p, r;
+      if (!prog_.Control("ctl", "500kHz", &p)) return false;
+      xh::Click(Injector(), p.cx(), p.cy());
+      return WaitUntil([&] { return prog_.Control("ctl", "250 kHz", &r); }, 10000);
+    }, 30000)) << "no rate pop-up";
+    const std::string avantRate = ReadHostFile(journal);
+    ASSERT_TRUE(presser("250 kHz", [&] { return vitesse() == 250000; })) << vitesse();
+    EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(journal).size() > avantRate.size(); }, 10000)) << "no packet";
+    // A touch outside the pop-up: the settings window again.
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        return !prog_.Control("ctl", "250 kHz", &p) && prog_.Control("ctl", "Alimentation", &p);
+      }, 4000);
+    }, 30000)) << "the pop-up did not close";
 
     // A file recording (it runs until stopped) started over the remote interface.
     ClientTcp c;
@@ -314,7 +342,7 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     EXPECT_EQ(boite.y, 800 - 23 * h_ + 2 * h_);
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), boite.x + h_ / 2, boite.cy());
-      return WaitUntil([&] { return octet(choisi) == 1; }, 3000);
+      return WaitUntil([&] { return octet(choisi) == 1; }, 15000);
     }, 30000)) << "box not stored";
     // Out of the pop-up, then start and stop.
     ASSERT_TRUE(WaitUntil([&] {
@@ -342,13 +370,13 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     ASSERT_FALSE(csv());
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return !Proche(Ecran(fx, fy), repos); }, 6000);
+      return WaitUntil([&] { return !Proche(Ecran(fx, fy), repos); }, 15000);
     }, 30000)) << "the recording did not start";
     EXPECT_TRUE(Proche(Ecran(fx, fy), 0x7F7F7F)) << std::hex << Ecran(fx, fy);
     EXPECT_TRUE(WaitUntil(csv, 10000)) << "no CSV file";
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return Proche(Ecran(fx, fy), repos); }, 6000);
+      return WaitUntil([&] { return Proche(Ecran(fx, fy), repos); }, 15000);
     }, 30000)) << "the recording did not stop";
 }
 

@@ -406,4 +406,45 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
     }));
 }
 
+// In expert mode the base bar's analysis icon opens no network window: a centred window of two
+// lines ("Impossible", "Mode Expert") whose return key leads to the main page.
+TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
+    Semer();
+    if (HasFatalFailure()) return;
+    const std::string base = root_ + "/root/vkr7395/confbase.bin";
+    std::string b = ReadHostFile(base);
+    ASSERT_GE(b.size(), offsetof(tConfBase, ModeExpert) + 2);
+    const int16_t expert = 1;
+    b.replace(offsetof(tConfBase, ModeExpert), 2, reinterpret_cast<const char*>(&expert), 2);
+    ASSERT_TRUE(WriteHostFile(base, b));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place g{100000, 0, 0, 0};
+        for (const std::string& l : prog_.StatusLines("menu")) {
+            RecorderProcess::Place m;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+        }
+        if (g.l == 0) return false;
+        xh::Click(Injector(), g.cx(), g.cy());
+        return WaitUntil([&] {
+            f = prog_.StatusNumbers("form");
+            return f.size() == 5 && f[4] == 7 * hc;
+        }, 5000);
+    }, 30000)) << "no refusal window";
+    EXPECT_NE(prog_.StatusNumber("type_ihm"), cIHM_Config_EPA);
+    EXPECT_LE(std::abs(f[1] + f[3] / 2 - 640), 1);
+    EXPECT_LE(std::abs(f[2] + f[4] / 2 - 400), 1);
+    // Its return key, at the window's bottom right.
+    const int bx = f[1] + f[3] - (2 * hc + 200) + hc + 100 + 50;
+    const int by = f[2] + f[4] - hc - 3 * hc / 2 + 3 * hc / 4;
+    EXPECT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), bx, by);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 2000);
+    }, 30000)) << "not on the main page";
+}
+
 }  // namespace
