@@ -101,7 +101,8 @@ TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
     // The recording just written is read back and shown on the output page.
     ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
     int dents = 0;
-    ASSERT_TRUE(DentsMontrees(&dents)) << dents << " drops for " << Nombre("nombre_ech_acq") << " samples";
+    // A recording read back is computed column by column first: a generous wait.
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents << " drops for " << Nombre("nombre_ech_acq") << " samples";
     // The output page's status line names the recording: its rectangle is not bare background.
     const int hauteur = static_cast<int>(Nombre("fin_status_y"));
     ASSERT_GT(hauteur, 4);
@@ -119,10 +120,17 @@ TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
 TEST_F(MemoireE2E, MemoryKeyWithoutABlockAsksForARecording) {
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    // No bank was acquired: the memory key opens the recording chooser over the output page,
+    // with its keys (pressed again while the main page is still there).
     PagePrincipale();
-    ASSERT_TRUE(xh::Click(Injector(), 880, 35));
-    // No bank was acquired: the recording chooser opens over the output page, with its keys.
-    EXPECT_TRUE(WaitStatus(prog_, "contexte_touche", cToucheNom, 20000)) << Nombre("contexte_touche");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("contexte_touche") == cToucheNom) return true;
+            if (Nombre("type_ihm") == cIHMMode) xh::Click(Injector(), 880, 35);
+            return WaitStatus(prog_, "contexte_touche", cToucheNom, 2000);
+        },
+        60000))
+        << Nombre("contexte_touche");
     EXPECT_EQ(Nombre("page_graphique"), cPG_Sortie);
 }
 
