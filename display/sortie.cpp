@@ -102,6 +102,8 @@ void T_SORTIE() {
         APPEL_FICHIER_REC();
         return;
     }
+    // The page's soft keys and the chart take the presses (the page reset left the plain context).
+    if (ContexteIHM.Contexte_Touche != cTch_GraphiqueTotal) ContexteIHM.Contexte_Touche = cTch_Graphique;
     if (ModeRecuperationFichierREC == 1) TEST_FICHIER_REFERENCE();
     if (ContexteGraphique.ValiditeAffichage == 0) {
         tPauseFeed pause;

@@ -297,6 +297,8 @@ TEST_F(MemoireVueTest, OpeningTheViewLeavesFullScreenAndMathLinesAndGivesBackThe
         EXPECT_EQ(Config.ModeVisuLCD, c.attendu);
         if (c.bloc == 0) {
             EXPECT_EQ(Valid_Option_Math, 0) << "no block: nothing to measure";
+        } else {
+            EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Graphique) << "the page's keys take the presses";
         }
         EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_Sortie);
         DemandeAffAuxilMem = 0;

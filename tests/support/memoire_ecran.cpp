@@ -1,0 +1,265 @@
+// End-to-end fixture of the memory view on the running recorder.
+#include "support/memoire_ecran.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "core/onoff.h"
+#include "core/type_7381_1.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+void MemoireEcranTest::SetUp() {
+  RecorderScreenTest::SetUp();
+  ASSERT_TRUE(GiveOwnPort(root_));
+  // Board kinds of the emulation: a first and a second input board (channel 8 is on it).
+  ASSERT_TRUE(WriteHostFile(root_ + "/root/presence", "12"));
+}
+
+bool MemoireEcranTest::Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {}); }
+
+void MemoireEcranTest::Reglage(char fichier, char banks) {
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  prog_.Stop();
+  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+  std::string c = ReadHostFile(cnf);
+  ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+  auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
+  auto mot = [&c](size_t ofs, int32_t v) { c.replace(ofs, 4, reinterpret_cast<const char*>(&v), 4); };
+  octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
+  octet(offsetof(tConfig_7381_1, ModeFichier), fichier);
+  octet(offsetof(tConfig_7381_1, ModeMixte), 0);
+  octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
+  octet(offsetof(tConfig_7381_1, HorlogeRECExt), 0);
+  octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
+  octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
+  octet(offsetof(tConfig_7381_1, TraceAuto), 0);
+  octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
+  octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
+  octet(offsetof(tConfig_7381_1, DeclRearme), 0);
+  octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
+  octet(offsetof(tConfig_7381_1, NbBanque), banks);
+  octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
+  octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
+  mot(offsetof(tConfig_7381_1, EchantREC), c200usec);
+  mot(offsetof(tConfig_7381_1, ModeVisuLCD), cVisuFt);
+  mot(offsetof(tConfig_7381_1, CouleurVoie) + kVoie * 4, static_cast<int32_t>(kCouleurVoie));
+  tOn_Off_7381_1 voies = {};
+  AJOUT_ONOFF(&voies, kVoie);
+  c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
+            sizeof voies);
+  ASSERT_TRUE(WriteHostFile(cnf, c));
+  std::remove((root_ + "/var/log/vkr-status").c_str());
+}
+
+std::string MemoireEcranTest::Statut() const { return ReadHostFile(root_ + "/var/log/vkr-status"); }
+
+long long MemoireEcranTest::Nombre(const std::string& cle) const { return prog_.StatusNumber(cle); }
+
+double MemoireEcranTest::Reel(const std::string& cle) const {
+  const auto s = prog_.Statut();
+  const auto it = s.find(cle);
+  return it == s.end() ? -1 : std::atof(it->second.c_str());
+}
+
+std::vector<int> MemoireEcranTest::Entiers(const std::string& cle) const {
+  const auto s = prog_.Statut();
+  std::vector<int> v;
+  const auto it = s.find(cle);
+  if (it == s.end()) return v;
+  std::stringstream f(it->second);
+  std::string e;
+  while (std::getline(f, e, ',')) v.push_back(std::atoi(e.c_str()));
+  return v;
+}
+
+MemoireEcranTest::Rect MemoireEcranTest::Graphe() const {
+  const std::vector<int> v = Entiers("fenetre_scroll");
+  Rect r;
+  if (v.size() == 4) r = {v[0], v[1], v[2], v[3]};
+  return r;
+}
+
+std::vector<MemoireEcranTest::Controle> MemoireEcranTest::Touches() const {
+  std::vector<Controle> t;
+  std::stringstream f(Statut());
+  std::string ligne;
+  while (std::getline(f, ligne)) {
+    if (ligne.compare(0, 4, "key=") != 0) continue;
+    Controle k;
+    int n = 0;
+    if (std::sscanf(ligne.c_str(), "key=%d,%d,%d,%d,%n", &k.r.x, &k.r.y, &k.r.l, &k.r.h, &n) < 4) continue;
+    k.texte = ligne.substr(static_cast<size_t>(n));
+    t.push_back(k);
+  }
+  return t;
+}
+
+std::vector<MemoireEcranTest::Controle> MemoireEcranTest::Controles() const {
+  std::vector<Controle> t;
+  std::stringstream f(Statut());
+  std::string ligne;
+  while (std::getline(f, ligne)) {
+    if (ligne.compare(0, 4, "ctl=") != 0) continue;
+    Controle k;
+    int n = 0;
+    if (std::sscanf(ligne.c_str(), "ctl=%d,%d,%d,%d,%d,%n", &k.kind, &k.r.x, &k.r.y, &k.r.l, &k.r.h, &n) < 5)
+      continue;
+    k.texte = ligne.substr(static_cast<size_t>(n));
+    t.push_back(k);
+  }
+  return t;
+}
+
+bool MemoireEcranTest::TrouverTouche(const std::string& texte, Controle* k, int timeout_ms) {
+  return WaitUntil(
+      [&] {
+        bool vu = false;
+        for (const Controle& t : Touches())
+          if (t.texte.compare(0, texte.size(), texte) == 0 && (!vu || t.r.x < k->r.x)) {
+            *k = t;
+            vu = true;
+          }
+        return vu;
+      },
+      timeout_ms);
+}
+
+bool MemoireEcranTest::TrouverControle(const std::string& texte, int kind, Controle* c, int timeout_ms) {
+  return WaitUntil(
+      [&] {
+        for (const Controle& t : Controles())
+          if (t.texte.compare(0, texte.size(), texte) == 0 && (kind < 0 || t.kind == kind)) {
+            *c = t;
+            return true;
+          }
+        return false;
+      },
+      timeout_ms);
+}
+
+MemoireEcranTest::Rect MemoireEcranTest::Rangee(int k) { return {1063, 73 + k * 73, 214, 70}; }
+
+bool MemoireEcranTest::Appuyer(const Rect& r) { return xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2); }
+
+std::vector<uint32_t> MemoireEcranTest::Zone(const Rect& r) {
+  std::vector<uint32_t> v;
+  EXPECT_TRUE(xh::ReadRegion(Injector(), r.x, r.y, r.l, r.h, &v));
+  return v;
+}
+
+std::vector<int> MemoireEcranTest::Chutes() {
+  // A drop: a column where channel 8's colour runs at least half as far as in the column where
+  // it runs farthest, and over a tenth of the chart's height (the rising teeth cover a few
+  // pixels a column).
+  const Rect g = Graphe();
+  std::vector<int> chutes;
+  if (g.l <= 2 || g.h <= 2) return chutes;
+  const std::vector<uint32_t> ecran = Zone(g);
+  if (ecran.size() != static_cast<size_t>(g.l) * static_cast<size_t>(g.h)) return chutes;
+  std::vector<int> n(static_cast<size_t>(g.l), 0);
+  int plus = 0;
+  for (int x = 1; x < g.l - 1; ++x) {
+    for (int y = 0; y < g.h; ++y)
+      if ((ecran[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == kCouleurVoie) ++n[static_cast<size_t>(x)];
+    plus = std::max(plus, n[static_cast<size_t>(x)]);
+  }
+  if (plus < g.h / 10) return chutes;
+  bool dans = false;
+  for (int x = 1; x < g.l - 1; ++x) {
+    const bool chute = n[static_cast<size_t>(x)] * 2 >= plus;
+    if (chute && !dans) chutes.push_back(x);
+    dans = chute;
+  }
+  return chutes;
+}
+
+bool MemoireEcranTest::DentsMontrees(int* vues, int timeout_ms) {
+  return WaitUntil(
+      [&] {
+        if (Nombre("demande_aff_auxil_mem") != 0) return false;
+        const long long ech = Nombre("nombre_ech_acq");
+        const Rect g = Graphe();
+        if (ech <= 0 || g.l <= 0) return false;
+        const std::vector<int> c = Chutes();
+        *vues = static_cast<int>(c.size());
+        const double attendu = static_cast<double>(ech) / kDent;
+        if (std::abs(*vues - attendu) > 1.01) return false;
+        const double pas = static_cast<double>(kDent) * g.l / static_cast<double>(ech);
+        for (size_t i = 1; i < c.size(); ++i)
+          if (std::abs(c[i] - c[i - 1] - pas) > 2.5) return false;
+        return true;
+      },
+      timeout_ms);
+}
+
+int MemoireEcranTest::Etat() const { return static_cast<int>(Nombre("acquis_trans")); }
+
+void MemoireEcranTest::PagePrincipale() {
+  // The first passes after start-up drop input: press until the page changes.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Nombre("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitUntil([&] { return Nombre("type_ihm") == cIHMMode; }, 1500);
+      },
+      30000))
+      << Nombre("type_ihm");
+}
+
+void MemoireEcranTest::Acquerir() {
+  PagePrincipale();
+  // The record key: second of the base bar's buttons, 70 wide, laid right to left from 1060.
+  auto Lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Lancee()) return true;
+        xh::Click(Injector(), 1060 - 70 - 35, 35);
+        return WaitUntil(Lancee, 2000);
+      },
+      20000))
+      << Etat();
+  // A start that waits for its trigger: the forced-trigger key (column row 3).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Etat() == cAcqTransApresDecl) return true;
+        Appuyer(Rangee(3));
+        return WaitUntil([&] { return Etat() == cAcqTransApresDecl; }, 1500);
+      },
+      15000))
+      << Etat();
+  // Three seconds of samples: how long the operator records, not a wait for a state.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // The stop key (column row 2).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Etat() == cAcquisTransArret) return true;
+        Appuyer(Rangee(2));
+        return WaitUntil([&] { return Etat() == cAcquisTransArret; }, 1500);
+      },
+      15000));
+}
+
+void MemoireEcranTest::PageSortie() {
+  PagePrincipale();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Nombre("page_graphique") == cPG_Sortie && Nombre("type_ihm") == cIHMGraphique) return true;
+        xh::Click(Injector(), 880, 35);
+        return WaitUntil([&] { return Nombre("page_graphique") == cPG_Sortie && Nombre("type_ihm") == cIHMGraphique; },
+                         2000);
+      },
+      20000));
+}

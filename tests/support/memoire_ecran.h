@@ -1,0 +1,66 @@
+// End-to-end fixture of the memory view on the running recorder (emulation, private Xvfb,
+// sandbox root): the set-up of a memory acquisition of the generator's sawtooth on channel 8
+// alone, the record / forced trigger / stop keys, the soft keys and form controls the status
+// file lists, and the count of the sawtooth's drops on the chart read back with XGetImage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/recorder.h"
+
+class MemoireEcranTest : public RecorderScreenTest {
+ protected:
+  static constexpr uint32_t kCouleurVoie = 0x10E070;   // channel 8's trace, unlike anything else shown
+  static constexpr int kVoie = 8;
+  static constexpr int kDent = 1751;                   // samples of one sawtooth of the generator
+
+  struct Rect {
+    int x = 0, y = 0, l = 0, h = 0;
+  };
+  // A soft key of the graph page ("key=") or a control of the open form or page ("ctl=").
+  struct Controle {
+    int kind = -1;
+    Rect r;
+    std::string texte;
+  };
+
+  void SetUp() override;
+  bool Demarrer();
+
+  // A first run writes the set-up; it then becomes a memory acquisition of channel 8 alone at
+  // 200 us in 2^banks banks (or to a recording file with fichier 1), started by hand, with
+  // nothing to save, trace or rearm at its end.
+  void Reglage(char fichier = 0, char banks = 0);
+
+  std::string Statut() const;
+  long long Nombre(const std::string& cle) const;
+  double Reel(const std::string& cle) const;
+  std::vector<int> Entiers(const std::string& cle) const;
+  Rect Graphe() const;
+  std::vector<Controle> Touches() const;
+  std::vector<Controle> Controles() const;
+  // The leftmost soft key whose first text starts with `texte`, once the page lists it.
+  bool TrouverTouche(const std::string& texte, Controle* k, int timeout_ms = 20000);
+  // The first form control whose text starts with `texte` (and of that kind when kind >= 0).
+  bool TrouverControle(const std::string& texte, int kind, Controle* c, int timeout_ms = 20000);
+  bool Appuyer(const Rect& r);
+  // The soft key of column row k (keys 70 high, 3 apart, from y 73).
+  static Rect Rangee(int k);
+
+  std::vector<uint32_t> Zone(const Rect& r);
+  // Columns where channel 8's colour spans a tooth's drop.
+  std::vector<int> Chutes();
+  // Polls the chart until it shows the teeth of the samples in the window (the status file's
+  // count), evenly spaced; the last count seen in *vues.
+  bool DentsMontrees(int* vues, int timeout_ms = 20000);
+  int Etat() const;
+
+  // From any page to the main page.
+  void PagePrincipale();
+  // Record key, 3 s of acquisition (the trigger forced when the start waits for one), stop key.
+  void Acquerir();
+  // The main page's memory key, until the output page shows its chart.
+  void PageSortie();
+};
