@@ -438,8 +438,15 @@ TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
     const std::string attendu = i < 5 ? touches.substr(0, i + 1) : "12346";
     const Ctl k = exact(touches.substr(i, 1));
     ASSERT_GE(k.kind, 0) << touches[i];
-    xh::Click(Injector(), k.CX(), k.CY());
-    ASSERT_TRUE(WaitUntil([&] { return saisie().substr(0, attendu.size()) == attendu; }, 20000)) << saisie();
+    // A press too close to the one before is taken as the same: pressed again when the number
+    // has not taken it after a while.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          xh::Click(Injector(), k.CX(), k.CY());
+          return WaitUntil([&] { return saisie().substr(0, attendu.size()) == attendu; }, 4000);
+        },
+        40000))
+        << saisie();
   }
   const Ctl m = Trouver("M" + T(&M_UniteLongFic));
   ASSERT_GE(m.kind, 0);
