@@ -43,6 +43,7 @@
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/page_links.h"
+#include "ui/pave_num.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
 #include "ui/texte.h"
@@ -207,6 +208,12 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                           ? LongBufferNom : 0;
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "nom=%d,[%.*s]\n",
                                static_cast<int>(CurseurNom), n, BufferNom);
+        if (k > 0) total += k;
+    }
+    // The number being typed on a keypad dialog of the record set-up: resul_num=[text].
+    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.TypeIHM == cIHMDeclench) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "resul_num=[%.*s]\n",
+                               static_cast<int>(strnlen(M_Resul_Num, cTailleResulNum)), M_Resul_Num);
         if (k > 0) total += k;
     }
     const size_t longueur = static_cast<size_t>(total) < sizeof texte ? static_cast<size_t>(total)

@@ -11,7 +11,9 @@
 #include <signal.h>
 
 #include <cstddef>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -406,6 +408,76 @@ TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   Demarrer();
   EXPECT_EQ(stocke().substr(0, 23), attendu) << "lost at the restart";
   EXPECT_EQ(OctetConfig(nom + 23), generation);
+}
+
+TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  auto exact = [&](const std::string& t) {
+    for (const Ctl& c : Controles())
+      if (c.text == t) return c;
+    return Ctl{};
+  };
+  auto saisie = [&] {
+    const std::string v = prog_.Statut()["resul_num"];
+    return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+  };
+  // The file-length button, right of its label, opens the dialog.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Valid)).kind >= 0) return true;
+        const Ctl l = Trouver(T(&M_Illimite));
+        if (l.kind >= 0) xh::Click(Injector(), l.CX(), l.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Valid)).kind >= 0; }, 1500);
+      },
+      30000));
+  // Keys 1 to 5, each waited for in the typed number; a sixth replaces the last.
+  const std::string touches = "123456";
+  for (size_t i = 0; i < touches.size(); ++i) {
+    const std::string attendu = i < 5 ? touches.substr(0, i + 1) : "12346";
+    const Ctl k = exact(touches.substr(i, 1));
+    ASSERT_GE(k.kind, 0) << touches[i];
+    // A press too close to the one before is taken as the same: pressed again when the number
+    // has not taken it after a while.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          xh::Click(Injector(), k.CX(), k.CY());
+          return WaitUntil([&] { return saisie().substr(0, attendu.size()) == attendu; }, 4000);
+        },
+        40000))
+        << saisie();
+  }
+  const Ctl m = Trouver("M" + T(&M_UniteLongFic));
+  ASSERT_GE(m.kind, 0);
+  xh::Click(Injector(), m.CX(), m.CY());
+  const size_t unite = offsetof(tConfig_7381_1, UniteLimitFile);
+  auto longueur = [&] {
+    const std::string c = Config();
+    float f = 0;
+    if (c.size() >= offsetof(tConfig_7381_1, LongLimitFile) + sizeof f)
+      std::memcpy(&f, c.data() + offsetof(tConfig_7381_1, LongLimitFile), sizeof f);
+    return f;
+  };
+  // "Confirm" stores the three fields at once.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (std::abs(longueur() - 123.46f) < 1e-3f) return true;
+        const Ctl v = Trouver(T(&M_Valid));
+        if (v.kind >= 0) xh::Click(Injector(), v.CX(), v.CY());
+        return WaitUntil([&] { return std::abs(longueur() - 123.46f) < 1e-3f; }, 1500);
+      },
+      30000))
+      << longueur();
+  EXPECT_EQ(OctetConfig(unite), 1);
+  EXPECT_FLOAT_EQ(longueur(), 123.46f);
+  EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, LimitTotalFile)), 0);
+  xvfb_.SaveScreen("enreg-file-length");
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  Demarrer();
+  EXPECT_FLOAT_EQ(longueur(), 123.46f) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(unite), 1);
 }
 
 }  // namespace
