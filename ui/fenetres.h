@@ -18,6 +18,8 @@ void FENETRE_CENTRE(tTypeDeFenetre_t kind);
 // Shows a text; every line feed ends a line. The caller's text is not changed (a copy of at
 // most 1999 bytes is split).
 void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text);
+// The same window without buttons and with the hourglass: a wait the user cannot cut short.
+void FENETRE_ATTENTE(const char* text);
 // Fonc_Annule cleared, Fonc_Return = function, then FENETRE_CENTRE(cFenetreRetour).
 void AFF_MESSAGE_RETOUR(void (*function)());
 
@@ -31,6 +33,6 @@ struct tGeometrieFenetre {
 };
 tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
 
-// Last text handed to FENETRE_MESSAGE_RETOUR (kept for checks).
+// Last text handed to FENETRE_MESSAGE_RETOUR or FENETRE_ATTENTE (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();
 void EFFACER_MESSAGES_RETOUR();
