@@ -65,6 +65,36 @@ tOn_Off_7381_1 OnOff7398(const tOnOff7383& old, const tConfig_VKR7398& a) {
     return set;
 }
 
+// A channel set of either older layout, without the VKR7398 image's flag bytes.
+tOn_Off_7381_1 OnOffAncien(const tOnOffVKR592& old) { return OnOff592(old); }
+tOn_Off_7381_1 OnOffAncien(const tOnOff7383& old) { return TRANSFERT_ONOFF(old); }
+
+// Channel numbering of the layout an older trigger record belongs to.
+template <typename Trigger>
+char VoieDe(char ch);
+template <>
+char VoieDe<tTrigger592>(char ch) { return Voie592(ch); }
+template <>
+char VoieDe<tTrigger_VKR7398>(char ch) { return Voie7398(ch); }
+
+// A trigger record of either older layout: the same members, channels renumbered.
+template <typename Trigger>
+void TransfertTrigger(tTrigger_7381_1* n, const Trigger& a) {
+    n->VoieOuLogique = a.VoieOuLogique;
+    n->VoieTriggerSimple = static_cast<uint8_t>(VoieDe<Trigger>(static_cast<char>(a.VoieTriggerSimple)));
+    n->PlusOuEt = a.PlusOuEt;
+    n->VoieTrigger = static_cast<uint8_t>(VoieDe<Trigger>(static_cast<char>(a.VoieTrigger)));
+    n->NumeroTrigger = a.NumeroTrigger;
+    n->FrontTrigEnt = a.FrontTrigEnt;
+    n->Front_Niveau = a.Front_Niveau;
+    n->TrigLogiqueORAND = a.TrigLogiqueORAND;
+    for (int k = 0; k < 2; ++k) {
+        n->TrigComplexe[k] = OnOffAncien(a.TrigComplexe[k]);
+        n->FrontTrigComplexe[k] = OnOffAncien(a.FrontTrigComplexe[k]);
+    }
+    n->TriggerLogique = a.TriggerLogique;
+}
+
 // Paper scale of a VKR7398 graticule position for the model variant.
 long FacteurRetic(char variant) {
     const long rapport = RapportPapiermm != 0 ? RapportPapiermm : 40;
@@ -547,37 +577,9 @@ bool TST_B_ONOFF_VKR7398(const tOnOff7383& set, int ch) {
 
 bool TST_B_ONOFF_VKR7395(const tOn_Off_7381_1& set, int ch) { return TST_B_ONOFF(set, ch); }
 
-void TRANSFERT_TRIGGER_VKR592(tTrigger_7381_1* n, const tTrigger592& a) {
-    n->VoieOuLogique = a.VoieOuLogique;
-    n->VoieTriggerSimple = static_cast<uint8_t>(Voie592(static_cast<char>(a.VoieTriggerSimple)));
-    n->PlusOuEt = a.PlusOuEt;
-    n->VoieTrigger = static_cast<uint8_t>(Voie592(static_cast<char>(a.VoieTrigger)));
-    n->NumeroTrigger = a.NumeroTrigger;
-    n->FrontTrigEnt = a.FrontTrigEnt;
-    n->Front_Niveau = a.Front_Niveau;
-    n->TrigLogiqueORAND = a.TrigLogiqueORAND;
-    for (int k = 0; k < 2; ++k) {
-        n->TrigComplexe[k] = OnOff592(a.TrigComplexe[k]);
-        n->FrontTrigComplexe[k] = OnOff592(a.FrontTrigComplexe[k]);
-    }
-    n->TriggerLogique = a.TriggerLogique;
-}
+void TRANSFERT_TRIGGER_VKR592(tTrigger_7381_1* n, const tTrigger592& a) { TransfertTrigger(n, a); }
 
-void TRANSFERT_TRIGGER(tTrigger_7381_1* n, const tTrigger_VKR7398& a) {
-    n->VoieOuLogique = a.VoieOuLogique;
-    n->VoieTriggerSimple = static_cast<uint8_t>(Voie7398(static_cast<char>(a.VoieTriggerSimple)));
-    n->PlusOuEt = a.PlusOuEt;
-    n->VoieTrigger = static_cast<uint8_t>(Voie7398(static_cast<char>(a.VoieTrigger)));
-    n->NumeroTrigger = a.NumeroTrigger;
-    n->FrontTrigEnt = a.FrontTrigEnt;
-    n->Front_Niveau = a.Front_Niveau;
-    n->TrigLogiqueORAND = a.TrigLogiqueORAND;
-    for (int k = 0; k < 2; ++k) {
-        n->TrigComplexe[k] = TRANSFERT_ONOFF(a.TrigComplexe[k]);
-        n->FrontTrigComplexe[k] = TRANSFERT_ONOFF(a.FrontTrigComplexe[k]);
-    }
-    n->TriggerLogique = a.TriggerLogique;
-}
+void TRANSFERT_TRIGGER(tTrigger_7381_1* n, const tTrigger_VKR7398& a) { TransfertTrigger(n, a); }
 
 void TRANSFERT_TRIG_VKR592(tTrig_7381_1* n, const tTrig592& a) {
     n->Type = a.Type;

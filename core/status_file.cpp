@@ -15,6 +15,7 @@
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/boucle.h"
+#include "core/date_heure.h"
 #include "core/page_garde.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
@@ -26,6 +27,7 @@
 #include "display/curseurs.h"
 #include "display/form_graphique.h"
 #include "display/input_links.h"
+#include "display/ligne_status.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
@@ -192,6 +194,16 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             static_cast<int>(Param_Courante));
         if (k > 0) total += k;
     }
+    // The recorder's current date (years since 2000 shown in full), for tests of the clock set by
+    // hand, and the status line's rectangle, for tests of what ends it.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const tDate& d = DateCourante;
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "date_courante=%04d-%02d-%02d %02d:%02d:%02d\nrect_status=%d,%d,%d,%d\n",
+                               2000 + d.Annee, d.Mois + 1, d.Jour, d.Heure, d.Minute, d.Seconde, RectStatus.X,
+                               RectStatus.Y, RectStatus.L, RectStatus.H);
+        if (k > 0) total += k;
+    }
     // The start's timing, for the start-up benchmark: the graph page's opening and the settling
     // waits of the run (slept or virtual).
     if (static_cast<size_t>(total) < sizeof texte) {
@@ -224,14 +236,16 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     if (fd < 0) return;
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
     // The controls of the channel window, the logic, channel-list and external-channel pages, the
-    // record set-up, the main page, the configuration page, the file manager, the paper page, the
-    // analysis and CAN/LIN windows or the open form, for scenarios that press a control by its
-    // text: ctl=kind,x,y,width,height,first text.
+    // record set-up, the main page, the configuration page and its windows, the file manager, the
+    // paper page, the analysis and CAN/LIN windows, the open form or the open message box, for
+    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
     const auto page = ContexteIHM.TypeIHM;
     if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
                page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
                page == cIHMMenu || page == cIHMGestionFichier || page == cIHMPapier ||
                page == cIHM_Config_EPA || page == cIHMEPA_Ent || (page >= cIHM_CANAFF && page <= cIHM_LIN_CONF) ||
+               page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 ||
+               ContexteIHM.Contexte_Touche == cFenetreUnique ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];

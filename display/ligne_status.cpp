@@ -414,6 +414,7 @@ void AFF_STATUS() {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     PeindreFond();
     AFFICH_STATUS_TRACER();
+    CALCUL_BATTERIE_VER();
     Presenter();
     CHANGE_CAIRO(cCairo_0);
 }
@@ -464,6 +465,10 @@ void AFF_CYC_STATUS() {
                 AFF_LIGNE_AUXIL_MEM(0);
                 if (Config.ValidGabarit == 1) AFF_STATUS_GABARIT();
             }
+            // The gauge goes with the line it ends: drawn before the line is presented, since the
+            // next pass paints the line's background over whatever was left unpresented.
+            CHANGE_POLICE(cPoliceNormale);
+            CALCUL_BATTERIE_VER();
             Presenter();
             if (fichier) {
                 AFFICH_STATUS_FICHIER();
@@ -472,6 +477,5 @@ void AFF_CYC_STATUS() {
         }
     }
     CHANGE_POLICE(cPoliceNormale);
-    CALCUL_BATTERIE_VER();
     CHANGE_CAIRO(cCairo_0);
 }

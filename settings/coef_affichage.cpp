@@ -334,14 +334,20 @@ void AFF_DATE_EEP() {
     Texte(date);
 }
 
+void LIGNE_INFO_APPAREIL(char* t, size_t size) {
+    char mhz[8];
+    RECUP_CPU_SPEED(mhz);
+    const int n = std::snprintf(t, size, " Serial Number:%05d | Temp :%d\xB0" "C | Freq :%sMHz",
+                                ConfApp.NumSerieAppareil, static_cast<int>(TempCore), mhz);
+    if (PresenceBatterie == 1 && n > 0 && static_cast<size_t>(n) < size)
+        std::snprintf(t + n, size - static_cast<size_t>(n), " | Batt :%4.2f", static_cast<double>(Valeur_Batterie));
+}
+
 void AFF_DATE_EEPROM() {
     if (!Ecran()) return;
     const int h = HauteurCarac;
     char t[160];
-    char mhz[8];
-    RECUP_CPU_SPEED(mhz);
-    std::snprintf(t, sizeof t, " Serial Number:%05d | Temp :%d\xB0" "C | Freq :%sMHz", ConfApp.NumSerieAppareil,
-                  static_cast<int>(TempCore), mhz);
+    LIGNE_INFO_APPAREIL(t, sizeof t);
     A(h, MaxEcranY - 23 * h);
     Texte(t);
     int n = 0;

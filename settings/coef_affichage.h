@@ -3,6 +3,7 @@
 // in error. Read-only over CoefEnt and the error words. Main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@ tClasseCoef CLASSE_COEF(int value, int min, int max, int nominal);
 void AFF_COEF(int value, int min, int max, int nominal);
 void AFF_DATE_EEP();
 void AFF_DATE_EEPROM();
+// Its first line: serial number, processor temperature and clock, and the battery voltage when a
+// battery is fitted.
+void LIGNE_INFO_APPAREIL(char* text, size_t size);
 // The first "cpu MHz" line's 5 characters after ": " (empty when none).
 void RECUP_CPU_SPEED(char* text);
 void AFF_COEFFICIENT();

@@ -114,7 +114,7 @@ void VALID_INIT_COEF_max() { VALID_INIT_COEF_T(1); }
 void VALID_INIT_COEF_T(char isMax) {
     const int c = static_cast<unsigned char>(Entree_Courante);
     if (c >= 72) return;
-    FENETRE_MESSAGE_RETOUR(cFenetreRien, POS_MESS(&M_AttenteEtal));
+    FENETRE_ATTENTE(POS_MESS(&M_AttenteEtal));
     const float range = Config.RangVoie[c];
     const float zero = Config.ZerPosVoie[c];
     const char fonction = Config.TypeFonction[c];

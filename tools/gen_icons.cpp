@@ -26,6 +26,7 @@ enum Shape {
   kChart,         // axes with a trace
   kDisk,          // cylinder
   kKey,           // USB key
+  kHourglass,     // two glass bulbs between two bars, sand in the lower one
   kBatteryH, kBatteryV, kBatteryChargeH, kBatteryChargeV,
   kPlay, kRecord,
   kPause,         // two bars
@@ -59,6 +60,7 @@ const Icon kIcons[] = {
     {"fleche_inc_32", 0, 0, 0x3070D0, kArrowUp},
     {"fleche_dec_32", 0, 0, 0x3070D0, kArrowDown},
     {"attention", 0, 0, 0xF0B000, kWarning},
+    {"sablier", 0, 0, 0xC09040, kHourglass},
     {"petitattention", 32, 32, 0xF0B000, kWarning},
     {"stop", 0, 0, 0xD02020, kStop},
     {"abort", 0, 0, 0xD02020, kCross},
@@ -368,6 +370,30 @@ void Draw(cairo_t* cr, const Icon& ic, int w, int h) {
       cairo_fill(cr);
       cairo_set_source_rgb(cr, 0.7, 0.7, 0.7);
       cairo_rectangle(cr, 32 * s, 19 * s, 7 * s, 10 * s);
+      cairo_fill(cr);
+      break;
+    case kHourglass:
+      cairo_set_source_rgb(cr, 0.35, 0.25, 0.15);
+      cairo_rectangle(cr, 10 * s, 5 * s, 28 * s, 4 * s);
+      cairo_rectangle(cr, 10 * s, 39 * s, 28 * s, 4 * s);
+      cairo_fill(cr);
+      cairo_move_to(cr, 13 * s, 9 * s);
+      cairo_line_to(cr, 35 * s, 9 * s);
+      cairo_line_to(cr, 26 * s, 24 * s);
+      cairo_line_to(cr, 35 * s, 39 * s);
+      cairo_line_to(cr, 13 * s, 39 * s);
+      cairo_line_to(cr, 22 * s, 24 * s);
+      cairo_close_path(cr);
+      cairo_set_source_rgb(cr, 0.85, 0.92, 1.0);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgb(cr, 0.35, 0.25, 0.15);
+      cairo_set_line_width(cr, 1.5 * s);
+      cairo_stroke(cr);
+      cairo_move_to(cr, 16 * s, 38 * s);
+      cairo_line_to(cr, 32 * s, 38 * s);
+      cairo_line_to(cr, 24 * s, 29 * s);
+      cairo_close_path(cr);
+      Rgb(cr, c);
       cairo_fill(cr);
       break;
     case kBatteryH:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/coherence.h"
 #include "core/config_store.h"
 #include "platform/root.h"
 
@@ -30,9 +31,12 @@ bool Nombre(const char* text, long min, long max, long* out) {
     return true;
 }
 
+// Loads the images as the program does at start-up, the paper geometry first: the set-up repair
+// bounds the paper bands and the logic-trace height by it (left at 0, every band would shrink to 0).
 void Charger() {
     CheckRootOrExit();
     PrepareRoot();
+    INIT_VAR_IMPRIMANTE_DEBUT();
     RECUP_CONF_TOTAL();
 }
 

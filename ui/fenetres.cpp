@@ -45,7 +45,8 @@ struct tLignes {
 
 // Draws the window for lines (n of them, w the widest) and its buttons; lines are left-aligned
 // (centred = false) or centred on the text column.
-void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, bool texte) {
+void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, bool texte,
+             tPNG* icone = &XIconeattention) {
   const int H = HauteurCarac;
   const tGeometrieFenetre g = GEOMETRIE_FENETRE(lignes.N, w);
   CHANGE_CAIRO(cCairo_ZONE_FORME);
@@ -56,8 +57,8 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
   FENETRE_AVEC_BANDEAU(FenetreGlobal, 1, COULEUR_HAUT_FENETRE_AVEC_BANDEAU(),
                        FOND_FENETRE_BANDEAU());
   CoulFond = cCoulFondMessageOFF;
-  CHARGER_ICONE(&XIconeattention);
-  AFFICH_ICONE(CoulFond, &XIconeattention, g.X + H, g.Y + H);
+  CHARGER_ICONE(icone);
+  AFFICH_ICONE(CoulFond, icone, g.X + H, g.Y + H);
 
   if (kind != cFenetreRien) {
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
@@ -95,7 +96,7 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
 
   CoulCar = cCoulTextMessage;
   TexteSansFond = 1;
-  const int xTexte = g.X + XIconeattention.L + 2 * H;
+  const int xTexte = g.X + icone->L + 2 * H;
   for (int i = 0; i < lignes.N; ++i) {
     const char* l = lignes.Texte[i];
     VERIF_TEXTE(l, MaxEcranX - 7 * H - XIconeattention.L);  // the window stays on the screen
@@ -143,8 +144,10 @@ void FENETRE_CENTRE(tTypeDeFenetre_t kind) {
   Fenetre(kind, lignes, w, false, false);
 }
 
-void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text) {
-  NoteCall("FENETRE_MESSAGE_RETOUR");
+namespace {
+
+// The lines of text, split at line feeds, in a centred window with the icon.
+void FenetreTexte(tTypeDeFenetre_t kind, const char* text, tPNG* icone) {
   DernierMessage = text ? text : "";
   CHANGE_POLICE(cPoliceNormale);
   TransparenceFormeInterne = 1.0f;
@@ -163,7 +166,19 @@ void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text) {
   }
   int w = 0;
   for (int i = 0; i < lignes.N; ++i) w = std::max(w, LongMessX(lignes.Texte[i]));
-  Fenetre(kind, lignes, w, true, true);
+  Fenetre(kind, lignes, w, true, true, icone);
+}
+
+}  // namespace
+
+void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text) {
+  NoteCall("FENETRE_MESSAGE_RETOUR");
+  FenetreTexte(kind, text, &XIconeattention);
+}
+
+void FENETRE_ATTENTE(const char* text) {
+  NoteCall("FENETRE_ATTENTE");
+  FenetreTexte(cFenetreRien, text, &XIconeSablier);
 }
 
 void AFF_MESSAGE_RETOUR(void (*function)()) {

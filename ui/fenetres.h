@@ -20,6 +20,8 @@ void FENETRE_CENTRE(tTypeDeFenetre_t kind);
 // Shows a text; every line feed ends a line. The caller's text is not changed (a copy of at
 // most 1999 bytes is split).
 void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text);
+// The same window without buttons and with the hourglass: a wait the user cannot cut short.
+void FENETRE_ATTENTE(const char* text);
 // Fonc_Annule cleared, Fonc_Return = function, then FENETRE_CENTRE(cFenetreRetour).
 void AFF_MESSAGE_RETOUR(void (*function)());
 
@@ -37,6 +39,6 @@ tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
 // (27) its "Annuler" button, or its only button. False when no such window holds the input.
 bool TOUCHE_FENETRE_BOUTONS(uint16_t code);
 
-// Last text handed to FENETRE_MESSAGE_RETOUR (kept for checks).
+// Last text handed to FENETRE_MESSAGE_RETOUR or FENETRE_ATTENTE (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();
 void EFFACER_MESSAGES_RETOUR();

@@ -3,10 +3,10 @@
 
 The older images are written here at the offsets of their layouts, and the converted set-up is
 read back at the offsets of the current layout, both written out independently of the C++
-records. The tool runs without boards or printer: the set-up repair after an import keeps six
-inputs and a paper graticule of height 0, so the channels, band limits and logic-trace height
-checked here are those that survive it (the in-process import tests cover the others with a
-full recorder). Files that hold no readable set-up are refused with the three set-up files
+records. The tool runs without boards: the set-up repair after an import keeps six inputs, so the
+channels checked here are those that survive it (the in-process import tests cover the others
+with a full recorder); it takes the recorder's paper geometry, so the band limits and the
+logic-trace height survive as imported. Files that hold no readable set-up are refused with the three set-up files
 unchanged.
 
 usage: check_import_ancien.py VKR_CNF
@@ -32,6 +32,7 @@ COULEUR_VOIE = 4184
 RESIS_PT100 = 5240
 RETIC = 10512            # NombreDEcran +0, PosEcranMin +2, PosEcranMax +194, VoieSpecEcran +386
 ALARME = 11408           # TypeAlarme[6] +0
+HAUT_VOIE_LOGIQUE = 11306
 PRE_TRIGGER_FILE = 12564
 POS_TRIGGER_FILE = 12568
 POUR_LE_FUTUR = 16833
@@ -111,8 +112,9 @@ def vkr592_image(retic_version):
     img[r + 1] = retic_version                                      # VersVKR592
     img[r + 6 + 210] = 2                                            # VoieSpecEcran[210]
     img[r + 6 + 5] = 1                                              # VoieSpecEcran[5]
-    struct.pack_into('<H', img, r + 412 + 2, 30)                    # PosEcranMin[1]
-    struct.pack_into('<H', img, r + 574 + 2, 60)                    # PosEcranMax[1]
+    for band, (lo, hi) in enumerate([(0, 30), (30, 60), (60, 100)]):
+        struct.pack_into('<H', img, r + 412 + 2 * band, lo)         # PosEcranMin
+        struct.pack_into('<H', img, r + 574 + 2 * band, hi)         # PosEcranMax
     return bytes(img)
 
 
@@ -157,6 +159,9 @@ def test_vkr592(cnf):
                 check('592 graticule screens', data[RETIC], 3)
                 check('592 band of 5', data[RETIC + 386 + 5], 1)
                 check('592 band of 210 -> 78', data[RETIC + 386 + 78], 2)
+                check('592 band limits', [list(struct.unpack_from('<3H', data, RETIC + 2)),
+                                          list(struct.unpack_from('<3H', data, RETIC + 194))],
+                      [[0, 30, 60], [30, 60, 100]])
             else:
                 check('592 default graticule screens', data[RETIC], 1)
                 check('592 default graticule bands',
@@ -199,6 +204,7 @@ def test_vkr7398(cnf):
                     if not math.isclose(g, w, rel_tol=1e-6):
                         failures.append('%s filter %s %r' % (tag, name, got))
                         break
+            check(tag + ' HautVoieLogique x 40', struct.unpack_from('<H', data, HAUT_VOIE_LOGIQUE)[0], 120)
             check(tag + ' PosTriggerFile', struct.unpack_from('<I', data, POS_TRIGGER_FILE)[0], 70)
             check(tag + ' PreTriggerFile', struct.unpack_from('<I', data, PRE_TRIGGER_FILE)[0], pre)
             check(tag + ' alarms 5 and 6', data[ALARME + 4:ALARME + 6], before[ALARME + 4:ALARME + 6])

@@ -1,5 +1,6 @@
 // Coefficient display: the colour class of a value against its limits, the pages of inputs,
-// the list of inputs in error and the processor clock read from the system.
+// the list of inputs in error, the processor clock read from the system and the unit information
+// line with the battery voltage.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "acquisition/vareepr.h"
+#include "core/batterie.h"
+#include "core/temperature.h"
 #include "support/boards.h"
 #include "support/temproot.h"
 #include "settings/coef_affichage.h"
@@ -106,6 +109,37 @@ TEST_F(CoefAffichageTest, ProcessorClockFromTheFirstMhzLine) {
     RECUP_CPU_SPEED(texte);
     EXPECT_STREQ(texte, c.attendu) << c.contenu;
   }
+}
+
+TEST_F(CoefAffichageTest, InformationLineShowsTheBatteryWhenOneIsFitted) {
+  std::filesystem::create_directories(root() + "/proc");
+  std::ofstream(root() + "/proc/cpuinfo") << "cpu MHz\t\t: 1596.000\n";
+  ConfApp.NumSerieAppareil = 4321;
+  TempCore = 47.6f;
+  const std::string debut = " Serial Number:04321 | Temp :47\xB0" "C | Freq :1596.MHz";
+  struct Cas {
+    char presence;
+    float volts;
+    std::string attendu;
+  } const cas[] = {
+      {0, 12.3f, debut},   // no battery: no field, whatever was last read
+      {1, 12.3f, debut + " | Batt :12.30"},
+      {1, 9.5f, debut + " | Batt :9.50"},
+  };
+  for (const Cas& c : cas) {
+    PresenceBatterie = c.presence;
+    Valeur_Batterie = c.volts;
+    char t[160];
+    LIGNE_INFO_APPAREIL(t, sizeof t);
+    EXPECT_EQ(std::string(t), c.attendu);
+  }
+  // A short buffer is cut, never overrun.
+  PresenceBatterie = 1;
+  char court[20];
+  LIGNE_INFO_APPAREIL(court, sizeof court);
+  EXPECT_EQ(std::strlen(court), sizeof court - 1);
+  PresenceBatterie = 0;
+  Valeur_Batterie = 0;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // points on fills, never on glyphs.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,10 +23,12 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "platform/clock.h"
 #include "paper/ajustage_meca.h"
 #include "paper/services.h"
 #include "settings/capteurs.h"
 #include "settings/coef_affichage.h"
+#include "settings/etal_deux_points.h"
 #include "settings/etalonnage.h"
 #include "settings/page_etalonnage.h"
 #include "settings/services.h"
@@ -34,6 +38,7 @@
 #include "support/xdisplay.h"
 #include "ui/controles.h"
 #include "ui/fenetres.h"
+#include "ui/message_text.h"
 #include "ui/menu_fi.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"
@@ -48,6 +53,83 @@ bool Proche(uint32_t a, uint32_t b) {
     if (d < -1 || d > 1) return false;
   }
   return true;
+}
+
+// Share of the opaque pixels of a picture file that the screen shows at (x, y), each within 2.
+double PartIconeAEcran(Display* dpy, const std::string& chemin, int x, int y) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(chemin.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return -1;
+  }
+  const int l = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int pas = cairo_image_surface_get_stride(s) / 4;
+  const uint32_t* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+  std::vector<uint32_t> ecran;
+  int opaques = 0, egaux = 0;
+  if (xh::ReadRegion(dpy, x, y, l, h, &ecran))
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < l; ++i) {
+        const uint32_t p = px[j * pas + i];
+        if ((p >> 24) != 0xFF) continue;
+        ++opaques;
+        uint32_t e = ecran[static_cast<size_t>(j * l + i)];
+        bool proche = true;
+        for (int k : {0, 8, 16}) {
+          const int d = static_cast<int>((e >> k) & 0xFF) - static_cast<int>((p >> k) & 0xFF);
+          proche = proche && d >= -2 && d <= 2;
+        }
+        egaux += proche;
+      }
+  cairo_surface_destroy(s);
+  return opaques > 50 ? static_cast<double>(egaux) / opaques : -1;
+}
+
+// What the first sleep of a measurement saw on the screen: the wait box's icon place holding
+// the hourglass (share of its pixels), and the same for the warning icon.
+struct VuPendantAttente {
+  Display* dpy = nullptr;
+  std::string racine;
+  int x = 0, y = 0;
+  int boiteX = 0, boiteL = 0;
+  double sablier = -2, attention = -2;
+  ScopedXvfb* xvfb = nullptr;
+};
+VuPendantAttente g_vu;
+
+// What the calibration run showed while it waited: the box of TabMessage at RectAide, its blue
+// band at the top and its white body at the bottom left.
+struct BoiteVue {
+  const tTabMessage* message = nullptr;
+  uint32_t bande = 0, corps = 0;
+  bool vue = false;
+};
+BoiteVue g_boite;
+
+void RegarderBoite(int64_t us) {
+  if (!g_boite.vue && TabMessage == g_boite.message) {
+    XSync(DisplayX11, False);
+    std::vector<uint32_t> p;
+    if (xh::ReadRegion(g_vu.dpy, RectAide.X + RectAide.L / 2, RectAide.Y + 3, 1, 1, &p)) g_boite.bande = p[0];
+    if (xh::ReadRegion(g_vu.dpy, RectAide.X + 4, RectAide.Y + RectAide.H - 2, 1, 1, &p)) g_boite.corps = p[0];
+    g_boite.vue = true;
+  }
+  AdvanceManualClock(us);
+}
+
+void RegarderPendantAttente(int64_t us) {
+  if (g_vu.sablier < -1) {
+    XSync(DisplayX11, False);
+    // The box's icon place: a height inside its upper-left corner.
+    if (g_vu.xvfb) g_vu.xvfb->SaveScreen("two-point-wait");
+    g_vu.boiteX = FenetreGlobal.X;
+    g_vu.boiteL = FenetreGlobal.L;
+    g_vu.x = FenetreGlobal.X + HauteurCarac;
+    g_vu.y = FenetreGlobal.Y + HauteurCarac;
+    g_vu.sablier = PartIconeAEcran(g_vu.dpy, g_vu.racine + "/root/vkr7395/png/sablier.png", g_vu.x, g_vu.y);
+    g_vu.attention = PartIconeAEcran(g_vu.dpy, g_vu.racine + "/root/vkr7395/png/attention.png", g_vu.x, g_vu.y);
+  }
+  AdvanceManualClock(us);
 }
 
 class EtalonnageXvfb : public XvfbDispatchTest {
@@ -250,6 +332,144 @@ TEST_F(EtalonnageXvfb, ElectricalPageShowsTheChannelsCoefficientTable) {
   const int pas = LongMessX("000000 ");
   CHANGE_POLICE(police);
   EXPECT_TRUE(Proche(Pixel(xc + pas + 2, y + ht / 2), COULEUR_FOND_MESSAGE() & 0xFFFFFF));
+}
+
+TEST_F(EtalonnageXvfb, ElectricalPageKeysRunAndSaveAGainCalibration) {
+  for (int c = 0; c < 36; ++c) Config.RangVoie[c] = 10;
+  VIDE_ONOFF(&Config.OnOffPap);
+  for (int c = 0; c < 36; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+  ChoixElecV = cEtalPT100;
+  ChoixNbEntEtalonne = 0;
+  EntreeEtalonne = 0;
+  TensionV = 0;
+  InstallManualClock();   // the run's waits take no real time
+  APPEL_ETALONNAGE_();
+  Pump(25);
+  Presser(Controle("CAL"));
+  ASSERT_EQ(ContexteIHM.TypeIHM, cIHMEtalonnage);
+  ASSERT_NE(PtrLigneIHM, nullptr);
+  const int K = HAUTEUR_TOUCHE_MENU();
+  // The key of the current line at that index, pressed in the soft-key column.
+  auto touche = [&](int key) {
+    int slot = -1;
+    for (int s = 0; s < cNbSlot && slot < 0; ++s)
+      if (Tab_Touche_Men[s] == key) slot = s;
+    ASSERT_GE(slot, 0) << "key " << key;
+    ASSERT_TRUE(xh::Click(Injector(), 1170, (slot + 1) * K + K / 2));
+    Pump(150);
+  };
+  auto ligne = [&](int l) {
+    for (int k = 0; k < 8 && PtrLigneIHM->CursLigne != l; ++k) {
+      ASSERT_TRUE(xh::TapKeycode(Injector(), PtrLigneIHM->CursLigne < l ? 116 : 111));
+      Pump(150);
+    }
+    ASSERT_EQ(PtrLigneIHM->CursLigne, l);
+  };
+  // "Type :": the first press takes the cursor, each further one steps to the next kind.
+  ligne(0);
+  for (int k = 0; k < 8 && ChoixElecV != cEtalGain; ++k) touche(0);
+  ASSERT_EQ(ChoixElecV, cEtalGain);
+  // "Only 1 channel" toggles at once; the channel key then comes, and 36 inputs bring "Others".
+  touche(1);
+  ASSERT_EQ(ChoixNbEntEtalonne, 1);
+  bool autres = false;
+  for (int k = 0; k < cNbToucheLigne; ++k)
+    autres = autres || (Tab_Menu_Fi[k] != nullptr && Tab_Menu_Fi[k]->Appuie == AUTRE_VOIE_ETAL);
+  EXPECT_TRUE(autres);
+  for (int k = 0; k < 4 && EntreeEtalonne != 1; ++k) touche(2);
+  ASSERT_EQ(EntreeEtalonne, 1);
+  // The step "1 V" on the next line, then "Modify": the box asking for the voltage.
+  ligne(1);
+  for (int k = 0; k < 30 && TensionV != 11; ++k) touche(0);
+  ASSERT_EQ(TensionV, 11);
+  touche(1);
+  ASSERT_EQ(TabMessage, &Tab_Gain);
+  xvfb_.SaveScreen("electrical-apply");
+  // "Validate": the run, under "Calibration in progress" (its frame sampled while it waits).
+  g_vu = VuPendantAttente{};
+  g_vu.dpy = Injector();
+  g_boite = BoiteVue{};
+  g_boite.message = &Tab_EtalEnCours;
+  SetManualSleepHook(RegarderBoite);
+  Presser(Controle("Validate"));
+  SetManualSleepHook(nullptr);
+  EXPECT_TRUE(g_boite.vue);
+  const int rb = (g_boite.bande >> 16) & 0xFF, bb = g_boite.bande & 0xFF;
+  EXPECT_GT(bb, rb + 40) << xh::FormatRgb(g_boite.bande);
+  EXPECT_TRUE(Proche(g_boite.corps, 0xFFFFFF)) << xh::FormatRgb(g_boite.corps);
+  EXPECT_EQ(AppelEtal.load(), 1);
+  // The housekeeping pass shows the page again, with channel 1's table in the sunken panel.
+  AppelEtal = 0;
+  T_ETAL();
+  // (The sunken panel's fill is sampled by the test above, which draws the table without a run
+  // before it.)
+  Pump(25);
+  AttenteAffCoef.store(0);
+  AFF_COEFFICIENT();
+  xvfb_.SaveScreen("electrical-table");
+  // "Save" on the last line, confirmed: "Storage in progress", then the page again.
+  ligne(3);
+  touche(0);
+  ASSERT_EQ(TabMessage, &Tab_SauveEtal);
+  g_boite = BoiteVue{};
+  g_boite.message = &Tab_SauvEnCours;
+  SetManualSleepHook(RegarderBoite);
+  Presser(Controle("Validate"));
+  SetManualSleepHook(nullptr);
+  InstallRealClock();
+  EXPECT_EQ(ContexteIHM.TypeIHM, cIHMEtalonnage);
+  EXPECT_EQ(ContexteIHM.Contexte_Touche, cValidite_Ihm);
+  EXPECT_EQ(TabMessage, nullptr);
+}
+
+TEST_F(EtalonnageXvfb, TwoPointWindowAndItsWaitBoxWithTheHourglass) {
+  Entree_Courante = 2;
+  Config.TypeFonction[2] = cChangUnit;
+  Config.CoeffFoncC[2] = 0;
+  Config.CoeffFoncD[2] = 100;
+  APPEL_ETALONNAGE_ENTREE();
+  Pump(25);
+  xvfb_.SaveScreen("two-point");
+  // 30 x 14 heights centred below the status line: its body inside each edge, not outside.
+  const int h = HauteurCarac;
+  const int x = (MaxEcranX - 30 * h) / 2, y = FinStatusY + (MaxEcranY - FinStatusY - 14 * h) / 2;
+  const int l = 30 * h, H = 14 * h;
+  const uint32_t fond = COULEUR_FOND_FENETRE_AVEC_BANDEAU() & 0xFFFFFF;
+  for (auto [px, py] : {std::pair<int, int>{x + 3, y + H / 2}, {x + l - 4, y + H / 2}, {x + l / 2, y + H - 4}})
+    EXPECT_TRUE(Proche(Pixel(px, py), fond)) << px << "," << py;
+  for (auto [px, py] : {std::pair<int, int>{x - 4, y + H / 2}, {x + l + 4, y + H / 2}, {x + l / 2, y + H + 4}})
+    EXPECT_FALSE(Proche(Pixel(px, py), fond)) << px << "," << py;
+  // Two framed rows on the centre colour, 4 heights each, the window's body between them.
+  const uint32_t centre = cCoulFondCentre & 0xFFFFFF;
+  const int y1 = y + 2 * h + h / 2, y2 = y1 + 5 * h + h / 2;
+  EXPECT_TRUE(Proche(Pixel(x + l - 3 * h / 2, y1 + 2 * h), centre));
+  EXPECT_TRUE(Proche(Pixel(x + l - 3 * h / 2, y2 + 2 * h), centre));
+  EXPECT_TRUE(Proche(Pixel(x + l - 3 * h / 2, y1 + 4 * h + 3 * h / 4), fond));
+  // Each row's "Range" button and the window's "Return".
+  int boutons = 0;
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+    const tControle& c = TAB_CONTROLE.Controle[i];
+    boutons += c.Appuie == VALID_INIT_COEF || c.Appuie == VALID_INIT_COEF_max || c.Appuie == FENETRE_ENTREE;
+  }
+  EXPECT_EQ(boutons, 3);
+
+  // The measurement shows "Wait calibration" with the hourglass at the box's icon place while
+  // it waits (virtual time: the first sleep looks at the screen).
+  const std::string texte = POS_MESS(&M_AttenteEtal);
+  g_vu = VuPendantAttente{};
+  g_vu.dpy = Injector();
+  g_vu.racine = root();
+  g_vu.xvfb = &xvfb_;
+  InstallManualClock();
+  SetManualSleepHook(RegarderPendantAttente);
+  VALID_INIT_COEF();
+  SetManualSleepHook(nullptr);
+  InstallRealClock();
+  EXPECT_EQ(DERNIER_MESSAGE_RETOUR(), texte);
+  // The box is centred on the screen.
+  EXPECT_NEAR(g_vu.boiteX + g_vu.boiteL / 2, MaxEcranX / 2, 1);
+  EXPECT_GT(g_vu.sablier, 0.98) << g_vu.sablier;
+  EXPECT_LT(g_vu.attention, 0.5) << g_vu.attention;
 }
 
 TEST_F(EtalonnageXvfb, SensorPickerOffersTheSensorButtonsOnlyFromTheChannelWindow) {
