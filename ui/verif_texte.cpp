@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/sysio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 
@@ -33,7 +34,7 @@ int Actif() {
     const char* p = getenv("VKR_TEXT_CHECK");
     actif = p && *p ? 1 : 0;
     if (actif) {
-      E().f = fopen(p, "a");
+      E().f = sys_fopen(p, "a");  // a path under the root, like the status file
       if (!E().f) actif = 0;
     }
   }

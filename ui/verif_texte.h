@@ -1,4 +1,4 @@
-// Text fit check: with VKR_TEXT_CHECK=<path> in the environment, the toolkit reports every text
+// Text fit check: with VKR_TEXT_CHECK=<path under the root> in the environment, the toolkit reports every text
 // it draws, measured in the font it is drawn with, against the room it is drawn into. One line
 // per distinct text and room, tab-separated:
 //   object:line  language  text (UTF-8)  width  room  ok|OVER

@@ -110,16 +110,6 @@ long long RecorderProcess::StatusNumber(const std::string& key) const {
   return std::atoll(it->second.c_str());
 }
 
-std::vector<std::string> RecorderProcess::StatusLines(const std::string& key) const {
-  std::vector<std::string> v;
-  std::ifstream f(root_ + "/var/log/vkr-status");
-  std::string line;
-  const std::string tete = key + "=";
-  while (std::getline(f, line))
-    if (line.rfind(tete, 0) == 0) v.push_back(line.substr(tete.size()));
-  return v;
-}
-
 bool RecorderProcess::Control(const std::string& key, const std::string& text, Place* place) const {
   for (const std::string& l : StatusLines(key)) {
     Place c;

@@ -41,15 +41,13 @@ class RecorderProcess {
 
   // Key/value lines of the status file ({} when it is not there yet).
   std::map<std::string, std::string> Statut() const;
-  // Every value of a key that the status file repeats (in file order).
+  // Every value of a key that the status file repeats (ctl, key, menu), in file order.
   std::vector<std::string> StatusLines(const std::string& key) const;
   // The graph page's soft keys, and the first one whose text starts with text.
   std::vector<StatusKey> Keys() const;
   bool FindKey(const std::string& text, StatusKey* key = nullptr) const;
   // A status value as a number (-1 when missing).
   long long StatusNumber(const std::string& key) const;
-  // Every value of a key that the status file repeats (ctl, key, menu), in file order.
-  std::vector<std::string> StatusLines(const std::string& key) const;
   // The first x,y,width,height of a repeated key whose text starts with `text`: "ctl" lines
   // lead with the control's kind, "key" lines do not, "menu" lines have no text ("" matches).
   struct Place {

@@ -189,7 +189,9 @@ TEST_F(FenetresTest, ReturnAndEscapePressTheWindowsButtons) {
     Action_Faite = 0;
     GERE_TOUCHE();
     EXPECT_EQ(CallCount("Retour") + CallCount("Annule"), c.appel ? 1 : 0);
-    if (c.appel) EXPECT_EQ(CallCount(c.appel), 1);
+    if (c.appel) {
+      EXPECT_EQ(CallCount(c.appel), 1);
+    }
   }
   // Once the window's table was replaced (a page opened over it) the keys leave it alone.
   FENETRE_CENTRE(cFenetreRetour);

@@ -211,12 +211,12 @@ TEST_F(DispatchXvfb, KeyAutoRepeatActsOncePerKeyPressEvent) {
     Pump(100);
   }
   EXPECT_EQ(CallCount("INC_TOUCHE"), 3);
-  // Three queued before a pump pass: read in one pass, the last one wins.
+  // Three queued before a pump pass: each is delivered, one a pass, none lost.
   ClearCalls();
   for (int k = 0; k < 3; ++k) ASSERT_TRUE(xh::SendKeyPress(Injector(), "VKR7395", 99));
   XSync(Injector(), False);
   Pump(200);
-  EXPECT_EQ(CallCount("INC_TOUCHE"), 1);
+  EXPECT_EQ(CallCount("INC_TOUCHE"), 3);
 }
 
 TEST_F(DispatchXvfb, NoticeBoxOverThePageAndTheAreaPutBack) {
