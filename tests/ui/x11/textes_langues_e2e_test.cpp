@@ -160,11 +160,15 @@ class TextesLangues : public RecorderScreenTest {
     marque_ = LignesJournal();
     ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); })) << x << "," << y;
   }
+  // A modal box reads its keys in a loop of its own, which the status file's event count does
+  // not see: two status writes after the key instead.
   void Echap() {
     marque_ = LignesJournal();
-    ASSERT_TRUE(SendAndWaitRead(prog_, [&] {
-      return xh::KeyDown(Injector(), XK_Escape) && xh::KeyUp(Injector(), XK_Escape);
-    }));
+    ASSERT_TRUE(xh::KeyDown(Injector(), XK_Escape) && xh::KeyUp(Injector(), XK_Escape));
+    for (int k = 0; k < 2; ++k) {
+      const long long q = Statut("main_passes");
+      ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+    }
   }
   // The control showing line L of the object in the language shown (kind -1 when none).
   StatusCtl ControleEcran(const std::string& objetLigne, int kind = -1) {
@@ -236,6 +240,11 @@ class TextesLangues : public RecorderScreenTest {
         ASSERT_TRUE(Attendre([&] { return Dessine(a); }));
         const long long q = Statut("main_passes");
         ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+      } else if (verbe == "settle") {
+        for (int k = 0; k < 2; ++k) {
+          const long long q = Statut("main_passes");
+          ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+        }
       } else if (verbe == "fit") {
         RienADroite(c.nom);
       } else if (verbe == "shot") {
