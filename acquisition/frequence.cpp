@@ -6,12 +6,14 @@
 // harmless.
 #include "acquisition/frequence.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/masques_voies.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
@@ -58,8 +60,8 @@ namespace {
 
 // Samples since the last crossing of the slow method, either way.
 uint32_t SansFrontLent[72];
-// The window of the channel ended on this sample (CAL_FREQUENCE takes the result).
-uint8_t FinFenetre[72];
+// Channels whose window ended (CAL_FREQUENCE takes the result and clears the bit).
+tMasqueVoies FinFenetres = {{0, 0}};
 
 double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
 
@@ -228,6 +230,7 @@ void MIN_MAX_VOIE(int ch) {
 
 void INIT_FREQ() {
     CptITFreq = 0;
+    FinFenetres = {{0, 0}};
     for (int ch = 0; ch < 72; ++ch) {
         CptImpulsion[ch] = 0;
         DernierCoup[ch] = SavDernierCoup[ch] = 0;
@@ -236,7 +239,7 @@ void INIT_FREQ() {
         PeriodeVoie[ch] = 0;
         FrequenceLente[ch] = FrequenceMoyenne[ch] = PtFront[ch] = 0;
         CompteurFreqIT[ch] = 0;
-        AppelCalculFreq[ch] = FinFenetre[ch] = 0;
+        AppelCalculFreq[ch] = 0;
         cFreqMin[ch] = FiltreValeurFreqMin > 0 ? FiltreValeurFreqMin : 1;
         RESET_MIN_MAX_VOIE(ch);
         NiveauTropFaible[ch] = 0;
@@ -398,7 +401,7 @@ void ITFrequence() {
             }
             if (++CompteurFreqIT[ch] >= LongueurFenetre(ch, periode)) {
                 CompteurFreqIT[ch] = 0;
-                FinFenetre[ch] = 1;
+                MASQUE_POSER(FinFenetres, ch);
                 if (demande == 1) {
                     AppelCalculFreq[ch] = 1;
                     SavDernierCoup[ch] = DernierCoup[ch];
@@ -414,6 +417,9 @@ void CAL_FREQUENCE() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
     ITFrequence();
+    // Only PWM channels and channels whose window ended have work here.
+    const tMasqueVoies aVoir = FinFenetres | MASQUE_EGAL(Config.TypeEntree, cPWM);
+    if (MASQUE_VIDE(aVoir)) return;
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
     int debut = 0, rang = 0;
@@ -421,17 +427,19 @@ void CAL_FREQUENCE() {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
         const char kind = PresenceCarte[s];
         const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
-        for (int pos = 0; presente && pos < n && debut + pos < fin; ++pos) {
-            const int ch = debut + pos;
-            if (Config.TypeEntree[ch] == cPWM) {
-                if (DemandeCalculFreq[ch] != 0 && pos < 6) CALCUL_PWM(ch);
-                continue;
-            }
-            if (!FinFenetre[ch]) continue;
-            FinFenetre[ch] = 0;
-            if (DemandeCalculFreq[ch] != 1) continue;
-            const uint16_t w = pos < 6 ? m->TabLecFreq[e][6 * rang + pos] : 0;
-            ResultatFrequence(ch, w);
+        if (presente) {
+            const int rangCarte = rang;
+            POUR_CHAQUE_VOIE(aVoir & MASQUE_PLAGE(debut, std::min(debut + n, fin)), [&](int ch) {
+                const int pos = ch - debut;
+                if (Config.TypeEntree[ch] == cPWM) {
+                    if (DemandeCalculFreq[ch] != 0 && pos < 6) CALCUL_PWM(ch);
+                    return;
+                }
+                MASQUE_OTER(FinFenetres, ch);
+                if (DemandeCalculFreq[ch] != 1) return;
+                const uint16_t w = pos < 6 ? m->TabLecFreq[e][6 * rangCarte + pos] : 0;
+                ResultatFrequence(ch, w);
+            });
         }
         debut += n;
         if (presente) ++rang;
