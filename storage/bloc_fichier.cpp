@@ -26,6 +26,7 @@
 #include "display/chart_links.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
+#include "display/input_links.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
@@ -89,6 +90,10 @@ void FORM_BLOC_FICHIER() {
     if (ModeRecuperationFichierREC == 1) ++lignes;
     FormCourante = &ConfBase.FormBlocFichier;
     This_Form = FORM_BLOC_FICHIER;
+    // Left of the soft-key column (its set-up place is at x 1000): the page's keys stay usable.
+    const int largeur = 18 * HauteurCarac;
+    if (GraphiqueComplet == 0 && ConfBase.FormBlocFichier.X + largeur > cDebToucheMenu)
+        ConfBase.FormBlocFichier.X = static_cast<int16_t>(std::max(1, cDebToucheMenu - largeur));
     INIT_FORM_GRAPHIQUE(18, static_cast<int16_t>(4 * lignes + 3));
     const int c = HauteurCarac;
     const tRectangle& f = FenetreGlobal;
