@@ -15,6 +15,7 @@
 
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -594,6 +595,45 @@ TEST_F(FormReglagesE2E, TheSmallModelLeavesTheFftTabBlank) {
     EXPECT_FALSE(WaitUntil([&] { return Lignes("onglet").back() != "7,5,5"; }, 2000)) << Lignes("onglet").back();
     xvfb_.SaveScreen("form-small-model");
     ASSERT_TRUE(Fermer());
+}
+
+TEST_F(FormReglagesE2E, WhileARecordingRunsTheWallpaperFileButtonIsFadedAndCreationIsGone) {
+    ASSERT_TRUE(GiveOwnPort(root_));
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    // The wallpaper box on: its file button ("Fichier" without a picture) and "Création" shown.
+    const std::string fichier = T(&M_Fichier), creation = T(&M_CreerFichier);
+    Rect b, r;
+    ASSERT_TRUE(Appuyer(T(&M_FondEcran), [&] { return Controle("ctl", fichier, &b); }));
+    EXPECT_TRUE(Controle("ctl", creation, &r));
+    auto face = [&](const Rect& k) { return Ecran(k.x + 4, k.y + k.h - 4); };
+    uint32_t clair = 0;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", fichier, &b) && (clair = face(b)) != 0; }, 10000));
+    ASSERT_TRUE(Fermer());
+
+    // A file recording started from the remote port.
+    ClientTcp tcp;
+    ASSERT_TRUE(tcp.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(tcp.Send("MODE FILE"));
+    ASSERT_EQ(tcp.Ask("MODE ?"), ":MODE FILE");
+    ASSERT_TRUE(tcp.Send("RECORD ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 20000));
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", fichier, &b); }, 10000));
+    EXPECT_FALSE(Controle("ctl", creation, &r)) << "Creation offered during a recording";
+    // Faded: its face lighter than the same button drawn before the recording.
+    EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", fichier, &b) && face(b) != clair; }, 10000))
+        << xh::FormatRgb(face(b)) << " " << xh::FormatRgb(clair);
+    xvfb_.SaveScreen("form-wallpaper-recording");
+    ASSERT_TRUE(Fermer());
+    ASSERT_TRUE(tcp.Send("RECORD OFF"));
+    EXPECT_TRUE(WaitStatus(prog_, "acquis_trans", 0, 30000));
 }
 
 }  // namespace
