@@ -636,4 +636,43 @@ TEST_F(FormReglagesE2E, WhileARecordingRunsTheWallpaperFileButtonIsFadedAndCreat
     EXPECT_TRUE(WaitStatus(prog_, "acquis_trans", 0, 30000));
 }
 
+TEST_F(FormReglagesE2E, TheAnnotationTabIsDrawnInTheFormAndItsSlotChangeRebuildsTheWholeForm) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 5, 7, 5));
+    // The annotation content inside the frame, under the tab strip.
+    Rect boite, un, trois, retour;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_Aff_Annotation), &boite); }, 10000));
+    ASSERT_TRUE(Controle("ctl", " 1", &un));
+    ASSERT_TRUE(Controle("ctl", " 3", &trois));
+    for (const Rect& r : {boite, un, trois}) {
+        EXPECT_GE(r.x, f.x);
+        EXPECT_LE(r.x + r.l, f.x + f.l);
+        EXPECT_GE(r.y, Onglet(f, 0, 7).y + Onglet(f, 0, 7).h);
+        EXPECT_LE(r.y + r.h, f.y + f.h);
+    }
+    // Slot 1 chosen, slot 3 not: their radio icons (24 pixels from the control's corner).
+    auto centre = [&](const Rect& r) { return Ecran(r.x + 12, r.y + 12); };
+    const uint32_t choisi = centre(un), libre = centre(trois);
+    ASSERT_NE(choisi, libre);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (centre(trois) == choisi) return true;
+        xh::Click(Injector(), trois.x + 8, trois.y + trois.h / 2);
+        return WaitUntil([&] { return centre(trois) == choisi; }, 1500);
+    }, 20000));
+    EXPECT_EQ(centre(un), libre);
+    // The whole form was laid out again: its frame controls and tabs are live with the content.
+    EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_Retour), &retour); }, 10000))
+        << "only the annotation content was redrawn";
+    EXPECT_EQ(Lignes("onglet").back(), "7,5,5");
+    EXPECT_TRUE(WaitUntil([&] {
+        return FaceOnglet(Onglet(f, 5, 7)) == 0xC8C8C8u && FaceOnglet(Onglet(f, 0, 7)) == 0xE6E6E6u;
+    }, 10000));
+    xvfb_.SaveScreen("form-annotation");
+    ASSERT_TRUE(OuvrirOnglet(f, 0, 7, 0));
+    ASSERT_TRUE(Fermer());
+}
+
 }  // namespace
