@@ -1015,4 +1015,168 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   EXPECT_EQ(OctetConfig(attente), 0);
 }
 
+TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
+  Demarrer();
+  OuvrirFenetre(&M_Mode);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  const size_t depart = offsetof(tConfig_7381_1, TrigDepart), arret = offsetof(tConfig_7381_1, TrigArret);
+  const size_t niveau = offsetof(tTrig_7381_1, Trigger) + offsetof(tTrigger_7381_1, Front_Niveau);
+  const size_t filtre = offsetof(tConfig_7381_1, FiltreTrigger), nb = offsetof(tConfig_7381_1, NbFiltreTrigger);
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(T(m), cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  // Start page, "Trigger:", level mode: the filter box (simulated FPGA version 41).
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(depart + niveau) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Filtre)).kind >= 0; }, 10000)) << "no filter box";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(filtre) == 1) return true;
+        const Ctl b = Trouver(T(&M_Filtre));
+        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
+        return WaitUntil([&] { return OctetConfig(filtre) == 1; }, 1500);
+      },
+      30000));
+  // Its value button, 7 character heights right of the box.
+  auto valeur = [&] {
+    const Ctl b = Trouver(T(&M_Filtre));
+    for (const Ctl& c : Controles())
+      if (b.kind >= 0 && c.kind == cControleBouton && c.y == b.y && c.x == b.x + 7 * h_) return c;
+    return Ctl{};
+  };
+  auto exact = [&](const std::function<bool(const std::string&)>& p) {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && p(c.text)) return c;
+    return Ctl{};
+  };
+  auto ms = [&](const std::string& t) { return t == "ms"; };
+  auto us = [&](const std::string& t) { return t.size() >= 2 && t.size() <= 3 && t.back() == 's' && t != "ms"; };
+  auto saisir = [&](const std::string& chiffres, const std::function<bool(const std::string&)>& unite,
+                    uint32_t attendu) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (exact(ms).kind >= 0) return true;
+          const Ctl v = valeur();
+          if (v.kind >= 0) xh::Click(Injector(), v.CX(), v.CY());
+          return WaitUntil([&] { return exact(ms).kind >= 0; }, 1500);
+        },
+        30000));
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+      const Ctl k = exact([&](const std::string& t) { return t == chiffres.substr(i, 1); });
+      ASSERT_GE(k.kind, 0) << chiffres[i];
+      ASSERT_TRUE(Clic(k.CX(), k.CY()));
+      ASSERT_TRUE(WaitUntil([&] { return Saisie().find(chiffres.substr(0, i + 1)) != std::string::npos; }, 20000))
+          << Saisie();
+    }
+    const Ctl u = exact(unite);
+    ASSERT_GE(u.kind, 0);
+    ASSERT_TRUE(Clic(u.CX(), u.CY()));
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<uint32_t>(Mot(nb)) == attendu; }, 20000)) << Mot(nb);
+  };
+  // 20000 ms is capped at 10,000,000 us; 999 us is kept.
+  saisir("20000", ms, 10000000u);
+  saisir("999", us, 999u);
+  xvfb_.SaveScreen("enreg-trigger-filter");
+  // The stop page in level mode offers no filter.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Arret)).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_Retour));
+        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+      },
+      30000));
+  ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(arret + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(arret + niveau) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Seuil1), cControleRadio).kind >= 0; }, 10000));
+  EXPECT_LT(Trouver(T(&M_Filtre)).kind, 0) << "a filter on the stop page";
+  xvfb_.SaveScreen("enreg-stop-no-filter");
+  Tuer();
+  EXPECT_EQ(static_cast<uint32_t>(Mot(nb)), 999u);
+}
+
+TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
+  const size_t motif = trig + offsetof(tTrigger_7381_1, TriggerLogique);
+  const size_t trigL = motif + offsetof(tTrigLog, TrigL), masque = motif + offsetof(tTrigLog, Masque);
+  const size_t ouEt = trig + offsetof(tTrigger_7381_1, TrigLogiqueORAND);
+  const size_t niveau = trig + offsetof(tTrigger_7381_1, Front_Niveau);
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  auto touche = [&](const std::string& t) {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.text == t) return c;
+    return Ctl{};
+  };
+  ASSERT_TRUE(radio(T(&M_Trig_Voie_Logique), [&] { return touche("X").kind >= 0; }));
+  // The arrows: icon keys 3 and 6 character heights right of "X".
+  auto fleche = [&](int rang) {
+    const Ctl x = touche("X");
+    for (const Ctl& c : Controles())
+      if (x.kind >= 0 && c.kind == cControleBouton && c.text.empty() && c.x == x.x + 3 * rang * h_ && c.y == x.y)
+        return c;
+    return Ctl{};
+  };
+  auto presser = [&](const Ctl& c, int fois = 1) {
+    for (int k = 0; k < fois; ++k) ASSERT_TRUE(Clic(c.CX(), c.CY()));
+  };
+  auto bit = [&](size_t champ, int ligne) { return (static_cast<uint32_t>(Mot(champ)) >> (ligne - 1)) & 1u; };
+  ASSERT_GE(fleche(1).kind, 0);
+  ASSERT_GE(fleche(2).kind, 0);
+  // Left past line 1 stays on line 1; then "1", "X", "0", "1" land on lines 1 to 4.
+  presser(fleche(1), 18);
+  presser(touche("1"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(trigL, 1) == 1 && bit(masque, 1) == 0; }, 10000));
+  presser(touche("X"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(masque, 2) == 1; }, 10000));
+  presser(touche("0"));
+  presser(touche("1"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(trigL, 4) == 1; }, 10000));
+  EXPECT_EQ(bit(trigL, 3), 0u);
+  EXPECT_EQ(bit(masque, 3), 0u);
+  // Back to line 1 ("0" there clears it), then right past line 16 stays on 16.
+  presser(fleche(1), 18);
+  presser(touche("0"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(trigL, 1) == 0; }, 10000));
+  presser(fleche(2), 20);
+  presser(touche("X"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(masque, 16) == 1; }, 10000));
+  EXPECT_EQ(static_cast<uint32_t>(Mot(masque)) >> 16, 0u) << "a line past 16";
+  EXPECT_EQ(static_cast<uint32_t>(Mot(trigL)) >> 16, 0u);
+  // OR then AND; edge then level.
+  ASSERT_TRUE(radio(T(&M_LOG_ANDOR, 1), [&] { return OctetConfig(ouEt) == 1; }));
+  ASSERT_TRUE(radio(T(&M_LOG_ANDOR, 0), [&] { return OctetConfig(ouEt) == 0; }));
+  ASSERT_TRUE(radio(T(&M_FrontNiveau, 0), [&] { return OctetConfig(niveau) == 0; }));
+  ASSERT_TRUE(radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
+  xvfb_.SaveScreen("enreg-logic-pattern");
+  const int32_t l = Mot(trigL), m = Mot(masque);
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(Mot(trigL), l) << "lost at the restart";
+  EXPECT_EQ(Mot(masque), m);
+  EXPECT_EQ(OctetConfig(niveau), 1);
+}
+
 }  // namespace
