@@ -375,4 +375,153 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
   EXPECT_EQ(radios().size(), 4u);
 }
 
+// The channel list's tables as the status file gives their touch zones: a header zone over the
+// channel columns (one row high), then one name zone per column (two rows high), then one zone
+// per further row. Only zones left of the soft keys count.
+struct TableListe {
+  StatusCtl entete;
+  std::vector<StatusCtl> noms, lignes;
+  int Colonnes() const { return static_cast<int>(noms.size()); }
+  int Lc() const { return noms.empty() ? 0 : noms[0].l; }
+  int X0() const { return entete.x - Lc(); }
+  int Droite() const { return entete.x + entete.l - 1; }
+  int Bas() const { return lignes.empty() ? entete.y + entete.h : lignes.back().y + lignes.back().h; }
+};
+
+std::vector<TableListe> TablesListe(const std::vector<StatusCtl>& v, int xTouches) {
+  std::vector<TableListe> t;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const StatusCtl& c = v[i];
+    if (!c.text.empty() || c.kind != cControleBouton || c.x >= xTouches) continue;
+    const bool nom = !t.empty() && c.h == 2 * t.back().entete.h && t.back().lignes.empty();
+    if (nom) {
+      t.back().noms.push_back(c);
+    } else if (i + 1 < v.size() && v[i + 1].text.empty() && v[i + 1].h == 2 * c.h && v[i + 1].x == c.x) {
+      t.push_back({c, {}, {}});
+    } else if (!t.empty()) {
+      t.back().lignes.push_back(c);
+    }
+  }
+  return t;
+}
+
+// Channel list (sim scene: fast boards A and B, gauge C, twelve-channel D, 1000 V E): board A's
+// key gives A above and B below, board D two tables of its twelve channels, 15 function
+// channels in their second block one middle table; outer frames black at the places the zones
+// give, tables centred at a quarter, three quarters or half the height. The recording row flips
+// a channel's bit, the header opens the channel window; the second function tab appears at 13.
+TEST_F(VoiesE2e, ChannelListTablesRecordingRowAndFunctionTabs) {
+  Demarrer();
+  PagePrincipale();
+  // Two buttons read "Voies": the channel list's is the left one.
+  auto bouton = [&] {
+    StatusCtl b;
+    for (const StatusCtl& c : Controles())
+      if (c.text == T(&M_VLog) && (!b.Found() || c.x < b.x)) b = c;
+    return b;
+  };
+  PresserJusqua(bouton, [&] { return prog_.StatusNumber("type_ihm") == cIHMEntGlobal; });
+  const std::string carte = T(&M_Carte);
+  auto touche = [&](char lettre) { return FindControl(root_, carte + " " + lettre); };
+  ASSERT_TRUE(WaitUntil([&] { return touche('D').Found(); }, 30000));
+  const int xTouches = touche('A').x;
+  auto tables = [&] { return TablesListe(Controles(), xTouches); };
+  // Frames: 2 black pixels around each table (drawn on whole coordinates, so the darkest
+  // column is the one between the two lines), checked on its left and right edges at its middle
+  // height and in its first and last rows; inside, the header row's blue label cell (no text).
+  auto sombre = [&](int x, int y) {
+    const uint32_t p = Ecran(x, y);
+    return (p >> 16 & 0xFF) < 0x48 && (p >> 8 & 0xFF) < 0x48 && (p & 0xFF) < 0x48;
+  };
+  auto cadres = [&](const std::vector<TableListe>& ts, const std::vector<int>& centres, const std::string& png) {
+    ASSERT_EQ(ts.size(), centres.size()) << png;
+    xvfb_.SaveScreen(png);
+    for (size_t k = 0; k < ts.size(); ++k) {
+      const TableListe& t = ts[k];
+      const int milieu = (t.entete.y + t.Bas()) / 2;
+      EXPECT_LE(std::abs(milieu - centres[k]), t.entete.h) << png << " table " << k;
+      // (The status line covers the top table's header row on the right.)
+      const int yb = t.entete.y + t.entete.h / 2, ybas = t.Bas() - t.entete.h / 2;
+      EXPECT_TRUE(sombre(t.X0() - 1, yb)) << png << " left frame " << k;
+      for (int y : {milieu, ybas}) {
+        EXPECT_TRUE(sombre(t.X0() - 1, y)) << png << " left frame " << k << " y " << y;
+        EXPECT_TRUE(sombre(t.Droite(), y)) << png << " right frame " << k << " y " << y;
+        EXPECT_FALSE(sombre(t.Droite() + 3, y)) << png << " outside " << k << " y " << y;
+      }
+      const uint32_t bleu = Ecran(t.X0() + 4, yb);
+      EXPECT_TRUE((bleu >> 16 & 0xFF) >= 0x7E && (bleu >> 16 & 0xFF) <= 0x80 && (bleu & 0xFF) >= 0xFE)
+          << png << " label column " << k << " " << std::hex << bleu;
+    }
+  };
+  // The chosen board's key is highlighted: its background left of the icon differs from the
+  // other keys'.
+  auto choisie = [&](char lettre) {
+    const StatusCtl k = touche(lettre), autre = touche(lettre == 'B' ? 'C' : 'B');
+    return k.Found() && autre.Found() && Ecran(k.x + 8, k.CY()) != Ecran(autre.x + 8, autre.CY());
+  };
+  PresserJusqua([&] { return touche('A'); }, [&] { return choisie('A') && tables().size() == 2; });
+  std::vector<TableListe> ab = tables();
+  ASSERT_EQ(ab[0].Colonnes(), 6);
+  ASSERT_EQ(ab[1].Colonnes(), 6);
+  cadres(ab, {800 / 4, 3 * 800 / 4}, "list_A");
+  // The twelve-channel board fills both tables.
+  PresserJusqua([&] { return touche('D'); }, [&] { return choisie('D') && tables().size() == 2; });
+  {
+    const std::vector<TableListe> d = tables();
+    EXPECT_EQ(d[0].Colonnes(), 6);
+    EXPECT_EQ(d[1].Colonnes(), 6);
+    cadres(d, {800 / 4, 3 * 800 / 4}, "list_D");
+  }
+
+  // The recording row of channel 3 (board A, third column) flips its bit.
+  PresserJusqua([&] { return touche('A'); }, [&] { return choisie('A') && tables().size() == 2; });
+  ab = tables();
+  ASSERT_FALSE(ab[0].lignes.empty());
+  const StatusCtl enreg = ab[0].lignes[0];
+  const uint32_t avant = MotA0();
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), enreg.x + 2 * ab[0].Lc() + ab[0].Lc() / 2, enreg.CY()); }));
+  ASSERT_TRUE(WaitUntil([&] { return MotA0() == (avant ^ 0x4u); }, 30000)) << std::hex << MotA0();
+
+  // Function channels: on, then "+" (the right-hand of the two icon keys below the count) up to 15.
+  const size_t nombre = offsetof(tConfig_7381_1, NombreFonctionsActives);
+  const size_t valide = cOnOffPap + offsetof(tOn_Off_7381_1, ValiditeFonction);
+  if (Octet(valide) != 1)
+    PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeFonction)); }, [&] { return Octet(valide) == 1; });
+  auto plus = [&] {
+    StatusCtl b;
+    for (const StatusCtl& c : Controles())
+      if (c.text.empty() && c.x >= xTouches && c.y > touche('A').y && (!b.Found() || c.y > b.y || (c.y == b.y && c.x > b.x))) b = c;
+    return b;
+  };
+  auto onglet = [&](const std::string& t) {
+    for (const StatusCtl& c : Controles())
+      if (c.text == t) return true;
+    return false;
+  };
+  for (int n = Octet(nombre) + 1; n <= 15; ++n) {
+    PresserJusqua(plus, [&] { return Octet(nombre) == n; });
+    if (n == 12) {
+      ASSERT_TRUE(WaitUntil([&] { return onglet("FA...FL") && !onglet("  FM  "); }, 30000));
+    }
+    if (n == 13) {
+      ASSERT_TRUE(WaitUntil([&] { return onglet("  FM  "); }, 30000));
+      xvfb_.SaveScreen("list_tab13");
+    }
+  }
+  ASSERT_TRUE(WaitUntil([&] { return onglet("FM...FO") && tables().size() == 1 && tables()[0].Colonnes() == 3; }, 30000));
+  cadres(tables(), {800 / 2}, "list_functions");
+  Tuer();
+  EXPECT_EQ(MotA0(), avant ^ 0x4u);
+  EXPECT_EQ(Octet(nombre), 15);
+  Demarrer();
+  EXPECT_EQ(MotA0(), avant ^ 0x4u) << "lost at the restart";
+  EXPECT_EQ(Octet(nombre), 15);
+  // The header cell of a channel opens its window.
+  PagePrincipale();
+  PresserJusqua(bouton, [&] { return prog_.StatusNumber("type_ihm") == cIHMEntGlobal; });
+  PresserJusqua([&] { return touche('A'); }, [&] { return choisie('A') && tables().size() == 2; });
+  PresserJusqua([&] { const auto t = tables(); return t.empty() ? StatusCtl{} : t[0].entete; },
+                [&] { return prog_.StatusNumber("type_ihm") == cIHMEntree_New; }, tables()[0].entete.l - tables()[0].Lc() / 2);
+}
+
 }  // namespace
