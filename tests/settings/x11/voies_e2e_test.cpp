@@ -730,4 +730,46 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
   EXPECT_EQ(marge, Ecran(zone.x + 4, zone.y + h_ / 4 + 4)) << "the margin is one colour";
 }
 
+// An external channel's input section in the channel window (opened from the channel list's
+// external key): its source button, the three signal modes storing 0, 2 and 3, the period
+// button for the derivative and the integral and "Init" for the integral only; kept across a kill.
+TEST_F(VoiesE2e, ExternalChannelModesInTheChannelWindow) {
+  ASSERT_TRUE(GiveOwnPort(root_, "CH_EXT\n"));
+  Demarrer();
+  PagePrincipale();
+  PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
+                [&] { return prog_.StatusNumber("type_ihm") == cIHM_VoieExterne; });
+  const size_t valide = offsetof(tConfig_7381_1, ValiditeVoieExterne);
+  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVoieExterne)); }, [&] { return Octet(valide) == 1; });
+  OuvrirListe();
+  PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
+                [&] { const auto t = Tables(); return t.size() == 1 && t[0].Colonnes() >= 1 && t[0].Colonnes() <= 2; });
+  FenetreDeColonne(0);
+  // The first external channel is number 36 (after the sim scene's 36 inputs).
+  const size_t mode = offsetof(tConfig_7381_1, Dc_Rms_DI) + 36;
+  const std::string fonction = T(&M_Fictif_Fonction);
+  ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, fonction).Found() && Exact(T(&M_Direct)).Found(); }, 30000));
+  auto n = [&] { return static_cast<int>(Controles().size()); };
+  const int base = Octet(mode) == 0 ? n() : -1;
+  ASSERT_GT(base, 0) << "a fresh external channel is direct";
+  EXPECT_FALSE(Exact(T(&M_InitOK)).Found());
+  struct Cas {
+    const tMessage* m;
+    int valeur, boutons;
+    bool init;
+  };
+  for (const Cas& c : {Cas{&M_Derive_New, 2, 1, false}, Cas{&M_Integre_New, 3, 2, true}, Cas{&M_Direct, 0, 0, false},
+                       Cas{&M_Integre_New, 3, 2, true}}) {
+    PresserJusqua([&] { return FindControl(root_, T(c.m), cControleRadio); }, [&] { return Octet(mode) == c.valeur; });
+    // The period button (and "Init") come with the mode.
+    ASSERT_TRUE(WaitUntil([&] { return n() == base + c.boutons && Exact(T(&M_InitOK)).Found() == c.init; }, 30000))
+        << c.valeur << ": " << n() - base;
+  }
+  xvfb_.SaveScreen("external_integral");
+  Tuer();
+  EXPECT_EQ(Octet(mode), 3);
+  Demarrer();
+  EXPECT_EQ(Octet(mode), 3) << "lost at the restart";
+}
+
 }  // namespace
