@@ -251,8 +251,10 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(CurseurNom), n, BufferNom);
         if (k > 0) total += k;
     }
-    // The number being typed on a keypad dialog of the record set-up: resul_num=[text].
-    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.TypeIHM == cIHMDeclench) {
+    // The number being typed on a keypad dialog of the record set-up or the channel window:
+    // resul_num=[text].
+    if (static_cast<size_t>(total) < sizeof texte &&
+        (ContexteIHM.TypeIHM == cIHMDeclench || ContexteIHM.TypeIHM == cIHMEntree_New)) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "resul_num=[%.*s]\n",
                                static_cast<int>(strnlen(M_Resul_Num, cTailleResulNum)), M_Resul_Num);
         if (k > 0) total += k;
