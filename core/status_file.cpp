@@ -41,10 +41,12 @@
 #include "platform/settle.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
+#include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/page_links.h"
+#include "ui/message_text.h"
 #include "ui/pave_num.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
@@ -145,6 +147,12 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(AppelOscilloscope.load(std::memory_order_relaxed)),
                                static_cast<int>(ModeOscilloscope),
                                static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
+        if (k > 0) total += k;
+    }
+    // The warning box on screen (a message drawn until the page is redrawn), its first line.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const char* ligne = ModeAide != 0 && TabAide != nullptr ? POS_MESS_C(TabAide->Message, 0) : "";
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "warning=%s\n", ligne);
         if (k > 0) total += k;
     }
     // The paper emulation ring: the next line written, the lines a full ring dropped and the
