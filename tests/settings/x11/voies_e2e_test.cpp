@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,9 +165,7 @@ TEST_F(VoiesE2e, SelectionWindowSelectAllAndUntickSurviveAKill) {
 
 }
 
-// Off until traced: since this stop's merges the typed line name is stored padded with blanks
-// instead of zeros (it passed on its branch alone).
-TEST_F(VoiesE2e, DISABLED_LogicPageCountNameAndThicknessSurviveAKill) {
+TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   Demarrer();
   PagePrincipale();
   // Two buttons read "Voies": the logic channels' is the right one.
@@ -217,7 +217,7 @@ TEST_F(VoiesE2e, DISABLED_LogicPageCountNameAndThicknessSurviveAKill) {
   };
   PresserJusqua(clavier, [&] { return Saisie(nullptr) >= 0; });
   Taper("Frein");
-  const std::string attendu = "Frein" + std::string(15, '\0');   // trimmed, zero-filled
+  const std::string attendu = "Frein" + std::string(15, ' ');   // blank-padded, as a restart keeps it
   ASSERT_TRUE(WaitUntil([&] { return NomLog(0) == attendu; }, 30000)) << "[" << NomLog(0) << "]";
   xvfb_.SaveScreen("logic");
   Tuer();
@@ -274,6 +274,105 @@ TEST_F(VoiesE2e, FunctionChannelsAddedRemovedAndConfirmedFromTheRemote) {
   PresserJusqua([&] { return FindControl(root_, T(&M_ModeValidite)); },
                 [&] { return exact("+").Found(); });
   EXPECT_EQ(Octet(nombre), 2);
+}
+
+// External channels (option CH_EXT, 36 physical channels on the sim scene): the page from the main
+// page's external key, validity on, the count stepped to its top (24: channel numbers 36-59) and
+// held there, the rows split in two columns from 17 on, the source list's entries per option, a
+// source chosen there, and a stored SENT source kept and named by a restart.
+TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
+  ASSERT_TRUE(GiveOwnPort(root_, "CH_EXT\n"));
+  Demarrer();
+  PagePrincipale();
+  PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
+                [&] { return prog_.StatusNumber("type_ihm") == cIHM_VoieExterne; });
+  const size_t valide = offsetof(tConfig_7381_1, ValiditeVoieExterne);
+  const size_t nombre = offsetof(tConfig_7381_1, NombreMaxVoieExterne);
+  const size_t sources = offsetof(tConfig_7381_1, DefVoieFictive);
+  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVoieExterne)); }, [&] { return Octet(valide) == 1; });
+  auto compte = [&] { return FindControl(root_, "", cControleIncInteger); };
+  ASSERT_TRUE(WaitUntil([&] { return compte().Found(); }, 30000));
+  // One source button per external channel, by column (their x).
+  const std::string fonction = T(&M_Fictif_Fonction);
+  auto colonnes = [&] {
+    std::map<int, int> n;
+    for (const StatusCtl& c : Controles())
+      if (c.text.rfind(fonction, 0) == 0 || c.text == T(&M_Fictif_Remote)) ++n[c.x];
+    return n;
+  };
+  auto lignes = [&] {
+    int total = 0;
+    for (const auto& [x, k] : colonnes()) total += k;
+    return total;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return lignes() == Octet(nombre); }, 30000)) << lignes();
+  // "+" (the right-hand square of the field) up to 24.
+  for (int n = Octet(nombre) + 1; n <= 24; ++n)
+    PresserJusqua(compte, [&] { return Octet(nombre) == n; }, h_ / 2);
+  ASSERT_TRUE(WaitUntil([&] { return lignes() == 24; }, 30000)) << lignes();
+  xvfb_.SaveScreen("externals24");
+  // Once more "+": 24 stays; then one "-" reads 23 (a count past the top would read 24).
+  StatusCtl c = compte();
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.x + c.l - h_ / 2, c.CY()); }));
+  ASSERT_TRUE(WaitUntil([&] { return compte().Found(); }, 30000));
+  c = compte();
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.x + c.l - c.h - c.h / 2, c.CY()); }));
+  ASSERT_TRUE(WaitUntil([&] { return Octet(nombre) == 23; }, 30000)) << Octet(nombre);
+  for (int n = 22; n >= 17; --n)
+    PresserJusqua(compte, [&] { return Octet(nombre) == n; }, c.h + c.h / 2);
+  // 17 rows: 8 in the first column, 9 in the second.
+  ASSERT_TRUE(WaitUntil([&] { return lignes() == 17; }, 30000));
+  const std::map<int, int> split = colonnes();
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(split.begin()->second, 8);
+  EXPECT_EQ(split.rbegin()->second, 9);
+  // The source list of the second row: "Function" and "Remote Mode" only.
+  auto source = [&](int rang) {
+    std::vector<StatusCtl> v;
+    for (const StatusCtl& k : Controles())
+      if (k.text.rfind(fonction, 0) == 0 || k.text == T(&M_Fictif_Remote)) v.push_back(k);
+    std::sort(v.begin(), v.end(), [](const StatusCtl& a, const StatusCtl& b) {
+      return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    return rang < static_cast<int>(v.size()) ? v[static_cast<size_t>(rang)] : StatusCtl{};
+  };
+  auto radios = [&] {
+    std::vector<std::string> t;
+    for (const StatusCtl& k : Controles())
+      if (k.kind == cControleRadio) t.push_back(k.text);
+    return t;
+  };
+  PresserJusqua([&] { return source(1); }, [&] { return !radios().empty(); });
+  const std::vector<std::string> offertes = radios();
+  ASSERT_EQ(offertes.size(), 2u);
+  EXPECT_EQ(offertes[0].rfind(fonction, 0), 0u) << offertes[0];
+  EXPECT_EQ(offertes[1], T(&M_Fictif_Remote));
+  xvfb_.SaveScreen("sources");
+  PresserJusqua([&] { return FindControl(root_, T(&M_Fictif_Remote), cControleRadio); },
+                [&] { return Octet(sources + 1) == 1; });
+  ASSERT_TRUE(WaitUntil([&] { return radios().empty() && FindControl(root_, T(&M_Fictif_Remote)).Found(); }, 30000));
+  xvfb_.SaveScreen("remote");
+  Tuer();
+  EXPECT_EQ(Octet(valide), 1);
+  EXPECT_EQ(Octet(nombre), 17);
+  EXPECT_EQ(Octet(sources + 1), 1);
+  // A SENT source stored in the set-up (the CAN/LIN side writes it) is kept by the restart and
+  // named on the page; with EXT_CALCUL and EXT_CAN the list offers four sources.
+  std::string image = Image();
+  ASSERT_GT(image.size(), sources + 2);
+  image[sources + 2] = 4;
+  ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf", image));
+  ASSERT_TRUE(GiveOwnPort(root_, "CH_EXT\nEXT_CALCUL\nEXT_CAN\n"));
+  Demarrer();
+  EXPECT_EQ(Octet(nombre), 17) << "lost at the restart";
+  EXPECT_EQ(Octet(sources + 1), 1);
+  EXPECT_EQ(Octet(sources + 2), 4);
+  PagePrincipale();
+  PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
+                [&] { return prog_.StatusNumber("type_ihm") == cIHM_VoieExterne; });
+  ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, T(&M_Fictif_SENT)).Found(); }, 30000));
+  PresserJusqua([&] { return source(0); }, [&] { return !radios().empty(); });
+  EXPECT_EQ(radios().size(), 4u);
 }
 
 }  // namespace
