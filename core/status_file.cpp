@@ -43,11 +43,13 @@
 #include "platform/settle.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
+#include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
 #include "ui/page_links.h"
+#include "ui/message_text.h"
 #include "ui/pave_num.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
@@ -176,12 +178,20 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
         if (k > 0) total += k;
     }
-    // The paper emulation ring: the next line written and the lines a full ring dropped, for
-    // screen tests to tell which strip column holds which printed line.
+    // The warning box on screen (a message drawn until the page is redrawn), its first line.
     if (static_cast<size_t>(total) < sizeof texte) {
-        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u\n",
+        const char* ligne = ModeAide != 0 && TabAide != nullptr ? POS_MESS_C(TabAide->Message, 0) : "";
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "warning=%s\n", ligne);
+        if (k > 0) total += k;
+    }
+    // The paper emulation ring: the next line written, the lines a full ring dropped and the
+    // paper dots squeezed into the strip's rows, for screen tests to tell which strip column holds
+    // which printed line and which dots each row shows.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u,%d\n",
                                static_cast<int>(PtrEcrTemul.load(std::memory_order_acquire)),
-                               static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)));
+                               static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)),
+                               POINTS_PAPIER_TEMUL());
         if (k > 0) total += k;
     }
     // The time-base texts of the graph page: the strip's and the key's.
