@@ -266,6 +266,10 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
     EXPECT_GT(b.x, sx);
     EXPECT_LT(b.y + b.h, gy + 8 * H);
   }
+  // Network box below the set-up box, as wide, white, the panel between them and below it.
+  EXPECT_TRUE(Pres(Ecran(sx + 4, gy + 9 * H + 4 * H), cBlanc)) << "network box";
+  EXPECT_TRUE(Pres(Ecran(sx + 4, gy + 8 * H + H / 2), cCorpsPanneau)) << "between set-up and network boxes";
+  EXPECT_TRUE(Pres(Ecran(sx + 4, gy + 16 * H + H / 2), cCorpsPanneau)) << "below the network box";
   // Alarm box at panel y + 22H (power analysis off), in the pop-up grey, panel above it.
   const int ay = py + 22 * H;
   EXPECT_TRUE(Pres(Ecran(1280 - 2 * H, ay + 4 * H), 0xDCDCDC)) << xh::FormatRgb(Ecran(1280 - 2 * H, ay + 4 * H));
