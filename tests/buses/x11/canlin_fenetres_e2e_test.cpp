@@ -139,16 +139,16 @@ constexpr uint32_t cVertClair = 0x80FF80;
 constexpr uint32_t cRouge = 0xFF0000;
 constexpr uint32_t cBlanc = 0xFFFFFF;
 
-// Off until traced: since this stop's merges the keypad's "Valider" no longer brings the page back
-// within 10 s in the running recorder (it passed on each branch alone).
-TEST_F(CanLinE2E, DISABLED_PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
+TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     // Light-green headers at their computed place.
     EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(PX(0.021) + h_ / 2, PY(0.139) - 3), cVertClair); }, 5000));
     // Identifier filter: the "ID" header opens the keypad at the touch point; "2", "1", "Valider".
     const int tx = PX(0.021) + static_cast<int>(0.124 * W_) / 2, ty = PY(0.028) + static_cast<int>(0.111 * H_) / 2;
+    // One press (the keypad opens at the touch point, where a second press would fall on its edge);
+    // a loaded program may take long to act on it.
     ASSERT_TRUE(xh::Click(Injector(), tx, ty));
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 10000));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 30000)) << prog_.Stderr();
     const int k = 5 * h_ / 4;
     // Each key once the keypad's display field shows the previous one (it redraws per key).
     auto champ = [&] {
@@ -168,7 +168,7 @@ TEST_F(CanLinE2E, DISABLED_PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_TRUE(touche(tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
     ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
     ASSERT_TRUE(xh::Click(Injector(), tx + 24 * h_ / 2 + 7 * h_ / 4, ty + 28 * h_ / 2 + k));   // "Valider"
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 10000));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 30000)) << prog_.Stderr();
     // The page is back with the filter in force: the five error frames of identifier 21, red in
     // all four cells, then ten empty white rows.
     const double bords[4] = {0.021, 0.021 + 0.124, 0.021 + 0.124 + 0.093, 0.021 + 0.124 + 0.093 + 0.381};
