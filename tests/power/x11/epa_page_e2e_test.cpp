@@ -447,4 +447,39 @@ TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
     }, 30000)) << "not on the main page";
 }
 
+// V1 driven far beyond its range: the status line's second text (the range overflow) is written
+// red on black while no acquisition runs; within range the line has no black background.
+TEST_F(PageEpaE2E, InputBeyondItsRangePutsTheOverflowTextOnTheStatusLine) {
+    Semer();
+    if (HasFatalFailure()) return;
+    // Black pixels of the status line's second text line (its background, not its glyphs).
+    auto noirs = [&] {
+        const std::vector<int> r = prog_.StatusNumbers("rect_status");
+        const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        if (r.size() != 4 || h < 5 || r[2] < 10) return -1;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), r[0], r[1] + h + 1, r[2], h - 2, &v)) return -1;
+        return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+    };
+    auto enMarche = [&](const char* scene) {
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", scene));
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    };
+    ASSERT_NO_FATAL_FAILURE(enMarche(kScene));
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    // Within range: the analysis runs (its harmonic view is up) and the line stays without black.
+    Cadre f;
+    ASSERT_TRUE(WaitUntil([&] { return Frame(&f); }, 30000)) << "no harmonic view";
+    EXPECT_TRUE(WaitUntil([&] { return noirs() == 0; }, 20000)) << noirs();
+    prog_.Stop();
+    std::remove((root_ + "/var/log/vkr-status").c_str());
+    std::string dehors = kScene;
+    dehors.replace(dehors.find("ch 0 sine 230"), 13, "ch 0 sine 5000");
+    ASSERT_NO_FATAL_FAILURE(enMarche(dehors.c_str()));
+    // A text's background: at least five characters wide over the line's height.
+    EXPECT_TRUE(WaitUntil([&] { return noirs() >= 5 * (h / 2) * (h - 2); }, 60000)) << noirs();
+}
+
 }  // namespace
