@@ -694,3 +694,72 @@ TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The LIN window from the page's right column: bus 1's list scrolled by a touch low on its bar
+// to 0.95 shows identifiers 36 to 3f; a data length validated at 0 on the decimal keypad is
+// stored as 8; the CRC pop-up's lower box stores "enhanced" for the row touched.
+TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return !Controles("Trame ", true).empty(); }))
+        << "no LIN window";
+    // The first row's identifier cell of bus 1 (the leftmost "0").
+    auto premiereCellule = [&](const std::string& id, RecorderProcess::Place* p) {
+      const auto v = Controles(id);
+      if (v.empty()) return false;
+      *p = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+      return true;
+    };
+    RecorderProcess::Place id0;
+    ASSERT_TRUE(WaitUntil([&] { return premiereCellule("0", &id0); }, 20000));
+    // The bar: right of the list, from the header (8 h below the window's top); a touch 28.25 h
+    // below the top sets the position to its end.
+    const int xBarre = id0.x + 27 * h_ / 2 + h_, yBarre = Y_ + 113 * h_ / 4;
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), xBarre, yBarre);
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        return premiereCellule("36", &p) && p.y == id0.y;
+      }, 15000);
+    }, 60000)) << "the list did not reach its end";
+    for (const char* id : {"37", "38", "39", "3a", "3b", "3c", "3d", "3e", "3f"}) {
+      RecorderProcess::Place p;
+      EXPECT_TRUE(premiereCellule(id, &p)) << id;
+    }
+    // Identifier 36's data length: the keypad validated without a digit (0) stores 8.
+    auto longueur = [&] { return Reglage().paramlinentree.datalengthvoie1[0x36]; };
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = id0;
+      p->x = id0.x + id0.l + h_;
+      return true;
+    }, [&] { return !Controles("Valider").empty(); })) << "no keypad";
+    auto chiffres = [&] {
+      for (const auto& c : Controles("0 (Max=8)"))
+        if (c.l > 5 * h_) return true;
+      return false;
+    };
+    ASSERT_TRUE(chiffres());
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return Controles("Valider").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return longueur() == 8; }, 20000)) << longueur();
+    // Its CRC: the pop-up's lower box ("enhanced").
+    auto crc = [&] { return static_cast<int>(Reglage().paramlinentree.typeCRCvoie1[0x36]); };
+    const int avant = crc();
+    ASSERT_EQ(avant, 0);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = id0;
+      p->x = id0.x + 9 * h_ + h_;
+      p->l = 2;
+      return true;
+    }, [&] { return !Controles("normal").empty(); })) << "no CRC pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto n = Controles("normal");
+      if (n.size() != 1) return false;
+      *p = n[0];
+      p->y += 5 * h_ / 2;   // the second box, 2.5 h below the first
+      p->l = h_;
+      return true;
+    }, [&] { return crc() == 1; })) << crc();
+}
+
+}  // namespace
