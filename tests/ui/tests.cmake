@@ -24,9 +24,15 @@ set(UI_X11_ENV ${VKR_TEST_ENV})
 list(FILTER UI_X11_ENV EXCLUDE REGEX "^LSAN_OPTIONS=")
 list(APPEND UI_X11_ENV "LSAN_OPTIONS=suppressions=${UI_FIXTURE_SRC}/x11/lsan.supp")
 set(UI_X11_PROPS ${CMAKE_CURRENT_BINARY_DIR}/tests_ui_x11_env.cmake)
+# The language walk visits every page once per language: it may take minutes on a loaded machine.
 file(WRITE ${UI_X11_PROPS}
   "if(tests_ui_x11_TESTS)\n"
   "  set_tests_properties(\${tests_ui_x11_TESTS} PROPERTIES ENVIRONMENT \"${UI_X11_ENV}\")\n"
+  "  foreach(t IN LISTS tests_ui_x11_TESTS)\n"
+  "    if(t MATCHES \"TextesLangues\")\n"
+  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 1500)\n"
+  "    endif()\n"
+  "  endforeach()\n"
   "endif()\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${UI_X11_PROPS})
 

@@ -170,15 +170,21 @@ class TextesLangues : public RecorderScreenTest {
       ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
     }
   }
-  // The control showing line L of the object in the language shown (kind -1 when none).
-  StatusCtl ControleEcran(const std::string& objetLigne, int kind = -1) {
+  // The control showing line L of the object in the language shown ("OBJ:L#k": the k-th such
+  // control in the status file's order, -1 the last); kind -1 when none.
+  StatusCtl ControleEcran(const std::string& objetLigneRang, int kind = -1) {
+    const size_t d = objetLigneRang.find('#');
+    const int rang = d == std::string::npos ? 0 : std::atoi(objetLigneRang.c_str() + d + 1);
     std::string nom;
     int ligne = 0;
-    NomLigne(objetLigne, &nom, &ligne);
+    NomLigne(objetLigneRang.substr(0, d), &nom, &ligne);
     const std::string t = Rogner(Texte(nom, ligne, langue_));
+    std::vector<StatusCtl> trouves;
     for (const StatusCtl& c : StatusControls(root_))
-      if (Rogner(c.text) == t && (kind < 0 || c.kind == kind)) return c;
-    return {};
+      if (Rogner(c.text) == t && (kind < 0 || c.kind == kind)) trouves.push_back(c);
+    const int n = static_cast<int>(trouves.size());
+    const int k = rang < 0 ? n + rang : rang;
+    return k >= 0 && k < n ? trouves[static_cast<size_t>(k)] : StatusCtl{};
   }
   void Presser(const std::string& objetLigne, int kind = -1) {
     StatusCtl c;
