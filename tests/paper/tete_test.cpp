@@ -445,7 +445,6 @@ TEST_F(TeteTest, EndOfTraceFeed) {
 
   TypeTracerEnCours = 1;
   Demarrer(c5mmSec_mot);
-  ContexteIHM.Contexte_Touche = cContexteRien;
   ClearCalls();
   ErreurPapier = 2;
   AVANCE_PAPIER_FIN_TRACE();
