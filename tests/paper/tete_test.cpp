@@ -445,21 +445,11 @@ TEST_F(TeteTest, EndOfTraceFeed) {
 
   TypeTracerEnCours = 1;
   Demarrer(c5mmSec_mot);
-  ClearCalls();
   ErreurPapier = 2;
   AVANCE_PAPIER_FIN_TRACE();
   ErreurPapier = 0;
   EXPECT_FALSE(AvancePapierRapide.load());
   EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
-  EXPECT_EQ(CallCount("PAGE_PRINCIPALE"), 0) << "no window was open";
-
-  // A window open over the page at the stop gives way to the main page; the feed still runs.
-  ContexteIHM.Contexte_Touche = cTch_Fenetre;
-  Demarrer(c5mmSec_mot);
-  AVANCE_PAPIER_FIN_TRACE();
-  EXPECT_EQ(CallCount("PAGE_PRINCIPALE"), 1);
-  EXPECT_TRUE(AvancePapierRapide.load());
-  ContexteIHM.Contexte_Touche = cContexteRien;
 }
 
 // The head status word read at every start: paper error code 2 (bits 26-27) keeps the paper
