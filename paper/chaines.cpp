@@ -397,6 +397,10 @@ bool VOIES_LOGIQUES_SUR_PAPIER() { return Config.OnOffPap.VarVoieSup == 1; }
 
 void INIT_ONOFF_PAPIER() {
     OnOffPapier = Config.OnOffPap;
+    // A memory trace prints only the analogue channels its block recorded.
+    if (ConfBase.ModeTracer == 1)
+        for (int c = 0; c < 72; ++c)
+            if (!TST_B_ONOFF(BlocCourant.OnOffREC, c)) ENLEVE_ONOFF(&OnOffPapier, c);
     if (VitMoteur.load(std::memory_order_relaxed) != c200mmSec_mot) return;
     // The fastest speed prints only the first channels of the set.
     const int garder = VOIES_LOGIQUES_SUR_PAPIER() ? 4 : 8;

@@ -12,6 +12,7 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "paper/chaines.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "platform/bus.h"
@@ -149,8 +150,11 @@ void INIT_MOTEUR() {
         DEF_MOT = 1;
     }
     INIT_TETE();
+    // The paper channel set follows the speed and the trace kind; it is rebuilt before the head
+    // tick may run again, as it reads the set.
+    INIT_ONOFF_PAPIER();
     if ((ErreurPapier & 2) == 0) AvanceMoteur.store(1, std::memory_order_release);
-    // The paper channel set and the annotation positions follow the speed (paper texts).
+    // The annotation positions follow the fastest speed's shortened set (paper texts).
     if (vitesse == c200mmSec_mot) INIT_POSITION_ANNOT(0);
 }
 

@@ -212,6 +212,28 @@ TEST_F(PaperStrings, FastestSpeedKeepsTheFirstChannels) {
   VitMoteur = c50mmSec_mot;
   INIT_POSITION_ANNOT(1);
   EXPECT_EQ(NbVoiesON, 10);
+
+  // A memory trace prints only the analogue channels its block recorded; the paper's speed is
+  // then applied to what is left, and a trace starting its motor at any speed rebuilds the set.
+  const tOn_Off_7381_1 bloc = BlocCourant.OnOffREC;
+  BlocCourant.OnOffREC = {};
+  for (int c : {2, 7, 9, 11, 12, 20, 30, 40}) AJOUT_ONOFF(&BlocCourant.OnOffREC, c);
+  ConfBase.ModeTracer = 1;
+  INIT_POSITION_ANNOT(1);
+  EXPECT_EQ(Liste(), (std::vector<int>{2, 7, 9, 11, 12, 20, 30}));
+  VitMoteur = c200mmSec_mot;
+  Config.OnOffPap.VarVoieSup = 1;
+  INIT_POSITION_ANNOT(1);
+  EXPECT_EQ(Liste(), (std::vector<int>{2, 7, 9, 11}));
+  ConfBase.ModeTracer = 0;
+  Config.OnOffPap.VarVoieSup = 0;
+  VitMoteur = c50mmSec_mot;
+  ENLEVE_ONOFF(&Config.OnOffPap, 0);
+  INIT_MOTEUR();
+  ARRET_MOTEUR();
+  EXPECT_FALSE(TST_B_ONOFF(OnOffPapier, 0)) << "the set was not rebuilt at the motor's start";
+  EXPECT_TRUE(TST_B_ONOFF(OnOffPapier, 30));
+  BlocCourant.OnOffREC = bloc;
 }
 
 // Two bands: 10..60 mm and 100..150 mm. Channels are listed band by band; the newest channel of

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "softkey_fixture.h"
+#include "core/boucle.h"
 #include "core/varconfbase.h"
+#include "scripting/services.h"
 #include "ui/messages.h"
 
 namespace {
@@ -291,6 +293,26 @@ TEST_F(textentryTest, KeyboardGeometryAndKeyCodes) {
   Info_Touche = 1001;
   GERE_TOUCHE();
   EXPECT_EQ(BufferNom[0], 'W');
+  // TAB: a name field takes characters 32..255 only, so nothing changes; the script editor
+  // takes three blanks.
+  const tControle* tab = Controle(TAB_CLAVIER_CONTROLE, cToucheTab);
+  ASSERT_NE(tab, nullptr);
+  auto tab_presse = [&] {
+    Presser(tab->Rect.X + 5, tab->Rect.Y + 5);
+    Action_Faite = 0;
+    Info_Touche = 1001;
+    GERE_TOUCHE();
+  };
+  memcpy(BufferNom, "ABCDE", 6);
+  CurseurNom = 1;
+  tab_presse();
+  EXPECT_STREQ(BufferNom, "ABCDE");
+  EXPECT_EQ(CurseurNom, 1);
+  mode_saisie_script = 1;
+  tab_presse();
+  mode_saisie_script = 0;
+  EXPECT_STREQ(BufferNom, "A   E");
+  EXPECT_EQ(CurseurNom, 4);
 
   EFFACER_CLAVIER();
   EXPECT_EQ(ContexteIHM.ValiditeClavier, 0);
