@@ -60,6 +60,11 @@ constexpr int64_t cMaxCopieXil = 2095104;
 #endif
 SANS_TSAN void EcrireMemoire(int64_t p, uint16_t v) { TabMemoireRAM[p] = v; }
 SANS_TSAN uint16_t LireMemoire(int64_t p) { return TabMemoireRAM[p]; }
+// A row of n values at p, the recorded channels' values taken through their list.
+SANS_TSAN void EcrireRangee(int64_t p, const uint8_t* voies, int n) {
+    uint16_t* d = TabMemoireRAM + p;
+    for (int k = 0; k < n; ++k) d[k] = TabAcquisition[voies[k]];
+}
 
 tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 
@@ -252,7 +257,13 @@ void ACQUIS_LENTE() {
         }
     } else {
         const tListeVoies& l = VoiesEnregistrees();
-        for (int k = 0; k < l.n; ++k) Stocker(TabAcquisition[l.voie[k]]);
+        if (p + l.n < fin) {
+            // The row's channels do not reach the bank's end: stored in one go.
+            EcrireRangee(p, l.voie, l.n);
+            p += l.n;
+        } else {
+            for (int k = 0; k < l.n; ++k) Stocker(TabAcquisition[l.voie[k]]);
+        }
         if (BlocCourant.OnOffREC.VarVoieSup != 0) {
             Stocker(TabAcquisition[96]);
             if (cNombreLogInt == 2) Stocker(TabAcquisition[97]);

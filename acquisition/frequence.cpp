@@ -308,6 +308,57 @@ void Interpolation(int ch) {
 void CALCUL_FREQ_INTERPOLATION(int ch) { Interpolation(ch); }
 void CALCUL_RMS_INTERPOLATION(int ch) { Interpolation(ch); }
 
+namespace {
+
+// What the board layout gives the measurement, rebuilt when the layout changes: the channels of
+// present measurement boards, those on slow boards, whether a bus board is there, and the
+// channel of each counter word (6 x the board's rank among present boards + the position; the
+// first six channels of a board have one).
+struct Disposition {
+    char nb[6] = {-1, -1, -1, -1, -1, -1};
+    char kind[6] = {};
+    int fin = -1;
+    alignas(16) uint8_t mesure[72] = {};
+    tMasqueVoies cartesLentes = {{0, 0}};
+    bool bus = false;
+    int8_t voieDuMot[36] = {};
+    int mots = 0;
+};
+Disposition LaDisposition;
+
+const Disposition& DISPOSITION(int fin) {
+    Disposition& d = LaDisposition;
+    if (d.fin == fin && std::memcmp(d.nb, NbVoieParCarte, 6) == 0 && std::memcmp(d.kind, PresenceCarte, 6) == 0)
+        return d;
+    d = Disposition();
+    std::memcpy(d.nb, NbVoieParCarte, 6);
+    std::memcpy(d.kind, PresenceCarte, 6);
+    d.fin = fin;
+    std::memset(d.voieDuMot, -1, sizeof d.voieDuMot);
+    int debut = 0, rang = 0;
+    for (int s = 0; s < 6 && debut < fin; ++s) {
+        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
+        const char kind = PresenceCarte[s];
+        const int finCarte = std::min(debut + n, fin);
+        if (kind == cCarteCANLIN) {
+            d.bus = true;
+        } else if (kind != cPasDeCarte) {
+            if (finCarte > debut) std::memset(d.mesure + debut, 0xFF, static_cast<size_t>(finCarte - debut));
+            if (kind == cCarteLente) d.cartesLentes = d.cartesLentes | MASQUE_PLAGE(debut, finCarte);
+            for (int ch = debut; ch < std::min(finCarte, debut + 6); ++ch)
+                d.voieDuMot[6 * rang + (ch - debut)] = static_cast<int8_t>(ch);
+            ++rang;
+        }
+        debut += n;
+    }
+    d.mots = 6 * rang;
+    return d;
+}
+
+}  // namespace
+
+const uint8_t* VOIES_DE_MESURE(int fin) { return DISPOSITION(fin).mesure; }
+
 // The measurement of every channel that asks for one, each sample. The per-channel steps run as
 // passes over the 72 channels, each pass a loop of selects the compiler vectorises, in the order
 // the steps take for one channel; what is rare (a slow-method edge, a display crossing, a window
@@ -330,15 +381,13 @@ void ITFrequence() {
     if (cansimu) COMPTE_SIMU_CAN();
 
     // Channels of present measurement boards; bus boards are taken apart.
-    alignas(16) uint8_t mesure[72] = {};
-    tMasqueVoies cartesLentes = {{0, 0}};
+    const Disposition& dispo = DISPOSITION(fin);
+    const uint8_t* mesure = dispo.mesure;
     int debut = 0, voieCan = 0;
-    for (int s = 0; s < 6 && debut < fin; ++s) {
+    for (int s = 0; dispo.bus && s < 6 && debut < fin; ++s) {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
-        const char kind = PresenceCarte[s];
-        const int finCarte = std::min(debut + n, fin);
-        if (kind == cCarteCANLIN) {
-            for (int ch = debut; ch < finCarte; ++ch) {
+        if (PresenceCarte[s] == cCarteCANLIN) {
+            for (int ch = debut; ch < std::min(debut + n, fin); ++ch) {
                 if (Config.TypeEntree[ch] == cPWM) continue;
                 if (cansimu) {
                     // Simulated bus signals: the sine table at the identifier's phase.
@@ -359,9 +408,6 @@ void ITFrequence() {
                     SAV_TAB_ENTREE(ch, valeur);
                 }
             }
-        } else if (kind != cPasDeCarte && finCarte > debut) {
-            std::memset(mesure + debut, 0xFF, static_cast<size_t>(finCarte - debut));
-            if (kind == cCarteLente) cartesLentes = cartesLentes | MASQUE_PLAGE(debut, finCarte);
         }
         debut += n;
     }
@@ -405,7 +451,7 @@ void ITFrequence() {
     }
 
     // Threshold counting on slow boards.
-    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(lent) & ~MASQUE_BIT_HAUT(general) & cartesLentes, [&](int ch) {
+    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(lent) & ~MASQUE_BIT_HAUT(general) & dispo.cartesLentes, [&](int ch) {
         const uint16_t seuil = ValeurSeuilCompteur[ch];
         if (m->TabLecCAN[ep][ch] > seuil && m->TabLecCAN[e][ch] < seuil) {
             ++CompteurImpuls[ch];
@@ -456,39 +502,46 @@ void ITFrequence() {
         });
     }
 
-    // Counter words: the first six channels of each present board have one.
-    debut = 0;
-    int rang = 0;
-    for (int s = 0; s < 6 && debut < fin; ++s) {
-        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
-        const char kind = PresenceCarte[s];
-        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
-        if (presente) {
-            const int rangCarte = rang;
-            POUR_CHAQUE_VOIE(generales & MASQUE_PLAGE(debut, std::min({debut + n, debut + 6, fin})), [&](int ch) {
-                const int moitie = 6 * rangCarte + (ch - debut);
-                const uint16_t w = mots[moitie];
-                const uint16_t wp = motsAvant[moitie];
-                const char demande = DemandeCalculFreq[ch];
-                if (demande == 1) {
-                    FrontsFrequence(ch, w, wp);
-                } else if (demande == 2) {
-                    int d = ((w >> 1) & 127) - ((wp >> 1) & 127);
-                    if (d < 0) d += 128;
-                    CompteurImpuls[ch] += static_cast<uint32_t>(d);
-                    TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
-                }
-            });
+    // Counter words: the first six channels of each present board have one, at 6 x the board's
+    // rank among present boards + the position. A frequency channel's edges need work only where
+    // bits 1-15 of its word moved (FrontsFrequence's first test); a counting channel publishes
+    // its count every sample.
+    const int8_t* voieDuMot = dispo.voieDuMot;
+    uint64_t motsALire = 0;
+    for (int k = 0; k < dispo.mots; ++k) {
+        const int ch = voieDuMot[k];
+        if (ch < 0 || general[ch] == 0) continue;
+        const char demande = DemandeCalculFreq[ch];
+        const bool bouge = ((mots[k] ^ motsAvant[k]) & 0xFFFE) != 0;
+        if (demande == 2 || (demande == 1 && bouge)) motsALire |= uint64_t{1} << k;
+    }
+    while (motsALire != 0) {
+        const int k = __builtin_ctzll(motsALire);
+        motsALire &= motsALire - 1;
+        const int ch = voieDuMot[k];
+        const uint16_t w = mots[k];
+        const uint16_t wp = motsAvant[k];
+        if (DemandeCalculFreq[ch] == 1) {
+            FrontsFrequence(ch, w, wp);
+        } else {
+            int d = ((w >> 1) & 127) - ((wp >> 1) & 127);
+            if (d < 0) d += 128;
+            CompteurImpuls[ch] += static_cast<uint32_t>(d);
+            TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
         }
-        debut += n;
-        if (presente) ++rang;
     }
 
     // Windows: their lengths computed again where the lowest frequency or the period changed,
     // then counted; a window that ends is handed to CAL_FREQUENCE.
-    for (int ch = 0; ch < 72; ++ch)
-        evenement[ch] = general[ch] != 0 && (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) ? 0x80 : 0;
-    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(evenement), [periode](int ch) { LongueurFenetre(ch, periode); });
+    // Mostly nothing changed: every length kept its period and lowest frequency, bit for bit (a
+    // length computed again from the same values is the same).
+    uint32_t ecart = 0;
+    for (int ch = 0; ch < 72; ++ch) ecart |= static_cast<uint32_t>(FenetrePeriode[ch] ^ periode);
+    if (ecart != 0 || std::memcmp(FenetreFreqMin, cFreqMin, sizeof cFreqMin) != 0) {
+        for (int ch = 0; ch < 72; ++ch)
+            evenement[ch] = general[ch] != 0 && (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) ? 0x80 : 0;
+        POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(evenement), [periode](int ch) { LongueurFenetre(ch, periode); });
+    }
     for (int ch = 0; ch < 72; ++ch) {
         const bool voie = general[ch] != 0;
         const uint32_t c = CompteurFreqIT[ch] + 1;

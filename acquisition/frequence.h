@@ -89,6 +89,9 @@ extern double SavValeurDerive[72];          // previous value
 // Declared with the loop entries: INIT_FREQ, CAL_FREQUENCE, CAL_RMS.
 // Edge counting of the current entry (first step of CAL_FREQUENCE).
 void ITFrequence();
+// Per channel 0xFF on present measurement boards (not bus boards) below channel fin, else 0;
+// kept from one call to the next while the board layout stays (fast thread).
+const uint8_t* VOIES_DE_MESURE(int fin);
 // Slow method of channel ch on the current entry's processed code.
 void CALCUL_FREQ_TRES_LENT(int ch);
 void CALCUL_FREQ_INTERPOLATION(int ch);

@@ -58,46 +58,59 @@ void INIT_RMS() {
 void CAL_RMS() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
-    // Channels in RMS mode (the only mode CAL_DC_RMS answers 1 to) on voltage or shunt inputs.
-    const tMasqueVoies rms = MASQUE_EGAL(Config.Dc_Rms_DI, 1) &
-                             (MASQUE_EGAL(Config.TypeEntree, cTension) | MASQUE_EGAL(Config.TypeEntree, cShunt));
-    if (MASQUE_VIDE(rms)) return;
     const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
-    int debut = 0;
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
-    for (int s = 0; s < 6 && debut < fin; ++s) {
-        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
-        const char kind = PresenceCarte[s];
-        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
-        if (presente) POUR_CHAQUE_VOIE(rms & MASQUE_PLAGE(debut, std::min(debut + n, fin)), [&](int ch) {
-            if (CAL_DC_RMS(static_cast<char>(ch)) != 1) return;
-            const double x = static_cast<double>(code[ch]) - CoefDecalageRMS[ch];
-            const double q = x * x;
-            if (NbCoupRms[ch] > 0) {
-                TabRMS[ch] += q;
-                --NbCoupRms[ch];
-            } else {
-                if (OldPeriodeRMS[ch] > 0) {
-                    TabRMS[ch] += OldResteRMS[ch] * q;
-                    const double r = std::sqrt(TabRMS[ch] / OldPeriodeRMS[ch]);
-                    const double v = (r + CoefDecalageRMS[ch] - DecalCANReel[ch]) * CoefGainReel[ch];
-                    ValRMSVoie[ch] = static_cast<float>(v);
-                    if (Config.InterpolationFreq_RMS) {
-                        const double L = OldPeriodeRMS[ch] > 0 ? OldPeriodeRMS[ch] : 20;
-                        NOUVELLE_CIBLE_INTERPOLATION(ch, ValRMSVoie[ch], static_cast<uint32_t>(L));
-                    } else {
-                        SAV_TAB_ENTREE(ch, v);
-                    }
-                }
-                const double L = LONGUEUR_FENETRE_RMS(FrequenceDMM[ch]);
-                const double entier = std::floor(L);
-                NbCoupRms[ch] = static_cast<uint16_t>(entier >= 1 ? entier - 1 : 0);
-                OldPeriodeRMS[ch] = L;
-                OldResteRMS[ch] = L - entier;
-                TabRMS[ch] = q;
-            }
-            if (Config.InterpolationFreq_RMS) CALCUL_RMS_INTERPOLATION(ch);
-        });
-        debut += n;
+    // Channels in RMS mode on voltage or shunt inputs of present boards: those CAL_DC_RMS
+    // answers 1 to when power analysis is off; with it on, it leaves out the channels it takes.
+    const uint8_t* mesure = VOIES_DE_MESURE(fin);
+    alignas(16) uint8_t voie[72];
+    unsigned une = 0;
+    for (int ch = 0; ch < 72; ++ch) {
+        const char t = Config.TypeEntree[ch];
+        const uint8_t v = mesure[ch] & (Config.Dc_Rms_DI[ch] == 1 ? 1 : 0) & ((t == cTension || t == cShunt) ? 1 : 0);
+        voie[ch] = v;
+        une |= v;
     }
+    if (une == 0) return;
+    if (Config.Valid_Epa_1000 != 0)
+        for (int ch = 0; ch < 72; ++ch)
+            if (voie[ch] != 0 && CAL_DC_RMS(static_cast<char>(ch)) != 1) voie[ch] = 0;
+    // Inside a window: the square summed, in a loop the compiler vectorises; a window's end
+    // (bit 7 of the event) is finished channel by channel.
+    alignas(16) uint8_t fenetreFinie[72];
+    for (int ch = 0; ch < 72; ++ch) {
+        const double x = static_cast<double>(code[ch]) - CoefDecalageRMS[ch];
+        const uint16_t nb = NbCoupRms[ch];
+        const unsigned choisie = voie[ch];
+        const unsigned suite = choisie & static_cast<unsigned>(nb > 0);
+        // x * x times 1 or 0: adding 0 leaves a sum of squares as it is.
+        TabRMS[ch] += x * x * static_cast<double>(suite);
+        NbCoupRms[ch] = static_cast<uint16_t>(nb - suite);
+        fenetreFinie[ch] = static_cast<uint8_t>((choisie & static_cast<unsigned>(nb == 0)) << 7);
+    }
+    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(fenetreFinie), [&](int ch) {
+        const double x = static_cast<double>(code[ch]) - CoefDecalageRMS[ch];
+        const double q = x * x;
+        if (OldPeriodeRMS[ch] > 0) {
+            TabRMS[ch] += OldResteRMS[ch] * q;
+            const double r = std::sqrt(TabRMS[ch] / OldPeriodeRMS[ch]);
+            const double v = (r + CoefDecalageRMS[ch] - DecalCANReel[ch]) * CoefGainReel[ch];
+            ValRMSVoie[ch] = static_cast<float>(v);
+            if (Config.InterpolationFreq_RMS) {
+                const double L = OldPeriodeRMS[ch] > 0 ? OldPeriodeRMS[ch] : 20;
+                NOUVELLE_CIBLE_INTERPOLATION(ch, ValRMSVoie[ch], static_cast<uint32_t>(L));
+            } else {
+                SAV_TAB_ENTREE(ch, v);
+            }
+        }
+        const double L = LONGUEUR_FENETRE_RMS(FrequenceDMM[ch]);
+        const double entier = std::floor(L);
+        NbCoupRms[ch] = static_cast<uint16_t>(entier >= 1 ? entier - 1 : 0);
+        OldPeriodeRMS[ch] = L;
+        OldResteRMS[ch] = L - entier;
+        TabRMS[ch] = q;
+    });
+    if (Config.InterpolationFreq_RMS)
+        for (int ch = 0; ch < 72; ++ch)
+            if (voie[ch] != 0) CALCUL_RMS_INTERPOLATION(ch);
 }

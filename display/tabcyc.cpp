@@ -135,7 +135,21 @@ void MIN_MAX_LOG(const uint16_t* word) {
 }
 
 void MIN_MAX_CYC(const uint16_t* codes) {
-    for (int ch = 0; ch < 72; ++ch) MIN_MAX_D_UNE_VOIE(codes[ch], ch);
+    if (Config.Valid_Epa_1000 != 0) {
+        for (int ch = 0; ch < 72; ++ch) MIN_MAX_D_UNE_VOIE(codes[ch], ch);
+    } else {
+        // MIN_MAX_D_UNE_VOIE on unsigned codes, the choices as masks: a loop the compiler
+        // vectorises.
+        for (int ch = 0; ch < 72; ++ch) {
+            const uint16_t c = codes[ch];
+            const uint16_t mx = TabMaxGraphe[ch], mn = TabMinGraphe[ch];
+            const uint16_t plus = static_cast<uint16_t>(0u - static_cast<unsigned>(c > mx));
+            const uint16_t moins = static_cast<uint16_t>(~plus & (0u - static_cast<unsigned>(c < mn)));
+            TabMaxGraphe[ch] = static_cast<uint16_t>((mx & ~plus) | (c & plus));
+            TabMinGraphe[ch] = static_cast<uint16_t>((mn & ~moins) | (c & moins));
+            DernPenteGraphe[ch] = static_cast<char>((DernPenteGraphe[ch] & ~(plus | moins)) | (plus & 1));
+        }
+    }
     MIN_MAX_LOG(&codes[cMotLogiqueCyc]);
 }
 
