@@ -46,6 +46,9 @@ void T_SORTIE() {
     const bool dejaGraphique = ContexteIHM.TypeIHM == cIHMGraphique;
     AffBorneDiri = 0;   // the customer full-screen display ends here
     RAZ_PAGE();
+    // The page reset keeps the context flags: a bargraph panel of the page before (the main
+    // page's) would otherwise take the chart's presses.
+    ContexteIHM.ValiditeBarGraphe = 0;
     ConfBase.TypeDisque = 2;
     Valid_Option_Math = 0;
     CHANGE_POLICE(cPoliceNormale);

@@ -3,16 +3,22 @@
 // is shown at once as one full page of its teeth; the base bar's memory key opens the output
 // page with its keys and the chart, where two "Zoom +" leave a quarter of the teeth, the scroll
 // bar under the chart moves the window to the start and to the middle, and "Pleine Page" brings
-// every tooth back; a recording to file is read back onto the output page; without
+// every tooth back; with the time cursors on, presses on the output page's chart (opened from
+// the main page) place the nearer cursor, a press midway taking cursor 2, the active line solid
+// over the dashed other; a recording to file is read back onto the output page; without
 // a block to show the memory key asks for a recording instead. Coordinates come from the status
 // file; the chart is read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/type_7381_1.h"
 #include "support/memoire_ecran.h"
+#include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 #include "xharness/xinput.h"
@@ -166,6 +172,94 @@ TEST_F(MemoireE2E, MemoryKeyWithoutABlockAsksForARecording) {
         60000))
         << Nombre("contexte_touche");
     EXPECT_EQ(Nombre("page_graphique"), cPG_Sortie);
+}
+
+TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDashedOne) {
+    Reglage();
+    {
+        // Cursor lines in a colour of their own.
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        const int32_t magenta = 0xFF00FF;
+        c.replace(offsetof(tConfig_7381_1, CoulCurseur), 4, reinterpret_cast<const char*>(&magenta), 4);
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+    }
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    PageSortie();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+
+    // "Curseur Temps": two vertical lines, the active one solid, the other dashed 8 on, 8 off.
+    Controle temps;
+    ASSERT_TRUE(TrouverTouche("Curseur", &temps));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("validite_curseur") != 0) return true;
+            Appuyer(temps.r);
+            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
+        },
+        20000));
+    const Rect g = Graphe();
+    // Rows of column x in the cursor colour over 64 rows of the chart's lower half (clear of the
+    // readout panel at its top).
+    auto Points = [&](int x) {
+        int n = 0;
+        for (uint32_t p : Zone({x, g.y + g.h / 2, 1, 64})) n += (p & 0xFFFFFF) == 0xFF00FF ? 1 : 0;
+        return n;
+    };
+    auto Lignes = [&](int actif, int autre) {
+        return WaitUntil(
+            [&] {
+                const std::vector<int> c = Entiers("curs_ret");
+                if (c.size() != 4 || Nombre("curseur_actif") != actif) return false;
+                const int pa = Points(g.x + c[static_cast<size_t>(actif)]);
+                const int po = Points(g.x + c[static_cast<size_t>(autre)]);
+                return pa == 64 && po >= 28 && po <= 36;
+            },
+            20000);
+    };
+    // Both start at the chart's left edge. A press takes the nearer cursor (cursor 2 on a tie):
+    // cursor 2 to column 300, then cursor 1 to column 100.
+    auto Placer = [&](int i, int colonne) {
+        return WaitUntil(
+            [&] {
+                const std::vector<int> v = Entiers("curs_ret");
+                if (v.size() == 4 && v[static_cast<size_t>(i)] == colonne) return true;
+                xh::Click(Injector(), g.x + colonne, g.y + g.h / 2 + 40);
+                return WaitUntil(
+                    [&] {
+                        const std::vector<int> w = Entiers("curs_ret");
+                        return w.size() == 4 && w[static_cast<size_t>(i)] == colonne;
+                    },
+                    2000);
+            },
+            20000);
+    };
+    ASSERT_TRUE(Placer(1, 300)) << Statut();
+    ASSERT_TRUE(Placer(0, 100)) << Statut();
+    ASSERT_TRUE(Lignes(0, 1)) << Statut();
+    xvfb_.SaveScreen("memoire_e2e_curseurs");
+
+    // A press exactly midway between the two lines takes cursor 2.
+    const std::vector<int> c = Entiers("curs_ret");
+    ASSERT_EQ(c.size(), 4u);
+    ASSERT_EQ((c[0] + c[1]) % 2, 0) << "the test needs an even distance";
+    ASSERT_TRUE(Placer(1, (c[0] + c[1]) / 2)) << Statut();
+    EXPECT_EQ(Entiers("curs_ret")[0], c[0]);
+
+    ASSERT_TRUE(Lignes(1, 0));
+    // The readout panel lies on the screen, left of the chart's right edge.
+    const std::vector<int> p = Entiers("rect_curseur");
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_GE(p[0], 0);
+    EXPECT_GE(p[1], 0);
+    EXPECT_LE(p[1] + p[3], 800);
+    EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
+    xvfb_.SaveScreen("memoire_e2e_curseur_milieu");
 }
 
 }  // namespace
