@@ -1179,4 +1179,60 @@ TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
   EXPECT_EQ(OctetConfig(niveau), 1);
 }
 
+TEST_F(EnregE2E, AlarmPageHostsTheEditorWithoutGlitchesOrEdges) {
+  Demarrer();
+  // Configuration page: the main page's "Config." button.
+  PagePrincipale();
+  // The page takes a while to draw first: a second press would land on it.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMenu) return true;
+        const Ctl b = Trouver(T(&M_Menu));
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitStatus(prog_, "type_ihm", cIHMMenu, 10000);
+      },
+      60000));
+  const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  const int fin = static_cast<int>(prog_.StatusNumber("fin_status_y"));
+  // Alarm A: the first line of the alarm box (22 character heights under the status line, from
+  // a quarter of the screen).
+  const int bx = 1280 / 4 - 5 + h, bl = 1280 - (1280 / 4 - 5) - 2 * h;
+  const std::string declencheur = T(&M_AlarmeDeclencheur);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(declencheur, cControleRadio).kind >= 0) return true;
+        xh::Click(Injector(), bx + bl / 2, fin + 22 * h + h + h / 2);
+        return WaitUntil([&] { return Trouver(declencheur, cControleRadio).kind >= 0; }, 1500);
+      },
+      30000));
+  const size_t alarme = offsetof(tConfig_7381_1, Alarme);
+  const size_t type = alarme + offsetof(tAlarme_7381_1, TypeAlarme);
+  const size_t trig = alarme + offsetof(tAlarme_7381_1, TrigAlarme);
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(radio(declencheur, [&] { return OctetConfig(type) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Trig_Voie_Analogique), cControleRadio).kind >= 0; }, 10000));
+  // The editor: no glitches, no edge or level choice, directions as above / below.
+  EXPECT_LT(Trouver(T(&M_Trig_Voie_Glich), cControleRadio).kind, 0) << "glitches offered for an alarm";
+  EXPECT_LT(Trouver(T(&M_FrontNiveau, 0), cControleRadio).kind, 0) << "an edge choice for an alarm";
+  EXPECT_LT(Trouver(T(&M_FrontPlus), cControleRadio).kind, 0);
+  ASSERT_GE(Trouver(T(&M_Seuilplus), cControleRadio).kind, 0);
+  ASSERT_TRUE(radio(T(&M_Seuilmoins), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)) == 1; }));
+  ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  xvfb_.SaveScreen("enreg-alarm-editor");
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(OctetConfig(type), 1) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)), 1);
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+}
+
 }  // namespace
