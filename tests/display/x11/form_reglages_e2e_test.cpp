@@ -537,6 +537,54 @@ TEST_F(FormReglagesE2E, TheFftTabStepsItsOpacityWithin100To255AndComesBackOnItsT
     PasJusqua(0, -1, "100");
     EXPECT_EQ(OctetConfig(opacite), 100);
     EXPECT_EQ(Lignes("onglet").back(), "7,4,4");
+    // Points 512 << 0..6, divisions 2..10.
+    PasJusqua(1, +1, " 32768 ");
+    PasJusqua(1, -1, " 512 ");
+    EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, NombreEchantillonFFT)), 0);
+    PasJusqua(2, +1, " 10 ");
+    PasJusqua(2, -1, " 2 ");
+    EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, NombreDivisionFFT)), 2);
+    // The period list: position p is code p + 9; its first item, "Annulation", keeps the code.
+    const size_t periode = offsetof(tConfig_7381_1, EchantFFT);
+    auto bouton = [&](Rect* b) {
+        for (const std::string& l : Lignes("ctl")) {
+            int k = 0, n = 0;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &b->x, &b->y, &b->l, &b->h, &n) != 5) continue;
+            const std::string t = l.substr(static_cast<size_t>(n));
+            if (k == cControleBouton && !t.empty() && t != T(&M_Retour)) return true;
+        }
+        return false;
+    };
+    auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
+    auto ouvrir = [&] {
+        return WaitUntil([&] {
+            if (liste().size() == 8) return true;
+            Rect b;
+            if (bouton(&b)) xh::Click(Injector(), b.x + b.l / 2, b.y + b.h / 2);
+            return WaitUntil([&] { return liste().size() == 8; }, 1500);
+        }, 30000);
+    };
+    auto choisir = [&](int p) {
+        return WaitUntil([&] {
+            const std::vector<int> l = liste();
+            if (l.size() != 8) return true;
+            const int col = p / l[1], rang = p % l[1];
+            xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
+            return WaitUntil([&] { return liste().empty(); }, 1500);
+        }, 30000);
+    };
+    const int32_t avant = Mot("conf_vkr7395.cnf", periode);
+    const int cible = avant == 12 ? 13 : 12;
+    ASSERT_TRUE(ouvrir());
+    ASSERT_TRUE(choisir(cible - 9));
+    EXPECT_TRUE(WaitUntil([&] { return Mot("conf_vkr7395.cnf", periode) == cible; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == "7,4,4"; }, 10000));
+    // Opened again and cancelled: the code stays, the form comes back on the FFT tab.
+    Rect b;
+    ASSERT_TRUE(ouvrir());
+    ASSERT_TRUE(choisir(0));
+    EXPECT_EQ(Mot("conf_vkr7395.cnf", periode), cible);
+    EXPECT_TRUE(WaitUntil([&] { return Lignes("onglet").back() == "7,4,4" && bouton(&b); }, 10000));
     xvfb_.SaveScreen("form-fft");
     ASSERT_TRUE(Appuyer(T(&M_ValiditeFFT), [&] { return OctetConfig(valide) == 0; }));
     EXPECT_TRUE(WaitUntil([&] { return !Controle("ctl", T(&M_FenetreFFT_Hann), &r); }, 10000));

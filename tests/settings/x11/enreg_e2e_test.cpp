@@ -102,9 +102,11 @@ class EnregE2E : public RecorderScreenTest {
           if (prog_.StatusNumber("type_ihm") == cIHMDeclench) return true;
           const Ctl b = Trouver(T(bouton));
           if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitStatus(prog_, "type_ihm", cIHMDeclench, 1500);
+          // The window takes a while to draw on a loaded machine: a press sent again too soon
+          // lands on the page it leaves.
+          return WaitStatus(prog_, "type_ihm", cIHMDeclench, 8000);
         },
-        30000))
+        60000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Decl_Depart)).kind >= 0; }, 10000));
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -155,10 +157,13 @@ class EnregE2E : public RecorderScreenTest {
     const int col = p / l[1], rang = p % l[1];
     return {l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2};
   }
-  // One press, sent once the program has read the input before it (presses back to back would
-  // be taken as one).
+  // One press, as a finger gives it: the button goes down once the program has read the input
+  // before it, and up once it has read the press (presses back to back would be taken as one,
+  // and a press already released when the loop looks at it may be missed on a loaded machine).
   bool Clic(int x, int y) {
-    return SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); });
+    if (!xh::MovePointer(Injector(), x, y)) return false;
+    return SendAndWaitRead(prog_, [&] { return xh::PressButton(Injector(), 1); }, 1) &&
+           SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1);
   }
   // The set-up window's keypad dialogs: presses the key whose text is k once and waits until the
   // number being typed starts with attendu.
@@ -1177,6 +1182,101 @@ TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
   EXPECT_EQ(Mot(trigL), l) << "lost at the restart";
   EXPECT_EQ(Mot(masque), m);
   EXPECT_EQ(OctetConfig(niveau), 1);
+}
+
+TEST_F(EnregE2E, AlarmPageHostsTheEditorWithoutGlitchesOrEdges) {
+  Demarrer();
+  // Configuration page: the main page's "Config." button.
+  PagePrincipale();
+  // The page takes a while to draw first: a second press would land on it.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMenu) return true;
+        const Ctl b = Trouver(T(&M_Menu));
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitStatus(prog_, "type_ihm", cIHMMenu, 10000);
+      },
+      60000));
+  const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  const int fin = static_cast<int>(prog_.StatusNumber("fin_status_y"));
+  // Alarm A: the first line of the alarm box (22 character heights under the status line, from
+  // a quarter of the screen).
+  const int bx = 1280 / 4 - 5 + h, bl = 1280 - (1280 / 4 - 5) - 2 * h;
+  const std::string declencheur = T(&M_AlarmeDeclencheur);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(declencheur, cControleRadio).kind >= 0) return true;
+        xh::Click(Injector(), bx + bl / 2, fin + 22 * h + h + h / 2);
+        return WaitUntil([&] { return Trouver(declencheur, cControleRadio).kind >= 0; }, 1500);
+      },
+      30000));
+  const size_t alarme = offsetof(tConfig_7381_1, Alarme);
+  const size_t type = alarme + offsetof(tAlarme_7381_1, TypeAlarme);
+  const size_t trig = alarme + offsetof(tAlarme_7381_1, TrigAlarme);
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(radio(declencheur, [&] { return OctetConfig(type) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Trig_Voie_Analogique), cControleRadio).kind >= 0; }, 10000));
+  // The editor: no glitches, no edge or level choice, directions as above / below.
+  EXPECT_LT(Trouver(T(&M_Trig_Voie_Glich), cControleRadio).kind, 0) << "glitches offered for an alarm";
+  EXPECT_LT(Trouver(T(&M_FrontNiveau, 0), cControleRadio).kind, 0) << "an edge choice for an alarm";
+  EXPECT_LT(Trouver(T(&M_FrontPlus), cControleRadio).kind, 0);
+  ASSERT_GE(Trouver(T(&M_Seuilplus), cControleRadio).kind, 0);
+  ASSERT_TRUE(radio(T(&M_Seuilmoins), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)) == 1; }));
+  ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  xvfb_.SaveScreen("enreg-alarm-editor");
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(OctetConfig(type), 1) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)), 1);
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+}
+
+TEST_F(EnregE2E, SingleThresholdChannelFromTheChooserAndThreshold2) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
+  // "Channel": the chooser lists "Annulation" then the channels; channel 3 is item 4.
+  const size_t voie = trig + offsetof(tTrigger_7381_1, VoieTrigger);
+  ASSERT_TRUE(Presser(T(&M_ModifVoie, 0), [&] { return ListeOuverte(); }, cControleBouton));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(voie) == 3 && !ListeOuverte()) return true;
+        if (!ListeOuverte()) return false;
+        const auto [x, y] = Item(4);
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return OctetConfig(voie) == 3; }, 1500);
+      },
+      30000))
+      << OctetConfig(voie);
+  ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  xvfb_.SaveScreen("enreg-single-threshold");
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(OctetConfig(voie), 3) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
 }
 
 }  // namespace
