@@ -300,3 +300,49 @@ TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The built-in recorder from the print form: "Start" traces the frozen chart's memory on the
+// head with the "Plot in progress" box up, whose "Cancel" ends the trace (the paper stops and the
+// head has printed lines).
+TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
+    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
+  }));
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
+    return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0;
+  }));
+  // "Plot" (its text begins the boundary switch's too: pressed by its exact text).
+  Ctl tracer;
+  ASSERT_TRUE(WaitUntil([&] { return (tracer = Exact(T(&M_Appel_Tracer2))).kind >= 0; }, 10000))
+      << "the form is not on the recorder";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), tracer.CX(), tracer.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 3000);
+      },
+      30000))
+      << "Plot did not start the trace";
+
+  // The box in the middle of the screen; its "Cancel" button centred, 4.5 text heights below
+  // its top edge.
+  const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  ASSERT_GT(h, 0);
+  const int x = 1280 / 2, y = (800 - 6 * h) / 2 + 9 * h / 2;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 2000);
+      },
+      30000))
+      << "the box's Cancel did not end the trace";
+  Vidage v;
+  EXPECT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/trace.pbm", &v) && v.largeur > 0; }, 20000))
+      << "the head printed nothing";
+}
+
+}  // namespace
