@@ -91,7 +91,7 @@ class ImpressionE2E : public RecorderScreenTest {
           if (done()) return true;
           const Ctl c = Trouver(prefix, avecType, t);
           if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(done, 1500);
+          return WaitUntil(done, 5000);   // a loaded machine draws slowly: no second press of a toggle
         },
         30000))
         << "pressing " << t;
