@@ -307,6 +307,9 @@ namespace {
 // head with the "Plot in progress" box up, whose "Cancel" ends the trace (the paper stops and the
 // head has printed lines).
 TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
+  // The simulated device's start-up wants the recorder's serial number and restart marks.
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
@@ -333,12 +336,15 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   ASSERT_GT(h, 0);
   const int x = 1280 / 2, y = (800 - 6 * h) / 2 + 9 * h / 2;
+  // The box takes the touches once it is up (a press before would land on the chart).
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cTch_Fenetre; }, 30000))
+      << "no plot-in-progress box: contexte_touche=" << prog_.StatusNumber("contexte_touche");
   EXPECT_TRUE(WaitUntil(
       [&] {
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 2000);
+        if (prog_.StatusNumber("contexte_touche") == cTch_Fenetre) xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 5000);
       },
-      30000))
+      60000))
       << "the box's Cancel did not end the trace";
   Vidage v;
   EXPECT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/trace.pbm", &v) && v.largeur > 0; }, 20000))
