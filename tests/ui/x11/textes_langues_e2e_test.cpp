@@ -342,17 +342,28 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
   }
   EXPECT_GT(textes, 100);
   EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
-  // The objects no path drew: their fields are measured by msgfit.
+  // The objects no path drew: those of ui/messages/fields.csv are measured by msgfit; the others
+  // are listed.
+  std::set<std::string> champs;
+  {
+    std::ifstream f(std::string(VKR_SOURCE_DIR) + "/ui/messages/fields.csv");
+    for (std::string l; std::getline(f, l);)
+      if (!l.empty() && l[0] != '#') champs.insert(l.substr(0, l.find(',')));
+  }
   std::string absents;
-  int n = 0;
-  for (int o = 0; o < NbMessagesLangues; ++o)
-    if (!dessines.count(NomsDesMessages[o])) {
-      ++n;
-      absents += std::string(" ") + NomsDesMessages[o];
+  int n = 0, mesures = 0;
+  for (int o = 0; o < NbMessagesLangues; ++o) {
+    if (dessines.count(NomsDesMessages[o])) continue;
+    if (champs.count(NomsDesMessages[o])) {
+      ++mesures;
+      continue;
     }
+    ++n;
+    absents += std::string(" ") + NomsDesMessages[o];
+  }
   RecordProperty("objects_not_drawn", n);
-  std::printf("language %d: %zu objects drawn, %d not drawn by the walk:%s\n", langue_, dessines.size(), n,
-              absents.c_str());
+  std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue_,
+              dessines.size(), mesures, n, absents.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, 8));
