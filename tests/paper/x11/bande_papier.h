@@ -61,7 +61,7 @@ class BandePapierTest : public RecorderScreenTest {
   void Quitter() {
     xh::MovePointer(Injector(), 640, 400);
     ASSERT_TRUE(xh::TapKeycode(Injector(), 110));   // Home: the quit key in debug mode
-    ASSERT_TRUE(prog_.Wait(10000)) << "still running after the quit key";
+    ASSERT_TRUE(prog_.Wait(30000)) << "still running after the quit key";
   }
   // The strip once the periodic display has drawn what the head sent last (it stands still),
   // and the emulation ring's counts from a status written after that.

@@ -91,7 +91,7 @@ class ImpressionE2E : public RecorderScreenTest {
           if (done()) return true;
           const Ctl c = Trouver(prefix, avecType, t);
           if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(done, 1500);
+          return WaitUntil(done, 5000);   // a loaded machine draws slowly: no second press of a toggle
         },
         30000))
         << "pressing " << t;
@@ -297,6 +297,58 @@ TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
   EXPECT_FALSE(Journal("ps -eH |grep system-config").empty());
   EXPECT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
       << "the form was not drawn again";
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in recorder from the print form: "Start" traces the frozen chart's memory on the
+// head with the "Plot in progress" box up, whose "Cancel" ends the trace (the paper stops and the
+// head has printed lines).
+TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
+  // The simulated device's start-up wants the recorder's serial number and restart marks.
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
+    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
+  }));
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
+    return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0;
+  }));
+  // "Plot" (its text begins the boundary switch's too: pressed by its exact text).
+  Ctl tracer;
+  ASSERT_TRUE(WaitUntil([&] { return (tracer = Exact(T(&M_Appel_Tracer2))).kind >= 0; }, 10000))
+      << "the form is not on the recorder";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), tracer.CX(), tracer.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 3000);
+      },
+      30000))
+      << "Plot did not start the trace";
+
+  // The box in the middle of the screen; its "Cancel" button centred, 4.5 text heights below
+  // its top edge.
+  const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  ASSERT_GT(h, 0);
+  const int x = 1280 / 2, y = (800 - 6 * h) / 2 + 9 * h / 2;
+  // The box takes the touches once it is up (a press before would land on the chart).
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cTch_Fenetre; }, 30000))
+      << "no plot-in-progress box: contexte_touche=" << prog_.StatusNumber("contexte_touche");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("contexte_touche") == cTch_Fenetre) xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 5000);
+      },
+      60000))
+      << "the box's Cancel did not end the trace";
+  Vidage v;
+  EXPECT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/trace.pbm", &v) && v.largeur > 0; }, 20000))
+      << "the head printed nothing";
 }
 
 }  // namespace

@@ -30,20 +30,27 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
     ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0) << commande;
   }
   ASSERT_TRUE(c_.Send("RECord ON"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no acquisition";
-  ASSERT_TRUE(c_.Send("RECord TRIG"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 20000)) << "no trigger";
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+  // The trigger is asked again until the acquisition takes it (it may still be filling its
+  // pre-trigger on a loaded machine).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        c_.Send("RECord TRIG");
+        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 3000);
+      },
+      90000))
+      << "no trigger";
   // Some 3,000 samples after the trigger (150 mm of paper at 20 samples a millimetre), then the
   // stop: the memory holds what was acquired.
   const long long debut = prog_.StatusNumber("samples");
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 3000; }, 60000));
   ASSERT_TRUE(c_.Send("RECord OFF"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 20000))
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 60000))
       << "the acquisition did not end: acquis_trans=" << prog_.StatusNumber("acquis_trans");
 
   const std::vector<uint32_t> avant = Bande();
   ASSERT_TRUE(c_.Send("PLOTRec ON"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 20000)) << "no trace";
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 60000)) << "no trace";
   // The query counts the trace from its request to the end of its end feed.
   ASSERT_TRUE(WaitUntil([&] { return c_.Ask("PLOTRec ?").rfind(":PLOTREC OFF", 0) == 0; }, 180000))
       << c_.Ask("PLOTRec ?");

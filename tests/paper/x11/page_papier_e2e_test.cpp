@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -57,6 +60,26 @@ class PagePapierE2E : public RecorderScreenTest {
       if (!t.empty() && c.text.rfind(t, 0) == 0) return c;
     return {};
   }
+  // The main page by the base bar's key, then its paper key until the page is up.
+  void OuvrirPage() {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+          xh::Click(Injector(), 1170, 35);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+        },
+        30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMPapier) return true;
+          const Ctl b = Trouver(T(&M_Papier));
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitStatus(prog_, "type_ihm", cIHMPapier, 1500);
+        },
+        30000))
+        << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_AnnotDepart)).kind >= 0; }, 10000));
+  }
   int OctetConfig(size_t offset) const {
     const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
     return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
@@ -67,24 +90,7 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
-  // The main page by the base bar's key, then its paper key until the page is up.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-      },
-      30000));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMPapier) return true;
-        const Ctl b = Trouver(T(&M_Papier));
-        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-        return WaitStatus(prog_, "type_ihm", cIHMPapier, 1500);
-      },
-      30000))
-      << prog_.Stderr();
-  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_AnnotDepart)).kind >= 0; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
 
   // The window: from a quarter of the screen less 5 pixels to the right edge, under the status
   // line; the switch and the launch button inside it.
@@ -124,6 +130,40 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
       20000))
       << "the printout did not start";
   EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
+}
+
+// The printout's launch while a memory acquisition runs: the stop-first notice, and the paper
+// does not move (no head line is printed).
+TEST_F(PagePapierE2E, LaunchDuringAnAcquisitionShowsTheStopFirstNoticeAndPrintsNothing) {
+  ASSERT_TRUE(GiveOwnPort(root_));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/refus"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ClientTcp c;
+  ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+  c.Ask("*ESR?");
+  for (const char* commande : {"MODe MEMory", "MEMSpeed 1,MILlisec", "RECord ON"}) {
+    ASSERT_TRUE(c.Send(commande));
+    ASSERT_EQ(std::atoi(c.Ask("*ESR?").c_str()), 0) << commande;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no acquisition";
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+
+  ConfBase.Langue = 0;
+  const std::string avis = POS_MESS_C(Tab_cArTracModFlp.Message, 0);
+  const Ctl lancement = Trouver(T(&M_Lancement));
+  ASSERT_GE(lancement.kind, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), lancement.CX(), lancement.CY());
+        return WaitUntil([&] { return prog_.Statut()["warning"] == avis; }, 1500);
+      },
+      20000))
+      << "no stop-first notice: " << prog_.Statut()["warning"];
+  EXPECT_EQ(prog_.StatusNumber("etat_tracer"), 0);
+  EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
+  // The head's dump is written each time the paper stops: it never ran.
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/var/log/refus.pbm")) << "the head printed";
 }
 
 }  // namespace

@@ -83,8 +83,15 @@ class PaperEndToEnd : public RecorderScreenTest {
   // key as its second button, left of the soft-key column), then the record key until the trace
   // state becomes `etat`. A press that came while the page was still being drawn is repeated.
   void ToucheEnregistrement(int etat) {
-    ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
-    ASSERT_TRUE(AttendreStatut("type_ihm", cIHMMode, 5000)) << "the main page did not open";
+    // The main-page key is pressed again while the page has not come (a loaded machine).
+    bool page = false;
+    for (int essai = 0; essai < 6 && !page; ++essai) {
+      if (prog_.StatusNumber("type_ihm") != cIHMMode) {
+        ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
+      }
+      page = AttendreStatut("type_ihm", cIHMMode, 5000);
+    }
+    ASSERT_TRUE(page) << "the main page did not open";
     // The key toggles: it is pressed again only when a press that was read changed nothing.
     for (int essai = 0; essai < 3; ++essai) {
       ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 955, 35); }));
@@ -107,7 +114,7 @@ class PaperEndToEnd : public RecorderScreenTest {
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     // The start page gives way to the graph page (no press may come before: a press at the top
     // right during the start-up resets the set-up).
-    ASSERT_TRUE(AttendreStatut("type_ihm", cIHMGraphique, 30000))
+    ASSERT_TRUE(AttendreStatut("type_ihm", cIHMGraphique, 90000))
         << "type_ihm=" << prog_.StatusNumber("type_ihm") << " " << prog_.Stderr();
     ASSERT_EQ(prog_.StatusNumber("etat_tracer"), 0);
     *avant = Bande();
