@@ -349,6 +349,51 @@ TEST_F(ConfigE2E, NoAlarmBoxWithPowerAnalysis) {
   EXPECT_GE(Trouver(T(&M_Reset)).kind, 0);
 }
 
+// While the main page's recording key has a trace running, the set-up box's "Reset" and the
+// options window's user-mode and text-format rows show the stop-first box instead of their
+// question or window; nothing is written.
+TEST_F(ConfigE2E, ResetUserModeAndTextFormatRefusedWhileATraceRuns) {
+  Demarrer();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
+  auto marche = [&] { return prog_.StatusNumber("acquis_trans") > 0 || prog_.StatusNumber("etat_tracer") > 0; };
+  Presser(T(&M_Enreg), 0, marche);
+  OuvrirConfig();
+  const std::string image = Image(), sup = ReadHostFile(root_ + M_ConfEnSup), base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+  // The stop-first box holds the input: its "Retour" is the only control.
+  auto refus = [&] {
+    const std::vector<Ctl> v = Controles();
+    return v.size() == 1 && Trim(v[0].text) == Trim(T(&M_Retour));
+  };
+  // "Reset": the stop-first box, no question; its "Retour" gives the page back.
+  Presser(T(&M_Reset), 0, refus);
+  xvfb_.SaveScreen("config-reset-refused");
+  EXPECT_LT(Trouver(T(&M_Annuler)).kind, 0);
+  Presser(T(&M_Retour), 0, [&] { return Trouver(T(&M_Reset)).kind >= 0 && Trouver(T(&M_Retour)).kind < 0; });
+  // The options window opens; its user-mode row and its text-format row are refused.
+  std::vector<Ctl> modif = OuvrirOptions();
+  ASSERT_GE(modif.size(), 8u);
+  Cliquer(modif[1], refus);
+  EXPECT_LT(Trouver(T(&M_Annuler)).kind, 0);
+  Presser(T(&M_Retour), 0, [&] { return !refus(); });
+  modif = OuvrirOptions();
+  ASSERT_GE(modif.size(), 8u);
+  Cliquer(modif[5], refus);
+  xvfb_.SaveScreen("config-text-format-refused");
+  EXPECT_LT(Trouver(";", cControleRadio).kind, 0);
+  EXPECT_LT(Trouver(".", cControleRadio).kind, 0);
+  EXPECT_TRUE(marche()) << "the trace ended during the checks";
+  EXPECT_EQ(ReadHostFile(root_ + M_ConfEnSup), sup);
+  // The factory set-up was not put back, the expert mode not changed.
+  EXPECT_EQ(Image(), image);
+  EXPECT_EQ(OctetConfBase(offsetof(tConfBase, ModeExpert)), static_cast<unsigned char>(base[offsetof(tConfBase, ModeExpert)]));
+}
+
 TEST_F(ConfigE2E, DateWindowSetsTheClockByItsFields) {
   Demarrer();
   OuvrirConfig();
