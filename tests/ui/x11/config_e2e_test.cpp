@@ -569,6 +569,48 @@ TEST_F(ConfigE2E, NtpChosenInTheDateWindow) {
   EXPECT_TRUE(WaitUntil([&] { return IconeDans("petitattention", fx, fy + 14 * H, 4 * H, 3 * H); }, 10000));
 }
 
+// NTP chosen: the PING button's verdict from the ping output (canned), and the time zone stepped
+// with and without summer time, written to the environment file the C library reads.
+TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
+  ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
+  const std::string ping = root_ + "/platform/canned/ping";
+  ASSERT_TRUE(WriteHostFile(ping, "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
+  Demarrer();
+  OuvrirConfig();
+  Ctl date;
+  for (const Ctl& c : Controles())
+    if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
+  ASSERT_GE(date.kind, 0);
+  Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
+  Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
+  // The verdict box, then the window again by its "Retour".
+  auto verdict = [&](const std::string& attendu) {
+    Presser("PING", 0, [&] { return prog_.Statut()["message"] == attendu && Trouver("PING").kind < 0; });
+    Presser(T(&M_Retour), 0, [&] { return Trouver("PING").kind >= 0; });
+  };
+  verdict("NO Error");
+  EXPECT_EQ(ReadHostFile(root_ + "/var/ftp/HD/pingNTP.txt"), "1 packets transmitted, 1 received, 0% packet loss\n");
+  ASSERT_TRUE(WriteHostFile(ping, "---\n1 packets transmitted, 0 received, +1 errors\n"));
+  verdict("Error");
+  bool journal = false;
+  for (const std::string& l : Journal()) journal = journal || l.find("ping -c1 '") != std::string::npos;
+  EXPECT_TRUE(journal);
+
+  // Summer time on, then the zone "+" from 0 to 1: GMT-2.
+  const std::string env = root_ + "/etc/environment";
+  const std::string ete = T(&M_Daylihgt);
+  Presser(ete, 0, [&] { return ReadHostFile(root_ + "/root/DAIL") == "1\n"; });
+  PasJusqua(0, "1", [](const std::string& t) { return std::atoi(t.c_str()) < 1; });
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(env) == "export TZ=GMT-2\n"; }, 10000)) << ReadHostFile(env);
+  EXPECT_GE(LigneJournal("file\techo  export TZ=GMT-2  >> /etc/environment"), 0);
+  xvfb_.SaveScreen("config-date-time-zone");
+  // Summer time off, the zone down to -5: GMT+5, and "5" for the hardware clock's script.
+  Presser(ete, 0, [&] { return ReadHostFile(root_ + "/root/DAIL") == "0\n"; });
+  PasJusqua(0, "-5", [](const std::string& t) { return std::atoi(t.c_str()) < -5; });
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(env) == "export TZ=GMT+5\n"; }, 10000)) << ReadHostFile(env);
+  EXPECT_EQ(ReadHostFile(root_ + "/root/HEURE"), "5\n");
+}
+
 TEST_F(ConfigE2E, TextFormatAndDiskErase) {
   // Files on the internal disk, and others beside it that the erase must leave.
   ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/HD/essai.txt", "a\n"));
