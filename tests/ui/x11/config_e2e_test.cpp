@@ -6,6 +6,7 @@
 // confirmed, the text-export format and the internal disk's erase; the set-up box's factory reset.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -595,6 +596,47 @@ TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
   bool journal = false;
   for (const std::string& l : Journal()) journal = journal || l.find("ping -c1 '") != std::string::npos;
   EXPECT_TRUE(journal);
+
+  // The server's button, left of PING's row above it, opens the name editor on 31 places: typed
+  // over from the start, a 32nd character makes no 32nd place (it takes the last one, where the
+  // position stays); "Return" stores the 31 characters.
+  auto editeur = [&](int* position) {
+    auto st = prog_.Statut();
+    auto it = st.find("nom");
+    if (it == st.end()) it = st.find("saisie");
+    *position = -1;
+    if (it == st.end()) return std::string();
+    *position = std::atoi(it->second.c_str());
+    const size_t a = it->second.find_first_of("[,");
+    std::string t = a == std::string::npos ? std::string() : it->second.substr(a + 1);
+    if (!t.empty() && t[0] == '[') t = t.substr(1);
+    if (!t.empty() && t.back() == ']') t.pop_back();
+    return t;
+  };
+  const Ctl p = Trouver("PING");
+  Ctl serveur;
+  for (const Ctl& c : Controles())
+    if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+  ASSERT_GE(serveur.kind, 0);
+  int pos = -1;
+  Cliquer(serveur, [&] { return editeur(&pos).size() == 31; });
+  const std::string nom = "ntp0123456789abcdefghijklmnopqr";   // 31
+  for (size_t i = 0; i < nom.size(); ++i) {
+    ASSERT_TRUE(xh::TypeText(Injector(), nom.substr(i, 1)));
+    // The cursor stays on the last place once there.
+    const int suivant = std::min(static_cast<int>(i + 1), 30);
+    ASSERT_TRUE(WaitUntil([&] { return editeur(&pos).substr(0, i + 1) == nom.substr(0, i + 1) && pos == suivant; }, 20000))
+        << "key " << i << ": " << editeur(&pos) << " " << pos;
+  }
+  ASSERT_TRUE(xh::TypeText(Injector(), "s"));
+  const std::string garde = nom.substr(0, 30) + "s";
+  ASSERT_TRUE(WaitUntil([&] { return editeur(&pos) == garde; }, 20000)) << editeur(&pos);
+  EXPECT_EQ(pos, 30);
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  const std::string confsup = root_ + M_ConfEnSup;
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(confsup).substr(3, 32) == garde + std::string(1, '\0'); }, 20000))
+      << ReadHostFile(confsup).substr(3, 32);
+  ASSERT_TRUE(WaitUntil([&] { return Trouver("PING").kind >= 0; }, 10000));
 
   // Summer time on, then the zone "+" from 0 to 1: GMT-2.
   const std::string env = root_ + "/etc/environment";
