@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -651,6 +652,86 @@ TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
   PasJusqua(0, "-5", [](const std::string& t) { return std::atoi(t.c_str()) < -5; });
   ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(env) == "export TZ=GMT+5\n"; }, 10000)) << ReadHostFile(env);
   EXPECT_EQ(ReadHostFile(root_ + "/root/HEURE"), "5\n");
+}
+
+// The graphics options window from the page's last "Modif." of the left box: each check box flips
+// its byte; the transparency box goes while the value follows the cursor; the overrun colour's
+// button opens the picker, whose black preset and "Retour" store the colour and reopen the window.
+TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
+  Demarrer();
+  OuvrirConfig();
+  const int px = 1280 / 4 - 5, gauche = px + h_ + (1280 - px - 3 * h_) / 2 + 5;   // left box's right edge
+  Ctl graphique;
+  for (const Ctl& c : Controles())
+    if (Trim(c.text) == Trim(T(&M_ModifCourt)) && c.x + c.l <= gauche && c.y > graphique.y) graphique = c;
+  ASSERT_GE(graphique.kind, 0);
+  const std::string bargraphe = T(&M_Inversion_Bargraphe);
+  Cliquer(graphique, [&] { return Trouver(bargraphe).kind >= 0; });
+  xvfb_.SaveScreen("config-graphics-window");
+  auto config = [&](size_t k) {
+    const std::string c = Image();
+    return k < c.size() ? static_cast<int>(static_cast<unsigned char>(c[k])) : -1;
+  };
+  struct Case {
+    const tMessage* texte;
+    bool base;   // confbase.bin, else the set-up file
+    size_t offset;
+  };
+  const Case cases[] = {{&M_Inversion_Bargraphe, true, offsetof(tConfBase, InversionBarGraphe)},
+                        {&M_NomFichierAuto, true, offsetof(tConfBase, NomParDate)},
+                        {&M_Inversion_Graphique, false, offsetof(tConfig_7381_1, InversionGraphiqueY)},
+                        {&M_Transparence, true, offsetof(tConfBase, TransparenceValeurCurseur)},
+                        {&M_ValeurSuitCurseur, true, offsetof(tConfBase, ValeurSuitCurseur)}};
+  for (const Case& c : cases) {
+    auto octet = [&] { return c.base ? OctetConfBase(c.offset) : config(c.offset); };
+    const int avant = octet();
+    ASSERT_GE(avant, 0);
+    Presser(T(c.texte), 0, [&] { return octet() == (avant == 0 ? 1 : 0); });
+    ASSERT_TRUE(WaitUntil([&] { return Trouver(bargraphe).kind >= 0; }, 10000)) << "the window again";
+  }
+  // The value follows the cursor now: no transparency box; back, and it is there again.
+  ASSERT_EQ(OctetConfBase(offsetof(tConfBase, ValeurSuitCurseur)), 1);
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_Transparence)).kind < 0 && Trouver(bargraphe).kind >= 0; }, 10000));
+  Presser(T(&M_ValeurSuitCurseur), 0, [&] { return OctetConfBase(offsetof(tConfBase, ValeurSuitCurseur)) == 0; });
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_Transparence)).kind >= 0; }, 10000));
+
+  // The overrun colour: its check box brings the colour button beside it.
+  const size_t depasse = offsetof(tConfBase, Chg_Couleur_Depassement);
+  const std::string couleur = T(&M_ChgCouleurDepassement);
+  if (OctetConfBase(depasse) != 1) Presser(couleur, 0, [&] { return OctetConfBase(depasse) == 1; });
+  Ctl bouton;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const Ctl b = Trouver(couleur);
+        for (const Ctl& c : Controles())
+          if (b.kind >= 0 && c.y == b.y && c.x > b.x + b.l && Trim(c.text).empty()) bouton = c;
+        return bouton.kind >= 0;
+      },
+      10000));
+  const size_t coul = offsetof(tConfig_7381_1, CoulVoieErreur);
+  auto coulVoieErreur = [&] {
+    const std::string c = Image();
+    int32_t v = -1;
+    if (c.size() >= coul + sizeof v) std::memcpy(&v, c.data() + coul, sizeof v);
+    return v;
+  };
+  ASSERT_NE(coulVoieErreur(), 0);
+  // The picker: a 600 x 500 window centred on the screen; the sixteenth preset is black.
+  const int H = h_;
+  const int wx = 1280 / 2 - 300, wy = 800 / 2 - 250;
+  const int nx = wx + H + 7 * (5 * H / 2) + H, ny = wy + 500 - 5 * H + 5 * H / 2 + H;
+  const int rx = wx + 600 - 20 - 5 * H / 2, ry = wy + 500 - 20 - 3 * H / 4;
+  Cliquer(bouton, [&] { return Pres(Ecran(nx, ny), 0, 1) && Trouver(bargraphe).kind < 0; });
+  xvfb_.SaveScreen("config-overrun-picker");
+  ASSERT_TRUE(xh::Click(Injector(), nx, ny));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0) return true;
+        xh::Click(Injector(), rx, ry);
+        return WaitUntil([&] { return coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0; }, 3000);
+      },
+      30000))
+      << coulVoieErreur();
 }
 
 TEST_F(ConfigE2E, TextFormatAndDiskErase) {
