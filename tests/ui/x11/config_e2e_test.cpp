@@ -6,11 +6,13 @@
 // confirmed, the text-export format and the internal disk's erase; the set-up box's factory reset.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -349,6 +351,51 @@ TEST_F(ConfigE2E, NoAlarmBoxWithPowerAnalysis) {
   EXPECT_GE(Trouver(T(&M_Reset)).kind, 0);
 }
 
+// While the main page's recording key has a trace running, the set-up box's "Reset" and the
+// options window's user-mode and text-format rows show the stop-first box instead of their
+// question or window; nothing is written.
+TEST_F(ConfigE2E, ResetUserModeAndTextFormatRefusedWhileATraceRuns) {
+  Demarrer();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
+  auto marche = [&] { return prog_.StatusNumber("acquis_trans") > 0 || prog_.StatusNumber("etat_tracer") > 0; };
+  Presser(T(&M_Enreg), 0, marche);
+  OuvrirConfig();
+  const std::string image = Image(), sup = ReadHostFile(root_ + M_ConfEnSup), base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+  // The stop-first box holds the input: its "Retour" is the only control.
+  auto refus = [&] {
+    const std::vector<Ctl> v = Controles();
+    return v.size() == 1 && Trim(v[0].text) == Trim(T(&M_Retour));
+  };
+  // "Reset": the stop-first box, no question; its "Retour" gives the page back.
+  Presser(T(&M_Reset), 0, refus);
+  xvfb_.SaveScreen("config-reset-refused");
+  EXPECT_LT(Trouver(T(&M_Annuler)).kind, 0);
+  Presser(T(&M_Retour), 0, [&] { return Trouver(T(&M_Reset)).kind >= 0 && Trouver(T(&M_Retour)).kind < 0; });
+  // The options window opens; its user-mode row and its text-format row are refused.
+  std::vector<Ctl> modif = OuvrirOptions();
+  ASSERT_GE(modif.size(), 8u);
+  Cliquer(modif[1], refus);
+  EXPECT_LT(Trouver(T(&M_Annuler)).kind, 0);
+  Presser(T(&M_Retour), 0, [&] { return !refus(); });
+  modif = OuvrirOptions();
+  ASSERT_GE(modif.size(), 8u);
+  Cliquer(modif[5], refus);
+  xvfb_.SaveScreen("config-text-format-refused");
+  EXPECT_LT(Trouver(";", cControleRadio).kind, 0);
+  EXPECT_LT(Trouver(".", cControleRadio).kind, 0);
+  EXPECT_TRUE(marche()) << "the trace ended during the checks";
+  EXPECT_EQ(ReadHostFile(root_ + M_ConfEnSup), sup);
+  // The factory set-up was not put back, the expert mode not changed.
+  EXPECT_EQ(Image(), image);
+  EXPECT_EQ(OctetConfBase(offsetof(tConfBase, ModeExpert)), static_cast<unsigned char>(base[offsetof(tConfBase, ModeExpert)]));
+}
+
 TEST_F(ConfigE2E, DateWindowSetsTheClockByItsFields) {
   Demarrer();
   OuvrirConfig();
@@ -522,6 +569,169 @@ TEST_F(ConfigE2E, NtpChosenInTheDateWindow) {
   EXPECT_GE(LigneJournal("skipped\tservice ntpd restart"), 0);
   // Where the notice goes: the icon at the window's left, 8 heights below the settings' top.
   EXPECT_TRUE(WaitUntil([&] { return IconeDans("petitattention", fx, fy + 14 * H, 4 * H, 3 * H); }, 10000));
+}
+
+// NTP chosen: the PING button's verdict from the ping output (canned), and the time zone stepped
+// with and without summer time, written to the environment file the C library reads.
+TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
+  ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
+  const std::string ping = root_ + "/platform/canned/ping";
+  ASSERT_TRUE(WriteHostFile(ping, "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
+  Demarrer();
+  OuvrirConfig();
+  Ctl date;
+  for (const Ctl& c : Controles())
+    if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
+  ASSERT_GE(date.kind, 0);
+  Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
+  Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
+  // The verdict box, then the window again by its "Retour".
+  auto verdict = [&](const std::string& attendu) {
+    Presser("PING", 0, [&] { return prog_.Statut()["message"] == attendu && Trouver("PING").kind < 0; });
+    Presser(T(&M_Retour), 0, [&] { return Trouver("PING").kind >= 0; });
+  };
+  verdict("NO Error");
+  EXPECT_EQ(ReadHostFile(root_ + "/var/ftp/HD/pingNTP.txt"), "1 packets transmitted, 1 received, 0% packet loss\n");
+  ASSERT_TRUE(WriteHostFile(ping, "---\n1 packets transmitted, 0 received, +1 errors\n"));
+  verdict("Error");
+  bool journal = false;
+  for (const std::string& l : Journal()) journal = journal || l.find("ping -c1 '") != std::string::npos;
+  EXPECT_TRUE(journal);
+
+  // The server's button, left of PING's row above it, opens the name editor on 31 places: typed
+  // over from the start, a 32nd character makes no 32nd place (it takes the last one, where the
+  // position stays); "Return" stores the 31 characters.
+  auto editeur = [&](int* position) {
+    auto st = prog_.Statut();
+    auto it = st.find("nom");
+    if (it == st.end()) it = st.find("saisie");
+    *position = -1;
+    if (it == st.end()) return std::string();
+    *position = std::atoi(it->second.c_str());
+    const size_t a = it->second.find_first_of("[,");
+    std::string t = a == std::string::npos ? std::string() : it->second.substr(a + 1);
+    if (!t.empty() && t[0] == '[') t = t.substr(1);
+    if (!t.empty() && t.back() == ']') t.pop_back();
+    return t;
+  };
+  const Ctl p = Trouver("PING");
+  Ctl serveur;
+  for (const Ctl& c : Controles())
+    if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+  ASSERT_GE(serveur.kind, 0);
+  int pos = -1;
+  Cliquer(serveur, [&] { return editeur(&pos).size() == 31; });
+  const std::string nom = "ntp0123456789abcdefghijklmnopqr";   // 31
+  for (size_t i = 0; i < nom.size(); ++i) {
+    ASSERT_TRUE(xh::TypeText(Injector(), nom.substr(i, 1)));
+    // The cursor stays on the last place once there.
+    const int suivant = std::min(static_cast<int>(i + 1), 30);
+    ASSERT_TRUE(WaitUntil([&] { return editeur(&pos).substr(0, i + 1) == nom.substr(0, i + 1) && pos == suivant; }, 20000))
+        << "key " << i << ": " << editeur(&pos) << " " << pos;
+  }
+  ASSERT_TRUE(xh::TypeText(Injector(), "s"));
+  const std::string garde = nom.substr(0, 30) + "s";
+  ASSERT_TRUE(WaitUntil([&] { return editeur(&pos) == garde; }, 20000)) << editeur(&pos);
+  EXPECT_EQ(pos, 30);
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  const std::string confsup = root_ + M_ConfEnSup;
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(confsup).substr(3, 32) == garde + std::string(1, '\0'); }, 20000))
+      << ReadHostFile(confsup).substr(3, 32);
+  ASSERT_TRUE(WaitUntil([&] { return Trouver("PING").kind >= 0; }, 10000));
+
+  // Summer time on, then the zone "+" from 0 to 1: GMT-2.
+  const std::string env = root_ + "/etc/environment";
+  const std::string ete = T(&M_Daylihgt);
+  Presser(ete, 0, [&] { return ReadHostFile(root_ + "/root/DAIL") == "1\n"; });
+  PasJusqua(0, "1", [](const std::string& t) { return std::atoi(t.c_str()) < 1; });
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(env) == "export TZ=GMT-2\n"; }, 10000)) << ReadHostFile(env);
+  EXPECT_GE(LigneJournal("file\techo  export TZ=GMT-2  >> /etc/environment"), 0);
+  xvfb_.SaveScreen("config-date-time-zone");
+  // Summer time off, the zone down to -5: GMT+5, and "5" for the hardware clock's script.
+  Presser(ete, 0, [&] { return ReadHostFile(root_ + "/root/DAIL") == "0\n"; });
+  PasJusqua(0, "-5", [](const std::string& t) { return std::atoi(t.c_str()) < -5; });
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(env) == "export TZ=GMT+5\n"; }, 10000)) << ReadHostFile(env);
+  EXPECT_EQ(ReadHostFile(root_ + "/root/HEURE"), "5\n");
+}
+
+// The graphics options window from the page's last "Modif." of the left box: each check box flips
+// its byte; the transparency box goes while the value follows the cursor; the overrun colour's
+// button opens the picker, whose black preset and "Retour" store the colour and reopen the window.
+TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
+  Demarrer();
+  OuvrirConfig();
+  const int px = 1280 / 4 - 5, gauche = px + h_ + (1280 - px - 3 * h_) / 2 + 5;   // left box's right edge
+  Ctl graphique;
+  for (const Ctl& c : Controles())
+    if (Trim(c.text) == Trim(T(&M_ModifCourt)) && c.x + c.l <= gauche && c.y > graphique.y) graphique = c;
+  ASSERT_GE(graphique.kind, 0);
+  const std::string bargraphe = T(&M_Inversion_Bargraphe);
+  Cliquer(graphique, [&] { return Trouver(bargraphe).kind >= 0; });
+  xvfb_.SaveScreen("config-graphics-window");
+  auto config = [&](size_t k) {
+    const std::string c = Image();
+    return k < c.size() ? static_cast<int>(static_cast<unsigned char>(c[k])) : -1;
+  };
+  struct Case {
+    const tMessage* texte;
+    bool base;   // confbase.bin, else the set-up file
+    size_t offset;
+  };
+  const Case cases[] = {{&M_Inversion_Bargraphe, true, offsetof(tConfBase, InversionBarGraphe)},
+                        {&M_NomFichierAuto, true, offsetof(tConfBase, NomParDate)},
+                        {&M_Inversion_Graphique, false, offsetof(tConfig_7381_1, InversionGraphiqueY)},
+                        {&M_Transparence, true, offsetof(tConfBase, TransparenceValeurCurseur)},
+                        {&M_ValeurSuitCurseur, true, offsetof(tConfBase, ValeurSuitCurseur)}};
+  for (const Case& c : cases) {
+    auto octet = [&] { return c.base ? OctetConfBase(c.offset) : config(c.offset); };
+    const int avant = octet();
+    ASSERT_GE(avant, 0);
+    Presser(T(c.texte), 0, [&] { return octet() == (avant == 0 ? 1 : 0); });
+    ASSERT_TRUE(WaitUntil([&] { return Trouver(bargraphe).kind >= 0; }, 10000)) << "the window again";
+  }
+  // The value follows the cursor now: no transparency box; back, and it is there again.
+  ASSERT_EQ(OctetConfBase(offsetof(tConfBase, ValeurSuitCurseur)), 1);
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_Transparence)).kind < 0 && Trouver(bargraphe).kind >= 0; }, 10000));
+  Presser(T(&M_ValeurSuitCurseur), 0, [&] { return OctetConfBase(offsetof(tConfBase, ValeurSuitCurseur)) == 0; });
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_Transparence)).kind >= 0; }, 10000));
+
+  // The overrun colour: its check box brings the colour button beside it.
+  const size_t depasse = offsetof(tConfBase, Chg_Couleur_Depassement);
+  const std::string couleur = T(&M_ChgCouleurDepassement);
+  if (OctetConfBase(depasse) != 1) Presser(couleur, 0, [&] { return OctetConfBase(depasse) == 1; });
+  Ctl bouton;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const Ctl b = Trouver(couleur);
+        for (const Ctl& c : Controles())
+          if (b.kind >= 0 && c.y == b.y && c.x > b.x + b.l && Trim(c.text).empty()) bouton = c;
+        return bouton.kind >= 0;
+      },
+      10000));
+  const size_t coul = offsetof(tConfig_7381_1, CoulVoieErreur);
+  auto coulVoieErreur = [&] {
+    const std::string c = Image();
+    int32_t v = -1;
+    if (c.size() >= coul + sizeof v) std::memcpy(&v, c.data() + coul, sizeof v);
+    return v;
+  };
+  ASSERT_NE(coulVoieErreur(), 0);
+  // The picker: a 600 x 500 window centred on the screen; the sixteenth preset is black.
+  const int H = h_;
+  const int wx = 1280 / 2 - 300, wy = 800 / 2 - 250;
+  const int nx = wx + H + 7 * (5 * H / 2) + H, ny = wy + 500 - 5 * H + 5 * H / 2 + H;
+  const int rx = wx + 600 - 20 - 5 * H / 2, ry = wy + 500 - 20 - 3 * H / 4;
+  Cliquer(bouton, [&] { return Pres(Ecran(nx, ny), 0, 1) && Trouver(bargraphe).kind < 0; });
+  xvfb_.SaveScreen("config-overrun-picker");
+  ASSERT_TRUE(xh::Click(Injector(), nx, ny));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0) return true;
+        xh::Click(Injector(), rx, ry);
+        return WaitUntil([&] { return coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0; }, 3000);
+      },
+      30000))
+      << coulVoieErreur();
 }
 
 TEST_F(ConfigE2E, TextFormatAndDiskErase) {
