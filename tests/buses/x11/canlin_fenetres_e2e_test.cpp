@@ -763,3 +763,32 @@ TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
 }
 
 }  // namespace
+
+namespace {
+
+// The LIN window follows the device's supply bits: bus 1's supply picture (left of its "supply
+// connected" text) turns from the grey "off" disc to the green "on" disc when the device sets
+// its LIN 1 bit, and back; bus 2's stays off.
+TEST_F(CanLinE2E, LinSupplyPictureFollowsTheDeviceBits) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return !Controles("Trame ", true).empty(); }))
+        << "no LIN window";
+    // The pictures: 6 h below the window's top, at each bus column's left (bus 2's from the
+    // centre plus 6 h).
+    auto disque = [&](int x, uint32_t c) {
+      std::vector<uint32_t> v;
+      if (!xh::ReadRegion(Injector(), x, Y_ + 6 * h_, 2 * h_, 2 * h_, &v)) return false;
+      return std::any_of(v.begin(), v.end(), [&](uint32_t p) { return Proche(p & 0xFFFFFF, c); });
+    };
+    const int x1 = X_ + h_, x2 = X_ + W_ / 2 + 6 * h_;
+    constexpr uint32_t cMarche = 0x20A040, cArret = 0x808080;
+    const std::string fichier = root_ + "/platform/canlin/lin_supply";
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cArret) && !disque(x1, cMarche); }, 20000));
+    ASSERT_TRUE(WriteHostFile(fichier, "1 0\n"));
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cMarche); }, 20000)) << "LIN 1 not on";
+    EXPECT_TRUE(disque(x2, cArret) && !disque(x2, cMarche)) << "LIN 2 changed";
+    ASSERT_TRUE(WriteHostFile(fichier, "0 0\n"));
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cArret) && !disque(x1, cMarche); }, 20000)) << "LIN 1 not off";
+}
+
+}  // namespace
