@@ -389,8 +389,12 @@ void Coefficient(float* champ) {
     DEFINI_CLAVIER_NUMERIQUE(1, 1);
     tTABControle* cible = Ptr_TAB_CONTROLE;
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + (Numkey.L - 100) / 2, FenetreGlobal.Y + FenetreGlobal.H - cCoteToucheKeypad / 2, 100,
-                 cCoteToucheKeypad / 2 + 4, "Valid", VALID_CHG_COEFFICIENT);
+    // In the free block right of keys 6 and 3, above "Annuler": the window ends at the keys'
+    // bottom row, and a key straddling its lower edge would lie over "." and "+-", which, being
+    // first in the table, would take most presses meant for it.
+    const int x0 = Numkey.X, y0 = Numkey.Y + 3 * HauteurCarac;
+    AJOUT_BUTTON(x0 + 3 * cPasToucheKeypad + (Numkey.L - 3 * cPasToucheKeypad - 100) / 2, y0 + 2 * cPasToucheKeypad,
+                 100, cCoteToucheKeypad, "Valid", VALID_CHG_COEFFICIENT);
     CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
     AFF_CONTROLE(CONTROLE_COURANT());
     AJOUT_BUTTON_INVISIBLE(FenetreGlobal, static_cast<void (*)()>(nullptr));

@@ -441,8 +441,11 @@ void VALIDER_TEXTE_LOG() {
     std::memcpy(saisi, BufferNom, cLongNomLog);
     saisi[cLongNomLog] = 0;
     ELIM_BLANC(saisi);
-    std::memset(Config.NomVoieLog[i], 0, sizeof Config.NomVoieLog[i]);
+    // Blank-padded like every name field (factory set-up, start-up repair), so the image
+    // written here is the one the next start-up keeps.
+    std::memset(Config.NomVoieLog[i], ' ', cLongNomLog);
     std::memcpy(Config.NomVoieLog[i], saisi, std::strlen(saisi));
+    Config.NomVoieLog[i][cLongNomLog] = 0;
     SAUVE_CONFIG(Config.NomVoieLog[i], sizeof Config.NomVoieLog[i]);
     SAUVE_GLOBAL();
     RETOUR_TEXTE_LOG();

@@ -174,6 +174,16 @@ TEST_F(PageLogiqueTest, NameEditorKeepsTwentyCharacters) {
   VALIDER_TEXTE_LOG();
   EXPECT_EQ(std::string(Config.NomVoieLog[2]), "ABCDEFGHIJKLMNOPQRST");
   EXPECT_EQ(Config.NomVoieLog[2][20], 0);
+  // A short name is stored blank-padded, the form the start-up repair gives every name field,
+  // so a restart leaves the stored bytes as they are.
+  MODIF_NOMFENETRE_LOGIQUE();
+  std::memset(BufferNom, ' ', 20);
+  std::memcpy(BufferNom, "Frein", 5);
+  VALIDER_TEXTE_LOG();
+  const std::string attendu = "Frein" + std::string(15, ' ') + std::string(1, '\0');
+  EXPECT_EQ(std::string(Config.NomVoieLog[2], 21), attendu);
+  COHER_TEXTE();
+  EXPECT_EQ(std::string(Config.NomVoieLog[2], 21), attendu);
 }
 
 TEST_F(PageLogiqueTest, MarkerStripsFollowTheCountAndStopAtTheScreenEdge) {

@@ -240,6 +240,15 @@ TEST_F(VoiesTest, TypedCoefficients) {
   Config.TypeFonction[0] = 2;
   FENETRE_ENTREE();
   APPEL_CHG_COEFA();
+  // "Valid" lies on no key: a key before it in the table would take the press.
+  const tControle* valid = Controle(VALID_CHG_COEFFICIENT);
+  ASSERT_NE(valid, nullptr);
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle && &TAB_CONTROLE.Controle[i] != valid; ++i) {
+    const tRectangle& a = TAB_CONTROLE.Controle[i].Rect;
+    const tRectangle& b = valid->Rect;
+    EXPECT_FALSE(a.X < b.X + b.L && b.X < a.X + a.L && a.Y < b.Y + b.H && b.Y < a.Y + a.H)
+        << TAB_CONTROLE.Controle[i].Message1;
+  }
   std::snprintf(M_Resul_Num, sizeof M_Resul_Num, "%s", " 2.5");
   Digit_Resul_Num = 3;
   VALID_CHG_COEFFICIENT();
