@@ -128,8 +128,8 @@ std::string LireTexte(const std::string& chemin) {
 // Default scene: slots 0-1 fast boards, 2 gauge, 3 twelve-channel, 4 1000 V (36 channels);
 // slightly non-nominal EEPROMs; a sine of its own frequency on every channel, in volts.
 // With the vehicle-bus option only the two fast boards are fitted (the CAN/LIN board's decoded
-// channels follow them, 12-29); the CAN/LIN device takes its frame log and version from
-// platform/canlin/ under the root.
+// channels follow them, 12-29); the CAN/LIN device takes its frame log, version and LIN supply
+// bits from platform/canlin/ under the root.
 std::unique_ptr<SimFpga> DefaultScene(int periodUs, bool vehicleBus) {
     std::unique_ptr<SimFpga> d(new SimFpga);
     const int kinds[5] = {kSimFast, kSimFast, kSimGauge, kSimTwelve, kSim1000V};
@@ -156,6 +156,7 @@ std::unique_ptr<SimFpga> DefaultScene(int periodUs, bool vehicleBus) {
         d->CanLinSetFrames(LireTexte(RootDir() + "/platform/canlin/frames.log"));
         const std::string version = LireTexte(RootDir() + "/platform/canlin/version");
         if (!version.empty()) d->CanLinSetVersion(static_cast<uint32_t>(strtoul(version.c_str(), nullptr, 0)));
+        d->CanLinSetLinSupplyFile(RootDir() + "/platform/canlin/lin_supply");
     }
     return d;
 }

@@ -201,6 +201,7 @@ class SimFpga : public RegisterBus {
     void CanLinSetFrames(const std::string& text);
     void CanLinSetVersion(uint32_t version);          // default 6
     void CanLinSetLinSupply(bool lin1, bool lin2);
+    void CanLinSetLinSupplyFile(const std::string& path);   // see SimCanLinState::supplyPath
     void CanLinWrongMarkerOnce();                     // the next deposit ends with a wrong marker
     std::vector<SimCanPacket> CanLinPackets() const;
     void CanLinClearPackets();

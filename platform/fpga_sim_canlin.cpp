@@ -388,6 +388,17 @@ bool SimCanLinRead(SimFpgaState& s, int index, uint32_t* value) {
     }
     if (index == REG_R_CANLINData) {
         SimFollowClock(s);
+        if (!c.supplyPath.empty() && (c.supplyReadUs < 0 || s.nowUs - c.supplyReadUs >= 10000)) {
+            c.supplyReadUs = s.nowUs;
+            if (FILE* f = fopen(c.supplyPath.c_str(), "r")) {
+                int a = 0, b = 0;
+                if (fscanf(f, "%d %d", &a, &b) == 2) {
+                    c.lin1Supply = a == 1;
+                    c.lin2Supply = b == 1;
+                }
+                fclose(f);
+            }
+        }
         const bool busy = c.applyHigh || s.nowUs < c.busyUntil;
         *value = (busy ? 1u : 0u) | (c.lin2Supply ? 2u : 0u) | (c.lin1Supply ? 4u : 0u) | (busy ? 8u : 0u) |
                  (c.version << 4);
@@ -428,6 +439,12 @@ void SimFpga::CanLinSetLinSupply(bool lin1, bool lin2) {
     std::lock_guard<std::mutex> lock(mu_);
     st_->canlin.lin1Supply = lin1;
     st_->canlin.lin2Supply = lin2;
+}
+
+void SimFpga::CanLinSetLinSupplyFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mu_);
+    st_->canlin.supplyPath = path;
+    st_->canlin.supplyReadUs = -1;
 }
 
 void SimFpga::CanLinWrongMarkerOnce() {

@@ -56,6 +56,10 @@ struct SimCanLinState {
     std::vector<std::string> transmitted;
     int64_t lastTransmitUs[2][2] = {{0, 0}, {0, 0}};
     std::string logPath;
+    // A file whose "<lin1> <lin2>" (0 or 1 each) sets the supply bits, read again at most every
+    // 10 ms of device time: the running program's stand-in for the buses' supply.
+    std::string supplyPath;
+    int64_t supplyReadUs = -1;
 };
 
 // Register hooks of the device.

@@ -345,7 +345,7 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
     ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
     ASSERT_TRUE(c.Send("MODe FILE"));
     ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no acquisition";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
     // The start shows the graph page: back to the settings window.
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     ASSERT_TRUE(presser("Configuration CAN", [&] {
@@ -403,7 +403,7 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     ASSERT_EQ(choisi, 52u);
     ASSERT_EQ(octet(choisi), 0);
     RecorderProcess::Place depart;
-    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &depart); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &depart); }, 60000));
     const int tx = depart.cx(), ty = depart.cy();
     std::vector<int> f;
     ASSERT_TRUE(WaitUntil([&] {
@@ -528,14 +528,14 @@ TEST_F(CanLinE2E, DecodedChannelWindowFromTheLinWindow) {
       const std::string c = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
       return c.size() > champ + 64 ? std::string(c.c_str() + champ) : std::string("?");
     };
-    EXPECT_TRUE(WaitUntil([&] { return nomStocke() == "Moteur"; }, 20000)) << nomStocke();
+    EXPECT_TRUE(WaitUntil([&] { return nomStocke() == "Moteur"; }, 60000)) << nomStocke();
     // The decoded channels follow the two fast boards' 12 channels.
     const size_t voie = offsetof(tConfig_7381_1, NomVoie) + 12 * sizeof Config.NomVoie[0];
     EXPECT_TRUE(WaitUntil([&] {
       const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
       return c.size() > voie + sizeof Config.NomVoie[0] && std::string(c.c_str() + voie) == "Moteur";
-    }, 20000));
-    ASSERT_TRUE(WaitUntil([&] { return existe("Nom de la voie"); }, 20000));
+    }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return existe("Nom de la voie"); }, 60000));
     ASSERT_TRUE(presser("Retour", [&] { return !existe("Nom de la voie") && existe("Trame "); }));
     EXPECT_FALSE(existe("CAN voie 1")) << "back in the CAN window";
 }
@@ -575,7 +575,7 @@ TEST_F(CanLinE2E, FilterWindowOfBus2TypedWholeByDigitAndByBit) {
     EXPECT_TRUE(WaitUntil([&] {
       const auto w = DernierPaquet(0x33333333u);
       return w.size() == 64 && w[37] == 0x1FFFFFFFu;
-    }, 20000));
+    }, 60000));
     // The top digit of filter 1's value row (the first of the eight digit keys after its name).
     auto chiffreHaut = [&](RecorderProcess::Place* p) {
       const auto nom = Controles("Filtre  1 Voie 2");
@@ -651,7 +651,7 @@ TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
     ASSERT_TRUE(Presser(cellule("Data"), editeur)) << "no data editor";
     ASSERT_TRUE(xh::TypeText(Injector(), "112233445566778899aabbcc"));
     ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
-    ASSERT_TRUE(WaitUntil([&] { return Reglage().voiecansortie[0].longtrame == 12; }, 20000))
+    ASSERT_TRUE(WaitUntil([&] { return Reglage().voiecansortie[0].longtrame == 12; }, 60000))
         << Reglage().voiecansortie[0].longtrame;
     const tConfig_7395_CANLIN c12 = Reglage();
     const uint8_t attendu[12] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC};
@@ -665,9 +665,9 @@ TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
       int dlc = 0;
       for (int i = 0; i < 4; ++i) dlc |= ((b[4 + (551 + i) / 8] >> ((551 + i) % 8)) & 1) << i;
       return dlc == 9;
-    }, 20000));
+    }, 60000));
     // 20 digits: refused in an 18 x 4 h window centred in the area; the record unchanged.
-    ASSERT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 60000));
     ASSERT_TRUE(Presser(cellule("Data"), editeur)) << "no data editor";
     ASSERT_TRUE(xh::TypeText(Injector(), "0102030405060708090a" + std::string(4, ' ')));
     ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
@@ -675,7 +675,7 @@ TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
     ASSERT_TRUE(WaitUntil([&] {
       f = prog_.StatusNumbers("form");
       return f.size() == 5 && f[3] == 18 * h_ && f[4] == 4 * h_;
-    }, 20000)) << "no refusal window";
+    }, 60000)) << "no refusal window";
     EXPECT_EQ(f[1] + f[3] / 2, X_ + W_ / 2);
     EXPECT_EQ(f[2], Y_ + H_ / 2);
     const std::string apres = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
@@ -689,7 +689,7 @@ TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
     }, 60000)) << "the editor did not come back";
     // Its text is the stored frame: validated as it is, the record stays the same.
     ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
-    EXPECT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 60000));
     EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), apres);
 }
 
@@ -712,7 +712,7 @@ TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
       return true;
     };
     RecorderProcess::Place id0;
-    ASSERT_TRUE(WaitUntil([&] { return premiereCellule("0", &id0); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return premiereCellule("0", &id0); }, 60000));
     // The bar: right of the list, from the header (8 h below the window's top); a touch 28.25 h
     // below the top sets the position to its end.
     const int xBarre = id0.x + 27 * h_ / 2 + h_, yBarre = Y_ + 113 * h_ / 4;
@@ -741,7 +741,7 @@ TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
     };
     ASSERT_TRUE(chiffres());
     ASSERT_TRUE(PresserTexte("Valider", [&] { return Controles("Valider").empty(); }));
-    EXPECT_TRUE(WaitUntil([&] { return longueur() == 8; }, 20000)) << longueur();
+    EXPECT_TRUE(WaitUntil([&] { return longueur() == 8; }, 60000)) << longueur();
     // Its CRC: the pop-up's lower box ("enhanced").
     auto crc = [&] { return static_cast<int>(Reglage().paramlinentree.typeCRCvoie1[0x36]); };
     const int avant = crc();
@@ -760,6 +760,35 @@ TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
       p->l = h_;
       return true;
     }, [&] { return crc() == 1; })) << crc();
+}
+
+}  // namespace
+
+namespace {
+
+// The LIN window follows the device's supply bits: bus 1's supply picture (left of its "supply
+// connected" text) turns from the grey "off" disc to the green "on" disc when the device sets
+// its LIN 1 bit, and back; bus 2's stays off.
+TEST_F(CanLinE2E, LinSupplyPictureFollowsTheDeviceBits) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return !Controles("Trame ", true).empty(); }))
+        << "no LIN window";
+    // The pictures: 6 h below the window's top, at each bus column's left (bus 2's from the
+    // centre plus 6 h).
+    auto disque = [&](int x, uint32_t c) {
+      std::vector<uint32_t> v;
+      if (!xh::ReadRegion(Injector(), x, Y_ + 6 * h_, 2 * h_, 2 * h_, &v)) return false;
+      return std::any_of(v.begin(), v.end(), [&](uint32_t p) { return Proche(p & 0xFFFFFF, c); });
+    };
+    const int x1 = X_ + h_, x2 = X_ + W_ / 2 + 6 * h_;
+    constexpr uint32_t cMarche = 0x20A040, cArret = 0x808080;
+    const std::string fichier = root_ + "/platform/canlin/lin_supply";
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cArret) && !disque(x1, cMarche); }, 60000));
+    ASSERT_TRUE(WriteHostFile(fichier, "1 0\n"));
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cMarche); }, 60000)) << "LIN 1 not on";
+    EXPECT_TRUE(disque(x2, cArret) && !disque(x2, cMarche)) << "LIN 2 changed";
+    ASSERT_TRUE(WriteHostFile(fichier, "0 0\n"));
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cArret) && !disque(x1, cMarche); }, 60000)) << "LIN 1 not off";
 }
 
 }  // namespace

@@ -523,4 +523,76 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheStarNetworkUnderTheNetworkWindow) {
                                           << " " << Ecran(connecteur(noir(1)), carteY + 3 * R);
 }
 
+// The parameter definition window of the running recorder, opened from the network window's side
+// panel: the computation period's "+" square stops at 10 periods, its "-" square at 1; the
+// parameter count's "+" stops at 61 and its "-" takes one off; each change is in the set-up file
+// at once.
+TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
+    Semer([] {
+        Config.C.SavNbParametres = 61;
+        Config.C.NbPeriodeCalcul = 9;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place g{100000, 0, 0, 0};
+        for (const std::string& l : prog_.StatusLines("menu")) {
+            RecorderProcess::Place m;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+        }
+        if (g.l == 0) return false;
+        xh::Click(Injector(), g.cx(), g.cy());
+        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
+    }, 30000)) << "the network window did not open";
+    std::vector<int> r, grille;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        grille = prog_.StatusNumbers("param_epa");
+        return r.size() == 4 && grille.size() == 3 && r[2] > 10 && r[3] > 10 && grille[0] > 0;
+    }, 20000)) << "no side panel";
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
+    }, 20000)) << "the definition window did not open";
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    auto octet = [&](size_t champ) {
+        const std::string f = ReadHostFile(cnf);
+        const size_t o = offsetof(tConfig_7381_1, C) + champ;
+        return o < f.size() ? static_cast<int>(static_cast<unsigned char>(f[o])) : -1;
+    };
+    const size_t periodes = offsetof(tConfigEPA_7381_1, NbPeriodeCalcul);
+    const size_t nombre = offsetof(tConfigEPA_7381_1, SavNbParametres);
+    // A square of an increment control found by its label: "+" the rightmost, "-" left of it.
+    auto presser = [&](const std::string& libelle, bool plus, size_t champ, int attendu) {
+        return WaitUntil([&] {
+            RecorderProcess::Place p;
+            if (!prog_.Control("ctl", libelle, &p)) return false;
+            const int carre = p.h;
+            xh::Click(Injector(), p.x + p.l - carre / 2 - (plus ? 0 : carre), p.cy());
+            return WaitUntil([&] { return octet(champ) == attendu; }, 10000);
+        }, 60000);
+    };
+    ASSERT_GT(h, 4);
+    ASSERT_EQ(octet(periodes), 9);
+    const std::string periode = "Nombre de p\xE9riode calcul";
+    ASSERT_TRUE(presser(periode, true, periodes, 10)) << octet(periodes);
+    // Further "+" presses leave 10: the label shows the stored count, read back after each.
+    for (int k = 0; k < 2; ++k) {
+        RecorderProcess::Place p;
+        ASSERT_TRUE(prog_.Control("ctl", periode, &p));
+        xh::Click(Injector(), p.x + p.l - p.h / 2, p.cy());
+    }
+    ASSERT_TRUE(presser(periode, false, periodes, 9)) << octet(periodes);
+    EXPECT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place p;
+        return prog_.Control("ctl", periode + " : 9 ", &p);
+    }, 10000));
+    ASSERT_EQ(octet(nombre), 61);
+    ASSERT_TRUE(presser("Nombre De Param", false, nombre, 60)) << octet(nombre);
+    ASSERT_TRUE(presser("Nombre De Param", true, nombre, 61)) << octet(nombre);
+}
+
 }  // namespace
