@@ -175,29 +175,25 @@ void MIN_MAX_Acquis() {
 void CALCUL_MIN_MAX_Acquis() {
     const int mode = SavModeEnveloppe;
     const int n = mode == 0 ? 0 : VoiesEnveloppe();
+    // The point stored is the extreme of the interval the signal left last (the minimum after
+    // a rise), and both extremes start the next interval from the other one. Written as masks
+    // so that the loop vectorises. In the noise mode, both movements in this interval and the
+    // previous one (7) alternate the direction; both in this one (3) mark it (4).
+    const bool bruit = mode == 2;
     for (int ch = 0; ch < n; ++ch) {
-        uint8_t monte;
-        if (mode == 1) {
-            monte = DernPenteAcquis[ch];
-        } else if (DoublePenteAcquis[ch] == 7) {
-            // Both movements in this interval and the previous one: alternate the direction.
-            monte = AvantDernPenteAcquis[ch] ? 0 : 1;
-            DernPenteAcquis[ch] = monte;
-            DoublePenteAcquis[ch] = 4;
-        } else if ((DoublePenteAcquis[ch] & 3) == 3) {
-            DoublePenteAcquis[ch] = 4;
-            monte = DernPenteAcquis[ch];
-        } else {
-            DoublePenteAcquis[ch] = 0;
-            monte = DernPenteAcquis[ch];
-        }
-        if (monte) {
-            TabAcquisition[ch] = TabMinAcquis[ch];
-            TabMinAcquis[ch] = TabMaxAcquis[ch];
-        } else {
-            TabAcquisition[ch] = TabMaxAcquis[ch];
-            TabMaxAcquis[ch] = TabMinAcquis[ch];
-        }
+        const uint8_t d = DoublePenteAcquis[ch];
+        const uint8_t sept = static_cast<uint8_t>(bruit ? 0u - static_cast<unsigned>(d == 7) : 0u);
+        const uint8_t trois = static_cast<uint8_t>(0u - static_cast<unsigned>((d & 3) == 3));
+        const uint8_t monte = static_cast<uint8_t>((sept & static_cast<uint8_t>(AvantDernPenteAcquis[ch] == 0)) |
+                                                   (~sept & DernPenteAcquis[ch]));
+        DernPenteAcquis[ch] = monte;
+        DoublePenteAcquis[ch] = bruit ? static_cast<uint8_t>((sept | trois) & 4) : d;
+        const uint16_t haut = static_cast<uint16_t>(0u - static_cast<unsigned>(monte != 0));
+        const uint16_t mn = TabMinAcquis[ch], mx = TabMaxAcquis[ch];
+        const uint16_t suivant = static_cast<uint16_t>((mx & haut) | (mn & ~haut));
+        TabAcquisition[ch] = static_cast<uint16_t>((mn & haut) | (mx & ~haut));
+        TabMinAcquis[ch] = suivant;
+        TabMaxAcquis[ch] = suivant;
         AvantDernPenteAcquis[ch] = monte;
     }
     // Channels without an envelope store their current value.

@@ -7,6 +7,7 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
+#include "acquisition/masques_voies.h"
 #include "acquisition/temperature.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
@@ -55,14 +56,15 @@ void CALCUL_DERIVE() {
     const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
     const double facteur = 1000000.0 / (pas * Base());   // 1 s / step
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
-    for (int ch = 0; ch < fin; ++ch) {
-        if (Config.TypeEntree[ch] != cTension) continue;
-        const char mode = Config.Dc_Rms_DI[ch];
-        if (mode != 2 && mode != 3) continue;
-        if (!VALID_VOIE_EPA(static_cast<char>(ch))) continue;
+    // Voltage channels in derivative or integral mode.
+    const tMasqueVoies voies = MASQUE_EGAL(Config.TypeEntree, cTension) &
+                               (MASQUE_EGAL(Config.Dc_Rms_DI, 2) | MASQUE_EGAL(Config.Dc_Rms_DI, 3)) &
+                               MASQUE_PLAGE(0, fin);
+    POUR_CHAQUE_VOIE(voies, [&](int ch) {
+        if (!VALID_VOIE_EPA(static_cast<char>(ch))) return;
         const double x = (static_cast<double>(code[ch]) - CoefDecalageRMS[ch]) * CoefGainVraiDerive[ch];
         SAV_TAB_ENTREE(ch, CALCUL_DERIVE_VOIE(ch, x, facteur));
-    }
+    });
 }
 
 void RESET_DERIVE_INTEGRALE() {

@@ -11,6 +11,7 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/frequence.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/masques_voies.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/voie_externe.h"
 #include "core/coherence.h"
@@ -149,40 +150,43 @@ void FILTRAGE() {
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     uint16_t* sortie = TabCalEntree[e];
     const uint16_t* brut = m->TabLecCAN[e];
-    // Which channels take the recurrence this sample: grounded channels, channels being
-    // re-primed and unfiltered ones are settled here, one at a time. The first two keep their
-    // filter state (put back after the recurrence); an unfiltered channel's state is primed
-    // again when its filter is turned on.
+    // Which channels take the recurrence this sample: every channel with a filter, unless the
+    // filters are bypassed; the others pass their code on. Grounded channels and channels being
+    // re-primed are settled apart; they keep their filter state (put back after the
+    // recurrence). An unfiltered channel's state is primed again when its filter is turned on.
     alignas(16) uint16_t filtre[72];
+    const bool direct = Test_Freq;
+    const uint16_t actif = direct ? 0 : 0xFFFF;
+    for (int ch = 0; ch < 72; ++ch) {
+        filtre[ch] = FiltreEntree[ch] != 0 ? actif : 0;
+        sortie[ch] = brut[ch];
+    }
     int garde[72];
     int gardes = 0;
-    const bool direct = Test_Freq;
-    for (int ch = 0; ch < 72; ++ch) {
-        const uint8_t f = FiltreEntree[ch];
-        filtre[ch] = 0;
+    POUR_CHAQUE_VOIE(MASQUE_EGAL(Ground, 1) | MASQUE_BIT_HAUT(FiltreEntree), [&](int ch) {
         if (Ground[ch] == 1 && CartePresente(ch)) {
+            filtre[ch] = 0;
             sortie[ch] = CentreGround[ch];
             garde[gardes++] = ch;
-        } else if (f & 0x80) {
+        } else if (FiltreEntree[ch] & 0x80) {
+            filtre[ch] = 0;
             FILTRAGE_DE_BASE(ch);
             garde[gardes++] = ch;
-        } else if (f != 0 && !direct) {
-            filtre[ch] = 0xFFFF;
-        } else {
-            sortie[ch] = brut[ch];
         }
-    }
+    });
     if (!direct) {
         double etat[72][6];
-        alignas(16) double sorties[72];
+        alignas(16) int32_t sorties[72];
         for (int k = 0; k < gardes; ++k)
             for (int i = 0; i < 3; ++i) {
                 etat[k][i] = ButterwX[i][garde[k]];
                 etat[k][3 + i] = ButterwY[i][garde[k]];
             }
         // The recurrence of Pas and the rounding of FILTRE_BUTTERWORTH on every channel at
-        // once: the same operations in the same order, so the same results, in a loop the
-        // compiler vectorises; the output is taken where the channel filters.
+        // once, in a loop the compiler vectorises; the output is taken where the channel
+        // filters. The recurrence has the same operations in the same order. The rounding
+        // half away from zero of v in [0, 65535] (NaN giving 0, as lround gave it) is
+        // (trunc(2v) + 1) / 2: 2v is exact and trunc(2v) = 2 trunc(v) + (fraction >= 0.5).
         for (int ch = 0; ch < 72; ++ch) {
             const double x1 = ButterwX[1][ch], x2 = ButterwX[2][ch];
             const double y1 = ButterwY[1][ch], y2 = ButterwY[2][ch];
@@ -194,13 +198,12 @@ void FILTRAGE() {
             ButterwY[0][ch] = y1;
             ButterwY[1][ch] = y2;
             ButterwY[2][ch] = y;
-            const double b = y < 0 ? 0 : (y > 65535 ? 65535 : y);
-            const double v = b > 0 ? b : 0;   // NaN too
-            const double entier = static_cast<double>(static_cast<int32_t>(v));
-            sorties[ch] = entier + (v - entier >= 0.5 ? 1.0 : 0.0);
+            const double positif = y > 0.0 ? y : 0.0;   // NaN gives 0
+            const double v = positif < 65535.0 ? positif : 65535.0;
+            sorties[ch] = (static_cast<int32_t>(v + v) + 1) >> 1;
         }
         for (int ch = 0; ch < 72; ++ch) {
-            const uint16_t r = static_cast<uint16_t>(static_cast<int32_t>(sorties[ch]));
+            const uint16_t r = static_cast<uint16_t>(sorties[ch]);
             sortie[ch] = static_cast<uint16_t>((r & filtre[ch]) | (sortie[ch] & ~filtre[ch]));
         }
         for (int k = 0; k < gardes; ++k)
@@ -213,9 +216,18 @@ void FILTRAGE() {
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
     const bool maxHold = Config.MODEMAX == 1;
     const uint32_t w = maxHold ? FENETRE_MAX_HOLD() : 1;
-    for (int ch = 0; ch < fin; ++ch) {
+    if (!maxHold) {
+        // Written as selects so that the loop vectorises: counter channels (TypeEntIT 2) keep
+        // the value the frequency stage gives them.
+        for (int ch = 0; ch < fin; ++ch) {
+            const uint16_t v = sortie[ch];
+            TabLecAvantCalcul[ch] = v;
+            TabLecEntree[ch] = TypeEntIT[ch] != 2 ? v : TabLecEntree[ch];
+        }
+    }
+    for (int ch = 0; maxHold && ch < fin; ++ch) {
         uint16_t v = sortie[ch];
-        if (maxHold) {
+        {
             // Windows of exactly w samples: the last sample of a window outputs the window's
             // maximum, the others the previous window's.
             if (v > TabMaxencour[ch]) TabMaxencour[ch] = v;

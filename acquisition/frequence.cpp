@@ -6,12 +6,15 @@
 // harmless.
 #include "acquisition/frequence.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/masques_voies.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
@@ -58,8 +61,8 @@ namespace {
 
 // Samples since the last crossing of the slow method, either way.
 uint32_t SansFrontLent[72];
-// The window of the channel ended on this sample (CAL_FREQUENCE takes the result).
-uint8_t FinFenetre[72];
+// Channels whose window ended (CAL_FREQUENCE takes the result and clears the bit).
+tMasqueVoies FinFenetres = {{0, 0}};
 
 double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
 
@@ -108,17 +111,6 @@ uint16_t CodeComptage(int ch, uint32_t n) {
     const double g = CoefGainDirect[ch];
     const double c = g > 0 ? n / g : 65535.0;
     return c >= 65535 ? 65535 : static_cast<uint16_t>(c);
-}
-
-void FrontAffichage(int ch, uint16_t code) {
-    const int seuil = SeuilFreq[ch];
-    if (code < seuil - cSeuilBandeFreq) {
-        ArmementSeuil[ch] = 1;
-    } else if (ArmementSeuil[ch] && code > seuil + cSeuilBandeFreq) {
-        ArmementSeuil[ch] = 0;
-        DifferenceCompteur[ch] = CompteurTempsGraphe - DernierPassageSeuil[ch];
-        DernierPassageSeuil[ch] = CompteurTempsGraphe;
-    }
 }
 
 // Edges of a frequency channel from its current and previous counter words.
@@ -228,6 +220,7 @@ void MIN_MAX_VOIE(int ch) {
 
 void INIT_FREQ() {
     CptITFreq = 0;
+    FinFenetres = {{0, 0}};
     for (int ch = 0; ch < 72; ++ch) {
         CptImpulsion[ch] = 0;
         DernierCoup[ch] = SavDernierCoup[ch] = 0;
@@ -236,7 +229,7 @@ void INIT_FREQ() {
         PeriodeVoie[ch] = 0;
         FrequenceLente[ch] = FrequenceMoyenne[ch] = PtFront[ch] = 0;
         CompteurFreqIT[ch] = 0;
-        AppelCalculFreq[ch] = FinFenetre[ch] = 0;
+        AppelCalculFreq[ch] = 0;
         cFreqMin[ch] = FiltreValeurFreqMin > 0 ? FiltreValeurFreqMin : 1;
         RESET_MIN_MAX_VOIE(ch);
         NiveauTropFaible[ch] = 0;
@@ -315,6 +308,12 @@ void Interpolation(int ch) {
 void CALCUL_FREQ_INTERPOLATION(int ch) { Interpolation(ch); }
 void CALCUL_RMS_INTERPOLATION(int ch) { Interpolation(ch); }
 
+// The measurement of every channel that asks for one, each sample. The per-channel steps run as
+// passes over the 72 channels, each pass a loop of selects the compiler vectorises, in the order
+// the steps take for one channel; what is rare (a slow-method edge, a display crossing, a window
+// end, a counter word that moved) is finished channel by channel after its pass. Channels do not
+// share state here, so a channel sees its steps in the same order and with the same values as
+// when each channel was taken whole.
 void ITFrequence() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
@@ -322,35 +321,33 @@ void ITFrequence() {
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int ep = Precedente(e);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
-    // Read once per sample: the per-channel stores below are byte stores, which the compiler
-    // must otherwise assume change any of these.
     const Cadence cadence = CADENCE();
     const int periode = cPeriodeIT200;
     const bool interpolation = Config.InterpolationFreq_RMS != 0;
     const uint16_t* codes = TabCalEntree[e];
     const uint16_t* mots = m->TabLecFreq[e];
     const uint16_t* motsAvant = m->TabLecFreq[ep];
-    int debut = 0, rang = 0;
     if (cansimu) COMPTE_SIMU_CAN();
-    int voieCan = 0;   // bus channel index over the CAN/LIN slots
+
+    // Channels of present measurement boards; bus boards are taken apart.
+    alignas(16) uint8_t mesure[72] = {};
+    tMasqueVoies cartesLentes = {{0, 0}};
+    int debut = 0, voieCan = 0;
     for (int s = 0; s < 6 && debut < fin; ++s) {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
         const char kind = PresenceCarte[s];
-        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
-        for (int pos = 0; pos < n && debut + pos < fin; ++pos) {
-            const int ch = debut + pos;
-            if (Config.TypeEntree[ch] == cPWM) continue;
-            if (kind == cCarteCANLIN && cansimu) {
-                // Simulated bus signals: the sine table at the identifier's phase.
-                const int i = voieCan++;
-                if (i < 18) SAV_TAB_ENTREE(ch, Tabsinsimucan[tabcomptsimucan[i].phasevoie]);
-                continue;
-            }
-            if (kind == cCarteCANLIN) {
-                // Bus signals: the code is the value and the count.
-                if (TypeEntIT[ch] == 2) {
-                    // The FPGA delivers the field zero-extended: a signed field is sign-extended
-                    // from its width so that its code stays centred on 2^(bits-1).
+        const int finCarte = std::min(debut + n, fin);
+        if (kind == cCarteCANLIN) {
+            for (int ch = debut; ch < finCarte; ++ch) {
+                if (Config.TypeEntree[ch] == cPWM) continue;
+                if (cansimu) {
+                    // Simulated bus signals: the sine table at the identifier's phase.
+                    const int i = voieCan++;
+                    if (i < 18) SAV_TAB_ENTREE(ch, Tabsinsimucan[tabcomptsimucan[i].phasevoie]);
+                } else if (TypeEntIT[ch] == 2) {
+                    // Bus signals: the code is the value and the count. The FPGA delivers the
+                    // field zero-extended: a signed field is sign-extended from its width so
+                    // that its code stays centred on 2^(bits-1).
                     const uint16_t brut = m->TabLecCAN[e][ch];
                     CompteurImpuls[ch] = brut;
                     int bits = 16;
@@ -361,32 +358,118 @@ void ITFrequence() {
                     }
                     SAV_TAB_ENTREE(ch, valeur);
                 }
-                continue;
             }
-            const char demande = DemandeCalculFreq[ch];
-            if (!presente || demande == 0) continue;
-            const uint16_t code = codes[ch];
-            FreqTresLent(ch, code, cadence);
-            if (demande == 3) {
-                if (kind == cCarteLente) {
-                    const uint16_t seuil = ValeurSeuilCompteur[ch];
-                    if (m->TabLecCAN[ep][ch] > seuil && m->TabLecCAN[e][ch] < seuil) {
-                        ++CompteurImpuls[ch];
-                        TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
-                    }
-                }
-                continue;
-            }
-            if (interpolation && Config.TypeEntree[ch] == cFrequence) CALCUL_FREQ_INTERPOLATION(ch);
-            if (code < MinVoieFreq[ch]) MinVoieFreq[ch] = code;
-            if (code > MaxVoieFreq[ch]) MaxVoieFreq[ch] = code;
-            FrontAffichage(ch, code);
-            if (FrequenceLente[ch] > 1) --FrequenceLente[ch];
-            if (PtFront[ch] > 0) --PtFront[ch];
-            if (pos < 6) {
-                const int moitie = 6 * rang + pos;
+        } else if (kind != cPasDeCarte && finCarte > debut) {
+            std::memset(mesure + debut, 0xFF, static_cast<size_t>(finCarte - debut));
+            if (kind == cCarteLente) cartesLentes = cartesLentes | MASQUE_PLAGE(debut, finCarte);
+        }
+        debut += n;
+    }
+
+    // Slow method on every channel asking for a measure; the general method on those not
+    // counting thresholds (DemandeCalculFreq 3).
+    alignas(16) uint8_t lent[72], general[72];
+    for (int ch = 0; ch < 72; ++ch) {
+        const char d = DemandeCalculFreq[ch];
+        const uint8_t v = mesure[ch] & (d != 0 ? 0xFF : 0) & (Config.TypeEntree[ch] != cPWM ? 0xFF : 0);
+        lent[ch] = v;
+        general[ch] = v & (d != 3 ? 0xFF : 0);
+    }
+
+    // Slow method: a crossing of mid-scale with hysteresis; a rising one (bit 7 of the event)
+    // gives the frequency from the samples since the previous one.
+    alignas(16) uint8_t evenement[72];
+    alignas(16) uint32_t avant[72];
+    {
+        const uint32_t sansFrontMax = cadence.sansFrontMax;
+        // Written as masks (all ones on a selected channel) so that the loop vectorises.
+        for (int ch = 0; ch < 72; ++ch) {
+            const uint32_t voie = 0u - static_cast<uint32_t>(lent[ch] & 1);
+            const int code = codes[ch];
+            const uint32_t compte = CompteurFreqlente[ch] + 1;
+            const uint32_t sansFront = SansFrontLent[ch] + 1;
+            const uint32_t perdu = 0u - static_cast<uint32_t>(sansFront > sansFrontMax);
+            const uint32_t cherche = 0u - static_cast<uint32_t>(RechercheFront[ch] != 0);
+            const uint32_t baisse = ~perdu & cherche & (0u - static_cast<uint32_t>(code < 32768 - Hysteresis));
+            const uint32_t monte = ~perdu & ~cherche & (0u - static_cast<uint32_t>(code > 32768 + Hysteresis));
+            CompteurFreqlente[ch] = (CompteurFreqlente[ch] & ~voie) | (compte & ~(perdu | monte) & voie);
+            SansFrontLent[ch] = (SansFrontLent[ch] & ~voie) | (sansFront & ~(perdu | baisse | monte) & voie);
+            RechercheFront[ch] = static_cast<uint8_t>((RechercheFront[ch] & ~(voie & (monte | baisse))) | (voie & monte & 1u));
+            // The count a rising crossing divides; 0 where the slow frequency is lost.
+            avant[ch] = compte & ~perdu;
+            evenement[ch] = static_cast<uint8_t>(voie & (monte | perdu) & 0x80u);
+        }
+        POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(evenement), [&](int ch) {
+            FreqCalculerLente[ch] = avant[ch] == 0 ? 0.0f : static_cast<float>(cadence.parSeconde / avant[ch]);
+        });
+    }
+
+    // Threshold counting on slow boards.
+    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(lent) & ~MASQUE_BIT_HAUT(general) & cartesLentes, [&](int ch) {
+        const uint16_t seuil = ValeurSeuilCompteur[ch];
+        if (m->TabLecCAN[ep][ch] > seuil && m->TabLecCAN[e][ch] < seuil) {
+            ++CompteurImpuls[ch];
+            TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
+        }
+    });
+
+    const tMasqueVoies generales = MASQUE_BIT_HAUT(general);
+    if (MASQUE_VIDE(generales)) return;
+    if (interpolation)
+        POUR_CHAQUE_VOIE(generales & MASQUE_EGAL(Config.TypeEntree, cFrequence),
+                         [](int ch) { CALCUL_FREQ_INTERPOLATION(ch); });
+
+    // Code span, display crossings (an upward crossing of the band above the threshold after
+    // one below it; bit 7 of the event), the slow signals' countdowns.
+    // Written as masks (all ones on a selected channel) so that the loops vectorise.
+    for (int ch = 0; ch < 72; ++ch) {
+        const uint16_t voie = static_cast<uint16_t>(0u - (general[ch] & 1u));
+        const uint16_t code = codes[ch];
+        const uint16_t mn = MinVoieFreq[ch], mx = MaxVoieFreq[ch];
+        const uint16_t plusBas = static_cast<uint16_t>(voie & (0u - static_cast<unsigned>(code < mn)));
+        const uint16_t plusHaut = static_cast<uint16_t>(voie & (0u - static_cast<unsigned>(code > mx)));
+        MinVoieFreq[ch] = static_cast<uint16_t>((mn & ~plusBas) | (code & plusBas));
+        MaxVoieFreq[ch] = static_cast<uint16_t>((mx & ~plusHaut) | (code & plusHaut));
+    }
+    for (int ch = 0; ch < 72; ++ch) {
+        const uint32_t voie = 0u - static_cast<uint32_t>(general[ch] & 1u);
+        const int code = codes[ch];
+        const int seuil = SeuilFreq[ch];
+        const uint32_t dessous = voie & (0u - static_cast<uint32_t>(code < seuil - cSeuilBandeFreq));
+        const uint32_t croise = voie & ~dessous & (0u - static_cast<uint32_t>(ArmementSeuil[ch] != 0)) &
+                                (0u - static_cast<uint32_t>(code > seuil + cSeuilBandeFreq));
+        ArmementSeuil[ch] = static_cast<uint8_t>((ArmementSeuil[ch] & ~(dessous | croise)) | (dessous & 1u));
+        evenement[ch] = static_cast<uint8_t>(croise & 0x80u);
+    }
+    for (int ch = 0; ch < 72; ++ch) {
+        const unsigned voie = general[ch] & 1u;
+        const uint8_t lente = FrequenceLente[ch], front = PtFront[ch];
+        FrequenceLente[ch] = static_cast<uint8_t>(lente - (voie & static_cast<unsigned>(lente > 1)));
+        PtFront[ch] = static_cast<uint8_t>(front - (voie & static_cast<unsigned>(front > 0)));
+    }
+    tMasqueVoies croisements = MASQUE_BIT_HAUT(evenement);
+    if (!MASQUE_VIDE(croisements)) {
+        const uint64_t t = CompteurTempsGraphe.load(std::memory_order_relaxed);
+        POUR_CHAQUE_VOIE(croisements, [t](int ch) {
+            DifferenceCompteur[ch] = static_cast<uint32_t>(t - DernierPassageSeuil[ch]);
+            DernierPassageSeuil[ch] = static_cast<uint32_t>(t);
+        });
+    }
+
+    // Counter words: the first six channels of each present board have one.
+    debut = 0;
+    int rang = 0;
+    for (int s = 0; s < 6 && debut < fin; ++s) {
+        const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
+        const char kind = PresenceCarte[s];
+        const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
+        if (presente) {
+            const int rangCarte = rang;
+            POUR_CHAQUE_VOIE(generales & MASQUE_PLAGE(debut, std::min({debut + n, debut + 6, fin})), [&](int ch) {
+                const int moitie = 6 * rangCarte + (ch - debut);
                 const uint16_t w = mots[moitie];
                 const uint16_t wp = motsAvant[moitie];
+                const char demande = DemandeCalculFreq[ch];
                 if (demande == 1) {
                     FrontsFrequence(ch, w, wp);
                 } else if (demande == 2) {
@@ -395,25 +478,40 @@ void ITFrequence() {
                     CompteurImpuls[ch] += static_cast<uint32_t>(d);
                     TabLecEntree[ch] = CodeComptage(ch, CompteurImpuls[ch]);
                 }
-            }
-            if (++CompteurFreqIT[ch] >= LongueurFenetre(ch, periode)) {
-                CompteurFreqIT[ch] = 0;
-                FinFenetre[ch] = 1;
-                if (demande == 1) {
-                    AppelCalculFreq[ch] = 1;
-                    SavDernierCoup[ch] = DernierCoup[ch];
-                }
-            }
+            });
         }
         debut += n;
         if (presente) ++rang;
     }
+
+    // Windows: their lengths computed again where the lowest frequency or the period changed,
+    // then counted; a window that ends is handed to CAL_FREQUENCE.
+    for (int ch = 0; ch < 72; ++ch)
+        evenement[ch] = general[ch] != 0 && (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) ? 0x80 : 0;
+    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(evenement), [periode](int ch) { LongueurFenetre(ch, periode); });
+    for (int ch = 0; ch < 72; ++ch) {
+        const bool voie = general[ch] != 0;
+        const uint32_t c = CompteurFreqIT[ch] + 1;
+        const bool termine = c >= FenetreFreq[ch];
+        CompteurFreqIT[ch] = voie ? (termine ? 0 : c) : CompteurFreqIT[ch];
+        evenement[ch] = voie && termine ? 0x80 : 0;
+    }
+    POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(evenement), [](int ch) {
+        MASQUE_POSER(FinFenetres, ch);
+        if (DemandeCalculFreq[ch] == 1) {
+            AppelCalculFreq[ch] = 1;
+            SavDernierCoup[ch] = DernierCoup[ch];
+        }
+    });
 }
 
 void CAL_FREQUENCE() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
     ITFrequence();
+    // Only PWM channels and channels whose window ended have work here.
+    const tMasqueVoies aVoir = FinFenetres | MASQUE_EGAL(Config.TypeEntree, cPWM);
+    if (MASQUE_VIDE(aVoir)) return;
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
     int debut = 0, rang = 0;
@@ -421,17 +519,19 @@ void CAL_FREQUENCE() {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
         const char kind = PresenceCarte[s];
         const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
-        for (int pos = 0; presente && pos < n && debut + pos < fin; ++pos) {
-            const int ch = debut + pos;
-            if (Config.TypeEntree[ch] == cPWM) {
-                if (DemandeCalculFreq[ch] != 0 && pos < 6) CALCUL_PWM(ch);
-                continue;
-            }
-            if (!FinFenetre[ch]) continue;
-            FinFenetre[ch] = 0;
-            if (DemandeCalculFreq[ch] != 1) continue;
-            const uint16_t w = pos < 6 ? m->TabLecFreq[e][6 * rang + pos] : 0;
-            ResultatFrequence(ch, w);
+        if (presente) {
+            const int rangCarte = rang;
+            POUR_CHAQUE_VOIE(aVoir & MASQUE_PLAGE(debut, std::min(debut + n, fin)), [&](int ch) {
+                const int pos = ch - debut;
+                if (Config.TypeEntree[ch] == cPWM) {
+                    if (DemandeCalculFreq[ch] != 0 && pos < 6) CALCUL_PWM(ch);
+                    return;
+                }
+                MASQUE_OTER(FinFenetres, ch);
+                if (DemandeCalculFreq[ch] != 1) return;
+                const uint16_t w = pos < 6 ? m->TabLecFreq[e][6 * rangCarte + pos] : 0;
+                ResultatFrequence(ch, w);
+            });
         }
         debut += n;
         if (presente) ++rang;

@@ -1,12 +1,14 @@
 // True RMS of channels in RMS mode (fast thread, once per sample): the sum of squares of the
 // processed codes about the board's zero code over a window of whole signal periods (from the
 // channel's measured frequency), its root scaled into volts or amperes at each window end.
+#include <algorithm>
 #include <cmath>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
+#include "acquisition/masques_voies.h"
 #include "acquisition/temperature.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
@@ -56,6 +58,10 @@ void INIT_RMS() {
 void CAL_RMS() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
+    // Channels in RMS mode (the only mode CAL_DC_RMS answers 1 to) on voltage or shunt inputs.
+    const tMasqueVoies rms = MASQUE_EGAL(Config.Dc_Rms_DI, 1) &
+                             (MASQUE_EGAL(Config.TypeEntree, cTension) | MASQUE_EGAL(Config.TypeEntree, cShunt));
+    if (MASQUE_VIDE(rms)) return;
     const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
     int debut = 0;
     const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
@@ -63,10 +69,8 @@ void CAL_RMS() {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
         const char kind = PresenceCarte[s];
         const bool presente = kind != cPasDeCarte && kind != cCarteCANLIN;
-        for (int ch = debut; presente && ch < debut + n && ch < fin; ++ch) {
-            const char t = Config.TypeEntree[ch];
-            if (Config.Dc_Rms_DI[ch] == 0 || (t != cTension && t != cShunt)) continue;
-            if (CAL_DC_RMS(static_cast<char>(ch)) != 1) continue;
+        if (presente) POUR_CHAQUE_VOIE(rms & MASQUE_PLAGE(debut, std::min(debut + n, fin)), [&](int ch) {
+            if (CAL_DC_RMS(static_cast<char>(ch)) != 1) return;
             const double x = static_cast<double>(code[ch]) - CoefDecalageRMS[ch];
             const double q = x * x;
             if (NbCoupRms[ch] > 0) {
@@ -93,7 +97,7 @@ void CAL_RMS() {
                 TabRMS[ch] = q;
             }
             if (Config.InterpolationFreq_RMS) CALCUL_RMS_INTERPOLATION(ch);
-        }
+        });
         debut += n;
     }
 }

@@ -153,7 +153,10 @@ void APPEL_X11() {
             case ButtonRelease:
                 TOUCHE_RELEASE();
                 TchSouris = 0;
-                break;
+                // The dispatch sees the release before the next press is read: a press read in
+                // the same poll would be taken for the previous one still held, and lost.
+                AppelTouche.store(1, std::memory_order_relaxed);
+                return;
             case MotionNotify:
                 SOURIS_OK();
                 if (INIT_LUMIERE() == 0) return;

@@ -117,9 +117,14 @@ void MiseANiveau(int v, const tConfig_7381_1& ancien) {
         Config.OnOffEPA_FFT = epa.OnOffEPA_FFT;
         Config.DephasageI[0] = epa.DephasageI[0];
         Config.DephasageI[1] = epa.DephasageI[1];
+        // The colours of the 24 parameter slots, by slot like their words; the slots the older
+        // block did not have take the factory colours.
         CouleursEPAUsine();
+        for (int p = 0; p < 24; ++p) Config.CouleurParam[p] = epa.CouleurParam[p];
     }
-    if (v <= 5) LimitesEPAUsine();   // no conversion of the older float limits is defined
+    // The older limits are floats whose scale the images do not record (the current ones are
+    // fractions 0..10000 of each parameter's range): the factory limits replace them.
+    if (v <= 5) LimitesEPAUsine();
 }
 
 // Step 4: what must match this recorder.

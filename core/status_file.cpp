@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/page_texte.h"
+#include "display/reticule.h"
 #include "display/scroll.h"
 #include "paper/tete.h"
 #include "platform/clock.h"
@@ -41,10 +43,13 @@
 #include "platform/settle.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
+#include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
+#include "ui/liste_radio.h"
 #include "ui/page_links.h"
+#include "ui/message_text.h"
 #include "ui/pave_num.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
@@ -130,6 +135,32 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(OngletCourant));
         if (k > 0) total += k;
     }
+    // The chart's first bands as the graticule places them (row of each top, height), for screen
+    // tests to find the band border rows.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "bandes_lcd=%d",
+                         static_cast<int>(NbEcranLCD));
+        for (int b = 0; k > 0 && b < std::min<int>(NbEcranLCD, 4); ++b) {
+            total += k;
+            if (static_cast<size_t>(total) >= sizeof texte) break;
+            k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), ",%d,%d",
+                         static_cast<int>(TabEcranLCD[b]), static_cast<int>(HautEcranLCD[b]));
+        }
+        if (k > 0 && static_cast<size_t>(total) < sizeof texte) {
+            total += k;
+            k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "\n");
+            if (k > 0) total += k;
+        }
+    }
+    // The open choice list: columns, items per column, row height and its item area, for screen
+    // tests to press an item by its position.
+    if (static_cast<size_t>(total) < sizeof texte && NombreDeColonneRadio > 0) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "liste_radio=%d,%d,%d,%d,%d,%d,%d,%d\n", NombreDeColonneRadio, NombreRadioHauteur,
+                               HautPoliceRadio, NombreRadio, RadioRectInterne.X, RadioRectInterne.Y,
+                               RadioRectInterne.L, RadioRectInterne.H);
+        if (k > 0) total += k;
+    }
     // The text of the last message window, its lines joined by " | ".
     if (static_cast<size_t>(total) < sizeof texte) {
         std::string m = DERNIER_MESSAGE_RETOUR();
@@ -147,12 +178,20 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
         if (k > 0) total += k;
     }
-    // The paper emulation ring: the next line written and the lines a full ring dropped, for
-    // screen tests to tell which strip column holds which printed line.
+    // The warning box on screen (a message drawn until the page is redrawn), its first line.
     if (static_cast<size_t>(total) < sizeof texte) {
-        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u\n",
+        const char* ligne = ModeAide != 0 && TabAide != nullptr ? POS_MESS_C(TabAide->Message, 0) : "";
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "warning=%s\n", ligne);
+        if (k > 0) total += k;
+    }
+    // The paper emulation ring: the next line written, the lines a full ring dropped and the
+    // paper dots squeezed into the strip's rows, for screen tests to tell which strip column holds
+    // which printed line and which dots each row shows.
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u,%d\n",
                                static_cast<int>(PtrEcrTemul.load(std::memory_order_acquire)),
-                               static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)));
+                               static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)),
+                               POINTS_PAPIER_TEMUL());
         if (k > 0) total += k;
     }
     // The time-base texts of the graph page: the strip's and the key's.

@@ -228,8 +228,26 @@ void Pixel_BMP(int row, int dot) {
 void linever(int row, int dot1, int dot2, char dotted) {
     const int a = std::min(dot1, dot2);
     const int b = std::max(dot1, dot2);
-    for (int d = std::max(a, 0); d <= std::min(b, NB_POINTS_TETE - 1); ++d)
-        if (dotted == 0 || (d & 1) == 0) Pixel_BMP(row, d);
+    if (dotted != 0) {
+        for (int d = std::max(a, 0); d <= std::min(b, NB_POINTS_TETE - 1); ++d)
+            if ((d & 1) == 0) Pixel_BMP(row, d);
+        return;
+    }
+    // A solid run: whole words at once (dot 0 is never set, as for a single dot).
+    if (row < 0 || row >= NB_LIGNES_BORNE_BMP) return;
+    const int lo = std::max(a, 1), hi = std::min(b, NB_POINTS_TETE - 1);
+    if (lo > hi) return;
+    uint32_t* ligne = TabBorneBMP[row];
+    const int wlo = lo / 32, whi = hi / 32;
+    const uint32_t mlo = ~0u << (lo % 32);
+    const uint32_t mhi = hi % 32 == 31 ? ~0u : (1u << (hi % 32 + 1)) - 1u;
+    if (wlo == whi) {
+        ligne[wlo] |= mlo & mhi;
+        return;
+    }
+    ligne[wlo] |= mlo;
+    for (int w = wlo + 1; w < whi; ++w) ligne[w] = ~0u;
+    ligne[whi] |= mhi;
 }
 
 void linehor(int row1, int row2, int dot) {

@@ -15,6 +15,7 @@
 #include "core/boucle.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
+#include "core/option_vars.h"
 #include "core/onoff.h"
 #include "core/threads.h"
 #include "core/varconf.h"
@@ -35,6 +36,7 @@
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"
 #include "power/epa_tables.h"
+#include "power/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
@@ -62,6 +64,8 @@ int NbLigneCurseurPossible = 0;
 int NbLigneCurseur = 0;
 int LongRectCNom, LongRectC1, LongRectC2, LongRectCDelta;
 double Val1Curs, Val2Curs;
+char TexteCurseurImprimante[cNbTexteCurseurImprimante][256];
+int NbTexteCurseurImprimante = 0;
 
 namespace {
 
@@ -162,10 +166,44 @@ tOn_Off_7381_1 VoiesListees() {
     return set;
 }
 
+// A measured power-analysis parameter of the listed set (the plain inputs and the logic word
+// among the parameters keep their channel's texts).
+bool ParametreMesure(int ch) {
+    if (Config.Valid_Epa_1000 != 1 || ContexteGraphique.PageGraphique == cPG_TR || ch >= NB_PARAM_EPA) return false;
+    const uint32_t genre = BitValeur[ch].GrandeurEPA();
+    return genre != 7 && genre != 8;
+}
+
+// Text of parameter k's signed code: the code times the parameter's step (the recorded block's on
+// a memory chart); *code gets the value's place in the parameter's span, 0..65535.
+void TexteParametre(char* dst, int k, uint16_t mot, int* code) {
+    const bool memoire = ContexteGraphique.TypeGraphe == cGrapheMem;
+    const tBlocEPAParam& b = BlocEPACourant.Param[k];
+    const float pas = memoire && b.Coef_Ep_Mem != 0.0f ? b.Coef_Ep_Mem : Coef_Epa[k];
+    float bas = ValMinEpa[k], haut = ValMaxEpa[k];
+    if (memoire && b.ValMaxEp_Mem != b.ValMinEp_Mem) {
+        bas = b.ValMinEp_Mem;
+        haut = b.ValMaxEp_Mem;
+    }
+    const double v = static_cast<int16_t>(mot) * static_cast<double>(pas);
+    if (code != nullptr) {
+        const double place = haut != bas ? (v - bas) * 65535.0 / (static_cast<double>(haut) - bas) : 0.0;
+        *code = static_cast<int>(std::clamp(place, 0.0, 65535.0));
+    }
+    char t[48] = {};
+    MESSAGE_INS_EPA(t, static_cast<char>(k), static_cast<float>(v), 0);
+    t[sizeof t - 1] = '\0';
+    std::snprintf(dst, 96, "=%s", t);
+}
+
 // Value text of channel ch in row r ('=', '>' or '<' then the value); the display code in *code.
 void TexteValeur(char* dst, int ch, int r, int* code) {
     uint16_t ligne[cNbMotCyc];
     for (int w = 0; w < cNbMotCyc; ++w) ligne[w] = LIRE_MOT_CYC(TabCyclique, r, w);
+    if (ParametreMesure(ch)) {
+        TexteParametre(dst, ch, ligne[ch], code);
+        return;
+    }
     int d;
     if (ch < 72) {
         d = CALC_CONS_DMODE(static_cast<char>(ch), ligne[ch], ModeConversion());
@@ -398,6 +436,7 @@ void AFF_RECTANGLE_V1_V2() {
     const tOn_Off_7381_1 set = VoiesListees();
     const int r1 = LigneSousCurseur(0), r2 = LigneSousCurseur(1);
     const bool calcul = ContexteGraphique.TypeGraphe == cGrapheMem && DemandeAffAuxilMem != 0;
+    NbTexteCurseurImprimante = 0;
     int rang = 0, montres = 0;
     for (int ch = 0; ch < 96 && montres < NbLigneCurseur; ++ch) {
         if (!VRAI_TST_B_ONOFF(set, ch)) continue;
@@ -420,18 +459,21 @@ void AFF_RECTANGLE_V1_V2() {
             for (int k = 2; k < 9 && t[k] != '\0'; ++k)
                 if (t[k] == ' ') t[k] = '0';
         const char* manque = calcul ? "wait  " : " xxxxx ";
-        char ligne[128];
-        std::snprintf(ligne, sizeof ligne, "| %.60s", v1 ? t1 : manque);
-        Ecrire(xc1, y, ligne, coulTexte);
-        std::snprintf(ligne, sizeof ligne, "| %.60s", v2 ? t2 : manque);
-        Ecrire(xc2, y, ligne, coulTexte);
+        char c1[72], c2[72], delta[72] = "";
+        std::snprintf(c1, sizeof c1, "| %.60s", v1 ? t1 : manque);
+        Ecrire(xc1, y, c1, coulTexte);
+        std::snprintf(c2, sizeof c2, "| %.60s", v2 ? t2 : manque);
+        Ecrire(xc2, y, c2, coulTexte);
         if (v1 && v2) {
             Val1Curs = std::atof(t1 + std::min<size_t>(3, std::strlen(t1)));
             Val2Curs = std::atof(t2 + std::min<size_t>(3, std::strlen(t2)));
-            std::snprintf(ligne, sizeof ligne, "| %5.3f%.40s", Val1Curs - Val2Curs,
+            std::snprintf(delta, sizeof delta, "| %5.3f%.40s", Val1Curs - Val2Curs,
                           std::strlen(t2) > 10 ? t2 + 10 : "");
-            Ecrire(xd, y, ligne, coulTexte);
+            Ecrire(xd, y, delta, coulTexte);
         }
+        if (ImprimanteExterne != 0 && NbTexteCurseurImprimante < cNbTexteCurseurImprimante)
+            std::snprintf(TexteCurseurImprimante[NbTexteCurseurImprimante++], sizeof TexteCurseurImprimante[0],
+                          "%.60s %.62s %.62s %.62s", nom, c1, c2, delta);
         y += HauteurCarac;
     }
     if (TST_B_ONOFF(set, 96) && ValidVoieLog_LCD != 0) {

@@ -36,6 +36,11 @@ extern int NbLigneCurseurPossible;
 extern int NbLigneCurseur;
 extern int LongRectCNom, LongRectC1, LongRectC2, LongRectCDelta;
 extern double Val1Curs, Val2Curs;
+// With an external printer, the panel's channel rows as drawn last (name, cursor 1, cursor 2,
+// difference), kept for the printout.
+constexpr int cNbTexteCurseurImprimante = 16;
+extern char TexteCurseurImprimante[cNbTexteCurseurImprimante][256];
+extern int NbTexteCurseurImprimante;
 
 // Paper: head word index and dot pattern of each value cursor, dot line of each time cursor.
 extern int PosCurs1, PosCurs2;

@@ -63,6 +63,7 @@ uint16_t AncienneLigne = 65535;
 uint16_t PositionScroll = 0;
 char Valid_Aff_Numerique = 0;
 char Valid_NomDansReticule = 0;
+char PlaceBarreDeroulement = 0;
 
 double BDT_Pixel = 1.0;
 float BDT_Division = 1.0f;
@@ -437,7 +438,8 @@ void INIT_VECTEUR_1_LCD() {
     const int lignes = AFFICHAGE_POSSIBLE_BDT() && Config.TypeDeTemps == 1 ? 2 : 1;
     VerticScroll = Config.Vertical == 1 ? 1 : 0;
     const int math = (Valid_Option_Math != 0 && ConfBase.FenetreMathInterne == 0) ? HauteurMath : 0;
-    const int barre = ContexteGraphique.ValiditeScrollBar ? 20 : 0;
+    const int barre = ContexteGraphique.TypeGraphe == cGrapheMem ? 20 : 0;
+    PlaceBarreDeroulement = 0;
     tRectangle r = {};
     if (GraphiqueComplet == 1) {
         r = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
@@ -456,6 +458,7 @@ void INIT_VECTEUR_1_LCD() {
                               : tRectangle{0, 100, 800, 500, 0, 0, 0};
     } else {
         LongueurBorne = static_cast<int16_t>(std::min(AFF_BORNE_LCD(0, 0), MaxEcranX / 2));
+        PlaceBarreDeroulement = barre != 0 ? 1 : 0;
         if (VerticScroll == 1) {
             const int valeurs = cDebToucheMenu - lignes * hc - barre;
             const int temps = MaxEcranY - HautBarre() - math - Hauteur_Num - LongueurBorne;
@@ -803,22 +806,33 @@ void AFFICH_GRAPH_FT(char) {
     FIN_AFFICH_GRAPHIQUE();
 }
 
+tRectangle RECT_BARRE_DEROULEMENT() {
+    if (VerticScroll == 1)
+        return {static_cast<short>(FenetreScroll.X - 20), FenetreScroll.Y, 20, FenetreScroll.H, 0, 0, 0};
+    return {FenetreScroll.X, static_cast<short>(RectTimeBase.Y + RectTimeBase.H), FenetreScroll.L, 20, 0, 0, 0};
+}
+
+void EFFACER_SCROLLBAR() {
+    if (PlaceBarreDeroulement == 0) return;
+    const tRectangle r = RECT_BARRE_DEROULEMENT();
+    PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_GRAPHIQUE, static_cast<uint32_t>(Config.CoulFondLCD));
+    AFFICH_IMAGE_ZONE(&r);
+}
+
 void CALCUL_SCROLLBAR() {
     if (ContexteGraphique.ValiditeScrollBar == 0) return;
     const double total = Duree_Fenetre_Max > 0 ? Duree_Fenetre_Max : cMaxFenetre;
     const double pos = Origine_Fenetre / total, taille = Duree_Fenetre / total;
     const uint32_t fond = static_cast<uint32_t>(Config.CoulFondLCD);
     const uint32_t barre = static_cast<uint32_t>(Config.CoulReticule);
-    tRectangle r;
+    const tRectangle r = RECT_BARRE_DEROULEMENT();
     if (VerticScroll == 1) {
-        r = {static_cast<short>(FenetreScroll.X - 20), FenetreScroll.Y, 20, FenetreScroll.H, 0, 0, 0};
         PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_GRAPHIQUE, fond);
         tRectangle c = r;
         c.Y = static_cast<short>(r.Y + (1 - pos - taille) * r.H);
         c.H = static_cast<short>(std::max(taille * r.H, 2.0));
         PEINDRE_ZONE_ECRAN(c, cCairo_ZONE_GRAPHIQUE, barre);
     } else {
-        r = {FenetreScroll.X, static_cast<short>(RectTimeBase.Y + RectTimeBase.H), FenetreScroll.L, 20, 0, 0, 0};
         PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_GRAPHIQUE, fond);
         tRectangle c = r;
         c.X = static_cast<short>(r.X + pos * r.L);

@@ -25,6 +25,10 @@ extern uint16_t PositionScroll;
 // Numeric panel mode (0 off, 1 panel, 2 inside the chart) and the names-in-graticule mode.
 extern char Valid_Aff_Numerique;
 extern char Valid_NomDansReticule;
+// 1 when the chart's layout keeps room for the memory window's scroll bar (under the time strip,
+// or left of a vertical chart): every memory chart keeps it, zoomed or not, so a zoom never has
+// to move the chart.
+extern char PlaceBarreDeroulement;
 
 // ---- Time mapping ----
 
@@ -69,6 +73,9 @@ bool CALCUL_VECT();
 // Redraws the whole visible table.
 void AFF_ECRAN_TOTAL();
 void AFFICH_GRAPH_PARTIEL(int first, int last);
+// Room of the memory window's scroll bar, and that room cleared to the chart's background.
+tRectangle RECT_BARRE_DEROULEMENT();
+void EFFACER_SCROLLBAR();
 void AFFICH_GRAPH_FT(char warning);
 // Drawing restart from the oldest valid row.
 void DEMARRAGE_SCROLL();

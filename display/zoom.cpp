@@ -265,11 +265,15 @@ void APPEL_FENETRE_SCROLL_DEPLACE() {
 }
 
 void AFF_POS_TRIG() {
-    ContexteGraphique.ValiditeScrollBar =
-        ContexteGraphique.TypeGraphe == cGrapheMem && Duree_Fenetre < Maximum() - 0.5 ? 1 : 0;
+    // Drawn only where the layout kept its room: never below the screen or over the time strip.
+    ContexteGraphique.ValiditeScrollBar = ContexteGraphique.TypeGraphe == cGrapheMem &&
+                                                  Duree_Fenetre < Maximum() - 0.5 && PlaceBarreDeroulement != 0
+                                              ? 1
+                                              : 0;
     if (ContexteGraphique.ValiditeScrollBar == 0) {
         ContexteIHM.ControleDerouleHOR = 0;
         ContexteIHM.ControleDerouleVER = 0;
+        if (ContexteGraphique.TypeGraphe == cGrapheMem) EFFACER_SCROLLBAR();
         return;
     }
     CALCUL_SCROLLBAR();

@@ -39,6 +39,8 @@ void ColonneX(const uint8_t* ligne, int x, int hauteur) {
     if (nb > 0) XDrawPoints(DisplayX11, FenetreX11, gcourant, blancs, nb, CoordModeOrigin);
     XSetForeground(DisplayX11, gcourant, BLACK);
     if (nn > 0) XDrawPoints(DisplayX11, FenetreX11, gcourant, noirs, nn, CoordModeOrigin);
+    // The screen's drawing shares this context and skips setting a colour it believes set.
+    SavColorText = BLACK;
 }
 
 // The same column in the headless window image.

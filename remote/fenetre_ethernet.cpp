@@ -21,6 +21,7 @@
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/loop_hooks.h"
+#include "ui/menu_config.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
@@ -58,9 +59,9 @@ void FENETRE_RESEAU() {
     NoteCall("FENETRE_RESEAU");
     const int H = HauteurCarac;
     RECHERCHE_WIFI();
-    const tRectangle& page = FenetreGlobal;
-    tRectangle cadre{static_cast<short>(page.X + H), static_cast<short>(page.Y + page.H - 8 * H),
-                     static_cast<short>(page.L / 2 - 2 * H), static_cast<short>(7 * H), static_cast<short>(H / 3),
+    // The box the configuration page lays out for it.
+    const tRectangle& boite = RectInterne;
+    tRectangle cadre{boite.X, boite.Y, boite.L, static_cast<short>(7 * H), static_cast<short>(H / 3),
                      FOND_FENETRE_BANDEAU(), COULEUR_TEXTE_FENETRE_RADIO()};
     AFF_RECTANGLE(cadre, cadre.Rondeur);
     CoulFond = cadre.Couleur;

@@ -26,6 +26,7 @@
 #include "display/chart_links.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
+#include "display/input_links.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
@@ -89,7 +90,12 @@ void FORM_BLOC_FICHIER() {
     if (ModeRecuperationFichierREC == 1) ++lignes;
     FormCourante = &ConfBase.FormBlocFichier;
     This_Form = FORM_BLOC_FICHIER;
-    INIT_FORM_GRAPHIQUE(18, static_cast<int16_t>(4 * lignes + 3));
+    // Left of the soft-key column (its set-up place is at x 1000): the page's keys stay usable.
+    const int largeur = 18 * HauteurCarac;
+    if (GraphiqueComplet == 0 && ConfBase.FormBlocFichier.X + largeur > cDebToucheMenu)
+        ConfBase.FormBlocFichier.X = static_cast<int16_t>(std::max(1, cDebToucheMenu - largeur));
+    // Rows from 2c, 4c each, then the return button's strip at the bottom.
+    INIT_FORM_GRAPHIQUE(18, static_cast<int16_t>(4 * lignes + 5));
     const int c = HauteurCarac;
     const tRectangle& f = FenetreGlobal;
     const int x = f.X + c;
@@ -101,7 +107,8 @@ void FORM_BLOC_FICHIER() {
         if (pas) {
             char t[8];
             std::snprintf(t, sizeof t, "%d", BanqueASortirIHM);
-            AJOUT_CHOIX_INTEGER_INCDEC(x + l / 2 + c / 2, y, l / 2 - 7 * c / 2, 3 * c, t, CHANGE_BLOC);
+            // The field and its two arrow squares (3c each) end at the form's inner edge.
+            AJOUT_CHOIX_INTEGER_INCDEC(x + l / 2 + c / 2, y, std::max(c, l / 2 - c / 2 - 6 * c), 3 * c, t, CHANGE_BLOC);
         }
         y += 4 * c;
     }

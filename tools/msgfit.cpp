@@ -5,7 +5,8 @@
 //   msgfit --messages messages.csv --fields fields.csv
 //
 // fields.csv: name,line,width,font  (line "*" for every line of the object; width in character
-// heights of that font; font the toolkit's font step, whose size is step - 3).
+// heights of that font; font the toolkit's font step, whose size is step - 3; width "-" for a
+// text the program never draws on the screen).
 // Prints "file:line: object:line: slot: width W > room R: text" per overflow; status 1 when there
 // is one, 2 on a bad input.
 #include <cairo.h>
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
       fprintf(stderr, "%s:%d: a field row has 4 cells\n", fields.c_str(), r.line);
       return 2;
     }
+    // "-": a text the program never draws on the screen (nothing to measure).
+    if (r.cells[2] == "-") continue;
     parNom[r.cells[0]][r.cells[1]] = {atof(r.cells[2].c_str()), atoi(r.cells[3].c_str()), r.line};
   }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 4, 4);

@@ -216,8 +216,17 @@ void CALCUL_CONTROLE_MENU() {
     y += 2 * H;
     LIGNE_GRAPHIQUE_SUPPLEMENTAIRE(x, y, droite);
     FENETRE_FICHIER();
-    // The network box is drawn by the network settings; the alarm box, lines opening the form.
+    // The network box, drawn by the network settings in RectInterne: below the set-up box, as
+    // wide, clear of the alarm box at panel y + 22H. The left box is the page's RectInterne again
+    // afterwards.
+    const tRectangle gauche = RectInterne;
+    const int xr = gauche.X + gauche.L + H;
+    RectInterne = tRectangle{static_cast<short>(xr), static_cast<short>(gauche.Y + 9 * H),
+                             static_cast<short>(p.X + p.L - H - xr), static_cast<short>(7 * H), gauche.Rondeur,
+                             gauche.Couleur, gauche.CouleurLigne};
     FENETRE_RESEAU();
+    RectInterne = gauche;
+    // The alarm box, lines opening the form.
     if (AlarmesVisibles()) FENETRE_ALARME();
 }
 

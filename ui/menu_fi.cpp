@@ -215,7 +215,8 @@ void RESET_TAB_MENU_ALL() {
 }
 
 void RESET_MENU_TOTAL() {
-  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+  // A menu page starts in the normal font with the channel window's refresh held.
+  INIT_CONTROLE_IHM(&TAB_CONTROLE);
   ContexteIHM.ValiditeControleFenetre = cControleInactive;
   RESET_TAB_MENU_ALL();
   MenuValidOn = 0;

@@ -434,6 +434,11 @@ void INIT_ECRAN() {
   }
   DisplayX11 = d;
   gcourant = DefaultGC(d, EcranX11);
+  // A new context: give it the current colours, which the colour cache believes it holds.
+  XSetForeground(d, gcourant, CoulCar & BitCoul);
+  XSetBackground(d, gcourant, CoulFond & BitCoul);
+  SavColorText = CoulCar;
+  SavColorFond = CoulFond;
   nplanes = depth;
   XVisualInfo modele = {};
   modele.screen = EcranX11;

@@ -7,7 +7,9 @@
 // ticks and logic legends.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -227,7 +229,9 @@ void BM_PointPageBmp(benchmark::State& state) {
 BENCHMARK(BM_PointPageBmp);
 
 // 10,000 sample rows of 8 channels drawn into the XY page with joined points (the drawing of one
-// housekeeping pass).
+// housekeeping pass). Arg 0: X sweeps the plot once and the 8 Y channels are sines of 3 to 10
+// periods over it (a recorded sweep, the goal's case); arg 1: every row jumps anywhere (the
+// worst case: each joined segment crosses about a third of the page).
 void BM_TraceXY(benchmark::State& state) {
     VIDE_ONOFF(&Config.OnOffPap);
     for (int c = 0; c < 9; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
@@ -236,17 +240,25 @@ void BM_TraceXY(benchmark::State& state) {
     Config.TypeXY = 0;
     ContexteGraphique.PageGraphique = cPG_TR;
     CAL_HAUT_XY();
-    uint32_t n = 0;
+    const bool sauts = state.range(0) == 1;
+    std::vector<std::array<uint16_t, 9>> rangs(10000);
+    for (int i = 0; i < 10000; ++i) {
+        rangs[static_cast<size_t>(i)][0] = static_cast<uint16_t>(sauts ? i * 977u : i * 65535u / 9999u);
+        for (int c = 1; c < 9; ++c)
+            rangs[static_cast<size_t>(i)][static_cast<size_t>(c)] =
+                sauts ? static_cast<uint16_t>(i * (977u + 131u * c))
+                      : static_cast<uint16_t>(32768 + 30000 * std::sin(2 * M_PI * (c + 2) * i / 10000.0));
+    }
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) {
-            ++n;
-            for (int c = 0; c < 9; ++c) TabEntGraphe[c] = static_cast<uint16_t>(n * (977u + 131u * c));
+        DebutCalXY = 0;
+        for (const auto& r : rangs) {
+            for (int c = 0; c < 9; ++c) TabEntGraphe[c] = r[static_cast<size_t>(c)];
             TRACE_XY();
         }
     }
-    state.counters["rows_per_s"] = benchmark::Counter(10000, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel(sauts ? "rows jumping anywhere" : "a sweep of sines");   // time is per 10,000 rows
 }
-BENCHMARK(BM_TraceXY);
+BENCHMARK(BM_TraceXY)->Arg(0)->Arg(1);
 
 // One glyph row of a text-mode line and of a printout line (each runs once per content line in
 // the head tick).

@@ -14,6 +14,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/options.h"
+#include "ui/couleurs.h"
 #include "platform/calllog.h"
 #include "setup_fixture.h"
 #include "support/boards.h"
@@ -337,6 +338,11 @@ TEST_F(CoherenceTest, OlderImagesAreUpgradedAndCurrentOnesKeepTheirFields) {
     v0[epa + offsetof(tConfigEPA_ancien, OnOffEPA)] = 0x08;   // parameter 3
     const int32_t etoile = 0x00123456;
     std::memcpy(&v0[epa + offsetof(tConfigEPA_ancien, AncienCoulVoieEtoile)], &etoile, 4);
+    // The colours of the older block's 24 parameter slots.
+    for (int32_t p = 0; p < 24; ++p) {
+      const int32_t couleur = 0x00010101 * (p + 1);
+      std::memcpy(&v0[epa + offsetof(tConfigEPA_ancien, CouleurParam) + 4 * p], &couleur, 4);
+    }
     Ecrire(M_Config, v0);
     RECUP_CONF_TOTAL();
     EXPECT_EQ(Config.VersCnf, 6);
@@ -353,6 +359,8 @@ TEST_F(CoherenceTest, OlderImagesAreUpgradedAndCurrentOnesKeepTheirFields) {
         EXPECT_EQ(Config.CoulVoieEtoile[6 * r], 0x00123456) << r;
     }
     EXPECT_EQ(Config.OnOffEPA.A[0], 0x08u);
+    for (int p : {0, 23}) EXPECT_EQ(Config.CouleurParam[p], 0x00010101 * (p + 1)) << p;
+    EXPECT_EQ(Config.CouleurParam[24], static_cast<int32_t>(InitColor[24 % 16]));
     EXPECT_EQ(Config.C.ZoomEPAMax[60], 10000);
     EXPECT_EQ(Config.C.TrigEPAMin[0], 2500);
 

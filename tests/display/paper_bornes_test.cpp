@@ -64,6 +64,20 @@ TEST_F(PaperScaleBitmap, PixelsOutsideTheBitmapAreIgnored) {
 TEST_F(PaperScaleBitmap, LinesAcrossAndAlongThePaper) {
   linever(3, 20, 10, 0);   // either order
   for (int d = 9; d <= 21; ++d) EXPECT_EQ(Point(3, d), d >= 10 && d <= 20) << d;
+  // Solid runs are filled a word at a time: runs inside a word, across word edges and over the
+  // whole line set exactly their dots, never dot 0, nothing past the last dot.
+  struct Run { int a, b; };
+  for (const Run& run : {Run{31, 32}, Run{32, 63}, Run{5, 5}, Run{-40, 70}, Run{1000, 5000}, Run{-5, 3000}}) {
+    INIT_TAB_BORNE();
+    linever(6, run.b, run.a, 0);
+    for (int d = 0; d < NB_POINTS_TETE; ++d)
+      ASSERT_EQ(Point(6, d), d >= std::max(run.a, 1) && d <= run.b) << run.a << ".." << run.b << " dot " << d;
+  }
+  INIT_TAB_BORNE();
+  linever(NB_LIGNES_BORNE_BMP, 10, 20, 0);   // past the last row: nothing
+  linever(-1, 10, 20, 0);
+  for (int w = 0; w < NB_MOT_TETE; ++w) EXPECT_EQ(TabBorneBMP[NB_LIGNES_BORNE_BMP][w], 0u);
+  linever(3, 20, 10, 0);
   linever(4, 10, 20, 1);   // dotted: odd dots skipped
   for (int d = 10; d <= 20; ++d) EXPECT_EQ(Point(4, d), d % 2 == 0) << d;
   linehor(100, 103, 7);

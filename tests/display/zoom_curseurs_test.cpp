@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/boucle.h"
+#include "display/bornes_papier.h"
 #include "display/curseurs_menu.h"
+#include "display/temps_textes.h"
 #include "power/epa_tables.h"
 #include "memoire_vue_fixture.h"
 #include "ui/deroule.h"
@@ -23,6 +26,7 @@ class ZoomTest : public MemoireVueTest {
     void SetUp() override {
         MemoireVueTest::SetUp();
         Banque(8 * 20000, 8, 1, 0);
+        INIT_SCROLLING();   // laid out as a memory chart: room for the scroll bar
         colonnes_ = NbLigneReticScroll;
         NbLigneReticScroll = 1000;
         CurseurActif = 0;
@@ -226,6 +230,75 @@ TEST_F(CurseursTest, ReadoutPanelIsKeptOnScreenAndLeftOfTheChartEdge) {
     EXPECT_EQ(PosPremEntree, 0);
     CHANGER_PremEntree(static_cast<char>(255));
     EXPECT_EQ(PosPremEntree, 0);
+}
+
+TEST_F(CurseursTest, WithAnExternalPrinterThePanelRowsAreKeptForThePrintout) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    for (int ch = 0; ch < 3; ++ch) AJOUT_ONOFF(&Config.OnOffPap, ch);
+    ConfBase.NombreVoieCurseurMax = 16;
+    const char avant = ImprimanteExterne;
+    for (char imprimante : {char{1}, char{0}}) {
+        SCOPED_TRACE(static_cast<int>(imprimante));
+        ImprimanteExterne = imprimante;
+        NbTexteCurseurImprimante = -1;
+        INIT_RECTANGLE_DES_CURSEURS();
+        AFF_RECTANGLE_V1_V2();
+        if (imprimante == 0) {
+            EXPECT_EQ(NbTexteCurseurImprimante, 0);
+            continue;
+        }
+        ASSERT_EQ(NbTexteCurseurImprimante, 3);
+        for (int i = 0; i < 3; ++i) {
+            char nom[64];
+            CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(i));
+            const std::string ligne = TexteCurseurImprimante[i];
+            EXPECT_EQ(ligne.compare(0, std::strlen(nom), nom), 0) << ligne;
+            // The name, then the cursor 1, cursor 2 and difference columns.
+            size_t barres = 0;
+            for (char c : ligne) barres += c == '|';
+            EXPECT_EQ(barres, 3u) << ligne;
+        }
+    }
+    ImprimanteExterne = avant;
+}
+
+TEST_F(CurseursTest, PowerAnalysisParameterReadsItsCodeTimesItsStepPlacedInItsSpan) {
+    Config.Valid_Epa_1000 = 1;
+    Config.C.SavNbParametres = 4;
+    VIDE_ONOFF(&Config.OnOffEPA);
+    for (int k = 0; k < 4; ++k) {
+        AJOUT_ONOFF(&Config.OnOffEPA, k);
+        BitValeur[k].Mot = 1;   // a measured quantity
+        BlocEPACourant.Param[k].Coef_Ep_Mem = 0.5f;
+        BlocEPACourant.Param[k].ValMinEp_Mem = -100;
+        BlocEPACourant.Param[k].ValMaxEp_Mem = 100;
+    }
+    struct Cas {
+        int16_t code;
+        int place;      // the value's place between -100 and 100, over 0..65535
+        const char* valeur;
+    };
+    // -40 x 0.5 = -20; 400 x 0.5 = 200 is past the span's top, -400 below its bottom.
+    const Cas cas[] = {{-40, 26214, "-20"}, {0, 32767, "0"}, {400, 65535, "200"}, {-400, 0, "-200"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.code);
+        for (int r = 0; r < cLongueurCyc; ++r) TabCyclique[r][3] = static_cast<uint16_t>(c.code);
+        MALLOC_BORNE();
+        tOn_Off_7381_1 set{};
+        int n = 0;
+        RECUP_VALEUR_MEM(&set, 1, &n, 100);
+        EXPECT_EQ(n, 4);
+        EXPECT_TRUE(TST_B_ONOFF(set, 3));
+        EXPECT_NEAR(BorneZAV[3].PositionGraphe, c.place, 1);
+        const std::string texte = BorneZAV[3].MessBorne;
+        EXPECT_NE(texte.find(c.valeur), std::string::npos) << texte;
+        FREE_BORNES();
+    }
+    for (int k = 0; k < 4; ++k) {
+        BitValeur[k].Mot = 0;
+        BlocEPACourant.Param[k] = {};
+    }
+    Config.Valid_Epa_1000 = 0;
 }
 
 TEST_F(CurseursTest, DraggedPanelAndChartSplitShowTheirIcons) {

@@ -18,6 +18,7 @@
 #include "dispatch_fixture.h"
 #include "display/input_links.h"
 #include "platform/calllog.h"
+#include "remote/reseau.h"
 #include "ui/controles.h"
 #include "ui/fenetres.h"
 #include "ui/menu_config.h"
@@ -203,6 +204,15 @@ TEST_F(ConfigPageTest, PageLayout) {
     EXPECT_NE(Controle(APPEL_FENETRE_OPTION), nullptr);
     EXPECT_NE(Controle(APPEL_FENETRE_GRAPHIQUE_OPTION), nullptr);
     EXPECT_EQ(CallCount("FENETRE_RESEAU"), 1);
+    // The network box under the set-up box (8H high from the left box's top), above the alarm
+    // box; the page's box is the left one again.
+    const tControle* reseau = Controle(T_ETHERNET_);
+    ASSERT_NE(reseau, nullptr);
+    EXPECT_GT(reseau->Rect.X, RectInterne.X + RectInterne.L);
+    EXPECT_GT(reseau->Rect.Y, RectInterne.Y + 8 * H);
+    EXPECT_LT(reseau->Rect.Y + reseau->Rect.H, p.Y + 22 * H);
+    EXPECT_LT(reseau->Rect.X + reseau->Rect.L, p.X + p.L - H);
+    EXPECT_EQ(RectInterne.Y, p.Y + 3 * H);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "softkey_fixture.h"
+#include "ui/texte.h"
+#include "display/input_links.h"
 #include "remote/services.h"
 #include "ui/display_links.h"
 #include "ui/menu_couleur.h"
@@ -263,6 +265,16 @@ TEST_F(softkeyKinds, ShownTexts) {
 // ---- Slots, confirmation line, lines and digit cursor ----
 
 class softkeySlots : public SoftkeyTest {};
+
+TEST_F(softkeySlots, MenuResetStartsInTheNormalFontWithTheWindowRefreshHeld) {
+  CHANGE_POLICE(cPoliceNormale + 6);
+  Blocage_Fenetre_Cyclique = 0;
+  RESET_MENU_TOTAL();
+  EXPECT_EQ(PoliceCourante, cPoliceNormale);
+  EXPECT_EQ(Blocage_Fenetre_Cyclique, 1);
+  EXPECT_EQ(TAB_CONTROLE.CompteurControle, 0);
+  Blocage_Fenetre_Cyclique = 0;
+}
 
 TEST_F(softkeySlots, HiddenAndTallKeysAndEmptySlots) {
   uint8_t choix = 0;

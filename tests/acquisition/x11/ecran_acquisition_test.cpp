@@ -8,23 +8,20 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/type_7381_1.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
+#include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
 namespace {
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Geometry of the 1280 x 800 screen: keys 70 pixels high, 3 apart; the soft-key column starts at
 // 1060 (painted from 1059), its keys at 1063, the first key row at 73. The status line of the
@@ -84,13 +81,7 @@ class EcranAcquisition : public RecorderScreenTest {
     }
 
     int Etat() const { return static_cast<int>(prog_.StatusNumber("acquis_trans")); }
-    bool AttendreEtat(int etat, int timeout_ms) {
-        for (int t = 0; t < timeout_ms; t += 20) {
-            if (Etat() == etat) return true;
-            Dormir(20);
-        }
-        return Etat() == etat;
-    }
+    bool AttendreEtat(int etat, int timeout_ms) { return WaitStatus(prog_, "acquis_trans", etat, timeout_ms); }
     std::vector<uint32_t> Zone(int x, int y, int w, int h) {
         std::vector<uint32_t> v;
         EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, w, h, &v));
@@ -107,9 +98,24 @@ class EcranAcquisition : public RecorderScreenTest {
         const int y = LigneTouche(k) + kHautTouche / 2;
         return Pixel(kToucheX + 4, y) != Pixel(kColonne, y);
     }
+    // A press, sent once the main loop has read the input before it, and waited for until its
+    // button press is read; what it does is then waited for as a state (the stop computes the
+    // whole memory view first, which takes long in an instrumented build).
     void Appuyer(int x, int y) {
-        ASSERT_TRUE(xh::Click(Injector(), x, y));
-        Dormir(600);
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }, 1, 90000))
+            << "press at " << x << "," << y << ": x11_events=" << prog_.StatusNumber("x11_events")
+            << " main_passes=" << prog_.StatusNumber("main_passes");
+    }
+    // Rows 0..derniere of the key column hold a key and the row after it none.
+    bool Colonne(int derniere) {
+        for (int k = 0; k <= derniere; ++k)
+            if (!ToucheEnLigne(k)) return false;
+        return !ToucheEnLigne(derniere + 1);
+    }
+    // One second of the recorder's own sample clock (5,000 samples) has gone by.
+    bool UneSecondeEchantillons() {
+        const long long s0 = prog_.StatusNumber("samples");
+        return s0 >= 0 && WaitUntil([&] { return prog_.StatusNumber("samples") >= s0 + 5000; }, 90000);
     }
 
 };
@@ -118,42 +124,45 @@ TEST_F(EcranAcquisition, RecordKeyForcedTriggerAndStopAsTheOperatorSeesThem) {
     Reglage();
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    Dormir(1500);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
     // The main page, then its record key.
     Appuyer(1170, 35);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
     ASSERT_EQ(Etat(), cAcquisTransArret);
     const std::vector<uint32_t> avant = LigneStatus();
     Appuyer(kEnregX, kEnregY);
 
     // A manual start waits for its trigger at once: the page shows its keys, from the top the
     // capture, screen, stop, forced trigger, display mode, channel groups and time base keys.
-    ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 5000)) << Etat();
-    Dormir(800);
-    EXPECT_NE(LigneStatus(), avant) << "no acquisition status";
-    for (int k = 0; k <= 6; ++k) EXPECT_TRUE(ToucheEnLigne(k)) << "row " << k;
-    EXPECT_FALSE(ToucheEnLigne(7));
+    ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 10000)) << Etat();
+    EXPECT_TRUE(WaitUntil([&] { return Colonne(6); }, 10000)) << "the column of a waiting acquisition";
+    EXPECT_TRUE(WaitUntil([&] { return LigneStatus() != avant; }, 10000)) << "no acquisition status";
 
     // The forced-trigger key (row 3): after the trigger the column loses that key.
     Appuyer(kToucheX + 107, LigneTouche(3) + kHautTouche / 2);
-    ASSERT_TRUE(AttendreEtat(cAcqTransApresDecl, 3000)) << Etat();
-    Dormir(800);
-    for (int k = 0; k <= 5; ++k) EXPECT_TRUE(ToucheEnLigne(k)) << "row " << k;
-    EXPECT_FALSE(ToucheEnLigne(6));
+    ASSERT_TRUE(AttendreEtat(cAcqTransApresDecl, 10000)) << Etat();
+    EXPECT_TRUE(WaitUntil([&] { return Colonne(5); }, 10000)) << "the column after the trigger";
     // The post-trigger fill moves the status line.
     const std::vector<uint32_t> s1 = LigneStatus();
-    Dormir(1500);
-    EXPECT_NE(LigneStatus(), s1) << "the acquisition status does not move";
+    EXPECT_TRUE(WaitUntil([&] { return LigneStatus() != s1; }, 20000)) << "the acquisition status does not move";
     ASSERT_EQ(Etat(), cAcqTransApresDecl);
 
     // The stop key (row 2): the acquisition ends; the page then shows the stopped memory state
     // without the stop key (five rows at most are left), and its status stands still.
     Appuyer(kToucheX + 107, LigneTouche(2) + kHautTouche / 2);
-    ASSERT_TRUE(AttendreEtat(cAcquisTransArret, 5000)) << Etat();
-    Dormir(800);
-    for (int k = 0; k <= 3; ++k) EXPECT_TRUE(ToucheEnLigne(k)) << "row " << k;
-    EXPECT_FALSE(ToucheEnLigne(5));
+    ASSERT_TRUE(AttendreEtat(cAcquisTransArret, 60000)) << Etat();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (int k = 0; k <= 3; ++k)
+                if (!ToucheEnLigne(k)) return false;
+            return !ToucheEnLigne(5);
+        },
+        60000))
+        << "the column of the stopped acquisition";
+    // Once the stopped page is drawn, a second of samples goes by without a change.
+    ASSERT_TRUE(UneSecondeEchantillons());
     const std::vector<uint32_t> s2 = LigneStatus();
-    Dormir(1000);
+    ASSERT_TRUE(UneSecondeEchantillons());
     EXPECT_EQ(LigneStatus(), s2) << "the status of a stopped acquisition still moves";
     EXPECT_EQ(Etat(), cAcquisTransArret);
 }

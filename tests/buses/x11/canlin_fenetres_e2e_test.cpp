@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdio>
@@ -132,6 +133,91 @@ class CanLinE2E : public RecorderScreenTest {
         << prog_.Stderr();
   }
 
+  // Every control of the status file whose text is `texte` (or starts with it), in table order.
+  std::vector<RecorderProcess::Place> Controles(const std::string& texte, bool prefixe = false) {
+    std::vector<RecorderProcess::Place> v;
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0, n = 0;
+      RecorderProcess::Place p;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) != 5) continue;
+      const std::string t = l.substr(static_cast<size_t>(n));
+      if (prefixe ? t.compare(0, texte.size(), texte) == 0 : t == texte) v.push_back(p);
+    }
+    return v;
+  }
+  // Presses a place until `fait` holds; a press the loaded program dropped is made again only
+  // after a long wait (many touches toggle).
+  bool Presser(const std::function<bool(RecorderProcess::Place*)>& ou, const std::function<bool()>& fait) {
+    return WaitUntil([&] {
+      RecorderProcess::Place p;
+      if (!ou(&p)) return false;
+      xh::Click(Injector(), p.cx(), p.cy());
+      return WaitUntil(fait, 15000);
+    }, 60000);
+  }
+  bool PresserTexte(const std::string& texte, const std::function<bool()>& fait, size_t rang = 0) {
+    return Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles(texte, true);
+      if (v.size() <= rang) return false;
+      *p = v[rang];
+      return true;
+    }, fait);
+  }
+  // Keys of an open CAN/LIN keypad, one at a time: each once the keypad's display field (the wide
+  // control) shows the text typed so far; `champ` gives the text expected after each key.
+  bool Clavier(const std::string& touches, const std::function<std::string(size_t)>& champ) {
+    for (size_t i = 0; i < touches.size(); ++i) {
+      const std::string attendu = champ(i);
+      const bool ok = Presser(
+          [&](RecorderProcess::Place* p) {
+            for (const auto& c : Controles(std::string(1, touches[i])))
+              if (c.l < 4 * h_) {
+                *p = c;
+                return true;
+              }
+            return false;
+          },
+          [&] {
+            for (const auto& c : Controles(attendu))
+              if (c.l > 10 * h_) return true;
+            return false;
+          });
+      if (!ok) return false;
+    }
+    return true;
+  }
+  // The configuration record as written.
+  tConfig_7395_CANLIN Reglage() {
+    tConfig_7395_CANLIN c;
+    std::memset(&c, 0xEE, sizeof c);
+    const std::string t = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
+    if (t.size() == sizeof c) std::memcpy(&c, t.data(), sizeof c);
+    return c;
+  }
+  // The words of the last packet with this tag in the device log (empty when none).
+  std::vector<uint32_t> DernierPaquet(uint32_t tag) {
+    std::vector<uint32_t> dernier;
+    const std::string log = ReadHostFile(root_ + "/var/log/canlin.log");
+    size_t debut = 0;
+    while (debut < log.size()) {
+      size_t fin = log.find('\n', debut);
+      if (fin == std::string::npos) fin = log.size();
+      const std::string l = log.substr(debut, fin - debut);
+      debut = fin + 1;
+      if (l.rfind("packet ", 0) != 0) continue;
+      std::vector<uint32_t> w;
+      for (size_t p = 7; p + 8 <= l.size(); p += 9) w.push_back(static_cast<uint32_t>(std::stoul(l.substr(p, 8), nullptr, 16)));
+      if (w.size() == 64 && w[0] == tag) dernier = w;
+    }
+    return dernier;
+  }
+  // Opens the CAN settings window from the page's right column.
+  void OuvrirReglagesCan() {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return !Controles("Filtre :").empty(); }))
+        << "the CAN settings window did not open";
+  }
+
   int h_ = 0, fin_ = 0, X_ = 0, Y_ = 0, W_ = 0, H_ = 0;
 };
 
@@ -139,16 +225,16 @@ constexpr uint32_t cVertClair = 0x80FF80;
 constexpr uint32_t cRouge = 0xFF0000;
 constexpr uint32_t cBlanc = 0xFFFFFF;
 
-// Off until traced: since this stop's merges the keypad's "Valider" no longer brings the page back
-// within 10 s in the running recorder (it passed on each branch alone).
-TEST_F(CanLinE2E, DISABLED_PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
+TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     // Light-green headers at their computed place.
     EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(PX(0.021) + h_ / 2, PY(0.139) - 3), cVertClair); }, 5000));
     // Identifier filter: the "ID" header opens the keypad at the touch point; "2", "1", "Valider".
     const int tx = PX(0.021) + static_cast<int>(0.124 * W_) / 2, ty = PY(0.028) + static_cast<int>(0.111 * H_) / 2;
+    // One press (the keypad opens at the touch point, where a second press would fall on its edge);
+    // a loaded program may take long to act on it.
     ASSERT_TRUE(xh::Click(Injector(), tx, ty));
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 10000));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 30000)) << prog_.Stderr();
     const int k = 5 * h_ / 4;
     // Each key once the keypad's display field shows the previous one (it redraws per key).
     auto champ = [&] {
@@ -168,7 +254,7 @@ TEST_F(CanLinE2E, DISABLED_PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_TRUE(touche(tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
     ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
     ASSERT_TRUE(xh::Click(Injector(), tx + 24 * h_ / 2 + 7 * h_ / 4, ty + 28 * h_ / 2 + k));   // "Valider"
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 10000));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 30000)) << prog_.Stderr();
     // The page is back with the filter in force: the five error frames of identifier 21, red in
     // all four cells, then ten empty white rows.
     const double bords[4] = {0.021, 0.021 + 0.124, 0.021 + 0.124 + 0.093, 0.021 + 0.124 + 0.093 + 0.381};
@@ -452,6 +538,228 @@ TEST_F(CanLinE2E, DecodedChannelWindowFromTheLinWindow) {
     ASSERT_TRUE(WaitUntil([&] { return existe("Nom de la voie"); }, 20000));
     ASSERT_TRUE(presser("Retour", [&] { return !existe("Nom de la voie") && existe("Trame "); }));
     EXPECT_FALSE(existe("CAN voie 1")) << "back in the CAN window";
+}
+
+}  // namespace
+
+namespace {
+
+// The acceptance filter window of bus 2 from the CAN settings window's second "Filtre :": filter
+// 1 switched on, its whole value typed "FFFFFFFF" stored as 0x1FFFFFFF and carried by the bus 2
+// packet; the top digit "0" then "7" clears then sets bit 28 alone; the bit-24 button toggles
+// that bit alone; the page key shows filters 3 and 4.
+TEST_F(CanLinE2E, FilterWindowOfBus2TypedWholeByDigitAndByBit) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("Filtre :");
+      if (v.size() != 2) return false;
+      *p = v[0].x > v[1].x ? v[0] : v[1];
+      return true;
+    }, [&] { return !Controles("Filtre  1/2").empty(); })) << "no filter window";
+    auto filtre = [&] { return Reglage().Filtrecan.filtre[1][0]; };
+    ASSERT_EQ(Reglage().Filtrecan.activationfiltre[1][0], 0);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("Filtre  1");
+      if (v.size() != 1) return false;
+      *p = v[0];
+      p->l = h_;   // the box, at the left of its text
+      return true;
+    }, [&] { return Reglage().Filtrecan.activationfiltre[1][0] == 1; }));
+    // Not bus 1's filter.
+    EXPECT_EQ(Reglage().Filtrecan.activationfiltre[0][0], 0);
+    // The whole value on the hexadecimal keypad.
+    ASSERT_TRUE(PresserTexte("Filtre  1 Voie 2", [&] { return !Controles("Valider").empty(); })) << "no keypad";
+    ASSERT_TRUE(Clavier("ffffffff", [](size_t i) { return std::string(i + 1, 'f'); }));
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return filtre() == 0x1FFFFFFFu; })) << std::hex << filtre();
+    // The bus 2 packet carries the filter (word 37) with the filter switched on.
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto w = DernierPaquet(0x33333333u);
+      return w.size() == 64 && w[37] == 0x1FFFFFFFu;
+    }, 20000));
+    // The top digit of filter 1's value row (the first of the eight digit keys after its name).
+    auto chiffreHaut = [&](RecorderProcess::Place* p) {
+      const auto nom = Controles("Filtre  1 Voie 2");
+      if (nom.empty()) return false;
+      for (const auto& c : Controles("1"))
+        if (c.y > nom[0].y && c.y < nom[0].y + 3 * h_ && c.x < nom[0].x + 3 * h_) {
+          *p = c;
+          return true;
+        }
+      for (const auto& c : Controles("0"))
+        if (c.y > nom[0].y && c.y < nom[0].y + 3 * h_ && c.x < nom[0].x + 3 * h_) {
+          *p = c;
+          return true;
+        }
+      return false;
+    };
+    for (const char* d : {"0", "7"}) {
+      SCOPED_TRACE(d);
+      ASSERT_TRUE(Presser(chiffreHaut, [&] { return !Controles("Valider").empty(); })) << "no digit keypad";
+      ASSERT_TRUE(Clavier(d, [&](size_t) { return std::string(d); }));
+      const uint32_t attendu = d[0] == '0' ? 0x0FFFFFFFu : 0x1FFFFFFFu;
+      ASSERT_TRUE(PresserTexte("Valider", [&] { return filtre() == attendu; })) << std::hex << filtre();
+    }
+    // Bit 24: the fifth of the 29 bit keys (narrow, below the digit row).
+    auto bit24 = [&](RecorderProcess::Place* p) {
+      const auto nom = Controles("Filtre  1 Voie 2");
+      if (nom.empty()) return false;
+      std::vector<RecorderProcess::Place> bits;
+      for (const std::string t : {"0", "1"})
+        for (const auto& c : Controles(t))
+          if (c.y > nom[0].y + 3 * h_ && c.y < nom[0].y + 5 * h_) bits.push_back(c);
+      if (bits.size() != 29) return false;
+      std::sort(bits.begin(), bits.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+      *p = bits[4];
+      return true;
+    };
+    ASSERT_TRUE(Presser(bit24, [&] { return filtre() == 0x1EFFFFFFu; })) << std::hex << filtre();
+    EXPECT_EQ(Reglage().Filtrecan.masque[1][0], 0u);
+    // Page 2: filters 3 and 4.
+    ASSERT_TRUE(PresserTexte("Filtre  3/4", [&] { return !Controles("Filtre  3 Voie 2").empty(); }));
+    EXPECT_FALSE(Controles("Filtre  4 Voie 2").empty());
+    EXPECT_TRUE(Controles("Filtre  1 Voie 2").empty());
+}
+
+// The output page: the identifier typed "7", "f", "f"; the data typed on the keyboard, 24 digits
+// giving 12 bytes (DLC 9 in the bus 1 packet), then 20 digits refused in a window centred in the
+// area with the record unchanged, and a touch bringing the editor back.
+TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return !Controles("ID CAN").empty(); })) << "no output page";
+    // A cell of the first row, under its header.
+    auto cellule = [&](const std::string& entete) {
+      return [this, entete](RecorderProcess::Place* p) {
+        const auto e = Controles(entete);
+        if (e.size() != 1) return false;
+        for (const std::string& l : prog_.StatusLines("ctl")) {
+          RecorderProcess::Place c;
+          int k = 0;
+          if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &c.x, &c.y, &c.l, &c.h) == 5 && c.x == e[0].x &&
+              c.l == e[0].l && c.y == e[0].y + e[0].h) {
+            *p = c;
+            return true;
+          }
+        }
+        return false;
+      };
+    };
+    ASSERT_TRUE(Presser(cellule("ID CAN"), [&] { return !Controles("Valider").empty(); })) << "no keypad";
+    ASSERT_TRUE(Clavier("7ff", [](size_t i) { return std::string("7ff").substr(0, i + 1); }));
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return Reglage().voiecansortie[0].ID_CAN == 0x7FFu; }));
+    // The data editor (the keyboard window): 24 digits.
+    auto editeur = [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; };
+    ASSERT_TRUE(Presser(cellule("Data"), editeur)) << "no data editor";
+    ASSERT_TRUE(xh::TypeText(Injector(), "112233445566778899aabbcc"));
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    ASSERT_TRUE(WaitUntil([&] { return Reglage().voiecansortie[0].longtrame == 12; }, 20000))
+        << Reglage().voiecansortie[0].longtrame;
+    const tConfig_7395_CANLIN c12 = Reglage();
+    const uint8_t attendu[12] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC};
+    EXPECT_EQ(std::memcmp(c12.voiecansortie[0].trame, attendu, 12), 0);
+    // DLC 9 at bits 551-554 of the first output image (bytes 4-75 of the bus 1 packet).
+    EXPECT_TRUE(WaitUntil([&] {
+      const auto w = DernierPaquet(0x22222222u);
+      if (w.size() != 64) return false;
+      uint8_t b[256];
+      std::memcpy(b, w.data(), sizeof b);
+      int dlc = 0;
+      for (int i = 0; i < 4; ++i) dlc |= ((b[4 + (551 + i) / 8] >> ((551 + i) % 8)) & 1) << i;
+      return dlc == 9;
+    }, 20000));
+    // 20 digits: refused in an 18 x 4 h window centred in the area; the record unchanged.
+    ASSERT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 20000));
+    ASSERT_TRUE(Presser(cellule("Data"), editeur)) << "no data editor";
+    ASSERT_TRUE(xh::TypeText(Injector(), "0102030405060708090a" + std::string(4, ' ')));
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 18 * h_ && f[4] == 4 * h_;
+    }, 20000)) << "no refusal window";
+    EXPECT_EQ(f[1] + f[3] / 2, X_ + W_ / 2);
+    EXPECT_EQ(f[2], Y_ + H_ / 2);
+    const std::string apres = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
+    EXPECT_EQ(Reglage().voiecansortie[0].longtrame, 12);
+    // A touch in the area: the editor again (the settings window's controls gone).
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
+      return WaitUntil([&] {
+        return editeur();
+      }, 15000);
+    }, 60000)) << "the editor did not come back";
+    // Its text is the stored frame: validated as it is, the record stays the same.
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    EXPECT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 20000));
+    EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), apres);
+}
+
+}  // namespace
+
+namespace {
+
+// The LIN window from the page's right column: bus 1's list scrolled by a touch low on its bar
+// to 0.95 shows identifiers 36 to 3f; a data length validated at 0 on the decimal keypad is
+// stored as 8; the CRC pop-up's lower box stores "enhanced" for the row touched.
+TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return !Controles("Trame ", true).empty(); }))
+        << "no LIN window";
+    // The first row's identifier cell of bus 1 (the leftmost "0").
+    auto premiereCellule = [&](const std::string& id, RecorderProcess::Place* p) {
+      const auto v = Controles(id);
+      if (v.empty()) return false;
+      *p = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+      return true;
+    };
+    RecorderProcess::Place id0;
+    ASSERT_TRUE(WaitUntil([&] { return premiereCellule("0", &id0); }, 20000));
+    // The bar: right of the list, from the header (8 h below the window's top); a touch 28.25 h
+    // below the top sets the position to its end.
+    const int xBarre = id0.x + 27 * h_ / 2 + h_, yBarre = Y_ + 113 * h_ / 4;
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), xBarre, yBarre);
+      return WaitUntil([&] {
+        RecorderProcess::Place p;
+        return premiereCellule("36", &p) && p.y == id0.y;
+      }, 15000);
+    }, 60000)) << "the list did not reach its end";
+    for (const char* id : {"37", "38", "39", "3a", "3b", "3c", "3d", "3e", "3f"}) {
+      RecorderProcess::Place p;
+      EXPECT_TRUE(premiereCellule(id, &p)) << id;
+    }
+    // Identifier 36's data length: the keypad validated without a digit (0) stores 8.
+    auto longueur = [&] { return Reglage().paramlinentree.datalengthvoie1[0x36]; };
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = id0;
+      p->x = id0.x + id0.l + h_;
+      return true;
+    }, [&] { return !Controles("Valider").empty(); })) << "no keypad";
+    auto chiffres = [&] {
+      for (const auto& c : Controles("0 (Max=8)"))
+        if (c.l > 5 * h_) return true;
+      return false;
+    };
+    ASSERT_TRUE(chiffres());
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return Controles("Valider").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return longueur() == 8; }, 20000)) << longueur();
+    // Its CRC: the pop-up's lower box ("enhanced").
+    auto crc = [&] { return static_cast<int>(Reglage().paramlinentree.typeCRCvoie1[0x36]); };
+    const int avant = crc();
+    ASSERT_EQ(avant, 0);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = id0;
+      p->x = id0.x + 9 * h_ + h_;
+      p->l = 2;
+      return true;
+    }, [&] { return !Controles("normal").empty(); })) << "no CRC pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto n = Controles("normal");
+      if (n.size() != 1) return false;
+      *p = n[0];
+      p->y += 5 * h_ / 2;   // the second box, 2.5 h below the first
+      p->l = h_;
+      return true;
+    }, [&] { return crc() == 1; })) << crc();
 }
 
 }  // namespace

@@ -235,10 +235,11 @@ TEST_F(SimE2E, AutosetKeySetsChannelZeroAndTheScopeTimeBase) {
   std::memcpy(&range, img.data() + offsetof(tConfig_7381_1, RangVoie), sizeof range);
   bool serie = false;
   for (int k = 7; k <= 21; ++k) serie = serie || range == TabCalNorm[k];
+  // Which range of the series: the running program's passes watch 600 ms of real time after
+  // each change, and on a loaded machine the stream may bring no new sample in that time (the
+  // range then follows the one code read), so the smallest range holding the signal is checked
+  // in virtual time, in process.
   EXPECT_TRUE(serie) << range;
-  // A 3 V peak sine: more than the smallest ranges, less than the 1000 V it had.
-  EXPECT_GE(range, 5.0f);
-  EXPECT_LT(range, 1000.0f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <cstring>
+#include <vector>
 
 #include "acquisition/loop_hooks.h"
 #include "core/boucle.h"
@@ -16,6 +17,8 @@
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
 #include "support/xdisplay.h"
+#include "ui/contexte_ihm.h"
+#include "ui/touche.h"
 #include "ui/zones.h"
 
 namespace {
@@ -146,6 +149,28 @@ TEST_F(mainloopX11Test, KeysQueuedWithinOnePollAreEachDelivered) {
     Info_Touche = 0;   // handled by the pass
   }
   EXPECT_EQ(XPending(dpy_), 0);
+}
+
+// Two clicks queued faster than the poll (the second press arrives with the first release):
+// the dispatch sees the release, so the second press is a new press and not the first one held.
+TEST_F(mainloopX11Test, TwoClicksInOneBurstAreTwoPresses) {
+  Ancienne_Touche = 0;
+  Nb_Zero_Touche_Zero = 12;
+  ContexteIHM.Auto_Repeat = 0;
+  Bouton(ButtonPress, 1, 10, 11);
+  Bouton(ButtonRelease, 1, 10, 11);
+  Bouton(ButtonPress, 1, 30, 31);
+  Bouton(ButtonRelease, 1, 30, 31);
+  std::vector<int> presses;
+  for (int passe = 0; passe < 8 && (XPending(dpy_) > 0 || passe == 0); ++passe) {
+    Pompe();
+    AppelTouche = 0;   // what the pass's dispatch does with it
+    LECTURE_TOUCHE_PC();
+    if (Info_Touche == 1001) presses.push_back(PositionSourisX);
+    Info_Touche = 0;
+  }
+  EXPECT_EQ(presses, (std::vector<int>{10, 30}));
+  EXPECT_EQ(TchSouris, 0);
 }
 
 TEST_F(mainloopX11Test, ResetCornerOnlyAboveAndRightOfItsEdges) {

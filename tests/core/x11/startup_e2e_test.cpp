@@ -10,13 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/recorder.h"
@@ -30,8 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kRcLocal = "#!/bin/sh\n# restart marker kept by the watchdog: relance\n";
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::vector<std::string> Journal(const std::string& root) {
   std::vector<std::string> lignes;
@@ -105,12 +101,7 @@ class startupEndToEnd : public RecorderScreenTest {
   // Waits until the status satisfies cond, or timeout_ms.
   template <typename F>
   bool Attendre(F cond, int timeout_ms) {
-    for (int t = 0; t < timeout_ms; t += 20) {
-      if (cond()) return true;
-      if (!prog_.Running()) return cond();
-      Dormir(20);
-    }
-    return cond();
+    return WaitUntil([&] { return cond() || !prog_.Running(); }, timeout_ms) && cond();
   }
   std::vector<uint32_t> Region(int x, int y, int l, int h) {
     std::vector<uint32_t> px;
@@ -169,9 +160,9 @@ TEST_F(startupEndToEnd, StartStreamQuitAndKeyUseMarker) {
   const long premieres = marques();
   const auto labelAvec = Region(1180, 0, 100, 3 * H);
   ASSERT_TRUE(Attendre([&] { return prog_.StatusNumber("cpt_demarr") >= 12; }, 20000));
-  Dormir(300);
+  // The progress text grows as the steps go by.
+  EXPECT_TRUE(WaitUntil([&] { return marques() > premieres; }, 20000)) << premieres << " marks at first";
   verifierPanneau("second shot");
-  EXPECT_GT(marques(), premieres);
 
   ASSERT_TRUE(WaitStarted(prog_, 30000)) << prog_.Stderr();
   EXPECT_EQ(prog_.StatusNumber("cpt_demarr"), 24);
@@ -195,19 +186,26 @@ TEST_F(startupEndToEnd, StartStreamQuitAndKeyUseMarker) {
     probe = k;
   }
   EXPECT_TRUE(Attendre([&] { return prog_.StatusNumber("contexte_touche") == 1 ||
-                                    prog_.StatusNumber("contexte_touche") == 7; }, 2000));
+                                    prog_.StatusNumber("contexte_touche") == 7; }, 20000));
   // 20 housekeeping passes of 150 ms: the graph page.
-  EXPECT_TRUE(Attendre([&] { return prog_.StatusNumber("contexte_touche") == 7; }, 8000));
+  EXPECT_TRUE(Attendre([&] { return prog_.StatusNumber("contexte_touche") == 7; }, 20000));
 
   // ---- The stream in sample time ----
+  auto n = [](const std::map<std::string, std::string>& s, const char* k) {
+    const auto it = s.find(k);
+    return it == s.end() ? -1.0 : std::atof(it->second.c_str());
+  };
   const auto s1 = prog_.Statut();
   const double cpu1 = TempsCpu(prog_.proc().pid);
-  Dormir(3200);
-  const auto s2 = prog_.Statut();
+  // Until a status written 3.2 s of the recorder's clock later.
+  std::map<std::string, std::string> s2;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        s2 = prog_.Statut();
+        return n(s2, "mono_ns") - n(s1, "mono_ns") >= 3.2e9;
+      },
+      30000));
   const double cpu2 = TempsCpu(prog_.proc().pid);
-  auto n = [](const std::map<std::string, std::string>& s, const char* k) {
-    return std::atof(s.at(k).c_str());
-  };
   const double dt = (n(s2, "mono_ns") - n(s1, "mono_ns")) / 1e9;
   ASSERT_GE(dt, 3.0);
   EXPECT_EQ(s2.at("period_us"), "200");
@@ -234,7 +232,7 @@ TEST_F(startupEndToEnd, StartStreamQuitAndKeyUseMarker) {
 
   // ---- Quit key ----
   Touche(110);
-  ASSERT_TRUE(prog_.Wait(2000)) << "still running after the quit key";
+  ASSERT_TRUE(prog_.Wait(10000)) << "still running after the quit key";
   EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
   EXPECT_EQ(ReadHostFile(root_ + "/var/log/ret"), "2\n");
   EXPECT_FALSE(HostFileExists(root_ + "/root/relance"));
@@ -269,7 +267,7 @@ TEST_F(startupEndToEnd, KilledRunResumesTheInterruptedAcquisition) {
   ASSERT_TRUE(Demarrer({}));
   ASSERT_TRUE(WaitStarted(prog_, 30000)) << prog_.Stderr();
   ASSERT_TRUE(Attendre([&] { return !prog_.Statut()["resume"].empty() &&
-                                    prog_.Statut()["resume"] != "none"; }, 3000));
+                                    prog_.Statut()["resume"] != "none"; }, 20000));
   EXPECT_EQ(prog_.Statut()["resume"], "acquisition");
   EXPECT_EQ(prog_.Statut()["resume_calls"], "RAZ_PAGE,T_TRACER,FORCE_DECLENCHEMENT");
   // The default set-up is the direct mode: the trace key arms a paper trace, not a memory

@@ -1,9 +1,11 @@
 // The graph page of the running recorder follows the state it shows: the keys of a paper trace
-// go when the trace stops, and the file status of a file recording stays inside the status line
-// while it runs and after it ends. Keys are read from the status file and probed on the screen.
+// go when the trace stops, the file status of a file recording stays inside the status line
+// while it runs and after it ends, and a mode set by the remote control opens the trigger page
+// of the new mode in place of the graph page's keys. Keys are read from the status file and probed on the screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,60 @@ TEST_F(EtatsPage, TheFileStatusStaysInsideTheStatusLine) {
     ASSERT_TRUE(SendAndWaitRead(prog_, [] { return true; }, 0));
     EXPECT_TRUE(bandeUnie()) << "text left under the status line after the stop";
   }
+}
+
+// A mode set remotely opens the trigger page, drawn over the graph page and its keys, and the
+// mode icon of the base bar follows; each change of mode does so again.
+TEST_F(EtatsPage, ARemoteModeChangeOpensTheTriggerPageOfTheNewMode) {
+  Demarrer();
+  const std::vector<StatusKey> touches = prog_.Keys();
+  ASSERT_GE(touches.size(), 4u);
+  auto zone = [&](int x, int y, int l, int h) {
+    std::vector<uint32_t> v;
+    EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, l, h, &v));
+    return v;
+  };
+  // The mode icon: the base bar's square left of the main-page key (x 1060..1130 below the clock).
+  auto icone = [&] { return zone(1065, 25, 60, 40); };
+  // Every control of the trigger page the status file lists is drawn over what the graph page
+  // showed there, and no key of the graph page is left in the column.
+  const std::vector<uint32_t> graphe = zone(0, 0, 1280, 800);
+  auto pageDessinee = [&] {
+    if (prog_.StatusNumber("type_ihm") != cIHMDeclench) return false;
+    const std::vector<std::string> ctl = prog_.StatusLines("ctl");
+    if (ctl.empty()) return false;
+    std::vector<uint32_t> v;
+    if (!xh::ReadRegion(Injector(), 0, 0, 1280, 800, &v) || v.size() != graphe.size()) return false;
+    auto change = [&](int x, int y) { return v[static_cast<size_t>(y) * 1280 + x] != graphe[static_cast<size_t>(y) * 1280 + x]; };
+    for (const std::string& l : ctl) {
+      int type = 0, x = 0, y = 0, w = 0, h = 0;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &type, &x, &y, &w, &h) != 5 || w <= 0 || h <= 0) continue;
+      bool vu = false;
+      for (int yy = y; yy < y + h && yy < 800 && !vu; ++yy)
+        for (int xx = x; xx < x + w && xx < 1280 && !vu; ++xx) vu = change(xx, yy);
+      if (!vu) return false;
+    }
+    for (const StatusKey& k : touches)
+      if (!change(k.x + 4, k.cy()) && !change(k.x + k.l / 2, k.cy())) return false;
+    return true;
+  };
+  const std::vector<uint32_t> iconeDirect = icone();
+  ClientTcp c;
+  ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+  ASSERT_TRUE(c.Send("MODE MEMORY"));
+  EXPECT_TRUE(WaitUntil(pageDessinee, 20000)) << "type_ihm=" << prog_.StatusNumber("type_ihm");
+  EXPECT_EQ(c.Ask("MODE ?").substr(0, 8), ":MODE ME");
+  EXPECT_TRUE(WaitUntil([&] { return icone() != iconeDirect; }, 20000)) << "the mode icon stays the direct one";
+  const std::vector<uint32_t> iconeMemoire = icone();
+
+  ASSERT_TRUE(c.Send("MODE FILE"));
+  EXPECT_TRUE(WaitUntil([&] { return icone() != iconeMemoire && icone() != iconeDirect; }, 20000))
+      << "the mode icon does not show the file mode";
+  EXPECT_TRUE(WaitUntil(pageDessinee, 20000));
+  ASSERT_TRUE(c.Send("MODE DIRECT"));
+  EXPECT_TRUE(WaitUntil([&] { return icone() == iconeDirect; }, 20000)) << "the mode icon does not come back";
+  EXPECT_TRUE(WaitUntil(pageDessinee, 20000));
+  EXPECT_EQ(c.Ask("MODE ?").substr(0, 8), ":MODE DI");
 }
 
 }  // namespace

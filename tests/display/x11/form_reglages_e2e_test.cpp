@@ -15,6 +15,7 @@
 
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -174,6 +175,51 @@ class FormReglagesE2E : public RecorderScreenTest {
             xh::Click(Injector(), retour.x + retour.l / 2, retour.y + retour.h / 2);
             return WaitUntil([&] { return !Forme(&g); }, 1500);
         }, 30000);
+    }
+    // The step control of kind cControleIncInteger at rank `rang` of the open form.
+    bool Pas(int rang, Rect* r, std::string* valeur) {
+        for (const std::string& l : Lignes("ctl")) {
+            int k = 0, n = 0;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &r->x, &r->y, &r->l, &r->h, &n) != 5) continue;
+            if (k != cControleIncInteger || rang-- > 0) continue;
+            *valeur = l.substr(static_cast<size_t>(n));
+            return true;
+        }
+        return false;
+    }
+    // Presses the upper (sens +1) or lower square of step control `rang` until its value reads
+    // `fin`, then once more: the value must stay `fin`.
+    void PasJusqua(int rang, int sens, const std::string& fin) {
+        Rect b;
+        std::string v;
+        auto carre = [&] { return sens > 0 ? b.x + b.l - b.h / 2 : b.x + b.l - 3 * b.h / 2; };
+        ASSERT_TRUE(WaitUntil([&] {
+            if (!Pas(rang, &b, &v)) return false;
+            if (v == fin) return true;
+            const std::string avant = v;
+            xh::Click(Injector(), carre(), b.y + b.h / 2);
+            return WaitUntil([&] { return Pas(rang, &b, &v) && v != avant; }, 1500) && v == fin;
+        }, 120000)) << v << " for " << fin;
+        xh::Click(Injector(), carre(), b.y + b.h / 2);
+        EXPECT_FALSE(WaitUntil([&] { return Pas(rang, &b, &v) && v != fin; }, 2000)) << v;
+    }
+    // A 32-bit field of a set-up file.
+    int32_t Mot(const std::string& fichier, size_t offset) {
+        const std::string c = ReadHostFile(root_ + "/root/vkr7395/" + fichier);
+        int32_t v = -1;
+        if (c.size() >= offset + 4) std::memcpy(&v, c.data() + offset, 4);
+        return v;
+    }
+    int OctetBase(size_t offset) {
+        const std::string c = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+        return offset < c.size() ? static_cast<unsigned char>(c[offset]) : -1;
+    }
+    // Writes bytes into a set-up file of the stopped program.
+    void Ecrire(const std::string& fichier, size_t offset, const void* octets, size_t n) {
+        std::fstream b(root_ + "/root/vkr7395/" + fichier, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(b.good());
+        b.seekp(static_cast<std::streamoff>(offset));
+        b.write(static_cast<const char*>(octets), static_cast<std::streamsize>(n));
     }
     // The slider at its right end: the form drawn opaque, so its faces read their own colours.
     bool Opaque(const Rect& f) {
@@ -373,6 +419,260 @@ TEST_F(FormReglagesE2E, TheBandCountSteppedOnTheScreenTabIsSavedWhenTheFormClose
     EXPECT_LE(ret.PosEcranMax[0], ret.PosEcranMin[1]);
     EXPECT_LT(ret.PosEcranMin[0], ret.PosEcranMax[0]);
     EXPECT_LT(ret.PosEcranMin[1], ret.PosEcranMax[1]);
+
+    // The chart draws both bands: each band's top and bottom rows, as the graticule places them,
+    // are the graticule's dashed lines (two pixels on, two off) across the newly scrolled
+    // columns, where the rows just inside hold only the division dots.
+    const uint32_t grille = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", offsetof(tConfig_7381_1, CoulReticule))) &
+                            0xFFFFFF;
+    std::vector<int> bandes, fs;
+    ASSERT_TRUE(WaitUntil([&] {
+        bandes = prog_.StatusNumbers("bandes_lcd");
+        return bandes.size() == 5 && bandes[0] == 2;
+    }, 10000));
+    fs = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(fs.size(), 4u);
+    EXPECT_GE(bandes[3], bandes[1] + bandes[2]) << "the bands overlap";
+    const std::vector<int> bords = {bandes[1], bandes[1] + bandes[2] - 1, bandes[3], bandes[3] + bandes[4] - 1};
+    auto part = [&](int ligne) {
+        int bons = 0, n = 0;
+        for (int x = fs[0] + fs[2] / 2; x < fs[0] + fs[2] / 2 + 200; ++x, ++n)
+            bons += Ecran(x, fs[1] + ligne) == grille ? 1 : 0;
+        return static_cast<double>(bons) / n;
+    };
+    for (int ligne : bords) {
+        SCOPED_TRACE(::testing::Message() << "border row " << ligne);
+        EXPECT_TRUE(WaitUntil([&] { return part(ligne) >= 0.4; }, 30000)) << part(ligne);
+    }
+    EXPECT_LT(part(bandes[1] + 3), 0.1);
+    EXPECT_LT(part(bandes[3] + 3), 0.1);
+    xvfb_.SaveScreen("chart-two-bands");
+}
+
+TEST_F(FormReglagesE2E, TheGeneralTabKeepsTheFontWithin10To30AndScaleLabelsOffDropTheNames) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 0, 7, 0));
+    // The name font: the general tab's only step control.
+    PasJusqua(0, -1, "10");
+    PasJusqua(0, +1, "30");
+    // Names with the scale labels, then the labels off: the names go with them.
+    const size_t borne = offsetof(tConfig_7381_1, BorneLCD), nom = offsetof(tConfig_7381_1, BorneNameLCD);
+    ASSERT_TRUE(Appuyer(T(&M_AffBorne), [&] { return OctetConfig(borne) == 1; }));
+    ASSERT_TRUE(Appuyer(T(&M_BorneAvecNom), [&] { return OctetConfig(nom) == 1; }));
+    ASSERT_TRUE(Appuyer(T(&M_AffBorne), [&] { return OctetConfig(borne) == 0; }));
+    EXPECT_EQ(OctetConfig(nom), 0);
+    Rect r;
+    EXPECT_TRUE(WaitUntil([&] { return !Controle("ctl", T(&M_BorneAvecNom), &r); }, 10000));
+    xvfb_.SaveScreen("form-general");
+    ASSERT_TRUE(Fermer());
+    EXPECT_EQ(OctetBase(offsetof(tConfBase, PoliceNomReticule)), 30);
+}
+
+TEST_F(FormReglagesE2E, TheColourTabInvertsEveryColourAndTwiceGivesThemBack) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    const int c = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    const size_t fondc = offsetof(tConfig_7381_1, CoulFondLCD);
+    const size_t voie = offsetof(tConfig_7381_1, CouleurVoie);
+    const int32_t fond = Mot("conf_vkr7395.cnf", fondc), trace = Mot("conf_vkr7395.cnf", voie);
+    // The chart right of the form: probes over its background.
+    const std::vector<int> fs = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(fs.size(), 4u);
+    std::vector<std::pair<int, int>> sondes;
+    for (int i = 0; i < 12; ++i) sondes.push_back({fs[0] + fs[2] - 40 - 23 * i, fs[1] + fs[3] / 3 + 7 * i});
+    auto part = [&](uint32_t rgb) {
+        int bons = 0;
+        for (auto [x, y] : sondes) bons += Ecran(x, y) == (rgb & 0xFFFFFF) ? 1 : 0;
+        return static_cast<double>(bons) / sondes.size();
+    };
+    // The inversion button: the icon button 2 x 4.5 character heights.
+    auto inverser = [&](int32_t attendu) {
+        return WaitUntil([&] {
+            if (Mot("conf_vkr7395.cnf", fondc) == attendu) return true;
+            for (const std::string& l : Lignes("ctl")) {
+                int k = 0;
+                Rect r;
+                if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &r.x, &r.y, &r.l, &r.h) != 5) continue;
+                if (r.l != 2 * c || r.h != 9 * c / 2) continue;
+                xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2);
+                return WaitUntil([&] { return Mot("conf_vkr7395.cnf", fondc) == attendu; }, 1500);
+            }
+            return false;
+        }, 20000);
+    };
+    const int32_t inverse = static_cast<int32_t>(~static_cast<uint32_t>(fond) & 0xFFFFFFu);
+    ASSERT_TRUE(inverser(inverse));
+    EXPECT_EQ(Mot("conf_vkr7395.cnf", voie), static_cast<int32_t>(~static_cast<uint32_t>(trace) & 0xFFFFFFu));
+    EXPECT_TRUE(WaitUntil([&] { return part(static_cast<uint32_t>(inverse)) >= 0.5; }, 20000))
+        << "the chart is not drawn on the inverted background";
+    xvfb_.SaveScreen("form-colours-inverted");
+    // Twice: every colour back, the transparency byte cleared.
+    ASSERT_TRUE(inverser(static_cast<int32_t>(static_cast<uint32_t>(fond) & 0xFFFFFFu)));
+    EXPECT_EQ(Mot("conf_vkr7395.cnf", voie), static_cast<int32_t>(static_cast<uint32_t>(trace) & 0xFFFFFFu));
+    EXPECT_TRUE(WaitUntil([&] { return part(static_cast<uint32_t>(fond)) >= 0.5; }, 20000));
+
+    ASSERT_TRUE(Fermer());
+}
+
+TEST_F(FormReglagesE2E, TheFftTabStepsItsOpacityWithin100To255AndComesBackOnItsTab) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 4, 7, 4));
+    const size_t valide = offsetof(tConfig_7381_1, ValiditeFFT), opacite = offsetof(tConfig_7381_1, OpaciteFFT);
+    // The check box turns the spectrum on; the form comes back on the FFT tab with its settings.
+    ASSERT_TRUE(Appuyer(T(&M_ValiditeFFT), [&] { return OctetConfig(valide) == 1; }));
+    Rect r;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_FenetreFFT_Hann), &r); }, 10000));
+    EXPECT_EQ(Lignes("onglet").back(), "7,4,4");
+    // The opacity is the tab's first step control: by tens, within 100..255.
+    PasJusqua(0, +1, "255");
+    PasJusqua(0, -1, "100");
+    EXPECT_EQ(OctetConfig(opacite), 100);
+    EXPECT_EQ(Lignes("onglet").back(), "7,4,4");
+    xvfb_.SaveScreen("form-fft");
+    ASSERT_TRUE(Appuyer(T(&M_ValiditeFFT), [&] { return OctetConfig(valide) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return !Controle("ctl", T(&M_FenetreFFT_Hann), &r); }, 10000));
+    ASSERT_TRUE(Fermer());
+}
+
+TEST_F(FormReglagesE2E, StoredValuesOutOfRangeOpenWithinRange) {
+    // A form place far off screen at opacity 0, and a band's division count of 40.
+    Demarrer();
+    prog_.Stop();
+    const tFenetreIHMPosition loin = {30000, 30000, 0, {0}};
+    Ecrire("confbase.bin", offsetof(tConfBase, FormBorne), &loin, sizeof loin);
+    const char quarante = 40;
+    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, ReticEcran) + offsetof(tReticEcran_7381_1, NombreDivision),
+           &quarante, 1);
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    EXPECT_GE(f.x, 0);
+    EXPECT_GE(f.y, 0);
+    EXPECT_LE(f.x + f.l, 1280);
+    EXPECT_LE(f.y + f.h, 800);
+    EXPECT_EQ(Opacite(), 178);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 2, 7, 2));
+    // The division count shows as 20, the nearest valid count.
+    Rect d;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const std::string& l : Lignes("ctl")) {
+            int k = 0, n = 0;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &d.x, &d.y, &d.l, &d.h, &n) == 5 &&
+                k == cControleBouton && l.substr(static_cast<size_t>(n)) == "20")
+                return true;
+        }
+        return false;
+    }, 10000));
+    xvfb_.SaveScreen("form-out-of-range");
+    ASSERT_TRUE(Fermer());
+}
+
+TEST_F(FormReglagesE2E, TheSmallModelLeavesTheFftTabBlank) {
+    // The small model, named so in the identity file, has no spectrum.
+    ASSERT_TRUE(GiveOwnPort(root_));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/name.dat", "QNRX\nVKR572\n"));
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    // The other tabs are drawn with their faces, the FFT tab's place is the form's body.
+    ASSERT_TRUE(OuvrirOnglet(f, 5, 7, 5));
+    EXPECT_TRUE(WaitUntil([&] { return FaceOnglet(Onglet(f, 6, 7)) == 0xE6E6E6u; }, 10000));
+    EXPECT_NE(FaceOnglet(Onglet(f, 4, 7)), 0xE6E6E6u);
+    // A press there opens nothing.
+    const Rect o = Onglet(f, 4, 7);
+    xh::Click(Injector(), o.x + o.l / 2, o.y + o.h / 2);
+    EXPECT_FALSE(WaitUntil([&] { return Lignes("onglet").back() != "7,5,5"; }, 2000)) << Lignes("onglet").back();
+    xvfb_.SaveScreen("form-small-model");
+    ASSERT_TRUE(Fermer());
+}
+
+TEST_F(FormReglagesE2E, WhileARecordingRunsTheWallpaperFileButtonIsFadedAndCreationIsGone) {
+    ASSERT_TRUE(GiveOwnPort(root_));
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    // The wallpaper box on: its file button ("Fichier" without a picture) and "Création" shown.
+    const std::string fichier = T(&M_Fichier), creation = T(&M_CreerFichier);
+    Rect b, r;
+    ASSERT_TRUE(Appuyer(T(&M_FondEcran), [&] { return Controle("ctl", fichier, &b); }));
+    EXPECT_TRUE(Controle("ctl", creation, &r));
+    auto face = [&](const Rect& k) { return Ecran(k.x + 4, k.y + k.h - 4); };
+    uint32_t clair = 0;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", fichier, &b) && (clair = face(b)) != 0; }, 10000));
+    ASSERT_TRUE(Fermer());
+
+    // A file recording started from the remote port.
+    ClientTcp tcp;
+    ASSERT_TRUE(tcp.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(tcp.Send("MODE FILE"));
+    ASSERT_EQ(tcp.Ask("MODE ?"), ":MODE FILE");
+    ASSERT_TRUE(tcp.Send("RECORD ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000));
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 20000));
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", fichier, &b); }, 10000));
+    EXPECT_FALSE(Controle("ctl", creation, &r)) << "Creation offered during a recording";
+    // Faded: its face lighter than the same button drawn before the recording.
+    EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", fichier, &b) && face(b) != clair; }, 10000))
+        << xh::FormatRgb(face(b)) << " " << xh::FormatRgb(clair);
+    xvfb_.SaveScreen("form-wallpaper-recording");
+    ASSERT_TRUE(Fermer());
+    ASSERT_TRUE(tcp.Send("RECORD OFF"));
+    EXPECT_TRUE(WaitStatus(prog_, "acquis_trans", 0, 30000));
+}
+
+TEST_F(FormReglagesE2E, TheAnnotationTabIsDrawnInTheFormAndItsSlotChangeRebuildsTheWholeForm) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 5, 7, 5));
+    // The annotation content inside the frame, under the tab strip.
+    Rect boite, un, trois, retour;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_Aff_Annotation), &boite); }, 10000));
+    ASSERT_TRUE(Controle("ctl", " 1", &un));
+    ASSERT_TRUE(Controle("ctl", " 3", &trois));
+    for (const Rect& r : {boite, un, trois}) {
+        EXPECT_GE(r.x, f.x);
+        EXPECT_LE(r.x + r.l, f.x + f.l);
+        EXPECT_GE(r.y, Onglet(f, 0, 7).y + Onglet(f, 0, 7).h);
+        EXPECT_LE(r.y + r.h, f.y + f.h);
+    }
+    // Slot 1 chosen, slot 3 not: their radio icons (24 pixels from the control's corner).
+    auto centre = [&](const Rect& r) { return Ecran(r.x + 12, r.y + 12); };
+    const uint32_t choisi = centre(un), libre = centre(trois);
+    ASSERT_NE(choisi, libre);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (centre(trois) == choisi) return true;
+        xh::Click(Injector(), trois.x + 8, trois.y + trois.h / 2);
+        return WaitUntil([&] { return centre(trois) == choisi; }, 1500);
+    }, 20000));
+    EXPECT_EQ(centre(un), libre);
+    // The whole form was laid out again: its frame controls and tabs are live with the content.
+    EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_Retour), &retour); }, 10000))
+        << "only the annotation content was redrawn";
+    EXPECT_EQ(Lignes("onglet").back(), "7,5,5");
+    EXPECT_TRUE(WaitUntil([&] {
+        return FaceOnglet(Onglet(f, 5, 7)) == 0xC8C8C8u && FaceOnglet(Onglet(f, 0, 7)) == 0xE6E6E6u;
+    }, 10000));
+    xvfb_.SaveScreen("form-annotation");
+    ASSERT_TRUE(OuvrirOnglet(f, 0, 7, 0));
+    ASSERT_TRUE(Fermer());
 }
 
 }  // namespace

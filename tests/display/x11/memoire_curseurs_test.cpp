@@ -16,8 +16,10 @@
 #include "display/couleurs_voie.h"
 #include "display/curseurs_menu.h"
 #include "display/sortie.h"
+#include "display/bornes.h"
 #include "power/epa_tables.h"
 #include "support/xdisplay.h"
+#include "ui/deroule.h"
 #include "xharness/xcapture.h"
 
 namespace {
@@ -238,6 +240,40 @@ TEST_F(MemoireX, ProgressBoxAndDottedLineShowWhileComputingAndGoAtTheEnd) {
     for (int yy = f.Y + 10; yy < f.Y + 74; ++yy)
         if (Ecran(x, yy) == 0xFF00FF) ++points;
     EXPECT_EQ(points, 0);
+}
+
+TEST_F(MemoireX, AZoomedWindowGetsItsScrollBarBelowTheTimeStripInsideTheScreen) {
+    Ouvrir();
+    const tRectangle avant = FenetreScroll;
+    // The whole record: no bar, but its room is kept under the time strip.
+    EXPECT_EQ(ContexteIHM.ControleDerouleHOR, 0);
+    EXPECT_LE(RectTimeBase.Y + RectTimeBase.H + 20, MaxEcranY);
+    ZOOM_PLUS();
+    for (int n = 0; n < 100000 && DemandeAffAuxilMem != 0; ++n) CALCUL_GRAPH_FT_MEM();
+    // The chart keeps its place; the bar lies under the time strip, on the screen.
+    EXPECT_EQ(FenetreScroll.Y, avant.Y);
+    EXPECT_EQ(FenetreScroll.H, avant.H);
+    ASSERT_EQ(ContexteIHM.ControleDerouleHOR, 1);
+    const tRectangle b = RectDerouleHOR;
+    EXPECT_EQ(b.X, FenetreScroll.X);
+    EXPECT_EQ(b.L, FenetreScroll.L);
+    EXPECT_GE(b.Y, RectTimeBase.Y + RectTimeBase.H);
+    EXPECT_GT(b.H, 0);
+    EXPECT_LE(b.Y + b.H, MaxEcranY);
+    // Its thumb covers the window's share of the record, the rest is the chart's background.
+    const double total = Duree_Fenetre_Max > 0 ? Duree_Fenetre_Max : cMaxFenetre;
+    const int debut = b.X + static_cast<int>(Origine_Fenetre / total * b.L);
+    const int fin = debut + static_cast<int>(Duree_Fenetre / total * b.L);
+    ASSERT_GT(fin - debut, 8);
+    EXPECT_EQ(Ecran((debut + fin) / 2, b.Y + b.H / 2), 0x808080u);
+    const int dehors = debut > b.X + 8 ? b.X + 4 : fin + 4;
+    EXPECT_EQ(Ecran(dehors, b.Y + b.H / 2), 0u);
+    // Back to the full page: the bar no longer answers and is cleared.
+    PLEINE_PAGE();
+    for (int n = 0; n < 100000 && DemandeAffAuxilMem != 0; ++n) CALCUL_GRAPH_FT_MEM();
+    EXPECT_EQ(ContexteIHM.ControleDerouleHOR, 0);
+    EXPECT_EQ(FenetreScroll.H, avant.H);
+    EXPECT_EQ(Ecran((debut + fin) / 2, b.Y + b.H / 2), 0u);
 }
 
 }  // namespace

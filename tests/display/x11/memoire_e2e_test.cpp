@@ -1,8 +1,9 @@
 // The memory view of the running recorder (emulation, private Xvfb, sandbox root): a memory
 // acquisition of the generator's sawtooth (channel 8, 1,751 samples a tooth), stopped by hand,
 // is shown at once as one full page of its teeth; the base bar's memory key opens the output
-// page with its keys and the chart, where two "Zoom +" leave a quarter of the teeth and "Pleine
-// Page" brings every tooth back; a recording to file is read back onto the output page; without
+// page with its keys and the chart, where two "Zoom +" leave a quarter of the teeth, the scroll
+// bar under the chart moves the window to the start and to the middle, and "Pleine Page" brings
+// every tooth back; a recording to file is read back onto the output page; without
 // a block to show the memory key asks for a recording instead. Coordinates come from the status
 // file; the chart is read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
@@ -78,6 +79,39 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     }
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_NEAR(dents, total / 4.0 / kDent, 1.01);
+    xvfb_.SaveScreen("memoire_e2e_zoom");
+
+    // The scroll bar lies under the chart, on the screen. A press at its left end brings the
+    // window to the record's start, one at its middle centres it.
+    const std::vector<int> barre = Entiers("scroll_bar");
+    ASSERT_EQ(barre.size(), 5u);
+    ASSERT_EQ(barre[0], 1);
+    const Rect b = {barre[1], barre[2], barre[3], barre[4]};
+    const Rect g = Graphe();
+    EXPECT_GE(b.y, g.y + g.h);
+    EXPECT_LE(b.y + b.h, 800);
+    ASSERT_GT(b.h, 2);
+    const double duree = Reel("duree_fenetre");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Reel("origine_fenetre") < 1e-3 * pleine) return true;
+            xh::Click(Injector(), b.x + 1, b.y + b.h / 2);
+            return WaitUntil([&] { return Reel("origine_fenetre") < 1e-3 * pleine; }, 2000);
+        },
+        20000))
+        << Reel("origine_fenetre");
+    const double centre = 0.5 * pleine - duree / 2;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (std::abs(Reel("origine_fenetre") - centre) < 0.01 * pleine) return true;
+            Appuyer(b);
+            return WaitUntil([&] { return std::abs(Reel("origine_fenetre") - centre) < 0.01 * pleine; }, 2000);
+        },
+        20000))
+        << Reel("origine_fenetre") << " for " << centre;
+    EXPECT_NEAR(Reel("duree_fenetre"), duree, 1e-3 * pleine);
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    xvfb_.SaveScreen("memoire_e2e_barre_milieu");
 
     // "Pleine Page": every tooth again.
     Controle pleinePage;

@@ -1,7 +1,8 @@
 // The oscilloscope mode of the running recorder in emulation on a private Xvfb: channel 3 alone
 // (the generator's sine) at 50 ms per division triggers each trace where the pre-trigger puts it,
-// crossing the band's middle upward there; a level the signal never reaches still gives traces
-// (one screen of rows without a trigger).
+// crossing the band's middle upward (or downward on the falling edge) there; a level the signal
+// never reaches still gives traces (one screen of rows without a trigger); the freeze key keeps
+// the last trace on the chart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "core/onoff.h"
 #include "core/type_7381_1.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
@@ -30,8 +32,8 @@ class OscilloE2E : public RecorderScreenTest {
   }
   // A first run writes the set-up; it is then channel 3 alone on one full-height band, the
   // time base 50 ms per division, the scope trigger on channel 3 at `niveau` %, rising, with a
-  // pre-trigger of 5 tenths, in the direct mode with nothing running.
-  void Reglage(int niveau) {
+  // pre-trigger of 5 tenths, in the direct mode with nothing running; `front` 1 is the falling edge.
+  void Reglage(int niveau, int front = 0) {
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     prog_.Stop();
@@ -52,7 +54,7 @@ class OscilloE2E : public RecorderScreenTest {
     cfg.BaseDeTempsScope = c50msec;
     cfg.VoieTriggerScope = 3;
     cfg.ValeurTriggerScope = static_cast<int8_t>(niveau);
-    cfg.FrontTriggerScope = 0;
+    cfg.FrontTriggerScope = static_cast<decltype(cfg.FrontTriggerScope)>(front);
     cfg.PreDeclenchScope = 5;
     std::memcpy(c.data(), &cfg, sizeof cfg);
     ASSERT_TRUE(WriteHostFile(cnf, c));
@@ -116,8 +118,11 @@ class OscilloE2E : public RecorderScreenTest {
   int x_ = 0, y_ = 0, l_ = 0, h_ = 0;
 };
 
-TEST_F(OscilloE2E, EveryTraceCrossesTheLevelUpwardAtThePreTriggerColumn) {
-  ASSERT_NO_FATAL_FAILURE(Reglage(0));
+class OscilloFrontE2E : public OscilloE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OscilloFrontE2E, EveryTraceCrossesTheLevelAtThePreTriggerColumnInTheEdgesDirection) {
+  const int front = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Reglage(0, front));
   // Display row r of the 1,000 a screen holds lies at this x (the newest at the right edge);
   // the pre-trigger of 5 tenths puts the trigger on row 500.
   const double parLigne = prog_.StatusNumber("nb_ligne_retic") / 1000.0;
@@ -132,7 +137,7 @@ TEST_F(OscilloE2E, EveryTraceCrossesTheLevelUpwardAtThePreTriggerColumn) {
     int x = -1;
     bool montant = false;
     ASSERT_TRUE(Croisement(g, xc, &x, &montant)) << "trace " << trace << " does not cross the level near x " << xc;
-    EXPECT_TRUE(montant) << "trace " << trace;
+    EXPECT_EQ(montant, front == 0) << "trace " << trace;
     EXPECT_NEAR(x, xc, 2) << "trace " << trace;
     colonnes.push_back(x);
   }
@@ -140,10 +145,69 @@ TEST_F(OscilloE2E, EveryTraceCrossesTheLevelUpwardAtThePreTriggerColumn) {
   EXPECT_LE(*std::max_element(colonnes.begin(), colonnes.end()) - *std::min_element(colonnes.begin(), colonnes.end()), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Fronts, OscilloFrontE2E, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "Rising" : "Falling"; });
+
 TEST_F(OscilloE2E, ALevelNeverReachedStillGivesTraces) {
   ASSERT_NO_FATAL_FAILURE(Reglage(95));
   const long long t = Traces();
   EXPECT_TRUE(WaitUntil([&] { return Traces() >= t + 2; }, 60000)) << "no automatic trace: " << Traces();
+}
+
+}  // namespace
+
+namespace {
+
+// The freeze key stops the traces: the chart keeps the last one (no new trace counted, the
+// pixels unchanged over a second of the program's status writes), and the same key restarts them.
+TEST_F(OscilloE2E, FreezeKeepsTheLastTraceAndRestartResumesTheTraces) {
+  ASSERT_NO_FATAL_FAILURE(Reglage(0));
+  long long trace = 0;
+  Graphe(1, &trace);
+  ASSERT_FALSE(HasFailure());
+  auto Touche = [&](const char* texte) {
+    for (const StatusCtl& k : StatusKeys(root_))
+      if (k.text.rfind(texte, 0) == 0) return k;
+    return StatusCtl{};
+  };
+  StatusCtl figer;
+  ASSERT_TRUE(WaitUntil([&] { return (figer = Touche("Freeze")).Found() || (figer = Touche("Figer")).Found(); }, 20000))
+      << "no freeze key";
+  ASSERT_TRUE(xh::Click(Injector(), figer.CX(), figer.CY()));
+  StatusCtl relancer;
+  ASSERT_TRUE(WaitUntil([&] { return (relancer = Touche("Restart")).Found() || (relancer = Touche("Relancer")).Found(); },
+                        20000))
+      << "the chart did not freeze";
+  // The freeze lands between traces: once the count stands still over several status writes,
+  // the chart is read, and again after a second of writes.
+  long long fige = Traces();
+  auto Ecritures = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      const long long ecrit = prog_.StatusNumber("mono_ns");
+      if (!WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 5000)) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(Ecritures(3));
+  fige = Traces();
+  std::vector<uint32_t> avant, apres;
+  ASSERT_TRUE(xh::ReadRegion(Injector(), x_, y_, l_, h_, &avant));
+  const long long t0 = prog_.StatusNumber("mono_ns");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Ecritures(1);
+        return prog_.StatusNumber("mono_ns") - t0 >= 1000000000LL;
+      },
+      30000));
+  ASSERT_TRUE(xh::ReadRegion(Injector(), x_, y_, l_, h_, &apres));
+  EXPECT_EQ(Traces(), fige) << "a trace was drawn while frozen";
+  EXPECT_TRUE(avant == apres) << "the frozen chart changed";
+  bool trace_visible = false;
+  for (int x = x_; x < x_ + l_ && !trace_visible; ++x) trace_visible = YMoyen(apres, x) >= 0;
+  EXPECT_TRUE(trace_visible) << "the frozen chart shows no trace";
+
+  ASSERT_TRUE(xh::Click(Injector(), relancer.CX(), relancer.CY()));
+  EXPECT_TRUE(WaitUntil([&] { return Traces() >= fige + 2; }, 60000)) << "no trace after the restart";
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // the screen as it was before the form.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/cups.h"
+#include "../../customer/x11/vidage_papier.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -74,6 +78,12 @@ class ImpressionE2E : public RecorderScreenTest {
       if (c.text.rfind(t, 0) == 0) return c;
     return {};
   }
+  // The control whose first text is exactly t.
+  Ctl Exact(const std::string& t) const {
+    for (const Ctl& c : Lignes("ctl=", true))
+      if (c.text == t) return c;
+    return {};
+  }
   // Presses the control or key with text t until done() holds.
   void Presser(const std::string& prefix, bool avecType, const std::string& t, const std::function<bool()>& done) {
     ASSERT_TRUE(WaitUntil(
@@ -85,6 +95,37 @@ class ImpressionE2E : public RecorderScreenTest {
         },
         30000))
         << "pressing " << t;
+  }
+  // The frozen chart's "Setup Plot" key, then the external printer: its form with "Start".
+  void OuvrirFormeExterne() {
+    ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
+      return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
+    }));
+    ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
+      return Trouver("ctl=", true, T(&M_ImprimanteExterne)).kind >= 0;
+    }));
+    // The external printer's form: its printer set-up button comes.
+    ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_ImprimanteExterne), [&] {
+      return Exact(T(&M_Imprimante)).kind >= 0 && Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0;
+    }));
+  }
+  // "Start" of the open form pressed until the form goes, then the error box awaited.
+  void LancerEtAttendreErreur() {
+    ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_Lance_Trace), [&] {
+      return BoiteErreur() || Trouver("ctl=", true, T(&M_Lance_Trace)).kind < 0;
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return BoiteErreur(); }, 60000))
+        << "no error box; journal:\n" << ReadHostFile(root_ + "/var/log/commands.log");
+  }
+  bool BoiteErreur() const { return prog_.Statut()["warning"] == T(&M_ErreurImpression); }
+  // Lines of the command journal under the root holding `texte`.
+  std::vector<std::string> Journal(const std::string& texte) const {
+    std::vector<std::string> v;
+    std::istringstream f(ReadHostFile(root_ + "/var/log/commands.log"));
+    std::string line;
+    while (std::getline(f, line))
+      if (line.find(texte) != std::string::npos) v.push_back(line);
+    return v;
   }
   TestScheduler cups_;
 };
@@ -153,6 +194,109 @@ TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) 
     const uint32_t png = static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
     EXPECT_EQ(png, ecran[static_cast<size_t>(y) * kCaptureL + x] & 0xFFFFFFu) << x << "," << y;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each failing step of the external printing shows the error box and sends nothing after it:
+// no queue defined (lpr fails), the picture not written (a folder where the file goes: the tests run as the superuser, whom a read-only
+// folder would not stop).
+enum class Panne { SansFile, ImageImpossible };
+
+class ImpressionPanneE2E : public ImpressionE2E, public ::testing::WithParamInterface<Panne> {};
+
+TEST_P(ImpressionPanneE2E, TheFailingStepShowsTheErrorBoxAndNoJobIsPrinted) {
+  const Panne panne = GetParam();
+  ASSERT_TRUE(WriteHostFile(root_ + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: Intel(R) Atom(TM) CPU  E3845  @ 1.91GHz\n"));
+  std::string err;
+  ASSERT_TRUE(cups_.Start(root_, &err)) << err;
+  if (panne != Panne::SansFile) {
+    ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  }
+  if (panne == Panne::ImageImpossible) {
+    ASSERT_TRUE(std::filesystem::create_directories(root_ + "/root/PNG.png/x"));
+  }
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv()}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
+  ASSERT_FALSE(BoiteErreur());
+
+  ASSERT_NO_FATAL_FAILURE(LancerEtAttendreErreur());
+  EXPECT_FALSE(std::filesystem::exists(cups_.JobFile())) << "a job was printed";
+  if (panne == Panne::ImageImpossible) {
+    EXPECT_TRUE(Journal("lpr").empty()) << "lpr ran without a picture: " << Journal("lpr")[0];
+    EXPECT_EQ(cups_.CompletedJobs(), 0);
+  } else {
+    EXPECT_FALSE(Journal("lpr").empty()) << "lpr was not the failing step";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pannes, ImpressionPanneE2E,
+                         ::testing::Values(Panne::SansFile, Panne::ImageImpossible),
+                         [](const ::testing::TestParamInfo<Panne>& i) {
+                           return i.param == Panne::SansFile ? "NoQueue" : "PictureNotWritten";
+                         });
+
+// A processor of another model goes through the converter: its command carries the margins in
+// the order bottom, top, left, right, each doubled; without the converted page the error box
+// shows and lpr is never called.
+TEST_F(ImpressionE2E, ConverterRouteCarriesTheMarginsAndStopsWithoutItsPage) {
+  // A first run writes the base image; the margins are then seeded: left 3, bottom 5.
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  prog_.Stop();
+  const std::string chemin = root_ + "/root/vkr7395/confbase.bin";
+  std::string base = ReadHostFile(chemin);
+  ASSERT_EQ(base.size(), sizeof(tConfBase));
+  base[offsetof(tConfBase, MargeLeft)] = 3;
+  base[offsetof(tConfBase, MargeBottom)] = 5;
+  base[offsetof(tConfBase, MargeTop)] = 0;
+  base[offsetof(tConfBase, MargeRight)] = 0;
+  ASSERT_TRUE(WriteHostFile(chemin, base));
+  std::remove((root_ + "/var/log/vkr-status").c_str());
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
+
+  ASSERT_NO_FATAL_FAILURE(LancerEtAttendreErreur());
+  const std::vector<std::string> convertisseur = Journal("sam2p");
+  ASSERT_EQ(convertisseur.size(), 1u);
+  const std::string attendu = "sam2p -1c /root/PNG.png -e:1 -e:rot     -m:l:10  -m:r:0 -m:t:6 -m:b:0 /root/PNG.eps";
+  EXPECT_EQ(convertisseur[0].substr(convertisseur[0].size() - attendu.size()), attendu) << convertisseur[0];
+  EXPECT_TRUE(Journal("lpr").empty()) << "lpr was called without the converted page";
+}
+
+// The printer set-up key starts the system's tool, the form keeps being drawn, and the next
+// touch closes the tool and draws the form again.
+TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
+  const Ctl reglage = Exact(T(&M_Imprimante));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), reglage.CX(), reglage.CY());
+        return WaitUntil([&] { return !Journal("nohup system-config-printer &").empty(); }, 3000);
+      },
+      30000));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
+      << "the form is not drawn while the tool runs";
+  const size_t avant = Journal("system-config").size();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), 5, 400);   // any touch
+        return WaitUntil([&] { return Journal("system-config").size() > avant; }, 1500);
+      },
+      20000))
+      << "the next touch did not close the tool";
+  EXPECT_FALSE(Journal("ps -eH |grep system-config").empty());
+  EXPECT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
+      << "the form was not drawn again";
 }
 
 }  // namespace

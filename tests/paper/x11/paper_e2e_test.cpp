@@ -1,7 +1,8 @@
 // The running recorder with paper emulation ("DWE") on a private Xvfb of 1480x800: the record
 // key of the main page arms a live paper trace with the default set-up, the paper runs and
-// scrolls in the 200-pixel strip right of the screen, and the key again stops it. On the
-// simulated FPGA the head model's dump, written when the program ends, holds the printed lines.
+// scrolls in the 200-pixel strip right of the screen, and the key again stops it. The strip holds
+// the whole paper width: the default sine's crest and trough both show. On the simulated FPGA the
+// head model's dump, written when the program ends, holds the printed lines.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -9,12 +10,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/recorder.h"
@@ -135,6 +138,55 @@ TEST_F(PaperEndToEnd, RecordKeyRunsThePaperOnTheStripAndTheKeyAgainStopsIt) {
   ASSERT_TRUE(PapierArrete());
   const std::vector<uint32_t> b = Bande();
   EXPECT_EQ(ColonnesChangees(a, b), 0) << "the strip still moves after the stop";
+  Quitter();
+}
+
+// The rows of the strip a trace line goes through: a lit pixel with a lit pixel in the row above
+// or below, beside it or diagonally. The grid's dots stand alone in their column (dotted rows
+// every 32 rows, dotted time lines every third row); a column lit over half its height is a solid
+// time line and is left out. {-1, -1} when no trace is seen.
+std::pair<int, int> RangsDuTrace(const std::vector<uint32_t>& bande) {
+  auto allume = [&](int x, int y) { return (bande[static_cast<size_t>(y) * kBandeL + x] & 0xFFFFFF) != 0; };
+  std::vector<bool> pleine(kBandeL, false);
+  for (int x = 0; x < kBandeL; ++x) {
+    int n = 0;
+    for (int y = 0; y < kHauteur; ++y) n += allume(x, y);
+    pleine[x] = n > kHauteur / 2;
+  }
+  int haut = -1, bas = -1;
+  for (int y = 0; y < kHauteur; ++y) {
+    for (int x = 0; x < kBandeL; ++x) {
+      if (pleine[x] || !allume(x, y)) continue;
+      bool lie = false;
+      for (int dy : {-1, 1})
+        for (int dx = -1; dx <= 1 && !lie; ++dx) {
+          const int xx = x + dx, yy = y + dy;
+          lie = xx >= 0 && xx < kBandeL && yy >= 0 && yy < kHauteur && !pleine[xx] && allume(xx, yy);
+        }
+      if (!lie) continue;
+      if (haut < 0) haut = y;
+      bas = y;
+    }
+  }
+  return {haut, bas};
+}
+
+TEST_F(PaperEndToEnd, TheDefaultSineShowsItsCrestAndTroughOnTheStrip) {
+  // A1's band is the whole paper width, 250 mm, and its sine is centred in it: the crest in the
+  // top quarter of the strip, the trough in the bottom quarter, the two at the same distance
+  // from the middle, neither cut at the strip's edge.
+  std::vector<uint32_t> avant, apres;
+  ASSERT_NO_FATAL_FAILURE(TracerPendant(200, {}, &avant, &apres));
+  std::pair<int, int> rangs{-1, -1};
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        rangs = RangsDuTrace(Bande());
+        return rangs.first > 0 && rangs.first < kHauteur / 4 && rangs.second >= kHauteur * 3 / 4 &&
+               rangs.second < kHauteur - 1 && std::abs(rangs.first + rangs.second - (kHauteur - 1)) <= 8;
+      },
+      60000))
+      << "trace rows " << rangs.first << ".." << rangs.second;
+  ASSERT_NO_FATAL_FAILURE(ToucheEnregistrement(0));
   Quitter();
 }
 

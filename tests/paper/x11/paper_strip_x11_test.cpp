@@ -24,6 +24,7 @@
 #include "support/xdisplay.h"
 #include "../tete_fixture.h"
 #include "ui/couleurs.h"
+#include "ui/primitives.h"
 #include "ui/zones.h"
 #include "xharness/xcapture.h"
 
@@ -79,6 +80,31 @@ TEST_F(PaperStripX, ConstantChannelDrawsItsDotsInEveryColumn) {
                     << xh::FormatRgb(dessous);
     }
   }
+}
+
+// The strip and the screen share one X graphics context, and the screen's fills skip setting a
+// colour the context is believed to hold: a fill in the colour given last before the strip, or
+// before the screen was opened again, keeps that colour (it was drawn black).
+TEST_F(PaperStripX, ScreenFillKeepsItsColourAfterTheStripAndAReopenedScreen) {
+  ASSERT_NE(DisplayX11, nullptr);
+  const uint32_t gris = 0xFFE6E6E6u;
+  auto remplir = [&](int x) {
+    CHANGE_CAIRO(cCairo_0);
+    CoulCar = CoulFond = gris;
+    TESTCOLOR();
+    bar(x, 100, x + 30, 130);
+    XSync(DisplayX11, False);
+    uint32_t rgb = 0;
+    EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x + 15, 115, &rgb));
+    return rgb;
+  };
+  EXPECT_EQ(remplir(100), gris & 0xFFFFFFu);
+  TracerBandeConstante();
+  EXPECT_EQ(remplir(200), gris & 0xFFFFFFu) << "after the strip";
+  LIBERER_ECRAN();
+  INIT_ECRAN();
+  ASSERT_NE(DisplayX11, nullptr);
+  EXPECT_EQ(remplir(300), gris & 0xFFFFFFu) << "after the screen was opened again";
 }
 
 }  // namespace

@@ -447,4 +447,80 @@ TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
     }, 30000)) << "not on the main page";
 }
 
+// V1 driven far beyond its range: the status line's second text (the range overflow) is written
+// red on black while no acquisition runs; within range the line has no black background.
+TEST_F(PageEpaE2E, InputBeyondItsRangePutsTheOverflowTextOnTheStatusLine) {
+    Semer();
+    if (HasFatalFailure()) return;
+    // Black pixels of the status line's second text line (its background, not its glyphs).
+    auto noirs = [&] {
+        const std::vector<int> r = prog_.StatusNumbers("rect_status");
+        const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        if (r.size() != 4 || h < 5 || r[2] < 10) return -1;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), r[0], r[1] + h + 1, r[2], h - 2, &v)) return -1;
+        return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+    };
+    auto enMarche = [&](const char* scene) {
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", scene));
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    };
+    ASSERT_NO_FATAL_FAILURE(enMarche(kScene));
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    // Within range: the analysis runs (its harmonic view is up) and the line stays without black.
+    Cadre f;
+    ASSERT_TRUE(WaitUntil([&] { return Frame(&f); }, 30000)) << "no harmonic view";
+    EXPECT_TRUE(WaitUntil([&] { return noirs() == 0; }, 20000)) << noirs();
+    prog_.Stop();
+    std::remove((root_ + "/var/log/vkr-status").c_str());
+    std::string dehors = kScene;
+    dehors.replace(dehors.find("ch 0 sine 230"), 13, "ch 0 sine 5000");
+    ASSERT_NO_FATAL_FAILURE(enMarche(dehors.c_str()));
+    // A text's background: at least five characters wide over the line's height.
+    EXPECT_TRUE(WaitUntil([&] { return noirs() >= 5 * (h / 2) * (h - 2); }, 60000)) << noirs();
+}
+
+// The wiring drawing under the network window of the running recorder (star network): the
+// twelve terminals white discs at their connector places (R = drawing width / 52), and the blue
+// neutral joined to the black terminals of inputs 1, 3 and 5.
+TEST_F(PageEpaE2E, WiringDrawingOfTheStarNetworkUnderTheNetworkWindow) {
+    Semer();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place g{100000, 0, 0, 0};
+        for (const std::string& l : prog_.StatusLines("menu")) {
+            RecorderProcess::Place m;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+        }
+        if (g.l == 0) return false;
+        xh::Click(Injector(), g.cx(), g.cy());
+        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
+    }, 30000)) << "the network window did not open";
+    // The drawing's rectangle: right of the soft keys, from two thirds of the height to half a
+    // character height above the bottom, up to the base bar's keys.
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const int x = h + 1280 / 4 - 5, y = 2 * 800 / 3;
+    const int l = (1280 - 220) - x - 1, haut = 800 - h / 2 - y;
+    const int R = l / 52, carteY = y + haut - 4 * R;
+    ASSERT_GT(R, 2);
+    static const int kPlaces[13] = {4, 7, 11, 14, 18, 21, 25, 28, 32, 35, 39, 42, 46};
+    auto connecteur = [&](int k) { return x + kPlaces[k - 1] * R; };
+    auto noir = [](int i) { return 13 - 2 * i; };   // inputs numbered right to left
+    auto dessin = [&] {
+        for (int k = 1; k <= 12; ++k)
+            if (!Proche(Ecran(connecteur(k) - static_cast<int>(std::lround(0.75 * R)), carteY), 0xFFFFFF)) return false;
+        for (int i : {1, 3, 5})
+            if (!Proche(Ecran(connecteur(noir(i)), carteY + 3 * R), 0x0000FF)) return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(dessin, 30000)) << std::hex << Ecran(connecteur(1) - static_cast<int>(std::lround(0.75 * R)), carteY)
+                                          << " " << Ecran(connecteur(noir(1)), carteY + 3 * R);
+}
+
 }  // namespace

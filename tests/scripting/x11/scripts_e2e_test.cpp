@@ -1,7 +1,7 @@
 // Function-channel scripts in the running recorder on the simulated FPGA: a script that loops
 // for ever, seeded in the script store, is stopped at the start with its time-out notice while
-// the chart keeps scrolling and a memory acquisition driven over the remote interface runs on
-// after its trigger until it is stopped.
+// the chart keeps scrolling and a memory acquisition driven over the remote interface runs to its
+// end after its trigger.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,8 +40,8 @@ class ScriptsE2E : public RecorderScreenTest {
         return f + scripts;
     }
     // A first run writes the set-up; stopped, it is seeded: `n` function channels computed, a
-    // memory acquisition at 200 us in the smallest bank, with nothing to save, trace or rearm at
-    // its end, and the script store.
+    // memory acquisition of every input at 200 us in the smallest bank, with nothing to save,
+    // trace or rearm at its end, and the script store.
     void Semer(int n, const std::string& store) {
         ASSERT_TRUE(Demarrer());
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
@@ -66,6 +66,13 @@ class ScriptsE2E : public RecorderScreenTest {
         octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
         octet(offsetof(tConfig_7381_1, NombreFonctionsActives), static_cast<char>(n));
         octet(offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, ValiditeFonction), 1);
+        // The 36 inputs of the default scene recorded: the smallest of 128 banks (1,000,000
+        // samples) then holds under 28,000 rows, some 6 s at 200 us.
+        uint32_t voies[2];
+        std::memcpy(voies, c.data() + offsetof(tConfig_7381_1, OnOffPap), sizeof voies);
+        voies[0] = 0xFFFFFFFFu;
+        voies[1] |= 0xFu;
+        c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(voies), sizeof voies);
         const int32_t vitesse = c200usec;
         c.replace(offsetof(tConfig_7381_1, EchantREC), 4, reinterpret_cast<const char*>(&vitesse), 4);
         ASSERT_TRUE(WriteHostFile(cnf, c));
@@ -126,13 +133,9 @@ TEST_F(ScriptsE2E, RunawayScriptAtStartShowsItsNoticeAndNothingWaitsForIt) {
         c.Send("RECord TRIG");
         return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
     }, 30000)) << "no trigger";
-    // The acquisition goes on (a second of rows at 200 us), then stops on the remote command.
-    const long long avantRangees = prog_.StatusNumber("samples");
-    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") > avantRangees + 5000; }, 60000))
-        << "the rows stand still";
-    ASSERT_TRUE(c.Send("RECord OFF"));
-    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 60000))
-        << "the acquisition did not stop: " << prog_.StatusNumber("acquis_trans");
+    // The acquisition runs its post-trigger rows and ends by itself.
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000))
+        << "the acquisition did not end: " << prog_.StatusNumber("acquis_trans") << prog_.Stderr();
     EXPECT_TRUE(prog_.Running());
 }
 

@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
+#include "display/bornes.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "support/recorder.h"
@@ -127,6 +129,54 @@ class EnregE2E : public RecorderScreenTest {
     return rgb;
   }
   std::string Config() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
+  int32_t Mot(size_t offset) const {
+    const std::string c = Config();
+    int32_t v = -1;
+    if (c.size() >= offset + 4) std::memcpy(&v, c.data() + offset, 4);
+    return v;
+  }
+  // Presses the control whose text starts with t until done() holds.
+  bool Presser(const std::string& t, const std::function<bool()>& done, int kind = -1) {
+    return WaitUntil(
+        [&] {
+          if (done()) return true;
+          const Ctl b = Trouver(t, kind);
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil(done, 1500);
+        },
+        30000);
+  }
+  // The open choice list: columns, items per column, row height, items, item area x, y, l, h.
+  std::vector<int> Liste() const { return prog_.StatusNumbers("liste_radio"); }
+  bool ListeOuverte() const { return Liste().size() == 8; }
+  // The centre of item p of the open list (column by column).
+  std::pair<int, int> Item(int p) const {
+    const std::vector<int> l = Liste();
+    const int col = p / l[1], rang = p % l[1];
+    return {l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2};
+  }
+  // One press, sent once the program has read the input before it (presses back to back would
+  // be taken as one).
+  bool Clic(int x, int y) {
+    return SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); });
+  }
+  // The set-up window's keypad dialogs: presses the key whose text is k once and waits until the
+  // number being typed starts with attendu.
+  bool Touche(const std::string& k, const std::string& attendu) {
+    Ctl t;
+    for (const Ctl& c : Controles())
+      if (c.text == k) t = c;
+    if (t.kind < 0 || !Clic(t.CX(), t.CY())) return false;
+    return WaitUntil([&] { return Saisie().substr(0, attendu.size()) == attendu; }, 20000);
+  }
+  std::string Saisie() {
+    const std::string v = prog_.Statut()["resul_num"];
+    return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+  }
+  void Tuer() {
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+  }
   int h_ = 0, fin_ = 0;
 };
 
@@ -478,6 +528,655 @@ TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
   Demarrer();
   EXPECT_FLOAT_EQ(longueur(), 123.46f) << "lost at the restart";
   EXPECT_EQ(OctetConfig(unite), 1);
+}
+
+TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesNothing) {
+  Demarrer();
+  OuvrirFenetre(&M_ModeMemoire);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  const size_t ext = offsetof(tConfig_7381_1, HorlogeRECExt), echant = offsetof(tConfig_7381_1, EchantREC);
+  const size_t blocs = offsetof(tConfig_7381_1, NbBanque);
+  // The sample-rate button reads the stored period.
+  char periode[64];
+  ConfBase.Langue = 0;
+  CALCUL_VRAI_TEMPS_HZ(periode, Mot(echant));
+  ASSERT_EQ(OctetConfig(ext), 0);
+  ASSERT_TRUE(Presser(periode, [&] { return ListeOuverte(); }));
+  // Position 0: the external clock.
+  auto choisir = [&](int p, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          if (!ListeOuverte()) return false;
+          const auto [x, y] = Item(p);
+          xh::Click(Injector(), x, y);
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(choisir(0, [&] { return OctetConfig(ext) == 1 && !ListeOuverte(); }));
+  const std::string externe = T(&M_ExternVL16);
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(externe, cControleBouton).kind >= 0; }, 10000)) << externe;
+  xvfb_.SaveScreen("enreg-rate-external");
+  // A list closed by a press beside it changes nothing.
+  const std::string image = Config();
+  ASSERT_TRUE(Presser(externe, [&] { return ListeOuverte(); }));
+  const std::vector<int> l = Liste();
+  const int xd = l[4] > 200 ? l[4] - 100 : l[4] + l[6] + 100;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!ListeOuverte()) return true;
+        xh::Click(Injector(), xd, l[5] + 10);
+        return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+      },
+      30000));
+  EXPECT_EQ(Config(), image) << "a cancelled list changed the set-up";
+  // Position 8: code 17, the internal clock again.
+  ASSERT_TRUE(Presser(externe, [&] { return ListeOuverte(); }));
+  ASSERT_TRUE(choisir(8, [&] { return OctetConfig(ext) == 0 && !ListeOuverte(); }));
+  EXPECT_EQ(Mot(echant), 17);
+  CALCUL_VRAI_TEMPS_HZ(periode, 17);
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(periode, cControleBouton).kind >= 0; }, 10000)) << periode;
+  // Blocks: 1, and a further - keeps 1.
+  PasJusqua(-1, "1");
+  const Ctl un = Trouver("1", cControleIncInteger);
+  xh::Click(Injector(), un.x + un.l - 3 * un.h / 2, un.CY());
+  EXPECT_FALSE(WaitUntil([&] { return OctetConfig(blocs) != 0; }, 1500));
+  ASSERT_EQ(OctetConfig(blocs), 0);
+  xvfb_.SaveScreen("enreg-rate-17-one-block");
+  Tuer();
+  EXPECT_EQ(Mot(echant), 17);
+  Demarrer();
+  EXPECT_EQ(Mot(echant), 17) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(ext), 0);
+  EXPECT_EQ(OctetConfig(blocs), 0);
+  OuvrirFenetre();
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(periode, cControleBouton).kind >= 0; }, 10000)) << periode;
+}
+
+TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  // A trigger start, so the start section offers the pre-trigger.
+  prog_.Stop();
+  {
+    std::fstream c(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(c.good());
+    c.seekp(static_cast<std::streamoff>(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)));
+    c.put(1);
+  }
+  Demarrer();
+  OuvrirFenetre();
+  const size_t longueur = offsetof(tConfig_7381_1, LongLimitFile), total = offsetof(tConfig_7381_1, LimitTotalFile);
+  const size_t unite = offsetof(tConfig_7381_1, UniteLimitFile), pre = offsetof(tConfig_7381_1, PreTriggerFile);
+  ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)), 1);
+  const std::string valider = T(&M_Valid), illimite = T(&M_Illimite);
+  // The file-length button: 2 character heights below the file name's.
+  auto boutonLongueur = [&] {
+    const Ctl nom = Trouver("File_Record");
+    for (const Ctl& c : Controles())
+      if (nom.kind >= 0 && c.kind == cControleBouton && c.y == nom.y + 2 * h_ && c.x > nom.x - 10 * h_) return c;
+    return Ctl{};
+  };
+  auto ouvrir = [&] {
+    return WaitUntil(
+        [&] {
+          if (Trouver(valider).kind >= 0) return true;
+          const Ctl b = boutonLongueur();
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil([&] { return Trouver(valider).kind >= 0; }, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(WaitUntil([&] { return boutonLongueur().kind >= 0; }, 10000));
+  // "No limit", then a digit: a number again; a touch beside the dialog (on the window's title
+  // band, where it reaches nothing else) closes it and keeps all.
+  const std::string image = Config();
+  ASSERT_TRUE(ouvrir());
+  const Ctl dialogue = Trouver(illimite);
+  ASSERT_GE(dialogue.kind, 0);
+  ASSERT_TRUE(Clic(dialogue.CX(), dialogue.CY()));
+  ASSERT_TRUE(Touche("7", "7"));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(valider).kind < 0) return true;
+        xh::Click(Injector(), 1280 / 4 + h_, fin_ + h_ / 2);   // the window's title band
+        return WaitUntil([&] { return Trouver(valider).kind < 0; }, 1500);
+      },
+      30000));
+  EXPECT_EQ(Config(), image) << "a cancelled dialog changed the set-up";
+  // "No limit", then 002.50 in k: limited to 2.50.
+  ASSERT_TRUE(ouvrir());
+  ASSERT_TRUE(Clic(Trouver(illimite).CX(), Trouver(illimite).CY()));
+  for (const std::string attendu : {"0", "00", "002", "0025", "00250"})
+    ASSERT_TRUE(Touche(attendu.substr(attendu.size() - 1), attendu)) << attendu << " " << Saisie();
+  const Ctl k = Trouver("k" + T(&M_UniteLongFic));
+  ASSERT_GE(k.kind, 0);
+  ASSERT_TRUE(Clic(k.CX(), k.CY()));
+  auto flottant = [&](size_t o) {
+    const int32_t v = Mot(o);
+    float f = 0;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
+  };
+  ASSERT_TRUE(Presser(valider, [&] {
+    return std::abs(flottant(longueur) - 2.5f) < 1e-4f && OctetConfig(total) == 0 && OctetConfig(unite) == 0;
+  })) << flottant(longueur) << " " << OctetConfig(total) << " " << OctetConfig(unite);
+  // The pre-trigger dialog: 999.9 is capped at 300.0 (3000 tenths).
+  const std::string suffixe = "k" + T(&M_UniteLongFic);
+  Ctl bouton;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const Ctl& c : Controles())
+          if (c.kind == cControleBouton && c.text.size() > suffixe.size() &&
+              c.text.compare(c.text.size() - suffixe.size(), suffixe.size(), suffixe) == 0 &&
+              c.text.find('.') != std::string::npos)
+            bouton = c;
+        return bouton.kind >= 0;
+      },
+      10000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(valider).kind >= 0) return true;
+        xh::Click(Injector(), bouton.CX(), bouton.CY());
+        return WaitUntil([&] { return Trouver(valider).kind >= 0; }, 1500);
+      },
+      30000));
+  for (const std::string attendu : {"9", "99", "999", "9999"})
+    ASSERT_TRUE(Touche("9", attendu)) << attendu << " " << Saisie();
+  ASSERT_TRUE(Presser(valider, [&] { return Mot(pre) == 3000; })) << Mot(pre);
+  // 3000 tenths of k against a 2.5 k file: the length button is dimmed (its face lighter than
+  // the name button's beside it); in M it is not.
+  auto face = [&](const Ctl& c) { return Ecran(c.x + 6, c.y + c.h - 5) & 0xFFFFFF; };
+  EXPECT_TRUE(WaitUntil([&] {
+    const Ctl b = boutonLongueur(), n = Trouver("File_Record");
+    return b.kind >= 0 && n.kind >= 0 && face(b) != face(n);
+  }, 10000)) << xh::FormatRgb(face(boutonLongueur())) << " " << xh::FormatRgb(face(Trouver("File_Record")));
+  xvfb_.SaveScreen("enreg-length-dimmed");
+  ASSERT_TRUE(ouvrir());
+  const Ctl m = Trouver("M" + T(&M_UniteLongFic));
+  ASSERT_GE(m.kind, 0);
+  ASSERT_TRUE(Clic(m.CX(), m.CY()));
+  ASSERT_TRUE(Presser(valider, [&] { return OctetConfig(unite) == 1; }));
+  EXPECT_TRUE(WaitUntil([&] {
+    const Ctl b = boutonLongueur(), n = Trouver("File_Record");
+    return b.kind >= 0 && n.kind >= 0 && face(b) == face(n);
+  }, 10000)) << xh::FormatRgb(face(boutonLongueur())) << " " << xh::FormatRgb(face(Trouver("File_Record")));
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(Mot(pre), 3000) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(unite), 1);
+}
+
+TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  auto base = [&](size_t o) {
+    const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+    return o < b.size() ? static_cast<unsigned char>(b[o]) : -1;
+  };
+  const size_t parDate = offsetof(tConfBase, NomParDate);
+  ASSERT_EQ(base(parDate), 0);
+  // "A" opens the small window; "Enabled" turns the automatic name on at once.
+  auto exact = [&](const std::string& t, int kind) {
+    for (const Ctl& c : Controles())
+      if (c.text == t && c.kind == kind) return c;
+    return Ctl{};
+  };
+  const std::string active = T(&M_NomAutoChoix, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(active, cControleRadio).kind >= 0) return true;
+        const Ctl a = exact("A", cControleBouton);
+        if (a.kind >= 0) xh::Click(Injector(), a.CX(), a.CY());
+        return WaitUntil([&] { return Trouver(active, cControleRadio).kind >= 0; }, 1500);
+      },
+      30000));
+  const Ctl radio = Trouver(active, cControleRadio);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (base(parDate) == 1) return true;
+        xh::Click(Injector(), radio.x + 8, radio.CY());
+        return WaitUntil([&] { return base(parDate) == 1; }, 1500);
+      },
+      30000));
+  // A touch beside the small window (the set-up window's title band) goes back to the window.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(active, cControleRadio).kind < 0) return true;
+        xh::Click(Injector(), 1280 / 4 + h_, fin_ + h_ / 2);
+        return WaitUntil([&] { return Trouver(active, cControleRadio).kind < 0; }, 1500);
+      },
+      30000));
+  // The name button reads the automatic name and a press opens no keyboard.
+  const std::string automatique = T(&M_NomAutomatique);
+  Ctl nom;
+  ASSERT_TRUE(WaitUntil([&] { return (nom = exact(automatique, cControleBouton)).kind >= 0; }, 10000)) << automatique;
+  xh::Click(Injector(), nom.CX(), nom.CY());
+  EXPECT_FALSE(WaitUntil([&] { return prog_.Statut().count("nom") != 0; }, 2000)) << "the name is still editable";
+  xvfb_.SaveScreen("enreg-automatic-name");
+
+  // The title: its box, then the keyboard key right of it (an icon 2 x 2 character heights).
+  const size_t avec = offsetof(tConfig_7381_1, Titre_Fichier), titre = offsetof(tConfig_7381_1, MessTitre);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(avec) == 1) return true;
+        const Ctl b = Trouver(T(&M_TitreFichier));
+        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
+        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 1500);
+      },
+      30000));
+  auto clavier = [&] {
+    const Ctl b = Trouver(T(&M_TitreFichier));
+    for (const Ctl& c : Controles())
+      if (c.text.empty() && c.l == 2 * h_ && c.h == 2 * h_ && c.y == b.y) return c;
+    return Ctl{};
+  };
+  auto champ = [&](int* position) {
+    const auto st = prog_.Statut();
+    const auto it = st.find("nom");
+    *position = -1;
+    if (it == st.end()) return std::string();
+    *position = std::atoi(it->second.c_str());
+    const size_t a = it->second.find('[');
+    return a == std::string::npos ? std::string() : it->second.substr(a + 1, it->second.size() - a - 2);
+  };
+  int pos = -1;
+  auto ouvrirClavier = [&] {
+    return WaitUntil(
+        [&] {
+          if (champ(&pos).size() == 124) return true;
+          const Ctl k = clavier();
+          if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
+          return WaitUntil([&] { return champ(&pos).size() == 124; }, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(ouvrirClavier());
+  // 130 characters after three blanks: the last ones all land on the 124th place.
+  std::string tape = "   ";
+  while (tape.size() < 130) tape += static_cast<char>('a' + tape.size() % 26);
+  for (size_t i = 0; i < tape.size(); ++i) {
+    if (i + 1 < 124) {
+      ASSERT_TRUE(xh::TypeText(Injector(), tape.substr(i, 1)));
+      ASSERT_TRUE(WaitUntil([&] { return champ(&pos).size() == 124 && pos == static_cast<int>(i + 1); }, 20000))
+          << "key " << i;
+    } else {
+      // The cursor stays on the last place: each further letter (all different) replaces it.
+      ASSERT_TRUE(xh::TypeText(Injector(), tape.substr(i, 1)));
+      ASSERT_TRUE(WaitUntil([&] { return champ(&pos).substr(123, 1) == tape.substr(i, 1) && pos == 123; }, 20000))
+          << "key " << i << " " << champ(&pos);
+    }
+  }
+  const std::string attendu = tape.substr(3, 120) + tape.back();
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  auto stocke = [&] {
+    const std::string c = Config();
+    return c.size() > titre + 125 ? std::string(c.data() + titre) : std::string();
+  };
+  ASSERT_TRUE(WaitUntil([&] { return stocke() == attendu; }, 20000)) << stocke();
+  xvfb_.SaveScreen("enreg-title");
+  // Cancel keeps the title.
+  ASSERT_TRUE(ouvrirClavier());
+  ASSERT_TRUE(xh::TypeText(Injector(), "Z"));
+  ASSERT_TRUE(WaitUntil([&] { return champ(&pos).substr(0, 1) == "Z"; }, 20000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.Statut().count("nom") == 0) return true;
+        const Ctl a = Trouver(T(&M_Annuler), cControleBouton);
+        if (a.kind >= 0) xh::Click(Injector(), a.CX(), a.CY());
+        return WaitUntil([&] { return prog_.Statut().count("nom") == 0; }, 1500);
+      },
+      30000));
+  EXPECT_EQ(stocke(), attendu);
+  Tuer();
+  Demarrer();
+  // The start-up's text check turns the bytes after the title into blanks, as a reset title is.
+  std::string relu = stocke();
+  relu.erase(relu.find_last_not_of(' ') + 1);
+  EXPECT_EQ(relu, attendu) << "lost at the restart";
+  EXPECT_EQ(base(parDate), 1);
+}
+
+TEST_F(EnregE2E, PaperSpeedListTakesTheExternalClockAndItsScaleKeypadClampsAt16) {
+  Demarrer();
+  OuvrirFenetre(&M_Mode);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  const size_t ext = offsetof(tConfig_7381_1, VitessePapierExt), princ = offsetof(tConfig_7381_1, VitessePrinc);
+  const size_t echelle = offsetof(tConfig_7381_1, CptPapierExt);
+  auto cpt = [&] {
+    const std::string c = Config();
+    uint16_t v = 0;
+    if (c.size() >= echelle + 2) std::memcpy(&v, c.data() + echelle, 2);
+    return static_cast<int>(v);
+  };
+  // The F(t) speed button: 3.5 character heights below the mode's first radio button.
+  auto vitesse = [&] {
+    const Ctl r = Trouver(T(&M_ModeFt, 0), cControleRadio);
+    for (const Ctl& c : Controles())
+      if (r.kind >= 0 && c.kind == cControleBouton && std::abs(c.y - (r.y + 7 * h_ / 2)) <= 2 && c.x > r.x) return c;
+    return Ctl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return vitesse().kind >= 0; }, 10000));
+  ASSERT_EQ(OctetConfig(ext), 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (ListeOuverte()) return true;
+        const Ctl b = vitesse();
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitUntil([&] { return ListeOuverte(); }, 1500);
+      },
+      30000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(ext) == 1 && !ListeOuverte()) return true;
+        if (!ListeOuverte()) return false;
+        const auto [x, y] = Item(0);
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return OctetConfig(ext) == 1; }, 1500);
+      },
+      30000));
+  EXPECT_EQ(Mot(princ), -1);
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_ExternVL16), cControleBouton).kind >= 0; }, 10000));
+  // The scale button below it: "%5.1f /mm".
+  auto echelleBouton = [&] {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.text.size() > 4 && c.text.compare(c.text.size() - 4, 4, " /mm") == 0) return c;
+    return Ctl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return echelleBouton().kind >= 0; }, 10000));
+  xvfb_.SaveScreen("enreg-paper-external");
+  const int avant = cpt();
+  const std::string valider = T(&M_Valid);
+  auto ouvrirPave = [&] {
+    return WaitUntil(
+        [&] {
+          if (Trouver(valider, cControleBouton).kind >= 0) return true;
+          const Ctl b = echelleBouton();
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil([&] { return Trouver(valider, cControleBouton).kind >= 0; }, 1500);
+        },
+        30000);
+  };
+  auto valider_ = [&] {
+    return WaitUntil(
+        [&] {
+          if (Trouver(valider, cControleBouton).kind < 0) return true;
+          const Ctl v = Trouver(valider, cControleBouton);
+          xh::Click(Injector(), v.CX(), v.CY());
+          return WaitUntil([&] { return Trouver(valider, cControleBouton).kind < 0; }, 1500);
+        },
+        30000);
+  };
+  // Confirmed with nothing typed: the scale stays.
+  ASSERT_TRUE(ouvrirPave());
+  ASSERT_TRUE(valider_());
+  EXPECT_EQ(cpt(), avant);
+  // "2" per mm is below the lowest scale: 16.0.
+  ASSERT_TRUE(ouvrirPave());
+  Ctl deux;
+  for (const Ctl& c : Controles())
+    if (c.text == "2" && c.kind == cControleBouton) deux = c;
+  ASSERT_GE(deux.kind, 0);
+  ASSERT_TRUE(Clic(deux.CX(), deux.CY()));
+  ASSERT_TRUE(WaitUntil([&] { return Saisie().find('2') != std::string::npos; }, 20000)) << Saisie();
+  ASSERT_TRUE(valider_());
+  EXPECT_TRUE(WaitUntil([&] { return cpt() == 160; }, 10000)) << cpt();
+  EXPECT_TRUE(WaitUntil([&] { return Trouver(" 16.0 /mm", cControleBouton).kind >= 0; }, 10000));
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(OctetConfig(ext), 1) << "lost at the restart";
+  EXPECT_EQ(Mot(princ), -1);
+  EXPECT_EQ(cpt(), 160);
+}
+
+TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t trig = offsetof(tConfig_7381_1, TrigDepart);
+  const size_t type = trig + offsetof(tTrig_7381_1, Type), attente = trig + offsetof(tTrig_7381_1, Attente);
+  const size_t date = trig + offsetof(tTrig_7381_1, Date);
+  auto lireDate = [&] {
+    const std::string c = Config();
+    tDate d = {};
+    if (c.size() >= date + sizeof d) std::memcpy(&d, c.data() + date, sizeof d);
+    return d;
+  };
+  // The start page, its "Awaiting" kind, then "Date": the time and date fields.
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerAttente), cControleRadio).kind >= 0; }));
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(T(m), cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(radio(&M_TriggerAttente, [&] { return OctetConfig(type) == 2; }));
+  ASSERT_TRUE(radio(&M_AttenteDate, [&] { return OctetConfig(attente) == 1; }));
+  // The step fields in order: hour, minute, second, day, month, year.
+  auto champs = [&] {
+    std::vector<Ctl> v;
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleIncInteger) v.push_back(c);
+    return v;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return champs().size() == 6; }, 10000)) << champs().size();
+  const int jour = lireDate().Jour;
+  auto regler = [&](size_t k, int cible, const std::function<int()>& stocke) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const int v = stocke();
+          if (v == cible) return true;
+          const std::vector<Ctl> c = champs();
+          if (c.size() != 6) return false;
+          const Ctl& f = c[k];
+          xh::Click(Injector(), v < cible ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2, f.CY());
+          return WaitUntil([&] { return stocke() != v; }, 1500) && stocke() == cible;
+        },
+        180000))
+        << "field " << k << " at " << stocke();
+  };
+  regler(0, 12, [&] { return static_cast<int>(lireDate().Heure); });
+  regler(1, 30, [&] { return static_cast<int>(lireDate().Minute); });
+  regler(2, 0, [&] { return static_cast<int>(lireDate().Seconde); });
+  EXPECT_TRUE(WaitUntil([&] { return champs().size() == 6 && champs()[1].text.rfind("30", 0) == 0; }, 10000));
+  xvfb_.SaveScreen("enreg-wait-date");
+  // "Return": the window again, the date kept.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_Retour));
+        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+      },
+      30000));
+  const tDate d = lireDate();
+  EXPECT_EQ(d.Heure, 12);
+  EXPECT_EQ(d.Minute, 30);
+  EXPECT_EQ(d.Seconde, 0);
+  EXPECT_EQ(d.Jour, jour);
+  // "Delay": no date fields, the stored date as it was.
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_AttenteDelai), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(&M_AttenteDelai, [&] { return OctetConfig(attente) == 0; }));
+  EXPECT_TRUE(WaitUntil([&] { return champs().size() == 3; }, 10000)) << champs().size();
+  const tDate e = lireDate();
+  EXPECT_EQ(std::memcmp(&d, &e, sizeof d), 0) << "the delay changed the stored date";
+  xvfb_.SaveScreen("enreg-wait-delay");
+  Tuer();
+  Demarrer();
+  const tDate g = lireDate();
+  EXPECT_EQ(g.Heure, 12) << "lost at the restart";
+  EXPECT_EQ(g.Minute, 30);
+  EXPECT_EQ(OctetConfig(attente), 0);
+}
+
+TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
+  Demarrer();
+  OuvrirFenetre(&M_Mode);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  const size_t depart = offsetof(tConfig_7381_1, TrigDepart), arret = offsetof(tConfig_7381_1, TrigArret);
+  const size_t niveau = offsetof(tTrig_7381_1, Trigger) + offsetof(tTrigger_7381_1, Front_Niveau);
+  const size_t filtre = offsetof(tConfig_7381_1, FiltreTrigger), nb = offsetof(tConfig_7381_1, NbFiltreTrigger);
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(T(m), cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  // Start page, "Trigger:", level mode: the filter box (simulated FPGA version 41).
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(depart + niveau) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Filtre)).kind >= 0; }, 10000)) << "no filter box";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(filtre) == 1) return true;
+        const Ctl b = Trouver(T(&M_Filtre));
+        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
+        return WaitUntil([&] { return OctetConfig(filtre) == 1; }, 1500);
+      },
+      30000));
+  // Its value button, 7 character heights right of the box.
+  auto valeur = [&] {
+    const Ctl b = Trouver(T(&M_Filtre));
+    for (const Ctl& c : Controles())
+      if (b.kind >= 0 && c.kind == cControleBouton && c.y == b.y && c.x == b.x + 7 * h_) return c;
+    return Ctl{};
+  };
+  auto exact = [&](const std::function<bool(const std::string&)>& p) {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && p(c.text)) return c;
+    return Ctl{};
+  };
+  auto ms = [&](const std::string& t) { return t == "ms"; };
+  auto us = [&](const std::string& t) { return t.size() >= 2 && t.size() <= 3 && t.back() == 's' && t != "ms"; };
+  auto saisir = [&](const std::string& chiffres, const std::function<bool(const std::string&)>& unite,
+                    uint32_t attendu) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (exact(ms).kind >= 0) return true;
+          const Ctl v = valeur();
+          if (v.kind >= 0) xh::Click(Injector(), v.CX(), v.CY());
+          return WaitUntil([&] { return exact(ms).kind >= 0; }, 1500);
+        },
+        30000));
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+      const Ctl k = exact([&](const std::string& t) { return t == chiffres.substr(i, 1); });
+      ASSERT_GE(k.kind, 0) << chiffres[i];
+      ASSERT_TRUE(Clic(k.CX(), k.CY()));
+      ASSERT_TRUE(WaitUntil([&] { return Saisie().find(chiffres.substr(0, i + 1)) != std::string::npos; }, 20000))
+          << Saisie();
+    }
+    const Ctl u = exact(unite);
+    ASSERT_GE(u.kind, 0);
+    ASSERT_TRUE(Clic(u.CX(), u.CY()));
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<uint32_t>(Mot(nb)) == attendu; }, 20000)) << Mot(nb);
+  };
+  // 20000 ms is capped at 10,000,000 us; 999 us is kept.
+  saisir("20000", ms, 10000000u);
+  saisir("999", us, 999u);
+  xvfb_.SaveScreen("enreg-trigger-filter");
+  // The stop page in level mode offers no filter.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Arret)).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_Retour));
+        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+      },
+      30000));
+  ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(arret + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(arret + niveau) == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Seuil1), cControleRadio).kind >= 0; }, 10000));
+  EXPECT_LT(Trouver(T(&M_Filtre)).kind, 0) << "a filter on the stop page";
+  xvfb_.SaveScreen("enreg-stop-no-filter");
+  Tuer();
+  EXPECT_EQ(static_cast<uint32_t>(Mot(nb)), 999u);
+}
+
+TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
+  const size_t motif = trig + offsetof(tTrigger_7381_1, TriggerLogique);
+  const size_t trigL = motif + offsetof(tTrigLog, TrigL), masque = motif + offsetof(tTrigLog, Masque);
+  const size_t ouEt = trig + offsetof(tTrigger_7381_1, TrigLogiqueORAND);
+  const size_t niveau = trig + offsetof(tTrigger_7381_1, Front_Niveau);
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  auto touche = [&](const std::string& t) {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.text == t) return c;
+    return Ctl{};
+  };
+  ASSERT_TRUE(radio(T(&M_Trig_Voie_Logique), [&] { return touche("X").kind >= 0; }));
+  // The arrows: icon keys 3 and 6 character heights right of "X".
+  auto fleche = [&](int rang) {
+    const Ctl x = touche("X");
+    for (const Ctl& c : Controles())
+      if (x.kind >= 0 && c.kind == cControleBouton && c.text.empty() && c.x == x.x + 3 * rang * h_ && c.y == x.y)
+        return c;
+    return Ctl{};
+  };
+  auto presser = [&](const Ctl& c, int fois = 1) {
+    for (int k = 0; k < fois; ++k) ASSERT_TRUE(Clic(c.CX(), c.CY()));
+  };
+  auto bit = [&](size_t champ, int ligne) { return (static_cast<uint32_t>(Mot(champ)) >> (ligne - 1)) & 1u; };
+  ASSERT_GE(fleche(1).kind, 0);
+  ASSERT_GE(fleche(2).kind, 0);
+  // Left past line 1 stays on line 1; then "1", "X", "0", "1" land on lines 1 to 4.
+  presser(fleche(1), 18);
+  presser(touche("1"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(trigL, 1) == 1 && bit(masque, 1) == 0; }, 10000));
+  presser(touche("X"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(masque, 2) == 1; }, 10000));
+  presser(touche("0"));
+  presser(touche("1"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(trigL, 4) == 1; }, 10000));
+  EXPECT_EQ(bit(trigL, 3), 0u);
+  EXPECT_EQ(bit(masque, 3), 0u);
+  // Back to line 1 ("0" there clears it), then right past line 16 stays on 16.
+  presser(fleche(1), 18);
+  presser(touche("0"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(trigL, 1) == 0; }, 10000));
+  presser(fleche(2), 20);
+  presser(touche("X"));
+  ASSERT_TRUE(WaitUntil([&] { return bit(masque, 16) == 1; }, 10000));
+  EXPECT_EQ(static_cast<uint32_t>(Mot(masque)) >> 16, 0u) << "a line past 16";
+  EXPECT_EQ(static_cast<uint32_t>(Mot(trigL)) >> 16, 0u);
+  // OR then AND; edge then level.
+  ASSERT_TRUE(radio(T(&M_LOG_ANDOR, 1), [&] { return OctetConfig(ouEt) == 1; }));
+  ASSERT_TRUE(radio(T(&M_LOG_ANDOR, 0), [&] { return OctetConfig(ouEt) == 0; }));
+  ASSERT_TRUE(radio(T(&M_FrontNiveau, 0), [&] { return OctetConfig(niveau) == 0; }));
+  ASSERT_TRUE(radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
+  xvfb_.SaveScreen("enreg-logic-pattern");
+  const int32_t l = Mot(trigL), m = Mot(masque);
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(Mot(trigL), l) << "lost at the restart";
+  EXPECT_EQ(Mot(masque), m);
+  EXPECT_EQ(OctetConfig(niveau), 1);
 }
 
 }  // namespace

@@ -182,6 +182,24 @@ class EtalonnageXvfb : public XvfbDispatchTest {
     EXPECT_TRUE(xh::ReadRegion(Injector(), x, y, 1, 1, &p));
     return p.empty() ? 0 : p[0] & 0xFFFFFF;
   }
+  // The coefficient panel's fill inside its upper-left corner, the first offset cell of the
+  // voltage table (channel 1, range 0), and the cell beside it (range 1).
+  void VerifierTable(uint32_t premiere, uint32_t seconde) {
+    const int h = HauteurCarac;
+    const uint32_t fill = Pixel(h + 4, MaxEcranY - 24 * h + 4);
+    EXPECT_TRUE(Proche(fill, COULEUR_FOND_MESSAGE() & 0xFFFFFF)) << xh::FormatRgb(fill);
+    // Rows: the channel line, then "Offsets :", then the first row (steps of the page font).
+    const int police = PoliceCourante;
+    const int y = MaxEcranY - 15 * h + h + h / 2 + h;
+    CHANGE_POLICE(23);
+    const int ht = HauteurCarac;
+    const int xc = h + h + LongMessX("  1mV =");
+    const int pas = LongMessX("000000 ");
+    CHANGE_POLICE(police);
+    const uint32_t a = Pixel(xc + 2, y + ht / 2), b = Pixel(xc + pas + 2, y + ht / 2);
+    EXPECT_TRUE(Proche(a, premiere & 0xFFFFFF)) << xh::FormatRgb(a);
+    EXPECT_TRUE(Proche(b, seconde & 0xFFFFFF)) << xh::FormatRgb(b);
+  }
   // The adjustment window: 30 heights wide, 30 high (23 with only an external printer), centred.
   tRectangle Fenetre() const {
     const int h = HauteurCarac;
@@ -313,25 +331,9 @@ TEST_F(EtalonnageXvfb, ElectricalPageShowsTheChannelsCoefficientTable) {
   AFF_COEFFICIENT();
   Pump(25);
   xvfb_.SaveScreen("table");
-  // The sunken panel's fill just inside its upper-left corner.
-  const int h = HauteurCarac;
-  const int haut = MaxEcranY - 24 * h;
-  EXPECT_TRUE(Proche(Pixel(h + 4, haut + 4), COULEUR_FOND_MESSAGE() & 0xFFFFFF));
-  // The first offset cell ("  7000": two blanks first) on yellow.
-  const int police = PoliceCourante;
-  const int x0 = h + h;
-  // Rows: the channel line, then "Offsets :", then the first row (steps of the page font).
-  const int y = MaxEcranY - 15 * h + h + h / 2 + h;
-  CHANGE_POLICE(23);
-  const int ht = HauteurCarac;
-  const int xc = x0 + LongMessX("  1mV =");
-  CHANGE_POLICE(police);
-  EXPECT_TRUE(Proche(Pixel(xc + 2, y + ht / 2), YELLOW & 0xFFFFFF));
-  // The neighbouring cell ("    12", in range) on the panel's fill.
-  CHANGE_POLICE(23);
-  const int pas = LongMessX("000000 ");
-  CHANGE_POLICE(police);
-  EXPECT_TRUE(Proche(Pixel(xc + pas + 2, y + ht / 2), COULEUR_FOND_MESSAGE() & 0xFFFFFF));
+  // The first offset cell ("  7000": two blanks first) on yellow, the one beside it ("    12",
+  // in range) on the panel's fill.
+  VerifierTable(YELLOW, COULEUR_FOND_MESSAGE());
 }
 
 TEST_F(EtalonnageXvfb, ElectricalPageKeysRunAndSaveAGainCalibration) {
@@ -401,12 +403,15 @@ TEST_F(EtalonnageXvfb, ElectricalPageKeysRunAndSaveAGainCalibration) {
   // The housekeeping pass shows the page again, with channel 1's table in the sunken panel.
   AppelEtal = 0;
   T_ETAL();
-  // (The sunken panel's fill is sampled by the test above, which draws the table without a run
-  // before it.)
   Pump(25);
+  // The gain run left the offsets alone: one made out of its limits shows on yellow.
+  CoefEnt[1].Offset[0] = 7000;
+  CoefEnt[1].Offset[1] = 12;
   AttenteAffCoef.store(0);
   AFF_COEFFICIENT();
+  Pump(25);
   xvfb_.SaveScreen("electrical-table");
+  VerifierTable(YELLOW, COULEUR_FOND_MESSAGE());
   // "Save" on the last line, confirmed: "Storage in progress", then the page again.
   ligne(3);
   touche(0);

@@ -67,9 +67,9 @@ class ConfigE2E : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-config"; }
 
-  void Demarrer(const std::string& lettres = "DW") {
+  void Demarrer(const std::string& lettres = "DW", const std::vector<std::string>& env = {}) {
     ASSERT_TRUE(GiveSerialNumber(root_));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, lettres));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, lettres, env));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     fin_ = static_cast<int>(prog_.StatusNumber("fin_status_y"));
@@ -266,6 +266,10 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
     EXPECT_GT(b.x, sx);
     EXPECT_LT(b.y + b.h, gy + 8 * H);
   }
+  // Network box below the set-up box, as wide, white, the panel between them and below it.
+  EXPECT_TRUE(Pres(Ecran(sx + 4, gy + 9 * H + 4 * H), cBlanc)) << "network box";
+  EXPECT_TRUE(Pres(Ecran(sx + 4, gy + 8 * H + H / 2), cCorpsPanneau)) << "between set-up and network boxes";
+  EXPECT_TRUE(Pres(Ecran(sx + 4, gy + 16 * H + H / 2), cCorpsPanneau)) << "below the network box";
   // Alarm box at panel y + 22H (power analysis off), in the pop-up grey, panel above it.
   const int ay = py + 22 * H;
   EXPECT_TRUE(Pres(Ecran(1280 - 2 * H, ay + 4 * H), 0xDCDCDC)) << xh::FormatRgb(Ecran(1280 - 2 * H, ay + 4 * H));
@@ -323,6 +327,26 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
             ReadHostFile(root_ + "/root/vkr7395/zudazi/Ken.conf"));
   EXPECT_FALSE(ReadHostFile(root_ + "/root/vkr7395/zudazi/Ken.conf").empty());
   EXPECT_EQ(ReadHostFile(root_ + "/etc/X11/xorg.conf.d/00-old.conf"), "");
+}
+
+// With power analysis on (the simulated FPGA's first board allows it) the page has no alarm box:
+// the panel shows where it stands otherwise.
+TEST_F(ConfigE2E, NoAlarmBoxWithPowerAnalysis) {
+  const char* build = getenv("VKR_BUILD_DIR");
+  ASSERT_NE(build, nullptr);
+  const size_t epa = offsetof(tConfig_7381_1, Valid_Epa_1000);
+  const std::string poke = "VKR_ROOT=" + root_ + " " + build + "/tools/vkr-cnf poke " + std::to_string(epa) + " 1";
+  ASSERT_EQ(std::system(poke.c_str()), 0) << poke;
+  Demarrer("DW", {"VKR_FPGA=sim"});
+  OuvrirConfig();
+  ASSERT_TRUE(WaitUntil([&] { return Image().size() > epa && Image()[epa] == 1; }, 10000));
+  xvfb_.SaveScreen("config-page-power-analysis");
+  const int H = h_;
+  const int py = fin_, ay = py + 22 * H;
+  for (int y : {ay + H, ay + 4 * H, ay + 7 * H})
+    EXPECT_TRUE(Pres(Ecran(1280 - 2 * H, y), cCorpsPanneau)) << y << " " << xh::FormatRgb(Ecran(1280 - 2 * H, y));
+  // The boxes above it are there.
+  EXPECT_GE(Trouver(T(&M_Reset)).kind, 0);
 }
 
 TEST_F(ConfigE2E, DateWindowSetsTheClockByItsFields) {

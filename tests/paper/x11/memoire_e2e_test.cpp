@@ -1,0 +1,145 @@
+// A memory acquisition traced on paper through the running recorder with paper emulation
+// ("DWE") on the simulated device: the acquisition and the trace are asked over the remote port,
+// the strip right of the screen scrolls with the trace, and each strip column is the line the head
+// model captured for it, squeezed across the strip's 800 rows (a row is set when any dot of its
+// share of the paper width is).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bande_papier.h"
+#include "ui/contexte_ihm.h"
+
+namespace {
+
+class MemoireSurPapier : public BandePapierTest {
+ protected:
+  std::string RootTag() const override { return "vkr-paper-mem"; }
+};
+
+TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer("/var/log/mem"));
+
+  // Channel 1 alone, in one 90 mm track from the top edge (dots 1280..2000, inside the strip), 1 ms
+  // samples traced at 20 samples a millimetre.
+  for (const char* commande : {"VALID ALL,OFF", "VALID 1,ON", "VALID LOG,OFF", "GRID 1,G10Fine", "GRID:LENGth 1,0,90",
+                                "GRID:CHannel 1,1,1", "MODe MEMory", "MEMSpeed 1,MILlisec", "OUTREC FT,20"}) {
+    ASSERT_TRUE(c_.Send(commande));
+    ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0) << commande;
+  }
+  ASSERT_TRUE(c_.Send("RECord ON"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no acquisition";
+  ASSERT_TRUE(c_.Send("RECord TRIG"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 20000)) << "no trigger";
+  // Some 3,000 samples after the trigger (150 mm of paper at 20 samples a millimetre), then the
+  // stop: the memory holds what was acquired.
+  const long long debut = prog_.StatusNumber("samples");
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 3000; }, 60000));
+  ASSERT_TRUE(c_.Send("RECord OFF"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 20000))
+      << "the acquisition did not end: acquis_trans=" << prog_.StatusNumber("acquis_trans");
+
+  const std::vector<uint32_t> avant = Bande();
+  ASSERT_TRUE(c_.Send("PLOTRec ON"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 20000)) << "no trace";
+  // The query counts the trace from its request to the end of its end feed.
+  ASSERT_TRUE(WaitUntil([&] { return c_.Ask("PLOTRec ?").rfind(":PLOTREC OFF", 0) == 0; }, 180000))
+      << c_.Ask("PLOTRec ?");
+  EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 10000));
+  std::vector<uint32_t> apres;
+  std::string temul;
+  ASSERT_NO_FATAL_FAILURE(BandeStable(&apres, &temul));
+  ASSERT_NE(avant, apres) << "the strip did not scroll";
+  Quitter();
+
+  Vidage v;
+  ASSERT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/mem.pbm", &v); }, 10000)) << "no head dump";
+  ASSERT_EQ(v.hauteur, 2048u);
+  ASSERT_GE(v.largeur, static_cast<size_t>(kBandeL)) << "fewer lines than the strip holds";
+  ASSERT_NO_FATAL_FAILURE(BandeEstLaFinDuVidage(v, apres, temul));
+  // The curve stays in its track, between dots 1280 and 2000: leaving out the grid (dots set on
+  // nine lines in ten, and the lines across the paper) and the texts of the margin above the
+  // grid (dots over 2004), every other dot lies there.
+  std::vector<size_t> frequence(2048, 0);
+  std::vector<bool> travers(v.largeur, false);
+  for (size_t x = 0; x < v.largeur; ++x) {
+    int n = 0;
+    for (int dot = 0; dot < 2048; ++dot)
+      if (v.Point(x, dot)) {
+        ++frequence[static_cast<size_t>(dot)];
+        ++n;
+      }
+    travers[x] = n > 400;
+  }
+  size_t lignesCourbe = 0, dehors = 0;
+  std::string exemples;
+  for (size_t x = 0; x < v.largeur; ++x) {
+    if (travers[x]) continue;
+    bool courbe = false, loin = false;
+    for (int dot = 0; dot < 2048; ++dot) {
+      if (!v.Point(x, dot) || frequence[static_cast<size_t>(dot)] * 10 >= v.largeur * 9 || dot > 2004) continue;
+      courbe = true;
+      if (dot < 1276) {
+        if (!loin && dehors < 8) exemples += " " + std::to_string(x) + ":" + std::to_string(dot);
+        loin = true;
+      }
+    }
+    lignesCourbe += courbe;
+    dehors += loin;
+  }
+  EXPECT_GE(lignesCourbe, 100u);
+  EXPECT_EQ(dehors, 0u) << "lines with dots outside the track (line:dot)" << exemples << " of " << v.largeur;
+}
+
+// A remote WRIte while the paper stands prints the message on its own (the text from column 4:
+// its cells alone, in dots 992..1983 for 62 characters) and leaves the paper stopped; CAPtion
+// then prints the set-up printout, which ends like a trace. The strip holds the tail of both.
+TEST_F(MemoireSurPapier, RemoteMessageAloneThenThePrintoutScrollOnTheStrip) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer("/var/log/pages"));
+  // 20 mm/s: the printout's 40-odd text lines take some 15 s instead of a minute at 5 mm/s.
+  ASSERT_NO_FATAL_FAILURE(Commandes({"SPEed 20,MM_S"}));
+  const std::string dump = root_ + "/var/log/pages.pbm";
+  const std::string texte = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz";
+  ASSERT_EQ(texte.size(), 62u);
+
+  const std::vector<uint32_t> avant = Bande();
+  ASSERT_TRUE(c_.Send("WRIte \"" + texte + "\""));
+  Vidage v;
+  ASSERT_TRUE(WaitUntil([&] { return Lire(dump, &v) && v.largeur >= 32; }, 30000)) << "the message did not print";
+  EXPECT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0);
+  EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 10000)) << "the stopped state comes back after the message";
+  size_t lignesEcrites = 0;
+  for (size_t x = 0; x < v.largeur; ++x) {
+    bool point = false;
+    for (int dot = 0; dot < 2048; ++dot) {
+      if (!v.Point(x, dot)) continue;
+      point = true;
+      ASSERT_TRUE(dot >= 992 && dot < 1984) << "line " << x << " has dot " << dot << " outside the message's cells";
+    }
+    if (point) ++lignesEcrites;
+  }
+  EXPECT_GE(lignesEcrites, 16u);
+  std::vector<uint32_t> apres;
+  std::string temul;
+  ASSERT_NO_FATAL_FAILURE(BandeStable(&apres, &temul));
+  ASSERT_NE(avant, apres);
+  ASSERT_NO_FATAL_FAILURE(BandeEstLaFinDuVidage(v, apres, temul));
+  const size_t message = v.largeur;
+
+  ASSERT_TRUE(c_.Send("CAPtion"));
+  ASSERT_TRUE(WaitUntil([&] { return Lire(dump, &v) && v.largeur > message + 200; }, 60000))
+      << "the printout did not print";
+  ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
+  ASSERT_TRUE(WaitUntil([&] {
+    Vidage w;
+    return Lire(dump, &w) && w.largeur == v.largeur;
+  }, 10000));
+  ASSERT_NO_FATAL_FAILURE(BandeStable(&apres, &temul));
+  Lire(dump, &v);
+  ASSERT_NO_FATAL_FAILURE(BandeEstLaFinDuVidage(v, apres, temul));
+  Quitter();
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The block and file form on the running recorder (emulation, private Xvfb, sandbox root): two
+// memory acquisitions of the generator's sawtooth in a memory of two blocks, the output page's
+// "Gestion Fichiers" opens the form left of the soft-key column; its block field steps from
+// block 1 (a step back stays there) to block 2; "ref:" on with reference block 1 draws the
+// reference curve behind the shown block, and off removes it. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
+// read back with XGetImage, never on glyphs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/memoire_ecran.h"
+#include "ui/controles.h"
+#include "ui/zones.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+class BlocFichierE2E : public MemoireEcranTest {
+ protected:
+    std::string RootTag() const override { return "vkr-bloc-fichier-e2e"; }
+
+    // The integer step fields of the open form, top to bottom (block, then reference block).
+    std::vector<Controle> Champs() const {
+        std::vector<Controle> c;
+        for (const Controle& k : Controles())
+            if (k.kind == cControleIncInteger) c.push_back(k);
+        return c;
+    }
+    // A press on a step field's "+" (its right square) or "-" (the square before it).
+    void Pas(const Controle& k, bool plus) {
+        const int cote = k.r.h;
+        const int x = k.r.x + k.r.l - (plus ? cote / 2 : cote + cote / 2);
+        xh::Click(Injector(), x, k.r.y + k.r.h / 2);
+    }
+    // Pixels of the chart drawn in a darker blend of channel 8's colour (the reference curve is
+    // the channel's colour blended toward the background), the trace itself left out.
+    int PixelsReference() {
+        const Rect g = Graphe();
+        int n = 0;
+        for (uint32_t p : Zone(g)) {
+            p &= 0xFFFFFF;
+            if (p == kCouleurVoie) continue;
+            const int r = static_cast<int>((p >> 16) & 0xFF), v = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            n += v > r + 40 && v > b + 20 ? 1 : 0;
+        }
+        return n;
+    }
+    // Pairs of the form's controls that overlap (the catches of presses on the whole screen and
+    // on the whole form aside).
+    int Chevauchements(int largeurForm) const {
+        std::vector<Controle> c;
+        for (const Controle& k : Controles())
+            if (k.r.l < largeurForm) c.push_back(k);
+        int n = 0;
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = i + 1; j < c.size(); ++j) {
+                const Rect& a = c[i].r;
+                const Rect& b = c[j].r;
+                n += a.x < b.x + b.l && b.x < a.x + a.l && a.y < b.y + b.h && b.y < a.y + a.h ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
+    Reglage(0, 1);   // two blocks
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    int dents = 0;
+    Acquerir();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    Acquerir();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    PageSortie();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+
+    // "Gestion Fichiers": the form, wholly left of the soft-key column.
+    Controle gestion;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!Champs().empty()) return true;
+            Appuyer(gestion.r);
+            return WaitUntil([&] { return !Champs().empty(); }, 2000);
+        },
+        20000));
+    const std::vector<int> form = Entiers("form");
+    ASSERT_EQ(form.size(), 5u);
+    EXPECT_EQ(form[0], 1);
+    EXPECT_GE(form[1], 0);
+    EXPECT_LE(form[1] + form[3], 1280 - 220) << "the form covers the soft keys";
+    // Its controls lie inside it (the screen-wide catch of presses outside aside).
+    for (const Controle& k : Controles()) {
+        if (k.r.l >= 1280) continue;
+        EXPECT_GE(k.r.x, form[1]) << k.texte;
+        EXPECT_LE(k.r.x + k.r.l, form[1] + form[3]) << k.texte;
+    }
+    xvfb_.SaveScreen("bloc_fichier_formulaire");
+
+    // Block 1 (a step back from it stays on it), then block 2.
+    Controle bloc = Champs()[0];
+    for (int k = 0; k < 2; ++k) {
+        const long long avant = Nombre("banque_sort");
+        Pas(bloc, false);
+        WaitUntil([&] { return Nombre("banque_sort") != avant; }, 3000);
+    }
+    // (The form hides part of the chart: its computation's end is waited for, not its teeth.)
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
+    const long long premier = Nombre("banque_sort");
+    Pas(bloc, false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("banque_sort") != premier) return true;
+            Pas(bloc, true);
+            return WaitUntil([&] { return Nombre("banque_sort") != premier; }, 2000);
+        },
+        20000));
+    const long long second = Nombre("banque_sort");
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
+    const int sans = PixelsReference();
+
+    // "ref:" on: the reference block's field appears; set to block 1, its curve is drawn.
+    Controle ref;
+    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Champs().size() >= 2) return true;
+            Appuyer(ref.r);
+            return WaitUntil([&] { return Champs().size() >= 2; }, 2000);
+        },
+        20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<Controle> c = Champs();
+            if (c.size() < 2) return false;
+            const int v = std::atoi(c[1].texte.c_str());
+            if (v == 1) return true;
+            Pas(c[1], v < 1);
+            return false;
+        },
+        30000));
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("aff_reference") == 1; }, 20000));
+    EXPECT_EQ(Chevauchements(form[3]), 0) << "the reference row lies over the form's bottom strip";
+    EXPECT_EQ(Nombre("banque_sort"), second) << "the shown block stays";
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() > sans + 300; },
+                          60000))
+        << PixelsReference() << " blended pixels, " << sans << " without the reference";
+    xvfb_.SaveScreen("bloc_fichier_reference");
+
+    // Off: the curve goes.
+    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("aff_reference") == 0) return true;
+            Appuyer(ref.r);
+            return WaitUntil([&] { return Nombre("aff_reference") == 0; }, 2000);
+        },
+        20000));
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
+                          60000))
+        << PixelsReference() << " blended pixels, " << sans << " without the reference";
+}
+
+}  // namespace

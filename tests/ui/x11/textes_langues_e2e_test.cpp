@@ -1,0 +1,412 @@
+// The running recorder in each of its eight languages, with the text check on: the touch paths of
+// chemins_textes.txt are walked from the main page, every text the toolkit draws into a room is
+// logged with its width, and none may be wider than its room; at the paths' named points nothing is
+// drawn just right of a listed control. The catalogue objects no path drew are reported (msgfit
+// measures those from ui/messages/fields.csv). On the configuration page a press on a language of
+// the chooser stores it and the page comes back in it.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/varconfbase.h"
+#include "support/recorder.h"
+#include "support/status_lines.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+std::string Rogner(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t");
+  const size_t b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// Line `ligne` of the catalogue object named `nom` in language `langue`, as the program holds it.
+std::string Texte(const std::string& nom, int ligne, int langue) {
+  for (int o = 0; o < NbMessagesLangues; ++o)
+    if (nom == NomsDesMessages[o]) {
+      ConfBase.Langue = static_cast<char>(langue);
+      return POS_MESS_C(TousLesMessages[o], ligne);
+    }
+  ADD_FAILURE() << "no object " << nom;
+  return "";
+}
+
+// "OBJ:L" or "OBJ" (line 0).
+void NomLigne(const std::string& s, std::string* nom, int* ligne) {
+  const size_t d = s.find(':');
+  *nom = s.substr(0, d);
+  *ligne = d == std::string::npos ? 0 : std::atoi(s.c_str() + d + 1);
+}
+
+struct Chemin {
+  std::string nom;
+  std::vector<std::string> pas;
+  std::string options;   // option file keywords the path needs, one a line
+};
+
+std::vector<Chemin> LireChemins() {
+  std::ifstream in(std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins_textes.txt");
+  std::vector<Chemin> out;
+  std::string l, options;
+  while (std::getline(in, l)) {
+    if (l.empty() || l[0] == '#') continue;
+    if (l.rfind("@options", 0) == 0) {
+      std::stringstream o(l.substr(8));
+      options.clear();
+      for (std::string k; o >> k;) options += k + "\n";
+      continue;
+    }
+    const size_t d = l.find(':');
+    if (d == std::string::npos) continue;
+    Chemin c{Rogner(l.substr(0, d)), {}, options};
+    std::stringstream s(l.substr(d + 1));
+    std::string p;
+    while (std::getline(s, p, ';'))
+      if (!Rogner(p).empty()) c.pas.push_back(Rogner(p));
+    out.push_back(c);
+  }
+  return out;
+}
+
+// One line of the text check's log: object:line, language, text, width, room, mark.
+struct Trace {
+  std::string objet, texte;
+  int langue = -1, largeur = 0, place = 0;
+  bool trop = false;
+};
+
+class TextesLangues : public RecorderScreenTest {
+ protected:
+  std::string RootTag() const override { return "vkr-textes"; }
+  void SetUp() override {
+    RecorderScreenTest::SetUp();
+    ASSERT_TRUE(GiveSerialNumber(root_));
+    journal_ = root_ + "/var/log/textes.log";
+  }
+
+  // Starts the program with the stored language `langue` (byte 1 of the base image, written
+  // after a first start made it) and those option keywords.
+  void Demarrer(int langue, const std::string& options = "CANLIN\nVORIZIVUZOR\n") {
+    langue_ = langue;
+    options_ = options;
+    ASSERT_TRUE(GiveOwnPort(root_, options));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+    ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
+    prog_.Stop();
+    const std::string base = root_ + "/root/vkr7395/confbase.bin";
+    {
+      std::fstream f(base, std::ios::in | std::ios::out | std::ios::binary);
+      ASSERT_TRUE(f.good()) << base;
+      f.seekp(1);
+      const char l = static_cast<char>(langue);
+      f.write(&l, 1);
+    }
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_TEXT_CHECK=/var/log/textes.log"}));
+    ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
+  }
+
+  std::vector<Trace> Journal(size_t depuis = 0) const {
+    std::ifstream in(journal_);
+    std::vector<Trace> out;
+    std::string l;
+    for (size_t n = 0; std::getline(in, l); ++n) {
+      if (n < depuis) continue;
+      std::vector<std::string> c;
+      std::stringstream s(l);
+      std::string x;
+      while (std::getline(s, x, '\t')) c.push_back(x);
+      if (c.size() != 6) continue;
+      out.push_back({c[0], c[2], std::atoi(c[1].c_str()), std::atoi(c[3].c_str()), std::atoi(c[4].c_str()),
+                     c[5] == "OVER"});
+    }
+    return out;
+  }
+  size_t LignesJournal() const {
+    std::ifstream in(journal_);
+    size_t n = 0;
+    std::string l;
+    while (std::getline(in, l)) ++n;
+    return n;
+  }
+  // True once line L of the object was logged in the language shown (the check logs each text
+  // once: a page drawn again logs nothing new).
+  bool Dessine(const std::string& objetLigne) const {
+    for (const Trace& t : Journal())
+      if (t.objet == objetLigne && t.langue == langue_) return true;
+    return false;
+  }
+  long long Statut(const char* k) { return prog_.StatusNumber(k); }
+
+  // A press and release the main loop has taken from the display's queue; the log's mark moves
+  // to it.
+  void Cliquer(int x, int y) {
+    marque_ = LignesJournal();
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); })) << x << "," << y;
+  }
+  // A modal box reads its keys in a loop of its own, which the status file's event count does
+  // not see: two status writes after the key instead.
+  void Echap() {
+    marque_ = LignesJournal();
+    ASSERT_TRUE(xh::KeyDown(Injector(), XK_Escape) && xh::KeyUp(Injector(), XK_Escape));
+    for (int k = 0; k < 2; ++k) {
+      const long long q = Statut("main_passes");
+      ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+    }
+  }
+  // The control showing line L of the object in the language shown (kind -1 when none).
+  StatusCtl ControleEcran(const std::string& objetLigne, int kind = -1) {
+    std::string nom;
+    int ligne = 0;
+    NomLigne(objetLigne, &nom, &ligne);
+    const std::string t = Rogner(Texte(nom, ligne, langue_));
+    for (const StatusCtl& c : StatusControls(root_))
+      if (Rogner(c.text) == t && (kind < 0 || c.kind == kind)) return c;
+    return {};
+  }
+  void Presser(const std::string& objetLigne, int kind = -1) {
+    StatusCtl c;
+    ASSERT_TRUE(WaitUntil([&] { return (c = ControleEcran(objetLigne, kind)).Found(); }, 20000))
+        << "no control " << objetLigne << " on the screen (type_ihm " << Statut("type_ihm") << ")";
+    Cliquer(c.CX(), c.CY());
+  }
+
+  // Waits for done(); while it does not hold, the last press is made again (a press taken while
+  // the page was still being built is lost).
+  bool Attendre(const std::function<bool()>& done) {
+    for (int essai = 0; essai < 4; ++essai) {
+      if (WaitUntil(done, 10000)) return true;
+      if (dernier_) dernier_();
+      if (HasFatalFailure()) return false;
+    }
+    return WaitUntil(done, 10000);
+  }
+
+  void PagePrincipale() {
+    dernier_ = [&] { Cliquer(1200, 35); };
+    dernier_();
+    ASSERT_TRUE(Attendre([&] { return Statut("type_ihm") == cIHMMode; })) << prog_.Stderr();
+    // A status written on the page, so its controls are the page's.
+    const long long p = Statut("main_passes");
+    ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != p; }, 20000));
+  }
+
+  void Parcourir(const Chemin& c) {
+    SCOPED_TRACE(c.nom);
+    PagePrincipale();
+    if (HasFatalFailure()) return;
+    for (const std::string& p : c.pas) {
+      SCOPED_TRACE(p);
+      std::stringstream s(p);
+      std::string verbe, a;
+      s >> verbe;
+      if (verbe == "click") {
+        int x = 0, y = 0;
+        s >> x >> y;
+        dernier_ = [this, x, y] { Cliquer(x, y); };
+        dernier_();
+      } else if (verbe == "press") {
+        s >> a;
+        dernier_ = [this, a] { Presser(a); };
+        dernier_();
+      } else if (verbe == "until") {
+        s >> a;
+        const size_t e = a.find('=');
+        ASSERT_NE(e, std::string::npos);
+        const std::string cle = a.substr(0, e);
+        const long long v = std::atoll(a.c_str() + e + 1);
+        ASSERT_TRUE(Attendre([&] { return Statut(cle.c_str()) == v; }))
+            << "status " << cle << "=" << Statut(cle.c_str());
+        const long long q = Statut("main_passes");
+        ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+      } else if (verbe == "drawn") {
+        s >> a;
+        ASSERT_TRUE(Attendre([&] { return Dessine(a); }));
+        const long long q = Statut("main_passes");
+        ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+      } else if (verbe == "settle") {
+        for (int k = 0; k < 2; ++k) {
+          const long long q = Statut("main_passes");
+          ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+        }
+      } else if (verbe == "fit") {
+        RienADroite(c.nom);
+      } else if (verbe == "shot") {
+        s >> a;
+        xvfb_.SaveScreen(a + "-" + std::to_string(langue_));
+      } else if (verbe == "escape") {
+        dernier_ = nullptr;
+        Echap();
+      } else {
+        FAIL() << "unknown step";
+      }
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  // The buttons, check boxes and radio rows the status file lists: no text runs over a right
+  // edge. A row of the control's middle band where ink reaches both the column just inside its
+  // edge and the column just outside (each unlike that column's colour at the control's top)
+  // is a text drawn across the edge.
+  void RienADroite(const std::string& ou) {
+    std::vector<uint32_t> e;
+    ASSERT_TRUE(xh::ReadRegion(Injector(), 0, 0, 1280, 800, &e));
+    auto px = [&](int x, int y) { return e[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)]; };
+    auto ecart = [](uint32_t a, uint32_t b) {
+      int d = 0;
+      for (int k = 0; k < 24; k += 8)
+        d = std::max(d, std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF)));
+      return d;
+    };
+    int vus = 0;
+    for (const StatusCtl& c : StatusControls(root_)) {
+      if (c.kind < 0 || c.kind > 2 || Rogner(c.text).empty() || c.l < 20 || c.h < 10 || c.x + c.l + 4 >= 1280 ||
+          c.y + c.h >= 800)
+        continue;
+      ++vus;
+      const int dedans = c.x + c.l - 3, dehors = c.x + c.l + 2;
+      const uint32_t fond = px(dedans, c.y + 4), cote = px(dehors, c.y + 4);
+      int rangs = 0, premier = -1;
+      for (int yy = c.y + c.h / 4; yy <= c.y + 3 * c.h / 4; ++yy)
+        if (ecart(px(dedans, yy), fond) > 60 && ecart(px(dehors, yy), cote) > 60) {
+          ++rangs;
+          if (premier < 0) premier = yy;
+        }
+      // Something drawn beside the control over its top or bottom quarter too is a neighbour (a
+      // scroll arrow, an icon), not its text.
+      bool voisin = false;
+      for (int yy = c.y + 2; yy < c.y + c.h - 2; ++yy)
+        if ((yy < c.y + c.h / 4 || yy > c.y + 3 * c.h / 4) && ecart(px(dehors, yy), cote) > 60) voisin = true;
+      // A glyph cut by the edge marks several rows.
+      EXPECT_TRUE(voisin || rangs < 3) << ou << ", language " << langue_ << ": text across the right edge of \"" << c.text
+                          << "\" (" << c.x << "," << c.y << "," << c.l << "," << c.h << ") from row " << premier;
+    }
+    EXPECT_GT(vus, 0) << ou << ": no control listed in the status file";
+  }
+
+  // The same language with other option keywords: the text check's log goes on.
+  void Redemarrer(const std::string& options) {
+    prog_.Stop();
+    options_ = options;
+    ASSERT_TRUE(GiveOwnPort(root_, options));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_TEXT_CHECK=/var/log/textes.log"}));
+    ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
+  }
+
+  std::string journal_, options_;
+  int langue_ = 0;
+  size_t marque_ = 0;
+  std::function<void()> dernier_;
+};
+
+class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<int> {};
+
+// Every path in the language; no text is wider than its room.
+TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
+  const std::vector<Chemin> chemins = LireChemins();
+  ASSERT_GT(chemins.size(), 10u);
+  Demarrer(GetParam(), chemins[0].options);
+  if (HasFatalFailure()) return;
+  for (const Chemin& c : chemins) {
+    if (c.options != options_) Redemarrer(c.options);
+    if (HasFatalFailure()) return;
+    Parcourir(c);
+    if (HasFatalFailure()) return;
+  }
+  std::set<std::string> dessines;
+  std::string trop;
+  int textes = 0;
+  for (const Trace& t : Journal()) {
+    if (t.langue != langue_) continue;   // the start-up's first texts, before the set-up is read
+    ++textes;
+    if (t.objet != "-") dessines.insert(t.objet.substr(0, t.objet.find(':')));
+    if (t.trop)
+      trop += "  " + t.objet + " \"" + t.texte + "\" " + std::to_string(t.largeur) + " > " +
+              std::to_string(t.place) + "\n";
+  }
+  EXPECT_GT(textes, 100);
+  EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
+  // The objects no path drew: those of ui/messages/fields.csv are measured by msgfit; the others
+  // are listed.
+  std::set<std::string> champs;
+  {
+    std::ifstream f(std::string(VKR_SOURCE_DIR) + "/ui/messages/fields.csv");
+    for (std::string l; std::getline(f, l);)
+      if (!l.empty() && l[0] != '#') champs.insert(l.substr(0, l.find(',')));
+  }
+  std::string absents;
+  int n = 0, mesures = 0;
+  for (int o = 0; o < NbMessagesLangues; ++o) {
+    if (dessines.count(NomsDesMessages[o])) continue;
+    if (champs.count(NomsDesMessages[o])) {
+      ++mesures;
+      continue;
+    }
+    ++n;
+    absents += std::string(" ") + NomsDesMessages[o];
+  }
+  RecordProperty("objects_not_drawn", n);
+  std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue_,
+              dessines.size(), mesures, n, absents.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, 8));
+
+// The language chooser of the configuration page offers the seven languages; a press on one stores
+// it and the page is drawn again in it.
+TEST_F(TextesLangues, ChoosingALanguageOnTheConfigurationPageSwitchesItsTexts) {
+  Demarrer(0);
+  if (HasFatalFailure()) return;
+  const char* const noms[] = {"M_Francais", "M_Anglais", "M_Allemand", "M_Espagnol",
+                              "M_Italien",  "M_Suedois", "M_Polonais"};
+  for (int cible : {6, 1, 2, 3, 4, 5, 0}) {
+    SCOPED_TRACE(cible);
+    Parcourir({"configuration page", {"press M_ConfigTrace", "until type_ihm=8", "drawn M_Langue:0"}, options_});
+    if (HasFatalFailure()) return;
+    // The language button shows the language in use; its chooser lists the seven.
+    dernier_ = [&] { Presser(noms[langue_], cControleBouton); };
+    dernier_();
+    ASSERT_TRUE(Attendre([&] {
+      for (const char* n : noms)
+        if (!ControleEcran(n, cControleRadio).Found()) return false;
+      return true;
+    })) << "the chooser's seven rows";
+    const StatusCtl r = ControleEcran(noms[cible], cControleRadio);
+    dernier_ = nullptr;
+    Cliquer(r.x + r.h / 2, r.CY());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+          return b.size() > 1 && b[1] == static_cast<char>(cible);
+        },
+        30000));
+    // The page comes back in the new language: its "Language :" row and the language's own
+    // name on the button, both logged as that language's objects.
+    langue_ = cible;
+    ASSERT_TRUE(WaitUntil([&] { return Dessine("M_Langue:0") && Dessine(std::string(noms[cible]) + ":0"); }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return ControleEcran(noms[cible], cControleBouton).Found(); }, 30000));
+    for (const Trace& t : Journal(marque_)) {
+      if (t.objet != "-" && t.objet.rfind("M_Langue", 0) == 0) {
+        EXPECT_EQ(t.langue, cible) << t.objet;
+      }
+    }
+  }
+}
+
+}  // namespace
