@@ -566,6 +566,9 @@ void TESTER_TOUCHE_BARGRAPHE() {
         return;
     }
     const int x = PositionSourisX, y = PositionSourisY;
+    // The channel selection opened over the panel (the copy from the channel window) takes
+    // the presses on it.
+    if (DANS_FENETRE_ONOFF(x, y)) return;
     if (ValiditeFenetreGlobal != 0 &&
         Dans(x, y, FenetreGlobal.X, FenetreGlobal.Y, FenetreGlobal.X + FenetreGlobal.L, FenetreGlobal.Y + FenetreGlobal.H))
         return;

@@ -9,6 +9,7 @@
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
+#include "display/input_links.h"
 #include "settings/entree.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
@@ -64,6 +65,9 @@ void CopierVoie(int d, int s) {
 
 void COPIER_ENTREE() {
     if (!VOIE_ANALOGIQUE(Source()) || TST_ACQ_ENTREE() != 0) return;
+    // The channel window's periodic refresh would paint over the selection window and the
+    // confirmation box; FENETRE_ENTREE starts it again.
+    Blocage_Fenetre_Cyclique = 1;
     Fonc_Annule = nullptr;
     Fonc_Return = FIN_COPIER;
     VIDE_ONOFF(&OnOffFictif);

@@ -489,6 +489,13 @@ tOn_Off_7381_1 RECUP_FIN_CHOIX_ONOFF() {
     return Modif();
 }
 
+bool DANS_FENETRE_ONOFF(int x, int y) {
+    // The labels live exactly while the window is open.
+    if (Mess_OnOff == nullptr || Key_OnOff_Global == 1 || ContexteIHM.ValiditeControleFenetre != cFenetreBloque)
+        return false;
+    return Plan.X <= x && x < Plan.X + Plan.L && Plan.Y <= y && y < Plan.Y + Plan.Ht;
+}
+
 // ---- Actions ----
 
 void MODIF_ONOFF() {

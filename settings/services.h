@@ -60,6 +60,8 @@ void APPEL_MODIF_ONOFF();
 void APPEL_ONOFF_SIMPLE();
 // Closes the window and gives back a copy of the edited set.
 tOn_Off_7381_1 RECUP_FIN_CHOIX_ONOFF();
+// True while the selection window is open as a pop-up (not a graph form) and (x, y) lies in it.
+bool DANS_FENETRE_ONOFF(int x, int y);
 // Points OnOffModif at OnOffFictif holding every input and the function channels below limit.
 void INIT_ONOFFMODIF(uint8_t limit);
 // Radio list "Annulation" + the channels of *OnOffModif, current preselected.

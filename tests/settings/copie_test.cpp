@@ -10,6 +10,7 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/input_links.h"
 #include "platform/calllog.h"
 #include "settings/entree.h"
 #include "ui/fenetres.h"
@@ -69,7 +70,10 @@ class CopieTest : public SoftkeyTest {
 };
 
 TEST_F(CopieTest, EmptySetAsksNothing) {
+  Blocage_Fenetre_Cyclique = 0;
   COPIER_ENTREE();
+  // The channel window's refresh stays off under the selection window.
+  EXPECT_EQ(Blocage_Fenetre_Cyclique, 1);
   EXPECT_EQ(OnOffModif, &OnOffFictif);
   EXPECT_EQ(NB_ONOFF_ENTREE(OnOffFictif), 0);
   EXPECT_EQ(Fonc_Return, FIN_COPIER);

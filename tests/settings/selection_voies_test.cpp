@@ -194,6 +194,24 @@ TEST_F(SelectionTest, ColumnsPerBoardFunctionColumnWhileValid) {
   EXPECT_EQ(Controle(SUPPFonctions), nullptr);
 }
 
+TEST_F(SelectionTest, PressesInTheOpenWindowAreNotTheBargraphPanels) {
+  Key_OnOff_Global = 0;
+  EXPECT_FALSE(DANS_FENETRE_ONOFF(640, 400)) << "not open";
+  Ouvrir();
+  // The window's own zone: the invisible control without an action.
+  tRectangle w = {};
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+    if (TAB_CONTROLE.Controle[i].Appuie == nullptr && TAB_CONTROLE.Controle[i].Rect.L > 0) w = TAB_CONTROLE.Controle[i].Rect;
+  ASSERT_GT(w.L, 0);
+  const int xc = w.X + w.L / 2, yc = w.Y + w.H / 2;
+  EXPECT_TRUE(DANS_FENETRE_ONOFF(xc, yc));
+  EXPECT_TRUE(DANS_FENETRE_ONOFF(w.X, w.Y));
+  EXPECT_FALSE(DANS_FENETRE_ONOFF(w.X - 1, yc));
+  EXPECT_FALSE(DANS_FENETRE_ONOFF(xc, w.Y + w.H));
+  RECUP_FIN_CHOIX_ONOFF();
+  EXPECT_FALSE(DANS_FENETRE_ONOFF(xc, yc)) << "closed";
+}
+
 TEST_F(SelectionTest, SelectAllFlipsTheBoardAndReadsUnselectOnMajority) {
   ENLEVE_ONOFF(&Config.OnOffPap, 2);
   Ouvrir();

@@ -772,4 +772,78 @@ TEST_F(VoiesE2e, ExternalChannelModesInTheChannelWindow) {
   EXPECT_EQ(Octet(mode), 3) << "lost at the restart";
 }
 
+// Copy from the channel window of input 1 (kind aX+b) through the selection window in its copy
+// mode (inputs only, no tabs): an empty selection asks nothing; inputs 3 and 5 ticked, Return,
+// the confirmation box validated: both take the kind, while their name, colour and thickness
+// stay theirs and inputs 2 and 4 are untouched; kept across a kill.
+TEST_F(VoiesE2e, CopyThroughTheSelectionWindowSurvivesAKill) {
+  Demarrer();
+  OuvrirListe();
+  FenetreDeColonne(0);
+  auto fonc = [](int k) {
+    ConfBase.Langue = 0;
+    char t[64];
+    CAL_MESS_FONC(t, sizeof t, k);
+    return std::string(t);
+  };
+  auto genre = [&](int k) {
+    StatusCtl b;
+    for (const StatusCtl& c : Controles())
+      if (c.text == fonc(k) && c.kind == cControleBouton) b = c;
+    return b;
+  };
+  const size_t type = offsetof(tConfig_7381_1, TypeFonction);
+  ASSERT_TRUE(WaitUntil([&] { return genre(0).Found(); }, 30000));
+  PresserJusqua([&] { return genre(0); }, [&] { return FindControl(root_, fonc(2), cControleRadio).Found(); });
+  PresserJusqua([&] { return FindControl(root_, fonc(2), cControleRadio); }, [&] { return Octet(type) == 2; });
+  // Each channel's own look: name, colour, thickness.
+  auto propre = [&](int ch) {
+    const std::string f = Image();
+    return f.substr(offsetof(tConfig_7381_1, NomVoie) + 27u * static_cast<size_t>(ch), 27) +
+           f.substr(offsetof(tConfig_7381_1, CouleurVoie) + 4u * static_cast<size_t>(ch), 4) +
+           f.substr(offsetof(tConfig_7381_1, EpaisseurLCD) + static_cast<size_t>(ch), 1);
+  };
+  const std::string look2 = propre(2), look4 = propre(4);
+  const std::string copier = T(&M_CopieEntree), valider = T(&M_Valider), retour = T(&M_Retour);
+  auto fenetreSelection = [&] { return FindControl(root_, "A3:", cControleCheckBox).Found(); };
+  // Empty selection: Return brings the channel window back without a box.
+  PresserJusqua([&] { return FindControl(root_, copier); }, fenetreSelection);
+  EXPECT_FALSE(FindControl(root_, T(&M_Enregistrement)).Found()) << "a tab in the copy mode";
+  EXPECT_FALSE(FindControl(root_, T(&M_Page) + " 1").Found()) << "a tab in the copy mode";
+  EXPECT_FALSE(FindControl(root_, "FA:", cControleCheckBox).Found()) << "a function channel offered";
+  xvfb_.SaveScreen("copy_selection");
+  PresserJusqua([&] { return Exact(retour); }, [&] { return !fenetreSelection(); });
+  ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, copier).Found(); }, 30000));
+  EXPECT_FALSE(Exact(valider).Found());
+  // Inputs 3 and 5 ticked (the box's face changes), Return, the box, "Valider".
+  PresserJusqua([&] { return FindControl(root_, copier); }, fenetreSelection);
+  // One press each, once the program has the window's table (a second press would untick).
+  for (const char* nom : {"A3:", "A5:"}) {
+    const StatusCtl b = FindControl(root_, nom, cControleCheckBox);
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.x + b.h / 2, b.CY()); }));
+  }
+  // The ticked boxes' faces differ from the unticked ones'.
+  auto face = [&](const char* nom) {
+    const StatusCtl b = FindControl(root_, nom, cControleCheckBox);
+    return Ecran(b.x + b.h / 2, b.CY());
+  };
+  ASSERT_TRUE(WaitUntil([&] { return face("A3:") != face("A4:") && face("A5:") == face("A3:") && face("A2:") == face("A4:"); }, 30000));
+  PresserJusqua([&] { return Exact(retour); }, [&] { return Exact(valider).Found(); });
+  xvfb_.SaveScreen("copy_confirm");
+  PresserJusqua([&] { return Exact(valider); }, [&] { return Octet(type + 2) == 2 && Octet(type + 4) == 2; });
+  auto verifie = [&](const char* quand) {
+    EXPECT_EQ(Octet(type + 2), 2) << quand;
+    EXPECT_EQ(Octet(type + 4), 2) << quand;
+    EXPECT_EQ(Octet(type + 1), 0) << quand;
+    EXPECT_EQ(Octet(type + 3), 0) << quand;
+    EXPECT_EQ(propre(2), look2) << quand;
+    EXPECT_EQ(propre(4), look4) << quand;
+  };
+  verifie("after the copy");
+  Tuer();
+  verifie("after the kill");
+  Demarrer();
+  verifie("after the restart");
+}
+
 }  // namespace
