@@ -484,7 +484,8 @@ TEST_F(ConfigE2E, UserModePasswordAndKeyboardLock) {
   EXPECT_EQ(retour.y + retour.h, y + h - 20);
   EXPECT_TRUE(Pres(Ecran(x + 4, y + h / 2), cBlanc));
   EXPECT_TRUE(Pres(Ecran(x + l - 5, y + h / 2), cBlanc));
-  EXPECT_FALSE(Pres(Ecran(x + l + 4, y + h / 2), cBlanc));
+  // Above it the page's band (beside it the page's own white boxes may lie).
+  EXPECT_FALSE(Pres(Ecran(x + l / 2, y - 4), cBlanc));
   // The rows' "Modif." buttons from the top: security, user mode, keyboard lock, ...
   std::vector<Ctl> modif;
   for (const Ctl& c : Controles())
