@@ -41,6 +41,7 @@
 #include "ui/page_links.h"
 #include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
+#include "ui/fenetres.h"
 #include "ui/display_links.h"
 
 char TexteTransfertMem[64] = "";
@@ -118,7 +119,7 @@ void FENETRE_TRANSFERT_MEM(int percent) {
     if (percent == DernierPourcent) return;
     DernierPourcent = percent;
     snprintf(TexteTransfertMem, sizeof TexteTransfertMem, "Attente Transfert \n%d%%", percent);
-    NoteCall("FENETRE_TRANSFERT_MEM");
+    FENETRE_ATTENTE(TexteTransfertMem);
 }
 
 bool RECUP_TOUTE_LA_MEMOIRE() {
