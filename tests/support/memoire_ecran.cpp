@@ -154,6 +154,12 @@ MemoireEcranTest::Rect MemoireEcranTest::Rangee(int k) { return {1063, 73 + k * 
 
 bool MemoireEcranTest::Appuyer(const Rect& r) { return xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2); }
 
+bool MemoireEcranTest::Toucher(const Rect& r) {
+  if (!xh::MovePointer(Injector(), r.x + r.l / 2, r.y + r.h / 2)) return false;
+  return SendAndWaitRead(prog_, [&] { return xh::PressButton(Injector(), 1); }, 1) &&
+         SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1);
+}
+
 std::vector<uint32_t> MemoireEcranTest::Zone(const Rect& r) {
   std::vector<uint32_t> v;
   EXPECT_TRUE(xh::ReadRegion(Injector(), r.x, r.y, r.l, r.h, &v));

@@ -2,16 +2,23 @@
 // memory acquisitions of the generator's sawtooth in a memory of two blocks, the output page's
 // "Gestion Fichiers" opens the form left of the soft-key column; its block field steps from
 // block 1 (a step back stays there) to block 2; "ref:" on with reference block 1 draws the
-// reference curve behind the shown block, and off removes it. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
+// reference curve behind the shown block, and off removes it. With a recording read back, the
+// form's previous and next keys walk the folder's recordings in name order, passing over a folder
+// named like one and staying on the last. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
 // read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/memoire_ecran.h"
+#include "support/temproot.h"
 #include "ui/controles.h"
+#include "ui/display_links.h"
 #include "ui/zones.h"
 #include "xharness/xinput.h"
 
@@ -162,6 +169,57 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
+}
+
+TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder) {
+    Reglage(1);   // to a recording file
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    const std::string original = prog_.Statut()["fichier_revu"];
+    ASSERT_GT(original.size(), 4u);
+    // The recording just written, copied as A.rec, B.rec and C.rec beside a folder D.rec; the
+    // original goes, so it sorts nowhere among them.
+    const std::string dossier = root_ + "/var/ftp/HD/";
+    const std::string rec = ReadHostFile(dossier + original);
+    ASSERT_GT(rec.size(), 1000u);
+    for (const char* n : {"A.rec", "B.rec", "C.rec"}) ASSERT_TRUE(WriteHostFile(dossier + n, rec));
+    ASSERT_EQ(mkdir((dossier + "D.rec").c_str(), 0755), 0);
+    ASSERT_EQ(std::remove((dossier + original).c_str()), 0);
+
+    Controle gestion, suivant;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle("suivant", -1, &suivant, 2000);
+        },
+        20000));
+    // "previous" is the key left of "next" on its row.
+    Controle precedent;
+    for (const Controle& k : Controles())
+        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
+    ASSERT_GT(precedent.r.l, 0);
+    auto Revu = [&] { return prog_.Statut()["fichier_revu"]; };
+    // One press of a key, then the recording it shows once read back.
+    auto Presser = [&](const Controle& k, const std::string& attendu) {
+        EXPECT_TRUE(Toucher(k.r));
+        EXPECT_TRUE(WaitUntil([&] { return Revu() == attendu && Nombre("demande_aff_auxil_mem") == 0; }, 60000))
+            << Revu() << " for " << attendu;
+        return Revu();
+    };
+    EXPECT_EQ(Presser(precedent, "C.rec"), "C.rec") << "the folder D.rec is never chosen";
+    EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
+    // B reviewed: next gives C, next again reloads C (nothing but the folder follows it).
+    EXPECT_EQ(Presser(suivant, "C.rec"), "C.rec");
+    EXPECT_EQ(Presser(suivant, "C.rec"), "C.rec");
+    EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
+    EXPECT_EQ(Presser(precedent, "A.rec"), "A.rec");
+    xvfb_.SaveScreen("bloc_fichier_precedent_suivant");
 }
 
 }  // namespace
