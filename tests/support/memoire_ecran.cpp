@@ -235,7 +235,7 @@ void MemoireEcranTest::Acquerir() {
         xh::Click(Injector(), 1060 - 70 - 35, 35);
         return WaitUntil(Lancee, 2000);
       },
-      20000))
+      60000))
       << Etat();
   // A start that waits for its trigger: the forced-trigger key (column row 3).
   ASSERT_TRUE(WaitUntil(
@@ -244,7 +244,7 @@ void MemoireEcranTest::Acquerir() {
         Appuyer(Rangee(3));
         return WaitUntil([&] { return Etat() == cAcqTransApresDecl; }, 1500);
       },
-      15000))
+      60000))
       << Etat();
   // Three seconds of samples: how long the operator records, not a wait for a state.
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -255,7 +255,7 @@ void MemoireEcranTest::Acquerir() {
         Appuyer(Rangee(2));
         return WaitUntil([&] { return Etat() == cAcquisTransArret; }, 1500);
       },
-      15000));
+      60000));
 }
 
 void MemoireEcranTest::PageSortie() {

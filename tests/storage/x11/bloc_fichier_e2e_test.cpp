@@ -4,17 +4,23 @@
 // block 1 (a step back stays there) to block 2; "ref:" on with reference block 1 draws the
 // reference curve behind the shown block, and off removes it. With a recording read back, the
 // form's previous and next keys walk the folder's recordings in name order, passing over a folder
-// named like one and staying on the last. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
+// named like one and staying on the last. "Charger config." takes over the set-up the recording
+// carries (the set-up file then holds that image), and refuses a recording whose scripts block
+// lies past its end, leaving the set-up file as it was. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
 // read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/type_7381_1.h"
+#include "storage/entete_rec.h"
 #include "support/memoire_ecran.h"
 #include "support/temproot.h"
 #include "ui/controles.h"
@@ -220,6 +226,85 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
     EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
     EXPECT_EQ(Presser(precedent, "A.rec"), "A.rec");
     xvfb_.SaveScreen("bloc_fichier_precedent_suivant");
+}
+
+TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPastItsEnd) {
+    Reglage(1);   // to a recording file
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    const std::string rec = root_ + "/var/ftp/HD/" + prog_.Statut()["fichier_revu"];
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string fichier = ReadHostFile(rec);
+    ASSERT_GT(fichier.size(), sizeof(t_Entete_REC7381));
+    t_Entete_REC7381 entete;
+    std::memcpy(&entete, fichier.data(), sizeof entete);
+    // The set-up image the recording carries lies before its 57,600-byte scripts block, which
+    // ends the header. Channel 9's colour is changed in it.
+    const size_t image = static_cast<size_t>(entete.LongueurEnteteTotal) - 57600 - sizeof(tConfig_7381_1);
+    ASSERT_LT(image + sizeof(tConfig_7381_1), fichier.size());
+    const size_t couleur = offsetof(tConfig_7381_1, CouleurVoie) + 9 * 4;
+    const int32_t nouvelle = 0x123456;
+    fichier.replace(image + couleur, 4, reinterpret_cast<const char*>(&nouvelle), 4);
+    ASSERT_TRUE(WriteHostFile(rec, fichier));
+    ASSERT_NE(ReadHostFile(cnf).substr(couleur, 4), fichier.substr(image + couleur, 4));
+
+    // "Charger config." then "Valider" in its box: the verdict's box, once the load is done.
+    auto Charger = [&] {
+        Controle charger, valider;
+        ASSERT_TRUE(TrouverTouche("Charger", &charger));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (TrouverControle("Valider", -1, &valider, 0)) return true;
+                Appuyer(charger.r);
+                return TrouverControle("Valider", -1, &valider, 2000);
+            },
+            20000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (!TrouverControle("Valider", -1, &valider, 0)) return true;
+                Toucher(valider.r);
+                return WaitUntil([&] { return !TrouverControle("Valider", -1, &valider, 0); }, 3000);
+            },
+            20000));
+    };
+    Charger();
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["message"].rfind("Configuration", 0) == 0; }, 20000))
+        << prog_.Statut()["message"];
+    // The set-up file is the carried image (the repair finds nothing to mend in it).
+    ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(cnf).substr(couleur, 4) == fichier.substr(image + couleur, 4); },
+                          20000));
+    const std::string apres = ReadHostFile(cnf);
+    ASSERT_GE(apres.size(), sizeof(tConfig_7381_1));
+    size_t differents = 0, premier = 0;
+    for (size_t i = 0; i < sizeof(tConfig_7381_1); ++i)
+        if (apres[i] != fichier[image + i] && differents++ == 0) premier = i;
+    EXPECT_EQ(differents, 0u) << "first at offset " << premier;
+    xvfb_.SaveScreen("bloc_fichier_config_chargee");
+
+    // Back on the view; the scripts block announced past the recording's end: "load failed",
+    // the set-up file byte for byte as it was.
+    Controle retour;
+    ASSERT_TRUE(TrouverControle("Retour", -1, &retour));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!TrouverControle("Retour", -1, &retour, 0)) return true;
+            Toucher(retour.r);
+            return WaitUntil([&] { return !TrouverControle("Retour", -1, &retour, 0); }, 3000);
+        },
+        20000));
+    const int32_t loin = static_cast<int32_t>(fichier.size());
+    fichier.replace(offsetof(t_Entete_REC7381, PositionScripts), 4, reinterpret_cast<const char*>(&loin), 4);
+    ASSERT_TRUE(WriteHostFile(rec, fichier));
+    const std::string avant = ReadHostFile(cnf);
+    Charger();
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["message"] == "Echec du chargement"; }, 20000))
+        << prog_.Statut()["message"];
+    xvfb_.SaveScreen("bloc_fichier_config_refusee");
+    EXPECT_TRUE(ReadHostFile(cnf) == avant) << "the set-up file changed";
 }
 
 }  // namespace
