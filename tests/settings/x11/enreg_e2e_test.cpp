@@ -27,6 +27,7 @@
 #include "display/bornes.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -1396,6 +1397,71 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
   Demarrer();
   EXPECT_EQ(flottant(), 4.0f) << "lost at the restart";
   EXPECT_EQ(OctetConfig(sens), 1);
+}
+
+TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
+  ASSERT_TRUE(GiveOwnPort(root_));
+  Demarrer();
+  OuvrirFenetre();
+  const size_t base = offsetof(tConfig_7381_1, VitessePapier_AvantDecl);
+  ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)), 0) << "a fresh root records on paper";
+  // The start page's "Trigger:", then back: the speed before the trigger is offered.
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  auto fenetre = [&] {
+    return WaitUntil(
+        [&] {
+          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+          const Ctl r = Trouver(T(&M_Retour));
+          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(fenetre());
+  // Its button: the start section's button 10 character heights wide, under the "Start" key.
+  auto bouton = [&] {
+    const Ctl d = Trouver(T(&M_Decl_Depart)), a = Trouver(T(&M_Decl_Arret));
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.l == 10 * h_ && c.y > d.y && (a.kind < 0 || c.y < a.y)) return c;
+    return Ctl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return bouton().kind >= 0; }, 10000)) << "no speed before the trigger";
+  const std::string sans = bouton().text;
+  // "None" then the 14 internal speeds: position p is code p - 1.
+  auto choisir = [&](int p) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (ListeOuverte()) return true;
+          const Ctl b = bouton();
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil([&] { return ListeOuverte(); }, 1500);
+        },
+        30000));
+    EXPECT_EQ(Liste()[3], 15);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (!ListeOuverte()) return true;
+          const auto [x, y] = Item(p);
+          xh::Click(Injector(), x, y);
+          return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+        },
+        30000));
+  };
+  choisir(4);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(base) == 3; }, 10000)) << OctetConfig(base);
+  EXPECT_TRUE(WaitUntil([&] { return bouton().kind >= 0 && bouton().text != sans; }, 10000));
+  xvfb_.SaveScreen("enreg-base-speed");
+  Tuer();
+  ASSERT_TRUE(GiveOwnPort(root_));
+  Demarrer();
+  EXPECT_EQ(OctetConfig(base), 3) << "lost at the restart";
+  // 200 mm/s from the remote port (code 18) lies beyond the list: it is brought to 16.
+  ClientTcp tcp;
+  ASSERT_TRUE(tcp.Connect(PortOfRoot(root_), 20000));
+  ASSERT_TRUE(tcp.Send("BASESPEED:SPEED 200,MM_S"));
+  EXPECT_TRUE(WaitUntil([&] { return OctetConfig(base) == 16; }, 20000)) << OctetConfig(base);
 }
 
 }  // namespace
