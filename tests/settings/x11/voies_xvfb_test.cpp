@@ -27,6 +27,7 @@
 #include "remote/reseau.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"
+#include "settings/liste_voies.h"
 #include "settings/page_logique.h"
 #include "settings/selection_voies.h"
 #include "settings/services.h"
@@ -275,6 +276,30 @@ TEST_F(VoiesXvfb, ConfirmFunctionMarksTheFailedScriptRedOnTheScreen) {
   ASSERT_NE(fc, nullptr);
   EXPECT_GT(rouges(fc), 0) << "the failed script's label is not red";
   EXPECT_EQ(rouges(Controle(MODIF_ONOFF, 72)), 0);
+  // The channel list's function table: the script status row (its last zone) reads in red for
+  // the failed channel only.
+  AFF_FONCTION_CHOIX();
+  Pump(100);
+  xvfb_.SaveScreen("failed-script-list");
+  const tControle* nomA = Controle(APPEL_NOM, 72);
+  const tControle* nomC = Controle(APPEL_NOM, 74);
+  ASSERT_NE(nomA, nullptr);
+  ASSERT_NE(nomC, nullptr);
+  const tControle* statut = nullptr;
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+    const tControle& c = TAB_CONTROLE.Controle[i];
+    if (c.Appuie == APPEL_VOIE && c.Rect.X <= nomA->Rect.X && nomC->Rect.X < c.Rect.X + c.Rect.L &&
+        (statut == nullptr || c.Rect.Y > statut->Rect.Y))
+      statut = &c;
+  }
+  ASSERT_NE(statut, nullptr);
+  tControle celluleA = *nomA, celluleC = *nomC;
+  celluleA.Rect.Y = celluleC.Rect.Y = statut->Rect.Y;
+  celluleA.Rect.H = celluleC.Rect.H = statut->Rect.H;
+  EXPECT_GT(rouges(&celluleC), 0) << "the failed script's status is not red";
+  EXPECT_EQ(rouges(&celluleA), 0);
+  AFF_VALIDITE_CHOIX();
+  Pump(100);
   // Off again: the engines are released.
   Presser(Controle(MODIF_VALID_FONCTION));
   EXPECT_EQ(Config.OnOffPap.ValiditeFonction, 0);
