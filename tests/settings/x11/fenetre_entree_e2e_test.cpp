@@ -308,4 +308,82 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
   EXPECT_NEAR(ranges()[voie], attendu, std::fabs(attendu) * 1e-5);
 }
 
+// A memory acquisition started with the record key (the main page's red key): every guarded
+// control of the channel window (the name's keyboard, the kind's "Modify", the copy) shows a
+// box with its "Return" alone (the stop-first notice, its text checked in-process) and changes nothing, the set-up file stays byte for byte the same.
+TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
+  Demarrer();
+  DeuxVoies();
+  {
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+    ASSERT_TRUE(c.Send("MODe MEMory"));
+    ASSERT_NE(c.Ask("MODe ?").find("MEM"), std::string::npos);
+  }
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("acquis_trans") > 0) return true;
+        xh::Click(Injector(), 955, 35);
+        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 3000);
+      },
+      30000))
+      << "no acquisition";
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0);
+  const std::string avant = Image();
+  const std::string modifier = T(&M_Modif);
+  // The keyboard button: no text, right of the colour button on its row.
+  auto clavier = [&] {
+    const StatusCtl couleur = Trouver(T(&M_Couleur));
+    StatusCtl k;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (couleur.Found() && c.text.empty() && c.y == couleur.y && c.x > couleur.x) k = c;
+    return k;
+  };
+  const std::vector<std::pair<std::string, std::function<StatusCtl()>>> gardes = {
+      {"keyboard", clavier},
+      {"modify", [&] { return Exact(modifier); }},
+      {"copy", [&] { return Trouver(T(&M_CopieEntree)); }},
+  };
+  for (const auto& [nom, ou] : gardes) {
+    SCOPED_TRACE(nom);
+    // The box replaces the window's controls: its "Return" alone.
+    auto boite = [&] {
+      const std::vector<StatusCtl> v = StatusControls(root_);
+      return v.size() == 1 && v[0].text == T(&M_Retour);
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (boite()) return true;
+          const StatusCtl c = ou();
+          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil(boite, 5000);
+        },
+        60000));
+    xvfb_.SaveScreen("guard-" + nom);
+    EXPECT_EQ(Saisie(nullptr), -1) << "a keyboard opened";
+    // Its button leads back to the channel window.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Exact(modifier).Found()) return true;
+          const std::vector<StatusCtl> v = StatusControls(root_);
+          for (const StatusCtl& c : v)
+            if (!c.text.empty() && c.kind == 0) {
+              xh::Click(Injector(), c.CX(), c.CY());
+              break;
+            }
+          return WaitUntil([&] { return Exact(modifier).Found(); }, 5000);
+        },
+        60000));
+  }
+  EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
+  EXPECT_TRUE(Image() == avant) << "the set-up file changed";
+}
 }  // namespace
