@@ -310,7 +310,8 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
 
 // A memory acquisition started with the record key (the main page's red key): every guarded
 // control of the channel window (the name's keyboard, the kind's "Modify", the copy) shows a
-// box with its "Return" alone (the stop-first notice, its text checked in-process) and changes nothing, the set-up file stays byte for byte the same.
+// box with its "Return" alone (the stop-first notice, its text checked in-process) and changes
+// nothing: the set-up file stays byte for byte the same.
 TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
   Demarrer();
   DeuxVoies();
