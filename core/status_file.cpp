@@ -42,6 +42,7 @@
 #include "power/epa_tables.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
+#include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
@@ -287,7 +288,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                page == cIHM_Config_EPA || page == cIHMEPA_Ent || (page >= cIHM_CANAFF && page <= cIHM_LIN_CONF) ||
                page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 ||
                ContexteIHM.Contexte_Touche == cFenetreUnique ||
-               (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
+               (ValiditeFenetreGlobal == 1 && This_Form != nullptr) || LISTE_FICHIERS_AFFICHEE())) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];
@@ -300,6 +301,11 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
             if (!ok) break;
         }
+    }
+    // The file manager's list: its window, caption and visible rows.
+    if (ok) {
+        const std::string liste = LIGNES_STATUT_FICHIERS();
+        ok = liste.empty() || sys_write(fd, liste.data(), liste.size()) == static_cast<ssize_t>(liste.size());
     }
     // The base bar's icons, right to left: menu=x,y,width,height.
     for (int i = 0; ok && i < TAB_CONTROLE_MENU.CompteurControle && i < cNbControleMax; ++i) {

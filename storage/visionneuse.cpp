@@ -253,7 +253,7 @@ void AFFICHER_LA_PAGE() {
     const char* titre = std::strrchr(Mess_FichierTexte, '/');
     CoulCar = BLACK;
     CurseurX = static_cast<short>(Fenetre_PAGE.X + 2);
-    CurseurY = static_cast<short>(Fenetre_PAGE.Y + H / 4 + CoteHaute);
+    CurseurY = static_cast<short>(Fenetre_PAGE.Y + H / 4);
     const char sansFond = TexteSansFond;
     TexteSansFond = 1;
     ECR_TEXTE(titre != nullptr ? titre : Mess_FichierTexte);
@@ -273,7 +273,7 @@ void AFFICHER_LA_PAGE() {
             std::snprintf(num, sizeof num, "%d", numero++);
             CoulCar = BLACK;
             CurseurX = static_cast<short>(Fenetre_PAGE_Interne.X + LongBlanc);
-            CurseurY = static_cast<short>(y + CoteHaute);
+            CurseurY = static_cast<short>(y);
             ECR_TEXTE(num);
             CurseurX = static_cast<short>(Fenetre_PAGE_Interne.X + 5 * H);
             AFF_LIGNE_TEXTE(ligne);
