@@ -44,6 +44,7 @@
 #include "platform/sysio.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
+#include "storage/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
@@ -260,6 +261,16 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                           ? LongBufferNom : 0;
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "nom=%d,[%.*s]\n",
                                static_cast<int>(CurseurNom), n, BufferNom);
+        if (k > 0) total += k;
+    }
+    // The text viewer's page: its inner window (the number column on its left), the first line
+    // shown, the file's lines, the lines a page holds and the columns hidden after the first.
+    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.TypeIHM == cIHM_TEXTE) {
+        const tRectangle& w = Fenetre_PAGE_Interne;
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "page_texte=%d,%d,%d,%d,%d,%d,%d,%d,%d\n", w.X, w.Y, w.L, w.H, Fenetre_PAGE.L,
+                               PositionLigneALire, NombreDeLigneTXT, LIGNES_PAR_PAGE_TEXTE(),
+                               static_cast<int>(DecalageFicTexte));
         if (k > 0) total += k;
     }
     // The number being typed on a keypad dialog of the record set-up or the channel window:

@@ -547,4 +547,93 @@ TEST_F(GestionnaireE2E, DeletedAndMarkedFilesGoToTheTrashThatCanBeLookedInto) {
     EXPECT_EQ(Contenu(trash).size(), 3u);
 }
 
+// Text files from the file lists: a double click opens the paged viewer; five lines give five
+// numbers in the white number column and no scroll bar; "Return" opens the recording chooser; a
+// long file shows the scroll bar and a page down moves by a page less one line; an empty file
+// cannot be shown.
+TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
+    std::string longue;
+    for (int i = 0; i < 200; ++i) longue += "line " + std::to_string(i) + "\tcol\n";
+    // In the set-up folder and in the recording folder, where each chooser opens.
+    for (const std::string dossier : {"/var/ftp/HD/", "/var/ftp/HD/FolderREC/"}) {
+        Fichier(dossier + "cinq.txt", "one\r\ntwo\tcol2\tcol3\r\n" + std::string(2000, 'w') + "\r\nfour\r\nfive\r\n");
+        Fichier(dossier + "long.txt", longue);
+        Fichier(dossier + "vide.txt", "");
+        Fichier(dossier + "z.rec", "rec");
+    }
+    Demarrer();
+    PageChargement();
+    // page_texte = x, y, width, height of the inner window, page width, first line, lines,
+    // lines per page, hidden columns.
+    const auto page = [&] { return prog_.StatusNumbers("page_texte"); };
+    ASSERT_TRUE(Ouvrir("cinq.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9; }));
+    xvfb_.SaveScreen("gestionnaire-text-page");
+    std::vector<int> t = page();
+    EXPECT_EQ(t[6], 5);
+    EXPECT_EQ(t[2], t[4]) << "a scroll bar for five lines";
+    // The number column: white, and five separate runs of inked rows, one per line number.
+    const int x0 = t[0] + 2, largeur = 2 * static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    std::vector<uint32_t> zone;
+    int traits = -1;
+    uint32_t bas = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!xh::ReadRegion(Injector(), x0, t[1], largeur, t[3], &zone) ||
+                zone.size() < static_cast<size_t>(largeur * t[3]))
+                return false;
+            traits = 0;
+            bool avant = false;
+            for (int y = 0; y < t[3]; ++y) {
+                bool encre = false;
+                for (int x = 0; x < largeur && !encre; ++x) encre = (zone[y * largeur + x] & 0xFF) < 0x80;
+                if (encre && !avant) ++traits;
+                avant = encre;
+            }
+            bas = zone[(t[3] - 10) * largeur] & 0xFFFFFF;
+            return traits == 5 && (bas & 0xF8F8F8) == 0xF8F8F8;   // white (the server rounds to fefefe)
+        },
+        20000))
+        << traits << " numbers, " << std::hex << bas << " below them";
+
+    // The viewer's keys on the base bar, right to left: picture, return, page down, page up, ...
+    const auto touche = [&](size_t i) {
+        std::vector<std::vector<int>> v;
+        for (const std::string& m : prog_.StatusLines("menu")) {
+            std::vector<int> n;
+            std::istringstream s(m);
+            std::string champ;
+            while (std::getline(s, champ, ',')) n.push_back(std::atoi(champ.c_str()));
+            if (n.size() == 4 && n[0] + n[2] <= 1280 - 220) v.push_back(n);
+        }
+        std::sort(v.begin(), v.end(), [](const std::vector<int>& a, const std::vector<int>& b) { return a[0] > b[0]; });
+        return i < v.size() ? v[i] : std::vector<int>{};
+    };
+    const auto appuyerTouche = [&](size_t i, const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                if (done()) return true;
+                const std::vector<int> k = touche(i);
+                if (k.empty()) return false;
+                xh::Click(Injector(), k[0] + k[2] / 2, k[1] + k[3] / 2);
+                return WaitUntil(done, 1500);
+            },
+            30000);
+    };
+    // Return: the recording chooser (a recording accepted there).
+    ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
+    xvfb_.SaveScreen("gestionnaire-text-return");
+
+    ASSERT_TRUE(Ouvrir("long.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9 && page()[6] == 200; }));
+    t = page();
+    EXPECT_LT(t[2], t[4]) << "no scroll bar for 200 lines";
+    EXPECT_EQ(t[5], 0);
+    ASSERT_TRUE(appuyerTouche(2, [&] { return page().size() == 9 && page()[5] > 0; }));
+    EXPECT_EQ(page()[5], t[7] - 1) << "a page down moves by a page less one line";
+    xvfb_.SaveScreen("gestionnaire-text-page-down");
+
+    ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
+    ASSERT_TRUE(Ouvrir("vide.txt", [&] { return Boite(T(&M_PasdEffacement)); }));
+    xvfb_.SaveScreen("gestionnaire-text-empty");
+}
+
 }  // namespace
