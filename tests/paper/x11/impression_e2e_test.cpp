@@ -5,6 +5,7 @@
 // the screen as it was before the form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -349,6 +350,86 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   Vidage v;
   EXPECT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/trace.pbm", &v) && v.largeur > 0; }, 20000))
       << "the head printed nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The form's A4 page: the trace computes the chart as one page of 4,000 points whose rows carry the
+// page's own time base. Along its edge every page row sets the ruler dot 2015, each division's row
+// pair the whole ruler byte (dots 2009..2015), and the division's time text lies along the paper
+// at dots 3..34 beside that row; the paper grid stays on one row pattern, so no other line crosses
+// the ruler.
+TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/a4"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
+    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
+  }));
+  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
+    return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_PapierA4)).kind >= 0;
+  }));
+  // Ticking the A4 box takes the samples-per-millimetre button off the form.
+  const size_t avant = Lignes("ctl=", true).size();
+  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_PapierA4), [&] {
+    const size_t n = Lignes("ctl=", true).size();
+    return n > 0 && n < avant && Exact(T(&M_Appel_Tracer2)).kind >= 0;
+  }));
+  const Ctl tracer = Exact(T(&M_Appel_Tracer2));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), tracer.CX(), tracer.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 3000);
+      },
+      30000))
+      << "Plot did not start the trace";
+  ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 400000)) << "the page did not end";
+  const std::string dump = root_ + "/var/log/a4.pbm";
+  Vidage v;
+  ASSERT_TRUE(WaitUntil([&] { return Lire(dump, &v) && v.largeur >= 3999; }, 20000))
+      << "no page in the dump: " << v.largeur << " lines";
+  ASSERT_EQ(v.hauteur, 2048u);
+
+  size_t regle = 0;
+  std::vector<size_t> divisions;   // first line of each row pair with the whole ruler byte
+  std::vector<size_t> textes;      // lines with dots in the time texts' dots
+  for (size_t x = 0; x < v.largeur; ++x) {
+    if (!v.Point(x, 2015)) continue;
+    ++regle;
+    bool octet = true;
+    for (int d = 2009; d <= 2015 && octet; ++d) octet = v.Point(x, d);
+    if (octet && (divisions.empty() || x > divisions.back() + 2)) divisions.push_back(x);
+    for (int d = 3; d < 35; ++d)
+      if (v.Point(x, d)) {
+        textes.push_back(x);
+        break;
+      }
+  }
+  // The head stops where the finished page set the write index, on row 3,999 (kept as designed):
+  // the page's rows 0..3,998 print.
+  EXPECT_EQ(regle, 3999u) << "page rows on the paper";
+  ASSERT_GE(divisions.size(), 3u);
+  // The divisions at one pitch (the first and last may be cut by the page's ends).
+  const size_t pas = divisions[2] - divisions[1];
+  EXPECT_GT(pas, 20u);
+  for (size_t k = 2; k + 1 < divisions.size(); ++k)
+    EXPECT_NEAR(static_cast<double>(divisions[k] - divisions[k - 1]), static_cast<double>(pas), 1.0) << k;
+  // A time text beside each inner division, and between the first and last divisions none away
+  // from every division (a text that would pass a page end is pulled inside it).
+  ASSERT_FALSE(textes.empty()) << "no time text on the page";
+  auto Pres = [](size_t a, size_t b, size_t ecart) { return a + ecart >= b && a <= b + ecart; };
+  for (size_t k = 1; k + 1 < divisions.size(); ++k)
+    EXPECT_TRUE(std::any_of(textes.begin(), textes.end(), [&](size_t x) { return Pres(x, divisions[k], 8); }))
+        << "no time text at division " << k << " (line " << divisions[k] << ")";
+  for (size_t x : textes) {
+    if (x < divisions.front() || x > divisions.back()) continue;
+    EXPECT_TRUE(std::any_of(divisions.begin(), divisions.end(), [&](size_t d) { return Pres(x, d, pas / 2); }))
+        << "text dots at line " << x << " far from any division";
+  }
 }
 
 }  // namespace
