@@ -202,9 +202,10 @@ TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) 
 namespace {
 
 // Each failing step of the external printing shows the error box and sends nothing after it:
-// no queue defined (lpr fails), the picture not written (a folder where the file goes: the tests run as the superuser, whom a read-only
-// folder would not stop).
-enum class Panne { SansFile, ImageImpossible };
+// no queue defined (lpr fails), the picture not written (a folder where the file goes: the tests
+// run as the superuser, whom a read-only folder would not stop), the scheduler stopped after the
+// form showed its printer (nothing answers: the page is not sent).
+enum class Panne { SansFile, ImageImpossible, OrdonnanceurArrete };
 
 class ImpressionPanneE2E : public ImpressionE2E, public ::testing::WithParamInterface<Panne> {};
 
@@ -224,10 +225,13 @@ TEST_P(ImpressionPanneE2E, TheFailingStepShowsTheErrorBoxAndNoJobIsPrinted) {
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
   ASSERT_FALSE(BoiteErreur());
+  if (panne == Panne::OrdonnanceurArrete) cups_.Stop();
 
   ASSERT_NO_FATAL_FAILURE(LancerEtAttendreErreur());
   EXPECT_FALSE(std::filesystem::exists(cups_.JobFile())) << "a job was printed";
-  if (panne == Panne::ImageImpossible) {
+  if (panne == Panne::OrdonnanceurArrete) {
+    EXPECT_TRUE(Journal("lpr").empty()) << "lpr ran without a scheduler: " << Journal("lpr")[0];
+  } else if (panne == Panne::ImageImpossible) {
     EXPECT_TRUE(Journal("lpr").empty()) << "lpr ran without a picture: " << Journal("lpr")[0];
     EXPECT_EQ(cups_.CompletedJobs(), 0);
   } else {
@@ -236,9 +240,11 @@ TEST_P(ImpressionPanneE2E, TheFailingStepShowsTheErrorBoxAndNoJobIsPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pannes, ImpressionPanneE2E,
-                         ::testing::Values(Panne::SansFile, Panne::ImageImpossible),
+                         ::testing::Values(Panne::SansFile, Panne::ImageImpossible, Panne::OrdonnanceurArrete),
                          [](const ::testing::TestParamInfo<Panne>& i) {
-                           return i.param == Panne::SansFile ? "NoQueue" : "PictureNotWritten";
+                           return i.param == Panne::SansFile          ? "NoQueue"
+                                  : i.param == Panne::ImageImpossible ? "PictureNotWritten"
+                                                                      : "SchedulerStopped";
                          });
 
 // A processor of another model goes through the converter: its command carries the margins in
@@ -367,12 +373,19 @@ TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/a4"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
-  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
-    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
-  }));
-  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
-    return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_PapierA4)).kind >= 0;
-  }));
+  // The frozen chart's "Setup Plot" key, the chart frozen again whenever a loaded machine took a
+  // press as the freeze key's.
+  auto Forme = [&] { return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_PapierA4)).kind >= 0; };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Forme()) return true;
+        Ctl k = Trouver("key=", false, T(&M_ConfigTrace));
+        if (k.kind < 0) k = Trouver("key=", false, T(&M_Figer));
+        if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
+        return WaitUntil(Forme, 5000);
+      },
+      60000))
+      << "no print form";
   // Ticking the A4 box takes the samples-per-millimetre button off the form.
   const size_t avant = Lignes("ctl=", true).size();
   ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_PapierA4), [&] {
