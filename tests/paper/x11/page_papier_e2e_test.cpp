@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xinput.h"
@@ -130,6 +132,80 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
       20000))
       << "the printout did not start";
   EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
+}
+
+// The annotation fields' arrows on the running recorder: the alarm letter climbs to the last
+// alarm shown and a further "+" keeps it, comes back to A and a further "-" keeps A; the length
+// does not go under 10 cm and steps up by one. Each press is counted as read (its press and
+// release events) before the field is looked at, so a press taken as held only repeats into the
+// limit being checked.
+TEST_F(PagePapierE2E, AnnotationFieldArrowsStopAtTheirLimits) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  auto Champ = [&](const std::string& debut) {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleIncInteger && c.text.rfind(debut, 0) == 0) return c;
+    return Ctl{};
+  };
+  auto Longueur = [&] {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleIncInteger && c.text.size() > 3 && c.text.compare(c.text.size() - 3, 3, " cm") == 0) return c;
+    return Ctl{};
+  };
+  const std::string alarme = T(&M_AlarmeLettre);
+  for (const tMessage* m : {&M_AnnotAlarme, &M_AnnotLongueur}) {
+    const Ctl b = Trouver(T(m));
+    ASSERT_GE(b.kind, 0) << T(m);
+    xh::Click(Injector(), b.CX(), b.CY());
+  }
+  ASSERT_TRUE(WaitUntil([&] { return Champ(alarme).kind >= 0 && Longueur().kind >= 0; }, 20000))
+      << "the annotation fields did not come";
+  // One arrow of a field: "+" (the square at the right end) or "-" (the square left of it), then
+  // the field's text once the press is read and the page written again.
+  auto Fleche = [&](const std::function<Ctl()>& champ, bool plus) {
+    const Ctl c = champ();
+    EXPECT_GE(c.kind, 0);
+    if (c.kind < 0) return std::string();
+    const long long e0 = prog_.StatusNumber("x11_events");
+    xh::Click(Injector(), plus ? c.x + c.l - c.h / 2 : c.x + c.l - 2 * c.h + c.h / 2, c.CY());
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("x11_events") >= e0 + 2; }, 20000));
+    const long long t0 = prog_.StatusNumber("mono_ns");
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 && champ().kind >= 0; }, 20000));
+    return champ().text;
+  };
+  auto ChampAlarme = [&] { return Champ(alarme); };
+
+  // Up to the last letter: a press that leaves the letter is the limit.
+  std::string avant = Champ(alarme).text, apres;
+  ASSERT_EQ(avant, alarme + "A");
+  for (int k = 0; k < 8; ++k) {
+    apres = Fleche(ChampAlarme, true);
+    if (apres == avant) break;
+    EXPECT_GT(apres.back(), avant.back()) << "the letter went down on a +";
+    avant = apres;
+  }
+  ASSERT_EQ(apres, avant) << "no limit above " << avant;
+  EXPECT_GE(avant.back(), 'C');
+  EXPECT_EQ(Fleche(ChampAlarme, true), avant);
+  // Down to A, where "-" keeps A.
+  for (int k = 0; k < 8 && Champ(alarme).text != alarme + "A"; ++k) Fleche(ChampAlarme, false);
+  ASSERT_EQ(Champ(alarme).text, alarme + "A");
+  EXPECT_EQ(Fleche(ChampAlarme, false), alarme + "A");
+
+  // The length: down to 10 cm, where "-" keeps 10; "+" gives 11 (a press taken as held gives more).
+  for (int k = 0; k < 45 && Longueur().text != "10 cm"; ++k) Fleche(Longueur, false);
+  ASSERT_EQ(Longueur().text, "10 cm");
+  EXPECT_EQ(Fleche(Longueur, false), "10 cm");
+  const std::string plus = Fleche(Longueur, true);
+  EXPECT_GT(std::atoi(plus.c_str()), 10) << plus;
+  // The set-up file follows.
+  EXPECT_TRUE(WaitUntil([&] {
+    return OctetConfig(offsetof(tConfig_7381_1, VarAnnotNumeroAlarme)) == 1 &&
+           OctetConfig(offsetof(tConfig_7381_1, VarAnnotLongueur)) == std::atoi(plus.c_str());
+  }, 20000)) << "alarm " << OctetConfig(offsetof(tConfig_7381_1, VarAnnotNumeroAlarme)) << ", length "
+             << OctetConfig(offsetof(tConfig_7381_1, VarAnnotLongueur));
 }
 
 // The printout's launch while a memory acquisition runs: the stop-first notice, and the paper
