@@ -4,7 +4,10 @@
 // launch prints the set-up page and the paper stops at its end.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +209,77 @@ TEST_F(PagePapierE2E, AnnotationFieldArrowsStopAtTheirLimits) {
            OctetConfig(offsetof(tConfig_7381_1, VarAnnotLongueur)) == std::atoi(plus.c_str());
   }, 20000)) << "alarm " << OctetConfig(offsetof(tConfig_7381_1, VarAnnotNumeroAlarme)) << ", length "
              << OctetConfig(offsetof(tConfig_7381_1, VarAnnotLongueur));
+}
+
+// The title on the running recorder's keyboard: 130 keys typed keep 124 characters (the edit
+// place stays on the last one), which reach the set-up file; a cancelled edit leaves the title.
+TEST_F(PagePapierE2E, TitleTypedOnTheKeyboardKeeps124CharactersAndCancelKeepsIt) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  // The title button: one text height in from the window's left edge, two below its top.
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  Ctl titre;
+  for (const Ctl& c : Controles())
+    if (c.x == fx + H && c.y == fy + 2 * H) titre = c;
+  ASSERT_GE(titre.kind, 0) << "no title button at " << fx + H << "," << fy + 2 * H;
+  auto Ouvrir = [&] {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("contexte_touche") == cToucheNom) return true;
+          xh::Click(Injector(), titre.CX(), titre.CY());
+          return WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }, 5000);
+        },
+        30000))
+        << "no keyboard";
+  };
+  // One key at a time: the main loop takes one key per pass, so each key waits for two further
+  // writes of the status file (the second by a pass begun after the key).
+  auto Taper = [&](char c) {
+    ASSERT_TRUE(xh::TypeText(Injector(), std::string(1, c)));
+    for (int k = 0; k < 2; ++k) {
+      const long long avant = prog_.StatusNumber("mono_ns");
+      ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != avant; }, 10000));
+    }
+  };
+  auto Titre = [&] {
+    const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    const size_t o = offsetof(tConfig_7381_1, MessTitre);
+    if (f.size() < o + sizeof(tConfig_7381_1::MessTitre)) return std::string("?");
+    const std::string t = f.substr(o, sizeof(tConfig_7381_1::MessTitre));
+    return t.substr(0, t.find('\0'));
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
+  for (int i = 0; i < 130; ++i) ASSERT_NO_FATAL_FAILURE(Taper(static_cast<char>('a' + i % 26)));
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  std::string attendu;
+  for (int i = 0; i < 123; ++i) attendu += static_cast<char>('a' + i % 26);
+  attendu += static_cast<char>('a' + 129 % 26);
+  EXPECT_TRUE(WaitUntil([&] { return Titre() == attendu; }, 30000)) << Titre().size() << " characters: " << Titre();
+  EXPECT_TRUE(WaitStatus(prog_, "type_ihm", cIHMPapier, 10000));
+
+  // Cancel: a key typed, then the keyboard's cancel button; the title stays.
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("contexte_touche") != cToucheNom; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
+  ASSERT_NO_FATAL_FAILURE(Taper('z'));
+  const Ctl annuler = Trouver(T(&M_Annuler));
+  ASSERT_GE(annuler.kind, 0) << "no cancel button";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("contexte_touche") != cToucheNom) return true;
+        xh::Click(Injector(), annuler.CX(), annuler.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("contexte_touche") != cToucheNom; }, 5000);
+      },
+      30000));
+  EXPECT_TRUE(WaitStatus(prog_, "type_ihm", cIHMPapier, 10000));
+  // A status write after the page came back, and the set-up file as before.
+  const long long t0 = prog_.StatusNumber("mono_ns");
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 1000000000LL; }, 20000));
+  EXPECT_EQ(Titre(), attendu);
 }
 
 // The printout's launch while a memory acquisition runs: the stop-first notice, and the paper
