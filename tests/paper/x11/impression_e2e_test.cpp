@@ -110,6 +110,23 @@ class ImpressionE2E : public RecorderScreenTest {
       return Exact(T(&M_Imprimante)).kind >= 0 && Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0;
     }));
   }
+  // The internal printer's form from the frozen chart's "Setup Plot" key, the chart frozen again
+  // whenever a loaded machine took a press as the freeze key's.
+  void OuvrirFormeInterne() {
+    auto forme = [&] {
+      return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_Appel_Tracer2)).kind >= 0;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (forme()) return true;
+          Ctl k = Trouver("key=", false, T(&M_ConfigTrace));
+          if (k.kind < 0) k = Trouver("key=", false, T(&M_Figer));
+          if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
+          return WaitUntil(forme, 5000);
+        },
+        60000))
+        << "no print form";
+  }
   // "Start" of the open form pressed until the form goes, then the error box awaited.
   void LancerEtAttendreErreur() {
     ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_Lance_Trace), [&] {
@@ -320,12 +337,7 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
-  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
-    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
-  }));
-  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
-    return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0;
-  }));
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
   // "Plot" (its text begins the boundary switch's too: pressed by its exact text).
   Ctl tracer;
   ASSERT_TRUE(WaitUntil([&] { return (tracer = Exact(T(&M_Appel_Tracer2))).kind >= 0; }, 10000))
@@ -373,19 +385,8 @@ TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/a4"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
-  // The frozen chart's "Setup Plot" key, the chart frozen again whenever a loaded machine took a
-  // press as the freeze key's.
-  auto Forme = [&] { return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_PapierA4)).kind >= 0; };
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Forme()) return true;
-        Ctl k = Trouver("key=", false, T(&M_ConfigTrace));
-        if (k.kind < 0) k = Trouver("key=", false, T(&M_Figer));
-        if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
-        return WaitUntil(Forme, 5000);
-      },
-      60000))
-      << "no print form";
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
+  ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_PapierA4)).kind >= 0; }, 10000)) << "no A4 box";
   // Ticking the A4 box takes the samples-per-millimetre button off the form.
   const size_t avant = Lignes("ctl=", true).size();
   ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_PapierA4), [&] {
@@ -443,6 +444,77 @@ TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
     EXPECT_TRUE(std::any_of(divisions.begin(), divisions.end(), [&](size_t d) { return Pres(x, d, pas / 2); }))
         << "text dots at line " << x << " far from any division";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The internal printer's scale button (samples per millimetre and the paper length, joined by the
+// long arrow) opens the scale list: its first item, "Cancel", keeps the scale; another item sets
+// its scale, which the button then shows and the set-up file keeps.
+TEST_F(ImpressionE2E, ScaleListCancelKeepsTheScaleAndAnItemSetsIt) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
+  const std::string fleche = " \xE2\x9F\xBA ";
+  auto Bouton = [&] {
+    for (const Ctl& c : Lignes("ctl=", true))
+      if (c.text.find("/mm" + fleche) != std::string::npos) return c;
+    return Ctl{};
+  };
+  auto Echelle = [&] {
+    const std::string t = Bouton().text;
+    const size_t debut = t.find_first_of("0123456789");
+    return debut == std::string::npos ? std::string() : t.substr(debut, t.find("/mm") - debut);
+  };
+  auto Octet = [&] {
+    const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    const size_t o = offsetof(tConfig_7381_1, Echelle_Papier);
+    return o < f.size() ? static_cast<int>(static_cast<unsigned char>(f[o])) : -1;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return Bouton().kind >= 0; }, 10000)) << "no scale button";
+  const Ctl b = Bouton();
+  EXPECT_EQ(b.text.rfind("\xB6", 0), 0u) << "the text's style marker";
+  const std::string longueur = b.text.substr(b.text.find(fleche) + fleche.size());
+  EXPECT_TRUE(longueur == "< 1 cm" || longueur == "> 100 m" || longueur.find(" cm") != std::string::npos ||
+              longueur.find(" m") != std::string::npos)
+      << longueur;
+
+  auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
+  auto ouvrir = [&] {
+    return WaitUntil([&] {
+      if (liste().size() == 8) return true;
+      const Ctl c = Bouton();
+      if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
+      return WaitUntil([&] { return liste().size() == 8; }, 5000);
+    }, 30000);
+  };
+  auto choisir = [&](int p) {
+    return WaitUntil([&] {
+      const std::vector<int> l = liste();
+      if (l.size() != 8) return true;
+      const int col = p / l[1], rang = p % l[1];
+      xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
+      return WaitUntil([&] { return liste().empty(); }, 5000);
+    }, 30000);
+  };
+  const std::string avant = Echelle();
+  ASSERT_FALSE(avant.empty()) << b.text;
+  ASSERT_TRUE(ouvrir()) << "no scale list";
+  EXPECT_EQ(liste()[3], 14) << "Cancel and the 13 scales";
+  ASSERT_TRUE(choisir(0));
+  ASSERT_TRUE(WaitUntil([&] { return Bouton().kind >= 0; }, 10000)) << "the form did not come back";
+  EXPECT_EQ(Echelle(), avant);
+
+  // Item 5 is the fifth scale, 20 samples a millimetre (item 4, 10, when that is the scale now).
+  const int item = avant == "20" ? 4 : 5;
+  const std::string voulu = item == 5 ? "20" : "10";
+  ASSERT_TRUE(ouvrir());
+  ASSERT_TRUE(choisir(item));
+  EXPECT_TRUE(WaitUntil([&] { return Echelle() == voulu; }, 10000)) << Bouton().text;
+  EXPECT_TRUE(WaitUntil([&] { return Octet() == item - 1; }, 20000)) << "set-up file: " << Octet();
 }
 
 }  // namespace
