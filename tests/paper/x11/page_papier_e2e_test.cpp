@@ -6,6 +6,7 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
+#include "../../customer/x11/vidage_papier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/message_text.h"
@@ -280,6 +282,89 @@ TEST_F(PagePapierE2E, TitleTypedOnTheKeyboardKeeps124CharactersAndCancelKeepsIt)
   const long long t0 = prog_.StatusNumber("mono_ns");
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 1000000000LL; }, 20000));
   EXPECT_EQ(Titre(), attendu);
+}
+
+// The picture line of the paper page, with the set-up naming a picture: a name whose file is
+// missing is cleared (in the set-up file too) and its launch is not offered; with the file there
+// the launch is offered and prints the picture on the head.
+TEST_F(PagePapierE2E, PictureLaunchOnlyWithItsFileAndItPrints) {
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+  const std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/image"};
+  // The set-up written by a first start, then given the picture's folder and name.
+  auto Nommer = [&](const std::string& nom) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    const size_t d = offsetof(tConfig_7381_1, DirectoryBMP), n = offsetof(tConfig_7381_1, NomFichierBMP);
+    c.replace(d, sizeof(tConfig_7381_1::DirectoryBMP), std::string("/") + std::string(sizeof(tConfig_7381_1::DirectoryBMP) - 1, '\0'));
+    std::string champ = nom;
+    champ.resize(sizeof(tConfig_7381_1::NomFichierBMP), '\0');
+    c.replace(n, champ.size(), champ);
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  };
+  auto Lancements = [&] {
+    std::vector<Ctl> v;
+    for (const Ctl& c : Controles())
+      if (c.text == T(&M_Lancement)) v.push_back(c);
+    return v;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Nommer("absent"));
+  EXPECT_EQ(Lancements().size(), 1u) << "a picture launch without its file";
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string c = ReadHostFile(cnf);
+    return c.size() >= sizeof(tConfig_7381_1) && c[offsetof(tConfig_7381_1, DirectoryBMP)] == '\0' &&
+           c[offsetof(tConfig_7381_1, NomFichierBMP)] == '\0';
+  }, 20000)) << "the missing picture's name stays in the set-up file";
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+
+  // A monochrome picture of 64 rows, every dot black.
+  std::filesystem::create_directories(root_ + "/var/ftp/HD");
+  const std::string cmd = "pbmmake -black 256 64 | ppmtobmp -bpp=1 > '" + root_ + "/var/ftp/HD/logo.bmp' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(Nommer("logo"));
+  ASSERT_TRUE(WaitUntil([&] { return Lancements().size() == 2; }, 10000)) << "no picture launch";
+  // The picture's launch is the one that is not the printout's, on the window's last line.
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  Ctl image;
+  for (const Ctl& c : Lancements())
+    if (c.y != fy + fh - 5 * H) image = c;
+  ASSERT_GE(image.kind, 0);
+  const std::string dump = root_ + "/var/log/image.pbm";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump)) return true;
+        xh::Click(Injector(), image.CX(), image.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); }, 5000);
+      },
+      30000))
+      << "the picture did not start: pressed at " << image.x << "," << image.y << "; message "
+      << prog_.Statut()["message"] << "; warning " << prog_.Statut()["warning"];
+  // Each of its rows is a content line of all 256 dots.
+  Vidage v;
+  EXPECT_TRUE(WaitUntil([&] {
+    if (!Lire(dump, &v)) return false;
+    size_t pleines = 0;
+    for (size_t x = 0; x < v.largeur; ++x) {
+      int n = 0;
+      for (int d = 0; d < 2048; ++d) n += v.Point(x, d);
+      pleines += n == 256;
+    }
+    return pleines >= 64;
+  }, 60000)) << "the head did not print the picture's rows";
 }
 
 // The printout's launch while a memory acquisition runs: the stop-first notice, and the paper
