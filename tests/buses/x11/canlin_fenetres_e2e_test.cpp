@@ -968,3 +968,86 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bus filter beside the identifier filter: identifier 21 typed on the keypad keeps LIN 1's
+// five frames; bus "LIN voie 2" from the header's pop-up filters on both (no frame left); the
+// identifier keypad cancelled then keeps filtering by bus only (fifteen LIN 2 rows).
+TEST_F(CanLinE2E, BusFilterWithTheIdentifierFilterThenTheIdentifierCancelled) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    auto page = [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; };
+    // The bus cells of the table, top to bottom (the cells under the "Voies " header).
+    auto bus = [&] {
+      std::vector<std::pair<int, std::string>> v;
+      const auto e = Controles("Voies ");
+      if (e.size() != 1) return std::vector<std::string>();
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        int k = 0, n = 0;
+        RecorderProcess::Place p;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == e[0].x &&
+            p.l == e[0].l && p.y > e[0].y)
+          v.emplace_back(p.y, l.substr(static_cast<size_t>(n)));
+      }
+      std::sort(v.begin(), v.end());
+      std::vector<std::string> t;
+      for (const auto& r : v) t.push_back(r.second);
+      return t;
+    };
+    auto table = [&](const std::string& premiers, size_t n) {
+      const auto t = bus();
+      if (t.size() != 15) return false;
+      for (size_t r = 0; r < 15; ++r)
+        if (t[r] != (r < n ? premiers : std::string())) return false;
+      return true;
+    };
+    ASSERT_TRUE(PresserTexte("ID", [&] { return existe("Valider"); })) << "no keypad";
+    ASSERT_TRUE(Clavier("21", [](size_t i) { return std::string("21").substr(0, i + 1); }));
+    ASSERT_TRUE(PresserTexte("Valider", page));
+    EXPECT_TRUE(WaitUntil([&] { return table("LIN voie 1", 5); }, 30000));
+    // "LIN voie 2" in the bus pop-up (it stays open), then back.
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!PresserTexte("Voies ", [&] { return existe("Toutes les voies"); })) return false;
+      const auto c = Controles("LIN voie 2");
+      if (c.size() != 1) return false;
+      xh::Click(Injector(), c[0].x + h_ / 2, c[0].cy());
+      return PresserTexte("Retour", page) && WaitUntil([&] { return table("", 0); }, 8000);
+    }, 120000)) << "the bus filter did not join the identifier filter";
+    // The identifier keypad cancelled: LIN 2's frames, all of them.
+    ASSERT_TRUE(PresserTexte("ID", [&] { return existe("Valider"); })) << "no keypad";
+    ASSERT_TRUE(PresserTexte("Annuler", page));
+    EXPECT_TRUE(WaitUntil([&] { return table("LIN voie 2", 15); }, 30000));
+    // The headers' small filter keys keep to their squares (0.0139 H, as far inside the corner):
+    // right of each, the header's light green, not the picture.
+    const int petit = static_cast<int>(0.0139 * H_);
+    for (const std::string& t : {std::string("ID"), std::string("Voies ")}) {
+      const auto e = Controles(t);
+      ASSERT_EQ(e.size(), 1u) << t;
+      EXPECT_TRUE(Proche(Ecran(e[0].x + 2 * petit + 3, e[0].y + 3 * petit / 2), cVertClair))
+          << t << std::hex << " " << Ecran(e[0].x + 2 * petit + 3, e[0].y + 3 * petit / 2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The CSV file name typed on the keyboard in the CSV settings pop-up: 26 characters holding a
+// "/" are stored at once in ConfCANLIN.bin, cut to 25 and with the "/" made a plain character;
+// the pop-up comes back showing the stored name.
+TEST_F(CanLinE2E, CsvNameTypedOnTheKeyboardIsStoredRepairedAndCut) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    auto nom = [&] { return std::string(Reglage().canlinnomfichier, strnlen(Reglage().canlinnomfichier, 25)); };
+    ASSERT_EQ(nom(), "trames");
+    ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("trames"); })) << "no pop-up";
+    ASSERT_TRUE(PresserTexte("trames", [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }))
+        << "no keyboard";
+    ASSERT_TRUE(xh::TypeText(Injector(), "ab/cdefghijklmnopqrstuvwxy"));
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    EXPECT_TRUE(WaitUntil([&] { return nom() == "ab_cdefghijklmnopqrstuvwx"; }, 60000)) << nom();
+    EXPECT_TRUE(WaitUntil([&] { return existe("ab_cdefghijklmnopqrstuvwx"); }, 60000));
+}
+
+}  // namespace
