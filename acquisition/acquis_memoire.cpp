@@ -14,6 +14,7 @@
 #include "acquisition/lecdma.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "acquisition/masques_voies.h"
 #include "acquisition/triggers.h"
 #include "core/config_store.h"
 #include "core/ticks.h"
@@ -144,18 +145,18 @@ void RAZ_MINMAX_ACQUIS() {
     ValGraLogDebAcquis = TabLecEntree[96];
 }
 
-void MIN_MAX_Acquis() {
+PASSE_VECTORIELLE void MIN_MAX_Acquis() {
     const int n = VoiesEnveloppe();
     if (SavModeEnveloppe == 1) {
+        // A new maximum, else a new minimum; as masks so that the loop vectorises.
         for (int ch = 0; ch < n; ++ch) {
             const uint16_t v = TabLecEntree[ch];
-            if (v > TabMaxAcquis[ch]) {
-                TabMaxAcquis[ch] = v;
-                DernPenteAcquis[ch] = 1;
-            } else if (v < TabMinAcquis[ch]) {
-                TabMinAcquis[ch] = v;
-                DernPenteAcquis[ch] = 0;
-            }
+            const uint16_t mx = TabMaxAcquis[ch], mn = TabMinAcquis[ch];
+            const uint16_t monte = static_cast<uint16_t>(0u - static_cast<unsigned>(v > mx));
+            const uint16_t descend = static_cast<uint16_t>(~monte & (0u - static_cast<unsigned>(v < mn)));
+            TabMaxAcquis[ch] = static_cast<uint16_t>((v & monte) | (mx & ~monte));
+            TabMinAcquis[ch] = static_cast<uint16_t>((v & descend) | (mn & ~descend));
+            DernPenteAcquis[ch] = static_cast<uint8_t>((monte & 1u) | (DernPenteAcquis[ch] & ~(monte | descend)));
         }
     } else if (SavModeEnveloppe == 2) {
         // Written without branches, the choices as masks: the noise makes these comparisons
@@ -177,7 +178,7 @@ void MIN_MAX_Acquis() {
                                               (ACQ_LOG_DIRI(TabLecEntree[96]) ^ ValGraLogDebAcquis));
 }
 
-void CALCUL_MIN_MAX_Acquis() {
+PASSE_VECTORIELLE void CALCUL_MIN_MAX_Acquis() {
     const int mode = SavModeEnveloppe;
     const int n = mode == 0 ? 0 : VoiesEnveloppe();
     // The point stored is the extreme of the interval the signal left last (the minimum after

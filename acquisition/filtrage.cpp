@@ -144,7 +144,7 @@ void FILTRAGE_DE_BASE(int ch) {
     }
 }
 
-void FILTRAGE() {
+PASSE_VECTORIELLE void FILTRAGE() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
     const int e = m->LecTabIT.load(std::memory_order_relaxed);

@@ -365,7 +365,7 @@ const uint8_t* VOIES_DE_MESURE(int fin) { return DISPOSITION(fin).mesure; }
 // end, a counter word that moved) is finished channel by channel after its pass. Channels do not
 // share state here, so a channel sees its steps in the same order and with the same values as
 // when each channel was taken whole.
-void ITFrequence() {
+PASSE_VECTORIELLE void ITFrequence() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
     ++CptITFreq;

@@ -10,6 +10,15 @@
 #include <emmintrin.h>
 #endif
 
+// The per-sample passes built twice on x86-64 with GCC: for AVX2 where the processor has it, and
+// for the baseline; the loader picks one at start-up. Both give the same results: the passes are
+// integer work and single IEEE operations (no FMA is enabled, nothing is reassociated).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PASSE_VECTORIELLE __attribute__((target_clones("avx2", "default")))
+#else
+#define PASSE_VECTORIELLE
+#endif
+
 // Bit (ch % 64) of word ch / 64 stands for channel ch.
 struct tMasqueVoies {
     uint64_t mot[2];

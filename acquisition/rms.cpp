@@ -55,7 +55,7 @@ void INIT_RMS() {
     }
 }
 
-void CAL_RMS() {
+PASSE_VECTORIELLE void CAL_RMS() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
     const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];

@@ -336,11 +336,9 @@ void INIT_CR_ZONE(int zone) {
   surface[zone] = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buf),
                                                       CAIRO_FORMAT_ARGB32, FenetreXMax,
                                                       FenetreYMax, Stride);
+  // The buffer comes zeroed (transparent): no paint, whose page faults cost more than the
+  // rest of the zone's set-up.
   ContexteZone(zone);
-  cairo_set_source_rgba(Cr_BASE[zone], 0, 0, 0, 0);
-  cairo_set_operator(Cr_BASE[zone], CAIRO_OPERATOR_SOURCE);
-  cairo_paint(Cr_BASE[zone]);
-  cairo_set_operator(Cr_BASE[zone], CAIRO_OPERATOR_OVER);
   XImageCairo[zone] = CreerXImage(buf);
   CHANGE_CAIRO(zone);
   cairo_set_antialias(Cr_BASE[zone], AntiAlias == 0 ? CAIRO_ANTIALIAS_NONE
