@@ -361,8 +361,8 @@ uint32_t VRAICOUL_FOND() {
 }
 
 bool VALID_AFF_PNG() {
-    // No graticule picture is loaded by this chart: the picture form is part of the forms.
-    return false;
+    if (ConfBase.ReticulePNG != 1 || PNGReticulePNG.ximage == nullptr || PNGReticulePNG.L == 0) return false;
+    return !(Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR);
 }
 
 int LA_VOIE_MAX() {
@@ -505,6 +505,9 @@ void INIT_SCROLLING(char effacer) {
     if (ContexteGraphique.ModeVisuLCD == cVisuXY) DefilementReticule = 0;
     CALCUL_RETICULE();
     if (ContexteGraphique.ModeVisuLCD == cVisuXY || effacer != 0) RESET_VECTEUR_ECRAN();
+    if (ConfBase.ReticulePNG == 1) CHARGER_RETICULE_XY();
+    // Under a graticule picture the curves lie on a transparent background.
+    if (VALID_AFF_PNG()) PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_VECTEUR, VRAICOUL_FOND());
     RETICULE_LCD();
     AJOUT_RETICULE();
     // The cleared band between the status line and the chart, left of the base bar, is shown at
@@ -761,10 +764,21 @@ void AFF_POS_TRIG_SCOPE() {
 
 void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
     if (!CALCUL_VECT()) return;
+    // With a graticule picture, the curves (on a transparent background) are laid over it.
+    const bool image = VALID_AFF_PNG();
     if (DefilementReticule == 1) {
         COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_GRAPHIQUE, cCairo_ZONE_VECTEUR);
+        if (image) {
+            CHARGER_RETICULE_PNG(cCairo_ZONE_GRAPHIQUE);
+            COPY_ZONE_PAR_PIXEL(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+        }
     } else {
-        COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+        if (image) {
+            CHARGER_RETICULE_PNG(cCairo_ZONE_GRAPHIQUE);
+            COPY_ZONE_PAR_PIXEL(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+        } else {
+            COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+        }
         AJOUT_RETICULE();
         if (Gele()) COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_GRAPHIQUE, cCairo_ZONE_VECTEUR);
     }

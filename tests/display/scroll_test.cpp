@@ -3,6 +3,10 @@
 // runs of the live page in which no row is lost or drawn twice.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "acquisition/acquisition_vars.h"
 #include "display/temps_textes.h"
 #include "graphe_fixture.h"
+#include "ui/icones.h"
 
 namespace {
 
@@ -302,6 +307,70 @@ TEST_F(Chart, TheWriteLineWrapsToTheLeftAndErasesAhead) {
     }
     EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, 50, Y(yA)), 0u);
     DefilementReticule = 0;
+}
+
+// A graticule picture chosen in the set-up lies under the chart: where the chart shows its
+// background the picture shows, and the graticule stays laid over it. Without the setting, or on
+// the live power page, the background stays plain.
+TEST_F(Chart, AGraticulePictureLiesUnderTheChart) {
+  const std::string dossier = host("/var/ftp/HD/FolderGraticule/");
+  std::filesystem::create_directories(dossier);
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2400, 1600);
+  cairo_t* cr = cairo_create(surf);
+  cairo_set_source_rgb(cr, 0, 1, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(surf, (dossier + "grille.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surf);
+  std::snprintf(ConfBase.DirectoryPNG, sizeof ConfBase.DirectoryPNG, "/var/ftp/HD/FolderGraticule/");
+  std::snprintf(ConfBase.NomfichierPNG, sizeof ConfBase.NomfichierPNG, "grille");
+  Geometrie(200, 100);
+
+  struct Cas {
+    const char* nom;
+    char reglage, epa;
+    bool image;
+  };
+  const Cas cas[] = {{"off", 0, 0, false}, {"on", 1, 0, true}, {"live power page", 1, 1, false}};
+  std::vector<uint32_t> sans;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DETRUIRE_PNG(&PNGReticulePNG);
+    ConfBase.ReticulePNG = c.reglage;
+    Config.Valid_Epa_1000 = c.epa;
+    INIT_SCROLLING(1);
+    EXPECT_EQ(VALID_AFF_PNG(), c.image);
+    AFF_SCROLL();
+    std::vector<uint32_t> v;
+    for (int y = 0; y < FenetreScroll.H; ++y)
+      for (int x = 0; x < FenetreScroll.L; ++x) v.push_back(Pixel(cCairo_ZONE_GRAPHIQUE, FenetreScroll.X + x, Y(y)));
+    if (sans.empty()) {
+      sans = v;
+      continue;
+    }
+    size_t fond = 0, vert = 0, grille = 0, grilleGardee = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if ((sans[i] & 0xFFFFFF) == 0) {
+        ++fond;
+        if ((v[i] & 0xFFFFFF) == 0x00FF00) ++vert;
+      } else {
+        ++grille;
+        if (v[i] == sans[i]) ++grilleGardee;
+      }
+    }
+    ASSERT_GT(fond, 0u);
+    ASSERT_GT(grille, 0u);
+    // The picture is scaled to the chart: only its outermost pixels may blend with the edge.
+    if (c.image) {
+      EXPECT_GE(vert * 100, fond * 99);
+      EXPECT_EQ(grilleGardee, grille);
+    } else {
+      EXPECT_EQ(vert, 0u);
+    }
+  }
+  Config.Valid_Epa_1000 = 0;
+  ConfBase.ReticulePNG = 0;
+  DETRUIRE_PNG(&PNGReticulePNG);
 }
 
 TEST_F(Chart, TheTimeBasedGraticuleLaysEverySecondLineOnly) {
