@@ -11,6 +11,7 @@
 #include "display/couleurs_voie.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
+#include "display/loop_hooks.h"
 #include "display/sortie.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
@@ -56,6 +57,8 @@ void MOD_CHANGE_GABDEBUT() { Pas(&GabDebut); }
 void MOD_CHANGE_GABFIN() { Pas(&GabFin); }
 
 void MOD_ENTREE_GABARIT() {
+    // The list offers the channels of the block shown (it held whatever list was opened last).
+    OnOffModif = &OnOffGraOk;
     ProcFINIHM = M_GAB_VOIE_RETOUR;
     CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(ParamVoieIHM));
 }

@@ -152,6 +152,11 @@ bool MemoireEcranTest::TrouverControle(const std::string& texte, int kind, Contr
 
 MemoireEcranTest::Rect MemoireEcranTest::Rangee(int k) { return {1063, 73 + k * 73, 214, 70}; }
 
+MemoireEcranTest::Rect MemoireEcranTest::Fleche(const Controle& k, bool plus) {
+  const int cote = k.r.h;
+  return {k.r.x + k.r.l - (plus ? cote : 2 * cote), k.r.y, cote, k.r.h};
+}
+
 bool MemoireEcranTest::Appuyer(const Rect& r) { return xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2); }
 
 bool MemoireEcranTest::Toucher(const Rect& r) {

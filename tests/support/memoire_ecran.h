@@ -50,6 +50,8 @@ class MemoireEcranTest : public RecorderScreenTest {
   // before it, up once it has read the press (for presses whose effect may leave the status as
   // it was).
   bool Toucher(const Rect& r);
+  // The "+" (its right square) or "-" (the square before it) of a step field.
+  static Rect Fleche(const Controle& k, bool plus);
   // The soft key of column row k (keys 70 high, 3 apart, from y 73).
   static Rect Rangee(int k);
 

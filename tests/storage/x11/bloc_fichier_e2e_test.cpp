@@ -42,11 +42,7 @@ class BlocFichierE2E : public MemoireEcranTest {
         return c;
     }
     // A press on a step field's "+" (its right square) or "-" (the square before it).
-    void Pas(const Controle& k, bool plus) {
-        const int cote = k.r.h;
-        const int x = k.r.x + k.r.l - (plus ? cote / 2 : cote + cote / 2);
-        xh::Click(Injector(), x, k.r.y + k.r.h / 2);
-    }
+    void Pas(const Controle& k, bool plus) { Appuyer(Fleche(k, plus)); }
     // Pixels of the chart drawn in a darker blend of channel 8's colour (the reference curve is
     // the channel's colour blended toward the background), the trace itself left out.
     int PixelsReference() {

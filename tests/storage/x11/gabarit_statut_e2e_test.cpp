@@ -5,15 +5,19 @@
 // found by their colours in the status rectangle the status file gives, never on glyphs. The
 // template mode chosen on the main page puts the template channels' button in the record set-up
 // window; channel 14 chosen in its selection window and "AND" are in the set-up file at once and
-// after a kill and a restart.
+// after a kill and a restart. The template editor, opened from the block and file form after an
+// acquisition, takes channel 14 from its list, clamps Delta Y at 1 and 50, and saves a template of
+// 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -186,6 +190,179 @@ TEST_F(GabaritStatutE2E, TemplateChannelAndAndChosenInTheRecordWindowSurviveAKil
     EXPECT_EQ(Gab().A[0], 1u << 14) << "lost at the restart";
     EXPECT_EQ(Octet(offsetof(tConfig_7381_1, AndGabarit)), 1);
     EXPECT_EQ(Octet(offsetof(tConfig_7381_1, ValidGabarit)), 1);
+}
+
+TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetweenStartAndEnd) {
+    Reglage();
+    Gabarit({14}, {kVoie, 14});
+    constexpr uint32_t kEnveloppe = 0xF08000, kVoie14 = 0x2040F0;
+    {
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        const int32_t e = static_cast<int32_t>(kEnveloppe), v = static_cast<int32_t>(kVoie14);
+        c.replace(offsetof(tConfig_7381_1, CouleurGabarit), 4, reinterpret_cast<const char*>(&e), 4);
+        c.replace(offsetof(tConfig_7381_1, CouleurVoie) + 14 * 4, 4, reinterpret_cast<const char*>(&v), 4);
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+    }
+    ConfBase.Langue = 0;
+    const std::string tModifier = POS_MESS_C(&M_VisuGabarit, 0), tSauver = POS_MESS_C(&M_SauveGab, 0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+
+    // "Gestion Fichiers", then the template editor's key of the form.
+    Controle gestion, modifier;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle(tModifier, -1, &modifier, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle(tModifier, -1, &modifier, 2000);
+        },
+        30000))
+        << Statut();
+    auto Champs = [&] {
+        std::vector<Controle> c;
+        for (const Controle& k : Controles())
+            if (k.kind == cControleIncInteger) c.push_back(k);
+        return c;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Champs().size() == 4) return true;
+            if (TrouverControle(tModifier, -1, &modifier, 0)) Toucher(modifier.r);
+            return WaitUntil([&] { return Champs().size() == 4; }, 3000);
+        },
+        30000))
+        << Statut();
+    xvfb_.SaveScreen("gabarit_editeur");
+
+    // The channel button (under the four fields) opens the channel list: "Annulation", then the
+    // recorded channels 8 and 14; channel 14 is taken.
+    auto Bouton = [&] {
+        const std::vector<Controle> f = Champs();
+        Controle b;
+        for (const Controle& k : Controles())
+            if (!f.empty() && k.r.y > f.back().r.y && k.r.l < 1280 && (b.kind < 0 || k.r.y < b.r.y)) b = k;
+        return b;
+    };
+    auto Liste = [&] { return Entiers("liste_radio"); };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Liste().size() == 8) return true;
+            const Controle b = Bouton();
+            if (b.kind >= 0) Toucher(b.r);
+            return WaitUntil([&] { return Liste().size() == 8; }, 3000);
+        },
+        30000))
+        << Statut();
+    {
+        const std::vector<int> l = Liste();
+        ASSERT_EQ(l[3], 3) << "Annulation and the two recorded channels";
+        const int p = 2, col = p / l[1], rang = p % l[1];
+        Toucher({l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2, 1, 1});
+        ASSERT_TRUE(WaitUntil([&] { return Liste().size() != 8 && Champs().size() == 4; }, 30000)) << Statut();
+    }
+
+    // A step field's value once the form shows it; one press, then the value it shows.
+    auto Valeur = [&](int i) {
+        const std::vector<Controle> c = Champs();
+        return c.size() == 4 ? std::atoi(c[static_cast<size_t>(i)].texte.c_str()) : -1;
+    };
+    auto Presser = [&](int i, bool plus, int attendu) {
+        const std::vector<Controle> c = Champs();
+        if (c.size() != 4) return false;
+        // A quick click: a press held over a few passes repeats on these fields.
+        Appuyer(Fleche(c[static_cast<size_t>(i)], plus));
+        return WaitUntil([&] { return Valeur(i) == attendu; }, 5000);
+    };
+    ASSERT_EQ(Valeur(1), 1);
+    EXPECT_TRUE(Presser(1, false, 1)) << "Delta Y below 1: " << Valeur(1);
+    // Held "+": the value climbs and stops at 50.
+    {
+        const std::vector<Controle> c = Champs();
+        const Rect plus = Fleche(c[1], true);
+        ASSERT_TRUE(xh::MovePointer(Injector(), plus.x + plus.l / 2, plus.y + plus.h / 2));
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::PressButton(Injector(), 1); }, 1));
+        EXPECT_TRUE(WaitUntil([&] { return Valeur(1) == 50; }, 60000)) << Valeur(1);
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1));
+    }
+    EXPECT_TRUE(Presser(1, true, 50)) << "Delta Y above 50: " << Valeur(1);
+    // Start 10 and End 90, a press at a time toward the value (a press taken as held on a loaded
+    // machine may step twice: the next press goes back).
+    auto Vers = [&](int i, int cible) {
+        return WaitUntil(
+            [&] {
+                const int v = Valeur(i);
+                if (v == cible) return true;
+                if (v > 0) Presser(i, v < cible, v < cible ? v + 1 : v - 1);
+                return false;
+            },
+            120000);
+    };
+    ASSERT_TRUE(Vers(2, 10)) << Valeur(2);
+    ASSERT_TRUE(Vers(3, 90)) << Valeur(3);
+    ASSERT_EQ(Valeur(2), 10);
+    ASSERT_EQ(Valeur(3), 90);
+
+    // "Sauver": "Write OK" and the template file.
+    Controle sauver;
+    ASSERT_TRUE(TrouverControle(tSauver, -1, &sauver));
+    ASSERT_TRUE(Toucher(sauver.r));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["message"].find("Ecriture OK") != std::string::npos; }, 30000))
+        << prog_.Statut()["message"];
+    std::stringstream f(ReadHostFile(root_ + "/root/vkr7395/conf/GONOGO.csv"));
+    std::vector<std::pair<long, long>> rangs;
+    for (std::string l; std::getline(f, l);) {
+        const size_t p = l.find(';');
+        rangs.push_back({std::atol(l.c_str()), p == std::string::npos ? -1 : std::atol(l.c_str() + p + 1)});
+    }
+    ASSERT_EQ(rangs.size(), 1000u);
+    // Channel 14 is a constant: one code c, lower c - 655 x 50 and upper c + 655 x 50 clamped.
+    const long code = rangs[500].first + 655 * 50;
+    for (size_t i = 0; i < rangs.size(); ++i) {
+        const bool dehors = i < 100 || i > 900;
+        const std::pair<long, long> attendu =
+            dehors ? std::pair<long, long>{0, 0} : std::pair<long, long>{std::max(code - 32750, 0L), std::min(code + 32750, 65534L)};
+        EXPECT_EQ(rangs[i], attendu) << "row " << i;
+        if (rangs[i] != attendu) break;
+    }
+    EXPECT_GT(rangs[500].first, 0);
+
+    // Back on the editor: the envelope in its colour above and below channel 14's row.
+    Controle retour;
+    ConfBase.Langue = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!TrouverControle(POS_MESS_C(&M_Retour, 0), -1, &retour, 0)) return true;
+            Toucher(retour.r);
+            return false;
+        },
+        30000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const Rect g = Graphe();
+            const std::vector<uint32_t> e = Zone(g);
+            if (g.l <= 0 || e.size() != static_cast<size_t>(g.l) * static_cast<size_t>(g.h)) return false;
+            int haut14 = g.h, bas14 = -1, dessus = 0, dessous = 0;
+            for (int y = 0; y < g.h; ++y)
+                for (int x = 0; x < g.l; ++x)
+                    if ((e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == kVoie14) {
+                        haut14 = std::min(haut14, y);
+                        bas14 = std::max(bas14, y);
+                    }
+            if (bas14 < 0) return false;
+            for (int y = 0; y < g.h; ++y)
+                for (int x = 0; x < g.l; ++x)
+                    if ((e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == kEnveloppe) {
+                        dessus += y < haut14 ? 1 : 0;
+                        dessous += y > bas14 ? 1 : 0;
+                    }
+            return dessus > 100 && dessous > 100;
+        },
+        30000));
+    xvfb_.SaveScreen("gabarit_enveloppe");
 }
 
 }  // namespace
