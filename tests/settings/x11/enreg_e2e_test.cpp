@@ -180,6 +180,24 @@ class EnregE2E : public RecorderScreenTest {
     const std::string v = prog_.Statut()["resul_num"];
     return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
   }
+  // Opens the choice list of the button whose text starts with t and presses its item p, each
+  // press taken by the program before the next (a press repeated while the list opens lands
+  // outside it and cancels it), until the list has closed and fait() holds.
+  bool Choisir(const std::string& t, int p, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait() && !ListeOuverte()) return true;
+          if (!ListeOuverte()) {
+            const Ctl b = Trouver(t, cControleBouton);
+            if (b.kind < 0 || !Clic(b.CX(), b.CY())) return false;
+            if (!WaitUntil([&] { return ListeOuverte(); }, 5000)) return false;
+          }
+          const auto [x, y] = Item(p);
+          if (!Clic(x, y)) return false;
+          return WaitUntil([&] { return fait() && !ListeOuverte(); }, 5000);
+        },
+        60000);
+  }
   // Presses the radio button whose text starts with t until fait() holds.
   bool Radio(const std::string& t, const std::function<bool()>& fait) {
     return WaitUntil(
@@ -1273,17 +1291,7 @@ TEST_F(EnregE2E, SingleThresholdChannelFromTheChooserAndThreshold2) {
   ASSERT_TRUE(radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   // "Channel": the chooser lists "Annulation" then the channels; channel 3 is item 4.
   const size_t voie = trig + offsetof(tTrigger_7381_1, VoieTrigger);
-  ASSERT_TRUE(Presser(T(&M_ModifVoie, 0), [&] { return ListeOuverte(); }, cControleBouton));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(voie) == 3 && !ListeOuverte()) return true;
-        if (!ListeOuverte()) return false;
-        const auto [x, y] = Item(4);
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return OctetConfig(voie) == 3; }, 1500);
-      },
-      30000))
-      << OctetConfig(voie);
+  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return OctetConfig(voie) == 3; })) << OctetConfig(voie);
   ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
   xvfb_.SaveScreen("enreg-single-threshold");
   Tuer();
@@ -1311,16 +1319,7 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
                     [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   // Channel 3 from the chooser ("Annulation" first), threshold 2, level, "< lower".
-  ASSERT_TRUE(Presser(T(&M_ModifVoie, 0), [&] { return ListeOuverte(); }, cControleBouton));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(voie) == 3 && !ListeOuverte()) return true;
-        if (!ListeOuverte()) return false;
-        const auto [x, y] = Item(4);
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return OctetConfig(voie) == 3; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return OctetConfig(voie) == 3; }));
   ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Seuilmoins), [&] { return OctetConfig(sens) == 1; }));
