@@ -170,6 +170,12 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                RadioRectInterne.L, RadioRectInterne.H);
         if (k > 0) total += k;
     }
+    // The vertical scroll bar of a list while one is shown: its plus-arrow zone.
+    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.ControleDerouleVER != 0) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "deroule_ver=%d,%d,%d,%d\n",
+                               RectDerouleVERPLUS.X, RectDerouleVERPLUS.Y, RectDerouleVERPLUS.L, RectDerouleVERPLUS.H);
+        if (k > 0) total += k;
+    }
     // The text of the last message window, its lines joined by " | ".
     if (static_cast<size_t>(total) < sizeof texte) {
         std::string m = DERNIER_MESSAGE_RETOUR();

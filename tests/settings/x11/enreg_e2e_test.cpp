@@ -20,6 +20,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/type_7381_1.h"
@@ -178,6 +179,24 @@ class EnregE2E : public RecorderScreenTest {
   std::string Saisie() {
     const std::string v = prog_.Statut()["resul_num"];
     return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+  }
+  // Opens the choice list of the button whose text starts with t and presses its item p, each
+  // press taken by the program before the next (a press repeated while the list opens lands
+  // outside it and cancels it), until the list has closed and fait() holds.
+  bool Choisir(const std::string& t, int p, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait() && !ListeOuverte()) return true;
+          if (!ListeOuverte()) {
+            const Ctl b = Trouver(t, cControleBouton);
+            if (b.kind < 0 || !Clic(b.CX(), b.CY())) return false;
+            if (!WaitUntil([&] { return ListeOuverte(); }, 5000)) return false;
+          }
+          const auto [x, y] = Item(p);
+          if (!Clic(x, y)) return false;
+          return WaitUntil([&] { return fait() && !ListeOuverte(); }, 5000);
+        },
+        60000);
   }
   // Presses the radio button whose text starts with t until fait() holds.
   bool Radio(const std::string& t, const std::function<bool()>& fait) {
@@ -1272,17 +1291,7 @@ TEST_F(EnregE2E, SingleThresholdChannelFromTheChooserAndThreshold2) {
   ASSERT_TRUE(radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   // "Channel": the chooser lists "Annulation" then the channels; channel 3 is item 4.
   const size_t voie = trig + offsetof(tTrigger_7381_1, VoieTrigger);
-  ASSERT_TRUE(Presser(T(&M_ModifVoie, 0), [&] { return ListeOuverte(); }, cControleBouton));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(voie) == 3 && !ListeOuverte()) return true;
-        if (!ListeOuverte()) return false;
-        const auto [x, y] = Item(4);
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return OctetConfig(voie) == 3; }, 1500);
-      },
-      30000))
-      << OctetConfig(voie);
+  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return OctetConfig(voie) == 3; })) << OctetConfig(voie);
   ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
   xvfb_.SaveScreen("enreg-single-threshold");
   Tuer();
@@ -1310,16 +1319,7 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
                     [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   // Channel 3 from the chooser ("Annulation" first), threshold 2, level, "< lower".
-  ASSERT_TRUE(Presser(T(&M_ModifVoie, 0), [&] { return ListeOuverte(); }, cControleBouton));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(voie) == 3 && !ListeOuverte()) return true;
-        if (!ListeOuverte()) return false;
-        const auto [x, y] = Item(4);
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return OctetConfig(voie) == 3; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return OctetConfig(voie) == 3; }));
   ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Seuilmoins), [&] { return OctetConfig(sens) == 1; }));
@@ -1462,6 +1462,127 @@ TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
   ASSERT_TRUE(tcp.Connect(PortOfRoot(root_), 20000));
   ASSERT_TRUE(tcp.Send("BASESPEED:SPEED 200,MM_S"));
   EXPECT_TRUE(WaitUntil([&] { return OctetConfig(base) == 16; }, 20000)) << OctetConfig(base);
+}
+
+TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsItsRow) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
+  const size_t complexe = trig + offsetof(tTrigger_7381_1, TrigComplexe);
+  const size_t fronts = trig + offsetof(tTrigger_7381_1, FrontTrigComplexe);
+  const size_t taille = sizeof(tOn_Off_7381_1);
+  // The first byte of channel set k (channels 0..7).
+  auto octet = [&](size_t base, int k) { return OctetConfig(base + k * taille + offsetof(tOn_Off_7381_1, A)); };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Trig_Voie_Complexe),
+                    [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_FrontNiveau), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, Front_Niveau)) == 0; }));
+  // The list's value cells (8 character heights wide, one per threshold shown), row by row.
+  auto cellules = [&] {
+    std::vector<Ctl> v;
+    for (const Ctl& c : Controles())
+      if (c.text.empty() && c.l == 8 * h_ && c.h == 3 * h_ / 2) v.push_back(c);
+    return v;
+  };
+  // Cells in each shown row, top down.
+  auto rangees = [&] {
+    std::vector<int> n;
+    int y = -1;
+    for (const Ctl& c : cellules()) {
+      if (c.y != y) n.push_back(0), y = c.y;
+      ++n.back();
+    }
+    return n;
+  };
+  auto barre = [&] { return prog_.StatusNumbers("deroule_ver"); };
+  // Composes channel ch, threshold k, falling or not, and adds it.
+  auto ajouter = [&](int ch, int k, bool descendant) {
+    SCOPED_TRACE(::testing::Message() << "channel " << ch << " threshold " << k + 1);
+    // One press each, taken by the program before the next (a press repeated while the list
+    // opens would land outside it and cancel it).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const Ctl voie = Trouver(T(&M_ModifVoie, 0), cControleBouton);
+          if (voie.kind < 0 || !Clic(voie.CX(), voie.CY())) return false;
+          return WaitUntil([&] { return ListeOuverte(); }, 5000);
+        },
+        40000));
+    const auto [x, y] = Item(ch + 1);
+    ASSERT_TRUE(Clic(x, y));
+    ASSERT_TRUE(WaitUntil([&] { return !ListeOuverte(); }, 20000));
+    for (const tMessage* m : {k == 0 ? &M_Seuil1 : &M_Seuil2, descendant ? &M_FrontMoins : &M_FrontPlus}) {
+      Ctl r;
+      ASSERT_TRUE(WaitUntil([&] { return (r = Trouver(T(m), cControleRadio)).kind >= 0; }, 10000));
+      ASSERT_TRUE(Clic(r.x + 8, r.CY()));
+    }
+    const Ctl plus = Trouver(T(&M_Ajouter), cControleBouton);
+    ASSERT_GE(plus.kind, 0);
+    ASSERT_TRUE(Clic(plus.CX(), plus.CY()));
+    ASSERT_TRUE(WaitUntil([&] { return (octet(complexe, k) >> ch & 1) == 1; }, 20000));
+    EXPECT_EQ(octet(fronts, k) >> ch & 1, descendant ? 1 : 0);
+  };
+  // Rows: channel 0 (both thresholds), 1, 2, 3 (both), 4, 5, 6: seven rows, no bar.
+  for (const auto& [ch, k, descendant] : std::vector<std::tuple<int, int, bool>>{
+           {0, 0, false}, {0, 1, true}, {2, 0, false}, {1, 0, false}, {3, 0, true}, {3, 1, false},
+           {4, 0, false}, {5, 0, false}, {6, 0, false}}) {
+    ajouter(ch, k, descendant);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(WaitUntil([&] { return rangees() == std::vector<int>{2, 1, 1, 2, 1, 1, 1}; }, 10000));
+  EXPECT_TRUE(barre().empty()) << "a scroll bar at seven rows";
+  EXPECT_EQ(octet(complexe, 0), 0x7F);
+  EXPECT_EQ(octet(complexe, 1), 0x09);
+  EXPECT_EQ(octet(fronts, 0), 0x08);
+  EXPECT_EQ(octet(fronts, 1), 0x01);
+  // The eighth row brings the bar; its plus arrow scrolls by exactly one row, and no further.
+  ajouter(7, 0, false);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitUntil([&] { return barre().size() == 4; }, 10000)) << "no scroll bar at eight rows";
+  EXPECT_EQ(rangees(), (std::vector<int>{2, 1, 1, 2, 1, 1, 1}));
+  xvfb_.SaveScreen("enreg-complex-8-rows");
+  const std::vector<int> plus = barre();
+  const std::vector<int> un = {1, 1, 2, 1, 1, 1, 1};
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (rangees() == un) return true;
+        if (!Clic(plus[0] + plus[2] / 2, plus[1] + plus[3] / 2)) return false;
+        return WaitUntil([&] { return rangees() == un; }, 1500);
+      },
+      30000))
+      << ::testing::PrintToString(rangees());
+  ASSERT_TRUE(Clic(plus[0] + plus[2] / 2, plus[1] + plus[3] / 2));
+  EXPECT_FALSE(WaitUntil([&] { return rangees() != un; }, 2000)) << ::testing::PrintToString(rangees());
+  xvfb_.SaveScreen("enreg-complex-scrolled");
+  // "Erase" on threshold 1 of channel 3 (now the third row's first cell): its row stays with
+  // threshold 2.
+  const std::vector<Ctl> c = cellules();
+  ASSERT_GE(c.size(), 4u);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (ListeOuverte()) return true;
+        xh::Click(Injector(), c[2].CX(), c[2].CY());
+        return WaitUntil([&] { return ListeOuverte(); }, 1500);
+      },
+      30000));
+  ASSERT_EQ(Liste()[3], 3);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!ListeOuverte()) return true;
+        const auto [x, y] = Item(2);
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+      },
+      30000));
+  EXPECT_TRUE(WaitUntil([&] { return octet(complexe, 0) == 0xF7; }, 10000)) << octet(complexe, 0);
+  EXPECT_EQ(octet(complexe, 1), 0x09);
+  EXPECT_EQ(octet(fronts, 1), 0x01);
+  EXPECT_TRUE(WaitUntil([&] { return barre().size() == 4; }, 10000)) << "eight rows are still there";
+  xvfb_.SaveScreen("enreg-complex-erased");
+  Tuer();
+  EXPECT_EQ(octet(complexe, 0), 0xF7);
+  EXPECT_EQ(octet(complexe, 1), 0x09);
 }
 
 }  // namespace
