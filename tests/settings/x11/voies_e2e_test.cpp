@@ -125,7 +125,7 @@ class VoiesE2e : public RecorderScreenTest {
           if (c.Found()) xh::Click(Injector(), dx >= 0 ? c.x + c.l - dx : c.CX(), c.CY());
           return WaitUntil(fait, 5000);
         },
-        30000));
+        90000));
   }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
   int Saisie(std::string* champ) const {

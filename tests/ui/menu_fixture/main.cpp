@@ -17,6 +17,7 @@
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
+#include "settings/chiffres.h"
 #include "settings/services.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"
@@ -154,6 +155,12 @@ void ECRIRE_ETAT() {
   snprintf(b, sizeof b, "zero=%.6g\nrange=%.6g\ncoef=%.6g\n", static_cast<double>(ZeroIHM),
            static_cast<double>(RangeIHM), static_cast<double>(Coef));
   s += b;
+  // The float row's text as its key shows it, and the digit cursor.
+  char coef[32];
+  TEXTE_COEF(Coef, coef, sizeof coef, nullptr, nullptr);
+  snprintf(b, sizeof b, "coef_texte=%s\n", coef);
+  s += b;
+  Ajout(s, "curs_coef", CursCoef);
   for (int i = 0; i < cNbCompteur; ++i) {
     snprintf(b, sizeof b, "appuie_%s", NomsCompteurs[i]);
     Ajout(s, b, Appuis[i]);

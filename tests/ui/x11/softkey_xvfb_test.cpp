@@ -44,6 +44,7 @@ void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms))
 constexpr int K = 72;            // key height at 1280x800
 constexpr int cXCorps = 1170;    // middle of a key body
 constexpr unsigned cF1 = 67, cBas = 116, cQuitter = 110;   // X key codes
+constexpr unsigned cGaucheK = 113, cDroiteK = 114, cIncK = 99, cDecK = 105;
 
 // Middle of slot s (slot 10 is cut by the screen bottom).
 int YSlot(int s) { return std::min((s + 1) * K + 36, 797); }
@@ -248,6 +249,54 @@ TEST_F(softkeyScreen, CentreRowSelectsItsLineAndDownSkipsTheSeparator) {
   EXPECT_TRUE(AttendreValeur("curs_ligne", "6"));
   Touche(cBas);   // the last line stays
   EXPECT_EQ(N("curs_ligne"), 6);
+  Quitter();
+}
+
+// The float row edited digit by digit with the keyboard: its key takes the cursor, the arrows
+// move the digit cursor, the step keys change the digit under it; the units brought to 0 read
+// "+0.000 E+0", the exponent stops at +12.
+TEST_F(softkeyScreen, FloatRowStepsDigitByDigitAndStopsItsExponent) {
+  ASSERT_TRUE(Demarrer()) << ReadHostFile(root_ + ".stderr");
+  const int H = static_cast<int>(N("hauteur_carac"));
+  const int haut = static_cast<int>(N("haut_touche"));
+  ASSERT_GT(H, 4);
+  const std::vector<int> rangs = Nombres(Valeur("rangs"));
+  ASSERT_GE(rangs.size(), 3u);
+  Clic(600, haut + (2 + rangs[2]) * H + H / 2);
+  ASSERT_TRUE(AttendreValeur("curs_ligne", "2"));
+  Touche(cBas);
+  Touche(cBas);
+  ASSERT_TRUE(AttendreValeur("curs_ligne", "6"));
+  // The "Coef" row: the fourth key of that line, in the fourth slot.
+  const int slot = 3;
+  Clic(cXCorps, YSlot(slot));
+  ASSERT_TRUE(AttendreValeur("curs_fi", "3")) << Valeur("curs_fi");
+  EXPECT_EQ(Valeur("coef_texte"), "+1.000 E+0");
+  // The digit cursor to place p, one arrow key at a time.
+  auto curseur = [&](int p) {
+    for (int i = 0; i < 12 && N("curs_coef") != p; ++i) {
+      const long avant = N("curs_coef");
+      Touche(avant < p ? cDroiteK : cGaucheK);
+      Attendre([&] { return N("curs_coef") != avant; }, 5000);
+    }
+    ASSERT_EQ(N("curs_coef"), p);
+  };
+  curseur(1);
+  Touche(cDecK);
+  EXPECT_TRUE(AttendreValeur("coef_texte", "+0.000 E+0")) << Valeur("coef_texte");
+  EXPECT_EQ(Valeur("coef"), "0");
+  Touche(cIncK);
+  ASSERT_TRUE(AttendreValeur("coef_texte", "+1.000 E+0")) << Valeur("coef_texte");
+  curseur(5);
+  for (int e = 1; e <= 12; ++e) {
+    Touche(cIncK);
+    ASSERT_TRUE(AttendreValeur("coef_texte", "+1.000 E+" + std::to_string(e))) << Valeur("coef_texte");
+  }
+  xvfb_.SaveScreen("coef-e12");
+  Touche(cIncK);
+  Touche(cIncK);
+  EXPECT_EQ(Valeur("coef_texte"), "+1.000 E+12");
+  EXPECT_EQ(Valeur("coef"), "1e+12");
   Quitter();
 }
 
