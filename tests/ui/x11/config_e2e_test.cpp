@@ -142,6 +142,27 @@ class ConfigE2E : public RecorderScreenTest {
     while (std::getline(s, l)) v.push_back(l);
     return v;
   }
+  // The date window with NTP chosen, ping answering cleanly (canned), NTP's log on.
+  void FenetreNtp() {
+    ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
+    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/ping", "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
+    Demarrer();
+    OuvrirConfig();
+    Ctl date;
+    for (const Ctl& c : Controles())
+      if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
+    ASSERT_GE(date.kind, 0);
+    Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
+    Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
+  }
+  // The server's button: left of PING's row above it (kind -1 when not there).
+  Ctl BoutonServeur() const {
+    const Ctl p = Trouver("PING");
+    Ctl serveur;
+    for (const Ctl& c : Controles())
+      if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+    return serveur;
+  }
   // The text of the open name editor and its edit position (-1 and "" when none is open).
   std::string Editeur(int* position) const {
     auto st = prog_.Statut();
@@ -593,17 +614,8 @@ TEST_F(ConfigE2E, NtpChosenInTheDateWindow) {
 // NTP chosen: the PING button's verdict from the ping output (canned), and the time zone stepped
 // with and without summer time, written to the environment file the C library reads.
 TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
-  ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
   const std::string ping = root_ + "/platform/canned/ping";
-  ASSERT_TRUE(WriteHostFile(ping, "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
-  Demarrer();
-  OuvrirConfig();
-  Ctl date;
-  for (const Ctl& c : Controles())
-    if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
-  ASSERT_GE(date.kind, 0);
-  Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
-  Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
+  FenetreNtp();
   // The verdict box, then the window again by its "Retour".
   auto verdict = [&](const std::string& attendu) {
     Presser("PING", 0, [&] { return prog_.Statut()["message"] == attendu && Trouver("PING").kind < 0; });
@@ -621,10 +633,7 @@ TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
   // over from the start, a 32nd character makes no 32nd place (it takes the last one, where the
   // position stays); "Return" stores the 31 characters.
   auto editeur = [&](int* position) { return Editeur(position); };
-  const Ctl p = Trouver("PING");
-  Ctl serveur;
-  for (const Ctl& c : Controles())
-    if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+  const Ctl serveur = BoutonServeur();
   ASSERT_GE(serveur.kind, 0);
   int pos = -1;
   Cliquer(serveur, [&] { return editeur(&pos).size() == 31; });
@@ -803,20 +812,8 @@ TEST_F(ConfigE2E, SetUpBoxFactoryResetAskedCancelledThenDone) {
 // A server name holding shell text, typed on the keyboard: PING's command line carries it in
 // single quotes, and nothing it names is run.
 TEST_F(ConfigE2E, NtpServerNameWithShellTextReachesPingQuoted) {
-  ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
-  ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/ping", "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
-  Demarrer();
-  OuvrirConfig();
-  Ctl date;
-  for (const Ctl& c : Controles())
-    if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
-  ASSERT_GE(date.kind, 0);
-  Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
-  Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
-  const Ctl p = Trouver("PING");
-  Ctl serveur;
-  for (const Ctl& c : Controles())
-    if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+  FenetreNtp();
+  const Ctl serveur = BoutonServeur();
   ASSERT_GE(serveur.kind, 0);
   int pos = -1;
   Cliquer(serveur, [&] { return Editeur(&pos).size() == 31; });
