@@ -126,6 +126,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             RectDerouleHOR.H, static_cast<int>(BanqueSort), static_cast<int>(AffReference));
         if (k > 0) total += k;
     }
+    // The recording read back for review (its file name; empty when the view shows memory).
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const char* barre = std::strrchr(NomFichierCourantAvecDrive, '/');
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "fichier_revu=%.200s\n",
+                               ModeRecuperationFichierREC == 1 && barre != nullptr ? barre + 1 : "");
+        if (k > 0) total += k;
+    }
     // The open settings form over the graph and its tab, for screen tests to compute coordinates.
     if (static_cast<size_t>(total) < sizeof texte) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),

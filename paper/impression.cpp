@@ -235,10 +235,13 @@ void LANCE_Impression() {
 void ImpressionFtVKR() {
     NoteCall("ImpressionFtVKR");
     FIN_FORM_GLOBAL();
-    // Each step runs only when the one before it succeeded; the first failure is reported.
+    // Each step runs only when the one before it succeeded; the first failure is reported. A
+    // scheduler that does not answer (stopped since the form showed its printer) fails the print
+    // before its page is sent.
     bool ok = CImprimante == 0;
     if (ok && TypeMicro == 4) {
-        ok = SystemArgv(std::vector<std::string>{"lpr", "-o", "fit-to-page", "/root/PNG.png"}) == 0;
+        ok = ServiceImpressionRepond() &&
+             SystemArgv(std::vector<std::string>{"lpr", "-o", "fit-to-page", "/root/PNG.png"}) == 0;
     } else if (ok) {
         // The page is rotated: the bottom margin is the converter's left one, and so on.
         char commande[192];
@@ -248,7 +251,7 @@ void ImpressionFtVKR() {
                       2 * static_cast<uint8_t>(ConfBase.MargeLeft), 2 * static_cast<uint8_t>(ConfBase.MargeRight));
         sys_unlink("/root/PNG.eps");   // a page of an earlier print is not this one
         ok = System(commande) == 0 && FichierPresent("/root/PNG.eps");
-        if (ok) ok = SystemArgv(std::vector<std::string>{"lpr", "/root/PNG.eps"}) == 0;
+        if (ok) ok = ServiceImpressionRepond() && SystemArgv(std::vector<std::string>{"lpr", "/root/PNG.eps"}) == 0;
     }
     FIN_FORM_GLOBAL();
     if (!ok) ErreurImpression();

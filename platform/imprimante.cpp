@@ -41,4 +41,13 @@ bool ModeleImprimanteDefaut(char* text, size_t size) {
     cupsFreeDests(num_dests, dests);
     return trouve;
 }
+
+bool ServiceImpressionRepond() {
+    ServeurImpressionSandbox();
+    cupsSetServer(nullptr);
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http == nullptr) return false;
+    httpClose(http);
+    return true;
+}
 #pragma GCC diagnostic pop

@@ -159,27 +159,29 @@ void ConvertisseurFait(const char*, const char* command) {
   if (std::strncmp(command, "sam2p ", 6) == 0) WriteHostFile(g_eps, "%!PS-Adobe-3.0 EPSF-3.0\n");
 }
 
-TEST_F(Impression, ConverterRouteSendsThePage) {
+// Without a printing service that answers (none under this root), the capture is not sent: the
+// error shows and no print command is made, on either route.
+TEST_F(Impression, NoAnsweringSchedulerShowsTheErrorAndSendsNothing) {
   Capture();
+  TypeMicro = 4;
+  ImpressionFtVKR();
+  EXPECT_FALSE(JournalContient("lpr"));
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_GE(CallCount("FIN_FORM_GLOBAL"), 2);
+  TabMessage = nullptr;
   TypeMicro = 3;
   g_eps = host("/root/PNG.eps");
   SetCommandHook(ConvertisseurFait);
   ImpressionFtVKR();
-  EXPECT_TRUE(JournalHas("skipped", "lpr /root/PNG.eps"));
-  EXPECT_EQ(TabMessage, nullptr);
-  // An earlier page does not stand in for a conversion that made none.
   SetCommandHook(nullptr);
-  ImpressionFtVKR();
+  EXPECT_TRUE(JournalContient("sam2p"));
+  EXPECT_FALSE(JournalContient("lpr"));
   EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
 }
 
-TEST_F(Impression, ModelFourPrintsTheCaptureAndAFailedCaptureNothing) {
+TEST_F(Impression, AFailedCaptureSendsNothing) {
   Capture();
   TypeMicro = 4;
-  ImpressionFtVKR();
-  EXPECT_TRUE(JournalHas("skipped", "lpr -o fit-to-page /root/PNG.png"));
-  EXPECT_EQ(TabMessage, nullptr);
-  EXPECT_GE(CallCount("FIN_FORM_GLOBAL"), 2);
   CImprimante = 1;
   const size_t avant = ReadJournal().size();
   ImpressionFtVKR();
@@ -254,6 +256,37 @@ TEST_F(ImpressionServeur, PrintCommandReachesTheTestScheduler) {
   ASSERT_TRUE(cups_.WaitJobs(1)) << cups_.ErrorLog();
   EXPECT_EQ(cups_.CompletedJobs(), 1);
   EXPECT_EQ(ReadHostFile(cups_.JobFile()), ReadHostFile(host("/root/PNG.png")));
+}
+
+// The converter route sends the converted page; an earlier page does not stand in for a
+// conversion that made none.
+TEST_F(ImpressionServeur, ConverterRouteSendsThePage) {
+  std::string err;
+  ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  Capture();
+  TypeMicro = 3;
+  g_eps = host("/root/PNG.eps");
+  SetCommandHook(ConvertisseurFait);
+  ImpressionFtVKR();
+  SetCommandHook(nullptr);
+  EXPECT_TRUE(JournalHas("print", "lpr /root/PNG.eps"));
+  EXPECT_EQ(TabMessage, nullptr);
+  ASSERT_TRUE(cups_.WaitJobs(1)) << cups_.ErrorLog();
+  EXPECT_EQ(ReadHostFile(cups_.JobFile()), ReadHostFile(g_eps));
+  ImpressionFtVKR();
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+}
+
+// A scheduler that stopped after the form showed its printer: the error, and no print command.
+TEST_F(ImpressionServeur, StoppedSchedulerIsReported) {
+  std::string err;
+  ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  Capture();
+  TypeMicro = 4;
+  cups_.Stop();
+  ImpressionFtVKR();
+  EXPECT_FALSE(JournalContient("lpr"));
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
 }
 
 TEST_F(ImpressionServeur, PrintCommandFailureIsReported) {

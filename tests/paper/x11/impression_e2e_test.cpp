@@ -5,6 +5,7 @@
 // the screen as it was before the form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -109,6 +110,23 @@ class ImpressionE2E : public RecorderScreenTest {
       return Exact(T(&M_Imprimante)).kind >= 0 && Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0;
     }));
   }
+  // The internal printer's form from the frozen chart's "Setup Plot" key, the chart frozen again
+  // whenever a loaded machine took a press as the freeze key's.
+  void OuvrirFormeInterne() {
+    auto forme = [&] {
+      return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_Appel_Tracer2)).kind >= 0;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (forme()) return true;
+          Ctl k = Trouver("key=", false, T(&M_ConfigTrace));
+          if (k.kind < 0) k = Trouver("key=", false, T(&M_Figer));
+          if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
+          return WaitUntil(forme, 5000);
+        },
+        60000))
+        << "no print form";
+  }
   // "Start" of the open form pressed until the form goes, then the error box awaited.
   void LancerEtAttendreErreur() {
     ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_Lance_Trace), [&] {
@@ -201,9 +219,10 @@ TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) 
 namespace {
 
 // Each failing step of the external printing shows the error box and sends nothing after it:
-// no queue defined (lpr fails), the picture not written (a folder where the file goes: the tests run as the superuser, whom a read-only
-// folder would not stop).
-enum class Panne { SansFile, ImageImpossible };
+// no queue defined (lpr fails), the picture not written (a folder where the file goes: the tests
+// run as the superuser, whom a read-only folder would not stop), the scheduler stopped after the
+// form showed its printer (nothing answers: the page is not sent).
+enum class Panne { SansFile, ImageImpossible, OrdonnanceurArrete };
 
 class ImpressionPanneE2E : public ImpressionE2E, public ::testing::WithParamInterface<Panne> {};
 
@@ -223,10 +242,13 @@ TEST_P(ImpressionPanneE2E, TheFailingStepShowsTheErrorBoxAndNoJobIsPrinted) {
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
   ASSERT_FALSE(BoiteErreur());
+  if (panne == Panne::OrdonnanceurArrete) cups_.Stop();
 
   ASSERT_NO_FATAL_FAILURE(LancerEtAttendreErreur());
   EXPECT_FALSE(std::filesystem::exists(cups_.JobFile())) << "a job was printed";
-  if (panne == Panne::ImageImpossible) {
+  if (panne == Panne::OrdonnanceurArrete) {
+    EXPECT_TRUE(Journal("lpr").empty()) << "lpr ran without a scheduler: " << Journal("lpr")[0];
+  } else if (panne == Panne::ImageImpossible) {
     EXPECT_TRUE(Journal("lpr").empty()) << "lpr ran without a picture: " << Journal("lpr")[0];
     EXPECT_EQ(cups_.CompletedJobs(), 0);
   } else {
@@ -235,9 +257,11 @@ TEST_P(ImpressionPanneE2E, TheFailingStepShowsTheErrorBoxAndNoJobIsPrinted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pannes, ImpressionPanneE2E,
-                         ::testing::Values(Panne::SansFile, Panne::ImageImpossible),
+                         ::testing::Values(Panne::SansFile, Panne::ImageImpossible, Panne::OrdonnanceurArrete),
                          [](const ::testing::TestParamInfo<Panne>& i) {
-                           return i.param == Panne::SansFile ? "NoQueue" : "PictureNotWritten";
+                           return i.param == Panne::SansFile          ? "NoQueue"
+                                  : i.param == Panne::ImageImpossible ? "PictureNotWritten"
+                                                                      : "SchedulerStopped";
                          });
 
 // A processor of another model goes through the converter: its command carries the margins in
@@ -313,12 +337,7 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
-  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_Figer), [&] {
-    return Trouver("key=", false, T(&M_ConfigTrace)).kind >= 0;
-  }));
-  ASSERT_NO_FATAL_FAILURE(Presser("key=", false, T(&M_ConfigTrace), [&] {
-    return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0;
-  }));
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
   // "Plot" (its text begins the boundary switch's too: pressed by its exact text).
   Ctl tracer;
   ASSERT_TRUE(WaitUntil([&] { return (tracer = Exact(T(&M_Appel_Tracer2))).kind >= 0; }, 10000))
@@ -349,6 +368,153 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   Vidage v;
   EXPECT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/trace.pbm", &v) && v.largeur > 0; }, 20000))
       << "the head printed nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The form's A4 page: the trace computes the chart as one page of 4,000 points whose rows carry the
+// page's own time base. Along its edge every page row sets the ruler dot 2015, each division's row
+// pair the whole ruler byte (dots 2009..2015), and the division's time text lies along the paper
+// at dots 3..34 beside that row; the paper grid stays on one row pattern, so no other line crosses
+// the ruler.
+TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/a4"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
+  ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_PapierA4)).kind >= 0; }, 10000)) << "no A4 box";
+  // Ticking the A4 box takes the samples-per-millimetre button off the form.
+  const size_t avant = Lignes("ctl=", true).size();
+  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_PapierA4), [&] {
+    const size_t n = Lignes("ctl=", true).size();
+    return n > 0 && n < avant && Exact(T(&M_Appel_Tracer2)).kind >= 0;
+  }));
+  const Ctl tracer = Exact(T(&M_Appel_Tracer2));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), tracer.CX(), tracer.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 3000);
+      },
+      30000))
+      << "Plot did not start the trace";
+  ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 400000)) << "the page did not end";
+  const std::string dump = root_ + "/var/log/a4.pbm";
+  Vidage v;
+  ASSERT_TRUE(WaitUntil([&] { return Lire(dump, &v) && v.largeur >= 3999; }, 20000))
+      << "no page in the dump: " << v.largeur << " lines";
+  ASSERT_EQ(v.hauteur, 2048u);
+
+  size_t regle = 0;
+  std::vector<size_t> divisions;   // first line of each row pair with the whole ruler byte
+  std::vector<size_t> textes;      // lines with dots in the time texts' dots
+  for (size_t x = 0; x < v.largeur; ++x) {
+    if (!v.Point(x, 2015)) continue;
+    ++regle;
+    bool octet = true;
+    for (int d = 2009; d <= 2015 && octet; ++d) octet = v.Point(x, d);
+    if (octet && (divisions.empty() || x > divisions.back() + 2)) divisions.push_back(x);
+    for (int d = 3; d < 35; ++d)
+      if (v.Point(x, d)) {
+        textes.push_back(x);
+        break;
+      }
+  }
+  // The head stops where the finished page set the write index, on row 3,999 (kept as designed):
+  // the page's rows 0..3,998 print.
+  EXPECT_EQ(regle, 3999u) << "page rows on the paper";
+  ASSERT_GE(divisions.size(), 3u);
+  // The divisions at one pitch (the first and last may be cut by the page's ends).
+  const size_t pas = divisions[2] - divisions[1];
+  EXPECT_GT(pas, 20u);
+  for (size_t k = 2; k + 1 < divisions.size(); ++k)
+    EXPECT_NEAR(static_cast<double>(divisions[k] - divisions[k - 1]), static_cast<double>(pas), 1.0) << k;
+  // A time text beside each inner division, and between the first and last divisions none away
+  // from every division (a text that would pass a page end is pulled inside it).
+  ASSERT_FALSE(textes.empty()) << "no time text on the page";
+  auto Pres = [](size_t a, size_t b, size_t ecart) { return a + ecart >= b && a <= b + ecart; };
+  for (size_t k = 1; k + 1 < divisions.size(); ++k)
+    EXPECT_TRUE(std::any_of(textes.begin(), textes.end(), [&](size_t x) { return Pres(x, divisions[k], 8); }))
+        << "no time text at division " << k << " (line " << divisions[k] << ")";
+  for (size_t x : textes) {
+    if (x < divisions.front() || x > divisions.back()) continue;
+    EXPECT_TRUE(std::any_of(divisions.begin(), divisions.end(), [&](size_t d) { return Pres(x, d, pas / 2); }))
+        << "text dots at line " << x << " far from any division";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The internal printer's scale button (samples per millimetre and the paper length, joined by the
+// long arrow) opens the scale list: its first item, "Cancel", keeps the scale; another item sets
+// its scale, which the button then shows and the set-up file keeps.
+TEST_F(ImpressionE2E, ScaleListCancelKeepsTheScaleAndAnItemSetsIt) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
+  const std::string fleche = " \xE2\x9F\xBA ";
+  auto Bouton = [&] {
+    for (const Ctl& c : Lignes("ctl=", true))
+      if (c.text.find("/mm" + fleche) != std::string::npos) return c;
+    return Ctl{};
+  };
+  auto Echelle = [&] {
+    const std::string t = Bouton().text;
+    const size_t debut = t.find_first_of("0123456789");
+    return debut == std::string::npos ? std::string() : t.substr(debut, t.find("/mm") - debut);
+  };
+  auto Octet = [&] {
+    const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    const size_t o = offsetof(tConfig_7381_1, Echelle_Papier);
+    return o < f.size() ? static_cast<int>(static_cast<unsigned char>(f[o])) : -1;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return Bouton().kind >= 0; }, 10000)) << "no scale button";
+  const Ctl b = Bouton();
+  EXPECT_EQ(b.text.rfind("\xB6", 0), 0u) << "the text's style marker";
+  const std::string longueur = b.text.substr(b.text.find(fleche) + fleche.size());
+  EXPECT_TRUE(longueur == "< 1 cm" || longueur == "> 100 m" || longueur.find(" cm") != std::string::npos ||
+              longueur.find(" m") != std::string::npos)
+      << longueur;
+
+  auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
+  auto ouvrir = [&] {
+    return WaitUntil([&] {
+      if (liste().size() == 8) return true;
+      const Ctl c = Bouton();
+      if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
+      return WaitUntil([&] { return liste().size() == 8; }, 5000);
+    }, 30000);
+  };
+  auto choisir = [&](int p) {
+    return WaitUntil([&] {
+      const std::vector<int> l = liste();
+      if (l.size() != 8) return true;
+      const int col = p / l[1], rang = p % l[1];
+      xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
+      return WaitUntil([&] { return liste().empty(); }, 5000);
+    }, 30000);
+  };
+  const std::string avant = Echelle();
+  ASSERT_FALSE(avant.empty()) << b.text;
+  ASSERT_TRUE(ouvrir()) << "no scale list";
+  EXPECT_EQ(liste()[3], 14) << "Cancel and the 13 scales";
+  ASSERT_TRUE(choisir(0));
+  ASSERT_TRUE(WaitUntil([&] { return Bouton().kind >= 0; }, 10000)) << "the form did not come back";
+  EXPECT_EQ(Echelle(), avant);
+
+  // Item 5 is the fifth scale, 20 samples a millimetre (item 4, 10, when that is the scale now).
+  const int item = avant == "20" ? 4 : 5;
+  const std::string voulu = item == 5 ? "20" : "10";
+  ASSERT_TRUE(ouvrir());
+  ASSERT_TRUE(choisir(item));
+  EXPECT_TRUE(WaitUntil([&] { return Echelle() == voulu; }, 10000)) << Bouton().text;
+  EXPECT_TRUE(WaitUntil([&] { return Octet() == item - 1; }, 20000)) << "set-up file: " << Octet();
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 // share of the paper width is).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bande_papier.h"
 #include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
 
 namespace {
 
@@ -98,6 +100,92 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
   }
   EXPECT_GE(lignesCourbe, 100u);
   EXPECT_EQ(dehors, 0u) << "lines with dots outside the track (line:dot)" << exemples << " of " << v.largeur;
+}
+
+// XY output of the memory view on paper: channel 1 a slow sine (X, along the paper) and channel 2
+// a constant (Y, across). The page of the 200 mm plot (dots 400..2000) prints one straight line at
+// the constant's dot, along the rows X swept; the grid's lines along the paper are dotted (nine rows
+// in ten), so only the curve sets a dot on a long unbroken run of lines. The trace ends
+// by itself once the page is sent, and the strip holds its tail.
+TEST_F(MemoireSurPapier, XyPageOfTheMemoryPrintsAConstantAsOneLineAcrossTheSweep) {
+  ASSERT_TRUE(WriteHostFile(root_ + "/platform/sim/scene",
+                            "slot 0 kind 1\nch 0 sine 2.5 0.5 0\nch 1 sine 0 1 0 dc 1\n"));
+  ASSERT_NO_FATAL_FAILURE(Demarrer("/var/log/xy"));
+  ASSERT_NO_FATAL_FAILURE(Commandes({"VALID ALL,OFF", "VALID 1,ON", "VALID 2,ON", "VALID LOG,OFF", "CHannel 1",
+                                     "RANGE 10,0,0", "CHannel 2", "RANGE 10,0,0", "MODe MEMory",
+                                     "MEMSpeed 1,MILlisec", "SCREen:XY 1,2", "OUTREC XY,200", "SCREen XY"}));
+  ASSERT_TRUE(c_.Send("RECord ON"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        c_.Send("RECord TRIG");
+        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 3000);
+      },
+      90000))
+      << "no trigger";
+  // Three seconds after the trigger: more than a whole period of X.
+  const long long debut = prog_.StatusNumber("samples");
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 3000; }, 60000));
+  ASSERT_TRUE(c_.Send("RECord OFF"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 60000));
+  // The memory's output page, where the paper traces XY.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        c_.Send("PAGe REPLay");
+        return WaitStatus(prog_, "page_graphique", cPG_Sortie, 3000);
+      },
+      60000))
+      << "no output page: page_graphique=" << prog_.StatusNumber("page_graphique");
+
+  const std::vector<uint32_t> avant = Bande();
+  ASSERT_TRUE(c_.Send("PLOTRec ON"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 60000)) << "no trace";
+  ASSERT_TRUE(WaitUntil([&] { return c_.Ask("PLOTRec ?").rfind(":PLOTREC OFF", 0) == 0; }, 240000))
+      << c_.Ask("PLOTRec ?");
+  EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 10000));
+  std::vector<uint32_t> apres;
+  std::string temul;
+  ASSERT_NO_FATAL_FAILURE(BandeStable(&apres, &temul));
+  ASSERT_NE(avant, apres) << "the strip did not scroll";
+  Quitter();
+
+  Vidage v;
+  ASSERT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/xy.pbm", &v); }, 10000)) << "no head dump";
+  ASSERT_NO_FATAL_FAILURE(BandeEstLaFinDuVidage(v, apres, temul));
+  // The page: two dot lines per bitmap row, the plot's 1,600 rows and the scale rows around them.
+  EXPECT_GE(v.largeur, 2u * 1600u);
+  // The longest unbroken run of lines of each dot.
+  std::vector<size_t> plusLongue(2048, 0);
+  for (int dot = 0; dot < 2048; ++dot) {
+    size_t run = 0;
+    for (size_t x = 0; x < v.largeur; ++x) {
+      run = v.Point(x, dot) ? run + 1 : 0;
+      plusLongue[static_cast<size_t>(dot)] = std::max(plusLongue[static_cast<size_t>(dot)], run);
+    }
+  }
+  std::vector<int> ligne;
+  std::string longues;
+  for (int dot = 0; dot < 2048; ++dot)
+    if (plusLongue[static_cast<size_t>(dot)] >= 100) {
+      ligne.push_back(dot);
+      longues += " " + std::to_string(dot) + ":" + std::to_string(plusLongue[static_cast<size_t>(dot)]);
+    }
+  ASSERT_FALSE(ligne.empty()) << "no straight line on the page";
+  EXPECT_LE(ligne.back() - ligne.front(), 1) << "dots with long runs:" << longues;
+  // 1 V on a 10 V span centred on 0 is code 6/10 of 65,536 = 39,321: dot 400 + 39,321 x 1,600 /
+  // 65,536 = 1,359.
+  EXPECT_NEAR(ligne.front(), 1359, 1) << longues;
+  // X sweeps 15 % to 85 % of the scale: the line's dot lines span most of those 1,100 rows, two
+  // lines each (the steep parts of the sine leave gaps between single dots).
+  size_t premiere = v.largeur, derniere = 0, points = 0;
+  for (size_t x = 0; x < v.largeur; ++x)
+    if (v.Point(x, ligne.front())) {
+      premiere = std::min(premiere, x);
+      derniere = x;
+      ++points;
+    }
+  EXPECT_GE(derniere - premiere, 1600u) << longues;
+  EXPECT_GE(points, 700u) << "of " << derniere - premiere + 1;
 }
 
 // A remote WRIte while the paper stands prints the message on its own (the text from column 4:

@@ -4,10 +4,15 @@
 // launch prints the set-up page and the paper stops at its end.
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
+#include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +22,9 @@
 #include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
+#include "../../customer/x11/vidage_papier.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xinput.h"
@@ -130,6 +137,234 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
       20000))
       << "the printout did not start";
   EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
+}
+
+// The annotation fields' arrows on the running recorder: the alarm letter climbs to the last
+// alarm shown and a further "+" keeps it, comes back to A and a further "-" keeps A; the length
+// does not go under 10 cm and steps up by one. Each press is counted as read (its press and
+// release events) before the field is looked at, so a press taken as held only repeats into the
+// limit being checked.
+TEST_F(PagePapierE2E, AnnotationFieldArrowsStopAtTheirLimits) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  auto Champ = [&](const std::string& debut) {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleIncInteger && c.text.rfind(debut, 0) == 0) return c;
+    return Ctl{};
+  };
+  auto Longueur = [&] {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleIncInteger && c.text.size() > 3 && c.text.compare(c.text.size() - 3, 3, " cm") == 0) return c;
+    return Ctl{};
+  };
+  const std::string alarme = T(&M_AlarmeLettre);
+  for (const tMessage* m : {&M_AnnotAlarme, &M_AnnotLongueur}) {
+    const Ctl b = Trouver(T(m));
+    ASSERT_GE(b.kind, 0) << T(m);
+    xh::Click(Injector(), b.CX(), b.CY());
+  }
+  ASSERT_TRUE(WaitUntil([&] { return Champ(alarme).kind >= 0 && Longueur().kind >= 0; }, 20000))
+      << "the annotation fields did not come";
+  // One arrow of a field: "+" (the square at the right end) or "-" (the square left of it), then
+  // the field's text once the press is read and the page written again.
+  auto Fleche = [&](const std::function<Ctl()>& champ, bool plus) {
+    const Ctl c = champ();
+    EXPECT_GE(c.kind, 0);
+    if (c.kind < 0) return std::string();
+    const long long e0 = prog_.StatusNumber("x11_events");
+    xh::Click(Injector(), plus ? c.x + c.l - c.h / 2 : c.x + c.l - 2 * c.h + c.h / 2, c.CY());
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("x11_events") >= e0 + 2; }, 20000));
+    const long long t0 = prog_.StatusNumber("mono_ns");
+    EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 && champ().kind >= 0; }, 20000));
+    return champ().text;
+  };
+  auto ChampAlarme = [&] { return Champ(alarme); };
+
+  // Up to the last letter: a press that leaves the letter is the limit.
+  std::string avant = Champ(alarme).text, apres;
+  ASSERT_EQ(avant, alarme + "A");
+  for (int k = 0; k < 8; ++k) {
+    apres = Fleche(ChampAlarme, true);
+    if (apres == avant) break;
+    EXPECT_GT(apres.back(), avant.back()) << "the letter went down on a +";
+    avant = apres;
+  }
+  ASSERT_EQ(apres, avant) << "no limit above " << avant;
+  EXPECT_GE(avant.back(), 'C');
+  EXPECT_EQ(Fleche(ChampAlarme, true), avant);
+  // Down to A, where "-" keeps A.
+  for (int k = 0; k < 8 && Champ(alarme).text != alarme + "A"; ++k) Fleche(ChampAlarme, false);
+  ASSERT_EQ(Champ(alarme).text, alarme + "A");
+  EXPECT_EQ(Fleche(ChampAlarme, false), alarme + "A");
+
+  // The length: down to 10 cm, where "-" keeps 10; "+" gives 11 (a press taken as held gives more).
+  for (int k = 0; k < 45 && Longueur().text != "10 cm"; ++k) Fleche(Longueur, false);
+  ASSERT_EQ(Longueur().text, "10 cm");
+  EXPECT_EQ(Fleche(Longueur, false), "10 cm");
+  const std::string plus = Fleche(Longueur, true);
+  EXPECT_GT(std::atoi(plus.c_str()), 10) << plus;
+  // The set-up file follows.
+  EXPECT_TRUE(WaitUntil([&] {
+    return OctetConfig(offsetof(tConfig_7381_1, VarAnnotNumeroAlarme)) == 1 &&
+           OctetConfig(offsetof(tConfig_7381_1, VarAnnotLongueur)) == std::atoi(plus.c_str());
+  }, 20000)) << "alarm " << OctetConfig(offsetof(tConfig_7381_1, VarAnnotNumeroAlarme)) << ", length "
+             << OctetConfig(offsetof(tConfig_7381_1, VarAnnotLongueur));
+}
+
+// The title on the running recorder's keyboard: 130 keys typed keep 124 characters (the edit
+// place stays on the last one), which reach the set-up file; a cancelled edit leaves the title.
+TEST_F(PagePapierE2E, TitleTypedOnTheKeyboardKeeps124CharactersAndCancelKeepsIt) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  // The title button: one text height in from the window's left edge, two below its top.
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  Ctl titre;
+  for (const Ctl& c : Controles())
+    if (c.x == fx + H && c.y == fy + 2 * H) titre = c;
+  ASSERT_GE(titre.kind, 0) << "no title button at " << fx + H << "," << fy + 2 * H;
+  auto Ouvrir = [&] {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("contexte_touche") == cToucheNom) return true;
+          xh::Click(Injector(), titre.CX(), titre.CY());
+          return WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }, 5000);
+        },
+        30000))
+        << "no keyboard";
+  };
+  // One key at a time: the main loop takes one key per pass, so each key waits for two further
+  // writes of the status file (the second by a pass begun after the key).
+  auto Taper = [&](char c) {
+    ASSERT_TRUE(xh::TypeText(Injector(), std::string(1, c)));
+    for (int k = 0; k < 2; ++k) {
+      const long long avant = prog_.StatusNumber("mono_ns");
+      ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != avant; }, 10000));
+    }
+  };
+  auto Titre = [&] {
+    const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    const size_t o = offsetof(tConfig_7381_1, MessTitre);
+    if (f.size() < o + sizeof(tConfig_7381_1::MessTitre)) return std::string("?");
+    const std::string t = f.substr(o, sizeof(tConfig_7381_1::MessTitre));
+    return t.substr(0, t.find('\0'));
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
+  for (int i = 0; i < 130; ++i) ASSERT_NO_FATAL_FAILURE(Taper(static_cast<char>('a' + i % 26)));
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  std::string attendu;
+  for (int i = 0; i < 123; ++i) attendu += static_cast<char>('a' + i % 26);
+  attendu += static_cast<char>('a' + 129 % 26);
+  EXPECT_TRUE(WaitUntil([&] { return Titre() == attendu; }, 30000)) << Titre().size() << " characters: " << Titre();
+  EXPECT_TRUE(WaitStatus(prog_, "type_ihm", cIHMPapier, 10000));
+
+  // Cancel: a key typed, then the keyboard's cancel button; the title stays.
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("contexte_touche") != cToucheNom; }, 10000));
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
+  ASSERT_NO_FATAL_FAILURE(Taper('z'));
+  const Ctl annuler = Trouver(T(&M_Annuler));
+  ASSERT_GE(annuler.kind, 0) << "no cancel button";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("contexte_touche") != cToucheNom) return true;
+        xh::Click(Injector(), annuler.CX(), annuler.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("contexte_touche") != cToucheNom; }, 5000);
+      },
+      30000));
+  EXPECT_TRUE(WaitStatus(prog_, "type_ihm", cIHMPapier, 10000));
+  // A status write after the page came back, and the set-up file as before.
+  const long long t0 = prog_.StatusNumber("mono_ns");
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 1000000000LL; }, 20000));
+  EXPECT_EQ(Titre(), attendu);
+}
+
+// The picture line of the paper page, with the set-up naming a picture: a name whose file is
+// missing is cleared (in the set-up file too) and its launch is not offered; with the file there
+// the launch is offered and prints the picture on the head.
+TEST_F(PagePapierE2E, PictureLaunchOnlyWithItsFileAndItPrints) {
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+  const std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/image"};
+  // The set-up written by a first start, then given the picture's folder and name.
+  auto Nommer = [&](const std::string& nom) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    const size_t d = offsetof(tConfig_7381_1, DirectoryBMP), n = offsetof(tConfig_7381_1, NomFichierBMP);
+    c.replace(d, sizeof(tConfig_7381_1::DirectoryBMP), std::string("/") + std::string(sizeof(tConfig_7381_1::DirectoryBMP) - 1, '\0'));
+    std::string champ = nom;
+    champ.resize(sizeof(tConfig_7381_1::NomFichierBMP), '\0');
+    c.replace(n, champ.size(), champ);
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  };
+  auto Lancements = [&] {
+    std::vector<Ctl> v;
+    for (const Ctl& c : Controles())
+      if (c.text == T(&M_Lancement)) v.push_back(c);
+    return v;
+  };
+
+  ASSERT_NO_FATAL_FAILURE(Nommer("absent"));
+  EXPECT_EQ(Lancements().size(), 1u) << "a picture launch without its file";
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string c = ReadHostFile(cnf);
+    return c.size() >= sizeof(tConfig_7381_1) && c[offsetof(tConfig_7381_1, DirectoryBMP)] == '\0' &&
+           c[offsetof(tConfig_7381_1, NomFichierBMP)] == '\0';
+  }, 20000)) << "the missing picture's name stays in the set-up file";
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+
+  // A monochrome picture of 64 rows, every dot black.
+  std::filesystem::create_directories(root_ + "/var/ftp/HD");
+  const std::string cmd = "pbmmake -black 256 64 | ppmtobmp -bpp=1 > '" + root_ + "/var/ftp/HD/logo.bmp' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(Nommer("logo"));
+  ASSERT_TRUE(WaitUntil([&] { return Lancements().size() == 2; }, 10000)) << "no picture launch";
+  // The picture's launch is the one that is not the printout's, on the window's last line.
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  Ctl image;
+  for (const Ctl& c : Lancements())
+    if (c.y != fy + fh - 5 * H) image = c;
+  ASSERT_GE(image.kind, 0);
+  const std::string dump = root_ + "/var/log/image.pbm";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump)) return true;
+        xh::Click(Injector(), image.CX(), image.CY());
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); }, 5000);
+      },
+      30000))
+      << "the picture did not start: pressed at " << image.x << "," << image.y << "; message "
+      << prog_.Statut()["message"] << "; warning " << prog_.Statut()["warning"];
+  // Each of its rows is a content line of all 256 dots.
+  Vidage v;
+  EXPECT_TRUE(WaitUntil([&] {
+    if (!Lire(dump, &v)) return false;
+    size_t pleines = 0;
+    for (size_t x = 0; x < v.largeur; ++x) {
+      int n = 0;
+      for (int d = 0; d < 2048; ++d) n += v.Point(x, d);
+      pleines += n == 256;
+    }
+    return pleines >= 64;
+  }, 60000)) << "the head did not print the picture's rows";
 }
 
 // The printout's launch while a memory acquisition runs: the stop-first notice, and the paper

@@ -155,10 +155,10 @@ TEST_F(PagePapier, IncrementFields) {
   const tControle* alarme = Controle(CHANGE_ANNOT_ALARME);
   ASSERT_NE(alarme, nullptr);
   EXPECT_NE(std::string(alarme->Message2).find("Alarm D"), std::string::npos) << alarme->Message2;
-  // The label part is l wide, then the two h x h squares: up, then down.
+  // The label part is l wide, then the two h x h squares: down, then up at the right end.
   const int h = alarme->Rect.H;
-  const int xHaut = alarme->Rect.X + alarme->Rect.L - 2 * h + h / 2;
-  const int xBas = alarme->Rect.X + alarme->Rect.L - h / 2;
+  const int xBas = alarme->Rect.X + alarme->Rect.L - 2 * h + h / 2;
+  const int xHaut = alarme->Rect.X + alarme->Rect.L - h / 2;
   const int y = alarme->Rect.Y + h / 2;
   Click(xHaut, y);
   Click(xBas, y);

@@ -323,7 +323,8 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
   PasJusqua(0, sans, [&](const std::string&) { return false; });
   EXPECT_TRUE(WaitUntil([&] { return OctetConfBase(valid) == 0 && OctetConfBase(temps) == 1; }, 10000))
       << OctetConfBase(valid) << " " << OctetConfBase(temps);
-  PasJusqua(0, "1 min", [&](const std::string&) { return true; });
+  // Steps back when a press was taken as held and overshot (hold-to-repeat on a loaded machine).
+  PasJusqua(0, "1 min", [&](const std::string& t) { return t == sans; });
   EXPECT_TRUE(WaitUntil([&] { return OctetConfBase(valid) == 1 && OctetConfBase(temps) == 1; }, 10000));
   PasJusqua(0, "15 min", [&](const std::string& t) { return t == sans || minutes(t) < 15; });
   const Ctl champ = Champ(0);
