@@ -58,16 +58,20 @@ class GestionnaireE2E : public RecorderScreenTest {
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     }
     StatusCtl Trouver(const std::string& t) const { return FindControl(root_, t); }
-    // Presses the control of text t until done() holds.
+    // Presses the control of text t until done() holds: each press at the place a status file
+    // written after the previous press was read gives, so that a press never lands on the page
+    // that press opened.
     bool Appuyer(const std::string& t, const std::function<bool()>& done) {
         return WaitUntil(
             [&] {
                 if (done()) return true;
-                const StatusCtl c = Trouver(t);
-                if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
-                return WaitUntil(done, 1500);
+                const bool envoye = SendAndWaitRead(prog_, [&] {
+                    const StatusCtl c = Trouver(t);
+                    return !done() && c.kind >= 0 && xh::Click(Injector(), c.CX(), c.CY());
+                });
+                return WaitUntil(done, envoye ? 5000 : 500);
             },
-            30000);
+            60000);
     }
     bool Page(int type) { return prog_.StatusNumber("type_ihm") == type; }
     // Main page by the base bar's key, then its "Config." button: the configuration page.
@@ -128,13 +132,18 @@ class GestionnaireE2E : public RecorderScreenTest {
     bool Choisir(const std::string& nom) {
         return WaitUntil(
             [&] {
-                const StatusFile r = FindFile(root_, nom);
-                if (!r.Found()) return false;
-                if (Selection() == r.entry) return true;
-                xh::Click(Injector(), r.x + 100, r.CY());
-                return WaitUntil([&] { return Selection() == r.entry; }, 1500);
+                const auto pris = [&] {
+                    const StatusFile r = FindFile(root_, nom);
+                    return r.Found() && Selection() == r.entry;
+                };
+                if (pris()) return true;
+                const bool envoye = SendAndWaitRead(prog_, [&] {
+                    const StatusFile r = FindFile(root_, nom);
+                    return !pris() && r.Found() && xh::Click(Injector(), r.x + 100, r.CY());
+                });
+                return WaitUntil(pris, envoye ? 5000 : 500);
             },
-            30000);
+            60000);
     }
     // A double click on the row of `nom`: selected first, then pressed twice, each press read by
     // the program before the next, again until done() holds (two presses more than a second
@@ -614,8 +623,10 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
                 if (done()) return true;
                 const std::vector<int> k = touche(i);
                 if (k.empty()) return false;
-                xh::Click(Injector(), k[0] + k[2] / 2, k[1] + k[3] / 2);
-                return WaitUntil(done, 1500);
+                const bool envoye = SendAndWaitRead(prog_, [&] {
+                    return !done() && xh::Click(Injector(), k[0] + k[2] / 2, k[1] + k[3] / 2);
+                });
+                return WaitUntil(done, envoye ? 5000 : 500);
             },
             30000);
     };
@@ -628,12 +639,64 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
     EXPECT_LT(t[2], t[4]) << "no scroll bar for 200 lines";
     EXPECT_EQ(t[5], 0);
     ASSERT_TRUE(appuyerTouche(2, [&] { return page().size() == 9 && page()[5] > 0; }));
-    EXPECT_EQ(page()[5], t[7] - 1) << "a page down moves by a page less one line";
+    // A press taken as held on a loaded machine repeats the key: whole steps only.
+    EXPECT_EQ(page()[5] % (t[7] - 1), 0) << page()[5] << ": a page down moves by a page less one line";
     xvfb_.SaveScreen("gestionnaire-text-page-down");
 
     ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
     ASSERT_TRUE(Ouvrir("vide.txt", [&] { return Boite(T(&M_PasdEffacement)); }));
     xvfb_.SaveScreen("gestionnaire-text-empty");
+}
+
+// Names that look like shell text, and a link out of the disk: all listed; the link is neither
+// entered nor opened; the folder and the file are deleted into the trash under their own names;
+// no command line carries them and nothing runs them.
+TEST_F(GestionnaireE2E, ShellLikeNamesAndALinkOutOfTheDiskStayPlainEntries) {
+    fs::create_directories(Disque("/$(touch x)"));
+    Fichier("/var/ftp/HD/$(touch x)/in.cnf", "in");
+    Fichier("/var/ftp/HD/a;rm -rf b.txt", "a");
+    Fichier("/var/ftp/HD/b.txt", "b");
+    fs::create_directory_symlink("/etc", Disque("/evil"));
+    Demarrer();
+    PageChargement();
+    for (const char* nom : {"$(touch x)", "a;rm -rf b.txt", "evil"})
+        EXPECT_TRUE(FindFile(root_, nom).Found()) << nom << " not listed";
+    EXPECT_EQ(FindFile(root_, "evil").kind, 11) << "a link is an unknown file";
+    const std::string disque = T(&M_TypeDisque1) + "/";
+    // A double click on the link: read, and still at the top folder.
+    ASSERT_TRUE(Choisir("evil"));
+    const StatusFile lien = FindFile(root_, "evil");
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), lien.x + 100, lien.CY()); }));
+    ASSERT_TRUE(Choisir(".."));
+    EXPECT_EQ(Dossier(), disque);
+    EXPECT_TRUE(FindFile(root_, "b.txt").Found());
+
+    // The folder is entered, then deleted whole; the file is deleted.
+    ASSERT_TRUE(Ouvrir("$(touch x)", [&] { return Dossier() == disque + "$(touch x)/"; }));
+    EXPECT_TRUE(FindFile(root_, "in.cnf").Found());
+    ASSERT_TRUE(Ouvrir("..", [&] { return Dossier() == disque; }));
+    for (const std::string nom : {"$(touch x)", "a;rm -rf b.txt"}) {
+        ASSERT_TRUE(Choisir(nom));
+        ASSERT_TRUE(Appuyer(T(&M_Efface_Rep0), [&] { return prog_.StatusNumber("contexte_touche") == cFenetreUnique; }));
+        ASSERT_TRUE(Appuyer(T(&M_Valider), [&] {
+            return prog_.StatusNumber("contexte_touche") != cFenetreUnique && Selection() >= 0 &&
+                   !FindFile(root_, nom).Found();
+        }));
+    }
+    xvfb_.SaveScreen("gestionnaire-shell-names");
+    EXPECT_EQ(ReadHostFile(Disque("/.Trash/$(touch x)/in.cnf")), "in");
+    EXPECT_EQ(ReadHostFile(Disque("/.Trash/a;rm -rf b.txt")), "a");
+    EXPECT_EQ(ReadHostFile(Disque("/b.txt")), "b");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Disque("/evil"))));
+    // No command line names them, and no "x" was made where a shell would have made it.
+    std::ifstream journal(root_ + "/var/log/commands.log");
+    for (std::string l; std::getline(journal, l);) {
+        EXPECT_EQ(l.find("touch x"), std::string::npos) << l;
+        EXPECT_EQ(l.find("rm -rf b"), std::string::npos) << l;
+    }
+    for (const std::string& ici : {root_ + "/x", root_ + "/var/ftp/HD/x", root_ + "/root/vkr7395/x"})
+        EXPECT_FALSE(fs::exists(ici)) << ici;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The running recorder's configuration page on a private Xvfb: opened from the main page, its
 // banded panel and boxes at the computed places; the screen-off delay stepped to its bounds and
 // the language changed through the chooser (set-up byte, locale file, keyboard layout); the date
-// window at the pointer setting the clock by its fields, and NTP chosen there; the options
+// window at the pointer setting the clock by its fields, and NTP chosen there (a server name with
+// shell text reaching ping quoted); the options
 // window's user-mode password, the keyboard lock that the base bar shows ten seconds after it was
 // confirmed, the text-export format and the internal disk's erase; the set-up box's factory reset.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -31,6 +33,8 @@
 #include "ui/messages.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -137,6 +141,41 @@ class ConfigE2E : public RecorderScreenTest {
     std::string l;
     while (std::getline(s, l)) v.push_back(l);
     return v;
+  }
+  // The date window with NTP chosen, ping answering cleanly (canned), NTP's log on.
+  void FenetreNtp() {
+    ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
+    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/ping", "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
+    Demarrer();
+    OuvrirConfig();
+    Ctl date;
+    for (const Ctl& c : Controles())
+      if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
+    ASSERT_GE(date.kind, 0);
+    Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
+    Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
+  }
+  // The server's button: left of PING's row above it (kind -1 when not there).
+  Ctl BoutonServeur() const {
+    const Ctl p = Trouver("PING");
+    Ctl serveur;
+    for (const Ctl& c : Controles())
+      if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+    return serveur;
+  }
+  // The text of the open name editor and its edit position (-1 and "" when none is open).
+  std::string Editeur(int* position) const {
+    auto st = prog_.Statut();
+    auto it = st.find("nom");
+    if (it == st.end()) it = st.find("saisie");
+    *position = -1;
+    if (it == st.end()) return std::string();
+    *position = std::atoi(it->second.c_str());
+    const size_t a = it->second.find_first_of("[,");
+    std::string t = a == std::string::npos ? std::string() : it->second.substr(a + 1);
+    if (!t.empty() && t[0] == '[') t = t.substr(1);
+    if (!t.empty() && t.back() == ']') t.pop_back();
+    return t;
   }
   int LigneJournal(const std::string& ligne, int apres = -1) const {
     const std::vector<std::string> j = Journal();
@@ -576,17 +615,8 @@ TEST_F(ConfigE2E, NtpChosenInTheDateWindow) {
 // NTP chosen: the PING button's verdict from the ping output (canned), and the time zone stepped
 // with and without summer time, written to the environment file the C library reads.
 TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
-  ASSERT_TRUE(GiveOwnPort(root_, "LOGNTP\n"));
   const std::string ping = root_ + "/platform/canned/ping";
-  ASSERT_TRUE(WriteHostFile(ping, "---\n1 packets transmitted, 1 received, 0% packet loss\n"));
-  Demarrer();
-  OuvrirConfig();
-  Ctl date;
-  for (const Ctl& c : Controles())
-    if (c.text.size() >= 8 && c.text[2] == ':' && c.text[5] == ':') date = c;
-  ASSERT_GE(date.kind, 0);
-  Cliquer(date, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE && Trouver("NTP", cControleRadio).kind >= 0; });
-  Cliquer(Trouver("NTP", cControleRadio), [&] { return Trouver("PING").kind >= 0; });
+  FenetreNtp();
   // The verdict box, then the window again by its "Retour".
   auto verdict = [&](const std::string& attendu) {
     Presser("PING", 0, [&] { return prog_.Statut()["message"] == attendu && Trouver("PING").kind < 0; });
@@ -603,23 +633,8 @@ TEST_F(ConfigE2E, NtpPingVerdictAndTimeZone) {
   // The server's button, left of PING's row above it, opens the name editor on 31 places: typed
   // over from the start, a 32nd character makes no 32nd place (it takes the last one, where the
   // position stays); "Return" stores the 31 characters.
-  auto editeur = [&](int* position) {
-    auto st = prog_.Statut();
-    auto it = st.find("nom");
-    if (it == st.end()) it = st.find("saisie");
-    *position = -1;
-    if (it == st.end()) return std::string();
-    *position = std::atoi(it->second.c_str());
-    const size_t a = it->second.find_first_of("[,");
-    std::string t = a == std::string::npos ? std::string() : it->second.substr(a + 1);
-    if (!t.empty() && t[0] == '[') t = t.substr(1);
-    if (!t.empty() && t.back() == ']') t.pop_back();
-    return t;
-  };
-  const Ctl p = Trouver("PING");
-  Ctl serveur;
-  for (const Ctl& c : Controles())
-    if (c.y == p.y - 2 * h_ && c.x > p.x) serveur = c;
+  auto editeur = [&](int* position) { return Editeur(position); };
+  const Ctl serveur = BoutonServeur();
   ASSERT_GE(serveur.kind, 0);
   int pos = -1;
   Cliquer(serveur, [&] { return editeur(&pos).size() == 31; });
@@ -793,6 +808,37 @@ TEST_F(ConfigE2E, SetUpBoxFactoryResetAskedCancelledThenDone) {
   Presser(T(&M_Reset), 0, [&] { return Trouver(T(&M_Valider)).kind >= 0; });
   Presser(T(&M_Valider), 0, [&] { return Image().size() > mode && Image()[mode] == 0; });
   EXPECT_NE(Image(), avant);
+}
+
+// A server name holding shell text, typed on the keyboard: PING's command line carries it in
+// single quotes, and nothing it names is run.
+TEST_F(ConfigE2E, NtpServerNameWithShellTextReachesPingQuoted) {
+  FenetreNtp();
+  const Ctl serveur = BoutonServeur();
+  ASSERT_GE(serveur.kind, 0);
+  int pos = -1;
+  Cliquer(serveur, [&] { return Editeur(&pos).size() == 31; });
+  const std::string nom = "a'; touch x'";
+  for (size_t i = 0; i < nom.size(); ++i) {
+    ASSERT_TRUE(xh::TypeText(Injector(), nom.substr(i, 1)));
+    ASSERT_TRUE(WaitUntil([&] { return Editeur(&pos).substr(0, i + 1) == nom.substr(0, i + 1) && pos == static_cast<int>(i + 1); },
+                          20000))
+        << "key " << i << ": " << Editeur(&pos) << " " << pos;
+  }
+  ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+  const std::string confsup = root_ + M_ConfEnSup;
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(confsup).substr(3, nom.size()) == nom; }, 20000));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver("PING").kind >= 0; }, 10000));
+  Presser("PING", 0, [&] { return prog_.Statut()["message"] == "NO Error"; });
+  xvfb_.SaveScreen("config-ntp-quoted-server");
+  std::string ligne;
+  for (const std::string& l : Journal())
+    if (l.find("ping -c1 ") != std::string::npos) ligne = l;
+  EXPECT_NE(ligne.find("ping -c1 'a'\\''; touch x'\\''"), std::string::npos) << ligne;
+  // Nothing named "x" appeared under the root, nor where the program runs.
+  for (const auto& e : fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied))
+    EXPECT_NE(e.path().filename().string(), "x") << e.path();
+  EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
 }
 
 }  // namespace
