@@ -31,6 +31,7 @@
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/ecriture_directe.h"
+#include "storage/liens_acquisition.h"
 #include "storage/noms.h"
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
@@ -40,6 +41,7 @@
 #include "ui/page_links.h"
 #include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
+#include "ui/fenetres.h"
 #include "ui/display_links.h"
 
 char TexteTransfertMem[64] = "";
@@ -100,11 +102,14 @@ void SUITE_ACQUISITION_MEMOIRE() {
     }
     SauveursAcquisition.SauveMathFile();
     if (Config.ModeFichier == 1) {
-        // The FPGA stops before its last rows are emptied into the direct file, which the
-        // recording code then finishes.
+        // Every end of a file recording passes here (stop trigger, length limit, full disk,
+        // overrun, record key): the FPGA is stopped first, so that the emptying below reaches a
+        // write position that no longer moves and no row follows the closed file.
         ARRET_XIL_FICHIER();
         Valid_Decl_200_micro = 0;
         FichierDirectAFinir = 1;
+        // The FPGA's last rows go to the file, which is closed with its sum now.
+        SAV_FIN_DOUBLETRIG();
         TypeAcquisition.store(cAcqLente, std::memory_order_relaxed);
         OnAppelFichierEnregistrer = 1;
     }
@@ -114,7 +119,7 @@ void FENETRE_TRANSFERT_MEM(int percent) {
     if (percent == DernierPourcent) return;
     DernierPourcent = percent;
     snprintf(TexteTransfertMem, sizeof TexteTransfertMem, "Attente Transfert \n%d%%", percent);
-    NoteCall("FENETRE_TRANSFERT_MEM");
+    FENETRE_ATTENTE(TexteTransfertMem);
 }
 
 bool RECUP_TOUTE_LA_MEMOIRE() {
@@ -176,7 +181,10 @@ void RECUP_POSTRIG() {
                            (BlocCourant.PositionTrigger != 1234 && BlocCourant.PositionTrigger != 5678);
     const tTypeAcquis moteur = TypeAcquisition.load(std::memory_order_relaxed);
     int64_t pos = 0;
-    if (moteur == cAcqXilinx || (moteur != cAcqLente && Config.ModeFichier == 1)) {
+    // The follow-on has already put the engine back to 0 in file mode: the file's engine is
+    // the one its launch chose.
+    const bool fichierXil = Config.ModeFichier == 1 && MoteurAcquisitionFichier != cAcqLente;
+    if (moteur == cAcqXilinx || fichierXil) {
         const int64_t t = LEC_REG_ACQ(Config.ModeFichier == 1 ? 6 : cRegLecLigneTrigger);
         if (!tour) {
             pos = declenche ? n * t : ptr - debut;

@@ -16,6 +16,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -23,6 +24,7 @@
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
@@ -32,6 +34,7 @@
 #include "settings/services.h"
 #include "storage/acquis_fichier.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichiers.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
 #include "ui/display_links.h"
@@ -169,6 +172,8 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     RESET_COMPTEUR_IMPULS();
     RESET_SCOPE();
     RAZ_CARTE_TEMPS();
+    AttenteTriggerFichier.store(0, std::memory_order_relaxed);
+    RESET_ANNOT_MEM();   // the annotations of the previous acquisition are dropped
     OscilloAcqXilinx = 0;
     // 2. Recorded set and row.
     Nb_Voie_Enreg = CALCUL_NOMBRE_DE_VOIE_ENREG(&BlocCourant.OnOffREC);
@@ -197,10 +202,15 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     FinAcquisition = Adr_Debut_Acquisition;
     // 4. Cursor time base: the total duration over the cycle length.
     const double periode = PeriodeUs(VraiEchantRec);
+    // Below ten rows of 100 ms per screen the display works as a scope.
+    const double bdtScope = 10.0 * 100000.0 / LongueurCycle;
+    const bool epaSansTrigger = Config.Valid_Epa_1000 == 1 && ValiditeTrigEPA == 0;
     if (full == 1 && MixteEnCours == 0) {
         INIT_GRAPHE_ACQUISITION();
         BDT_Curseur = periode > 0 ? periode * Longueur_Acquisition / LongueurCycle : 5000;
+        if (BDT_Curseur < bdtScope) ModeOscilloscope = 1;
         if (BDT_Curseur < 400) BDT_Curseur = 400;
+        if (epaSansTrigger) ContexteGraphique.TypeAffichageMemoire = 1;
     }
     // 5.
     const bool doubleTrig = DoubleTrigger();
@@ -221,7 +231,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     AfficherAcquisLente = 0;
     DefilementReticule = 0;
     PossibiliteAcquiLente = 0;
-    if (ContexteGraphique.ModeVisuLCD != 1 && Config.ModeAcqui != 0 && Config.Valid_Epa_1000 != 1) {
+    if (ContexteGraphique.ModeVisuLCD != 1 && Config.ModeAcqui != 0 && !epaSansTrigger) {
         if (doubleTrig || Config.ModeFichier == 1) {
             PossibiliteAcquiLente = Config.HorlogeRECExt == 1 ? 0 : 1;
         } else if (GabaritATester == 0 && BDT_Curseur >= 10000) {
@@ -229,7 +239,12 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
             DefilementReticule = 1;
         }
     }
-    if (moteur == cAcqXilinxRapide) AfficherAcquisLente = 0;
+    if (moteur == cAcqXilinxRapide) {
+        AfficherAcquisLente = 0;
+    } else if (AfficherAcquisLente == 0 && BDT_Curseur < bdtScope) {
+        BDT_Curseur = bdtScope;
+        ModeOscilloscope = 0;
+    }
     // 7. Pre-trigger.
     VraiDeclench = (Config.TrigDepart.Type == 1 && !doubleTrig) ? Config.DeclenTrigger : 0;
     if (VraiDeclench < 0) VraiDeclench = 0;
@@ -276,8 +291,8 @@ void LANCEMENT_ACQUISITION() {
     if (SuiteAcquisition.load(std::memory_order_relaxed) != 0) SUITE_ACQUISITION_AUXIL();
     // 2.
     if (Etat() != cAcquisTransArret) return;
+    StatusFloppy = cStatusRien;
     COPY_COEFF_DIRECT_MEM();
-    RESET_ANNOT_MEM();   // the annotations of the previous acquisition are dropped
     ForceDeclench = 0;
     ForceAbortAvecDeclen = 0;
     fichiervide = 0;
@@ -289,6 +304,7 @@ void LANCEMENT_ACQUISITION() {
             OUVERTURE_FICHIER_DIRECT();
     }
     SAVCONFMEM();
+    RESET_NOMFICHIER();
     if (Config.ModeFichier != 1) SAUVE_ENTETE();
     SUITE_LANCEMENT_ACQUISITION(1);
     MENU_ACQ();
@@ -300,6 +316,7 @@ void T_ACQUISITION() {
     Config.AfficheMemoireFT = 0;
     if (Relancer_Automatique == 0) RESET_IHM();
     ContexteGraphique.FreezeEcran = 0;
+    ContexteGraphique.ValiditeAffichage = 0;
     RAZ_PAGE();
     ContexteGraphique.PageGraphique = cPG_Acqu;
     if (Relancer_Automatique == 0) INIT_RECTANGLE_STATUS(1);

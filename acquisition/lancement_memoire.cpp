@@ -115,8 +115,6 @@ void INCREMENT_BANQUE_EN_COURS() {
         if (next == VraiBlocRef) next = next + 1 > DerniereBanque ? 0 : next + 1;
     }
     BanqueEnCours = static_cast<uint8_t>(next);
-    // Every bank of the cycle has now been written once.
-    if (BanqueEnCours == DerniereBanque) TourCompletDesBanques = 1;
     if (TourCompletDesBanques == 1)
         NbBanqueSortie = DerniereBanque;
     else if (BanqueEnCours > NbBanqueSortie)

@@ -249,8 +249,10 @@ void T_FENETRE_CANCHANGEIDCANTABLEAUAFFICHAGE_VALIDER() {
 
 void T_FENETRE_CANCHANGEIDCANTABLEAUAFFICHAGE_ANNULER() {
     IDCANTABLEAUAFFICHAGE[0] = 0;
-    T_FENETRE_CANLIN();
+    // The filter first, then the window: reopened before, the table kept the identifier's rows
+    // until the next frame arrived.
     Filtre(VOIEENTREETABLEAUAFFICHAGE[0] ? filtrevoieentree : filtreoff);
+    T_FENETRE_CANLIN();
 }
 
 // ---- Bus filter pop-up ----

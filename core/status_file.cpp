@@ -42,7 +42,9 @@
 #include "power/epa_tables.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
+#include "storage/liste_fichiers.h"
 #include "storage/services.h"
+#include "storage/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
@@ -122,6 +124,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             static_cast<int>(ContexteGraphique.ValiditeAffichage), static_cast<long long>(NombreEchAcq),
             static_cast<int>(ContexteIHM.ControleDerouleHOR), RectDerouleHOR.X, RectDerouleHOR.Y, RectDerouleHOR.L,
             RectDerouleHOR.H, static_cast<int>(BanqueSort), static_cast<int>(AffReference));
+        if (k > 0) total += k;
+    }
+    // The recording read back for review (its file name; empty when the view shows memory).
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const char* barre = std::strrchr(NomFichierCourantAvecDrive, '/');
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "fichier_revu=%.200s\n",
+                               ModeRecuperationFichierREC == 1 && barre != nullptr ? barre + 1 : "");
         if (k > 0) total += k;
     }
     // The open settings form over the graph and its tab, for screen tests to compute coordinates.
@@ -261,6 +270,16 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(CurseurNom), n, BufferNom);
         if (k > 0) total += k;
     }
+    // The text viewer's page: its inner window (the number column on its left), the first line
+    // shown, the file's lines, the lines a page holds and the columns hidden after the first.
+    if (static_cast<size_t>(total) < sizeof texte && ContexteIHM.TypeIHM == cIHM_TEXTE) {
+        const tRectangle& w = Fenetre_PAGE_Interne;
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
+                               "page_texte=%d,%d,%d,%d,%d,%d,%d,%d,%d\n", w.X, w.Y, w.L, w.H, Fenetre_PAGE.L,
+                               PositionLigneALire, NombreDeLigneTXT, LIGNES_PAR_PAGE_TEXTE(),
+                               static_cast<int>(DecalageFicTexte));
+        if (k > 0) total += k;
+    }
     // The number being typed on a keypad dialog of the record set-up or the channel window:
     // resul_num=[text].
     if (static_cast<size_t>(total) < sizeof texte &&
@@ -287,7 +306,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                page == cIHM_Config_EPA || page == cIHMEPA_Ent || (page >= cIHM_CANAFF && page <= cIHM_LIN_CONF) ||
                page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 ||
                ContexteIHM.Contexte_Touche == cFenetreUnique ||
-               (ValiditeFenetreGlobal == 1 && This_Form != nullptr))) {
+               (ValiditeFenetreGlobal == 1 && This_Form != nullptr) || LISTE_FICHIERS_AFFICHEE())) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
             const tControle& c = TAB_CONTROLE.Controle[i];
             char ligne[160];
@@ -300,6 +319,11 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
             if (!ok) break;
         }
+    }
+    // The file manager's list: its window, caption and visible rows.
+    if (ok) {
+        const std::string liste = LIGNES_STATUT_FICHIERS();
+        ok = liste.empty() || sys_write(fd, liste.data(), liste.size()) == static_cast<ssize_t>(liste.size());
     }
     // The base bar's icons, right to left: menu=x,y,width,height.
     for (int i = 0; ok && i < TAB_CONTROLE_MENU.CompteurControle && i < cNbControleMax; ++i) {

@@ -82,8 +82,6 @@ void FORM_BORNE_T();
 void VALID_INIT_RET();
 // Battery gauge of the status line.
 void CALCUL_BATTERIE_VER();
-// Colour picker over CouleurIHM, returning to LeRetourMenu.
-void MENU_COULEUR_GRAPHE();
 // Channel list of the oscilloscope trigger (returns through CHOIX_VOIE_DECL_RETOUR).
 void CHOIX_VOIE_DECL();
 // Annotation form of a running paper trace.

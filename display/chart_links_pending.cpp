@@ -14,7 +14,6 @@ PENDING char AfficherAcquisLente = 0;
 
 
 
-PENDING void MENU_COULEUR_GRAPHE() { NoteCall("MENU_COULEUR_GRAPHE"); }
 PENDING void CHOIX_VOIE_DECL() { NoteCall("CHOIX_VOIE_DECL"); }
 PENDING char DemandeTracerMem = 0;
 

@@ -651,8 +651,9 @@ void SOURIS_CURSEUR_GRAPHE() {
     if (ContexteGraphique.PageGraphique == cPG_Sortie && Valid_Bloc == 0 &&
         __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) == 0)
         return;
-    int x = PositionSourisX, y = PositionSourisY;
     const bool premier = ContexteIHM.Auto_Repeat != 2;
+    if (!premier) POINTEUR_TENU();   // a drag: where the held press is now
+    int x = PositionSourisX, y = PositionSourisY;
     if (premier) {
         if (RECUPERATION_ANNOT_CLIQUER()) return;
         if (TESTER_SOURIS_FENETRE_FFT()) return;

@@ -411,6 +411,7 @@ void CHANGE_FENETRE_DEPLACE() {
 }
 
 void APPEL_FENETRE_CURSEUR_DEPLACE() {
+    POINTEUR_TENU();
     const int x = PositionSourisX - 16, y = PositionSourisY - 16;
     if (x == ConfBase.FenetreCurseurV.X || y == ConfBase.FenetreCurseurV.Y) return;
     ConfBase.FenetreCurseurV.X = static_cast<short>(x);

@@ -23,6 +23,7 @@
 #include "display/bornes.h"
 #include "display/chart_links.h"
 #include "display/curseurs_menu.h"
+#include "display/form_graphique.h"
 #include "display/graph_links.h"
 #include "display/input_links.h"
 #include "display/ligne_status.h"
@@ -347,26 +348,24 @@ void MOD_RETICULE_GRAPHIQUE() {
 
 namespace {
 
-uint32_t CouleurEditee;
 int32_t* CouleurCible = nullptr;
 
+// The picker has stored the colour: saved at once, then the form (when open) and the chart are
+// drawn with it.
 void RetourCouleur() {
-    if (CouleurCible != nullptr) {
-        *CouleurCible = static_cast<int32_t>(CouleurEditee);
-        SAUVE_CONFIG(CouleurCible, sizeof *CouleurCible);
-    }
-    REAFFICHAGE_FT();
+    ProcFINIHM = nullptr;
+    if (CouleurCible != nullptr) SAUVE_CONFIG(CouleurCible, sizeof *CouleurCible);
+    if (ValiditeFenetreGlobal != 0)
+        REAFFICHAGE_TOTAL_FORM_GRAPHIQUE_ET_LCD();
+    else
+        REAFFICHAGE_FT();
 }
 
 void OuvrirCouleur(int32_t* cible) {
     CouleurCible = cible;
-    CouleurEditee = static_cast<uint32_t>(*cible);
-    CouleurIHM = &CouleurEditee;
-    CouleurIHMCourante = CouleurEditee;
-    SavCoulIHM = &CouleurEditee;
-    CALCUL_POURCENT_COULEUR();
-    LeRetourMenu = RetourCouleur;
-    MENU_COULEUR_GRAPHE();
+    SavCoulIHM = reinterpret_cast<uint32_t*>(cible);
+    ProcFINIHM = RetourCouleur;
+    CALCUL_COULEUR_IHM();
 }
 
 }  // namespace

@@ -442,6 +442,7 @@ void M_ENTREEX_RETOUR() {
     if (v >= 0 && v < 96) {
         Config.EntreeX = static_cast<char>(v);
         SAUVE_CONFIG(&Config.EntreeX, sizeof Config.EntreeX);
+        SAUVE_GLOBAL();   // in the file before the page shows the new channel
     }
     RELANCE_GRAPHE();
 }

@@ -40,6 +40,37 @@ namespace {
 
 bool Epa() { return Config.Valid_Epa_1000 != 0; }
 
+// Where the text zone may hold ink (non-zero pixels) inside the chart: everything else there is
+// transparent, so blending only this box over the chart gives the same picture as blending the
+// whole chart. Unknown (whole chart) until the first clear.
+struct tEncre {
+    bool connue = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // x1, y1 exclusive; empty when x0 >= x1
+};
+tEncre Encre;
+
+void EncreVide() { Encre = {true, 0, 0, 0, 0}; }
+
+void EncrePartout() { Encre.connue = false; }
+
+// Adds a box (clipped to the chart) to the ink.
+void AjouterEncre(int x0, int y0, int x1, int y1) {
+    const tRectangle& f = FenetreScroll;
+    x0 = std::max<int>(x0, f.X);
+    y0 = std::max<int>(y0, f.Y);
+    x1 = std::min<int>(x1, f.X + f.L);
+    y1 = std::min<int>(y1, f.Y + f.H);
+    if (!Encre.connue || x0 >= x1 || y0 >= y1) return;
+    if (Encre.x0 >= Encre.x1) {
+        Encre = {true, x0, y0, x1, y1};
+        return;
+    }
+    Encre.x0 = std::min(Encre.x0, x0);
+    Encre.y0 = std::min(Encre.y0, y0);
+    Encre.x1 = std::max(Encre.x1, x1);
+    Encre.y1 = std::max(Encre.y1, y1);
+}
+
 // Full name of a channel without blanks.
 void NomSansBlanc(char* t, size_t n, int ch) {
     char nom[96];
@@ -152,7 +183,16 @@ void VRAI_AFFICHE_FENETRE_DMM(uint8_t draw) {
 // ---- Inside the chart ----
 
 void RAZ_DMM_RETICULE() {
-    PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_TEXTE, 0);   // transparent: blended over the chart
+    // Transparent: blended over the chart. Only where ink was written, once that is known.
+    if (Encre.connue) {
+        if (Encre.x0 < Encre.x1)
+            PEINDRE_ZONE_ECRAN({static_cast<short>(Encre.x0), static_cast<short>(Encre.y0),
+                                static_cast<short>(Encre.x1 - Encre.x0), static_cast<short>(Encre.y1 - Encre.y0), 0, 0, 0},
+                               cCairo_ZONE_TEXTE, 0);
+    } else {
+        PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_TEXTE, 0);
+    }
+    EncreVide();
     Rect_DMM_RETICULE = {};
 }
 
@@ -166,10 +206,15 @@ void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t ch) {
         CurseurX = static_cast<short>(f.X + TabEcranLCD[bande] + n * c);
         CurseurY = static_cast<short>(f.Y + f.H - 5);
         AFF_VER(text);
+        EncrePartout();
     } else {
         CurseurX = static_cast<short>(f.X + 5);
         CurseurY = static_cast<short>(f.Y + TabEcranLCD[bande] + n * c);
+        const int x = CurseurX, y = CurseurY;
         ECR_TEXTE(text);
+        // The text's box and its background, with a character's height of margin for glyphs
+        // reaching past their advance.
+        AjouterEncre(x - c, y - c, CurseurX + c, y + 2 * c);
     }
     Rect_DMM_RETICULE = f;
 }
@@ -213,6 +258,7 @@ void AFF_DMM_DANS_RETICULE() {
         CurseurX = static_cast<short>(f.X + 5);
         CurseurY = static_cast<short>(f.Y + TabEcranLCD[0] + n * HauteurCarac);
         BitsLogiques(f.X + f.L);
+        EncrePartout();
         Rect_DMM_RETICULE = f;
     }
 }
@@ -243,5 +289,15 @@ void AFF_DMM_GRAPHIQUE(char paced) {
 void ECR_TEXTE_INTERNE_RETICULE() {
     NoteCall("ECR_TEXTE_INTERNE_RETICULE");   // noted for the checks of the periodic display and the input dispatch
     if (Rect_DMM_RETICULE.L <= 0 || Rect_DMM_RETICULE.H <= 0) return;
-    COPY_ZONE_CAIRO(Rect_DMM_RETICULE, cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);
+    if (!Encre.connue) {
+        COPY_ZONE_CAIRO(Rect_DMM_RETICULE, cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);
+        return;
+    }
+    const tRectangle& r = Rect_DMM_RETICULE;
+    const int x0 = std::max<int>(r.X, Encre.x0), y0 = std::max<int>(r.Y, Encre.y0);
+    const int x1 = std::min<int>(r.X + r.L, Encre.x1), y1 = std::min<int>(r.Y + r.H, Encre.y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    COPY_ZONE_CAIRO({static_cast<short>(x0), static_cast<short>(y0), static_cast<short>(x1 - x0),
+                     static_cast<short>(y1 - y0), 0, 0, 0},
+                    cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);
 }

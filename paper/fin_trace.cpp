@@ -10,6 +10,8 @@
 #include "paper/textes.h"
 #include "paper/tracer_memoire.h"
 #include "remote/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/loop_hooks.h"
 
 uint8_t CptTrace;
 uint8_t DureeTrace[3];
@@ -22,6 +24,11 @@ void RESET_COMPTEUR() {
 
 void AVANCE_PAPIER_FIN_TRACE() {
     SAV_EtatTracer(static_cast<tTracer>(0));
+    // A window left open over the trace's page gives way to the main page. Not under remote
+    // control: the main page would hand the control back to the front panel and cut the client
+    // off before it hears of the end of its trace.
+    if (ContexteIHM.Contexte_Touche == cTch_Fenetre && ModeRemote.load(std::memory_order_relaxed) != 1)
+        PAGE_PRINCIPALE();
     if ((ErreurPapier & 2) != 0 || DemandeAvanceMoteur.load(std::memory_order_relaxed) != 0 ||
         AvancePapierRapide.load(std::memory_order_relaxed))
         return;

@@ -27,6 +27,7 @@
 #include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/loop_hooks.h"
 #include "power/epa_tables.h"
@@ -140,6 +141,17 @@ int COLONNES_ONOFF(tColonneOnOff* cols) {
         ++n;
     }
     return n;
+}
+
+void DEPLACER_PLAN_ONOFF(tPlanOnOff* p, int dx, int dy) {
+    p->X += dx;
+    p->Y += dy;
+    p->YBas += dy;
+    if (p->YRangee2 > 0) p->YRangee2 += dy;
+    for (int k = 0; k < std::min(p->NbColonne, 8); ++k) {
+        p->Col[k].X += dx;
+        p->Col[k].Y += dy;
+    }
 }
 
 tPlanOnOff PLAN_ONOFF(const tColonneOnOff* cols, int n, const char* const* labels,
@@ -389,16 +401,30 @@ void AFFICHE_KEY_ONOFF() {
     PoliceOnOff = Plan.Police;
     LongTotMax = Plan.L;
     HauteurTotMax = Plan.Ht;
-    CHANGE_POLICE(petit ? cPoliceNormale - 2 : PoliceOnOff);
+    const int police = petit ? cPoliceNormale - 2 : PoliceOnOff;
+    const bool forme = Key_OnOff_Global == 1;
 
-    INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+    if (forme) {
+        // The graph page's display form: its frame (no Return, no opacity slider: a press
+        // outside closes it) sized in cells of the normal font, the plan moved into it.
+        FormCourante = &ConfBase.FormValidite;
+        This_Form = AFFICHE_KEY_ONOFF;
+        AvecLaZoneDeFin = 0;
+        CHANGE_POLICE(cPoliceNormale);
+        const int hn = HauteurCarac > 0 ? HauteurCarac : 1;
+        INIT_FORM_GRAPHIQUE(static_cast<int16_t>(Plan.L / hn + 1), static_cast<int16_t>(Plan.Ht / hn + 1));
+        DEPLACER_PLAN_ONOFF(&Plan, FenetreGlobal.X - Plan.X, FenetreGlobal.Y - Plan.Y);
+        CHANGE_POLICE(police);
+    } else {
+        CHANGE_POLICE(police);
+        INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+        Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+    }
     const tRectangle w = {static_cast<short>(Plan.X), static_cast<short>(Plan.Y), static_cast<short>(Plan.L),
                           static_cast<short>(Plan.Ht), 0, 0, 0};
-    if (ecran) {
+    if (ecran && !forme) {
         CHANGE_CAIRO(cCairo_ZONE_FORME);
-        CHANGE_POLICE(petit ? cPoliceNormale - 2 : PoliceOnOff);
-        if (Key_OnOff_Global == 0 && AffMessageMalloc == 0 && RectAide.X == 0) SAUVER_ECRAN_AIDE(w);
+        if (AffMessageMalloc == 0 && RectAide.X == 0) SAUVER_ECRAN_AIDE(w);
         tRectangle f = w;
         f.Couleur = 0xFFFFFF;
         f.CouleurLigne = 0x404040;
@@ -414,19 +440,19 @@ void AFFICHE_KEY_ONOFF() {
         }
         Bas(ecran);
     }
+    if (forme) {
+        // The form adds its own zones (inside: nothing; outside: close) and draws the controls.
+        CHANGE_POLICE(police);
+        AFFICHE_FORM_GLOBAL();
+        CHANGE_POLICE(cPoliceNormale);
+        return;
+    }
     // A press inside the window on no control does nothing; outside, it is the Return.
     AJOUT_BUTTON_INVISIBLE(w, static_cast<void (*)()>(nullptr));
-    if (Key_OnOff_Global == 0) AJOUT_BUTTON_INVISIBLE(0, 0, MaxEcranX, MaxEcranY, Retour);
+    AJOUT_BUTTON_INVISIBLE(0, 0, MaxEcranX, MaxEcranY, Retour);
     ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
-    if (Key_OnOff_Global == 1) {
-        FormCourante = &ConfBase.FormValidite;
-        This_Form = AFFICHE_KEY_ONOFF;
-        CHANGE_POLICE(cPoliceNormale);
-        const int hn = HauteurCarac > 0 ? HauteurCarac : 1;
-        INIT_FORM_GRAPHIQUE(static_cast<int16_t>(Plan.L / hn + 1), static_cast<int16_t>(Plan.Ht / hn + 1));
-    }
     if (ecran) {
-        CHANGE_POLICE(petit ? cPoliceNormale - 2 : PoliceOnOff);
+        CHANGE_POLICE(police);
         const char sav = TexteSansFond;
         TexteSansFond = 1;
         AFF_TOUS_CONTROLES(&TAB_CONTROLE);
@@ -434,7 +460,6 @@ void AFFICHE_KEY_ONOFF() {
         COPY_ZONE_GRAPHIQUE(w, cCairo_ZONE_FORME, cCairo_0);
         CHANGE_CAIRO(cCairo_0);
     }
-    if (Key_OnOff_Global == 1) AFFICHE_FORM_GLOBAL();
     CHANGE_POLICE(cPoliceNormale);
 }
 

@@ -43,6 +43,9 @@ tPlanOnOff PLAN_ONOFF(const tColonneOnOff* cols, int n, const char* const* label
                       const tMesureOnOff& m, int normale, int plancher, int ecranL, int ecranH,
                       int ancreX, int ancreY, bool tabs, int yMin);
 
+// The same plan dx, dy further (the form mode lays it out inside the form's frame).
+void DEPLACER_PLAN_ONOFF(tPlanOnOff* p, int dx, int dy);
+
 // Board columns the current opener shows (slot, first channel, count), in slot order.
 int COLONNES_ONOFF(tColonneOnOff* cols);
 // True when more than half of the slot's channels are in the set.

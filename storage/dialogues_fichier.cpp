@@ -207,9 +207,16 @@ void AFFICHAGE_SAUVEGARDE(char kind) {
     Valid_Marquage = 0;
     Presenter();
     if (EcranPresent()) {
+        // The keyboard's window starts a control table of its own: the page's list and buttons
+        // (folder creation, medium, type, "Return") are put back after it so that they answer
+        // while the name is typed.
+        static tTABControle page;
+        page = TAB_CONTROLE;
         DecalageClavier = kind == 2 ? 1 : 0;
         AFF_CLAVIER_RECTANGLE();
         DecalageClavier = 0;
+        for (int i = 0; i < page.CompteurControle && TAB_CONTROLE.CompteurControle < cNbControleMax; ++i)
+            TAB_CONTROLE.Controle[TAB_CONTROLE.CompteurControle++] = page.Controle[i];
     }
 }
 

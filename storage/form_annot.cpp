@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/config_store.h"
+#include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
@@ -231,10 +232,19 @@ void RETOUR_TEXTE_ANNOT_NEW() {
     Reafficher();
 }
 
+namespace {
+// The picker has stored the slot's colour: saved, then the form drawn again.
+void FinCouleurAnnot() {
+    ProcFINIHM = nullptr;
+    SAUVE_GLOBAL();
+    Reafficher();
+}
+}  // namespace
+
 void MOD_COULEUR_ANNOTMEM() {
-    CouleurIHM = reinterpret_cast<uint32_t*>(&Config.CouleurAnnotMem_Nouveau[NumeroChoixAnnotation % 5]);
-    LeRetourMenu = Reafficher;
-    MENU_COULEUR_GRAPHE();
+    SavCoulIHM = reinterpret_cast<uint32_t*>(&Config.CouleurAnnotMem_Nouveau[NumeroChoixAnnotation % 5]);
+    ProcFINIHM = FinCouleurAnnot;
+    CALCUL_COULEUR_IHM();
 }
 
 void MOD_ANNOT_HORIZONTAL() {

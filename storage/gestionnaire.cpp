@@ -157,7 +157,7 @@ void AFFICH_CADRE_FICHIER() {
         INIT_PNG(icone);
         if (icone->L > 0) AFF_PNG_ZOOM(icone, H * 3 / 2, H * 3 / 2, 1);
         CurseurX = static_cast<short>(FenetreFichierInterne.X + H * 2);
-        CurseurY = static_cast<short>(FenetreFichier.Y + H / 2 + CoteHaute);
+        CurseurY = static_cast<short>(FenetreFichier.Y + H / 2);
         char legende[64];
         MESSAGE_REPERTOIRE(legende, 60);
         CoulCar = BLACK;

@@ -18,10 +18,12 @@
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
+#include "storage/gestionnaire.h"
 #include "storage/liste_links.h"
 #include "storage/media.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/deroule.h"
 #include "ui/message_text.h"
@@ -392,7 +394,7 @@ void AFF_NUM_FICHIER() {
         }
         CurseurX = static_cast<short>(CurseurX + 24);
         RECUP_FIC_ICONE(static_cast<char>(f.TypeFichier), fond);
-        CurseurY = static_cast<short>(y + CoteHaute);
+        CurseurY = static_cast<short>(y);
         CoulFond = fond;
         EcrireNom(f.NomFic, w.L / 2 - 2 * h, texte);
         if (f.TypeFichier == cAttDIR) continue;
@@ -463,4 +465,43 @@ void PAGE_FICHIER_DEROUL() {
         DebutChoixFichier = std::max(0, std::min(n + 1 - page, voulu));
     }
     if (DebutChoixFichier != avant && LaPremiereDemande != nullptr) LaPremiereDemande();
+}
+
+// ---- Status ----
+
+bool LISTE_FICHIERS_AFFICHEE() {
+    if (TabNomFichier == nullptr) return false;
+    // The open page's table holds the list's touch zone only while the list is on screen,
+    // whatever page kind the window that opened it left.
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i)
+        if (TAB_CONTROLE.Controle[i].Appuie == SOURIS_FICHIER) return true;
+    return false;
+}
+
+std::string LIGNES_STATUT_FICHIERS() {
+    if (!LISTE_FICHIERS_AFFICHEE()) return {};
+    const tRectangle& w = FenetreFichierInterne;
+    const int h = HautCaracFichier > 0 ? HautCaracFichier : 1;
+    char ligne[640];
+    char legende[64] = "";
+    MESSAGE_REPERTOIRE(legende, 60);
+    std::snprintf(ligne, sizeof ligne, "liste_fichiers=%d,%d,%d,%d,%d,%d,%d,%d,%d\ndossier=%s\nespace_libre=%lld\n",
+                  w.X, w.Y, w.L, w.H, h, DebutChoixFichier, NombreFichierTotal,
+                  static_cast<int>(PositionDansTableau), LISTE_AVEC_DEROULE() ? 1 : 0, legende,
+                  static_cast<long long>(EspaceLibre.load()));
+    std::string out = ligne;
+    for (int r = 0; r < NbFichierAfficherTotal - 1; ++r) {
+        const int k = DebutChoixFichier + r;
+        if (k >= NombreFichierTotal) break;
+        const tStructFichier& f = TabNomFichier[k];
+        std::string nom = k == 0 ? ".." : f.VraiNomFichier;
+        // One line per row, whatever the name holds.
+        std::replace(nom.begin(), nom.end(), '\n', '?');
+        std::replace(nom.begin(), nom.end(), '\r', '?');
+        std::snprintf(ligne, sizeof ligne, "fic=%d,%d,%d,%d,%d,%d,%d,%d,%s\n", k, w.X, w.Y + r * h, w.L, h,
+                      static_cast<int>(f.TypeFichier), static_cast<int>(VALIDITE_ATTRIBUT(static_cast<char>(f.TypeFichier))),
+                      static_cast<int>(f.Marquage), nom.c_str());
+        out += ligne;
+    }
+    return out;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "ui/icones.h"
 #include "ui/rectangle.h"
@@ -103,3 +104,14 @@ void AFF_NUM_FICHIER();
 void CHOIX_FICHIER();
 // The scroll bar's action.
 void PAGE_FICHIER_DEROUL();
+
+// ---- Status ----
+
+// True while the list is on screen (its touch zone in the open page's table).
+bool LISTE_FICHIERS_AFFICHEE();
+
+// The list as the status file gives it, for scenarios that press a row by its entry:
+// "liste_fichiers=x,y,width,height,row height,first entry,entries,selected row,scroll bar",
+// "dossier=<caption>", "espace_libre=<bytes free>" and one "fic=entry,x,y,width,height,kind,accepted,marked,name" per visible
+// row (the parent entry named ".."). Empty when the list is not on screen.
+std::string LIGNES_STATUT_FICHIERS();

@@ -20,6 +20,7 @@
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
+#include "display/ligne_status.h"
 #include "display/sortie.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
@@ -36,6 +37,7 @@
 #include "ui/display_links.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
+#include "ui/menu_base.h"
 #include "ui/deroule.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
@@ -253,7 +255,7 @@ void AFFICHER_LA_PAGE() {
     const char* titre = std::strrchr(Mess_FichierTexte, '/');
     CoulCar = BLACK;
     CurseurX = static_cast<short>(Fenetre_PAGE.X + 2);
-    CurseurY = static_cast<short>(Fenetre_PAGE.Y + H / 4 + CoteHaute);
+    CurseurY = static_cast<short>(Fenetre_PAGE.Y + H / 4);
     const char sansFond = TexteSansFond;
     TexteSansFond = 1;
     ECR_TEXTE(titre != nullptr ? titre : Mess_FichierTexte);
@@ -273,7 +275,7 @@ void AFFICHER_LA_PAGE() {
             std::snprintf(num, sizeof num, "%d", numero++);
             CoulCar = BLACK;
             CurseurX = static_cast<short>(Fenetre_PAGE_Interne.X + LongBlanc);
-            CurseurY = static_cast<short>(y + CoteHaute);
+            CurseurY = static_cast<short>(y);
             ECR_TEXTE(num);
             CurseurX = static_cast<short>(Fenetre_PAGE_Interne.X + 5 * H);
             AFF_LIGNE_TEXTE(ligne);
@@ -324,6 +326,12 @@ void LIRE_FICHIER_TEXTE(const char* path) {
         Fonc_Return = T_SORTIE;
         FENETRE_MESSAGE_RETOUR(cFenetreAnnul, POS_MESS(&M_PasdEffacement));
         return;
+    }
+    // The viewer's own base bar: picture, return, page down and up, columns left and right.
+    INIT_RECTANGLE_STATUS(5);
+    if (EcranPresent()) {
+        AFF_STATUS();
+        AFFICHE_MENU_BASE();
     }
     Fenetre_PAGE = {0, HautTouche, MaxEcranX, static_cast<short>(MaxEcranY - HautTouche), 0,
                     DEFINI_COULEUR_RGB(230, 230, 230, 0), BLACK};

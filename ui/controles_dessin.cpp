@@ -107,6 +107,16 @@ void AFF_BUTTON(tControle* c) {
       PeindreIcone(c, c->Icone, r.X + m, iy);
       zoneX = r.X + 2 * m + ic->L;
       zoneL = r.X + r.L - zoneX;
+    } else if (ic->L > r.L || ic->H > r.H) {
+      // A picture larger than its icon-only button is shrunk into it, never drawn over its
+      // neighbours (the small filter keys inside table headers).
+      const int cote = std::max(1, std::min<int>(r.L, r.H));
+      const double sav = AlphaPaint;
+      AlphaPaint = Opacite(c);
+      CurseurX = static_cast<short>(r.X + (r.L - cote) / 2);
+      CurseurY = static_cast<short>(r.Y + (r.H - cote) / 2);
+      AFF_PNG_ZOOM(c->Icone, cote, cote, 1);
+      AlphaPaint = sav;
     } else {
       PeindreIcone(c, c->Icone, r.X + (r.L - ic->L) / 2, iy);
     }

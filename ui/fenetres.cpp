@@ -134,9 +134,12 @@ void FENETRE_CENTRE(tTypeDeFenetre_t kind) {
   const int n = TabMessage->NombreDeLigne > 0 ? TabMessage->NombreDeLigne : 0;
   lignes.N = std::min(n, cTailleCopieTexte);
   int w = 0;
+  DernierMessage.clear();
   for (int i = 0; i < lignes.N; ++i) {
     lignes.Texte[i] = POS_MESS_C(TabMessage->Message, i);
     w = std::max(w, LongMessX(lignes.Texte[i]));
+    if (i > 0) DernierMessage += '\n';
+    DernierMessage += lignes.Texte[i] ? lignes.Texte[i] : "";
   }
   const tGeometrieFenetre g = GEOMETRIE_FENETRE(lignes.N, w);
   RectAide = {static_cast<short>(g.X), static_cast<short>(g.Y), static_cast<short>(g.L),

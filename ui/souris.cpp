@@ -2,6 +2,8 @@
 // bars, an open radio list, the bargraph and the open window's controls, then handled by key
 // context (soft-key column, centre menu lines, graph page). Also the release and continuous
 // press state. Main loop thread only.
+#include <X11/Xlib.h>
+
 #include "core/boucle.h"
 #include "display/input_links.h"
 #include "paper/services.h"
@@ -147,6 +149,17 @@ void ARRET_SCROLLING() {
   if (LancerFinScrolling) LancerFinScrolling();
   LancerFinScrolling = nullptr;
   AppelScrolling = nullptr;
+}
+
+void POINTEUR_TENU() {
+  if (DisplayX11 == nullptr) return;
+  Window racine, enfant;
+  int rx, ry, wx, wy;
+  unsigned int masque = 0;
+  if (!XQueryPointer(DisplayX11, FenetreX11, &racine, &enfant, &rx, &ry, &wx, &wy, &masque)) return;
+  if ((masque & (Button1Mask | Button3Mask)) == 0) return;
+  PositionSourisX = static_cast<int16_t>(wx);
+  PositionSourisY = static_cast<int16_t>(wy);
 }
 
 bool ONAUnScrolling() {

@@ -58,6 +58,9 @@ void SOURIS_GENERAL(char right);
 bool TESTER_SOURIS_DANS_RECTANGLE(const tRectangle& rect);
 
 void ARRET_SCROLLING();
+// While a button is held on the window, takes the pointer's present place as the press position
+// (a held press is repeated at the place it was read, and motion is not listened to).
+void POINTEUR_TENU();
 // False when no scroll runs; true when the running scroll took the press.
 bool ONAUnScrolling();
 void COMMANDE_APPUIE_CONTINUE();

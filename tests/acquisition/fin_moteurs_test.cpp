@@ -25,6 +25,8 @@
 #include "fpga_fixture.h"
 #include "platform/fpga_sim_acq.h"
 #include "storage/services.h"
+#include "ui/contexte_ihm.h"
+#include "ui/fenetres.h"
 
 namespace {
 
@@ -140,12 +142,19 @@ TEST_F(FinMoteursTest, FastEngineCopiedOneChunkPerPass) {
   SuiteAcquisition.store(1);
   std::vector<std::string> textes;
   std::vector<int> etats;
+  EFFACER_MESSAGES_RETOUR();
+  const char contexte = ContexteIHM.Contexte_Touche;
   for (int k = 0; k < 10 && SuiteAcquisition.load() != 0; ++k) {
     TexteTransfertMem[0] = '\0';
     SUITE_ACQUISITION_AUXIL();
     EXPECT_EQ(Blocage_Lecture_DMA.load(), 0);   // held during a chunk only
     etats.push_back(SuiteAcquisition.load());
-    if (TexteTransfertMem[0] != '\0') textes.emplace_back(TexteTransfertMem);
+    if (TexteTransfertMem[0] != '\0') {
+      textes.emplace_back(TexteTransfertMem);
+      // The progress is drawn: a centred window without buttons shows the text.
+      EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), TexteTransfertMem);
+      EXPECT_EQ(ContexteIHM.Contexte_Touche, contexte) << "a wait holds no input";
+    }
   }
   EXPECT_EQ(etats, (std::vector<int>{2, 2, 0}));
   EXPECT_EQ(textes, (std::vector<std::string>{"Attente Transfert \n0%", "Attente Transfert \n42%"}));

@@ -188,11 +188,13 @@ TEST_F(LayoutTest, BankCycle) {
   SAVCONFMEM();
   EXPECT_EQ(BanqueEnCours, 1);
   EXPECT_EQ(BanqueSort, 1);
-  EXPECT_EQ(TourCompletDesBanques, 1);
+  // The last bank is only being written: the cycle completes when the launch wraps to bank 0.
+  EXPECT_EQ(TourCompletDesBanques, 0);
   EXPECT_EQ(NbBanqueSortie, 1);
   SAVCONFMEM();
   EXPECT_EQ(BanqueEnCours, 0);
   EXPECT_EQ(TourCompletDesBanques, 1);
+  EXPECT_EQ(NbBanqueSortie, 1);
   // A change of NbBanque restarts the cycle at bank 0.
   Config.NbBanque = 3;
   SAVCONFMEM();

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/acquisition_vars.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement.h"
@@ -26,11 +28,14 @@
 #include "storage/annot_rec.h"
 #include "storage/annotations.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichiers.h"
+#include "storage/lecture_rec.h"
 #include "storage/services.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
 #include "ui/page_links.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -347,6 +352,77 @@ TEST_F(LancementTest, PersistedStateTransitions) {
       EXPECT_EQ(Appel_Auxil_Sauve_Global.load(), 1);
     }
   }
+}
+
+// The cursor time base decides the display of the acquisition: a scope below ten 100 ms rows per
+// screen (raised to that floor by the software engine), the slow display from 10 ms per row, and
+// the power analysis without its trigger shows the memory display instead.
+TEST_F(LancementTest, CursorTimeBaseChoosesTheAcquisitionDisplay) {
+  const int64_t total = Total_Acquisition_IHM;
+  const t_ParamEPA avant = BitValeur[3];
+  BitValeur[3].Mot = 1;
+  struct Cas {
+    const char* nom;
+    int64_t total;  // 128 banks; rows of two channels at 1 ms: BDT_Curseur = rows us
+    char epa, trigEpa;
+    double bdt;
+    char lente, memoire;
+  };
+  const Cas cas[] = {
+      {"720 rows: raised to the scope floor", 128 * 1600, 0, 0, 1000, 0, 0},
+      {"9840 rows: below the slow display", 128 * 20000, 0, 0, 9840, 0, 0},
+      {"499920 rows: slow display", 128000000, 0, 0, 499920, 1, 0},
+      {"power analysis without its trigger", 128000000, 1, 0, 249960, 0, 1},
+      {"power analysis with its trigger", 128000000, 1, 1, 249960, 1, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Poser(cAcquisTransArret);
+    Total_Acquisition_IHM = c.total;
+    Config.Valid_Epa_1000 = c.epa;
+    Config.C.SavNbParametres = 4;
+    Config.EchantREC_EPA = c1msec;
+    ValiditeTrigEPA = c.trigEpa;
+    ContexteGraphique.TypeAffichageMemoire = 0;
+    ModeOscilloscope = 1;
+    LANCEMENT_ACQUISITION();
+    EXPECT_DOUBLE_EQ(BDT_Curseur, c.bdt);
+    EXPECT_EQ(AfficherAcquisLente, c.lente);
+    EXPECT_EQ(DefilementReticule, c.lente);
+    EXPECT_EQ(ContexteGraphique.TypeAffichageMemoire, c.memoire);
+    // The software engine never leaves the scope on below its floor.
+    if (c.bdt == 1000) {
+      EXPECT_EQ(ModeOscilloscope, 0);
+    }
+    ModeOscilloscope = 0;
+  }
+  Config.Valid_Epa_1000 = 0;
+  ValiditeTrigEPA = 0;
+  BitValeur[3] = avant;
+  Total_Acquisition_IHM = total;
+}
+
+// The record key and the launch leave nothing of the previous acquisition: disk status, file
+// name, freeze and display validity; the follow-on launch drops the annotations and the file
+// trigger wait too.
+TEST_F(LancementTest, LaunchClearsWhatThePreviousAcquisitionLeft) {
+  StatusFloppy = cStatusExiste;
+  std::memcpy(NomFichierRecupREC, "ancien.rec", 10);
+  ContexteGraphique.FreezeEcran = 1;
+  ContexteGraphique.ValiditeAffichage = 1;
+  T_ACQUISITION();
+  EXPECT_EQ(Etat(), cAcqTransAvantDecl);
+  EXPECT_EQ(StatusFloppy, cStatusRien);
+  EXPECT_EQ(std::string(NomFichierRecupREC), std::string(26, ' '));
+  EXPECT_EQ(ContexteGraphique.FreezeEcran, 0);
+  EXPECT_EQ(ContexteGraphique.ValiditeAffichage, 0);
+
+  APPEL_ANNOTATION(cAnnotAlarme);
+  ASSERT_EQ(CptAnnotMem, 1);
+  AttenteTriggerFichier.store(1);
+  SUITE_LANCEMENT_ACQUISITION(0);
+  EXPECT_EQ(CptAnnotMem, 0);
+  EXPECT_EQ(AttenteTriggerFichier.load(), 0);
 }
 
 }  // namespace

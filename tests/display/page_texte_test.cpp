@@ -3,6 +3,7 @@
 // presses on a cell, the panel above the chart and the names written inside the chart.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "core/boucle.h"
 #include "display/bargraphe.h"
@@ -234,6 +235,52 @@ TEST_F(PageTexteTest, NamesInsideTheChartFollowTheBands) {
   EXPECT_EQ(PositionEcriture[0], 9);
   AFF_DMM_GRAPHIQUE(1);
   EXPECT_EQ(PositionEcriture[0], 2);
+  Valid_NomDansReticule = 0;
+}
+
+// The names are blended over the chart only where they were written: the chart comes out as a
+// blend of the whole text zone would make it, also after a name moved to another band (its old
+// place is cleared, not left behind).
+TEST_F(PageTexteTest, NamesBlendOverTheChartAsAWholeBlendWouldAfterTheyMove) {
+  FenetreScroll = {0, 200, 900, 400, 0, 0, 0};
+  Valid_NomDansReticule = 1;
+  Valid_Aff_Numerique = 0;
+  OnOffGraOk = {};
+  for (int ch : {0, 1, 2}) AJOUT_ONOFF(&OnOffGraOk, ch);
+  EcranLCD[0] = EcranLCD[1] = 0;
+  EcranLCD[2] = 1;
+  TabEcranLCD[0] = 0;
+  TabEcranLCD[1] = 200;
+  const long mots = Stride / 4;
+  const auto chart = [&] {
+    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+    std::vector<uint32_t> v;
+    for (int y = FenetreScroll.Y; y < FenetreScroll.Y + FenetreScroll.H; ++y)
+      v.insert(v.end(), ImageCairo[cCairo_ZONE_GRAPHIQUE] + y * mots + FenetreScroll.X,
+               ImageCairo[cCairo_ZONE_GRAPHIQUE] + y * mots + FenetreScroll.X + FenetreScroll.L);
+    return v;
+  };
+  for (const char transparent : {0, 1}) {
+    ConfBase.TransparenceNumerique = transparent;
+    for (const int bande : {1, 0}) {
+      EcranLCD[2] = static_cast<char>(bande);
+      AFF_DMM_GRAPHIQUE(0);
+      PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_GRAPHIQUE, 0x00336699u);
+      ECR_TEXTE_INTERNE_RETICULE();
+      const std::vector<uint32_t> partiel = chart();
+      PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_GRAPHIQUE, 0x00336699u);
+      COPY_ZONE_CAIRO(FenetreScroll, cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);
+      const std::vector<uint32_t> entier = chart();
+      EXPECT_TRUE(partiel == entier) << "transparent " << int(transparent) << ", band " << bande;
+      EXPECT_NE(std::count(partiel.begin(), partiel.end(), 0x00336699u), static_cast<long>(partiel.size()));
+      // Band 1 holds a name only while channel 2 is there.
+      FLUSH_ZONE(cCairo_ZONE_TEXTE);
+      int encre = 0;
+      for (int y = 400; y < 400 + HauteurCarac; ++y)
+        for (int x = 0; x < FenetreScroll.L; ++x) encre += ImageCairo[cCairo_ZONE_TEXTE][y * mots + x] != 0;
+      EXPECT_EQ(encre > 0, bande == 1) << "transparent " << int(transparent);
+    }
+  }
   Valid_NomDansReticule = 0;
 }
 

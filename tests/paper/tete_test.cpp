@@ -22,6 +22,7 @@
 #include "paper/textes.h"
 #include "paper/tracer.h"
 #include "platform/calllog.h"
+#include "remote/services.h"
 #include "paper/vecteurs.h"
 #include "tete_fixture.h"
 #include "ui/contexte_ihm.h"
@@ -445,11 +446,31 @@ TEST_F(TeteTest, EndOfTraceFeed) {
 
   TypeTracerEnCours = 1;
   Demarrer(c5mmSec_mot);
+  ClearCalls();
   ErreurPapier = 2;
   AVANCE_PAPIER_FIN_TRACE();
   ErreurPapier = 0;
   EXPECT_FALSE(AvancePapierRapide.load());
   EXPECT_EQ(VitMoteur.load(), c5mmSec_mot);
+  EXPECT_EQ(CallCount("PAGE_PRINCIPALE"), 0) << "no window was open";
+
+  // A window open over the page at the stop gives way to the main page; the feed still runs.
+  // Under remote control the control stays with the client, which hears of the end.
+  ContexteIHM.Contexte_Touche = cTch_Fenetre;
+  for (char remote : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(remote));
+    ModeRemote.store(remote);
+    ClearCalls();
+    Demarrer(c5mmSec_mot);
+    AVANCE_PAPIER_FIN_TRACE();
+    EXPECT_EQ(CallCount("PAGE_PRINCIPALE"), remote == 0 ? 1 : 0);
+    EXPECT_EQ(ModeRemote.load(), remote);
+    EXPECT_TRUE(AvancePapierRapide.load());
+    Ticks(400);
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+  }
+  ModeRemote.store(0);
+  ContexteIHM.Contexte_Touche = cContexteRien;
 }
 
 // The head status word read at every start: paper error code 2 (bits 26-27) keeps the paper

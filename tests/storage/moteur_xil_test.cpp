@@ -230,6 +230,42 @@ TEST_F(MoteurXilFichierTest, LevelTriggeredFileThroughTheDeviceHoldsItsPreTrigge
     EXPECT_EQ(static_cast<int64_t>(ReadHostFile(fichier).size()), entete + 2 * 80000);
 }
 
+// The follow-on of a file recording on the device: its first step stops the device and closes the
+// file whole; the bank description then takes the device's trigger row, though the engine was
+// already put back to 0.
+TEST_F(MoteurXilFichierTest, FollowOnClosesTheFileFirstAndPlacesTheBankAtTheDevicesTriggerRow) {
+    Config.TrigEnt[0][0] = Seuil(4999);
+    LANCEMENT_ACQUISITION();
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2);
+    // The record key 20 passes after the trigger, while the file is being written.
+    int apres = 0;
+    for (int k = 0; k < 1000 && SuiteAcquisition.load() == 0; ++k) {
+        dev.Advance(5000);
+        AdvanceManualClock(5000);
+        DECLENCH_5msec();
+        SAUVER_FICHIER_DIRECT();
+        if (AttenteTriggerFichier.load() == 1 && ++apres == 20) ABORT_ACQUIS();
+    }
+    ASSERT_EQ(SuiteAcquisition.load(), 1) << "the key asked the follow-on";
+    ASSERT_EQ(SauvegardeFloppyEnCours.load(), 2) << "the file is still open";
+    SUITE_ACQUISITION_MEMOIRE();
+    EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
+    EXPECT_EQ(FichierREC, 0) << "closed at the first step";
+    EXPECT_EQ(StatusFloppy, 0);
+    EXPECT_FALSE(SimAcqState(dev).running);
+    EXPECT_EQ(TypeAcquisition.load(), cAcqLente);
+    const int64_t t = SimAcqState(dev).triggerRow;
+    ASSERT_EQ(t, 5000);
+    BlocCourant.Tour_Complet = 0;
+    SuiteAcquisition.store(3);
+    SUITE_ACQUISITION_AUXIL();
+    EXPECT_EQ(SuiteAcquisition.load(), 0);
+    // The device reads its trigger row within its area.
+    EXPECT_EQ(static_cast<int64_t>(SauveDefbloc[BanqueSort].PositionTrigger),
+              4 * static_cast<int64_t>(LEC_REG_ACQ(REG_R_Lec_PositionDeclencheur)));
+    EXPECT_EQ(t % 960, 200);
+}
+
 // A memory acquisition with disk saving on the FPGA engine: the rows the device writes reach the
 // recording as they reach the memory, from the first row to the end of the acquisition.
 TEST_F(MoteurXilFichierTest, MemoryAcquisitionWithDiskSavingRecordsTheDevicesRows) {

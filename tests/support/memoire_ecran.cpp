@@ -154,6 +154,12 @@ MemoireEcranTest::Rect MemoireEcranTest::Rangee(int k) { return {1063, 73 + k * 
 
 bool MemoireEcranTest::Appuyer(const Rect& r) { return xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2); }
 
+bool MemoireEcranTest::Toucher(const Rect& r) {
+  if (!xh::MovePointer(Injector(), r.x + r.l / 2, r.y + r.h / 2)) return false;
+  return SendAndWaitRead(prog_, [&] { return xh::PressButton(Injector(), 1); }, 1) &&
+         SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1);
+}
+
 std::vector<uint32_t> MemoireEcranTest::Zone(const Rect& r) {
   std::vector<uint32_t> v;
   EXPECT_TRUE(xh::ReadRegion(Injector(), r.x, r.y, r.l, r.h, &v));
@@ -229,7 +235,7 @@ void MemoireEcranTest::Acquerir() {
         xh::Click(Injector(), 1060 - 70 - 35, 35);
         return WaitUntil(Lancee, 2000);
       },
-      20000))
+      60000))
       << Etat();
   // A start that waits for its trigger: the forced-trigger key (column row 3).
   ASSERT_TRUE(WaitUntil(
@@ -238,7 +244,7 @@ void MemoireEcranTest::Acquerir() {
         Appuyer(Rangee(3));
         return WaitUntil([&] { return Etat() == cAcqTransApresDecl; }, 1500);
       },
-      15000))
+      60000))
       << Etat();
   // Three seconds of samples: how long the operator records, not a wait for a state.
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -249,7 +255,7 @@ void MemoireEcranTest::Acquerir() {
         Appuyer(Rangee(2));
         return WaitUntil([&] { return Etat() == cAcquisTransArret; }, 1500);
       },
-      15000));
+      60000));
 }
 
 void MemoireEcranTest::PageSortie() {

@@ -46,6 +46,10 @@ class MemoireEcranTest : public RecorderScreenTest {
   // The first form control whose text starts with `texte` (and of that kind when kind >= 0).
   bool TrouverControle(const std::string& texte, int kind, Controle* c, int timeout_ms = 20000);
   bool Appuyer(const Rect& r);
+  // One press at the middle of r as a finger gives it: down once the program has read the input
+  // before it, up once it has read the press (for presses whose effect may leave the status as
+  // it was).
+  bool Toucher(const Rect& r);
   // The soft key of column row k (keys 70 high, 3 apart, from y 73).
   static Rect Rangee(int k);
 

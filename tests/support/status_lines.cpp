@@ -72,3 +72,26 @@ StatusCtl FindControl(const std::string& root, const std::string& start, int kin
     if (c.text.rfind(start, 0) == 0 && (kind < 0 || c.kind == kind)) return c;
   return {};
 }
+
+std::vector<StatusFile> StatusFiles(const std::string& root) {
+  std::vector<StatusFile> v;
+  std::ifstream f(StatusPath(root));
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind("fic=", 0) != 0) continue;
+    std::istringstream s(line.substr(4));
+    StatusFile r;
+    char sep = 0;
+    s >> r.entry >> sep >> r.x >> sep >> r.y >> sep >> r.l >> sep >> r.h >> sep >> r.kind >> sep >> r.accepted >>
+        sep >> r.marked >> sep;
+    std::getline(s, r.name);
+    v.push_back(r);
+  }
+  return v;
+}
+
+StatusFile FindFile(const std::string& root, const std::string& name) {
+  for (const StatusFile& r : StatusFiles(root))
+    if (r.name == name) return r;
+  return {};
+}

@@ -792,3 +792,262 @@ TEST_F(CanLinE2E, LinSupplyPictureFollowsTheDeviceBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The DBC window from the CAN settings window, its database loaded through the file page: the
+// rows of the vehicle fixture; one message's signals share one message-name cell and one
+// identifier cell; the 32-bit and the multiplexed signals refused with the centred message
+// window; a signal given bus 1 and then channel 13 (third column, second row of the channel
+// pop-up) turns light green and reaches both records; the message-name filter typed on the
+// keyboard, blanked again, and the assigned-only filter; then a malformed file shows the load
+// report and leaves the list as it was.
+TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
+    const std::string hd = root_ + "/var/ftp/HD/";
+    ASSERT_TRUE(WriteHostFile(hd + "vehicle.dbc", ReadHostFile(VKR_SOURCE_DIR "/tests/buses/dbc/vehicle.dbc")));
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    ASSERT_TRUE(PresserTexte("Ouvrir un fichier CANdb", [&] { return existe("Charger un fichier CAN DataBase"); }))
+        << "no DBC window";
+    // Through the file page: the list's rows touched one by one (one touch selects) until the
+    // load key is offered, which only a database file gives.
+    auto charger = [&] {
+      ASSERT_TRUE(PresserTexte("Charger un fichier CAN DataBase", [&] {
+        for (const auto& c : Controles(""))
+          if (c.x == X_ + h_ && c.h >= 10 * h_) return true;
+        return false;
+      })) << "no file page";
+      RecorderProcess::Place liste;
+      for (const auto& c : Controles(""))
+        if (c.x == X_ + h_ && c.h >= 10 * h_) liste = c;
+      bool offert = false;
+      for (int r = 0; r < 4 && !offert; ++r) {
+        xh::Click(Injector(), liste.x + 6 * h_, liste.y + r * h_ + h_ / 2);
+        offert = WaitUntil([&] { return existe("Charger"); }, 8000);
+      }
+      ASSERT_TRUE(offert) << "no database file in the list";
+      ASSERT_TRUE(PresserTexte("Charger", [&] { return !existe("Charger"); })) << "not loaded";
+    };
+    ASSERT_NO_FATAL_FAILURE(charger());
+    ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
+    for (const char* t : {"CoolantTemp (8b)", "WheelSpeedFL (16b)", "Gear (4b)"}) EXPECT_TRUE(existe(t)) << t;
+    // EngineData's five signals under one message cell and one identifier cell, five rows high,
+    // with no separator line inside.
+    const int hr = 2 * h_;
+    const auto message = Controles("EngineData");
+    const auto id = Controles("100");
+    ASSERT_EQ(message.size(), 1u);
+    ASSERT_EQ(id.size(), 1u);
+    EXPECT_EQ(message[0].h, 5 * hr);
+    EXPECT_EQ(id[0].h, 5 * hr);
+    EXPECT_EQ(id[0].y, message[0].y);
+    EXPECT_TRUE(Proche(Ecran(message[0].x + h_ / 2, message[0].y + hr), cBlanc));
+    // A rows's signal cell, in its top margin.
+    auto fond = [&](const std::string& signal) {
+      const auto c = Controles(signal);
+      return c.size() == 1 ? Ecran(c[0].x + h_ / 2, c[0].y + 3) : 0u;
+    };
+    EXPECT_TRUE(Proche(fond("EngineSpeed (16b)"), cBlanc));
+    // A place near the left of the cell `decalage` right of the row's signal cell.
+    auto cellule = [&](const std::string& signal, int decalage) {
+      return [&, signal, decalage](RecorderProcess::Place* p) {
+        const auto c = Controles(signal);
+        if (c.size() != 1) return false;
+        *p = c[0];
+        p->x += decalage;
+        p->l = 2 * h_;
+        return true;
+      };
+    };
+    // The text of the row's bus cell.
+    auto busDe = [&](const std::string& signal) {
+      const auto c = Controles(signal);
+      if (c.size() != 1) return std::string();
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        int k = 0, n = 0;
+        RecorderProcess::Place p;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 &&
+            p.x == c[0].x + 22 * h_ && p.y == c[0].y)
+          return l.substr(static_cast<size_t>(n));
+      }
+      return std::string();
+    };
+    const int bus = 16 * h_ + 6 * h_, voie = 16 * h_;   // from the signal column
+    std::vector<int> f;
+    auto refus = [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 20 * h_ && f[4] == 4 * h_;
+    };
+    auto retourListe = [&] {
+      return WaitUntil([&] {
+        xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+        return WaitUntil([&] { return existe("Charger un fichier CAN DataBase") && !refus(); }, 5000);
+      }, 60000);
+    };
+    // EngineSpeed on bus 1 (the bus pop-up's top box), then on channel 13.
+    auto popup = [&](int l, int hh) {
+      return [&, l, hh] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[3] == l * h_ && f[4] == hh * h_;
+      };
+    };
+    ASSERT_EQ(busDe("EngineSpeed (16b)"), "NON AFFECTE");
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!Presser(cellule("EngineSpeed (16b)", bus), popup(10, 11))) return false;
+      xh::Click(Injector(), f[1] + 3 * h_ / 2, f[2] + 2 * h_);
+      return retourListe() && busDe("EngineSpeed (16b)") == "CAN voie 1";
+    }, 120000)) << busDe("EngineSpeed (16b)");
+    ASSERT_TRUE(Presser(cellule("EngineSpeed (16b)", voie), popup(17, 16))) << "no channel pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = {f[1] + 14 * h_, f[2] + 7 * h_ / 2, h_, h_};
+      return true;
+    }, [&] { return Reglage().VisuVoieCan.ID_Can[13] == 0x100u; })) << "channel 13 not assigned";
+    ASSERT_TRUE(retourListe());
+    EXPECT_TRUE(WaitUntil([&] { return Proche(fond("EngineSpeed (16b)"), cVertClair); }, 30000))
+        << std::hex << fond("EngineSpeed (16b)");
+    EXPECT_EQ(Reglage().VisuVoieCan.Datalength[13], 16);
+    // Channel 13 of the bus board is instrument channel 25: the signal's name and scale.
+    const size_t nom = offsetof(tConfig_7381_1, NomVoie) + 25 * sizeof Config.NomVoie[0];
+    const size_t coef = offsetof(tConfig_7381_1, CoeffFoncA) + 25 * sizeof(float);
+    EXPECT_TRUE(WaitUntil([&] {
+      const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+      if (c.size() < coef + 4 || std::string(c.c_str() + nom) != "EngineSpeed") return false;
+      float a = 0;
+      std::memcpy(&a, c.data() + coef, 4);
+      return a == 0.25f;
+    }, 60000));
+    // The list's scroll bar (right of the bus column, from the headers): a touch low on it shows
+    // the last rows, high on it the first.
+    auto defiler = [&](bool fin) {
+      return WaitUntil([&] {
+        const auto c = Controles(fin ? "EngineSpeed (16b)" : "Odometer (32b)");
+        if (c.size() == 1) xh::Click(Injector(), c[0].x + 28 * h_, Y_ + (fin ? 27 : 6) * h_);
+        return WaitUntil([&] { return existe(fin ? "Odometer (32b)" : "EngineSpeed (16b)"); }, 8000);
+      }, 60000);
+    };
+    ASSERT_TRUE(defiler(true)) << "the list did not scroll";
+    EXPECT_TRUE(existe("Voltage (16b)"));
+    EXPECT_TRUE(Proche(fond("Odometer (32b)"), 0xFF8080)) << std::hex << fond("Odometer (32b)");
+    const std::string conf = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
+    for (const auto& [signal, decalage] : {std::pair<std::string, int>{"Odometer (32b)", bus},
+                                           std::pair<std::string, int>{"Voltage (16b)", voie}}) {
+      SCOPED_TRACE(signal);
+      ASSERT_TRUE(Presser(cellule(signal, decalage), refus)) << "no refusal window";
+      EXPECT_EQ(f[1], (1280 - 20 * h_) / 2);
+      EXPECT_EQ(f[2], (800 - 4 * h_) / 2);
+      ASSERT_TRUE(retourListe());
+    }
+    EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), conf);
+    ASSERT_TRUE(defiler(false)) << "the list did not scroll back";
+    // The message-name filter typed on the keyboard, then blanked.
+    auto filtre = [&](const std::string& texte) {
+      ASSERT_TRUE(PresserTexte("Node name", [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }))
+          << "no keyboard";
+      ASSERT_TRUE(xh::TypeText(Injector(), texte));
+      ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    };
+    ASSERT_NO_FATAL_FAILURE(filtre("Brake"));
+    EXPECT_TRUE(WaitUntil([&] { return existe("WheelSpeedFL (16b)") && !existe("EngineSpeed (16b)"); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(filtre("     "));
+    EXPECT_TRUE(WaitUntil([&] { return existe("WheelSpeedFL (16b)") && existe("EngineSpeed (16b)"); }, 60000));
+    // The assigned-only filter: EngineSpeed alone.
+    ASSERT_TRUE(PresserTexte("Voie analogique", [&] { return !existe("CoolantTemp (8b)"); }));
+    EXPECT_TRUE(existe("EngineSpeed (16b)"));
+    ASSERT_TRUE(PresserTexte("Voie analogique", [&] { return existe("CoolantTemp (8b)"); }));
+    // A malformed file in place of the good one: the report window in the middle, then the list
+    // as it was.
+    std::remove((hd + "vehicle.dbc").c_str());
+    ASSERT_TRUE(WriteHostFile(hd + "casse.dbc", "VERSION \"1\"\nBU_: A\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|1 \"\" A\n"));
+    ASSERT_NO_FATAL_FAILURE(charger());
+    ASSERT_TRUE(WaitUntil(refus, 60000)) << "no load report";
+    EXPECT_EQ(f[1], (1280 - 20 * h_) / 2);
+    EXPECT_EQ(f[2], (800 - 4 * h_) / 2);
+    ASSERT_TRUE(retourListe());
+    EXPECT_TRUE(existe("EngineSpeed (16b)"));
+    EXPECT_TRUE(existe("EngineData"));
+}
+
+}  // namespace
+
+namespace {
+
+// The bus filter beside the identifier filter: identifier 21 typed on the keypad keeps LIN 1's
+// five frames; bus "LIN voie 2" from the header's pop-up filters on both (no frame left); the
+// identifier keypad cancelled then keeps filtering by bus only (fifteen LIN 2 rows).
+TEST_F(CanLinE2E, BusFilterWithTheIdentifierFilterThenTheIdentifierCancelled) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    auto page = [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; };
+    // The bus cells of the table, top to bottom (the cells under the "Voies " header).
+    auto bus = [&] {
+      std::vector<std::pair<int, std::string>> v;
+      const auto e = Controles("Voies ");
+      if (e.size() != 1) return std::vector<std::string>();
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        int k = 0, n = 0;
+        RecorderProcess::Place p;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == e[0].x &&
+            p.l == e[0].l && p.y > e[0].y)
+          v.emplace_back(p.y, l.substr(static_cast<size_t>(n)));
+      }
+      std::sort(v.begin(), v.end());
+      std::vector<std::string> t;
+      for (const auto& r : v) t.push_back(r.second);
+      return t;
+    };
+    auto table = [&](const std::string& premiers, size_t n) {
+      const auto t = bus();
+      if (t.size() != 15) return false;
+      for (size_t r = 0; r < 15; ++r)
+        if (t[r] != (r < n ? premiers : std::string())) return false;
+      return true;
+    };
+    ASSERT_TRUE(PresserTexte("ID", [&] { return existe("Valider"); })) << "no keypad";
+    ASSERT_TRUE(Clavier("21", [](size_t i) { return std::string("21").substr(0, i + 1); }));
+    ASSERT_TRUE(PresserTexte("Valider", page));
+    EXPECT_TRUE(WaitUntil([&] { return table("LIN voie 1", 5); }, 30000));
+    // "LIN voie 2" in the bus pop-up (it stays open), then back.
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!PresserTexte("Voies ", [&] { return existe("Toutes les voies"); })) return false;
+      const auto c = Controles("LIN voie 2");
+      if (c.size() != 1) return false;
+      xh::Click(Injector(), c[0].x + h_ / 2, c[0].cy());
+      return PresserTexte("Retour", page) && WaitUntil([&] { return table("", 0); }, 8000);
+    }, 120000)) << "the bus filter did not join the identifier filter";
+    // The identifier keypad cancelled: LIN 2's frames, all of them.
+    ASSERT_TRUE(PresserTexte("ID", [&] { return existe("Valider"); })) << "no keypad";
+    ASSERT_TRUE(PresserTexte("Annuler", page));
+    EXPECT_TRUE(WaitUntil([&] { return table("LIN voie 2", 15); }, 30000));
+    // The headers' small filter keys keep to their squares (0.0139 H, as far inside the corner):
+    // right of each, the header's light green, not the picture.
+    const int petit = static_cast<int>(0.0139 * H_);
+    for (const std::string& t : {std::string("ID"), std::string("Voies ")}) {
+      const auto e = Controles(t);
+      ASSERT_EQ(e.size(), 1u) << t;
+      EXPECT_TRUE(Proche(Ecran(e[0].x + 2 * petit + 3, e[0].y + 3 * petit / 2), cVertClair))
+          << t << std::hex << " " << Ecran(e[0].x + 2 * petit + 3, e[0].y + 3 * petit / 2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The CSV file name typed on the keyboard in the CSV settings pop-up: 26 characters holding a
+// "/" are stored at once in ConfCANLIN.bin, cut to 25 and with the "/" made a plain character;
+// the pop-up comes back showing the stored name.
+TEST_F(CanLinE2E, CsvNameTypedOnTheKeyboardIsStoredRepairedAndCut) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    auto nom = [&] { return std::string(Reglage().canlinnomfichier, strnlen(Reglage().canlinnomfichier, 25)); };
+    ASSERT_EQ(nom(), "trames");
+    ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("trames"); })) << "no pop-up";
+    ASSERT_TRUE(PresserTexte("trames", [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }))
+        << "no keyboard";
+    ASSERT_TRUE(xh::TypeText(Injector(), "ab/cdefghijklmnopqrstuvwxy"));
+    ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    EXPECT_TRUE(WaitUntil([&] { return nom() == "ab_cdefghijklmnopqrstuvwx"; }, 60000)) << nom();
+    EXPECT_TRUE(WaitUntil([&] { return existe("ab_cdefghijklmnopqrstuvwx"); }, 60000));
+}
+
+}  // namespace

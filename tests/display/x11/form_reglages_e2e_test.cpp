@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,9 @@
 #include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/selecteur_couleur.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -517,6 +521,82 @@ TEST_F(FormReglagesE2E, TheColourTabInvertsEveryColourAndTwiceGivesThemBack) {
     EXPECT_EQ(Mot("conf_vkr7395.cnf", voie), static_cast<int32_t>(static_cast<uint32_t>(trace) & 0xFFFFFFu));
     EXPECT_TRUE(WaitUntil([&] { return part(static_cast<uint32_t>(fond)) >= 0.5; }, 20000));
 
+    ASSERT_TRUE(Fermer());
+}
+
+TEST_F(FormReglagesE2E, ThePaletteButtonsOpenThePickerOnTheirOwnColourAndTheChoiceIsSaved) {
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    // The picker's parts as it lays them out, centred on the 1280 x 800 screen.
+    MaxEcranX = 1280;
+    MaxEcranY = 800;
+    HauteurCarac = static_cast<short>(prog_.StatusNumber("hauteur_carac"));
+    RectFenetreCouleur = {1280 / 2 - 300, 800 / 2 - 250, 600, 500, 0, 0, 0};
+    const tGeometrieCouleur g = GEOMETRIE_COULEUR();
+    auto proche = [](uint32_t a, uint32_t b) {
+        for (int k = 0; k < 24; k += 8)
+            if (std::abs(static_cast<int>((a >> k) & 0xFF) - static_cast<int>((b >> k) & 0xFF)) > 1) return false;
+        return true;
+    };
+    auto temoin = [&] { return Ecran(g.Temoin.X + g.Temoin.L / 2, g.Temoin.Y + g.Temoin.H / 2); };
+    // The picker is open when its "Retour" is the live control at its place.
+    auto ouvert = [&] {
+        Rect r;
+        return Controle("ctl", T(&M_Retour), &r) && r.x == g.Retour.X && r.y == g.Retour.Y;
+    };
+    const size_t fondc = offsetof(tConfig_7381_1, CoulFondLCD), grillec = offsetof(tConfig_7381_1, CoulReticule);
+    const uint32_t fond = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", fondc)) & 0xFFFFFF;
+    const uint32_t grille = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", grillec)) & 0xFFFFFF;
+    auto clic = [&](const tRectangle& r) { xh::Click(Injector(), r.X + r.L / 2, r.Y + r.H / 2); };
+
+    struct Cas {
+        const tMessage* bouton;
+        size_t champ;
+        uint32_t couleur;
+    } const cas[] = {{&M_CoulFond, fondc, fond}, {&M_CoulReticule, grillec, grille}};
+    int preset = 0;
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(T(k.bouton));
+        const uint32_t avant = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", k.champ == fondc ? grillec : fondc)) & 0xFFFFFF;
+        ASSERT_TRUE(Appuyer(T(k.bouton), ouvert));
+        EXPECT_TRUE(WaitUntil([&] { return proche(temoin(), k.couleur); }, 10000))
+            << xh::FormatRgb(temoin()) << " for " << xh::FormatRgb(k.couleur);
+        // A preset unlike both colours, then "Retour": that colour goes to this setting only.
+        while ((COULEUR_PRESET(preset) & 0xFFFFFF) == fond || (COULEUR_PRESET(preset) & 0xFFFFFF) == grille) ++preset;
+        const uint32_t choisie = COULEUR_PRESET(preset) & 0xFFFFFF;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (proche(temoin(), choisie)) return true;
+            clic(g.Presets[preset]);
+            return WaitUntil([&] { return proche(temoin(), choisie); }, 1500);
+        }, 20000));
+        xvfb_.SaveScreen(k.champ == fondc ? "picker-background" : "picker-grid");
+        ASSERT_TRUE(WaitUntil([&] {
+            if (!ouvert()) return true;
+            clic(g.Retour);
+            return WaitUntil([&] { return !ouvert(); }, 1500);
+        }, 20000));
+        EXPECT_TRUE(WaitUntil([&] {
+            return (static_cast<uint32_t>(Mot("conf_vkr7395.cnf", k.champ)) & 0xFFFFFF) == choisie;
+        }, 10000));
+        const size_t autre = k.champ == fondc ? grillec : fondc;
+        EXPECT_EQ(static_cast<uint32_t>(Mot("conf_vkr7395.cnf", autre)) & 0xFFFFFF, avant) << "the other colour moved";
+        // Back on the form's colour tab.
+        EXPECT_TRUE(WaitUntil([&] { Rect r; return Forme(&r) && Controle("ctl", T(&M_CoulFond), &r); }, 10000));
+        EXPECT_EQ(Lignes("onglet").back(), "7,1,1");
+        ++preset;
+    }
+    // The chart right of the form is drawn on the chosen background.
+    const uint32_t nouveau = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", fondc)) & 0xFFFFFF;
+    const std::vector<int> fs = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(fs.size(), 4u);
+    EXPECT_TRUE(WaitUntil([&] {
+        int bons = 0;
+        for (int i = 0; i < 12; ++i) bons += Ecran(fs[0] + fs[2] - 40 - 23 * i, fs[1] + fs[3] / 3 + 7 * i) == nouveau;
+        return bons >= 6;
+    }, 20000));
     ASSERT_TRUE(Fermer());
 }
 

@@ -6,7 +6,9 @@
 // every tooth back; with the time cursors on, presses on the output page's chart (opened from
 // the main page) place the nearer cursor, a press midway taking cursor 2, the active line solid
 // over the dashed other; a recording to file is read back onto the output page; without
-// a block to show the memory key asks for a recording instead. Coordinates come from the status
+// a block to show the memory key asks for a recording instead. Drags through XTest move cursor 2
+// to the release column and the readout panel toward the far corner, where it stays on the
+// screen left of the chart's edge. Coordinates come from the status
 // file; the chart is read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
@@ -252,14 +254,61 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     EXPECT_EQ(Entiers("curs_ret")[0], c[0]);
 
     ASSERT_TRUE(Lignes(1, 0));
-    // The readout panel lies on the screen, left of the chart's right edge.
-    const std::vector<int> p = Entiers("rect_curseur");
+    xvfb_.SaveScreen("memoire_e2e_curseur_milieu");
+
+    // A drag of cursor 2: pressed on its line, moved with the button held, released at column
+    // 450; the solid line follows to the release column, cursor 1 stays where it was.
+    const int y = g.y + g.h / 2 + 40;
+    const int depart = Entiers("curs_ret")[1];
+    ASSERT_TRUE(xh::MovePointer(Injector(), g.x + depart, y));
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::PressButton(Injector(), 1); }, 1));
+    for (int colonne = depart + 50; colonne <= 450; colonne += 50) {
+        ASSERT_TRUE(xh::MovePointer(Injector(), g.x + colonne, y));
+        ASSERT_TRUE(WaitUntil([&] { return Entiers("curs_ret")[1] == colonne; }, 20000))
+            << "held at column " << colonne << ": " << Statut();
+    }
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1));
+    EXPECT_EQ(Entiers("curs_ret")[1], 450);
+    EXPECT_EQ(Entiers("curs_ret")[0], c[0]);
+    ASSERT_TRUE(Lignes(1, 0)) << Statut();
+    xvfb_.SaveScreen("memoire_e2e_curseur_glisse");
+
+    // The readout panel dragged by its corner handle toward the screen's far corner: it stays on
+    // the screen on its own background, ending at least 32 px left of the chart's right edge.
+    std::vector<int> p = Entiers("rect_curseur");
     ASSERT_EQ(p.size(), 4u);
+    ASSERT_GT(p[3], 0);
+    const int x0 = p[0];
+    ASSERT_TRUE(xh::MovePointer(Injector(), p[0] + 8, p[1] + 8));
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::PressButton(Injector(), 1); }, 1));
+    for (int k = 1; k <= 4; ++k) {
+        const int x = p[0] + 8 + (1275 - p[0]) * k / 4, y2 = p[1] + 8 + (795 - p[1]) * k / 4;
+        SendAndWaitRead(prog_, [&] { return xh::MovePointer(Injector(), x, y2); }, 1, 5000);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Entiers("rect_curseur").size() == 4 && Entiers("rect_curseur")[0] > x0; }, 20000))
+        << Statut();
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1));
+    uint32_t fondLCD = 0;
+    {
+        const std::string c2 = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        ASSERT_GE(c2.size(), sizeof(tConfig_7381_1));
+        std::memcpy(&fondLCD, c2.data() + offsetof(tConfig_7381_1, CoulFondLCD), 4);
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            p = Entiers("rect_curseur");
+            if (p.size() != 4 || p[3] <= 0) return false;
+            const std::vector<uint32_t> fond = Zone({p[0] + p[2] - 4, p[1] + p[3] - 3, 1, 1});
+            return !fond.empty() && (fond[0] & 0xFFFFFF) == (fondLCD & 0xFFFFFF);
+        },
+        20000))
+        << Statut();
+    EXPECT_GT(p[0], x0);
     EXPECT_GE(p[0], 0);
     EXPECT_GE(p[1], 0);
     EXPECT_LE(p[1] + p[3], 800);
     EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
-    xvfb_.SaveScreen("memoire_e2e_curseur_milieu");
+    xvfb_.SaveScreen("memoire_e2e_panneau_coin");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "display/bornes.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -177,6 +178,17 @@ class EnregE2E : public RecorderScreenTest {
   std::string Saisie() {
     const std::string v = prog_.Statut()["resul_num"];
     return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+  }
+  // Presses the radio button whose text starts with t until fait() holds.
+  bool Radio(const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
   }
   void Tuer() {
     kill(prog_.proc().pid, SIGKILL);
@@ -1277,6 +1289,179 @@ TEST_F(EnregE2E, SingleThresholdChannelFromTheChooserAndThreshold2) {
   Demarrer();
   EXPECT_EQ(OctetConfig(voie), 3) << "lost at the restart";
   EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+}
+
+TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
+  const size_t voie = trig + offsetof(tTrigger_7381_1, VoieTrigger);
+  const size_t niveau = trig + offsetof(tTrigger_7381_1, Front_Niveau);
+  const size_t sens = trig + offsetof(tTrigger_7381_1, FrontTrigEnt);
+  const size_t seuil = offsetof(tConfig_7381_1, TrigEnt) + (3 * 2 + 1) * sizeof(float);
+  auto flottant = [&] {
+    const std::string c = Config();
+    float v = -1;
+    if (c.size() >= seuil + sizeof v) std::memcpy(&v, c.data() + seuil, sizeof v);
+    return v;
+  };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
+  // Channel 3 from the chooser ("Annulation" first), threshold 2, level, "< lower".
+  ASSERT_TRUE(Presser(T(&M_ModifVoie, 0), [&] { return ListeOuverte(); }, cControleBouton));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(voie) == 3 && !ListeOuverte()) return true;
+        if (!ListeOuverte()) return false;
+        const auto [x, y] = Item(4);
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return OctetConfig(voie) == 3; }, 1500);
+      },
+      30000));
+  ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Seuilmoins), [&] { return OctetConfig(sens) == 1; }));
+
+  // The value button right of "Threshold 2" opens the keypad in the channel's unit.
+  auto saisir = [&](const std::string& chiffres, float attendu) {
+    auto touche = [&](const std::string& k) {
+      for (const Ctl& c : Controles())
+        if (c.kind == cControleBouton && c.text == k) return c;
+      return Ctl{};
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (touche("V").kind >= 0) return true;
+          const Ctl s2 = Trouver(T(&M_Seuil2), cControleRadio);
+          for (const Ctl& c : Controles())
+            if (s2.kind >= 0 && c.kind == cControleBouton && c.y == s2.y && c.x > s2.x) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil([&] { return touche("V").kind >= 0; }, 1500);
+        },
+        30000))
+        << "no keypad in volts";
+    for (size_t i = 0; i < chiffres.size(); ++i) {
+      const Ctl k = touche(chiffres.substr(i, 1));
+      ASSERT_GE(k.kind, 0) << chiffres[i];
+      ASSERT_TRUE(Clic(k.CX(), k.CY()));
+      ASSERT_TRUE(WaitUntil([&] { return Saisie().find(chiffres.substr(0, i + 1)) != std::string::npos; }, 20000))
+          << Saisie();
+    }
+    const Ctl v = touche("V");
+    ASSERT_TRUE(Clic(v.CX(), v.CY()));
+    ASSERT_TRUE(WaitUntil([&] { return flottant() == attendu; }, 20000)) << flottant();
+  };
+  // Back to the set-up window; the start line's first glyph place: the small warning icon is
+  // the only saturated (red over blue) colour there.
+  auto fenetre = [&] {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+          const Ctl r = Trouver(T(&M_Retour));
+          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        },
+        30000));
+  };
+  auto icone = [&] {
+    const Ctl b = Trouver(T(&M_Decl_Depart));
+    if (b.kind < 0) return -1;
+    const int x0 = b.x - h_ / 2 + 8 * h_, y0 = b.y - h_ / 4 + h_;
+    int n = 0;
+    for (int y = y0 - h_ / 2; y < y0 + 3 * h_ / 2; ++y)
+      for (int x = x0; x < x0 + 2 * h_; ++x) {
+        const uint32_t p = Ecran(x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+        n += r > 180 && r - bl > 100 && g > 60 ? 1 : 0;
+      }
+    return n;
+  };
+  saisir("200", 200.0f);
+  xvfb_.SaveScreen("enreg-threshold-200V");
+  fenetre();
+  EXPECT_TRUE(WaitUntil([&] { return icone() > 0; }, 20000)) << "no warning icon";
+  xvfb_.SaveScreen("enreg-summary-warning");
+  EXPECT_EQ(OctetConfig(voie), 3);
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+  EXPECT_EQ(OctetConfig(niveau), 1);
+  EXPECT_EQ(OctetConfig(sens), 1);
+  // The channel spans -5 V..5 V (5 V itself, the top, has no level inside): 4 V lies within it
+  // and the icon goes.
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
+  saisir("4", 4.0f);
+  fenetre();
+  EXPECT_TRUE(WaitUntil([&] { return icone() == 0; }, 20000)) << icone();
+  xvfb_.SaveScreen("enreg-summary-no-warning");
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(flottant(), 4.0f) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(sens), 1);
+}
+
+TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
+  ASSERT_TRUE(GiveOwnPort(root_));
+  Demarrer();
+  OuvrirFenetre();
+  const size_t base = offsetof(tConfig_7381_1, VitessePapier_AvantDecl);
+  ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)), 0) << "a fresh root records on paper";
+  // The start page's "Trigger:", then back: the speed before the trigger is offered.
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  auto fenetre = [&] {
+    return WaitUntil(
+        [&] {
+          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+          const Ctl r = Trouver(T(&M_Retour));
+          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(fenetre());
+  // Its button: the start section's button 10 character heights wide, under the "Start" key.
+  auto bouton = [&] {
+    const Ctl d = Trouver(T(&M_Decl_Depart)), a = Trouver(T(&M_Decl_Arret));
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.l == 10 * h_ && c.y > d.y && (a.kind < 0 || c.y < a.y)) return c;
+    return Ctl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return bouton().kind >= 0; }, 10000)) << "no speed before the trigger";
+  const std::string sans = bouton().text;
+  // "None" then the 14 internal speeds: position p is code p - 1.
+  auto choisir = [&](int p) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (ListeOuverte()) return true;
+          const Ctl b = bouton();
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil([&] { return ListeOuverte(); }, 1500);
+        },
+        30000));
+    EXPECT_EQ(Liste()[3], 15);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (!ListeOuverte()) return true;
+          const auto [x, y] = Item(p);
+          xh::Click(Injector(), x, y);
+          return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+        },
+        30000));
+  };
+  choisir(4);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(base) == 3; }, 10000)) << OctetConfig(base);
+  EXPECT_TRUE(WaitUntil([&] { return bouton().kind >= 0 && bouton().text != sans; }, 10000));
+  xvfb_.SaveScreen("enreg-base-speed");
+  Tuer();
+  ASSERT_TRUE(GiveOwnPort(root_));
+  Demarrer();
+  EXPECT_EQ(OctetConfig(base), 3) << "lost at the restart";
+  // 200 mm/s from the remote port (code 18) lies beyond the list: it is brought to 16.
+  ClientTcp tcp;
+  ASSERT_TRUE(tcp.Connect(PortOfRoot(root_), 20000));
+  ASSERT_TRUE(tcp.Send("BASESPEED:SPEED 200,MM_S"));
+  EXPECT_TRUE(WaitUntil([&] { return OctetConfig(base) == 16; }, 20000)) << OctetConfig(base);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xcapture.h"
@@ -98,15 +99,22 @@ class FenetreEntreeE2e : public RecorderScreenTest {
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return StatusLine(root_, "text_grid").size() == 7; }, 30000));
     // The first cell, again until the window is up (a press taken while the page was being
-    // rebuilt is lost).
+    // rebuilt is lost; one taken as held opens the page's options, closed by their "Return").
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMEntree_New) return true;
+          const StatusCtl retour = Exact(T(&M_Retour));
+          if (retour.Found()) {
+            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), retour.CX(), retour.CY()); });
+            WaitUntil([&] { return !Exact(T(&M_Retour)).Found(); }, 3000);
+            return false;
+          }
           const std::vector<int> g = StatusLine(root_, "text_grid");
-          if (g.size() == 7) xh::Click(Injector(), g[0] + g[2] - 20, g[1] + g[3] / 2);
+          if (g.size() == 7)
+            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), g[0] + g[2] - 20, g[1] + g[3] / 2); });
           return WaitStatus(prog_, "type_ihm", cIHMEntree_New, 5000);
         },
-        30000))
+        60000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Modif)).Found(); }, 30000));
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -308,4 +316,160 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
   EXPECT_NEAR(ranges()[voie], attendu, std::fabs(attendu) * 1e-5);
 }
 
+// A memory acquisition started with the record key (the main page's red key): every guarded
+// control of the channel window (the name's keyboard, the kind's "Modify", the copy) shows a
+// box with its "Return" alone (the stop-first notice, its text checked in-process) and changes
+// nothing: the set-up file stays byte for byte the same.
+TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
+  Demarrer();
+  DeuxVoies();
+  {
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+    ASSERT_TRUE(c.Send("MODe MEMory"));
+    ASSERT_NE(c.Ask("MODe ?").find("MEM"), std::string::npos);
+  }
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("acquis_trans") > 0) return true;
+        xh::Click(Injector(), 955, 35);
+        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 3000);
+      },
+      30000))
+      << "no acquisition";
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0);
+  const std::string avant = Image();
+  const std::string modifier = T(&M_Modif);
+  // The keyboard button: no text, right of the colour button on its row.
+  auto clavier = [&] {
+    const StatusCtl couleur = Trouver(T(&M_Couleur));
+    StatusCtl k;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (couleur.Found() && c.text.empty() && c.y == couleur.y && c.x > couleur.x) k = c;
+    return k;
+  };
+  const std::vector<std::pair<std::string, std::function<StatusCtl()>>> gardes = {
+      {"keyboard", clavier},
+      {"modify", [&] { return Exact(modifier); }},
+      {"copy", [&] { return Trouver(T(&M_CopieEntree)); }},
+  };
+  for (const auto& [nom, ou] : gardes) {
+    SCOPED_TRACE(nom);
+    // The box replaces the window's controls: its "Return" alone.
+    auto boite = [&] {
+      const std::vector<StatusCtl> v = StatusControls(root_);
+      return v.size() == 1 && v[0].text == T(&M_Retour);
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (boite()) return true;
+          const StatusCtl c = ou();
+          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil(boite, 5000);
+        },
+        60000));
+    xvfb_.SaveScreen("guard-" + nom);
+    EXPECT_EQ(Saisie(nullptr), -1) << "a keyboard opened";
+    // Its button leads back to the channel window.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Exact(modifier).Found()) return true;
+          const std::vector<StatusCtl> v = StatusControls(root_);
+          for (const StatusCtl& c : v)
+            if (!c.text.empty() && c.kind == 0) {
+              xh::Click(Injector(), c.CX(), c.CY());
+              break;
+            }
+          return WaitUntil([&] { return Exact(modifier).Found(); }, 5000);
+        },
+        60000));
+  }
+  EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
+  EXPECT_TRUE(Image() == avant) << "the set-up file changed";
+}
+// The screen position's clamps through real presses: "Min" from the position list, "+" to -99,
+// "-" back to -100 and once more "-" staying there; "Max" and "Center" from the list, each in
+// the set-up file as soon as the window shows it and after a kill and a restart.
+TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  const size_t position = offsetof(tConfig_7381_1, PositionEcran);
+  auto valeur = [&] { const int o = Octet(position); return o < 0 ? -1000 : static_cast<int>(static_cast<int8_t>(o)); };
+  auto champ = [&] {
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleIncInteger && c.text.find('%') != std::string::npos) return c;
+    return StatusCtl{};
+  };
+  // The list button: no text, right of the field on its row.
+  auto bouton = [&] {
+    const StatusCtl f = champ();
+    for (const StatusCtl& c : StatusControls(root_))
+      if (f.Found() && c.text.empty() && c.y == f.y && c.x > f.x + f.l) return c;
+    return StatusCtl{};
+  };
+  auto liste = [&] {
+    const std::vector<int> l = prog_.StatusNumbers("liste_radio");
+    return l.size() == 8 && l[0] > 0 ? l : std::vector<int>{};
+  };
+  // Item k of the open list ("Cancel", "100 %", "0 %", "-100 %"), one column.
+  auto choisir = [&](int k, int attendu) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (valeur() == attendu && champ().Found()) return true;
+          if (liste().empty()) {
+            const StatusCtl b = bouton();
+            if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
+            WaitUntil([&] { return !liste().empty(); }, 3000);
+          }
+          const std::vector<int> l = liste();
+          if (!l.empty()) xh::Click(Injector(), l[4] + l[6] / 2, l[5] + k * l[2] + l[2] / 2);
+          return WaitUntil([&] { return valeur() == attendu && champ().Found(); }, 5000);
+        },
+        60000))
+        << k << ": " << valeur();
+  };
+  // One press on a square of the field; the state must become `attendu` (a press taken as held
+  // would overshoot, which the clamps below hide only at the limit).
+  auto pas = [&](bool plus, int attendu) {
+    const int avant = valeur();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (valeur() != avant) return true;
+          const StatusCtl c = champ();
+          if (c.Found()) SendAndWaitRead(prog_, [&] {
+            return xh::Click(Injector(), plus ? c.x + c.l - c.h / 2 : c.x + c.l - c.h - c.h / 2, c.CY());
+          });
+          return WaitUntil([&] { return valeur() != avant; }, 3000);
+        },
+        60000));
+    EXPECT_EQ(valeur(), attendu);
+  };
+  choisir(3, -100);
+  pas(true, -99);
+  pas(false, -100);
+  // At the floor: the press is read, the value stays.
+  const StatusCtl c = champ();
+  ASSERT_TRUE(c.Found());
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.x + c.l - c.h - c.h / 2, c.CY()); }));
+  ASSERT_TRUE(WaitUntil([&] { return champ().Found(); }, 30000));
+  EXPECT_EQ(valeur(), -100);
+  choisir(1, 100);
+  choisir(2, 0);
+  choisir(3, -100);
+  EXPECT_TRUE(WaitUntil([&] { return champ().text.find("-100") != std::string::npos; }, 30000)) << champ().text;
+  xvfb_.SaveScreen("position-min");
+  Tuer();
+  EXPECT_EQ(valeur(), -100);
+  Demarrer();
+  EXPECT_EQ(valeur(), -100) << "lost at the restart";
+}
 }  // namespace

@@ -847,3 +847,163 @@ TEST_F(VoiesE2e, CopyThroughTheSelectionWindowSurvivesAKill) {
 }
 
 }  // namespace
+
+// The graph page's validity key opens the same selection window as the page's display form
+// with its tabs; the icon button after the tabs switches the form between the tab row alone and
+// the full window (ConfBase.PetitEcranOnOff in confbase.bin), and a channel ticked in the form
+// is in the chart's set at once.
+TEST_F(VoiesE2e, GraphPageKeyShowsTheSelectionAsAFormThatShrinksToItsTabs) {
+  Demarrer();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  const size_t petit = offsetof(tConfBase, PetitEcranOnOff);
+  auto base = [&] {
+    const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+    return petit < b.size() ? static_cast<unsigned char>(b[petit]) : -1;
+  };
+  auto forme = [&] {
+    const std::vector<int> f = prog_.StatusNumbers("form");
+    return f.size() == 5 && f[0] == 1 ? f : std::vector<int>{};
+  };
+  auto touche = [&] {
+    for (const StatusCtl& k : StatusKeys(root_))
+      if (k.text.rfind(T(&M_Validite), 0) == 0) return k;
+    return StatusCtl{};
+  };
+  PresserJusqua(touche, [&] { return !forme().empty(); });
+  const std::string enreg = T(&M_Enregistrement), page1 = T(&M_Page) + " 1";
+  ASSERT_TRUE(WaitUntil([&] { return Exact(enreg).Found() && Exact(page1).Found(); }, 30000));
+  // A fresh set-up keeps the form small: the tab row alone (3.5 heights of the smaller font),
+  // no channel box.
+  ASSERT_EQ(base(), 1);
+  std::vector<int> f = forme();
+  ASSERT_FALSE(f.empty());
+  EXPECT_LT(f[4], 5 * h_) << "not the tab row";
+  EXPECT_FALSE(FindControl(root_, "A1:", cControleCheckBox).Found());
+  xvfb_.SaveScreen("form-small");
+  // The icon button right of the tabs (its control has no text) opens the full window.
+  auto icone = [&] {
+    const std::vector<int> g = forme();
+    for (const StatusCtl& c : Controles())
+      if (!g.empty() && c.text.empty() && c.kind == cControleBouton && c.x > Exact(enreg).x &&
+          c.x + c.l < g[1] + g[3] && c.y < g[2] + 4 * h_ && c.h < 3 * h_)
+        return c;
+    return StatusCtl{};
+  };
+  PresserJusqua(icone, [&] { return base() == 0; });
+  ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, "A2:", cControleCheckBox).Found(); }, 30000));
+  f = forme();
+  ASSERT_FALSE(f.empty());
+  EXPECT_GT(f[4], 10 * h_);
+  // The tabs stay, the channel boxes lie inside the form's frame, which is the frame's grey
+  // just inside its left edge below the tab row.
+  EXPECT_TRUE(Exact(enreg).Found() && Exact(page1).Found());
+  const StatusCtl a2 = FindControl(root_, "A2:", cControleCheckBox);
+  EXPECT_GE(a2.x, f[1]);
+  EXPECT_LE(a2.y + a2.h, f[2] + f[4]);
+  EXPECT_TRUE(WaitUntil([&] { return Ecran(f[1] + 3, f[2] + f[4] / 2) == 0xC8C8C8u; }, 30000))
+      << std::hex << Ecran(f[1] + 3, f[2] + f[4] / 2);
+  // Channel 2 ticked on the record tab: in the set at once, and its trace (its own colour) is
+  // drawn on the chart right of the form.
+  const uint32_t couleur = Mot(offsetof(tConfig_7381_1, CouleurVoie) + 4) & 0xFFFFFFu;
+  auto trace = [&] {
+    std::vector<uint32_t> px;
+    const int x0 = f[1] + f[3] + 10, y0 = f[2], l = 1000 - x0, h = 780 - y0;
+    if (l <= 0 || !xh::ReadRegion(Injector(), x0, y0, l, h, &px)) return false;
+    return std::count_if(px.begin(), px.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == couleur; }) > 20;
+  };
+  ASSERT_FALSE(trace()) << "channel 2 already drawn";
+  PresserJusqua([&] { return FindControl(root_, "A2:", cControleCheckBox); }, [&] { return (MotA0() & 0x2u) != 0; });
+  EXPECT_TRUE(WaitUntil(trace, 30000)) << "channel 2 not drawn";
+  xvfb_.SaveScreen("form-full");
+  // Back to the tab row: the flag is in confbase.bin as soon as the form shows it.
+  PresserJusqua(icone, [&] { return base() == 1; });
+  ASSERT_TRUE(WaitUntil([&] { const auto g = forme(); return !g.empty() && g[4] < 5 * h_; }, 30000));
+  xvfb_.SaveScreen("form-small-again");
+  Tuer();
+  EXPECT_EQ(base(), 1);
+  EXPECT_EQ(MotA0() & 0x3u, 0x3u);
+}
+
+// The XY page's "Voie X" key opens the channel chooser: "Cancel" then the channels. Channel 5
+// chosen is the X channel in the set-up file at once; "Cancel", a press outside the list and a
+// press on an empty cell of its last column all keep it. The list's layout comes from the status
+// file (columns, items per column, row height, items, item area).
+TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
+  Demarrer();
+  prog_.Stop();
+  {
+    std::string image = Image();
+    const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
+    ASSERT_GT(image.size(), visu + 4);
+    const int32_t xy = cVisuXY;
+    std::memcpy(&image[visu], &xy, 4);
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf", image));
+  }
+  Demarrer();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  const size_t entreeX = offsetof(tConfig_7381_1, EntreeX);
+  auto touche = [&] {
+    for (const StatusCtl& k : StatusKeys(root_))
+      if (k.text.rfind(T(&M_VoieX), 0) == 0) return k;
+    return StatusCtl{};
+  };
+  auto liste = [&] {
+    const std::vector<int> l = prog_.StatusNumbers("liste_radio");
+    return l.size() == 8 && l[0] > 0 ? l : std::vector<int>{};
+  };
+  // The centre of cell (column, row) of the open list.
+  auto cellule = [&](int colonne, int rang) {
+    const std::vector<int> l = liste();
+    StatusCtl c;
+    if (l.empty()) return c;
+    c.kind = 0;
+    c.l = 2;
+    c.h = 2;
+    c.x = l[4] + (2 * colonne + 1) * l[6] / (2 * l[0]) - 1;
+    c.y = l[5] + rang * l[2] + l[2] / 2 - 1;
+    return c;
+  };
+  auto item = [&](int i) {
+    const std::vector<int> l = liste();
+    return l.empty() ? StatusCtl{} : cellule(i / l[1], i % l[1]);
+  };
+  auto ouvert = [&] { return !liste().empty(); };
+  auto ferme = [&] { return liste().empty(); };
+  PresserJusqua(touche, ouvert);
+  // The inputs of the sim scene (36) after "Cancel", several columns.
+  std::vector<int> l = liste();
+  ASSERT_FALSE(l.empty());
+  EXPECT_EQ(l[3], 37);
+  xvfb_.SaveScreen("chooser");
+  PresserJusqua([&] { return item(6); }, [&] { return Octet(entreeX) == 5; });
+  ASSERT_TRUE(WaitUntil(ferme, 30000));
+  // "Cancel".
+  PresserJusqua(touche, ouvert);
+  PresserJusqua([&] { return item(0); }, ferme);
+  EXPECT_EQ(Octet(entreeX), 5);
+  // Outside the list, on the chart.
+  PresserJusqua(touche, ouvert);
+  l = liste();
+  ASSERT_FALSE(l.empty());
+  const int xDehors = l[4] > 200 ? l[4] / 2 : (l[4] + l[6] + 1000) / 2;
+  PresserJusqua([&] { return StatusCtl{0, xDehors - 1, 779, 2, 2, ""}; }, ferme);
+  EXPECT_EQ(Octet(entreeX), 5);
+  // An empty cell of the last column.
+  PresserJusqua(touche, ouvert);
+  l = liste();
+  ASSERT_FALSE(l.empty());
+  const int colonnes = l[0], rangees = l[1], items = l[3];
+  ASSERT_GT(colonnes, 1);
+  const int rang = items - (colonnes - 1) * rangees;
+  ASSERT_LT(rang, rangees) << "the last column is full";
+  const StatusCtl vide = cellule(colonnes - 1, rang);
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), vide.CX(), vide.CY()); }));
+  xvfb_.SaveScreen("chooser-empty-cell");
+  EXPECT_EQ(Octet(entreeX), 5) << "an unlisted channel was chosen";
+  if (ouvert()) PresserJusqua([&] { return item(0); }, ferme);
+  EXPECT_EQ(Octet(entreeX), 5);
+  Tuer();
+  Demarrer();
+  EXPECT_EQ(Octet(entreeX), 5);
+}

@@ -2,16 +2,29 @@
 // memory acquisitions of the generator's sawtooth in a memory of two blocks, the output page's
 // "Gestion Fichiers" opens the form left of the soft-key column; its block field steps from
 // block 1 (a step back stays there) to block 2; "ref:" on with reference block 1 draws the
-// reference curve behind the shown block, and off removes it. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
+// reference curve behind the shown block, and off removes it. With a recording read back, the
+// form's previous and next keys walk the folder's recordings in name order, passing over a folder
+// named like one and staying on the last. "Charger config." takes over the set-up the recording
+// carries (the set-up file then holds that image), and refuses a recording whose scripts block
+// lies past its end, leaving the set-up file as it was. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
 // read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/type_7381_1.h"
+#include "storage/entete_rec.h"
 #include "support/memoire_ecran.h"
+#include "support/temproot.h"
 #include "ui/controles.h"
+#include "ui/display_links.h"
 #include "ui/zones.h"
 #include "xharness/xinput.h"
 
@@ -162,6 +175,136 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
+}
+
+TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder) {
+    Reglage(1);   // to a recording file
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    const std::string original = prog_.Statut()["fichier_revu"];
+    ASSERT_GT(original.size(), 4u);
+    // The recording just written, copied as A.rec, B.rec and C.rec beside a folder D.rec; the
+    // original goes, so it sorts nowhere among them.
+    const std::string dossier = root_ + "/var/ftp/HD/";
+    const std::string rec = ReadHostFile(dossier + original);
+    ASSERT_GT(rec.size(), 1000u);
+    for (const char* n : {"A.rec", "B.rec", "C.rec"}) ASSERT_TRUE(WriteHostFile(dossier + n, rec));
+    ASSERT_EQ(mkdir((dossier + "D.rec").c_str(), 0755), 0);
+    ASSERT_EQ(std::remove((dossier + original).c_str()), 0);
+
+    Controle gestion, suivant;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle("suivant", -1, &suivant, 2000);
+        },
+        20000));
+    // "previous" is the key left of "next" on its row.
+    Controle precedent;
+    for (const Controle& k : Controles())
+        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
+    ASSERT_GT(precedent.r.l, 0);
+    auto Revu = [&] { return prog_.Statut()["fichier_revu"]; };
+    // One press of a key, then the recording it shows once read back.
+    auto Presser = [&](const Controle& k, const std::string& attendu) {
+        EXPECT_TRUE(Toucher(k.r));
+        EXPECT_TRUE(WaitUntil([&] { return Revu() == attendu && Nombre("demande_aff_auxil_mem") == 0; }, 60000))
+            << Revu() << " for " << attendu;
+        return Revu();
+    };
+    EXPECT_EQ(Presser(precedent, "C.rec"), "C.rec") << "the folder D.rec is never chosen";
+    EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
+    // B reviewed: next gives C, next again reloads C (nothing but the folder follows it).
+    EXPECT_EQ(Presser(suivant, "C.rec"), "C.rec");
+    EXPECT_EQ(Presser(suivant, "C.rec"), "C.rec");
+    EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
+    EXPECT_EQ(Presser(precedent, "A.rec"), "A.rec");
+    xvfb_.SaveScreen("bloc_fichier_precedent_suivant");
+}
+
+TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPastItsEnd) {
+    Reglage(1);   // to a recording file
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    const std::string rec = root_ + "/var/ftp/HD/" + prog_.Statut()["fichier_revu"];
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string fichier = ReadHostFile(rec);
+    ASSERT_GT(fichier.size(), sizeof(t_Entete_REC7381));
+    t_Entete_REC7381 entete;
+    std::memcpy(&entete, fichier.data(), sizeof entete);
+    // The set-up image the recording carries lies before its 57,600-byte scripts block, which
+    // ends the header. Channel 9's colour is changed in it.
+    const size_t image = static_cast<size_t>(entete.LongueurEnteteTotal) - 57600 - sizeof(tConfig_7381_1);
+    ASSERT_LT(image + sizeof(tConfig_7381_1), fichier.size());
+    const size_t couleur = offsetof(tConfig_7381_1, CouleurVoie) + 9 * 4;
+    const int32_t nouvelle = 0x123456;
+    fichier.replace(image + couleur, 4, reinterpret_cast<const char*>(&nouvelle), 4);
+    ASSERT_TRUE(WriteHostFile(rec, fichier));
+    ASSERT_NE(ReadHostFile(cnf).substr(couleur, 4), fichier.substr(image + couleur, 4));
+
+    // "Charger config." then "Valider" in its box: the verdict's box, once the load is done.
+    auto Charger = [&] {
+        Controle charger, valider;
+        ASSERT_TRUE(TrouverTouche("Charger", &charger));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (TrouverControle("Valider", -1, &valider, 0)) return true;
+                Appuyer(charger.r);
+                return TrouverControle("Valider", -1, &valider, 2000);
+            },
+            20000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (!TrouverControle("Valider", -1, &valider, 0)) return true;
+                Toucher(valider.r);
+                return WaitUntil([&] { return !TrouverControle("Valider", -1, &valider, 0); }, 3000);
+            },
+            20000));
+    };
+    Charger();
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["message"].rfind("Configuration", 0) == 0; }, 20000))
+        << prog_.Statut()["message"];
+    // The set-up file is the carried image (the repair finds nothing to mend in it).
+    ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(cnf).substr(couleur, 4) == fichier.substr(image + couleur, 4); },
+                          20000));
+    const std::string apres = ReadHostFile(cnf);
+    ASSERT_GE(apres.size(), sizeof(tConfig_7381_1));
+    size_t differents = 0, premier = 0;
+    for (size_t i = 0; i < sizeof(tConfig_7381_1); ++i)
+        if (apres[i] != fichier[image + i] && differents++ == 0) premier = i;
+    EXPECT_EQ(differents, 0u) << "first at offset " << premier;
+    xvfb_.SaveScreen("bloc_fichier_config_chargee");
+
+    // Back on the view; the scripts block announced past the recording's end: "load failed",
+    // the set-up file byte for byte as it was.
+    Controle retour;
+    ASSERT_TRUE(TrouverControle("Retour", -1, &retour));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!TrouverControle("Retour", -1, &retour, 0)) return true;
+            Toucher(retour.r);
+            return WaitUntil([&] { return !TrouverControle("Retour", -1, &retour, 0); }, 3000);
+        },
+        20000));
+    const int32_t loin = static_cast<int32_t>(fichier.size());
+    fichier.replace(offsetof(t_Entete_REC7381, PositionScripts), 4, reinterpret_cast<const char*>(&loin), 4);
+    ASSERT_TRUE(WriteHostFile(rec, fichier));
+    const std::string avant = ReadHostFile(cnf);
+    Charger();
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["message"] == "Echec du chargement"; }, 20000))
+        << prog_.Statut()["message"];
+    xvfb_.SaveScreen("bloc_fichier_config_refusee");
+    EXPECT_TRUE(ReadHostFile(cnf) == avant) << "the set-up file changed";
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 // the template mode the graph page's status line shows, in its right half, the go/no-go icon; the
 // warning icon joins it when a template channel is not recorded or when no template channel is
 // chosen. Each set-up is written into the set-up file and the recorder restarted; the icons are
-// found by their colours in the status rectangle the status file gives, never on glyphs.
+// found by their colours in the status rectangle the status file gives, never on glyphs. The
+// template mode chosen on the main page puts the template channels' button in the record set-up
+// window; channel 14 chosen in its selection window and "AND" are in the set-up file at once and
+// after a kill and a restart.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +21,12 @@
 #include "core/type_7381_1.h"
 #include "support/memoire_ecran.h"
 #include "support/temproot.h"
+#include "core/varconfbase.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "xharness/xinput.h"
 
 namespace {
 
@@ -81,6 +93,99 @@ TEST_F(GabaritStatutE2E, GoNoGoIconAndTheWarningWhenATemplateChannelIsNotRecorde
         xvfb_.SaveScreen(c.nom);
         prog_.Stop();
     }
+}
+
+TEST_F(GabaritStatutE2E, TemplateChannelAndAndChosenInTheRecordWindowSurviveAKill) {
+    Reglage();
+    Gabarit({}, {kVoie, 14});
+    {
+        // Back to the direct mode, so that the main page's template key is what turns it on.
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        c[offsetof(tConfig_7381_1, ValidGabarit)] = 0;
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+    }
+    ConfBase.Langue = 0;   // the catalogue's texts in the recorder's language (French)
+    const std::string tGabarit = POS_MESS_C(&M_Gabarit, 0), tVoies = POS_MESS_C(&M_VoieGabarit, 0),
+                      tEt = POS_MESS_C(&M_GONOGO_ORAND, 1), tRetour = POS_MESS_C(&M_Retour, 0),
+                      tTout = POS_MESS_C(&M_SelectTout, 0), tAucun = POS_MESS_C(&M_DeselectTout, 0);
+    auto Image = [&] { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); };
+    auto Octet = [&](size_t o) {
+        const std::string f = Image();
+        return o < f.size() ? static_cast<int>(static_cast<unsigned char>(f[o])) : -1;
+    };
+    auto Gab = [&] {
+        const std::string f = Image();
+        tOn_Off_7381_1 g = {};
+        if (f.size() >= sizeof(tConfig_7381_1)) std::memcpy(&g, f.data() + offsetof(tConfig_7381_1, OnOffGabarit), sizeof g);
+        return g;
+    };
+    // Presses the control again until `fait` holds, each press given time to show its effect.
+    auto PresserJusqua = [&](const std::string& texte, int kind, const std::function<bool()>& fait) {
+        return WaitUntil(
+            [&] {
+                if (fait()) return true;
+                Controle c;
+                if (TrouverControle(texte, kind, &c, 0)) Toucher(c.r);
+                return WaitUntil(fait, 5000);
+            },
+            60000);
+    };
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    PagePrincipale();
+    // The main page's template key: the template mode, and the record set-up window shows the
+    // template channels' button in place of the stop section.
+    Controle voies;
+    ASSERT_TRUE(PresserJusqua(tGabarit, -1, [&] { return TrouverControle(tVoies, -1, &voies, 0); }))
+        << Statut();
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, ValidGabarit)), 1);
+    xvfb_.SaveScreen("gabarit_fenetre_enreg");
+
+    // Its button: the selection window (a board's "select all" box, then its channels' boxes).
+    auto Cases = [&] {
+        std::vector<Controle> v;
+        bool vu = false;
+        for (const Controle& k : Controles()) {
+            if (k.kind != cControleCheckBox) continue;
+            if (k.texte == tTout || k.texte == tAucun) {
+                vu = true;
+                continue;
+            }
+            if (vu) v.push_back(k);
+        }
+        return v;
+    };
+    ASSERT_TRUE(PresserJusqua(tVoies, -1, [&] { return Cases().size() > 14; })) << Statut();
+    xvfb_.SaveScreen("gabarit_selection");
+    // Channel 14 (the boxes go channel after channel from the first), then "Retour".
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if ((Gab().A[0] >> 14) & 1u) return true;
+            const std::vector<Controle> v = Cases();
+            if (v.size() > 14) Toucher(v[14].r);
+            return WaitUntil([&] { return ((Gab().A[0] >> 14) & 1u) != 0; }, 5000);
+        },
+        60000))
+        << Statut();
+    EXPECT_EQ(Gab().A[0], 1u << 14) << "channel 14 alone";
+    ASSERT_TRUE(PresserJusqua(tRetour, -1, [&] { return Cases().empty() && TrouverControle(tEt, -1, &voies, 0); }))
+        << Statut();
+    // "AND".
+    ASSERT_TRUE(PresserJusqua(tEt, -1, [&] { return Octet(offsetof(tConfig_7381_1, AndGabarit)) == 1; }))
+        << Statut();
+    xvfb_.SaveScreen("gabarit_et");
+
+    // Killed right after the screen showed it, then restarted: both kept.
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    EXPECT_EQ(Gab().A[0], 1u << 14);
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, AndGabarit)), 1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    EXPECT_EQ(Gab().A[0], 1u << 14) << "lost at the restart";
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, AndGabarit)), 1);
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, ValidGabarit)), 1);
 }
 
 }  // namespace

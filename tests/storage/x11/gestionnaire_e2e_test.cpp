@@ -1,17 +1,24 @@
-// The file manager in the running recorder: the configuration page's "Save" opens the save page,
-// the name typed on the keyboard becomes the set-up file in the disk's current folder (the set-up
-// image then the scripts), saved again under the same name after "Validate" on the box that says
-// it exists, the old file kept in the trash; the main page's "Notice" opens the manual of the
-// language in the viewer by an argument list, and without that manual only the notice box shows;
-// the option key offers the whole option file to the text dialog and takes its answer only when
-// the dialog ends with status 0.
-// Controls are found through the status file's ctl= lines, files are read on disk under the root,
-// the viewer's start in the command journal.
+// The file manager in the running recorder. The load page from the configuration page: folders,
+// then set-ups newest first, then the other files; "Load" only for a set-up; a whole set-up
+// loaded, a truncated one or one whose name the list cut refused. Folders entered and left by a
+// double click, created from the save page under a cleaned name, the set-up folder kept through a
+// kill. Deleted and marked files in the trash, the trash view. The save page: the name typed on
+// the keyboard becomes the set-up file in the current folder, saved again over it with the old
+// file in the trash. The main page's "Notice" opens the manual of the language in the viewer by
+// an argument list; the option key offers the whole option file to the text dialog and takes its
+// answer only when the dialog ends with status 0.
+// Controls and list rows are found through the status file's ctl= and fic= lines, files are read
+// on disk under the root, the viewer's start in the command journal.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <sys/time.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -20,8 +27,10 @@
 #include <vector>
 
 #include "core/config_store.h"
+#include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
@@ -32,13 +41,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Ctl {
-    int kind = -1, x = 0, y = 0, l = 0, h = 0;
-    std::string text;
-    int CX() const { return x + l / 2; }
-    int CY() const { return y + h / 2; }
-};
 
 // A text of the catalogue in the recorder's language (French, the default of a fresh root).
 std::string T(const tMessage* m) {
@@ -55,32 +57,13 @@ class GestionnaireE2E : public RecorderScreenTest {
         ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     }
-    std::vector<Ctl> Controles() const {
-        std::vector<Ctl> v;
-        std::ifstream f(root_ + "/var/log/vkr-status");
-        std::string line;
-        while (std::getline(f, line)) {
-            if (line.rfind("ctl=", 0) != 0) continue;
-            std::istringstream s(line.substr(4));
-            Ctl c;
-            char sep = 0;
-            s >> c.kind >> sep >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
-            std::getline(s, c.text);
-            v.push_back(c);
-        }
-        return v;
-    }
-    Ctl Trouver(const std::string& t) const {
-        for (const Ctl& c : Controles())
-            if (c.text.rfind(t, 0) == 0) return c;
-        return {};
-    }
+    StatusCtl Trouver(const std::string& t) const { return FindControl(root_, t); }
     // Presses the control of text t until done() holds.
     bool Appuyer(const std::string& t, const std::function<bool()>& done) {
         return WaitUntil(
             [&] {
                 if (done()) return true;
-                const Ctl c = Trouver(t);
+                const StatusCtl c = Trouver(t);
                 if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
                 return WaitUntil(done, 1500);
             },
@@ -104,6 +87,10 @@ class GestionnaireE2E : public RecorderScreenTest {
         ASSERT_TRUE(Appuyer(T(&M_Sauver), [&] {
             return Page(cIHMGestionFichier) && prog_.StatusNumber("contexte_touche") == cToucheNom;
         }));
+        Taper(nom, done);
+    }
+    // The name typed on the open keyboard, then Return: done() must follow.
+    void Taper(const std::string& nom, const std::function<bool()>& done) {
         // One key at a time, each waited for at the edit position the status file gives.
         for (size_t i = 0; i < nom.size(); ++i) {
             ASSERT_TRUE(xh::TypeText(Injector(), nom.substr(i, 1)));
@@ -113,6 +100,92 @@ class GestionnaireE2E : public RecorderScreenTest {
         ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
         ASSERT_TRUE(WaitUntil(done, 20000));
     }
+
+    // ---- The list, as the status file gives it ----
+
+    std::vector<std::string> Noms() const {
+        std::vector<std::string> v;
+        for (const StatusFile& r : StatusFiles(root_)) v.push_back(r.name);
+        return v;
+    }
+    std::string Valeur(const std::string& cle) const {
+        const auto st = prog_.Statut();
+        const auto it = st.find(cle);
+        return it == st.end() ? std::string() : it->second;
+    }
+    // The folder caption of the list's header ("DD/essais/" on the disk in French).
+    std::string Dossier() const { return Valeur("dossier"); }
+    // The entry of the selected row, the scroll bar shown (-1 when nothing is listed).
+    int Selection() const {
+        const auto v = prog_.StatusNumbers("liste_fichiers");
+        return v.size() >= 9 ? v[5] + v[7] : -1;
+    }
+    int Barre() const {
+        const auto v = prog_.StatusNumbers("liste_fichiers");
+        return v.size() >= 9 ? v[8] : -1;
+    }
+    // Presses the row of `nom` (right of the mark column) until it is the selected one.
+    bool Choisir(const std::string& nom) {
+        return WaitUntil(
+            [&] {
+                const StatusFile r = FindFile(root_, nom);
+                if (!r.Found()) return false;
+                if (Selection() == r.entry) return true;
+                xh::Click(Injector(), r.x + 100, r.CY());
+                return WaitUntil([&] { return Selection() == r.entry; }, 1500);
+            },
+            30000);
+    }
+    // A double click on the row of `nom`: selected first, then pressed twice, each press read by
+    // the program before the next, again until done() holds (two presses more than a second
+    // apart on a loaded machine only select).
+    bool Ouvrir(const std::string& nom, const std::function<bool()>& done) {
+        if (!Choisir(nom)) return false;
+        return WaitUntil(
+            [&] {
+                for (int k = 0; k < 2 && !done(); ++k) {
+                    const StatusFile r = FindFile(root_, nom);
+                    if (!r.Found() || Selection() != r.entry) return false;
+                    if (!SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 100, r.CY()); })) return false;
+                }
+                return WaitUntil(done, 1500);
+            },
+            30000);
+    }
+    // The configuration page's "Load": the list of the set-up folder (the page kind stays the
+    // configuration page's).
+    void PageChargement() {
+        PageConfiguration();
+        ASSERT_TRUE(Appuyer(T(&M_Recuperer), [&] { return Selection() == 0 && FindFile(root_, "..").Found(); }));
+    }
+    // "Return" of the list (or of a box over it): back on the configuration page, the list gone.
+    void RetourConfiguration() {
+        ASSERT_TRUE(Appuyer(T(&M_Retour), [&] {
+            return Page(cIHMMenu) && !FindFile(root_, "..").Found() &&
+                   prog_.StatusNumber("contexte_touche") != cFenetreUnique && Trouver(T(&M_Sauver)).Found();
+        }));
+    }
+    // The open message box (its text in the status file).
+    bool Boite(const std::string& texte) const {
+        return prog_.StatusNumber("contexte_touche") == cFenetreUnique &&
+               Valeur("message").find(texte) != std::string::npos;
+    }
+    // A file under the root with its modification time.
+    void Fichier(const std::string& chemin, const std::string& data, time_t mtime = 1000000) {
+        fs::create_directories(fs::path(root_ + chemin).parent_path());
+        ASSERT_TRUE(WriteHostFile(root_ + chemin, data));
+        struct timeval t[2] = {{mtime, 0}, {mtime, 0}};
+        ASSERT_EQ(utimes((root_ + chemin).c_str(), t), 0);
+    }
+    std::vector<std::string> Contenu(const std::string& dossier) const {
+        std::vector<std::string> v;
+        if (fs::is_directory(dossier))
+            for (const auto& e : fs::directory_iterator(dossier)) v.push_back(e.path().filename());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    std::string ConfigImage() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
+    std::string ConfBaseImage() const { return ReadHostFile(root_ + "/root/vkr7395/confbase.bin"); }
     // The edit position of the name being typed (-1 when no name is edited).
     int Curseur() const {
         const auto st = prog_.Statut();
@@ -177,7 +250,7 @@ TEST_F(GestionnaireE2E, NoticeOpensTheManualOfTheLanguageInTheViewerByItsArgumen
         [&] {
             if (!lignes().empty()) return true;
             if (!Page(cIHMMode)) xh::Click(Injector(), 1170, 35);
-            else if (const Ctl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
+            else if (const StatusCtl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
             return WaitUntil([&] { return !lignes().empty(); }, 1500);
         },
         30000));
@@ -189,7 +262,7 @@ TEST_F(GestionnaireE2E, NoticeOpensTheManualOfTheLanguageInTheViewerByItsArgumen
         [&] {
             if (Trouver(T(&M_Retour)).kind >= 0) return true;
             if (!Page(cIHMMode)) xh::Click(Injector(), 1170, 35);
-            else if (const Ctl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
+            else if (const StatusCtl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
             return WaitUntil([&] { return Trouver(T(&M_Retour)).kind >= 0; }, 1500);
         },
         30000));
@@ -244,6 +317,323 @@ TEST_F(GestionnaireE2E, OptionKeyEditsTheWholeOptionFileInTheTextDialog) {
     ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/kdialog", "--- status=1 kdialog\nOTHER=2\n"));
     touche(2);
     EXPECT_FALSE(WaitUntil([&] { return ReadHostFile(option) != avant; }, 2000));
+}
+
+// The load page from the configuration page: folders first, then set-ups newest first, then the
+// other files (a recording greyed, a text not); "Load" only once a set-up is selected; a whole
+// set-up is loaded into the set-up file, a truncated one and one whose name was cut for the list
+// are refused with the set-up file unchanged; the scroll bar from a page of 24 entries.
+TEST_F(GestionnaireE2E, LoadPageListsSetupsNewestFirstAndLoadsOnlyAWholeOne) {
+    fs::create_directories(Disque("/essais"));
+    fs::create_directories(Disque("/zz"));
+    // In listing order the recording comes before the text: the text stays out of the dated range.
+    Fichier("/var/ftp/HD/z.rec", "rec", 3000000);
+    Fichier("/var/ftp/HD/notes.txt", "txt", 3000000);
+    Demarrer();
+    // Set-ups made from the program's own image: one with channel 4 renamed, one cut short, one
+    // whole under a 40-character name.
+    std::string image = ConfigImage();
+    ASSERT_EQ(image.size(), LONGUEUR_IMAGE_CONFIG);
+    const size_t champ = offsetof(tConfig_7381_1, NomVoie) + 3 * sizeof Config.NomVoie[3];
+    std::string nomVoie = "PRESSURE";
+    nomVoie.resize(sizeof Config.NomVoie[3] - 1, ' ');
+    nomVoie += '\0';
+    const std::string ancien = image;
+    image.replace(champ, nomVoie.size(), nomVoie);
+    const std::string longNom = std::string(36, 'n') + ".cnf";
+    Fichier("/var/ftp/HD/good.cnf", image, 2000000);
+    Fichier("/var/ftp/HD/cut.cnf", image.substr(0, 1000), 1500000);
+    Fichier("/var/ftp/HD/" + longNom, image, 1200000);
+    Fichier("/var/ftp/HD/old.cnf", ancien, 1000000);
+
+    PageChargement();
+    xvfb_.SaveScreen("gestionnaire-load-list");
+    const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    const auto liste = prog_.StatusNumbers("liste_fichiers");
+    ASSERT_GE(liste.size(), 9u);
+    EXPECT_EQ(liste[0], 1280 / 4 - 5 + H) << "the window from x = 315";
+    EXPECT_EQ(liste[1], 70 + 2 * H) << "the rows under the header";
+    EXPECT_EQ(Dossier(), T(&M_TypeDisque1) + "/");
+    EXPECT_GT(prog_.StatusNumber("espace_libre"), 0);
+    std::vector<std::string> noms = Noms();
+    ASSERT_EQ(noms.size(), 10u) << testing::PrintToString(noms);
+    // The recording folder the program makes at start is listed with the others.
+    const std::vector<std::string> tete = {"..", "FolderREC", "essais", "zz", "good.cnf", "cut.cnf", longNom, "old.cnf"};
+    EXPECT_EQ(std::vector<std::string>(noms.begin(), noms.begin() + 8), tete);
+    std::sort(noms.begin() + 8, noms.end());
+    EXPECT_EQ(noms[8], "notes.txt");
+    EXPECT_EQ(noms[9], "z.rec");
+    EXPECT_EQ(FindFile(root_, "good.cnf").accepted, 1);
+    EXPECT_EQ(FindFile(root_, "z.rec").accepted, 0) << "a recording is greyed";
+    EXPECT_EQ(FindFile(root_, "notes.txt").accepted, 2) << "a text is shown, not greyed";
+    EXPECT_EQ(Barre(), 0);
+
+    // No "Load" for the parent or a folder; a selected row is drawn inverted.
+    EXPECT_FALSE(Trouver(T(&M_Appel_Fichier)).Found());
+    ASSERT_TRUE(Choisir("essais"));
+    EXPECT_FALSE(Trouver(T(&M_Appel_Fichier)).Found());
+    const StatusFile essais = FindFile(root_, "essais");
+    const int xVide = essais.x + essais.l * 3 / 4;   // folder rows draw nothing there
+    uint32_t rgb = 0;
+    const auto pixel = [&](uint32_t attendu) {
+        if (!xh::ReadPixel(Injector(), xVide, essais.CY(), &rgb)) return false;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(static_cast<int>((rgb >> (8 * k)) & 0xFF) - static_cast<int>((attendu >> (8 * k)) & 0xFF)) > 3)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return pixel(0x000000); }, 20000)) << std::hex << rgb;
+    ASSERT_TRUE(Choisir("good.cnf"));
+    ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Appel_Fichier)).Found(); }, 20000));
+    const uint32_t fond = essais.entry % 2 == 1 ? 0xF0F0F0 : 0xFFFFFF;   // odd rows grey
+    ASSERT_TRUE(WaitUntil([&] { return pixel(fond); }, 20000)) << std::hex << rgb;
+
+    ASSERT_TRUE(Appuyer(T(&M_Appel_Fichier), [&] { return ConfigImage().compare(champ, nomVoie.size(), nomVoie) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return Page(cIHMMenu) && !FindFile(root_, "..").Found(); }, 20000));
+    const std::string charge = ConfigImage();
+
+    // Refused: a set-up cut short, and a whole one whose name the list had to cut.
+    for (const std::string& refuse : {std::string("cut.cnf"), longNom}) {
+        SCOPED_TRACE(refuse);
+        PageChargement();
+        ASSERT_TRUE(Choisir(refuse));
+        ASSERT_TRUE(Appuyer(T(&M_Appel_Fichier), [&] { return Boite(T(&M_Erreur_FileName)); }));
+        xvfb_.SaveScreen("gestionnaire-load-refused");
+        EXPECT_TRUE(ConfigImage() == charge) << "the set-up file changed";
+        RetourConfiguration();
+    }
+    EXPECT_TRUE(ConfigImage() == charge);
+
+    // 24 entries with the parent: the scroll bar shows.
+    for (int i = 0; i < 14; ++i) Fichier("/var/ftp/HD/f" + std::to_string(100 + i) + ".cnf", ancien);
+    PageChargement();
+    EXPECT_EQ(prog_.StatusNumbers("liste_fichiers")[6], 24);
+    EXPECT_EQ(Barre(), 1);
+}
+
+// Folders: entered and left by a double click, the parent at the top stays there; new folders
+// from the save page under a cleaned name, ".." refused; the set-up folder kept through a kill.
+TEST_F(GestionnaireE2E, FoldersAreEnteredLeftAndCreatedUnderCleanedNames) {
+    fs::create_directories(Disque("/essais"));
+    Demarrer();
+    PageChargement();
+    const std::string disque = T(&M_TypeDisque1) + "/";
+    ASSERT_EQ(Dossier(), disque);
+    ASSERT_TRUE(Ouvrir("essais", [&] { return Dossier() == disque + "essais/"; }));
+    xvfb_.SaveScreen("gestionnaire-folder-entered");
+    EXPECT_EQ(Noms(), std::vector<std::string>{".."});
+    ASSERT_TRUE(Ouvrir("..", [&] { return Dossier() == disque; }));
+    // The parent at the top: two presses read, still at the top.
+    const StatusFile parent = FindFile(root_, "..");
+    ASSERT_TRUE(parent.Found());
+    for (int k = 0; k < 2; ++k)
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), parent.x + 100, parent.CY()); }));
+    ASSERT_TRUE(WaitUntil([&] { return Selection() == 0; }, 20000));
+    EXPECT_EQ(Dossier(), disque);
+    RetourConfiguration();
+
+    // The save page can add folders.
+    ASSERT_TRUE(Appuyer(T(&M_Sauver), [&] {
+        return Page(cIHMGestionFichier) && prog_.StatusNumber("contexte_touche") == cToucheNom && Selection() == 0;
+    }));
+    const auto ajouter = [&] {
+        ASSERT_TRUE(Appuyer(T(&M_AjouterRep), [&] {
+            return Selection() < 0 && prog_.StatusNumber("contexte_touche") == cToucheNom && Curseur() == 0;
+        }));
+    };
+    ajouter();
+    Taper("  my test  ", [&] { return fs::is_directory(Disque("/__my_test")) && Selection() >= 0; });
+    const std::vector<std::string> dossiers = Contenu(Disque(""));
+    ajouter();
+    Taper("..", [&] { return Selection() >= 0; });
+    EXPECT_EQ(Contenu(Disque("")), dossiers);
+    EXPECT_EQ(Contenu(root_ + "/var/ftp"), std::vector<std::string>{"HD"});
+
+    ASSERT_TRUE(Ouvrir("essais", [&] { return Dossier() == disque + "essais/"; }));
+    const auto dossierCnf = [&] {
+        const std::string b = ConfBaseImage();
+        return b.size() < offsetof(tConfBase, DirectoryCNF) + 9 ? std::string()
+                                                                  : b.substr(offsetof(tConfBase, DirectoryCNF), 9);
+    };
+    const std::string attendu("/essais/\0", 9);
+    ASSERT_TRUE(WaitUntil([&] { return dossierCnf() == attendu; }, 20000));
+    xvfb_.SaveScreen("gestionnaire-save-folder");
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    EXPECT_EQ(dossierCnf(), attendu) << "not in the file after the kill";
+    Demarrer();
+    EXPECT_EQ(dossierCnf(), attendu) << "lost at the restart";
+    PageChargement();
+    EXPECT_EQ(Dossier(), disque + "essais/");
+}
+
+// The trash: a deleted file goes into the hidden trash, a second of the same name under a dated
+// name; marking all twice unmarks all, the parent's mark column marks nothing, the marked files go
+// to the trash together; the trash view shows the trash as a visible folder in which a deletion
+// destroys, and after a kill and a restart the trash is hidden again.
+TEST_F(GestionnaireE2E, DeletedAndMarkedFilesGoToTheTrashThatCanBeLookedInto) {
+    Fichier("/var/ftp/HD/x.cnf", "first", 1300000);
+    Fichier("/var/ftp/HD/a.cnf", "a", 1100000);
+    Fichier("/var/ftp/HD/b.cnf", "b", 1200000);
+    Demarrer();
+    const auto effacer = [&](const std::string& nom) {
+        ASSERT_TRUE(Choisir(nom));
+        ASSERT_TRUE(Appuyer(T(&M_Efface_Rep0), [&] { return prog_.StatusNumber("contexte_touche") == cFenetreUnique; }));
+        ASSERT_TRUE(Appuyer(T(&M_Valider), [&] {
+            return prog_.StatusNumber("contexte_touche") != cFenetreUnique && Selection() >= 0 &&
+                   !FindFile(root_, nom).Found();
+        }));
+    };
+    const std::string trash = Disque("/.Trash");
+    PageChargement();
+    effacer("x.cnf");
+    EXPECT_FALSE(fs::exists(Disque("/x.cnf")));
+    EXPECT_EQ(ReadHostFile(trash + "/x.cnf"), "first");
+    RetourConfiguration();
+    Fichier("/var/ftp/HD/x.cnf", "second", 1300000);
+    PageChargement();
+    effacer("x.cnf");
+    std::vector<std::string> corbeille = Contenu(trash);
+    ASSERT_EQ(corbeille.size(), 2u);
+    const std::string date = corbeille[0] == "x.cnf" ? corbeille[1] : corbeille[0];
+    EXPECT_NE(date, "x.cnf");
+    EXPECT_EQ(date.substr(date.size() - 4), ".cnf");
+    EXPECT_EQ(ReadHostFile(trash + "/" + date), "second");
+
+    // Marks.
+    const auto marques = [&] {
+        int n = 0;
+        for (const StatusFile& r : StatusFiles(root_)) n += r.marked;
+        return n;
+    };
+    ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf"}));
+    ASSERT_TRUE(Appuyer(T(&M_MarquerFichier), [&] { return marques() == 3; }));
+    EXPECT_EQ(FindFile(root_, "..").marked, 0);
+    ASSERT_TRUE(Appuyer(T(&M_MarquerFichier), [&] { return marques() == 0 && Selection() >= 0; }));
+    const StatusFile parent = FindFile(root_, "..");
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), parent.x + 10, parent.CY()); }));
+    ASSERT_TRUE(WaitUntil([&] { return Selection() == 0; }, 20000));
+    EXPECT_EQ(marques(), 0) << "the parent was marked";
+    // All marked, then the folder's mark taken off in its mark column, the parent selected again.
+    ASSERT_TRUE(Appuyer(T(&M_MarquerFichier), [&] { return marques() == 3; }));
+    const StatusFile dossier = FindFile(root_, "FolderREC");
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), dossier.x + 10, dossier.CY()); }));
+    ASSERT_TRUE(WaitUntil([&] { return marques() == 2 && FindFile(root_, "FolderREC").marked == 0; }, 20000));
+    ASSERT_TRUE(Choisir(".."));
+    xvfb_.SaveScreen("gestionnaire-marked");
+    // With the parent selected, the only "Erase" is the marked files' one.
+    ASSERT_TRUE(Appuyer(T(&M_EffacerMarquer), [&] { return prog_.StatusNumber("contexte_touche") == cFenetreUnique; }));
+    ASSERT_TRUE(Appuyer(T(&M_Valider), [&] { return !fs::exists(Disque("/a.cnf")) && !fs::exists(Disque("/b.cnf")); }));
+    EXPECT_EQ(ReadHostFile(trash + "/a.cnf"), "a");
+    EXPECT_EQ(ReadHostFile(trash + "/b.cnf"), "b");
+    ASSERT_TRUE(WaitUntil([&] { return Noms() == std::vector<std::string>{"..", "FolderREC"}; }, 20000));
+
+    // The trash view: the parent selected, "Recycled bin".
+    ASSERT_TRUE(Appuyer(T(&M_VisuRecyled), [&] { return Dossier() == T(&M_TypeDisque1) + "/Recycled/"; }));
+    xvfb_.SaveScreen("gestionnaire-trash-view");
+    EXPECT_FALSE(fs::exists(trash));
+    const std::string vue = Disque("/Recycled");
+    ASSERT_EQ(Contenu(vue).size(), 4u);
+    ASSERT_TRUE(WaitUntil([&] { return Noms().size() == 5u; }, 20000)) << testing::PrintToString(Noms());
+    effacer("a.cnf");
+    EXPECT_FALSE(fs::exists(vue + "/a.cnf")) << "a deletion in the trash view destroys";
+    EXPECT_EQ(Contenu(vue).size(), 3u);
+    EXPECT_FALSE(fs::exists(trash));
+
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    Demarrer();
+    ASSERT_TRUE(WaitUntil([&] { return fs::is_directory(trash) && !fs::exists(vue); }, 20000));
+    EXPECT_EQ(Contenu(trash).size(), 3u);
+}
+
+// Text files from the file lists: a double click opens the paged viewer; five lines give five
+// numbers in the white number column and no scroll bar; "Return" opens the recording chooser; a
+// long file shows the scroll bar and a page down moves by a page less one line; an empty file
+// cannot be shown.
+TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
+    std::string longue;
+    for (int i = 0; i < 200; ++i) longue += "line " + std::to_string(i) + "\tcol\n";
+    // In the set-up folder and in the recording folder, where each chooser opens.
+    for (const std::string dossier : {"/var/ftp/HD/", "/var/ftp/HD/FolderREC/"}) {
+        Fichier(dossier + "cinq.txt", "one\r\ntwo\tcol2\tcol3\r\n" + std::string(2000, 'w') + "\r\nfour\r\nfive\r\n");
+        Fichier(dossier + "long.txt", longue);
+        Fichier(dossier + "vide.txt", "");
+        Fichier(dossier + "z.rec", "rec");
+    }
+    Demarrer();
+    PageChargement();
+    // page_texte = x, y, width, height of the inner window, page width, first line, lines,
+    // lines per page, hidden columns.
+    const auto page = [&] { return prog_.StatusNumbers("page_texte"); };
+    ASSERT_TRUE(Ouvrir("cinq.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9; }));
+    xvfb_.SaveScreen("gestionnaire-text-page");
+    std::vector<int> t = page();
+    EXPECT_EQ(t[6], 5);
+    EXPECT_EQ(t[2], t[4]) << "a scroll bar for five lines";
+    // The number column: white, and five separate runs of inked rows, one per line number.
+    const int x0 = t[0] + 2, largeur = 2 * static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    std::vector<uint32_t> zone;
+    int traits = -1;
+    uint32_t bas = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!xh::ReadRegion(Injector(), x0, t[1], largeur, t[3], &zone) ||
+                zone.size() < static_cast<size_t>(largeur * t[3]))
+                return false;
+            traits = 0;
+            bool avant = false;
+            for (int y = 0; y < t[3]; ++y) {
+                bool encre = false;
+                for (int x = 0; x < largeur && !encre; ++x) encre = (zone[y * largeur + x] & 0xFF) < 0x80;
+                if (encre && !avant) ++traits;
+                avant = encre;
+            }
+            bas = zone[(t[3] - 10) * largeur] & 0xFFFFFF;
+            return traits == 5 && (bas & 0xF8F8F8) == 0xF8F8F8;   // white (the server rounds to fefefe)
+        },
+        20000))
+        << traits << " numbers, " << std::hex << bas << " below them";
+
+    // The viewer's keys on the base bar, right to left: picture, return, page down, page up, ...
+    const auto touche = [&](size_t i) {
+        std::vector<std::vector<int>> v;
+        for (const std::string& m : prog_.StatusLines("menu")) {
+            std::vector<int> n;
+            std::istringstream s(m);
+            std::string champ;
+            while (std::getline(s, champ, ',')) n.push_back(std::atoi(champ.c_str()));
+            if (n.size() == 4 && n[0] + n[2] <= 1280 - 220) v.push_back(n);
+        }
+        std::sort(v.begin(), v.end(), [](const std::vector<int>& a, const std::vector<int>& b) { return a[0] > b[0]; });
+        return i < v.size() ? v[i] : std::vector<int>{};
+    };
+    const auto appuyerTouche = [&](size_t i, const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                if (done()) return true;
+                const std::vector<int> k = touche(i);
+                if (k.empty()) return false;
+                xh::Click(Injector(), k[0] + k[2] / 2, k[1] + k[3] / 2);
+                return WaitUntil(done, 1500);
+            },
+            30000);
+    };
+    // Return: the recording chooser (a recording accepted there).
+    ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
+    xvfb_.SaveScreen("gestionnaire-text-return");
+
+    ASSERT_TRUE(Ouvrir("long.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9 && page()[6] == 200; }));
+    t = page();
+    EXPECT_LT(t[2], t[4]) << "no scroll bar for 200 lines";
+    EXPECT_EQ(t[5], 0);
+    ASSERT_TRUE(appuyerTouche(2, [&] { return page().size() == 9 && page()[5] > 0; }));
+    EXPECT_EQ(page()[5], t[7] - 1) << "a page down moves by a page less one line";
+    xvfb_.SaveScreen("gestionnaire-text-page-down");
+
+    ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
+    ASSERT_TRUE(Ouvrir("vide.txt", [&] { return Boite(T(&M_PasdEffacement)); }));
+    xvfb_.SaveScreen("gestionnaire-text-empty");
 }
 
 }  // namespace
