@@ -387,12 +387,23 @@ TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
   ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_PapierA4)).kind >= 0; }, 10000)) << "no A4 box";
-  // Ticking the A4 box takes the samples-per-millimetre button off the form.
-  const size_t avant = Lignes("ctl=", true).size();
-  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_PapierA4), [&] {
-    const size_t n = Lignes("ctl=", true).size();
-    return n > 0 && n < avant && Exact(T(&M_Appel_Tracer2)).kind >= 0;
-  }));
+  // Ticking the A4 box takes the samples-per-millimetre button off the form; a press is repeated
+  // only when the button is still there long after it (a second press would untick the box).
+  auto Echelle = [&] {
+    for (const Ctl& c : Lignes("ctl=", true))
+      if (c.text.find("/mm \xE2\x9F\xBA ") != std::string::npos) return true;
+    return false;
+  };
+  auto A4 = [&] { return !Echelle() && Exact(T(&M_PapierA4)).kind >= 0 && Exact(T(&M_Appel_Tracer2)).kind >= 0; };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (A4()) return true;
+        const Ctl c = Exact(T(&M_PapierA4));
+        if (c.kind >= 0 && Echelle()) xh::Click(Injector(), c.CX(), c.CY());
+        return WaitUntil(A4, 30000);
+      },
+      90000))
+      << "the A4 box did not take";
   const Ctl tracer = Exact(T(&M_Appel_Tracer2));
   ASSERT_TRUE(WaitUntil(
       [&] {

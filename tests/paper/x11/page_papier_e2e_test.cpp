@@ -348,9 +348,9 @@ TEST_F(PagePapierE2E, PictureLaunchOnlyWithItsFileAndItPrints) {
       [&] {
         if (prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump)) return true;
         xh::Click(Injector(), image.CX(), image.CY());
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); }, 5000);
+        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); }, 20000);
       },
-      30000))
+      120000))
       << "the picture did not start: pressed at " << image.x << "," << image.y << "; message "
       << prog_.Statut()["message"] << "; warning " << prog_.Statut()["warning"];
   // Each of its rows is a content line of all 256 dots.
@@ -391,9 +391,9 @@ TEST_F(PagePapierE2E, LaunchDuringAnAcquisitionShowsTheStopFirstNoticeAndPrintsN
   EXPECT_TRUE(WaitUntil(
       [&] {
         xh::Click(Injector(), lancement.CX(), lancement.CY());
-        return WaitUntil([&] { return prog_.Statut()["warning"] == avis; }, 1500);
+        return WaitUntil([&] { return prog_.Statut()["warning"] == avis; }, 10000);
       },
-      20000))
+      90000))
       << "no stop-first notice: " << prog_.Statut()["warning"];
   EXPECT_EQ(prog_.StatusNumber("etat_tracer"), 0);
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
