@@ -1051,3 +1051,90 @@ TEST_F(CanLinE2E, CsvNameTypedOnTheKeyboardIsStoredRepairedAndCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The CAN settings window's input page, bus 1, on its keypads, each change read back from
+// ConfCANLIN.bin: sampling point "7", "5" then "8", "0"; CAN FD and BRS boxes; the data rate
+// "2" then "MHz" (2,000,000); manual timing, then the delay compensation offset "-", "6", "4"
+// accepted and "-", "6", "5" refused with the keypad still open (cancelled after).
+TEST_F(CanLinE2E, CanSettingsInputPageOnTheKeypads) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    // The leftmost control with this text (bus 1's column).
+    auto gauche = [&](const std::string& t, bool boite = false) {
+      return [&, t, boite](RecorderProcess::Place* p) {
+        const auto v = Controles(t);
+        if (v.empty()) return false;
+        *p = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        if (boite) p->l = h_;
+        return true;
+      };
+    };
+    // A keypad key (the narrowest control of that text), then the display field (the wide
+    // control) starting with `champ`.
+    auto touche = [&](const std::string& t, const std::string& champ) {
+      return Presser([&](RecorderProcess::Place* p) {
+        const auto v = Controles(t);
+        if (v.empty()) return false;
+        *p = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.l < b.l; });
+        return true;
+      }, [&] {
+        for (const auto& c : Controles(champ, true))
+          if (c.l > 8 * h_) return true;
+        return false;
+      });
+    };
+    for (const auto& [chiffres, valeur] : {std::pair<std::string, double>{"75", 0.75}, {"80", 0.8}}) {
+      SCOPED_TRACE(chiffres);
+      const std::string avant = valeur == 0.75 ? "80.00%" : "75.00%";
+      ASSERT_TRUE(Presser(gauche(avant), [&] { return existe("Valider"); })) << "no percent keypad";
+      ASSERT_TRUE(touche(chiffres.substr(0, 1), chiffres.substr(0, 1)));
+      ASSERT_TRUE(touche(chiffres.substr(1, 1), chiffres));
+      ASSERT_TRUE(PresserTexte("Valider", [&] { return std::abs(Reglage().SAMPLINGPTCAN1 - valeur) < 1e-9; }))
+          << Reglage().SAMPLINGPTCAN1;
+    }
+    ASSERT_TRUE(Presser(gauche("CAN FD", true), [&] { return Reglage().ValiditeVoie1CanFD == 1; }));
+    ASSERT_TRUE(Presser(gauche("BRS", true), [&] { return Reglage().ValiditeBRSVoie1 == 1; }));
+    ASSERT_TRUE(Presser(gauche("500.000kHz"), [&] { return existe("MHz"); })) << "no rate keypad";
+    ASSERT_TRUE(touche("2", "2"));
+    ASSERT_TRUE(PresserTexte("MHz", [&] { return Reglage().VitesseCanFDVoie1 == 2000000; }))
+        << Reglage().VitesseCanFDVoie1;
+    ASSERT_TRUE(Presser(gauche("Parametrage manuel timing", true),
+                        [&] { return Reglage().ValiditeParammanuelCAN1 == 1; }));
+    // Bus 1's offset key: 4 h wide at the column's left edge.
+    auto tdco = [&](RecorderProcess::Place* p) {
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        int k = 0;
+        RecorderProcess::Place c;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &c.x, &c.y, &c.l, &c.h) == 5 && c.x == X_ + h_ &&
+            c.l == 4 * h_ && c.h == 2 * h_) {
+          *p = c;
+          return true;
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(Presser(tdco, [&] { return existe("SUPPR"); })) << "no decimal keypad";
+    ASSERT_TRUE(touche("-", "-"));
+    ASSERT_TRUE(touche("6", "-6"));
+    ASSERT_TRUE(touche("4", "-64"));
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return Reglage().TDCOCAN1 == -64; })) << Reglage().TDCOCAN1;
+    ASSERT_TRUE(WaitUntil([&] { return !existe("SUPPR"); }, 60000));
+    ASSERT_TRUE(Presser(tdco, [&] { return existe("SUPPR"); })) << "no decimal keypad";
+    ASSERT_TRUE(touche("-", "-"));
+    ASSERT_TRUE(touche("6", "-6"));
+    ASSERT_TRUE(touche("5", "-65"));
+    // "Valider" then "Annuler", in this order: the cancel key is still there to take the second
+    // touch only when the first was refused.
+    const auto valider = Controles("Valider");
+    const auto annuler = Controles("Annuler");
+    ASSERT_EQ(valider.size(), 1u);
+    ASSERT_EQ(annuler.size(), 1u);
+    ASSERT_TRUE(xh::Click(Injector(), valider[0].cx(), valider[0].cy()));
+    ASSERT_TRUE(xh::Click(Injector(), annuler[0].cx(), annuler[0].cy()));
+    EXPECT_TRUE(WaitUntil([&] { return !existe("SUPPR") && existe("Parametrage manuel timing"); }, 60000));
+    EXPECT_EQ(Reglage().TDCOCAN1, -64);
+}
+
+}  // namespace
