@@ -303,14 +303,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     bool ok = sys_write(fd, texte, longueur) == static_cast<ssize_t>(longueur);
     // The controls of the channel window, the logic, channel-list and external-channel pages, the
     // record set-up, the main page, the configuration page and its windows, the file manager, the
-    // paper page, the analysis and CAN/LIN windows, the open form or the open message box, for
+    // paper page, the analysis, CAN/LIN and SENT/PWM pages, the open form or the open message box, for
     // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
     const auto page = ContexteIHM.TypeIHM;
     if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
                page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
                page == cIHMMenu || page == cIHMGestionFichier || page == cIHMPapier ||
                page == cIHM_Config_EPA || page == cIHMEPA_Ent || (page >= cIHM_CANAFF && page <= cIHM_LIN_CONF) ||
-               page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 ||
+               page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 || page == cIHM_SENTPWM ||
                ContexteIHM.Contexte_Touche == cFenetreUnique ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr) || LISTE_FICHIERS_AFFICHEE())) {
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {

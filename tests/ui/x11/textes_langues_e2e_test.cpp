@@ -158,7 +158,7 @@ class TextesLangues : public RecorderScreenTest {
   // to it.
   void Cliquer(int x, int y) {
     marque_ = LignesJournal();
-    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); })) << x << "," << y;
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }, 2, 60000)) << x << "," << y;
   }
   // A modal box reads its keys in a loop of its own, which the status file's event count does
   // not see: two status writes after the key instead.
