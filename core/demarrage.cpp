@@ -55,6 +55,10 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
         else
             SetVirtualSettle(true);
     }
+    // Tests of the program: the internal disk is a disk of this many megabytes, so that trash
+    // trimming and free-space checks do not follow the fill level of the host's disk.
+    if (const char* v = getenv("VKR_DISK_MB"); v != nullptr && atoll(v) > 0 && !RootIsSystem())
+        EmulateDiskCapacity("/var/ftp/HD", atoll(v) * 1000000LL);
     // 1-2: crash handler, key-use marker of the previous run, stale PTP daemons.
     TestVKR592();
     INSTALLER_HANDLER();

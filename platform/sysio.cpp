@@ -422,6 +422,40 @@ void SetFreeSpaceFunction(const std::string& systemFolder, std::function<void(lo
   g_freeSpace[key] = EspaceForce{0, 0, std::move(f)};
 }
 
+namespace {
+
+// Bytes of the files under a host folder (links count as themselves); plain calls, no wrappers.
+long long OctetsSous(const std::string& host) {
+  struct stat st;
+  if (lstat(host.c_str(), &st) != 0) return 0;
+  if (!S_ISDIR(st.st_mode)) return static_cast<long long>(st.st_size);
+  long long total = 0;
+  DIR* d = opendir(host.c_str());
+  if (d == nullptr) return 0;
+  while (struct dirent* e = readdir(d)) {
+    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+    total += OctetsSous(host + "/" + e->d_name);
+  }
+  closedir(d);
+  return total;
+}
+
+}  // namespace
+
+void EmulateDiskCapacity(const std::string& systemFolder, long long totalBytes) {
+  const std::string host = HostPath(systemFolder);
+  SetFreeSpaceFunction(systemFolder, [host, totalBytes](long long* libre, long long* total) {
+    long long reste = totalBytes - OctetsSous(host);
+    struct statvfs st;
+    if (statvfs(host.c_str(), &st) == 0) {
+      const long long hote = static_cast<long long>(st.f_bavail) * static_cast<long long>(st.f_frsize);
+      if (hote < reste) reste = hote;
+    }
+    *libre = reste < 0 ? 0 : reste;
+    *total = totalBytes;
+  });
+}
+
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_rules.push_back(FaultRule{pathPart, op, err, bytesOk, {}});

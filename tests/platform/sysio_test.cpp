@@ -176,3 +176,25 @@ TEST_F(SysioTest, ReadRuleAndSync) {
   Sync();
   SetSyncEnabled(true);
 }
+
+// An emulated disk: its size is the one given, its free space that size less the files under
+// it (in sub-folders too), whatever the host's disk holds.
+TEST_F(SysioTest, EmulatedDiskFreeSpaceFollowsItsFiles) {
+  EmulateDiskCapacity("/var/ftp/HD/", 1000000);
+  struct statvfs vfs;
+  ASSERT_EQ(sys_statvfs("/var/ftp/HD", &vfs), 0);
+  EXPECT_EQ(static_cast<long long>(vfs.f_blocks) * vfs.f_frsize, 1000000);
+  EXPECT_EQ(static_cast<long long>(vfs.f_bavail) * vfs.f_frsize, 1000000);
+  ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/a.rec"), std::string(300000, 'a')));
+  ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/.Trash/sub/b.rec"), std::string(100000, 'b')));
+  ASSERT_EQ(sys_statvfs("/var/ftp/HD/", &vfs), 0);
+  EXPECT_EQ(static_cast<long long>(vfs.f_bavail) * vfs.f_frsize, 600000);
+  // Fuller than its size: no free space, never a negative count.
+  ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/c.rec"), std::string(700000, 'c')));
+  ASSERT_EQ(sys_statvfs("/var/ftp/HD", &vfs), 0);
+  EXPECT_EQ(vfs.f_bavail, 0u);
+  // Other folders still answer the host's figures.
+  ASSERT_EQ(sys_statvfs("/cle", &vfs), 0);
+  EXPECT_NE(static_cast<long long>(vfs.f_blocks) * vfs.f_frsize, 1000000);
+  ClearFaultRules();
+}

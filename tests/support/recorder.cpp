@@ -46,6 +46,8 @@ bool RecorderProcess::Start(const std::string& display, const std::string& rootH
   // them (VKR_VIRTUAL_WAITS=0 in the test's environment keeps them real, to compare).
   const char* virtuel = getenv("VKR_VIRTUAL_WAITS");
   if (virtuel == nullptr || std::string(virtuel) != "0") spec.env.push_back("VKR_VIRTUAL_WAITS=1");
+  // The internal disk is 8 GB whatever the host's disk holds (trash trimming follows its fill).
+  spec.env.push_back("VKR_DISK_MB=8000");
   for (const auto& e : extraEnv) spec.env.push_back(e);
   spec.stderr_path = rootHost + ".stderr";
   proc_ = xh::Proc();
