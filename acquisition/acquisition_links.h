@@ -1,6 +1,5 @@
 // Acquisition entries the set-up repair and reset call: external channels, the external paper
-// clock, the effective sample speed and its minimum, the slope history. Pending bodies
-// (acquisition/acquisition_links_pending.cpp) stand until the acquisition code replaces them.
+// clock, the effective sample speed and its minimum, the slope history.
 #pragma once
 
 #include "core/type_7381_1.h"

@@ -6,6 +6,7 @@
 
 tTemps PremierEchantLogiciel = c200usec;
 uint8_t cPeriodeIT200 = 200;
+tTemps EchantMin_EPA = c200usec;
 
 void CALCUL_ECHANT_MIN() {
     if (Valid_IT_100 == 1) {

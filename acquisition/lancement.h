@@ -39,8 +39,7 @@ void RECUP_MEM_XIL();
 void SAUVER_MEM_XIL();
 void APPEL_PAGE_DBL_TRIGGER();
 
-// ---- Per-sample engine and triggers used at launch (acquisition/lancement_liens_pending.cpp
-// holds weak bodies until that code is linked) ----
+// ---- Per-sample engine and triggers used at launch ----
 
 void INIT_ATTENTE_TRIGGER();
 void INIT_VAR_DECLENCHEMENT();

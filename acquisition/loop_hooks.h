@@ -1,6 +1,5 @@
 // Acquisition entries called by the start-up, the fast thread, the ticks and the main loop,
-// and the FPGA state they share. Board discovery, DDR streams, per-sample processing, triggers
-// and alarms fill the bodies in acquisition/pending_hooks.cpp; the signatures stay.
+// and the FPGA state they share (acquisition/etats.cpp holds the shared state).
 #pragma once
 
 #include <atomic>
@@ -63,8 +62,6 @@ void INIT_SOUDURE_FROIDE();
 void CHANGE_SPI_XILINX();
 // Reloads the measurement FPGA with its CAN/LIN or its normal variant (ConfigCANLIN.fpgacharge).
 void CHANGE_SPI_XILINX_0();
-// Input errors of the boards on the start page.
-void AFF_ERREUR_ENTREE();
 // Forces the trigger of the running acquisition.
 void FORCE_DECLENCHEMENT();
 

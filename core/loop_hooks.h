@@ -1,6 +1,5 @@
-// Core entries of later work that the start-up calls: older-model image sizes, attenuator
-// tables, battery gauge. Their owners fill the bodies in core/pending_hooks.cpp;
-// the signatures stay.
+// Core entries that the start-up calls: older-model image sizes, attenuator tables, battery
+// gauge.
 #pragma once
 
 // Checks the sizes of the older-model set-up image (start-up, step 1).

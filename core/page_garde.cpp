@@ -3,8 +3,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
@@ -17,6 +19,7 @@
 #include "customer/services.h"
 #include "display/loop_hooks.h"
 #include "remote/reseau.h"
+#include "settings/coef_affichage.h"
 #include "platform/clock.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -139,6 +142,17 @@ void AFF_RESULTAT_PAGEGARDE() {
     TexteSansFond = 0;
 }
 
+namespace {
+
+// Characters of an input-error line within the left half of the screen, as AFF_ERREUR_ENTREE
+// wraps them there.
+size_t CaracteresErreurEntree() {
+    const int largeur = LongMessX("0") > 0 ? LongMessX("0") : 8;
+    return static_cast<size_t>(MaxEcranX / 2 / largeur);
+}
+
+}  // namespace
+
 void ECR_ERREUR() {
     bool erreur = false;
     for (int passe = 0; passe < 2; ++passe) {
@@ -154,6 +168,9 @@ void ECR_ERREUR() {
                     ++lignes;
                     break;
                 }
+            // The input errors' lines as the first pass wrapped them.
+            const std::string entrees = LISTE_ERREUR_ENTREE(CaracteresErreurEntree());
+            if (!entrees.empty()) lignes += 1 + static_cast<int>(std::count(entrees.begin(), entrees.end(), '\n'));
             tRectangle bande = {0, 0, static_cast<short>(MaxEcranX / 2),
                                 static_cast<short>(lignes * HauteurCarac), 0, RED, RED};
             PEINDRE_ZONE_ECRAN(bande, Cairo_Courant, RED);
@@ -187,7 +204,16 @@ void ECR_ERREUR() {
                 strncat(cartes, n, sizeof cartes - strlen(cartes) - 1);
             }
         if (cartes[0]) ligne("eeprom :", cartes);
-        AFF_ERREUR_ENTREE();
+        // The inputs in error, as the calibration page lists them (wrapped within the band).
+        const std::string entrees = LISTE_ERREUR_ENTREE(CaracteresErreurEntree());
+        for (size_t debut = 0; !entrees.empty() && debut <= entrees.size();) {
+            size_t fin = entrees.find('\n', debut);
+            if (fin == std::string::npos) fin = entrees.size();
+            ECR_TEXTE(entrees.substr(debut, fin - debut).c_str());
+            LigneSuivante(0);
+            erreur = true;
+            debut = fin + 1;
+        }
         TexteSansFond = 0;
     }
     CoulCar = BLACK;

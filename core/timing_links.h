@@ -1,6 +1,5 @@
 // What the key dispatch and the base menu bar use of the timing diagnostics and the time cards:
-// the timer reset and readout, and the clock synchronisation state. The pending bodies
-// (core/timing_links_pending.cpp) note their calls until the diagnostics replace them.
+// the timer reset and readout, and the clock synchronisation state.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // Entries of the paper settings and print pages that the memory trace calls: the printing
 // window, the external-printer page of a memory trace, and the power-analysis paper
-// restrictions. Pending bodies in paper/imprimante_liens_pending.cpp.
+// restrictions.
 #pragma once
 
 // Shows the "printing in progress" window (TexteTauxMem holds its progress line).

@@ -1,5 +1,5 @@
-// Entries the paper texts call that later work provides: cursor marks on paper and the BMP
-// image of a trace. Pending bodies in paper/papier_liens_pending.cpp.
+// Entries of other parts that the paper texts call: cursor marks on paper and the BMP image of
+// a trace.
 #pragma once
 
 // Cursor marks of the graph page on the dot line being built (head tick).

@@ -1,8 +1,6 @@
-// Entries that the trace key, the stop, the paper labels and the time-plot line call and that
-// later work provides: the file manager's way out, the SENT/PWM sample-period check, the
-// customer modes' disk-space keeper, remote control, label hold and paper marks, and the
-// title-block image. Pending bodies in
-// paper/tracer_liens_pending.cpp.
+// Entries of other parts that the trace key, the stop, the paper labels and the time-plot line
+// call: the file manager's way out, the SENT/PWM sample-period check, the customer modes'
+// disk-space keeper, remote control, label hold and paper marks, and the title-block image.
 #pragma once
 
 // Leaves the file manager for the graph page when a file table exists.

@@ -1,5 +1,4 @@
-// Storage entries called by the threads and the sample generator. The storage code fills the
-// bodies in storage/pending_hooks.cpp; the signatures stay.
+// Storage entries called by the threads and the sample generator.
 #pragma once
 
 // Replay mode of a recording (2 = the replay fills the ring entries instead of the generator).

@@ -1,7 +1,6 @@
 // What the screen composition and the raw chart primitives use of the chart pages and of the
 // other windows: the graph-page context, chart write-line state, and the overlays laid on the
-// composed image. The pending bodies (ui/display_links_pending.cpp) note their calls until the
-// chart code replaces them; the base menu bar and the pop-ups have their own files.
+// composed image; the base menu bar and the pop-ups have their own files.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // trace, memory-view and time-chart keys. Main loop thread only; AttenteDeblocageClavier is
 // decremented by the 5 ms tick.
 #include "ui/menu_base.h"
+#include "ui/display_links.h"
 
 #include <cstring>
 
@@ -46,6 +47,8 @@ tControle Ctrl_PRINCIPALE = {};
 char TypeStatus = 0;
 int AppuieSurPagePrincipale = 0;
 int64_t Temps_Cafe = 0;
+// Where a sub-window (file page, colour picker, ...) returns: set by the page that opened it.
+void (*LeRetourMenu)() = nullptr;
 uint8_t Appel_Tch_Principale = 0;
 
 namespace {

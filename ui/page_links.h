@@ -1,7 +1,6 @@
 // What the input dispatch, the pop-ups and the base menu bar call of the pages built on top of
 // them: the main page guards, the soft-key menus, the choice lists and scroll bars, the name
-// editor and on-screen keyboard, and the configuration page. The pending bodies
-// (ui/page_links_pending.cpp) note their calls until those pages replace them.
+// editor and on-screen keyboard, and the configuration page.
 #pragma once
 
 #include <cstdint>

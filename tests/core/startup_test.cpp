@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "acquisition/board_tables.h"
+#include "acquisition/mapping.h"
+#include "acquisition/vareepr.h"
 #include "core/config_store.h"
 #include "core/demarrage.h"
 #include "core/startup_vars.h"
@@ -297,6 +300,38 @@ TEST_F(startupTest, MissingFontFileIsShownOverARedBand) {
   const uint32_t dessous = ImageCairo[cCairo_ZONE_GRAPHIQUE][(4 * HauteurCarac) * largeur + 5];
   EXPECT_NE(dessous & 0xFFFFFFu, RED & 0xFFFFFFu);
   ErreurManqueFichier = 0;
+  LIBERER_ECRAN();
+}
+
+// An input in error alone: its two lines ("Errors :" and the channel list) are written over a
+// band as high as they are.
+TEST_F(startupTest, InputErrorsAreListedOverTheBand) {
+  ASSERT_TRUE(CopyAssetsToRoot(root()));
+  INIT_ECRAN_SANS_X();
+  DEFINI_COULEUR();
+  INIT_GLOBAL_UTF_8();
+  ASSERT_FALSE(LEC_POLICE()) << "the font file is read";
+  ErreurManqueFichier = 0;
+  ConfApp.NumSerieAppareil = 1;
+  ErrorTCPIP = 0;
+  ErreurXilinx = 0;
+  std::memset(ErreurEeprom, 0, sizeof ErreurEeprom);
+  std::memset(EtatErreurEntree, 0, sizeof EtatErreurEntree);
+  EtatErreurEntree[1] = 4;
+  CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+  ECR_ERREUR();
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  const int largeur = Stride / 4;
+  const auto pixel = [&](int x, int y) { return ImageCairo[cCairo_ZONE_GRAPHIQUE][y * largeur + x] & 0xFFFFFFu; };
+  EXPECT_EQ(pixel(MaxEcranX / 2 - 2, 1), RED & 0xFFFFFFu);
+  EXPECT_EQ(pixel(MaxEcranX / 2 - 2, 2 * HauteurCarac - 2), RED & 0xFFFFFFu) << "the channel line's band";
+  EXPECT_NE(pixel(MaxEcranX / 2 - 2, 2 * HauteurCarac + 2), RED & 0xFFFFFFu) << "nothing below the two lines";
+  // Text written over the band on the channel line.
+  bool texte = false;
+  for (int x = 0; x < MaxEcranX / 2 && !texte; ++x)
+    for (int y = HauteurCarac; y < 2 * HauteurCarac && !texte; ++y) texte = pixel(x, y) != (RED & 0xFFFFFFu);
+  EXPECT_TRUE(texte);
+  EtatErreurEntree[1] = 0;
   LIBERER_ECRAN();
 }
 

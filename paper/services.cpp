@@ -1,10 +1,10 @@
-// Paper services as far as this build goes: the globals (the motor pacing table is constant).
+// Paper services' shared state: the head words, trace state and paper geometry (the motor pacing
+// table is constant).
 #include "paper/services.h"
 
 #include <cstdio>
 
 #include "core/varconf.h"
-#include "platform/calllog.h"
 
 tPapier Mot_Tete;
 tPapier Mot_Texte;

@@ -1,11 +1,10 @@
-// Pending bodies of the acquisition entries the start-up, ticks and main loop call: the
-// per-sample and 5 ms entries are empty (they run thousands of times a second); the others note
-// their call. FPGA discovery, the DMA reader and the FPGA stream have their own files.
+// State the acquisition entries share with the start-up, ticks and main loop: the DMA read
+// lock, the oscilloscope and harmonic flags, rearming, the channel values sent to the FPGA and
+// the logic-channel read pointer.
 #include "acquisition/board_tables.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "platform/bus.h"
-#include "platform/calllog.h"
 #include "ui/zones.h"
 
 std::atomic<char> Blocage_Lecture_DMA{0};
@@ -15,5 +14,4 @@ char RearmementPossible = 1;
 uint16_t TabLecEntree[cNbTabLecEntree] = {};
 uint16_t* PtrLecLogique = nullptr;
 
-void AFF_ERREUR_ENTREE() {}
 
