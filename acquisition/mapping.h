@@ -63,6 +63,7 @@ void ENVOIE_DATA_OPTION(int v);
 void TRANS_HORLOGE_FFT(int v);
 void TRANS_DDRAM(int i, int v);          // word i of PCI_DDRAM
 uint32_t LEC_PCI_DDRAM(int i);
+void LEC_PCI_DDRAM_SUITE(int i, uint32_t n, uint32_t* destination);   // n reads of word i
 void TRANS_MEM(int v);                   // word 4 of PCI_DDRAM
 void TR_BAR0(int i, int v);              // word i of the mapping start
 uint32_t LEC_COMPTEUR_COURANT_UNE_FOIS();

@@ -43,6 +43,9 @@ void TRANS_DDRAM(int i, int v) {
     BusWrite32(PCI_DDRAM + 4u * static_cast<uint32_t>(i), static_cast<uint32_t>(v));
 }
 uint32_t LEC_PCI_DDRAM(int i) { return BusRead32(PCI_DDRAM + 4u * static_cast<uint32_t>(i)); }
+void LEC_PCI_DDRAM_SUITE(int i, uint32_t n, uint32_t* destination) {
+    BusReadRepeat32(PCI_DDRAM + 4u * static_cast<uint32_t>(i), n, destination);
+}
 void TRANS_MEM(int v) { TRANS_DDRAM(4, v); }
 void TR_BAR0(int i, int v) { BusWrite32(BAR0 + 4u * static_cast<uint32_t>(i), static_cast<uint32_t>(v)); }
 uint32_t LEC_COMPTEUR_COURANT_UNE_FOIS() { return LEC_REG_LEC(OFS_LEC(Lec_CompteurCourant)); }

@@ -103,7 +103,7 @@ void RECUP_MEMOIRE_XILINX_Z0(uint32_t address, uint32_t n, uint32_t* destination
         sink += LEC_PCI_DDRAM(kFenetreZ0);
         sink += LEC_PCI_DDRAM(kFenetreZ0);
     }
-    for (uint32_t i = 0; i < n; ++i) destination[i] = LEC_PCI_DDRAM(kFenetreZ0);
+    LEC_PCI_DDRAM_SUITE(kFenetreZ0, n, destination);
     NbTrans += sink;
 }
 

@@ -434,15 +434,35 @@ void AJOUT_LIGNE_RETICULE(int offset, int kind, int zone, bool logarithme) {
             PixelChart(b, mots, offset, RangsLog[k], GenreLog[k] == 1 ? c : CoulReticuleGrise);
 }
 
-void AJOUT_TRIGGER_LIGNE(int offset, int zone) {
-    uint32_t* b = ImageCairo[zone];
-    if (b == nullptr) return;
-    const int mots = Stride / 4;
+namespace {
+
+// The trigger levels shown, in channel order, with their colours.
+struct tNiveauMontre {
+    uint16_t rang;
+    uint32_t couleur;
+};
+
+int NiveauxMontres(tNiveauMontre* niveaux) {
+    int nb = 0;
     const int n = std::min(LA_VOIE_MAX(), 96);
     for (int ch = 0; ch < n; ++ch)
         for (int k = 0; k < 2; ++k)
-            if (ValTriggerLCD[ch][k] != 65535)
-                PixelChart(b, mots, offset, ValTriggerLCD[ch][k], CCOULONG(ch));
+            if (ValTriggerLCD[ch][k] != 65535) niveaux[nb++] = {ValTriggerLCD[ch][k], CCOULONG(ch)};
+    return nb;
+}
+
+void PixelsTrigger(uint32_t* b, int offset, const tNiveauMontre* niveaux, int nb) {
+    const int mots = Stride / 4;
+    for (int i = 0; i < nb; ++i) PixelChart(b, mots, offset, niveaux[i].rang, niveaux[i].couleur);
+}
+
+}  // namespace
+
+void AJOUT_TRIGGER_LIGNE(int offset, int zone) {
+    uint32_t* b = ImageCairo[zone];
+    if (b == nullptr) return;
+    tNiveauMontre niveaux[2 * 96];
+    PixelsTrigger(b, offset, niveaux, NiveauxMontres(niveaux));
 }
 
 void AJOUT_RETICULE() {
@@ -482,11 +502,15 @@ void AJOUT_RETICULE() {
     } else {
         const bool log = ContexteGraphique.TypeGraphe == cGrapheNormal && Config.Valid_Epa_1000 == 0;
         const int n = std::min<int>(NbLigneReticScroll, FenetreXMax);
+        // The levels are gathered once for the whole chart, not once per pixel line.
+        tNiveauMontre niveaux[2 * 96];
+        const int nb = NiveauxMontres(niveaux);
+        uint32_t* b = ImageCairo[zone];
         for (int i = 0; i < n; ++i) {
             const int kind = TableauReticuleLCD[i];
             if (kind == cRetAucune) continue;
             AJOUT_LIGNE_RETICULE(i, kind, zone, log && i % 4 == 1);
-            AJOUT_TRIGGER_LIGNE(i, zone);
+            if (b != nullptr) PixelsTrigger(b, i, niveaux, nb);
         }
     }
     DIRTY_ZONE(zone, FenetreScroll.X, FenetreScroll.Y, FenetreScroll.L, FenetreScroll.H);

@@ -475,7 +475,9 @@ void INIT_VECTEUR_1_LCD() {
     if (r.L <= 0 || r.L > MaxEcranX) r.L = 10;
     if (r.H <= 0 || r.H > MaxEcranY) r.H = 10;
     FenetreScroll = r;
-    const short dessus = static_cast<short>(std::max<int>(FinStatusY, HautTouche));
+    // The band between the status line and the chart, put with each pass, starts below the base
+    // bar: a put over the bar has the whole bar drawn again on top of it.
+    const short dessus = static_cast<short>(std::max<int>(FinStatusY, HautBarre()));
     FenetreAuDessusScroll = {r.X, dessus, r.L, static_cast<short>(std::max(r.Y - dessus, 0)), 0, 0, 0};
     NbLigneReticScroll = static_cast<uint16_t>(VerticScroll == 1 ? r.H : r.L);
     CALCUL_AFF_VOIE_LOG();
@@ -516,6 +518,10 @@ void INIT_SCROLLING(char effacer) {
         const int bas = std::min<int>(FenetreScroll.Y, HautBarre());
         const int droite = RectMenuBase.X > 0 ? std::min<int>(RectMenuBase.X, cDebToucheMenu) : cDebToucheMenu;
         if (bas > FinStatusY) AFFICH_IMAGE_ZONE(0, FinStatusY, droite, bas - FinStatusY);
+        // The rows under the bar down to the chart's first row, which the passes do not put.
+        const int sousBarre = std::max<int>(FinStatusY, RectMenuBase.Y + RectMenuBase.H);
+        if (droite < cDebToucheMenu && bas > sousBarre)
+            AFFICH_IMAGE_ZONE(droite, sousBarre, cDebToucheMenu - droite, bas - sousBarre);
     }
 }
 

@@ -51,6 +51,15 @@ uint32_t BusRead32(uint32_t offset) {
   return Backing()->Read32(offset);
 }
 
+void BusReadRepeat32(uint32_t offset, uint32_t n, uint32_t* destination) {
+  if (n == 0) return;
+  if (BadOffset(offset)) {
+    for (uint32_t i = 0; i < n; ++i) destination[i] = 0;
+    return;
+  }
+  Backing()->ReadRepeat32(offset, n, destination);
+}
+
 void BusWrite32(uint32_t offset, uint32_t value) {
   if (BadOffset(offset)) return;
   Backing()->Write32(offset, value);

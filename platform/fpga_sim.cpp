@@ -252,6 +252,15 @@ SimFpga::~SimFpga() { SimFlashClose(*st_); }
 
 uint32_t SimFpga::Read32(uint32_t offset) {
     std::lock_guard<std::mutex> lock(mu_);
+    return ReadLocked(offset);
+}
+
+void SimFpga::ReadRepeat32(uint32_t offset, uint32_t n, uint32_t* destination) {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (uint32_t i = 0; i < n; ++i) destination[i] = ReadLocked(offset);
+}
+
+uint32_t SimFpga::ReadLocked(uint32_t offset) {
     SimFpgaState& s = *st_;
     const uint32_t b = s.base;
     if (offset == BAR0_VERSION) return s.design;

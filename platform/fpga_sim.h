@@ -81,6 +81,8 @@ class SimFpga : public RegisterBus {
     SimFpga& operator=(const SimFpga&) = delete;
 
     uint32_t Read32(uint32_t offset) override;
+    // One lock for the whole run of reads.
+    void ReadRepeat32(uint32_t offset, uint32_t n, uint32_t* destination) override;
     void Write32(uint32_t offset, uint32_t value) override;
 
     // ---- Design and registers ----
@@ -245,6 +247,7 @@ class SimFpga : public RegisterBus {
 
  private:
     int TrueCaliberWord(int ch, int k) const;
+    uint32_t ReadLocked(uint32_t offset);   // mu_ held
     friend struct SimAcqAccess;   // the acquisition engine's test interface (fpga_sim_acq.h)
     mutable std::mutex mu_;
     std::unique_ptr<SimFpgaState> st_;
