@@ -767,6 +767,11 @@ void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
     // With a graticule picture, the curves (on a transparent background) are laid over it.
     const bool image = VALID_AFF_PNG();
     if (DefilementReticule == 1) {
+        // The annotations go into the image; the write line erases them with the old trace.
+        const int zone = Cairo_Courant;
+        CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+        AJOUT_ANNOT_IMAGE();
+        CHANGE_CAIRO(zone);
         COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_GRAPHIQUE, cCairo_ZONE_VECTEUR);
         if (image) {
             CHARGER_RETICULE_PNG(cCairo_ZONE_GRAPHIQUE);
@@ -795,6 +800,7 @@ void AFF_ECRAN_TOTAL() {
     DEMARRAGE_SCROLL();
     RESET_VECTEUR_ECRAN();
     AJOUT_RETICULE();
+    AFF_DMM_REDESSIN();
     AFF_SCROLL();
 }
 
