@@ -197,7 +197,6 @@ void INIT_GRAPH(char keys) {
         AFFICHE_MENU_BASE();
     }
     INIT_SCROLLING();
-    AFF_DMM_REDESSIN();
     AFF_SCROLL();
     AJOUT_KEY_GRAPHIQUE();
 }

@@ -303,8 +303,7 @@ void AFF_DMM_GRAPHIQUE(char paced) {
 
 namespace {
 
-// The drawing state of the caller (a page or a form being built), given back after the panel
-// was drawn in the middle of it.
+// The drawing state of the caller, given back after the names were written in the middle of it.
 struct tEtatDessin {
     int zone = Cairo_Courant;
     int police = PoliceCourante;
@@ -323,11 +322,6 @@ struct tEtatDessin {
 };
 
 }  // namespace
-
-void AFF_DMM_REDESSIN() {
-    const tEtatDessin etat;
-    AFF_DMM_GRAPHIQUE(0);
-}
 
 void NOMS_DANS_RETICULE_FIGE() {
     const tEtatDessin etat;

@@ -23,10 +23,8 @@ void AFF_DMM_GRAPHIQUE(char paced);
 void AFF_NOM_DANS_RETICULE();
 void AFF_DMM_DANS_RETICULE();
 void RAZ_DMM_RETICULE();
-// The panel drawn unpaced within a redraw of the chart: the caller's zone, font, colours and
-// text position are left as they were.
-void AFF_DMM_REDESSIN();
-// On freezing: the values inside the chart give way to the channel names at once.
+// On freezing: the values inside the chart give way to the channel names at once (the caller's
+// zone, font, colours and text position are left as they were).
 void NOMS_DANS_RETICULE_FIGE();
 // Writes a text in the next line of the band of `channel` (horizontal or vertical chart).
 void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t channel);
