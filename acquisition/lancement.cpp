@@ -20,6 +20,7 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "customer/services.h"
 #include "display/chart_links.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
@@ -236,7 +237,8 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
             PossibiliteAcquiLente = Config.HorlogeRECExt == 1 ? 0 : 1;
         } else if (GabaritATester == 0 && BDT_Curseur >= 10000) {
             AfficherAcquisLente = 1;
-            DefilementReticule = 1;
+            // The customer mode with its set-up keeps the chart scrolling.
+            DefilementReticule = (DiriVudi != 0 && Config.ChoixConfigDIRI != 0) ? 0 : 1;
         }
     }
     if (moteur == cAcqXilinxRapide) {

@@ -22,6 +22,7 @@
 #include "customer/services.h"
 #include "display/bornes.h"
 #include "display/chart_links.h"
+#include "display/curseurs.h"
 #include "display/curseurs_menu.h"
 #include "display/form_graphique.h"
 #include "display/graph_links.h"
@@ -30,6 +31,7 @@
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/menu_graphique.h"
+#include "display/panneau_numerique.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/sortie.h"
@@ -161,8 +163,10 @@ void T_GRAPHIQUE_IHM() {
         CALCUL_VRAILONGUEURCYC();
         ConfBase.DemandeReference = 0;
         if (ContexteGraphique.FreezeEcran != 0) {
+            AFF_MENU_CURSEUR();
             INIT_SCROLLING();
             AFF_ECRAN_TOTAL();
+            AFF_CURSEUR_GRAPHE();
         } else {
             DEMARRAGE_SCROLL();
         }
@@ -244,6 +248,7 @@ void REAFFICH_GRAPHIQUE() {
         AFFICH_GRAPH_XY();
     else
         AFF_ECRAN_TOTAL();
+    AFF_CURSEUR_GRAPHE();
     AFF_TIMEBASE();
 }
 
@@ -268,6 +273,7 @@ void MOD_FREEZE() {
         if (DepassementCyclique.load(std::memory_order_relaxed) != 0 && ModeOscilloscope == 0)
             DECALAGE_SUR_FREEZE();
     }
+    NOMS_DANS_RETICULE_FIGE();
     if (ModeOscilloscope != 0) FREEZE_SCOPE();
     if (!AcquisitionEnCours()) DecrireBlocFige();
     RAZ_MINMAX(TabLecEntree);

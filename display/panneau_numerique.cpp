@@ -263,13 +263,11 @@ void AFF_DMM_DANS_RETICULE() {
     }
 }
 
-void AFF_DMM_GRAPHIQUE(char paced) {
-    NoteCall("AFF_DMM_GRAPHIQUE");   // noted for the checks of the periodic display and the input dispatch
-    if (paced == 1) {
-        if (++RalentirDMM < 4) return;
-        RalentirDMM = 0;
-    }
-    if (Epa() && !VALIDITE_RETICULE_EPA()) return;
+namespace {
+
+// Zone 5 emptied and set up for the texts written inside the chart; gives the caller's
+// background mode back to FinTextesDansReticule.
+char DebutTextesDansReticule() {
     CHANGE_CAIRO(cCairo_ZONE_TEXTE);
     std::fill(PositionEcriture, PositionEcriture + 96, static_cast<uint16_t>(0));
     RAZ_DMM_RETICULE();
@@ -277,13 +275,59 @@ void AFF_DMM_GRAPHIQUE(char paced) {
     const char sansFond = TexteSansFond;
     TexteSansFond = ConfBase.TransparenceNumerique == 1 ? 1 : 0;
     CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
+    return sansFond;
+}
+
+void FinTextesDansReticule(char sansFond) {
+    TexteSansFond = sansFond;
+    CHANGE_CAIRO(cCairo_0);
+}
+
+}  // namespace
+
+void AFF_DMM_GRAPHIQUE(char paced) {
+    NoteCall("AFF_DMM_GRAPHIQUE");   // noted for the checks of the periodic display and the input dispatch
+    if (paced == 1) {
+        if (++RalentirDMM < 4) return;
+        RalentirDMM = 0;
+    }
+    if (Epa() && !VALIDITE_RETICULE_EPA()) return;
+    const char sansFond = DebutTextesDansReticule();
     if (Valid_NomDansReticule == 1) AFF_NOM_DANS_RETICULE();
     const bool partielle = ContexteGraphique.TypeAffichageMemoire == 2;
     if (Valid_Aff_Numerique == 2 && ContexteGraphique.FreezeEcran == 0 && !partielle) AFF_DMM_DANS_RETICULE();
-    TexteSansFond = sansFond;
-    CHANGE_CAIRO(cCairo_0);
+    FinTextesDansReticule(sansFond);
     if (Valid_Aff_Numerique == 1) AFFICHE_FENETRE_DMM();
     CHANGE_POLICE(cPoliceNormale);
+}
+
+namespace {
+
+// The drawing state of the caller, given back after the names were written in the middle of it.
+struct tEtatDessin {
+    int zone = Cairo_Courant;
+    int police = PoliceCourante;
+    uint32_t car = CoulCar, fond = CoulFond;
+    char sansFond = TexteSansFond;
+    short x = CurseurX, y = CurseurY;
+    ~tEtatDessin() {
+        CHANGE_CAIRO(zone);
+        CHANGE_POLICE(police);
+        CoulCar = car;
+        CoulFond = fond;
+        TexteSansFond = sansFond;
+        CurseurX = x;
+        CurseurY = y;
+    }
+};
+
+}  // namespace
+
+void NOMS_DANS_RETICULE_FIGE() {
+    const tEtatDessin etat;
+    const char sansFond = DebutTextesDansReticule();
+    AFF_NOM_DANS_RETICULE();
+    FinTextesDansReticule(sansFond);
 }
 
 void ECR_TEXTE_INTERNE_RETICULE() {

@@ -23,6 +23,9 @@ void AFF_DMM_GRAPHIQUE(char paced);
 void AFF_NOM_DANS_RETICULE();
 void AFF_DMM_DANS_RETICULE();
 void RAZ_DMM_RETICULE();
+// On freezing: the values inside the chart give way to the channel names at once (the caller's
+// zone, font, colours and text position are left as they were).
+void NOMS_DANS_RETICULE_FIGE();
 // Writes a text in the next line of the band of `channel` (horizontal or vertical chart).
 void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t channel);
 void ECR_TEXTE_INTERNE_RETICULE();

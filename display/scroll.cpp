@@ -773,6 +773,11 @@ void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
     // With a graticule picture, the curves (on a transparent background) are laid over it.
     const bool image = VALID_AFF_PNG();
     if (DefilementReticule == 1) {
+        // The annotations go into the image; the write line erases them with the old trace.
+        const int zone = Cairo_Courant;
+        CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+        AJOUT_ANNOT_IMAGE();
+        CHANGE_CAIRO(zone);
         COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_GRAPHIQUE, cCairo_ZONE_VECTEUR);
         if (image) {
             CHARGER_RETICULE_PNG(cCairo_ZONE_GRAPHIQUE);

@@ -12,6 +12,7 @@
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement.h"
+#include "customer/services.h"
 #include "acquisition/loop_hooks.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
@@ -367,11 +368,14 @@ TEST_F(LancementTest, CursorTimeBaseChoosesTheAcquisitionDisplay) {
     char epa, trigEpa;
     double bdt;
     char lente, memoire;
+    char client = 0;    // the customer mode with its set-up
+    char defile = -1;   // the write line (-1: as the slow display)
   };
   const Cas cas[] = {
       {"720 rows: raised to the scope floor", 128 * 1600, 0, 0, 1000, 0, 0},
       {"9840 rows: below the slow display", 128 * 20000, 0, 0, 9840, 0, 0},
       {"499920 rows: slow display", 128000000, 0, 0, 499920, 1, 0},
+      {"slow display in the customer mode: the chart scrolls", 128000000, 0, 0, 499920, 1, 0, 1, 0},
       {"power analysis without its trigger", 128000000, 1, 0, 249960, 0, 1},
       {"power analysis with its trigger", 128000000, 1, 1, 249960, 1, 0},
   };
@@ -385,10 +389,14 @@ TEST_F(LancementTest, CursorTimeBaseChoosesTheAcquisitionDisplay) {
     ValiditeTrigEPA = c.trigEpa;
     ContexteGraphique.TypeAffichageMemoire = 0;
     ModeOscilloscope = 1;
+    DiriVudi = c.client;
+    Config.ChoixConfigDIRI = c.client;
     LANCEMENT_ACQUISITION();
+    DiriVudi = 0;
+    Config.ChoixConfigDIRI = 0;
     EXPECT_DOUBLE_EQ(BDT_Curseur, c.bdt);
     EXPECT_EQ(AfficherAcquisLente, c.lente);
-    EXPECT_EQ(DefilementReticule, c.lente);
+    EXPECT_EQ(DefilementReticule, c.defile == -1 ? c.lente : c.defile);
     EXPECT_EQ(ContexteGraphique.TypeAffichageMemoire, c.memoire);
     // The software engine never leaves the scope on below its floor.
     if (c.bdt == 1000) {

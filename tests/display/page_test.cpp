@@ -3,11 +3,13 @@
 // bar's F(t) key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "acquisition/acquisition_vars.h"
 #include "display/couleurs_voie.h"
+#include "display/panneau_numerique.h"
 #include "graphe_fixture.h"
 #include "storage/services.h"
 
@@ -92,6 +94,43 @@ TEST_F(Page, TheFrozenScreenIsDescribedAsAMemoryBlock) {
         EXPECT_FLOAT_EQ(BlocCourant.SauveEchant, c.periode);
         MOD_FREEZE();
     }
+}
+
+// Values written inside the chart give way to the channel names as soon as the chart is
+// frozen, not at the next paced refresh of the panel.
+TEST_F(Page, FreezingReplacesTheValuesInsideTheChartByTheNames) {
+    Config.Aff_Numerique = 1;
+    Config.PosAff_Numerique = 0;   // the values go inside the chart
+    Config.NomDansReticule = 0;
+    ConfBase.TransparenceNumerique = 1;
+    VIDE_ONOFF(&Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    std::memset(Config.NomVoie[0], 0, sizeof Config.NomVoie[0]);
+    Config.NomVoie[0][0] = 'N';
+    T_GRAPHIQUE();
+    pilote_.boucle = false;
+    PiloterGraphe(pilote_, 100);
+    ASSERT_EQ(Valid_Aff_Numerique, 2);
+    // Right end of the ink on the band's first text line (0 when none).
+    const auto finEncre = [] {
+        FLUSH_ZONE(cCairo_ZONE_TEXTE);
+        CHANGE_POLICE(ConfBase.PoliceNomReticule);
+        const int y0 = FenetreScroll.Y + TabEcranLCD[EcranLCD[0]];
+        int fin = 0;
+        for (int y = y0; y < y0 + HauteurCarac; ++y)
+            for (int x = FenetreScroll.X; x < FenetreScroll.X + FenetreScroll.L; ++x)
+                if (ImageCairo[cCairo_ZONE_TEXTE][static_cast<long>(y) * (Stride / 4) + x] != 0) fin = std::max(fin, x);
+        return fin;
+    };
+    AFF_DMM_GRAPHIQUE(0);
+    const int avecValeur = finEncre();
+    ASSERT_GT(avecValeur, FenetreScroll.X);
+    MOD_FREEZE();
+    const int nom = finEncre();
+    EXPECT_GT(nom, FenetreScroll.X) << "the name is written";
+    EXPECT_LT(nom, avecValeur) << "the value is gone";
+    EXPECT_GT(Rect_DMM_RETICULE.L, 0);
+    MOD_FREEZE();
 }
 
 TEST_F(Page, TheXYModeStopsTheTableFeed) {

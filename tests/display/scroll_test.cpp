@@ -13,6 +13,10 @@
 
 #include "acquisition/acquisition_vars.h"
 #include "display/temps_textes.h"
+#include "display/memoire_fenetre.h"
+#include "storage/annotations.h"
+#include "storage/enreg_direct.h"
+#include "storage/lecture_rec.h"
 #include "graphe_fixture.h"
 #include "ui/icones.h"
 
@@ -306,6 +310,46 @@ TEST_F(Chart, TheWriteLineWrapsToTheLeftAndErasesAhead) {
         EXPECT_EQ(Pixel(cCairo_ZONE_GRAPHIQUE, x, Y(yA)), 0u) << x;
     }
     EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, 50, Y(yA)), 0u);
+    DefilementReticule = 0;
+}
+
+// An annotation of the recording shown is drawn into the write-line chart at its place in the
+// window; the scrolling chart shows none.
+TEST_F(Chart, AnnotationsAreDrawnIntoTheWriteLineChartOnly) {
+    constexpr uint32_t kRouge = 0xFF0000;
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    Nb_Voie_Enreg = 1;
+    VraiDepartTracer = 0;
+    PositionDepAcqFichier = 0;
+    NombreEchAcq = 400;
+    ConfBase.Arret_Affichage_Annot = 0;
+    for (const char style : {1, 0}) {
+        SCOPED_TRACE(style == 1 ? "write line" : "scrolling");
+        ResetTableAffichage();
+        ContexteGraphique.PageGraphique = cPG_TR;
+        RESET_ANNOT_MEM();
+        NombreDisqueSauverTotal = 100;   // a quarter of the window: x = 100
+        LANCE_ANNOTMEM_NORMAL("mark");
+        ASSERT_EQ(CptAnnotMem, 1);
+        TabAnnotMem[0].Vertical = 1;
+        TabAnnotMem[0].Couleur = kRouge;
+        DefilementReticule = style;
+        Geometrie(400, 300, 400);
+        DefilementReticule = style;
+        DEMARRAGE_SCROLL();
+        Lignes(50, [](uint16_t* r, uint64_t) { r[0] = 50000; });
+        AFF_SCROLL();
+        int rouges = 0;
+        for (int y = 0; y < FenetreScroll.H; ++y) {
+            const uint32_t c = Pixel(cCairo_ZONE_GRAPHIQUE, 100, Y(y)) & 0xFFFFFF;
+            rouges += (c >> 16) >= 0xFE && (c & 0xFFFF) == 0;   // red through cairo's 8-bit rounding
+        }
+        if (style == 1)
+            EXPECT_GT(rouges, FenetreScroll.H / 2);
+        else
+            EXPECT_EQ(rouges, 0);
+    }
+    RESET_ANNOT_MEM();
     DefilementReticule = 0;
 }
 
