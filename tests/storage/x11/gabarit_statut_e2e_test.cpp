@@ -7,7 +7,8 @@
 // window; channel 14 chosen in its selection window and "AND" are in the set-up file at once and
 // after a kill and a restart. The template editor, opened from the block and file form after an
 // acquisition, takes channel 14 from its list, clamps Delta Y at 1 and 50, and saves a template of
-// 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row.
+// 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row; its colour
+// button's picker makes a preset the template's colour, in the set-up file and on the envelope.
 #include <gtest/gtest.h>
 
 #include <signal.h>
