@@ -123,8 +123,15 @@ int VoieCourante() { return std::clamp<int>(static_cast<uint8_t>(Param_Courante)
 
 bool SurXY() { return Config.ModeVisuLCD == cVisuXY; }
 
+// Value cursors drawn as vertical lines: the vertical chart's, and on the XY plot the X channel's
+// (it runs across the plot).
+bool ValeurEnTravers() { return SurXY() ? ChangementCurseurXY == 1 : VerticScroll == 1; }
+
 uint16_t MaxTemps() { return NbLigneReticScroll; }
-uint16_t MaxValeur() { return static_cast<uint16_t>(VerticScroll == 1 ? Largeur() : Hauteur()); }
+// On the XY plot the value entries are pixels of the plot's height, also across it.
+uint16_t MaxValeur() {
+    return static_cast<uint16_t>(!SurXY() && VerticScroll == 1 ? Largeur() : Hauteur());
+}
 
 // Share of the chart's height the logic strip takes, in per cent.
 int PartLogique() {
@@ -247,7 +254,9 @@ int C_C_V(int cursor) {
 int C_C_H(int cursor) {
     const int i = cursor & 1;
     const int ch = VoieCourante();
-    if (SurXY()) return VerticScroll == 1 ? FenetreScroll.X + CursRetY[i] : FenetreScroll.Y + CursRetY[i];
+    if (SurXY())
+        return ChangementCurseurXY == 1 ? FenetreScroll.X + CursRetY[i] * Largeur() / Hauteur()
+                                        : FenetreScroll.Y + CursRetY[i];
     const int haut = HautEcranLCD[ch] > 0 ? HautEcranLCD[ch] : Hauteur();
     if (VerticScroll == 1) return FenetreScroll.X + TabEcranLCD[ch] + CursRetY[i] * haut / Largeur();
     return FenetreScroll.Y + TabEcranLCD[ch] + CursRetY[i] * haut / Hauteur();
@@ -260,7 +269,7 @@ void CURSEUR_ON(char cursor, char solid, char /*width*/) {
     const uint32_t c = static_cast<uint32_t>(Config.CoulCurseur) | 0xFF000000u;
     const tRectangle& f = FenetreScroll;
     const bool plein = solid != 0;
-    const bool verticale = (type == 0) != (VerticScroll == 1);
+    const bool verticale = type == 0 ? VerticScroll != 1 : ValeurEnTravers();
     if (type == 0) {
         const int p = C_C_V(k);
         if (verticale)
@@ -549,7 +558,8 @@ void AFF_CURS_TENSION(char* dst, char cursor) {
     if (dst == nullptr) return;
     const int i = cursor == 1 ? 1 : 0;
     int p = static_cast<int>(static_cast<int64_t>(CursRetY[i]) * 65536 / Hauteur());
-    if (!SurXY()) p = 65536 - p;
+    // The top is the maximum, except for the XY plot's X channel (left to right).
+    if (!(SurXY() && ChangementCurseurXY == 1)) p = 65536 - p;
     char v[96];
     CAL_VAL_TR_EPA(v, static_cast<char>(VoieCourante()), p);
     std::snprintf(dst, cLongMessBorneTexte, "V%d=%.80s", i + 1, v);
@@ -603,7 +613,7 @@ void Distances(int x, int y, unsigned* d) {
     for (int k = 0; k < 4; ++k) {
         const bool temps = k < 2;
         const int p = temps ? C_C_V(k) : C_C_H(k);
-        const bool verticale = temps != (VerticScroll == 1);
+        const bool verticale = temps ? VerticScroll != 1 : ValeurEnTravers();
         d[k] = static_cast<unsigned>(std::abs((verticale ? x : y) - p));
     }
 }
@@ -621,7 +631,10 @@ void PlacerCurseur(int x, int y) {
         const int ch = VoieCourante();
         int v;
         const int bandes = std::max<int>(NbEcranLCD, 1);
-        if (VerticScroll == 1) {
+        if (SurXY()) {
+            // The whole plot: the X channel's across, scaled to the plot's height.
+            v = ChangementCurseurXY == 1 ? (x - f.X) * Hauteur() / Largeur() : y - f.Y;
+        } else if (VerticScroll == 1) {
             v = x - f.X;
             if (bandes > 1 && !SurXY()) v = (v - HautEcranLCD[ch] * EcranLCD[ch]) * bandes;
         } else {
@@ -672,6 +685,11 @@ void SOURIS_CURSEUR_GRAPHE() {
     }
     if (premier && TEST_CHG_FENETRE_SCROLL()) return;
     if (ValiditeCurseur == cCurseur_Sans && ContexteGraphique.FreezeEcran == 0) return;
+    if (premier && SurXY()) {
+        // The XY plot has only the value pair; the X channel's runs across.
+        TypeCurseur = 1;
+        ChangementCurseurXY = static_cast<uint8_t>(Param_Courante) == static_cast<uint8_t>(Config.EntreeX) ? 1 : 0;
+    }
     if (premier) {
         unsigned d[4];
         const int xc = std::clamp<int>(x, f.X, f.X + f.L), yc = std::clamp<int>(y, f.Y, f.Y + f.H);
@@ -838,7 +856,7 @@ void ValeursVoltVertical(char zone) {
         TexteZoneVertical(x, std::min<int>(f.Y + 4 + l, f.Y + f.H), t, coul, fond);
     }
     char t[cLongMessBorneTexte];
-    TexteEcart(t, sizeof t, ch, Largeur());
+    TexteEcart(t, sizeof t, ch, SurXY() ? Hauteur() : Largeur());
     const int y = f.Y + f.H / 2;
     if (xs[0] != xs[1]) FlecheDouble(xs[0], xs[1], y, coul);
     const int l = LongMessX(t) + 2;
@@ -895,7 +913,7 @@ void AFFICHE_VALEUR_VOLT(char zone) {
     if (!CurseursMontres() || CurseurVoltValid == 0) return;
     const int ch = VoieCourante();
     if (!SurXY() && !VRAI_TST_B_ONOFF(CALCUL_VRAI_ONOFF_LCD(), ch)) return;
-    if (VerticScroll == 1) {
+    if (ValeurEnTravers()) {
         ValeursVoltVertical(zone);
         return;
     }

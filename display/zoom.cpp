@@ -175,7 +175,7 @@ void ZOOM_ENTRE_CURSEUR_V_NEW() {
         mx = MaxVoie[ch];
     }
     double v1, v2;
-    if (ChangementCurseurXY == 1) {
+    if (Config.ModeVisuLCD == cVisuXY && ChangementCurseurXY == 1) {   // the XY plot's X channel: left is the minimum
         v1 = mn + a * (mx - mn);
         v2 = mn + b * (mx - mn);
     } else {

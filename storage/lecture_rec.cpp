@@ -401,6 +401,7 @@ uint16_t RECUP_VAL_FIC(int64_t n) {
 
 void RESET_TAB_RECUP_REC() {
     ModeRecuperationFichierREC = 0;
+    ModeFichierRef = 0;   // memory review: the reference is a block
     TabMemLecture = TabMemoireRAM;
 }
 
@@ -544,6 +545,8 @@ bool Charger(bool reference) {
     Longueur_Acquisition = PtrFicRECUP / (Nb_Voie_Enreg > 0 ? Nb_Voie_Enreg : 1);
     LongueurAcq = Longueur_Acquisition;
     ModeRecuperationFichierREC = 1;
+    // A recording under review takes its reference curve from a file (the form offers "ref:").
+    ModeFichierRef = 1;
     VraiPageFichier = -1;
     // The bare name, without folder and extension, for the navigation form.
     SAV_NOMFICHIER(NomFichierRecupREC, NomFichierCourantAvecDrive);

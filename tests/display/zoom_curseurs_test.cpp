@@ -13,6 +13,7 @@
 #include "display/curseurs_menu.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
+#include "settings/services.h"
 #include "memoire_vue_fixture.h"
 #include "ui/deroule.h"
 #include "ui/fenetres.h"
@@ -206,6 +207,65 @@ TEST_F(CurseursTest, LogicStripAsHighAsTheChartLeavesTheCursorsUnchanged) {
     Appui(f.X + 250, f.Y + f.H / 2);
     EXPECT_EQ(CursRetX[0], 100);
     EXPECT_EQ(CursRetX[1], 300);
+}
+
+TEST_F(CurseursTest, OnTheXYPlotTheXChannelsValueCursorsRunAcrossAndRescaleItFromTheLeft) {
+    // A plot twice as wide as high shows the scaling of the X channel's entries to the height.
+    const tRectangle plot = {100, 100, 400, 200, 0, 0, 0};
+    const auto avant = Config.ModeVisuLCD;
+    Config.ModeVisuLCD = cVisuXY;
+    Config.EntreeX = 2;
+    struct Cas {
+        int voie;
+        int x1, y1, x2, y2;    // presses for cursor 1 then cursor 2
+        int entree1, entree2;  // entries taken
+        float bas, haut;       // range between the cursors over the channel's -10..10
+    };
+    const Cas cas[] = {
+        // X channel: vertical lines, the left edge being the minimum.
+        {2, 100 + 100, 290, 100 + 180, 290, 50, 90, -5.0f, -1.0f},
+        // A Y channel: horizontal lines, the top being the maximum.
+        {3, 480, 100 + 50, 480, 100 + 90, 50, 90, 1.0f, 5.0f},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.voie);
+        FenetreScroll = plot;   // the redraw after a rescale lays the page out afresh
+        Param_Courante = static_cast<char>(c.voie);
+        Entree_Courante = Param_Courante;
+        TypeCurseur = 0;   // the plot has only the value pair
+        CurseurTempsValid = 1;
+        CursRetY[0] = 20;    // lines at x 140 and 300 for the X channel, y 120 and 200 else
+        CursRetY[1] = 100;
+        Appui(c.x1, c.y1);
+        EXPECT_EQ(TypeCurseur, 1);
+        EXPECT_EQ(CurseurActif, 2);
+        Appui(c.x2, c.y2);
+        EXPECT_EQ(CurseurActif, 3);
+        EXPECT_EQ(CursRetY[0], c.entree1);
+        EXPECT_EQ(CursRetY[1], c.entree2);
+        // The lines are drawn where the presses were.
+        if (c.voie == Config.EntreeX) {
+            EXPECT_EQ(C_C_H(2), c.x1);
+            EXPECT_EQ(C_C_H(3), c.x2);
+        } else {
+            EXPECT_EQ(C_C_H(2), c.y1);
+            EXPECT_EQ(C_C_H(3), c.y2);
+        }
+        MinVoie[c.voie] = -10.0f;
+        MaxVoie[c.voie] = 10.0f;
+        ZOOM_ENTRE_CURSEUR_V_NEW();
+        EXPECT_NEAR(VraiRangeVoie[c.voie], c.haut - c.bas, 1e-3);
+        EXPECT_NEAR(VraiZeroVoie[c.voie], (c.haut + c.bas) / 2, 1e-3);
+    }
+    // Back on the time chart the same entries read from the top again.
+    Config.ModeVisuLCD = avant;
+    Param_Courante = Entree_Courante = 2;
+    MinVoie[2] = -10.0f;
+    MaxVoie[2] = 10.0f;
+    CursRetY[0] = static_cast<uint16_t>(FenetreScroll.H / 4);
+    CursRetY[1] = static_cast<uint16_t>(FenetreScroll.H / 2);
+    ZOOM_ENTRE_CURSEUR_V_NEW();
+    EXPECT_NEAR(VraiZeroVoie[2], 2.5f, 0.05);   // -2.5 if read from the left
 }
 
 TEST_F(CurseursTest, ReadoutPanelIsKeptOnScreenAndLeftOfTheChartEdge) {

@@ -276,6 +276,7 @@ TEST_F(LectureTest, LoadingShowsTheFileAndRecoversItsSetUp) {
     LANCER_RECUP_MEM_EXTERNE();
     ASSERT_EQ(StatusFloppy, 0);
     EXPECT_EQ(ModeRecuperationFichierREC, 1);
+    EXPECT_EQ(ModeFichierRef, 1) << "the reference of a recording under review is a file";
     EXPECT_STREQ(NomFichierRecupREC, "SETUP001") << "the bare name for the navigation form";
     EXPECT_EQ(PtrFicRECUP, 150);
     EXPECT_EQ(Longueur_Acquisition, 50);
@@ -306,6 +307,7 @@ TEST_F(LectureTest, LoadingShowsTheFileAndRecoversItsSetUp) {
     // Back to the memory.
     RESET_TAB_RECUP_REC();
     EXPECT_EQ(ModeRecuperationFichierREC, 0);
+    EXPECT_EQ(ModeFichierRef, 0);
     ConfBase.RecupSetupRec = 0;
     PresenceCarte[0] = carte;
     PresencePt200[0] = pt200;

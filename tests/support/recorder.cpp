@@ -15,7 +15,9 @@
 
 #include "acquisition/board_tables.h"
 #include "support/assets.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
+#include "xharness/xinput.h"
 
 namespace fs = std::filesystem;
 
@@ -255,4 +257,40 @@ void RecorderScreenTest::TearDown() {
   prog_.Stop();
   XDisplayTest::TearDown();
   RemoveRecorderRoot(root_);
+}
+
+int RecorderScreenTest::ListeSelection() const {
+  const auto v = prog_.StatusNumbers("liste_fichiers");
+  return v.size() >= 9 ? v[5] + v[7] : -1;
+}
+
+bool RecorderScreenTest::ChoisirFichier(const std::string& nom) {
+  return WaitUntil(
+      [&] {
+        const auto pris = [&] {
+          const StatusFile r = FindFile(root_, nom);
+          return r.Found() && ListeSelection() == r.entry;
+        };
+        if (pris()) return true;
+        const bool envoye = SendAndWaitRead(prog_, [&] {
+          const StatusFile r = FindFile(root_, nom);
+          return !pris() && r.Found() && xh::Click(Injector(), r.x + 100, r.CY());
+        });
+        return WaitUntil(pris, envoye ? 5000 : 500);
+      },
+      60000);
+}
+
+bool RecorderScreenTest::OuvrirFichier(const std::string& nom, const std::function<bool()>& done) {
+  if (!ChoisirFichier(nom)) return false;
+  return WaitUntil(
+      [&] {
+        for (int k = 0; k < 2 && !done(); ++k) {
+          const StatusFile r = FindFile(root_, nom);
+          if (!r.Found() || ListeSelection() != r.entry) return false;
+          if (!SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 100, r.CY()); })) return false;
+        }
+        return WaitUntil(done, 1500);
+      },
+      30000);
 }

@@ -113,6 +113,15 @@ class RecorderScreenTest : public XDisplayTest {
   void SetUp() override;
   void TearDown() override;
 
+  // The file list's selected entry as the status file gives it (-1 when no list is shown).
+  int ListeSelection() const;
+  // Presses the list row of `nom` (right of the mark column) until it is the selected one.
+  bool ChoisirFichier(const std::string& nom);
+  // A double click on the row of `nom`: selected first, then pressed twice, each press read by
+  // the program before the next, again until done() holds (two presses more than a second
+  // apart on a loaded machine only select).
+  bool OuvrirFichier(const std::string& nom, const std::function<bool()>& done);
+
   std::string root_;
   RecorderProcess prog_;
 };

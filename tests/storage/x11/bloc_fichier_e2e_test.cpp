@@ -6,12 +6,16 @@
 // form's previous and next keys walk the folder's recordings in name order, passing over a folder
 // named like one and staying on the last. "Charger config." takes over the set-up the recording
 // carries (the set-up file then holds that image), and refuses a recording whose scripts block
-// lies past its end, leaving the set-up file as it was. Coordinates come from the status file (form=, ctl=, fenetre_scroll), pixels are
-// read back with XGetImage, never on glyphs.
+// lies past its end, leaving the set-up file as it was. In file review "ref:" offers the reference
+// recording's button; a recording opened from its list is remembered in /root/reference (written
+// in-process), drawn behind the reviewed one, and kept with the request across a restart.
+// Coordinates come from the status file (form=, ctl=, fic=, fenetre_scroll), pixels are read back
+// with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include "core/type_7381_1.h"
 #include "storage/entete_rec.h"
 #include "support/memoire_ecran.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/controles.h"
 #include "ui/display_links.h"
@@ -222,6 +227,100 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
     EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
     EXPECT_EQ(Presser(precedent, "A.rec"), "A.rec");
     xvfb_.SaveScreen("bloc_fichier_precedent_suivant");
+}
+
+TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn) {
+    Reglage(1);   // to a recording file
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    const std::string original = prog_.Statut()["fichier_revu"];
+    ASSERT_GT(original.size(), 4u);
+    // The recording just written, copied as A.rec and B.rec; the original goes.
+    const std::string dossier = root_ + "/var/ftp/HD/";
+    const std::string rec = ReadHostFile(dossier + original);
+    ASSERT_GT(rec.size(), 1000u);
+    for (const char* n : {"A.rec", "B.rec"}) ASSERT_TRUE(WriteHostFile(dossier + n, rec));
+    ASSERT_EQ(std::remove((dossier + original).c_str()), 0);
+    const std::string journal = ReadHostFile(root_ + "/var/log/commands.log");
+
+    // A.rec under review (previous twice from the original's place).
+    Controle gestion, suivant;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle("suivant", -1, &suivant, 2000);
+        },
+        20000));
+    Controle precedent;
+    for (const Controle& k : Controles())
+        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
+    ASSERT_GT(precedent.r.l, 0);
+    auto Revu = [&] { return prog_.Statut()["fichier_revu"]; };
+    for (const char* attendu : {"B.rec", "A.rec"}) {
+        EXPECT_TRUE(Toucher(precedent.r));
+        ASSERT_TRUE(WaitUntil([&] { return Revu() == attendu && Nombre("demande_aff_auxil_mem") == 0; }, 60000))
+            << Revu() << " for " << attendu;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
+    const int sans = PixelsReference();
+
+    // "ref:" is offered in file review; on, it shows the reference recording's button ("?": none yet).
+    Controle ref, bouton;
+    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("?", -1, &bouton, 0)) return true;
+            Toucher(ref.r);
+            return TrouverControle("?", -1, &bouton, 3000);
+        },
+        30000))
+        << Statut();
+    {
+        const std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+        ASSERT_GT(base.size(), offsetof(tConfBase, DemandeReference));
+        EXPECT_EQ(base[offsetof(tConfBase, DemandeReference)], 1) << "kept for the next review";
+    }
+    // The button opens the recordings' list; B.rec opened there becomes the reference.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (FindFile(root_, "B.rec").Found()) return true;
+            Controle b;
+            if (TrouverControle("?", -1, &b, 0)) Toucher(b.r);
+            return WaitUntil([&] { return FindFile(root_, "B.rec").Found(); }, 3000);
+        },
+        30000))
+        << Statut();
+    xvfb_.SaveScreen("bloc_fichier_liste_reference");
+    auto Memorise = [&] { return ReadHostFile(root_ + "/root/reference"); };
+    ASSERT_TRUE(OuvrirFichier("B.rec", [&] { return Memorise().find("B.rec") != std::string::npos; })) << Memorise();
+    EXPECT_EQ(Memorise(), "/var/ftp/HD/B.rec\n");
+    {
+        // Written in-process: no command line names the reference (the list's media scan aside).
+        const std::string j = ReadHostFile(root_ + "/var/log/commands.log");
+        ASSERT_GE(j.size(), journal.size());
+        EXPECT_EQ(j.substr(journal.size()).find("reference"), std::string::npos) << j.substr(journal.size());
+    }
+    // Its curve is drawn behind A's trace, and the button names it.
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("aff_reference") == 1; }, 30000)) << Statut();
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() > sans + 300; },
+                          60000))
+        << PixelsReference() << " blended pixels, " << sans << " without the reference";
+    xvfb_.SaveScreen("bloc_fichier_reference_fichier");
+
+    // A restart keeps the choice.
+    prog_.Stop();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    EXPECT_EQ(Memorise(), "/var/ftp/HD/B.rec\n");
+    const std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+    ASSERT_GT(base.size(), offsetof(tConfBase, DemandeReference));
+    EXPECT_EQ(base[offsetof(tConfBase, DemandeReference)], 1);
 }
 
 TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPastItsEnd) {

@@ -7,7 +7,8 @@
 // window; channel 14 chosen in its selection window and "AND" are in the set-up file at once and
 // after a kill and a restart. The template editor, opened from the block and file form after an
 // acquisition, takes channel 14 from its list, clamps Delta Y at 1 and 50, and saves a template of
-// 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row.
+// 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row; its colour
+// button's picker makes a preset the template's colour, in the set-up file and on the envelope.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -30,6 +32,9 @@
 #include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/selecteur_couleur.h"
+#include "ui/texte.h"
+#include "ui/zones.h"
 #include "xharness/xinput.h"
 
 namespace {
@@ -333,36 +338,112 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
     // Back on the editor: the envelope in its colour above and below channel 14's row.
     Controle retour;
     ConfBase.Langue = 0;
+    // The box's "Retour" reopens the editor, whose own "Retour" (which closes it) may then take
+    // the same text: the box's is pressed again only while it is still where it was.
+    ASSERT_TRUE(TrouverControle(POS_MESS_C(&M_Retour, 0), -1, &retour));
     ASSERT_TRUE(WaitUntil(
         [&] {
-            if (!TrouverControle(POS_MESS_C(&M_Retour, 0), -1, &retour, 0)) return true;
-            Toucher(retour.r);
-            return false;
+            if (Champs().size() == 4) return true;
+            Controle k;
+            if (TrouverControle(POS_MESS_C(&M_Retour, 0), -1, &k, 0) && k.r.x == retour.r.x && k.r.y == retour.r.y)
+                Toucher(retour.r);
+            return WaitUntil([&] { return Champs().size() == 4; }, 5000);
         },
-        30000));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const Rect g = Graphe();
-            const std::vector<uint32_t> e = Zone(g);
-            if (g.l <= 0 || e.size() != static_cast<size_t>(g.l) * static_cast<size_t>(g.h)) return false;
-            int haut14 = g.h, bas14 = -1, dessus = 0, dessous = 0;
-            for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.l; ++x)
-                    if ((e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == kVoie14) {
-                        haut14 = std::min(haut14, y);
-                        bas14 = std::max(bas14, y);
-                    }
-            if (bas14 < 0) return false;
-            for (int y = 0; y < g.h; ++y)
-                for (int x = 0; x < g.l; ++x)
-                    if ((e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == kEnveloppe) {
-                        dessus += y < haut14 ? 1 : 0;
-                        dessous += y > bas14 ? 1 : 0;
-                    }
-            return dessus > 100 && dessous > 100;
-        },
-        30000));
+        30000))
+        << "the editor reopened\n" << Statut();
+    auto Enveloppe = [&](uint32_t couleur) {
+        const Rect g = Graphe();
+        const std::vector<uint32_t> e = Zone(g);
+        if (g.l <= 0 || e.size() != static_cast<size_t>(g.l) * static_cast<size_t>(g.h)) return false;
+        int haut14 = g.h, bas14 = -1, dessus = 0, dessous = 0;
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.l; ++x)
+                if ((e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == kVoie14) {
+                    haut14 = std::min(haut14, y);
+                    bas14 = std::max(bas14, y);
+                }
+        if (bas14 < 0) return false;
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.l; ++x)
+                if ((e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF) == couleur) {
+                    dessus += y < haut14 ? 1 : 0;
+                    dessous += y > bas14 ? 1 : 0;
+                }
+        return dessus > 100 && dessous > 100;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return Enveloppe(kEnveloppe); }, 30000));
     xvfb_.SaveScreen("gabarit_enveloppe");
+
+    // The colour button (above the four fields) opens the colour picker; a preset and its
+    // "Retour" make it the template's colour: in the set-up file at once and on the envelope.
+    MaxEcranX = 1280;
+    MaxEcranY = 800;
+    HauteurCarac = static_cast<short>(prog_.StatusNumber("hauteur_carac"));
+    RectFenetreCouleur = {1280 / 2 - 300, 800 / 2 - 250, 600, 500, 0, 0, 0};
+    const tGeometrieCouleur g = GEOMETRIE_COULEUR();
+    auto PickerOuvert = [&] {
+        Controle r;
+        return TrouverControle(POS_MESS_C(&M_Retour, 0), -1, &r, 0) && r.r.x == g.Retour.X && r.r.y == g.Retour.Y;
+    };
+    auto BoutonCouleur = [&] {
+        const std::vector<Controle> f = Champs();
+        Controle b;
+        for (const Controle& k : Controles())
+            if (!f.empty() && k.r.y < f.front().r.y && std::abs(k.r.x - f.front().r.x) < 4 && (b.kind < 0 || k.r.y > b.r.y))
+                b = k;
+        return b;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (PickerOuvert()) return true;
+            const Controle b = BoutonCouleur();
+            if (b.kind >= 0) Toucher(b.r);
+            return WaitUntil(PickerOuvert, 3000);
+        },
+        30000))
+        << Statut();
+    int preset = 0;
+    for (;; ++preset) {
+        const uint32_t c = COULEUR_PRESET(preset) & 0xFFFFFF;
+        if (c != kEnveloppe && c != kVoie14 && c != kCouleurVoie && c != 0 && c != 0xFFFFFF) break;
+    }
+    const uint32_t choisie = COULEUR_PRESET(preset) & 0xFFFFFF;
+    // The sample square shows the chosen colour (within one step of each component).
+    auto Temoin = [&] {
+        const std::vector<uint32_t> p = Zone({g.Temoin.X + g.Temoin.L / 2, g.Temoin.Y + g.Temoin.H / 2, 1, 1});
+        const uint32_t t = p.empty() ? 0u : p[0];
+        for (int k = 0; k < 24; k += 8)
+            if (std::abs(static_cast<int>((t >> k) & 0xFF) - static_cast<int>((choisie >> k) & 0xFF)) > 1) return 0u;
+        return choisie;
+    };
+    const Rect cadre = {g.Presets[preset].X, g.Presets[preset].Y, g.Presets[preset].L, g.Presets[preset].H};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Temoin() == choisie) return true;
+            Toucher(cadre);
+            return WaitUntil([&] { return Temoin() == choisie; }, 3000);
+        },
+        30000));
+    xvfb_.SaveScreen("gabarit_couleur");
+    const Rect rRetour = {g.Retour.X, g.Retour.Y, g.Retour.L, g.Retour.H};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!PickerOuvert()) return true;
+            Toucher(rRetour);
+            return WaitUntil([&] { return !PickerOuvert(); }, 3000);
+        },
+        30000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+            if (c.size() < sizeof(tConfig_7381_1)) return false;
+            uint32_t v = 0;
+            std::memcpy(&v, c.data() + offsetof(tConfig_7381_1, CouleurGabarit), 4);
+            return (v & 0xFFFFFF) == choisie;
+        },
+        10000));
+    EXPECT_TRUE(WaitUntil([&] { return Enveloppe(choisie); }, 30000)) << "the envelope in the chosen colour";
+    xvfb_.SaveScreen("gabarit_enveloppe_couleur");
 }
 
 }  // namespace

@@ -120,46 +120,10 @@ class GestionnaireE2E : public RecorderScreenTest {
     // The folder caption of the list's header ("DD/essais/" on the disk in French).
     std::string Dossier() const { return Valeur("dossier"); }
     // The entry of the selected row, the scroll bar shown (-1 when nothing is listed).
-    int Selection() const {
-        const auto v = prog_.StatusNumbers("liste_fichiers");
-        return v.size() >= 9 ? v[5] + v[7] : -1;
-    }
+    int Selection() const { return ListeSelection(); }
     int Barre() const {
         const auto v = prog_.StatusNumbers("liste_fichiers");
         return v.size() >= 9 ? v[8] : -1;
-    }
-    // Presses the row of `nom` (right of the mark column) until it is the selected one.
-    bool Choisir(const std::string& nom) {
-        return WaitUntil(
-            [&] {
-                const auto pris = [&] {
-                    const StatusFile r = FindFile(root_, nom);
-                    return r.Found() && Selection() == r.entry;
-                };
-                if (pris()) return true;
-                const bool envoye = SendAndWaitRead(prog_, [&] {
-                    const StatusFile r = FindFile(root_, nom);
-                    return !pris() && r.Found() && xh::Click(Injector(), r.x + 100, r.CY());
-                });
-                return WaitUntil(pris, envoye ? 5000 : 500);
-            },
-            60000);
-    }
-    // A double click on the row of `nom`: selected first, then pressed twice, each press read by
-    // the program before the next, again until done() holds (two presses more than a second
-    // apart on a loaded machine only select).
-    bool Ouvrir(const std::string& nom, const std::function<bool()>& done) {
-        if (!Choisir(nom)) return false;
-        return WaitUntil(
-            [&] {
-                for (int k = 0; k < 2 && !done(); ++k) {
-                    const StatusFile r = FindFile(root_, nom);
-                    if (!r.Found() || Selection() != r.entry) return false;
-                    if (!SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 100, r.CY()); })) return false;
-                }
-                return WaitUntil(done, 1500);
-            },
-            30000);
     }
     // The configuration page's "Load": the list of the set-up folder (the page kind stays the
     // configuration page's).
@@ -379,7 +343,7 @@ TEST_F(GestionnaireE2E, LoadPageListsSetupsNewestFirstAndLoadsOnlyAWholeOne) {
 
     // No "Load" for the parent or a folder; a selected row is drawn inverted.
     EXPECT_FALSE(Trouver(T(&M_Appel_Fichier)).Found());
-    ASSERT_TRUE(Choisir("essais"));
+    ASSERT_TRUE(ChoisirFichier("essais"));
     EXPECT_FALSE(Trouver(T(&M_Appel_Fichier)).Found());
     const StatusFile essais = FindFile(root_, "essais");
     const int xVide = essais.x + essais.l * 3 / 4;   // folder rows draw nothing there
@@ -392,7 +356,7 @@ TEST_F(GestionnaireE2E, LoadPageListsSetupsNewestFirstAndLoadsOnlyAWholeOne) {
         return true;
     };
     ASSERT_TRUE(WaitUntil([&] { return pixel(0x000000); }, 20000)) << std::hex << rgb;
-    ASSERT_TRUE(Choisir("good.cnf"));
+    ASSERT_TRUE(ChoisirFichier("good.cnf"));
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Appel_Fichier)).Found(); }, 20000));
     const uint32_t fond = essais.entry % 2 == 1 ? 0xF0F0F0 : 0xFFFFFF;   // odd rows grey
     ASSERT_TRUE(WaitUntil([&] { return pixel(fond); }, 20000)) << std::hex << rgb;
@@ -405,7 +369,7 @@ TEST_F(GestionnaireE2E, LoadPageListsSetupsNewestFirstAndLoadsOnlyAWholeOne) {
     for (const std::string& refuse : {std::string("cut.cnf"), longNom}) {
         SCOPED_TRACE(refuse);
         PageChargement();
-        ASSERT_TRUE(Choisir(refuse));
+        ASSERT_TRUE(ChoisirFichier(refuse));
         ASSERT_TRUE(Appuyer(T(&M_Appel_Fichier), [&] { return Boite(T(&M_Erreur_FileName)); }));
         xvfb_.SaveScreen("gestionnaire-load-refused");
         EXPECT_TRUE(ConfigImage() == charge) << "the set-up file changed";
@@ -428,10 +392,10 @@ TEST_F(GestionnaireE2E, FoldersAreEnteredLeftAndCreatedUnderCleanedNames) {
     PageChargement();
     const std::string disque = T(&M_TypeDisque1) + "/";
     ASSERT_EQ(Dossier(), disque);
-    ASSERT_TRUE(Ouvrir("essais", [&] { return Dossier() == disque + "essais/"; }));
+    ASSERT_TRUE(OuvrirFichier("essais", [&] { return Dossier() == disque + "essais/"; }));
     xvfb_.SaveScreen("gestionnaire-folder-entered");
     EXPECT_EQ(Noms(), std::vector<std::string>{".."});
-    ASSERT_TRUE(Ouvrir("..", [&] { return Dossier() == disque; }));
+    ASSERT_TRUE(OuvrirFichier("..", [&] { return Dossier() == disque; }));
     // The parent at the top: two presses read, still at the top.
     const StatusFile parent = FindFile(root_, "..");
     ASSERT_TRUE(parent.Found());
@@ -458,7 +422,7 @@ TEST_F(GestionnaireE2E, FoldersAreEnteredLeftAndCreatedUnderCleanedNames) {
     EXPECT_EQ(Contenu(Disque("")), dossiers);
     EXPECT_EQ(Contenu(root_ + "/var/ftp"), std::vector<std::string>{"HD"});
 
-    ASSERT_TRUE(Ouvrir("essais", [&] { return Dossier() == disque + "essais/"; }));
+    ASSERT_TRUE(OuvrirFichier("essais", [&] { return Dossier() == disque + "essais/"; }));
     const auto dossierCnf = [&] {
         const std::string b = ConfBaseImage();
         return b.size() < offsetof(tConfBase, DirectoryCNF) + 9 ? std::string()
@@ -486,7 +450,7 @@ TEST_F(GestionnaireE2E, DeletedAndMarkedFilesGoToTheTrashThatCanBeLookedInto) {
     Fichier("/var/ftp/HD/b.cnf", "b", 1200000);
     Demarrer();
     const auto effacer = [&](const std::string& nom) {
-        ASSERT_TRUE(Choisir(nom));
+        ASSERT_TRUE(ChoisirFichier(nom));
         ASSERT_TRUE(Appuyer(T(&M_Efface_Rep0), [&] { return prog_.StatusNumber("contexte_touche") == cFenetreUnique; }));
         ASSERT_TRUE(Appuyer(T(&M_Valider), [&] {
             return prog_.StatusNumber("contexte_touche") != cFenetreUnique && Selection() >= 0 &&
@@ -528,7 +492,7 @@ TEST_F(GestionnaireE2E, DeletedAndMarkedFilesGoToTheTrashThatCanBeLookedInto) {
     const StatusFile dossier = FindFile(root_, "FolderREC");
     ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), dossier.x + 10, dossier.CY()); }));
     ASSERT_TRUE(WaitUntil([&] { return marques() == 2 && FindFile(root_, "FolderREC").marked == 0; }, 20000));
-    ASSERT_TRUE(Choisir(".."));
+    ASSERT_TRUE(ChoisirFichier(".."));
     xvfb_.SaveScreen("gestionnaire-marked");
     // With the parent selected, the only "Erase" is the marked files' one.
     ASSERT_TRUE(Appuyer(T(&M_EffacerMarquer), [&] { return prog_.StatusNumber("contexte_touche") == cFenetreUnique; }));
@@ -575,7 +539,7 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
     // page_texte = x, y, width, height of the inner window, page width, first line, lines,
     // lines per page, hidden columns.
     const auto page = [&] { return prog_.StatusNumbers("page_texte"); };
-    ASSERT_TRUE(Ouvrir("cinq.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9; }));
+    ASSERT_TRUE(OuvrirFichier("cinq.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9; }));
     xvfb_.SaveScreen("gestionnaire-text-page");
     std::vector<int> t = page();
     EXPECT_EQ(t[6], 5);
@@ -634,7 +598,7 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
     ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
     xvfb_.SaveScreen("gestionnaire-text-return");
 
-    ASSERT_TRUE(Ouvrir("long.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9 && page()[6] == 200; }));
+    ASSERT_TRUE(OuvrirFichier("long.txt", [&] { return Page(cIHM_TEXTE) && page().size() == 9 && page()[6] == 200; }));
     t = page();
     EXPECT_LT(t[2], t[4]) << "no scroll bar for 200 lines";
     EXPECT_EQ(t[5], 0);
@@ -644,7 +608,7 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
     xvfb_.SaveScreen("gestionnaire-text-page-down");
 
     ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
-    ASSERT_TRUE(Ouvrir("vide.txt", [&] { return Boite(T(&M_PasdEffacement)); }));
+    ASSERT_TRUE(OuvrirFichier("vide.txt", [&] { return Boite(T(&M_PasdEffacement)); }));
     xvfb_.SaveScreen("gestionnaire-text-empty");
 }
 
@@ -664,20 +628,20 @@ TEST_F(GestionnaireE2E, ShellLikeNamesAndALinkOutOfTheDiskStayPlainEntries) {
     EXPECT_EQ(FindFile(root_, "evil").kind, 11) << "a link is an unknown file";
     const std::string disque = T(&M_TypeDisque1) + "/";
     // A double click on the link: read, and still at the top folder.
-    ASSERT_TRUE(Choisir("evil"));
+    ASSERT_TRUE(ChoisirFichier("evil"));
     const StatusFile lien = FindFile(root_, "evil");
     for (int k = 0; k < 2; ++k)
         ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), lien.x + 100, lien.CY()); }));
-    ASSERT_TRUE(Choisir(".."));
+    ASSERT_TRUE(ChoisirFichier(".."));
     EXPECT_EQ(Dossier(), disque);
     EXPECT_TRUE(FindFile(root_, "b.txt").Found());
 
     // The folder is entered, then deleted whole; the file is deleted.
-    ASSERT_TRUE(Ouvrir("$(touch x)", [&] { return Dossier() == disque + "$(touch x)/"; }));
+    ASSERT_TRUE(OuvrirFichier("$(touch x)", [&] { return Dossier() == disque + "$(touch x)/"; }));
     EXPECT_TRUE(FindFile(root_, "in.cnf").Found());
-    ASSERT_TRUE(Ouvrir("..", [&] { return Dossier() == disque; }));
+    ASSERT_TRUE(OuvrirFichier("..", [&] { return Dossier() == disque; }));
     for (const std::string nom : {"$(touch x)", "a;rm -rf b.txt"}) {
-        ASSERT_TRUE(Choisir(nom));
+        ASSERT_TRUE(ChoisirFichier(nom));
         ASSERT_TRUE(Appuyer(T(&M_Efface_Rep0), [&] { return prog_.StatusNumber("contexte_touche") == cFenetreUnique; }));
         ASSERT_TRUE(Appuyer(T(&M_Valider), [&] {
             return prog_.StatusNumber("contexte_touche") != cFenetreUnique && Selection() >= 0 &&
