@@ -1585,4 +1585,115 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
   EXPECT_EQ(octet(complexe, 1), 0x09);
 }
 
+TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
+  // A stored total time of 30 days.
+  Demarrer();
+  prog_.Stop();
+  const size_t temps = offsetof(tConfig_7381_1, TempsTotalAcq);
+  {
+    std::fstream c(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(c.good());
+    const char trente = 30;
+    c.seekp(static_cast<std::streamoff>(temps + offsetof(tDate, Jour)));
+    c.write(&trente, 1);
+  }
+  Demarrer();
+  OuvrirFenetre(&M_ModeMemoire);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  // The strip's "Modify": 5.5 x 1.5 character heights, one character height into the band.
+  auto modifier = [&] {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.text == T(&M_Modif) && c.l == 11 * h_ / 2 && c.h == 3 * h_ / 2) return c;
+    return Ctl{};
+  };
+  // The icon row of the strip: the inked extent right of its left margin (icons half a
+  // character height apart, each 1.5 character heights high).
+  auto etendue = [&] {
+    const Ctl m = modifier();
+    if (m.kind < 0) return -1;
+    const int bx = 1280 / 4 - 5 + h_ / 2, by = m.y - h_;
+    std::vector<uint32_t> px;
+    const int x0 = bx + h_ / 2, y0 = by + h_ + 2, l = m.x - 2 - x0, hh = 3 * h_ / 2 - 4;
+    if (!xh::ReadRegion(Injector(), x0, y0, l, hh, &px)) return -1;
+    const uint32_t fond = Ecran(bx + h_ / 4, by + 7 * h_ / 4) & 0xFFFFFF;
+    int droite = 0;
+    for (int x = 0; x < l; ++x)
+      for (int y = 0; y < hh; ++y)
+        if ((px[static_cast<size_t>(y * l + x)] & 0xFFFFFF) != fond) droite = x;
+    return droite;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return modifier().kind >= 0; }, 10000)) << "no follow-on strip";
+  int avant = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (avant = etendue()) > 0; }, 10000));
+  // Arrow and stop icon only.
+  EXPECT_LT(avant, 8 * h_) << avant;
+  xvfb_.SaveScreen("enreg-strip-stop");
+
+  // "Modify" opens the "Next" window.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0) return true;
+        const Ctl m = modifier();
+        if (m.kind >= 0) Clic(m.CX(), m.CY());
+        return WaitUntil([&] { return Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0; }, 5000);
+      },
+      60000));
+  const size_t sauve = offsetof(tConfig_7381_1, SauveDisquette), trace = offsetof(tConfig_7381_1, TraceAuto);
+  const size_t rearme = offsetof(tConfig_7381_1, DeclRearme), valide = offsetof(tConfig_7381_1, Valid_TempsTotalAcq);
+  ASSERT_TRUE(Presser(T(&M_SauveFichierDifferer), [&] { return OctetConfig(sauve) == 1; }, cControleCheckBox));
+  // The folder and name buttons take the place "Plot:" had: wait for the new layout.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Trouver(T(&M_Trace), cControleCheckBox).y >= Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).y + 3 * h_;
+      },
+      10000));
+  ASSERT_TRUE(Presser(T(&M_Trace), [&] { return OctetConfig(trace) == 1; }, cControleCheckBox));
+  ASSERT_TRUE(Radio(T(&M_ContMenu, 1), [&] { return OctetConfig(rearme) == 1; }));
+  ASSERT_TRUE(Presser(T(&M_TempsMax_Suite), [&] { return OctetConfig(valide) == 1; }, cControleCheckBox));
+  // Days: 30 + gives 31, a further + keeps 31; hours: 0 - keeps 0.
+  auto champ = [&](const tMessage* m, int v) { return Trouver(T(m) + std::to_string(v) + " ", cControleIncInteger); };
+  auto presser = [&](const tMessage* m, int de, int sens, int vers) {
+    Ctl c;
+    ASSERT_TRUE(WaitUntil([&] { return (c = champ(m, de)).kind >= 0; }, 10000)) << T(m) << de;
+    const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
+    ASSERT_TRUE(Clic(x, c.CY()));
+    EXPECT_TRUE(WaitUntil([&] { return champ(m, vers).kind >= 0; }, 10000)) << T(m) << vers;
+  };
+  presser(&M_Jour, 30, +1, 31);
+  presser(&M_Jour, 31, +1, 31);
+  presser(&M_HeureSuite, 0, -1, 0);
+  EXPECT_FALSE(WaitUntil([&] { return champ(&M_Jour, 31).kind < 0 || champ(&M_HeureSuite, 0).kind < 0; }, 2000));
+  xvfb_.SaveScreen("enreg-next-window");
+  auto octets = [&] {
+    EXPECT_EQ(OctetConfig(sauve), 1);
+    EXPECT_EQ(OctetConfig(trace), 1);
+    EXPECT_EQ(OctetConfig(rearme), 1);
+    EXPECT_EQ(OctetConfig(valide), 1);
+    EXPECT_EQ(OctetConfig(temps + offsetof(tDate, Jour)), 31);
+    EXPECT_EQ(OctetConfig(temps + offsetof(tDate, Heure)), 0);
+  };
+  octets();
+
+  // "Return": the strip now holds the arrow, printer, disk, re-arm and clock icons.
+  ASSERT_TRUE(Presser(T(&M_Retour), [&] { return modifier().kind >= 0; }, cControleBouton));
+  int apres = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (apres = etendue()) >= avant + 3 * h_; }, 10000)) << avant << " " << apres;
+  xvfb_.SaveScreen("enreg-strip-options");
+  Tuer();
+  octets();
+  Demarrer();
+  octets();
+  OuvrirFenetre();
+  ASSERT_TRUE(WaitUntil([&] { return modifier().kind >= 0; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return etendue() == apres; }, 10000)) << etendue() << " " << apres;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (champ(&M_Jour, 31).kind >= 0) return true;
+        const Ctl m = modifier();
+        if (m.kind >= 0) Clic(m.CX(), m.CY());
+        return WaitUntil([&] { return champ(&M_Jour, 31).kind >= 0; }, 5000);
+      },
+      60000));
+}
+
 }  // namespace
