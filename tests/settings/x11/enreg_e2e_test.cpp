@@ -1696,4 +1696,44 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
       60000));
 }
 
+TEST_F(EnregE2E, SlopeCombinationPeriodStaysWithin10msAnd1h) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t depart = offsetof(tConfig_7381_1, TrigDepart);
+  const size_t trig = depart + offsetof(tTrig_7381_1, Trigger);
+  const size_t pente = depart + offsetof(tTrig_7381_1, PenteTemps);
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Trig_Voie_Complexe),
+                    [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_NbChoixPente), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, PlusOuEt)) == 2; }));
+  // The period field: the page's only step control.
+  auto champ = [&] { return Trouver("", cControleIncInteger); };
+  // Steps the period one way until its code reads fin, then once more: the code and the field's
+  // text stay.
+  auto jusqua = [&](int sens, int fin) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const Ctl c = champ();
+          if (c.kind < 0) return false;
+          if (OctetConfig(pente) == fin) return true;
+          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
+          if (!Clic(x, c.CY())) return false;
+          return WaitUntil([&] { return champ().text != c.text; }, 5000) && OctetConfig(pente) == fin;
+        },
+        120000))
+        << OctetConfig(pente);
+    const Ctl c = champ();
+    ASSERT_TRUE(Clic(sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY()));
+    EXPECT_FALSE(WaitUntil([&] { return champ().text != c.text || OctetConfig(pente) != fin; }, 2000))
+        << champ().text << " " << OctetConfig(pente);
+  };
+  jusqua(-1, 22);
+  xvfb_.SaveScreen("enreg-slope-10ms");
+  jusqua(+1, 39);
+  xvfb_.SaveScreen("enreg-slope-1h");
+  Tuer();
+  EXPECT_EQ(OctetConfig(pente), 39);
+}
+
 }  // namespace
