@@ -21,8 +21,10 @@
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
+#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "xharness/xinput.h"
 
 namespace {
 
@@ -155,6 +157,96 @@ TEST_F(CopieDovDidoE2E, RecentRecordingsGoToTheKeyInTheirFoldersAndAFailedCopyIs
     EXPECT_EQ(ReadHostFile(Cle() + "/x"), "not a folder");
     xvfb_.SaveScreen("dov-dido-failed");
     ASSERT_TRUE(Fermer());
+}
+
+TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt) {
+    ASSERT_TRUE(GiveOwnPort(root_, "DOV_DIDO\n"));
+    Reglage(1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    // A file recording under way, its trigger forced.
+    PagePrincipale();
+    auto lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (lancee()) return true;
+            xh::Click(Injector(), 1060 - 70 - 35, 35);
+            return WaitUntil(lancee, 2000);
+        },
+        60000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Etat() == cAcqTransApresDecl) return true;
+            Appuyer(Rangee(3));
+            return WaitUntil([&] { return Etat() == cAcqTransApresDecl; }, 1500);
+        },
+        60000));
+    // The acquisition menu's numbered annotation key: the upper of its two "Annotation" keys.
+    auto touche = [&](Controle* k) {
+        bool trouvee = false;
+        for (const Controle& t : Touches())
+            if (t.texte.rfind(T(&M_Annotation), 0) == 0 && (!trouvee || t.r.y < k->r.y)) *k = t, trouvee = true;
+        return trouvee;
+    };
+    auto forme = [&](std::vector<int>* f) {
+        *f = Entiers("form");
+        return f->size() == 5 && (*f)[0] == 1;
+    };
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (forme(&f)) return true;
+            Controle k;
+            if (touche(&k)) Toucher(k.r);
+            return WaitUntil([&] { return forme(&f); }, 3000);
+        },
+        60000));
+    const int c = static_cast<int>(Nombre("hauteur_carac"));
+    EXPECT_EQ(f[1], 1);
+    // Under the first soft key's row (keys 70 high).
+    EXPECT_EQ(f[2], 70);
+    EXPECT_EQ(f[3], 20 * c);
+    EXPECT_EQ(f[4], 20 * c);
+    // Keys of 54 pixels, 4 apart, inside the frame.
+    auto cle = [&](const std::string& t) {
+        for (const Controle& k : Controles())
+            if (k.texte == t) return k;
+        return Controle{};
+    };
+    const Controle sept = cle("7"), huit = cle("8"), quatre = cle("4");
+    ASSERT_GE(sept.kind, 0);
+    EXPECT_EQ(sept.r.l, 54);
+    EXPECT_EQ(sept.r.h, 54);
+    EXPECT_EQ(huit.r.x - sept.r.x, 58);
+    EXPECT_EQ(quatre.r.y - sept.r.y, 58);
+    EXPECT_GE(sept.r.x, f[1]);
+    EXPECT_LE(quatre.r.y + quatre.r.h, f[2] + f[4]);
+    // At most three digits: a fourth takes the last place.
+    auto saisie = [&] {
+        const std::string s = Statut();
+        const size_t p = s.find("resul_num=[");
+        if (p == std::string::npos) return std::string();
+        const size_t e = s.find("]\n", p);
+        std::string v = s.substr(p + 11, e - p - 11);
+        v.erase(0, v.find_first_not_of(' '));
+        return v;
+    };
+    for (const auto& [k, attendu] : std::vector<std::pair<std::string, std::string>>{
+             {"9", "9"}, {"0", "90"}, {"7", "907"}, {"5", "905"}}) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(Toucher(cle(k).r));
+        EXPECT_TRUE(WaitUntil([&] { return saisie() == attendu; }, 20000)) << saisie();
+    }
+    xvfb_.SaveScreen("dov-dido-annotation-form");
+    // "Lancement / Annot" closes the form.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!forme(&f)) return true;
+            const Controle l = cle(T(&M_LancementAnnotDov));
+            if (l.kind >= 0) Toucher(l.r);
+            return WaitUntil([&] { return !forme(&f); }, 3000);
+        },
+        30000));
 }
 
 }  // namespace
