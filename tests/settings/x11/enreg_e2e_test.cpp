@@ -774,8 +774,8 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (base(parDate) == 1) return true;
-        xh::Click(Injector(), radio.x + 8, radio.CY());
-        return WaitUntil([&] { return base(parDate) == 1; }, 1500);
+        if (!Clic(radio.x + 8, radio.CY())) return false;
+        return WaitUntil([&] { return base(parDate) == 1; }, 5000);
       },
       30000));
   // A touch beside the small window (the set-up window's title band) goes back to the window.
@@ -799,9 +799,10 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (OctetConfig(avec) == 1) return true;
+        // One press taken before the next: a second press still queued would turn it off again.
         const Ctl b = Trouver(T(&M_TitreFichier));
-        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
-        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 1500);
+        if (b.kind >= 0 && !Clic(b.x + 8, b.CY())) return false;
+        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 5000);
       },
       30000));
   auto clavier = [&] {
@@ -825,8 +826,8 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
         [&] {
           if (champ(&pos).size() == 124) return true;
           const Ctl k = clavier();
-          if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
-          return WaitUntil([&] { return champ(&pos).size() == 124; }, 1500);
+          if (k.kind >= 0 && !Clic(k.CX(), k.CY())) return false;
+          return WaitUntil([&] { return champ(&pos).size() == 124; }, 5000);
         },
         30000);
   };
