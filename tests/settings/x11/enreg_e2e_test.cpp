@@ -1012,8 +1012,9 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
           const std::vector<Ctl> c = champs();
           if (c.size() != 6) return false;
           const Ctl& f = c[k];
-          xh::Click(Injector(), v < cible ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2, f.CY());
-          return WaitUntil([&] { return stocke() != v; }, 1500) && stocke() == cible;
+          // Each press read by the program before the next (a press taken as held repeats).
+          if (!Clic(v < cible ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2, f.CY())) return false;
+          return WaitUntil([&] { return stocke() != v; }, 5000) && stocke() == cible;
         },
         180000))
         << "field " << k << " at " << stocke();
