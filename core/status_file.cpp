@@ -286,10 +286,11 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                static_cast<int>(DecalageFicTexte));
         if (k > 0) total += k;
     }
-    // The number being typed on a keypad dialog of the record set-up or the channel window:
-    // resul_num=[text].
+    // The number being typed on a keypad dialog of the record set-up or the channel window, or
+    // on a form over the graph: resul_num=[text].
     if (static_cast<size_t>(total) < sizeof texte &&
-        (ContexteIHM.TypeIHM == cIHMDeclench || ContexteIHM.TypeIHM == cIHMEntree_New)) {
+        (ContexteIHM.TypeIHM == cIHMDeclench || ContexteIHM.TypeIHM == cIHMEntree_New ||
+         (ContexteIHM.TypeIHM == cIHMGraphique && ValiditeFenetreGlobal != 0))) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "resul_num=[%.*s]\n",
                                static_cast<int>(strnlen(M_Resul_Num, cTailleResulNum)), M_Resul_Num);
         if (k > 0) total += k;

@@ -30,6 +30,7 @@
 #include "storage/dialogues_fichier.h"
 #include "paper/services.h"
 #include "settings/services.h"
+#include "settings/suite_acquisition.h"
 #include "storage/longueur.h"
 #include "storage/media.h"
 #include "storage/resume_memoire.h"
@@ -558,6 +559,16 @@ void FENETRE_FIC_HARMONIQUE() {
         AJOUT_BUTTON(x + LongMessX(POS_MESS(&M_Vitesse)) + h, r.Y + h / 2, 8 * h, 3 * h / 2, t,
                      CHANGE_VITESSE_HARMONIQUE);
     }
+    YSection += 4 * h;
+}
+
+// Follow-on options strip: a band three character heights high across the window below the
+// sections above it, when the follow-on options apply to the mode.
+void FENETRE_ZUDAZI() {
+    if (!VALID_SAUVEGARDE_MEM()) return;
+    const int h = H();
+    RectSuiteAcq = Cadre(RectInterne.X, YSection, RectInterne.L, 3 * h);
+    AFF_SAUVEGARDE_MEM();
     YSection += 4 * h;
 }
 

@@ -1,8 +1,7 @@
 // Settings services as far as this build goes: the globals, the record set-up rules on
 // Config (double trigger, post-trigger), the external-channel limit, the logarithmic decade
-// count, the math-file name read at start-up, the entries with no effect on this system,
-// and pending bodies (each records its call and gives the neutral result) that the settings
-// subsystem replaces. Main thread.
+// count, the math-file name read at start-up and the entries with no effect on this
+// system. Main thread.
 #include "settings/services.h"
 #include "settings/declencheur.h"
 
@@ -12,7 +11,6 @@
 #include "display/chart_links.h"
 #include "power/services.h"
 #include "core/varconf.h"
-#include "platform/calllog.h"
 #include "platform/sysio.h"
 #include "ui/menu_couleur.h"
 
@@ -94,18 +92,3 @@ void CAL_MENU_RANGE_SUP() {}
 void AFF_FOND_SUP_LOGIQUE() {}
 void SOURIS_LOGIQUE() {}
 void CYC_EXT_MENU() {}
-
-// ---- Pending: the settings subsystem replaces these ----
-
-// Bodies of entries other subsystems build are weak: their own definitions replace them.
-#define PENDING __attribute__((weak))
-
-
-
-// Sections of the record set-up window and the date fields of its wait settings, drawn by
-// the follow-on options, the template and the configuration page.
-PENDING void FENETRE_ZUDAZI() { NoteCall("FENETRE_ZUDAZI"); }
-
-
-
-

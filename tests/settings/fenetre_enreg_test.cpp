@@ -31,6 +31,7 @@
 #include "platform/sysio.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"
+#include "settings/suite_acquisition.h"
 #include "settings/textes_trigger.h"
 #include "storage/dialogue_longueur.h"
 #include "storage/longueur.h"
@@ -102,7 +103,12 @@ TEST_F(FenetreEnregTest, SectionsFollowTheMode) {
   EXPECT_NE(Controle(PREMIER_DECLENCHEUR_DEPART), nullptr);
   EXPECT_NE(Controle(PREMIER_DECLENCHEUR_ARRET), nullptr);
   EXPECT_EQ(Controle(APPEL_LONGUEUR_FICHIER), nullptr);
-  EXPECT_GE(CallCount("FENETRE_ZUDAZI"), 1);
+  // The follow-on strip across the window under the stop section, above the summary panel.
+  EXPECT_NE(Controle(MODIF_SUITE_ACQ), nullptr);
+  EXPECT_EQ(RectSuiteAcq.X, FenetreGlobal.X + HauteurCarac / 2);
+  ASSERT_NE(Controle(PREMIER_DECLENCHEUR_ARRET), nullptr);
+  EXPECT_GT(RectSuiteAcq.Y, Controle(PREMIER_DECLENCHEUR_ARRET)->Rect.Y);
+  EXPECT_LE(RectSuiteAcq.Y + RectSuiteAcq.H, MaxEcranY - 8 * HauteurCarac);
   // Automatic start: no stop section at all.
   Config.TrigDepart.Type = 3;
   MOD_DECLENCHEMENT();

@@ -412,6 +412,9 @@ TEST_F(FormReglagesE2E, TheBandCountSteppedOnTheScreenTabIsSavedWhenTheFormClose
     // Two channels: a further step up keeps 2.
     xh::Click(Injector(), b.x + b.l - b.h / 2, b.y + b.h / 2);
     EXPECT_FALSE(WaitUntil([&] { return compte(&b, &v) && v != "2"; }, 3000)) << v;
+    // Band 1's top ("Haut", the step control after the band count and the band number) stepped
+    // up to 0 and once more: it stays 0.
+    PasJusqua(2, +1, "0");
     xvfb_.SaveScreen("form-two-bands");
     ASSERT_TRUE(Fermer());
     EXPECT_EQ(OctetConfig(champ), 2);
@@ -420,6 +423,7 @@ TEST_F(FormReglagesE2E, TheBandCountSteppedOnTheScreenTabIsSavedWhenTheFormClose
     tReticEcran_7381_1 ret = {};
     ASSERT_GE(c.size(), offsetof(tConfig_7381_1, ReticEcran) + sizeof ret);
     std::memcpy(&ret, c.data() + offsetof(tConfig_7381_1, ReticEcran), sizeof ret);
+    EXPECT_EQ(ret.PosEcranMin[0], 0);
     EXPECT_LE(ret.PosEcranMax[0], ret.PosEcranMin[1]);
     EXPECT_LT(ret.PosEcranMin[0], ret.PosEcranMax[0]);
     EXPECT_LT(ret.PosEcranMin[1], ret.PosEcranMax[1]);

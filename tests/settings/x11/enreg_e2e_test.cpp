@@ -774,8 +774,8 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (base(parDate) == 1) return true;
-        xh::Click(Injector(), radio.x + 8, radio.CY());
-        return WaitUntil([&] { return base(parDate) == 1; }, 1500);
+        if (!Clic(radio.x + 8, radio.CY())) return false;
+        return WaitUntil([&] { return base(parDate) == 1; }, 5000);
       },
       30000));
   // A touch beside the small window (the set-up window's title band) goes back to the window.
@@ -799,9 +799,10 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (OctetConfig(avec) == 1) return true;
+        // One press taken before the next: a second press still queued would turn it off again.
         const Ctl b = Trouver(T(&M_TitreFichier));
-        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
-        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 1500);
+        if (b.kind >= 0 && !Clic(b.x + 8, b.CY())) return false;
+        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 5000);
       },
       30000));
   auto clavier = [&] {
@@ -825,8 +826,8 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
         [&] {
           if (champ(&pos).size() == 124) return true;
           const Ctl k = clavier();
-          if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
-          return WaitUntil([&] { return champ(&pos).size() == 124; }, 1500);
+          if (k.kind >= 0 && !Clic(k.CX(), k.CY())) return false;
+          return WaitUntil([&] { return champ(&pos).size() == 124; }, 5000);
         },
         30000);
   };
@@ -1011,8 +1012,9 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
           const std::vector<Ctl> c = champs();
           if (c.size() != 6) return false;
           const Ctl& f = c[k];
-          xh::Click(Injector(), v < cible ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2, f.CY());
-          return WaitUntil([&] { return stocke() != v; }, 1500) && stocke() == cible;
+          // Each press read by the program before the next (a press taken as held repeats).
+          if (!Clic(v < cible ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2, f.CY())) return false;
+          return WaitUntil([&] { return stocke() != v; }, 5000) && stocke() == cible;
         },
         180000))
         << "field " << k << " at " << stocke();
@@ -1583,6 +1585,157 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
   Tuer();
   EXPECT_EQ(octet(complexe, 0), 0xF7);
   EXPECT_EQ(octet(complexe, 1), 0x09);
+}
+
+TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
+  // A stored total time of 30 days.
+  Demarrer();
+  prog_.Stop();
+  const size_t temps = offsetof(tConfig_7381_1, TempsTotalAcq);
+  {
+    std::fstream c(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(c.good());
+    const char trente = 30;
+    c.seekp(static_cast<std::streamoff>(temps + offsetof(tDate, Jour)));
+    c.write(&trente, 1);
+  }
+  Demarrer();
+  OuvrirFenetre(&M_ModeMemoire);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  // The strip's "Modify": 5.5 x 1.5 character heights, one character height into the band.
+  auto modifier = [&] {
+    for (const Ctl& c : Controles())
+      if (c.kind == cControleBouton && c.text == T(&M_Modif) && c.l == 11 * h_ / 2 && c.h == 3 * h_ / 2) return c;
+    return Ctl{};
+  };
+  // The icon row of the strip: the inked extent right of its left margin (icons half a
+  // character height apart, each 1.5 character heights high).
+  auto etendue = [&] {
+    const Ctl m = modifier();
+    if (m.kind < 0) return -1;
+    const int bx = 1280 / 4 - 5 + h_ / 2, by = m.y - h_;
+    std::vector<uint32_t> px;
+    const int x0 = bx + h_ / 2, y0 = by + h_ + 2, l = m.x - 2 - x0, hh = 3 * h_ / 2 - 4;
+    if (!xh::ReadRegion(Injector(), x0, y0, l, hh, &px)) return -1;
+    const uint32_t fond = Ecran(bx + h_ / 4, by + 7 * h_ / 4) & 0xFFFFFF;
+    int droite = 0;
+    for (int x = 0; x < l; ++x)
+      for (int y = 0; y < hh; ++y)
+        if ((px[static_cast<size_t>(y * l + x)] & 0xFFFFFF) != fond) droite = x;
+    return droite;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return modifier().kind >= 0; }, 10000)) << "no follow-on strip";
+  int avant = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (avant = etendue()) > 0; }, 10000));
+  // Arrow and stop icon only.
+  EXPECT_LT(avant, 8 * h_) << avant;
+  xvfb_.SaveScreen("enreg-strip-stop");
+
+  // "Modify" opens the "Next" window.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0) return true;
+        const Ctl m = modifier();
+        if (m.kind >= 0) Clic(m.CX(), m.CY());
+        return WaitUntil([&] { return Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0; }, 5000);
+      },
+      60000));
+  const size_t sauve = offsetof(tConfig_7381_1, SauveDisquette), trace = offsetof(tConfig_7381_1, TraceAuto);
+  const size_t rearme = offsetof(tConfig_7381_1, DeclRearme), valide = offsetof(tConfig_7381_1, Valid_TempsTotalAcq);
+  ASSERT_TRUE(Presser(T(&M_SauveFichierDifferer), [&] { return OctetConfig(sauve) == 1; }, cControleCheckBox));
+  // The folder and name buttons take the place "Plot:" had: wait for the new layout.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Trouver(T(&M_Trace), cControleCheckBox).y >= Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).y + 3 * h_;
+      },
+      10000));
+  ASSERT_TRUE(Presser(T(&M_Trace), [&] { return OctetConfig(trace) == 1; }, cControleCheckBox));
+  ASSERT_TRUE(Radio(T(&M_ContMenu, 1), [&] { return OctetConfig(rearme) == 1; }));
+  ASSERT_TRUE(Presser(T(&M_TempsMax_Suite), [&] { return OctetConfig(valide) == 1; }, cControleCheckBox));
+  // Days: 30 + gives 31, a further + keeps 31; hours: 0 - keeps 0.
+  auto champ = [&](const tMessage* m, int v) { return Trouver(T(m) + std::to_string(v) + " ", cControleIncInteger); };
+  auto presser = [&](const tMessage* m, int de, int sens, int vers) {
+    Ctl c;
+    ASSERT_TRUE(WaitUntil([&] { return (c = champ(m, de)).kind >= 0; }, 10000)) << T(m) << de;
+    const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
+    ASSERT_TRUE(Clic(x, c.CY()));
+    EXPECT_TRUE(WaitUntil([&] { return champ(m, vers).kind >= 0; }, 10000)) << T(m) << vers;
+  };
+  presser(&M_Jour, 30, +1, 31);
+  presser(&M_Jour, 31, +1, 31);
+  presser(&M_HeureSuite, 0, -1, 0);
+  EXPECT_FALSE(WaitUntil([&] { return champ(&M_Jour, 31).kind < 0 || champ(&M_HeureSuite, 0).kind < 0; }, 2000));
+  xvfb_.SaveScreen("enreg-next-window");
+  auto octets = [&] {
+    EXPECT_EQ(OctetConfig(sauve), 1);
+    EXPECT_EQ(OctetConfig(trace), 1);
+    EXPECT_EQ(OctetConfig(rearme), 1);
+    EXPECT_EQ(OctetConfig(valide), 1);
+    EXPECT_EQ(OctetConfig(temps + offsetof(tDate, Jour)), 31);
+    EXPECT_EQ(OctetConfig(temps + offsetof(tDate, Heure)), 0);
+  };
+  octets();
+
+  // "Return": the strip now holds the arrow, printer, disk, re-arm and clock icons.
+  ASSERT_TRUE(Presser(T(&M_Retour), [&] { return modifier().kind >= 0; }, cControleBouton));
+  int apres = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (apres = etendue()) >= avant + 3 * h_; }, 10000)) << avant << " " << apres;
+  xvfb_.SaveScreen("enreg-strip-options");
+  Tuer();
+  octets();
+  Demarrer();
+  octets();
+  OuvrirFenetre();
+  ASSERT_TRUE(WaitUntil([&] { return modifier().kind >= 0; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return etendue() == apres; }, 10000)) << etendue() << " " << apres;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (champ(&M_Jour, 31).kind >= 0) return true;
+        const Ctl m = modifier();
+        if (m.kind >= 0) Clic(m.CX(), m.CY());
+        return WaitUntil([&] { return champ(&M_Jour, 31).kind >= 0; }, 5000);
+      },
+      60000));
+}
+
+TEST_F(EnregE2E, SlopeCombinationPeriodStaysWithin10msAnd1h) {
+  Demarrer();
+  OuvrirFenetre();
+  const size_t depart = offsetof(tConfig_7381_1, TrigDepart);
+  const size_t trig = depart + offsetof(tTrig_7381_1, Trigger);
+  const size_t pente = depart + offsetof(tTrig_7381_1, PenteTemps);
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Trig_Voie_Complexe),
+                    [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_NbChoixPente), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, PlusOuEt)) == 2; }));
+  // The period field: the page's only step control.
+  auto champ = [&] { return Trouver("", cControleIncInteger); };
+  // Steps the period one way until its code reads fin, then once more: the code and the field's
+  // text stay.
+  auto jusqua = [&](int sens, int fin) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const Ctl c = champ();
+          if (c.kind < 0) return false;
+          if (OctetConfig(pente) == fin) return true;
+          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
+          if (!Clic(x, c.CY())) return false;
+          return WaitUntil([&] { return champ().text != c.text; }, 5000) && OctetConfig(pente) == fin;
+        },
+        120000))
+        << OctetConfig(pente);
+    const Ctl c = champ();
+    ASSERT_TRUE(Clic(sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY()));
+    EXPECT_FALSE(WaitUntil([&] { return champ().text != c.text || OctetConfig(pente) != fin; }, 2000))
+        << champ().text << " " << OctetConfig(pente);
+  };
+  jusqua(-1, 22);
+  xvfb_.SaveScreen("enreg-slope-10ms");
+  jusqua(+1, 39);
+  xvfb_.SaveScreen("enreg-slope-1h");
+  Tuer();
+  EXPECT_EQ(OctetConfig(pente), 39);
 }
 
 }  // namespace
