@@ -199,7 +199,8 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     const std::string v = prog_.Statut()["resul_num"];
     return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
   }
-  // Digits typed on the open keypad, each pressed until the shown number holds it.
+  // Digits typed on the open keypad ("-" by the sign key), each pressed until the shown number
+  // holds it.
   void Pave(const std::string& texte) {
     std::string tape;
     for (const char k : texte) {
@@ -207,7 +208,7 @@ class FenetreEntreeE2e : public RecorderScreenTest {
       ASSERT_TRUE(WaitUntil(
           [&] {
             if (Resultat().find(tape) != std::string::npos) return true;
-            const StatusCtl t = Exact(std::string(1, k));
+            const StatusCtl t = Exact(k == '-' ? std::string("+-") : std::string(1, k));
             if (t.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), t.CX(), t.CY()); });
             return WaitUntil([&] { return Resultat().find(tape) != std::string::npos; }, 4000);
           },
@@ -225,6 +226,26 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   // The kind window closed by its "Return", back to the channel window.
   void FermerGenre() {
     Presser(T(&M_Retour), [&] { return Exact(T(&M_Modif)).Found() && !Exact(T(&M_Retour)).Found(); });
+  }
+  // The value button k (see BoutonValeur) given `texte` on its keypad, confirmed by the unit key
+  // `touche` (empty: the first unit key with a text, the function unit's), until `fait` holds.
+  void Valeur(int k, const std::string& texte, const std::string& touche, const std::function<bool()>& fait) {
+    auto confirmation = [&] {
+      if (!touche.empty()) return Exact(touche);
+      bool apres = false;
+      for (const StatusCtl& c : StatusControls(root_)) {
+        if (apres && !c.text.empty()) return c;
+        if (c.text == T(&M_Annuler)) apres = true;
+      }
+      return StatusCtl{};
+    };
+    PresserCtl([&] { return BoutonValeur(k); }, [&] { return confirmation().Found(); });
+    Pave(texte);
+    PresserCtl(confirmation, fait);
+    ASSERT_TRUE(WaitUntil([&] { return BoutonValeur(k).Found() && !Exact(T(&M_Annuler)).Found(); }, 30000));
+  }
+  float Seuil(int voie, int i) const {
+    return Flottant(offsetof(tConfig_7381_1, TrigEnt) + (2u * static_cast<size_t>(voie) + static_cast<size_t>(i)) * sizeof(float));
   }
   int h_ = 0, fin_ = 0;
 };
@@ -623,5 +644,44 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
   garde("after the kill");
   Demarrer();
   garde("after the restart");
+}
+
+// A threshold outside the channel's scale: threshold 1 typed 200 V on the 10 V range shows the
+// attention icon in the summary and the out-of-range box; back to 2 V both go. The value
+// survives a kill, and the reopened window shows it with the icon.
+TEST_F(FenetreEntreeE2e, ThresholdOutsideTheScaleWarnsUntilBackInside) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  ASSERT_EQ(Flottant(offsetof(tConfig_7381_1, RangVoie)), 10.0f);
+  const std::string boite = T(&M_ErreurEntree, 0);
+  auto avertie = [&] { return prog_.Statut()["warning"] == boite; };
+  // The summary at the bottom: its ruler one character height inside, the icon 12 heights right
+  // of the ruler at its top; read below the ruler's first label row.
+  auto icone = [&] {
+    const int x0 = 1280 / 4 - 5, y0 = 800 - 10 * h_;
+    const int x = x0 + h_ + 12 * h_, y = y0 + h_ + h_ / 2 + 1;
+    const uint32_t fond = Ecran(x0 + 2, y0 + 2);
+    std::vector<uint32_t> v;
+    if (!xh::ReadRegion(Injector(), x, y, 2 * h_, h_ / 2, &v)) return -1;
+    int n = 0;
+    for (const uint32_t p : v) n += (p & 0xFFFFFF) != fond;
+    return n;
+  };
+  EXPECT_EQ(icone(), 0) << "an icon before any threshold left the scale";
+  EXPECT_FALSE(avertie());
+  Valeur(2, "200", "V", [&] { return Seuil(0, 0) == 200.0f; });
+  ASSERT_TRUE(WaitUntil([&] { return avertie() && icone() > 0; }, 30000)) << icone();
+  xvfb_.SaveScreen("threshold-outside");
+  Tuer();
+  EXPECT_EQ(Seuil(0, 0), 200.0f);
+  Demarrer();
+  OuvrirFenetre();
+  EXPECT_TRUE(WaitUntil([&] { return BoutonValeur(2).text.find("200") != std::string::npos && icone() > 0; }, 30000))
+      << "no warning after the restart";
+  // 2 V: inside the -5..5 V span (its edges count as outside).
+  Valeur(2, "2", "V", [&] { return Seuil(0, 0) == 2.0f; });
+  EXPECT_TRUE(WaitUntil([&] { return !avertie() && icone() == 0; }, 30000)) << icone();
+  xvfb_.SaveScreen("threshold-inside");
 }
 }  // namespace
