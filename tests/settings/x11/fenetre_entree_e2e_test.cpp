@@ -646,6 +646,52 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
   garde("after the restart");
 }
 
+// Tachometer preset on a frequency input: thresholds typed 0 and -3 Hz, then "rpm" and its
+// confirmation: a function aX+b with a = 60, b = 0, format 2, range 10000, position -100, unit
+// "rpm", and the thresholds that were no speed become 100 and 1000; in the file once the window
+// shows it and after a kill and a restart. Run again with thresholds 5 and 7, those stay.
+TEST_F(FenetreEntreeE2e, TachometerPresetOnAFrequencyInput) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  Genre(&M_typeEnt_Frequence, cFrequence);
+  FermerGenre();
+  Valeur(2, "0", "Hz", [&] { return Seuil(0, 0) == 0.0f; });
+  Valeur(3, "-3", "Hz", [&] { return Seuil(0, 1) == -3.0f; });
+  const size_t fonction = offsetof(tConfig_7381_1, TypeFonction);
+  auto preset = [&] {
+    Presser(T(&M_RPM), [&] { return Exact(T(&M_Valider)).Found(); });
+    ConfBase.Langue = 0;
+    Presser(T(&M_Valider), [&] { return Octet(fonction) == cAXpB && Exact(T(&M_Modif)).Found(); });
+  };
+  preset();
+  xvfb_.SaveScreen("tachometer");
+  const std::string unite = T(&M_RPM).substr(0, 6);
+  auto garde = [&](float s1, float s2, const char* quand) {
+    EXPECT_EQ(Octet(fonction), cAXpB) << quand;
+    EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, CoeffFoncA)), 60.0f) << quand;
+    EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, CoeffFoncB)), 0.0f) << quand;
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, FormatageISO)), 2) << quand;
+    EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, RangVoie)), 10000.0f) << quand;
+    EXPECT_EQ(static_cast<int8_t>(Octet(offsetof(tConfig_7381_1, PositionEcran))), -100) << quand;
+    EXPECT_EQ(Image().substr(offsetof(tConfig_7381_1, UnitFonc), unite.size()), unite) << quand;
+    EXPECT_EQ(Seuil(0, 0), s1) << quand;
+    EXPECT_EQ(Seuil(0, 1), s2) << quand;
+  };
+  garde(100, 1000, "in the window");
+  Tuer();
+  garde(100, 1000, "after the kill");
+  Demarrer();
+  garde(100, 1000, "after the restart");
+
+  // Thresholds already speeds are kept by a second run.
+  OuvrirFenetre();
+  Valeur(2, "5", "", [&] { return Seuil(0, 0) == 5.0f; });
+  Valeur(3, "7", "", [&] { return Seuil(0, 1) == 7.0f; });
+  preset();
+  garde(5, 7, "second run");
+}
+
 // A threshold outside the channel's scale: threshold 1 typed 200 V on the 10 V range shows the
 // attention icon in the summary and the out-of-range box; back to 2 V both go. The value
 // survives a kill, and the reopened window shows it with the icon.
