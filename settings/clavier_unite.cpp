@@ -51,13 +51,17 @@ bool FormatFixe(int c) { return c < 96 && VraiFormatISO[c] == cFormatFixe; }
 
 int LimiteExpo(int c) { return CapteurLog(c) ? 8 : 4; }
 
-// One unit key on the keypad's right-hand columns, at row 2..4 of the key grid.
+// One unit key, slot 1..3 from the top, stacked in the free block right of keys 4-6 and 1-3:
+// the bottom row's right-hand place belongs to "Annuler", which, being first in the table,
+// would take the presses meant for a key laid over it.
 void ToucheUnite(int rang, const char* texte, void (*action)(), tPNG* icone = nullptr) {
+    constexpr int ecart = cPasToucheKeypad - cCoteToucheKeypad;
+    constexpr int hauteur = (2 * cCoteToucheKeypad - ecart) / 3;
     const int x = Numkey.X + 3 * cPasToucheKeypad;
-    const int y = Numkey.Y + 3 * HauteurCarac + (rang - 1) * cPasToucheKeypad;
-    const int l = cPasToucheKeypad + cCoteToucheKeypad;
-    if (icone != nullptr) AJOUT_BUTTON_ICONE(x, y, l, cCoteToucheKeypad, "", "", icone, action);
-    else AJOUT_BUTTON(x, y, l, cCoteToucheKeypad, texte, action);
+    const int y = Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad + (rang - 1) * (hauteur + ecart);
+    const int l = Numkey.L - 3 * cPasToucheKeypad;
+    if (icone != nullptr) AJOUT_BUTTON_ICONE(x, y, l, hauteur, "", "", icone, action);
+    else AJOUT_BUTTON(x, y, l, hauteur, texte, action);
     CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
 }
 
@@ -120,9 +124,9 @@ void FENETRE_MODIF_RANGE(char keypadKind, char unitMode) {
         const bool fleches = CapteurLog(c) || !FormatFixe(c);
         char texte[24];
         TEXTE_TOUCHE_FONCTION(texte, sizeof texte);
-        if (fleches) ToucheUnite(2, "", INC_ExpoUnitFonc, &PNG_gohaut);
-        ToucheUnite(3, texte, NUM_UniteFonction);
-        if (fleches) ToucheUnite(4, "", DEC_ExpoUnitFonc, &PNG_gobas);
+        if (fleches) ToucheUnite(1, "", INC_ExpoUnitFonc, &PNG_gohaut);
+        ToucheUnite(2, texte, NUM_UniteFonction);
+        if (fleches) ToucheUnite(3, "", DEC_ExpoUnitFonc, &PNG_gobas);
     } else {
         char u[16] = {};
         UNITE_BASE(static_cast<char>(c), u);
@@ -131,21 +135,21 @@ void FENETRE_MODIF_RANGE(char keypadKind, char unitMode) {
         std::snprintf(milli, sizeof milli, "m%s", u);
         switch (TYPE_ENTREE_VOIE(c)) {
         case cCompteur:
-            ToucheUnite(3, POS_MESS(&M_Valid), NUM_UniteSimple);
+            ToucheUnite(2, POS_MESS(&M_Valid), NUM_UniteSimple);
             break;
         case cFrequence:
-            ToucheUnite(2, kilo, NUM_UniteKilo);
-            ToucheUnite(3, u, NUM_UniteSimple);
+            ToucheUnite(1, kilo, NUM_UniteKilo);
+            ToucheUnite(2, u, NUM_UniteSimple);
             break;
         case cTension:
         case cShunt:
         case cResistance:
-            ToucheUnite(2, kilo, NUM_UniteKilo);
-            ToucheUnite(3, u, NUM_UniteSimple);
-            ToucheUnite(4, milli, NUM_UniteMilli);
+            ToucheUnite(1, kilo, NUM_UniteKilo);
+            ToucheUnite(2, u, NUM_UniteSimple);
+            ToucheUnite(3, milli, NUM_UniteMilli);
             break;
         default:
-            ToucheUnite(3, u, NUM_UniteSimple);
+            ToucheUnite(2, u, NUM_UniteSimple);
             break;
         }
     }

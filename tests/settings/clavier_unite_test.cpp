@@ -92,6 +92,19 @@ TEST_F(ClavierUniteTest, UnitKeysByKindAndFunction) {
     FENETRE_MODIF_RANGE(1, c.mode);
     EXPECT_EQ(ToucheUnites(), c.touches) << c.nom;
     EXPECT_EQ(MaxDigit, c.maxDigit) << c.nom;
+    // Every key a press can reach: inside the keypad window and over no other key (a key
+    // under "Annuler" would cancel instead of confirming).
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+      const tRectangle& a = TAB_CONTROLE.Controle[i].Rect;
+      EXPECT_TRUE(a.X >= FenetreGlobal.X && a.Y >= FenetreGlobal.Y && a.X + a.L <= FenetreGlobal.X + FenetreGlobal.L &&
+                  a.Y + a.H <= FenetreGlobal.Y + FenetreGlobal.H)
+          << c.nom << ": " << TAB_CONTROLE.Controle[i].Message1;
+      for (int j = 0; j < i; ++j) {
+        const tRectangle& b = TAB_CONTROLE.Controle[j].Rect;
+        EXPECT_FALSE(a.X < b.X + b.L && b.X < a.X + a.L && a.Y < b.Y + b.H && b.Y < a.Y + a.H)
+            << c.nom << ": " << TAB_CONTROLE.Controle[i].Message1 << " over " << TAB_CONTROLE.Controle[j].Message1;
+      }
+    }
   }
 }
 

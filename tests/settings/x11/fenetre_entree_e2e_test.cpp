@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/echelle_voie.h"
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/client_tcp.h"
@@ -153,6 +154,98 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     uint32_t rgb = 0;
     EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
     return rgb & 0xFFFFFF;
+  }
+  float Flottant(size_t offset) const {
+    const std::string f = Image();
+    float v = 0;
+    if (offset + sizeof v <= f.size()) std::memcpy(&v, f.data() + offset, sizeof v);
+    return v;
+  }
+  int Mot16(size_t offset) const {
+    const std::string f = Image();
+    int16_t v = 0;
+    if (offset + sizeof v <= f.size()) std::memcpy(&v, f.data() + offset, sizeof v);
+    return v;
+  }
+  // The screen position's field (an increment field whose text holds "%").
+  StatusCtl ChampPosition() const {
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleIncInteger && c.text.find('%') != std::string::npos) return c;
+    return {};
+  }
+  // The value buttons aligned with the position field, top down: range, zero, threshold 1,
+  // threshold 2 (an empty control when absent).
+  StatusCtl BoutonValeur(int k) const {
+    const StatusCtl p = ChampPosition();
+    std::vector<StatusCtl> v;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (p.Found() && c.kind == cControleBouton && c.x == p.x && c.l == 14 * h_) v.push_back(c);
+    return k < static_cast<int>(v.size()) ? v[static_cast<size_t>(k)] : StatusCtl{};
+  }
+  // A press on the control `ou` finds, again until `fait` holds; each press waits until the
+  // program has read it.
+  void PresserCtl(const std::function<StatusCtl()>& ou, const std::function<bool()>& fait) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const StatusCtl c = ou();
+          if (c.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.CX(), c.CY()); });
+          return WaitUntil(fait, 5000);
+        },
+        90000));
+  }
+  // The number shown by the open keypad.
+  std::string Resultat() const {
+    const std::string v = prog_.Statut()["resul_num"];
+    return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+  }
+  // Digits typed on the open keypad ("-" by the sign key), each pressed until the shown number
+  // holds it.
+  void Pave(const std::string& texte) {
+    std::string tape;
+    for (const char k : texte) {
+      tape += k;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            if (Resultat().find(tape) != std::string::npos) return true;
+            const StatusCtl t = Exact(k == '-' ? std::string("+-") : std::string(1, k));
+            if (t.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), t.CX(), t.CY()); });
+            return WaitUntil([&] { return Resultat().find(tape) != std::string::npos; }, 4000);
+          },
+          90000))
+          << k << " [" << Resultat() << "]";
+    }
+  }
+  // From the channel window, the kind window with the input kind `genre` chosen (its radio
+  // entry pressed until the set-up file holds it).
+  void Genre(const tMessage* texte, int genre) {
+    const size_t type = offsetof(tConfig_7381_1, TypeEntree);
+    Presser(T(&M_Modif), [&] { return Exact(T(texte)).Found(); });
+    Presser(T(texte), [&] { return Octet(type) == genre; });
+  }
+  // The kind window closed by its "Return", back to the channel window.
+  void FermerGenre() {
+    Presser(T(&M_Retour), [&] { return Exact(T(&M_Modif)).Found() && !Exact(T(&M_Retour)).Found(); });
+  }
+  // The value button k (see BoutonValeur) given `texte` on its keypad, confirmed by the unit key
+  // `touche` (empty: the first unit key with a text, the function unit's), until `fait` holds.
+  void Valeur(int k, const std::string& texte, const std::string& touche, const std::function<bool()>& fait) {
+    auto confirmation = [&] {
+      if (!touche.empty()) return Exact(touche);
+      bool apres = false;
+      for (const StatusCtl& c : StatusControls(root_)) {
+        if (apres && !c.text.empty()) return c;
+        if (c.text == T(&M_Annuler)) apres = true;
+      }
+      return StatusCtl{};
+    };
+    PresserCtl([&] { return BoutonValeur(k); }, [&] { return confirmation().Found(); });
+    Pave(texte);
+    PresserCtl(confirmation, fait);
+    ASSERT_TRUE(WaitUntil([&] { return BoutonValeur(k).Found() && !Exact(T(&M_Annuler)).Found(); }, 30000));
+  }
+  float Seuil(int voie, int i) const {
+    return Flottant(offsetof(tConfig_7381_1, TrigEnt) + (2u * static_cast<size_t>(voie) + static_cast<size_t>(i)) * sizeof(float));
   }
   int h_ = 0, fin_ = 0;
 };
@@ -471,5 +564,170 @@ TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
   EXPECT_EQ(valeur(), -100);
   Demarrer();
   EXPECT_EQ(valeur(), -100) << "lost at the restart";
+}
+
+// Keypads with unit keys: the range typed "2" then "mV" is 0.002 in the file; a keypad confirmed
+// with nothing typed changes nothing; the counting threshold of a counter input typed "9999"
+// (four characters) then "V" is clamped to 99.9 V on a fast board; the range of a frequency
+// input "5" then "KHz" is 5000; the shunt of a current input "0.05" then its ohm key is 0.05.
+// Each value is in the set-up file once the window shows it and after a kill and a restart.
+TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  const size_t rang = offsetof(tConfig_7381_1, RangVoie);
+  const size_t seuil = offsetof(tConfig_7381_1, TrigCompteur);
+  const size_t shunt = offsetof(tConfig_7381_1, Shunt_New);
+  // The range button opens the keypad whose unit keys read "KV", "V" and "mV".
+  PresserCtl([&] { return BoutonValeur(0); }, [&] { return Exact("mV").Found(); });
+  xvfb_.SaveScreen("keypad-range");
+  Pave("2");
+  Presser("mV", [&] { return std::fabs(Flottant(rang) - 0.002f) < 1e-8f; });
+  ASSERT_TRUE(WaitUntil([&] { return !Exact("mV").Found() && BoutonValeur(0).Found(); }, 30000));
+
+  // Confirmed with nothing typed: the file stays byte for byte the same.
+  const std::string avant = Image();
+  PresserCtl([&] { return BoutonValeur(0); }, [&] { return Exact("mV").Found(); });
+  EXPECT_EQ(Resultat(), "__") << "the keypad opens with a number";
+  Presser("V", [&] { return !Exact("mV").Found() && BoutonValeur(0).Found(); });
+  EXPECT_TRUE(Image() == avant) << "an empty keypad changed the set-up file";
+  EXPECT_NEAR(Flottant(rang), 0.002f, 1e-8f);
+
+  // Counter: the threshold keypad (four characters) and its "V" key.
+  Genre(&M_typeEnt_Counter, cCompteur);
+  auto boutonSeuil = [&] {
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleBouton && c.text.size() > 2 && c.text.find('.') != std::string::npos &&
+          c.text.compare(c.text.size() - 2, 2, " V") == 0)
+        return c;
+    return StatusCtl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return boutonSeuil().Found(); }, 30000));
+  PresserCtl([&] { return boutonSeuil(); }, [&] { return Exact("V").Found(); });
+  Pave("9999");
+  Presser("V", [&] { return Mot16(seuil) == 999; });
+
+  // Frequency: the range keypad's "KHz" key multiplies by 1000.
+  ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_typeEnt_Frequence)).Found(); }, 30000));
+  Presser(T(&M_typeEnt_Frequence), [&] { return Octet(offsetof(tConfig_7381_1, TypeEntree)) == cFrequence; });
+  FermerGenre();
+  PresserCtl([&] { return BoutonValeur(0); }, [&] { return Exact("KHz").Found(); });
+  EXPECT_FALSE(Exact("mHz").Found()) << "a frequency range offers a milli key";
+  Pave("5");
+  Presser("KHz", [&] { return std::fabs(Flottant(rang) - 5000.0f) < 1e-2f; });
+
+  // Current: the shunt keypad and its ohm key.
+  ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_Modif)).Found(); }, 30000));
+  Genre(&M_TypeEnt_Courant, cShunt);
+  const std::string ohm = "\xB6\xCE\xA9";
+  auto boutonShunt = [&] {
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleBouton && c.text != ohm && c.text.find("\xCE\xA9") != std::string::npos) return c;
+    return StatusCtl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return boutonShunt().Found(); }, 30000));
+  PresserCtl([&] { return boutonShunt(); }, [&] { return Exact(ohm).Found(); });
+  Pave("0.05");
+  Presser(ohm, [&] { return std::fabs(Flottant(shunt) - 0.05f) < 1e-7f; });
+  ASSERT_TRUE(WaitUntil([&] { return boutonShunt().Found() && !Exact(ohm).Found(); }, 30000));
+  xvfb_.SaveScreen("keypad-shunt");
+
+  // The new kind brings its own range; the threshold stays.
+  const float rangShunt = Flottant(rang);
+  Tuer();
+  auto garde = [&](const char* quand) {
+    EXPECT_EQ(Flottant(rang), rangShunt) << quand;
+    EXPECT_EQ(Mot16(seuil), 999) << quand;
+    EXPECT_NEAR(Flottant(shunt), 0.05f, 1e-7f) << quand;
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree)), cShunt) << quand;
+  };
+  garde("after the kill");
+  Demarrer();
+  garde("after the restart");
+}
+
+// Tachometer preset on a frequency input: thresholds typed 0 and -3 Hz, then "rpm" and its
+// confirmation: a function aX+b with a = 60, b = 0, format 2, range 10000, position -100, unit
+// "rpm", and the thresholds that were no speed become 100 and 1000; in the file once the window
+// shows it and after a kill and a restart. Run again with thresholds 5 and 7, those stay.
+TEST_F(FenetreEntreeE2e, TachometerPresetOnAFrequencyInput) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  Genre(&M_typeEnt_Frequence, cFrequence);
+  FermerGenre();
+  Valeur(2, "0", "Hz", [&] { return Seuil(0, 0) == 0.0f; });
+  Valeur(3, "-3", "Hz", [&] { return Seuil(0, 1) == -3.0f; });
+  const size_t fonction = offsetof(tConfig_7381_1, TypeFonction);
+  auto preset = [&] {
+    Presser(T(&M_RPM), [&] { return Exact(T(&M_Valider)).Found(); });
+    ConfBase.Langue = 0;
+    Presser(T(&M_Valider), [&] { return Octet(fonction) == cAXpB && Exact(T(&M_Modif)).Found(); });
+  };
+  preset();
+  xvfb_.SaveScreen("tachometer");
+  const std::string unite = T(&M_RPM).substr(0, 6);
+  auto garde = [&](float s1, float s2, const char* quand) {
+    EXPECT_EQ(Octet(fonction), cAXpB) << quand;
+    EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, CoeffFoncA)), 60.0f) << quand;
+    EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, CoeffFoncB)), 0.0f) << quand;
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, FormatageISO)), 2) << quand;
+    EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, RangVoie)), 10000.0f) << quand;
+    EXPECT_EQ(static_cast<int8_t>(Octet(offsetof(tConfig_7381_1, PositionEcran))), -100) << quand;
+    EXPECT_EQ(Image().substr(offsetof(tConfig_7381_1, UnitFonc), unite.size()), unite) << quand;
+    EXPECT_EQ(Seuil(0, 0), s1) << quand;
+    EXPECT_EQ(Seuil(0, 1), s2) << quand;
+  };
+  garde(100, 1000, "in the window");
+  Tuer();
+  garde(100, 1000, "after the kill");
+  Demarrer();
+  garde(100, 1000, "after the restart");
+
+  // Thresholds already speeds are kept by a second run.
+  OuvrirFenetre();
+  Valeur(2, "5", "", [&] { return Seuil(0, 0) == 5.0f; });
+  Valeur(3, "7", "", [&] { return Seuil(0, 1) == 7.0f; });
+  preset();
+  garde(5, 7, "second run");
+}
+
+// A threshold outside the channel's scale: threshold 1 typed 200 V on the 10 V range shows the
+// attention icon in the summary and the out-of-range box; back to 2 V both go. The value
+// survives a kill, and the reopened window shows it with the icon.
+TEST_F(FenetreEntreeE2e, ThresholdOutsideTheScaleWarnsUntilBackInside) {
+  Demarrer();
+  DeuxVoies();
+  OuvrirFenetre();
+  ASSERT_EQ(Flottant(offsetof(tConfig_7381_1, RangVoie)), 10.0f);
+  const std::string boite = T(&M_ErreurEntree, 0);
+  auto avertie = [&] { return prog_.Statut()["warning"] == boite; };
+  // The summary at the bottom: its ruler one character height inside, the icon 12 heights right
+  // of the ruler at its top; read below the ruler's first label row.
+  auto icone = [&] {
+    const int x0 = 1280 / 4 - 5, y0 = 800 - 10 * h_;
+    const int x = x0 + h_ + 12 * h_, y = y0 + h_ + h_ / 2 + 1;
+    const uint32_t fond = Ecran(x0 + 2, y0 + 2);
+    std::vector<uint32_t> v;
+    if (!xh::ReadRegion(Injector(), x, y, 2 * h_, h_ / 2, &v)) return -1;
+    int n = 0;
+    for (const uint32_t p : v) n += (p & 0xFFFFFF) != fond;
+    return n;
+  };
+  EXPECT_EQ(icone(), 0) << "an icon before any threshold left the scale";
+  EXPECT_FALSE(avertie());
+  Valeur(2, "200", "V", [&] { return Seuil(0, 0) == 200.0f; });
+  ASSERT_TRUE(WaitUntil([&] { return avertie() && icone() > 0; }, 30000)) << icone();
+  xvfb_.SaveScreen("threshold-outside");
+  Tuer();
+  EXPECT_EQ(Seuil(0, 0), 200.0f);
+  Demarrer();
+  OuvrirFenetre();
+  EXPECT_TRUE(WaitUntil([&] { return BoutonValeur(2).text.find("200") != std::string::npos && icone() > 0; }, 30000))
+      << "no warning after the restart";
+  // 2 V: inside the -5..5 V span (its edges count as outside).
+  Valeur(2, "2", "V", [&] { return Seuil(0, 0) == 2.0f; });
+  EXPECT_TRUE(WaitUntil([&] { return !avertie() && icone() == 0; }, 30000)) << icone();
+  xvfb_.SaveScreen("threshold-inside");
 }
 }  // namespace
