@@ -401,4 +401,33 @@ TEST_F(PagePapierE2E, LaunchDuringAnAcquisitionShowsTheStopFirstNoticeAndPrintsN
   EXPECT_FALSE(std::filesystem::exists(root_ + "/var/log/refus.pbm")) << "the head printed";
 }
 
+// The printout's launch with the head reporting a paper error: the paper-error box, and nothing
+// is printed.
+TEST_F(PagePapierE2E, LaunchWithAPaperErrorShowsThePaperErrorBoxAndPrintsNothing) {
+  prog_.SetProgram("tests/paper/vkr7395_papier_absent");
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/refus"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  const std::string erreur = T(&M_Erreur_Papier);
+  const auto boite = [&] {
+    return prog_.StatusNumber("contexte_touche") == cFenetreUnique &&
+           prog_.Statut()["message"].find(erreur) != std::string::npos;
+  };
+  ASSERT_FALSE(boite()) << "the box before the launch";
+  const Ctl lancement = Trouver(T(&M_Lancement));
+  ASSERT_GE(lancement.kind, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (boite()) return true;
+        xh::Click(Injector(), lancement.CX(), lancement.CY());
+        return WaitUntil(boite, 10000);
+      },
+      90000))
+      << "no paper-error box: " << prog_.Statut()["message"];
+  xvfb_.SaveScreen("paper-launch-paper-error");
+  EXPECT_EQ(prog_.StatusNumber("etat_tracer"), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/var/log/refus.pbm")) << "the head printed";
+}
+
 }  // namespace
