@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include <X11/keysym.h>
+
+#include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/memoire_ecran.h"
 #include "support/status_lines.h"
@@ -108,6 +112,92 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
     EXPECT_TRUE(DentsMontrees(&dents, 120000)) << dents;
     xvfb_.SaveScreen("enregistrements-reviewed");
     EXPECT_TRUE(ReadHostFile(dossier + "/essai.rec") == rec) << "the recording changed by its review";
+}
+
+
+// The memory view's file form: "Save data" opens the save page; its "binary" file type clears the
+// set-up's text-file switch; the name typed on the keyboard becomes the recording, which the
+// independent reader accepts.
+TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
+    Reglage(0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    int dents = 0;
+    Acquerir();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    PageSortie();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    ConfBase.Langue = 0;
+    const std::string sauver = POS_MESS_C(&M_SavDisk, 0);
+    const auto page = [&] { return Nombre("contexte_touche") == cToucheNom && FindFile(root_, "..").Found(); };
+    // "Gestion Fichiers" (the form), then its "Save data" until the save page is up.
+    const auto ouvrir = [&] {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (page()) return true;
+                Controle g, k;
+                if (TrouverControle(sauver, -1, &k, 0)) {
+                    Toucher(k.r);
+                } else if (TrouverTouche("Gestion", &g, 0)) {
+                    Appuyer(g.r);
+                    if (TrouverControle(sauver, -1, &k, 2000)) Toucher(k.r);
+                }
+                return WaitUntil(page, 5000);
+            },
+            60000))
+            << "no save page";
+    };
+    ouvrir();
+    xvfb_.SaveScreen("enregistrements-save-page");
+
+    const auto octet = [&] {
+        const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        const size_t o = offsetof(tConfig_7381_1, SaveFileTexte);
+        return o < c.size() ? static_cast<int>(c[o]) : -1;
+    };
+    // A file-type radio button, pressed once the program has read it (a press on a radio button
+    // that is already on changes nothing, so it may be sent again).
+    const auto radio = [&](const tMessage* m) {
+        const std::string t = POS_MESS_C(m, 0);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const StatusCtl c = FindControl(root_, t);
+                return c.Found() && SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.CX(), c.CY()); });
+            },
+            30000))
+            << t;
+    };
+    // The name, one key at a time, then Return.
+    const auto taper = [&](const std::string& nom) {
+        for (size_t i = 0; i < nom.size(); ++i) {
+            ASSERT_TRUE(xh::TypeText(Injector(), nom.substr(i, 1)));
+            ASSERT_TRUE(WaitUntil([&] { return Nombre("nom") == static_cast<long long>(i + 1); }, 20000))
+                << "key " << i << " not taken";
+        }
+        ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+    };
+    const auto trouver = [&](const std::string& nom) {
+        std::string chemin;
+        for (const auto& e : fs::recursive_directory_iterator(root_ + "/var/ftp/HD"))
+            if (e.path().filename().string().rfind(nom + ".", 0) == 0) chemin = e.path().string();
+        return chemin;
+    };
+
+    // Binary: the set-up's text-file switch off, the recording a ".rec" the reader accepts.
+    radio(&M_Save_CSV_or_REC_1);
+    EXPECT_TRUE(WaitUntil([&] { return octet() == 0; }, 20000));
+    taper("mesure");
+    const auto complet = [&] {
+        const std::string chemin = trouver("mesure");
+        if (chemin.size() < 4 || chemin.compare(chemin.size() - 4, 4, ".rec") != 0) return false;
+        const char* src = std::getenv("VKR_SOURCE_DIR");
+        const std::string lecteur =
+            (src != nullptr ? std::string(src) + "/" : std::string()) + "tests/storage/rec_reader.py";
+        const std::string cmd = "/usr/bin/python3 '" + lecteur + "' '" + chemin + "' > /dev/null 2>&1";
+        return std::system(cmd.c_str()) == 0;
+    };
+    EXPECT_TRUE(WaitUntil(complet, 120000)) << "no mesure.rec the independent reader accepts: " << trouver("mesure");
+    xvfb_.SaveScreen("enregistrements-saved");
 }
 
 }  // namespace
