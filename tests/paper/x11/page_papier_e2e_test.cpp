@@ -443,13 +443,8 @@ TEST_F(PagePapierE2E, LaunchWithAPaperErrorShowsThePaperErrorBoxAndPrintsNothing
 TEST_F(PagePapierE2E, PictureChosenOnTheKeyIsCopiedToTheDiskAndPrints) {
   ASSERT_TRUE(GiveRestartMarks(root_));
   ASSERT_TRUE(GiveSerialNumber(root_));
-  namespace fs = std::filesystem;
-  // A USB key mounted on /cle (mount table and partition list), holding the picture.
-  fs::create_directories(root_ + "/cle");
-  fs::create_directories(root_ + "/platform/canned");
-  ASSERT_TRUE(WriteHostFile(root_ + "/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /cle vfat rw 0 0\n"));
-  ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/fdisk",
-                            "---\n/dev/sdb1  *  2048 7987199 7985152  3.8G  c W95 FAT32 (LBA)\n"));
+  // A USB key mounted on /cle, holding the picture.
+  ASSERT_TRUE(GiveUsbKey(root_));
   const std::string cmd = "pbmmake -black 256 64 | ppmtobmp -bpp=1 > '" + root_ + "/cle/logo.bmp' 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string logo = ReadHostFile(root_ + "/cle/logo.bmp");

@@ -203,15 +203,7 @@ class GestionnaireE2E : public RecorderScreenTest {
         return it == st.end() ? -1 : std::atoi(it->second.c_str());
     }
     std::string Disque(const std::string& chemin) const { return root_ + "/var/ftp/HD" + chemin; }
-    // A USB key mounted on /cle: the mount table and the partition list the key check reads.
-    void Cle() {
-        fs::create_directories(root_ + "/cle");
-        fs::create_directories(root_ + "/etc");
-        fs::create_directories(root_ + "/platform/canned");
-        ASSERT_TRUE(WriteHostFile(root_ + "/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /cle vfat rw 0 0\n"));
-        ASSERT_TRUE(WriteHostFile(root_ + "/platform/canned/fdisk",
-                                  "---\n/dev/sdb1  *  2048 7987199 7985152  3.8G  c W95 FAT32 (LBA)\n"));
-    }
+    void Cle() { ASSERT_TRUE(GiveUsbKey(root_)); }
     // A catalogue text without its leading and trailing blanks.
     static std::string Coupe(const std::string& s) {
         const size_t a = s.find_first_not_of(' ');
