@@ -30,6 +30,7 @@
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/logo_bmp.h"
+#include "ui/menu_fi.h"
 #include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -474,11 +475,17 @@ void CHANGE_NOM_TRACE_ANNOT_BMP() {
     LeRetourMenu = RET_MODIF_FIC_BMP;
     Fonc_Return = RET_MODIF_FIC_BMP;
     Fonc_Annule = RET_MODIF_FIC_BMP;
+    // "Load" on a picture runs Fonc_Valid: it takes the chosen file too.
+    Fonc_Valid = RET_MODIF_FIC_BMP;
     AFFICHAGE_RECUP_CONFIG();
 }
 
 void RET_MODIF_FIC_BMP() {
     NoteCall("RET_MODIF_FIC_BMP");
+    // COPIER_NOM_BMP ends with LeRetourMenu, which is this function while the chooser is open:
+    // cleared first so that the file is taken once and the page drawn once.
+    LeRetourMenu = nullptr;
+    Fonc_Valid = nullptr;
     COPIER_NOM_BMP();
     SAUVE_GLOBAL();
     T_PAPIER_NEW();

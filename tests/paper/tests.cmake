@@ -21,3 +21,11 @@ if(TARGET paper_demo)
             sh $<TARGET_FILE:paper_demo>)
   set_tests_properties(paper.DemoDumpIsARawPbmOf480Lines PROPERTIES LABELS "paper" ENVIRONMENT "${VKR_TEST_ENV}")
 endif()
+
+# The recorder with a paper error on its simulated head, as build/tests/paper/vkr7395_papier_absent.
+add_executable(vkr7395_papier_absent ${CMAKE_CURRENT_SOURCE_DIR}/paper/papier_absent/main.cpp)
+target_link_libraries(vkr7395_papier_absent PRIVATE vkr)
+set_target_properties(vkr7395_papier_absent PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/paper)
+if(TARGET tests_paper_x11)
+  add_dependencies(tests_paper_x11 vkr7395_papier_absent)
+endif()

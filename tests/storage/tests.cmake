@@ -6,3 +6,8 @@ set_tests_properties(storage.rec_reader_selftest PROPERTIES LABELS "storage" ENV
 # The recording tests through the acquisition engine on the simulated FPGA use the FPGA fixture
 # of the acquisition tests (sim-mode discovery, boards, DMA reader).
 target_sources(tests_storage PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/acquisition/fpga_fixture.cpp)
+# The recorder with a failing USB key (VKR_TEST_CLE), as build/tests/storage/vkr7395_cle_defaillante.
+add_executable(vkr7395_cle_defaillante ${CMAKE_CURRENT_SOURCE_DIR}/storage/cle_defaillante/main.cpp)
+target_link_libraries(vkr7395_cle_defaillante PRIVATE vkr)
+set_target_properties(vkr7395_cle_defaillante PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/storage)
+add_dependencies(tests_storage_x11 vkr7395_cle_defaillante)

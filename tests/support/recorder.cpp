@@ -226,6 +226,16 @@ bool GiveSerialNumber(const std::string& root, uint32_t serial) {
                        std::string(reinterpret_cast<const char*>(&app), sizeof app));
 }
 
+bool GiveUsbKey(const std::string& root) {
+  std::error_code ec;
+  fs::create_directories(root + "/cle", ec);
+  fs::create_directories(root + "/etc", ec);
+  fs::create_directories(root + "/platform/canned", ec);
+  return !ec && WriteHostFile(root + "/etc/mtab", "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /cle vfat rw 0 0\n") &&
+         WriteHostFile(root + "/platform/canned/fdisk",
+                       "---\n/dev/sdb1  *  2048 7987199 7985152  3.8G  c W95 FAT32 (LBA)\n");
+}
+
 int FreeTcpPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   if (s < 0) return -1;

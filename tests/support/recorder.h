@@ -98,6 +98,9 @@ void RemoveRecorderRoot(const std::string& root);
 bool GiveRestartMarks(const std::string& root, const std::string& rcLocal = "#!/bin/sh\n# relance\n");
 // An instrument serial number in the device file, so the start page has nothing to report.
 bool GiveSerialNumber(const std::string& root, uint32_t serial = 4321);
+// A USB key mounted on /cle as the key check sees it: /cle made, the mount table line and the
+// partition list answer (the canned fdisk) under the root.
+bool GiveUsbKey(const std::string& root);
 // A loopback TCP port nobody listens on now.
 int FreeTcpPort();
 // The identity file and option.dat with a TCP port of this run's own, then moreOptions: the

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "core/varconfbase.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
@@ -805,6 +807,68 @@ TEST_F(FormReglagesE2E, TheAnnotationTabIsDrawnInTheFormAndItsSlotChangeRebuilds
     xvfb_.SaveScreen("form-annotation");
     ASSERT_TRUE(OuvrirOnglet(f, 0, 7, 0));
     ASSERT_TRUE(Fermer());
+}
+
+// The colour tab's wallpaper: switched on, its file button opens the file page of pictures; the
+// picture chosen there ("Load") is named in the set-up (folder and name without ".png") and drawn
+// on the chart.
+TEST_F(FormReglagesE2E, TheWallpaperPictureIsChosenInTheFilePage) {
+    std::filesystem::create_directories(root_ + "/var/ftp/HD/FolderPNG");
+    const std::string png = root_ + "/var/ftp/HD/FolderPNG/fond.png";
+    ASSERT_EQ(std::system(("ppmmake rgb:ff/00/ff 1280 800 | pnmtopng > '" + png + "' 2>/dev/null").c_str()), 0);
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(OuvrirOnglet(f, 1, 7, 1));
+    const size_t champ = offsetof(tConfBase, ReticulePNG);
+    auto base = [&] { return ReadHostFile(root_ + "/root/vkr7395/confbase.bin"); };
+    ASSERT_TRUE(Appuyer(T(&M_FondEcran), [&] {
+        const std::string b = base();
+        Rect r;
+        return b.size() > champ && b[champ] == 1 && Controle("ctl", T(&M_Fichier), &r);
+    })) << "the wallpaper switch";
+    // The file button, then the picture's row, then "Load".
+    ASSERT_TRUE(WaitUntil([&] {
+        if (FindFile(root_, "fond.png").Found()) return true;
+        Rect r;
+        if (Controle("ctl", T(&M_Fichier), &r))
+            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2); });
+        if (FindFile(root_, "FolderPNG").Found()) {
+            const StatusFile d = FindFile(root_, "FolderPNG");
+            for (int k = 0; k < 2; ++k)
+                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), d.x + 100, d.CY()); });
+        }
+        return WaitUntil([&] { return FindFile(root_, "fond.png").Found(); }, 3000);
+    }, 60000)) << "the picture is not listed";
+    xvfb_.SaveScreen("form-wallpaper-chooser");
+    const auto nomme = [&] {
+        const std::string b = base();
+        const size_t d = offsetof(tConfBase, DirectoryPNG), n = offsetof(tConfBase, NomfichierPNG);
+        return b.size() > n + 5 && std::string(b.c_str() + n) == "fond" &&
+               std::string(b.c_str() + d).find("FolderPNG/") != std::string::npos;
+    };
+    const std::string charger = T(&M_Appel_Fichier);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (nomme()) return true;
+        const StatusFile r = FindFile(root_, "fond.png");
+        const auto v = prog_.StatusNumbers("liste_fichiers");
+        if (r.Found() && (v.size() < 9 || v[5] + v[7] != r.entry)) {
+            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 100, r.CY()); });
+        } else {
+            const StatusCtl c = FindControl(root_, charger);
+            if (c.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.CX(), c.CY()); });
+        }
+        return WaitUntil(nomme, 3000);
+    }, 60000)) << "the picture is not named in the set-up";
+    // The chart shows the picture's colour.
+    const std::vector<int> fs = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(fs.size(), 4u);
+    EXPECT_TRUE(WaitUntil([&] {
+        int n = 0;
+        for (int i = 0; i < 12; ++i) n += Ecran(fs[0] + fs[2] - 40 - 23 * i, fs[1] + fs[3] / 3 + 7 * i) == 0xFF00FFu;
+        return n >= 6;
+    }, 20000)) << "the picture is not drawn";
+    xvfb_.SaveScreen("form-wallpaper-drawn");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/varconfbase.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "../../customer/x11/vidage_papier.h"
 #include "ui/contexte_ihm.h"
@@ -86,6 +87,34 @@ class PagePapierE2E : public RecorderScreenTest {
         30000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_AnnotDepart)).kind >= 0; }, 10000));
+  }
+  // Presses the picture's launch until the paper runs, then waits for the head to have printed the
+  // test's picture (256 x 64, every dot black): 64 lines of exactly 256 dots in the dump.
+  void ImageImprimee(const Ctl& image, const std::string& dump) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump)) return true;
+          xh::Click(Injector(), image.CX(), image.CY());
+          return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); },
+                           20000);
+        },
+        120000))
+        << "the picture did not start: pressed at " << image.x << "," << image.y << "; message "
+        << prog_.Statut()["message"] << "; warning " << prog_.Statut()["warning"];
+    Vidage v;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          if (!Lire(dump, &v)) return false;
+          size_t pleines = 0;
+          for (size_t x = 0; x < v.largeur; ++x) {
+            int n = 0;
+            for (int d = 0; d < 2048; ++d) n += v.Point(x, d);
+            pleines += n == 256;
+          }
+          return pleines >= 64;
+        },
+        60000))
+        << "the head did not print the picture's rows";
   }
   int OctetConfig(size_t offset) const {
     const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
@@ -343,28 +372,7 @@ TEST_F(PagePapierE2E, PictureLaunchOnlyWithItsFileAndItPrints) {
   for (const Ctl& c : Lancements())
     if (c.y != fy + fh - 5 * H) image = c;
   ASSERT_GE(image.kind, 0);
-  const std::string dump = root_ + "/var/log/image.pbm";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump)) return true;
-        xh::Click(Injector(), image.CX(), image.CY());
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); }, 20000);
-      },
-      120000))
-      << "the picture did not start: pressed at " << image.x << "," << image.y << "; message "
-      << prog_.Statut()["message"] << "; warning " << prog_.Statut()["warning"];
-  // Each of its rows is a content line of all 256 dots.
-  Vidage v;
-  EXPECT_TRUE(WaitUntil([&] {
-    if (!Lire(dump, &v)) return false;
-    size_t pleines = 0;
-    for (size_t x = 0; x < v.largeur; ++x) {
-      int n = 0;
-      for (int d = 0; d < 2048; ++d) n += v.Point(x, d);
-      pleines += n == 256;
-    }
-    return pleines >= 64;
-  }, 60000)) << "the head did not print the picture's rows";
+  ImageImprimee(image, root_ + "/var/log/image.pbm");
 }
 
 // The printout's launch while a memory acquisition runs: the stop-first notice, and the paper
@@ -399,6 +407,110 @@ TEST_F(PagePapierE2E, LaunchDuringAnAcquisitionShowsTheStopFirstNoticeAndPrintsN
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
   // The head's dump is written each time the paper stops: it never ran.
   EXPECT_FALSE(std::filesystem::exists(root_ + "/var/log/refus.pbm")) << "the head printed";
+}
+
+// The printout's launch with the head reporting a paper error: the paper-error box, and nothing
+// is printed.
+TEST_F(PagePapierE2E, LaunchWithAPaperErrorShowsThePaperErrorBoxAndPrintsNothing) {
+  prog_.SetProgram("tests/paper/vkr7395_papier_absent");
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/refus"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  const std::string erreur = T(&M_Erreur_Papier);
+  const auto boite = [&] {
+    return prog_.StatusNumber("contexte_touche") == cFenetreUnique &&
+           prog_.Statut()["message"].find(erreur) != std::string::npos;
+  };
+  ASSERT_FALSE(boite()) << "the box before the launch";
+  const Ctl lancement = Trouver(T(&M_Lancement));
+  ASSERT_GE(lancement.kind, 0);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (boite()) return true;
+        xh::Click(Injector(), lancement.CX(), lancement.CY());
+        return WaitUntil(boite, 10000);
+      },
+      90000))
+      << "no paper-error box: " << prog_.Statut()["message"];
+  xvfb_.SaveScreen("paper-launch-paper-error");
+  EXPECT_EQ(prog_.StatusNumber("etat_tracer"), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/var/log/refus.pbm")) << "the head printed";
+}
+
+// The picture chosen on the USB key through the file page: copied into the disk's picture folder,
+// which the set-up file then names; the launch is offered and prints it on the head.
+TEST_F(PagePapierE2E, PictureChosenOnTheKeyIsCopiedToTheDiskAndPrints) {
+  ASSERT_TRUE(GiveRestartMarks(root_));
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  // A USB key mounted on /cle, holding the picture.
+  ASSERT_TRUE(GiveUsbKey(root_));
+  const std::string cmd = "pbmmake -black 256 64 | ppmtobmp -bpp=1 > '" + root_ + "/cle/logo.bmp' 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string logo = ReadHostFile(root_ + "/cle/logo.bmp");
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/cle"}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  auto Lancements = [&] {
+    std::vector<Ctl> v;
+    for (const Ctl& c : Controles())
+      if (c.text == T(&M_Lancement)) v.push_back(c);
+    return v;
+  };
+  ASSERT_EQ(Lancements().size(), 1u);
+  // Presses the control of text t (exact) until done() holds.
+  const auto appuyer = [&](const std::string& t, const std::function<bool()>& done) {
+    return WaitUntil(
+        [&] {
+          if (done()) return true;
+          const bool envoye = SendAndWaitRead(prog_, [&] {
+            for (const Ctl& c : Controles())
+              if (c.text == t && !done()) return xh::Click(Injector(), c.CX(), c.CY());
+            return false;
+          });
+          return WaitUntil(done, envoye ? 5000 : 500);
+        },
+        60000);
+  };
+  // The picture's name button (" ? " while none is named) opens the file page.
+  ASSERT_TRUE(appuyer(" ? ", [&] { return FindFile(root_, "..").Found(); })) << "no file page";
+  const std::string cle = FindControl(root_, T(&M_Cle_USB1)).Found() ? T(&M_Cle_USB1) : T(&M_Cle_USB);
+  ASSERT_TRUE(appuyer(cle, [&] { return FindFile(root_, "logo.bmp").Found(); })) << "the key not listed";
+  const auto choisi = [&] {
+    const StatusFile r = FindFile(root_, "logo.bmp");
+    const auto v = prog_.StatusNumbers("liste_fichiers");
+    return r.Found() && v.size() >= 9 && v[5] + v[7] == r.entry;
+  };
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (choisi()) return true;
+        const StatusFile r = FindFile(root_, "logo.bmp");
+        SendAndWaitRead(prog_, [&] { return r.Found() && xh::Click(Injector(), r.x + 100, r.CY()); });
+        return WaitUntil(choisi, 5000);
+      },
+      60000));
+  xvfb_.SaveScreen("paper-picture-on-the-key");
+  ASSERT_TRUE(appuyer(T(&M_Appel_Fichier), [&] { return Lancements().size() == 2; }))
+      << "no picture launch\n" << prog_.Stderr();
+  EXPECT_TRUE(ReadHostFile(root_ + "/var/ftp/HD/FolderBMP/logo.bmp") == logo) << "not copied to the disk";
+  const size_t d = offsetof(tConfig_7381_1, DirectoryBMP), n = offsetof(tConfig_7381_1, NomFichierBMP);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        return c.size() >= sizeof(tConfig_7381_1) && std::string(c.c_str() + d) == "/FolderBMP/" &&
+               std::string(c.c_str() + n) == "logo";
+      },
+      20000))
+      << "the set-up file does not name the copy";
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  Ctl image;
+  for (const Ctl& c : Lancements())
+    if (c.y != fy + fh - 5 * H) image = c;
+  ASSERT_GE(image.kind, 0);
+  ImageImprimee(image, root_ + "/var/log/cle.pbm");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <X11/keysym.h>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -52,9 +53,9 @@ class GestionnaireE2E : public RecorderScreenTest {
  protected:
     std::string RootTag() const override { return "vkr-gestionnaire"; }
 
-    void Demarrer() {
+    void Demarrer(const std::vector<std::string>& env = {}) {
         ASSERT_TRUE(GiveSerialNumber(root_));
-        ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+        ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     }
     StatusCtl Trouver(const std::string& t) const { return FindControl(root_, t); }
@@ -166,6 +167,18 @@ class GestionnaireE2E : public RecorderScreenTest {
         return it == st.end() ? -1 : std::atoi(it->second.c_str());
     }
     std::string Disque(const std::string& chemin) const { return root_ + "/var/ftp/HD" + chemin; }
+    void Cle() { ASSERT_TRUE(GiveUsbKey(root_)); }
+    // A catalogue text without its leading and trailing blanks.
+    static std::string Coupe(const std::string& s) {
+        const size_t a = s.find_first_not_of(' ');
+        return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+    }
+    // "Copy" of the button column (the selection's, or the marked files' with the parent
+    // selected), then "Validate" on the question: done() must follow.
+    void Copier(const std::function<bool()>& done) {
+        ASSERT_TRUE(Appuyer(T(&M_Copier_Fichier), [&] { return Trouver(T(&M_Valider)).Found(); }));
+        ASSERT_TRUE(Appuyer(T(&M_Valider), done));
+    }
 };
 
 TEST_F(GestionnaireE2E, ASetUpSavedUnderATypedNameAndAgainOverIt) {
@@ -661,6 +674,122 @@ TEST_F(GestionnaireE2E, ShellLikeNamesAndALinkOutOfTheDiskStayPlainEntries) {
     }
     for (const std::string& ici : {root_ + "/x", root_ + "/var/ftp/HD/x", root_ + "/root/vkr7395/x"})
         EXPECT_FALSE(fs::exists(ici)) << ici;
+}
+
+// Copies to the USB key from the load page: a file of three chunks arrives whole with the
+// source's modification time and the "Write OK" box; copied again, "already exist" and the copy
+// untouched; a folder tree is recreated on the key (a file that is not executable included), the
+// files already there kept.
+TEST_F(GestionnaireE2E, FilesAndFoldersAreCopiedToTheKeyWhole) {
+    Cle();
+    std::string data(5000001, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 5000);
+    Fichier("/var/ftp/HD/big.rec", data, 1234567);
+    Fichier("/var/ftp/HD/tree/a.rec", "A");
+    Fichier("/var/ftp/HD/tree/sub/b.txt", "B");
+    ASSERT_EQ(chmod(Disque("/tree/sub/b.txt").c_str(), 0644), 0);
+    Fichier("/var/ftp/HD/tree/sub/deep/c.cnf", "C");
+    Fichier("/cle/tree/a.rec", "already");
+    Demarrer();
+    PageChargement();
+    const std::string ok = Coupe(T(&M_EcritureFloppyOK));
+    ASSERT_TRUE(Choisir("big.rec"));
+    Copier([&] { return Boite(ok); });
+    xvfb_.SaveScreen("gestionnaire-copied");
+    EXPECT_TRUE(ReadHostFile(root_ + "/cle/big.rec") == data) << "the copy differs";
+    struct stat st;
+    ASSERT_EQ(stat((root_ + "/cle/big.rec").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1234567);
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return !Boite(ok) && FindFile(root_, "big.rec").Found(); }));
+
+    // Again: the key has it; nothing is written.
+    struct timeval t[2] = {{2000000, 0}, {2000000, 0}};
+    ASSERT_EQ(utimes((root_ + "/cle/big.rec").c_str(), t), 0);
+    ASSERT_TRUE(Choisir("big.rec"));
+    Copier([&] { return Boite(T(&M_BoxFichierExiste)); });
+    xvfb_.SaveScreen("gestionnaire-copy-exists");
+    ASSERT_EQ(stat((root_ + "/cle/big.rec").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 2000000) << "the copy on the key was written again";
+    EXPECT_EQ(static_cast<size_t>(st.st_size), data.size());
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return !Boite(T(&M_BoxFichierExiste)) && FindFile(root_, "tree").Found(); }));
+
+    ASSERT_TRUE(Choisir("tree"));
+    Copier([&] { return Boite(ok); });
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/tree/a.rec"), "already");
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/tree/sub/b.txt"), "B");
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/tree/sub/deep/c.cnf"), "C");
+    EXPECT_TRUE(data == ReadHostFile(Disque("/big.rec"))) << "the source changed";
+}
+
+// The key pulled during a copy of the marked files (writes under /cle fail after 4,000,000
+// bytes of a file): the first file fails in its third chunk, the second, small, goes through;
+// the box reports the disk error, the failed target is gone, the files already on the key and
+// the sources are unchanged, and the page answers the next touch.
+TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheError) {
+    Cle();
+    prog_.SetProgram("tests/storage/vkr7395_cle_defaillante");
+    // Set-ups are listed newest first: b.cnf is copied before a.cnf.
+    Fichier("/var/ftp/HD/b.cnf", std::string(6000000, 'b'), 300);
+    Fichier("/var/ftp/HD/a.cnf", "A", 200);
+    Fichier("/cle/old.rec", "kept");
+    Demarrer({"VKR_TEST_CLE=retiree"});
+    PageChargement();
+    ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf"}));
+    // Marks on the two files only (their mark column), then the parent selected: the only "Copy"
+    // is the marked files'.
+    for (const std::string nom : {"b.cnf", "a.cnf"}) {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (FindFile(root_, nom).marked == 1) return true;
+                const StatusFile r = FindFile(root_, nom);
+                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
+                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
+            },
+            60000));
+    }
+    ASSERT_TRUE(Choisir(".."));
+    Copier([&] { return Boite(T(&M_BoxErreurFile)); });
+    xvfb_.SaveScreen("gestionnaire-key-pulled");
+    EXPECT_FALSE(fs::exists(root_ + "/cle/b.cnf")) << "a partial copy was left";
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/a.cnf"), "A");
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/old.rec"), "kept");
+    EXPECT_EQ(fs::file_size(Disque("/b.cnf")), 6000000u);
+    EXPECT_EQ(Contenu(root_ + "/cle"), (std::vector<std::string>{"a.cnf", "old.rec"}));
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] {
+        return !Boite(T(&M_BoxErreurFile)) && prog_.StatusNumber("contexte_touche") != cFenetreUnique &&
+               FindFile(root_, "b.cnf").Found();
+    }));
+    ASSERT_TRUE(Choisir("a.cnf"));
+}
+
+// A set-up saved over one on a nearly full key (writes under /cle fail with "no space" after
+// 20,000 bytes though the free space said enough): the disk-full box, the old file whole, no
+// temporary file left.
+TEST_F(GestionnaireE2E, SetupSavedOverOneOnAFullKeyKeepsTheOldFile) {
+    Cle();
+    prog_.SetProgram("tests/storage/vkr7395_cle_defaillante");
+    const std::string ancien(LONGUEUR_FICHIER_CNF, 'K');
+    Fichier("/cle/my_setup.cnf", ancien);
+    Demarrer({"VKR_TEST_CLE=pleine"});
+    PageConfiguration();
+    ASSERT_TRUE(Appuyer(T(&M_Sauver), [&] {
+        return Page(cIHMGestionFichier) && prog_.StatusNumber("contexte_touche") == cToucheNom;
+    }));
+    // The key's button: half width beside the share's when the share is offered.
+    const std::string cle = Trouver(T(&M_Cle_USB1)).Found() ? T(&M_Cle_USB1) : T(&M_Cle_USB);
+    ASSERT_TRUE(Appuyer(cle, [&] { return FindFile(root_, "my_setup.cnf").Found(); }));
+    xvfb_.SaveScreen("gestionnaire-key-save-page");
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }, 20000));
+    const auto plein = [&] {
+        return Boite(T(&M_BoxDisquePlein)) && Valeur("message").find(POS_MESS_C(&M_BoxDisquePlein, 1)) != std::string::npos;
+    };
+    Taper("my setup", [&] { return plein() || Trouver(T(&M_Valider)).Found(); });
+    if (!plein()) {
+        ASSERT_TRUE(Appuyer(T(&M_Valider), plein));
+    }
+    xvfb_.SaveScreen("gestionnaire-key-full");
+    EXPECT_TRUE(ReadHostFile(root_ + "/cle/my_setup.cnf") == ancien) << "the old set-up changed";
+    EXPECT_EQ(Contenu(root_ + "/cle"), std::vector<std::string>{"my_setup.cnf"});
 }
 
 }  // namespace

@@ -751,6 +751,51 @@ TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
       << coulVoieErreur();
 }
 
+// In the XY view the graphics options window offers no overrun colour (neither its check box nor
+// its colour button), even with the colour change switched on; the other rows stay.
+TEST_F(ConfigE2E, NoOverrunColourInTheXYView) {
+  Demarrer();
+  prog_.Stop();
+  {
+    std::string image = Image();
+    const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
+    ASSERT_GT(image.size(), visu + 4);
+    const int32_t xy = cVisuXY;
+    std::memcpy(&image[visu], &xy, 4);
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf", image));
+    std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+    const size_t depasse = offsetof(tConfBase, Chg_Couleur_Depassement);
+    ASSERT_GT(base.size(), depasse);
+    base[depasse] = 1;
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/confbase.bin", base));
+  }
+  Demarrer();
+  ASSERT_EQ(OctetConfBase(offsetof(tConfBase, Chg_Couleur_Depassement)), 1);
+  {
+    const std::string image = Image();
+    int32_t visu = -1;
+    ASSERT_GT(image.size(), offsetof(tConfig_7381_1, ModeVisuLCD) + 4);
+    std::memcpy(&visu, image.data() + offsetof(tConfig_7381_1, ModeVisuLCD), 4);
+    ASSERT_EQ(visu, cVisuXY) << "the program left the XY view";
+  }
+  OuvrirConfig();
+  const int px = 1280 / 4 - 5, gauche = px + h_ + (1280 - px - 3 * h_) / 2 + 5;   // left box's right edge
+  Ctl graphique;
+  for (const Ctl& c : Controles())
+    if (Trim(c.text) == Trim(T(&M_ModifCourt)) && c.x + c.l <= gauche && c.y > graphique.y) graphique = c;
+  ASSERT_GE(graphique.kind, 0);
+  const std::string annotation = T(&M_Annotation);
+  Cliquer(graphique, [&] { return Trouver(annotation).kind >= 0; });
+  xvfb_.SaveScreen("config-graphics-window-xy");
+  EXPECT_GE(Trouver(T(&M_Inversion_Bargraphe)).kind, 0);
+  EXPECT_LT(Trouver(T(&M_ChgCouleurDepassement)).kind, 0) << "the overrun colour offered in the XY view";
+  // Nothing below the annotation button: no colour button either.
+  const Ctl a = Trouver(annotation);
+  for (const Ctl& c : Controles())
+    if (c.x >= a.x - h_ && c.x < a.x + 20 * h_ && c.y > a.y && c.y < a.y + 4 * h_)
+      ADD_FAILURE() << "a control under the annotation button: \"" << c.text << "\" at " << c.x << "," << c.y;
+}
+
 TEST_F(ConfigE2E, TextFormatAndDiskErase) {
   // Files on the internal disk, and others beside it that the erase must leave.
   ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/HD/essai.txt", "a\n"));
