@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <vector>
 #include <string>
+#include <thread>
 
 #include "buses/confcanlin.h"
 #include "core/type_7381_1.h"
@@ -68,18 +70,21 @@ std::string Reglages() {
 class CanLinE2E : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-canlin"; }
+  // The frame log the device plays and the buses' record the recorder starts with.
+  virtual std::string Journal() const { return JournalTrames(); }
+  virtual std::string Depart() const { return Reglages(); }
   void SetUp() override {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_, "CANLIN\n"));
     ASSERT_TRUE(GiveSerialNumber(root_));
-    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", JournalTrames()));
+    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", Journal()));
     // A first run leaves a set-up (a start without one resets every setting, the buses' too);
     // the buses' record is written after it, then the recorder starts again.
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     prog_.Stop();
     std::remove((root_ + "/var/log/vkr-status").c_str());
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Reglages()));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Depart()));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW",
                             {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
@@ -1135,6 +1140,109 @@ TEST_F(CanLinE2E, CanSettingsInputPageOnTheKeypads) {
     ASSERT_TRUE(xh::Click(Injector(), annuler[0].cx(), annuler[0].cy()));
     EXPECT_TRUE(WaitUntil([&] { return !existe("SUPPR") && existe("Parametrage manuel timing"); }, 60000));
     EXPECT_EQ(Reglage().TDCOCAN1, -64);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame log that plays for five minutes: a frame every 10 ms, the four buses in turn, each
+// frame's data its own number (every table differs from the one before).
+std::string JournalLong() {
+    std::string t;
+    char l[96];
+    for (int i = 0; i < 30000; ++i) {
+        const double s = 0.01 * (i + 1);
+        static const char* const bus[4] = {"can1", "can2", "lin1", "lin2"};
+        if (i % 4 < 2)
+            std::snprintf(l, sizeof l, "(%.6f) %s %03X#%08X\n", s, bus[i % 4], 0x100 + i % 64, i);
+        else
+            std::snprintf(l, sizeof l, "(%.6f) %s %02X#%04X\n", s, bus[i % 4], i % 64, i & 0xFFFF);
+        t += l;
+    }
+    return t;
+}
+
+class CanLinJournalLong : public CanLinE2E {
+ protected:
+  std::string Journal() const override { return JournalLong(); }
+  std::string Depart() const override {
+    std::string r = Reglages();
+    r[offsetof(tConfig_7395_CANLIN, CANLINSAVECSV)] = 1;   // the CSV recording chosen
+    return r;
+  }
+  // The 15 rows of the table as shown.
+  std::vector<uint32_t> Table() {
+    std::vector<uint32_t> v;
+    const int x = PX(0.021), l = PX(0.021 + 0.124 + 0.093 + 0.381 + 0.134) - x;
+    xh::ReadRegion(Injector(), x, PY(0.139), l, 15 * static_cast<int>(0.056 * H_), &v);
+    return v;
+  }
+  // The face of a right-column key below its text (light grey while its state is on).
+  uint32_t Face(const RecorderProcess::Place& c) { return Ecran(c.x + c.l - h_, c.y + c.h - h_ / 3); }
+};
+
+// The freeze key while the log plays: the table stops (two screenshots half a second apart are
+// equal, and still so a while later) and the key turns grey; pressed again, the table moves.
+TEST_F(CanLinJournalLong, FreezeKeyHoldsTheTableWhileFramesArrive) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    const std::vector<uint32_t> debut = Table();
+    ASSERT_TRUE(WaitUntil([&] { return Table() != debut; }, 60000)) << "the table does not move";
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Figer l'ecran", &cle); }, 60000));
+    const uint32_t repos = Face(cle);
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return !Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "not frozen";
+    const std::vector<uint32_t> fige = Table();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Table() == fige) << "the frozen table changed within 500 ms";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(Table() == fige) << "the frozen table changed";
+    EXPECT_FALSE(Proche(Face(cle), repos));
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "not unfrozen";
+    EXPECT_TRUE(WaitUntil([&] { return Table() != fige; }, 60000)) << "the table stays still";
+}
+
+// The CSV recording from the page while the log plays: started, stopped a second later, the
+// file holds a run of consecutive rows of the log in time order (read by Python's csv module).
+TEST_F(CanLinJournalLong, CsvRecordingHoldsConsecutiveRowsOfTheLog) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &cle); }, 60000));
+    const uint32_t repos = Face(cle);
+    auto fichier = [&] {
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(root_ + "/var/ftp/HD", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("trames", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".csv") == 0)
+          return e.path().string();
+      }
+      return std::string();
+    };
+    ASSERT_TRUE(fichier().empty());
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return !Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "the recording did not start";
+    ASSERT_TRUE(WaitUntil([&] { return !fichier().empty(); }, 30000)) << "no CSV file";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "the recording did not stop";
+    EXPECT_EQ(Reglage().CANLINSAVECSVPLAY, 0);
+    const std::string csv = fichier();
+    std::string lignes = ReadHostFile(csv);
+    EXPECT_GT(std::count(lignes.begin(), lignes.end(), '\n'), 2) << lignes;
+    ASSERT_TRUE(WriteHostFile(root_ + "/var/log/frames.log", JournalLong()));
+    const std::string commande = std::string("/usr/bin/python3 " VKR_SOURCE_DIR "/tests/tools/csv_canlin.py --suite ") +
+                                 root_ + "/var/log/frames.log " + csv;
+    EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
 }
 
 }  // namespace
