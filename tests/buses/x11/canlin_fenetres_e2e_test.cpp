@@ -1246,3 +1246,103 @@ TEST_F(CanLinJournalLong, CsvRecordingHoldsConsecutiveRowsOfTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The CAN settings window's input page, bus 1 at 500 kHz and 80 %: CAN FD, BRS and a 2 MHz data
+// rate give the configuration packet's nominal bit time 0/62/15/15, data bit time 0/14/3/3 and
+// the automatic delay compensation offset 15; both supplies on draw the conflict picture at its
+// place only while their voltages differ; the "Entree" tab on the input page changes nothing,
+// and the window reopens on the page last shown.
+TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    // The leftmost or rightmost control with this text (bus 1's or bus 2's column).
+    auto cote = [&](const std::string& t, bool droite, bool boite = false) {
+      return [&, t, droite, boite](RecorderProcess::Place* p) {
+        const auto v = Controles(t);
+        if (v.empty()) return false;
+        auto plus = [](const auto& a, const auto& b) { return a.x < b.x; };
+        *p = droite ? *std::max_element(v.begin(), v.end(), plus) : *std::min_element(v.begin(), v.end(), plus);
+        if (boite) p->l = h_;
+        return true;
+      };
+    };
+    ASSERT_TRUE(Presser(cote("CAN FD", false, true), [&] { return Reglage().ValiditeVoie1CanFD == 1; }));
+    ASSERT_TRUE(Presser(cote("BRS", false, true), [&] { return Reglage().ValiditeBRSVoie1 == 1; }));
+    ASSERT_TRUE(Presser(cote("500.000kHz", false), [&] { return existe("MHz"); })) << "no rate keypad";
+    // The key "2" (the narrowest control of that text) until the display field shows it.
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("2");
+      if (v.empty()) return false;
+      *p = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.l < b.l; });
+      return true;
+    }, [&] {
+      for (const auto& c : Controles("2", true))
+        if (c.l > 8 * h_) return true;
+      return false;
+    }));
+    ASSERT_TRUE(PresserTexte("MHz", [&] { return Reglage().VitesseCanFDVoie1 == 2000000; }));
+    // The last configuration packet: bus 1's nominal and data bit times, and its offset byte.
+    std::vector<uint32_t> w;
+    EXPECT_TRUE(WaitUntil([&] {
+      w = DernierPaquet(0x11111111u);
+      return w.size() == 64 && w[2] != 0;
+    }, 60000)) << "no configuration packet with a data bit time";
+    ASSERT_EQ(w.size(), 64u);
+    EXPECT_EQ(w[1], 15u | 15u << 8 | 62u << 16 | 0u << 24) << std::hex << w[1];
+    EXPECT_EQ(w[2], 3u | 3u << 8 | 14u << 16 | 0u << 24) << std::hex << w[2];
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(w.data())[13], 15);
+
+    // Both supplies on at 5 V: no conflict picture (10 h left of the centre, 8 h above the
+    // bottom, below the filter key's edge; that place as drawn with the supplies off).
+    auto zone = [&] {
+      std::vector<uint32_t> v;
+      xh::ReadRegion(Injector(), X_ + W_ / 2 - 10 * h_, Y_ + H_ - 8 * h_ + h_ / 4, 2 * h_, 3 * h_ / 2, &v);
+      return v;
+    };
+    ASSERT_EQ(Reglage().AlimCAN1, 0);
+    const std::vector<uint32_t> nu = zone();
+    ASSERT_FALSE(nu.empty());
+    ASSERT_TRUE(Presser(cote("Alimentation", false, true), [&] { return Reglage().AlimCAN1 == 1; }));
+    ASSERT_TRUE(Presser(cote("Alimentation", true, true), [&] { return Reglage().AlimCAN2 == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return existe("Alimentation") && !existe("12V (Imax=300mA)"); }, 60000));
+    EXPECT_TRUE(zone() == nu) << "a picture at equal voltages";
+    // Bus 2 at 12 V through its voltage pop-up: the picture is drawn there.
+    ASSERT_TRUE(Presser(cote("5V", true), [&] { return existe("12V (Imax=300mA)"); })) << "no voltage pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("12V (Imax=300mA)");
+      if (v.size() != 1) return false;
+      *p = v[0];
+      p->l = h_;
+      return true;
+    }, [&] { return Reglage().TensionCAN2 == 12; }));
+    ASSERT_TRUE(PresserTexte("Retour", [&] { return !existe("12V (Imax=300mA)") && existe("CAN FD"); }));
+    EXPECT_TRUE(WaitUntil([&] { return zone() != nu; }, 60000)) << "no conflict picture";
+    // Back to 5 V: the picture goes.
+    ASSERT_TRUE(Presser(cote("12V", true), [&] { return existe("5V (Imax=600mA)"); })) << "no voltage pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("5V (Imax=600mA)");
+      if (v.size() != 1) return false;
+      *p = v[0];
+      p->l = h_;
+      return true;
+    }, [&] { return Reglage().TensionCAN2 == 5; }));
+    ASSERT_TRUE(PresserTexte("Retour", [&] { return !existe("5V (Imax=600mA)") && existe("CAN FD"); }));
+    EXPECT_TRUE(WaitUntil([&] { return zone() == nu; }, 60000)) << "the picture stays";
+
+    // "Entree" on the input page, then "Sortie": the record as it was, the output page shown.
+    const std::string conf = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
+    const auto entree = Controles("Entree");
+    ASSERT_EQ(entree.size(), 1u);
+    ASSERT_TRUE(xh::Click(Injector(), entree[0].cx(), entree[0].cy()));
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
+    EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), conf);
+    // Out to the frame page and back: the output page again.
+    ASSERT_TRUE(Presser(cote("Retour", true), [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; }));
+    ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("Filtre :") || existe("ID CAN"); }));
+    EXPECT_TRUE(existe("ID CAN")) << "not on the output page";
+    EXPECT_FALSE(existe("CAN FD"));
+}
+
+}  // namespace
