@@ -1346,3 +1346,122 @@ TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a file recording runs (started by the remote "RECord ON"), one guarded control of each
+// window refused by the running program: the 13.5 x 4 h window at the touch point, ConfCANLIN.bin
+// byte-identical, no packet sent, and a touch in the area brings the window back. The CAN
+// settings window's "Filtre :" still opens the filter window.
+TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Send("MODe FILE"));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const std::string& t) { return !Controles(t, true).empty(); };
+    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+    const std::string journal = root_ + "/var/log/canlin.log";
+    // The control of `texte` (rank `rang`, or the leftmost), touched near its left edge (check
+    // boxes take the touch on their box): refused, nothing written or sent, then the window
+    // whose control `retour` shows comes back on a touch in the area.
+    auto refuse = [&](const std::string& texte, const std::string& retour, bool gauche) {
+      SCOPED_TRACE(texte);
+      const std::string conf = ReadHostFile(chemin), paquets = ReadHostFile(journal);
+      std::vector<int> f;
+      RecorderProcess::Place p;
+      ASSERT_TRUE(Presser([&](RecorderProcess::Place* q) {
+        const auto v = Controles(texte, true);
+        if (v.empty()) return false;
+        *q = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        if (gauche) q->l = h_;
+        p = *q;
+        return true;
+      }, [&] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+      })) << "no refusal window " << ::testing::PrintToString(f) << " at " << p.cx() << "," << p.cy() << " " << prog_.StatusNumber("acquis_trans");
+      EXPECT_LE(f[1], p.cx());
+      EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
+      EXPECT_EQ(ReadHostFile(chemin), conf);
+      ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+        return WaitUntil([&] {
+          f = prog_.StatusNumbers("form");
+          return existe(retour) && !(f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_);
+        }, 5000);
+      }, 60000)) << "the window did not come back";
+      EXPECT_EQ(ReadHostFile(chemin), conf);
+      EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+    };
+    // CSV settings pop-up: its box.
+    ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("Sauvegarde les trames"); }));
+    ASSERT_NO_FATAL_FAILURE(refuse("Sauvegarde les trames", "Enregistrement CSV", true));
+    // LIN window: bus 1's box (out of the pop-up first).
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!existe("Sauvegarde les trames")) return true;
+      xh::Click(Injector(), PX(0.05), Y_ + H_ - 4);
+      return WaitUntil([&] { return !existe("Sauvegarde les trames"); }, 4000);
+    }, 60000));
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return existe("LIN voie 1"); })) << "no LIN window";
+    ASSERT_NO_FATAL_FAILURE(refuse("LIN voie 1", "LIN voie 1", true));
+    // Decoded-channel window from the LIN window: a channel's name.
+    ASSERT_TRUE(PresserTexte("Trame ", [&] { return existe("Nom de la voie"); })) << "no decoded-channel window";
+    const auto nom = Controles("Nom de la voie");
+    ASSERT_EQ(nom.size(), 1u);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = nom[0];
+      p->y += nom[0].h + h_ / 2;
+      p->h = h_;
+      return true;
+    }, [&] {
+      const auto f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+    })) << "the name was not refused";
+    EXPECT_NE(prog_.StatusNumber("contexte_touche"), cToucheNom) << "the keyboard opened";
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+      return WaitUntil([&] { return existe("Nom de la voie"); }, 5000);
+    }, 60000));
+    // The CAN settings window: bus 1's box, then "Filtre :" opens the filter window, whose
+    // first filter's box is refused.
+    ASSERT_TRUE(WaitUntil([&] {
+      if (existe("Configuration CAN")) return true;
+      const auto r = Controles("Retour");
+      if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
+      return WaitUntil([&] { return existe("Configuration CAN"); }, 5000);
+    }, 60000)) << "not back on the frame page";
+    ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("CAN voie 1"); }));
+    ASSERT_NO_FATAL_FAILURE(refuse("CAN voie 1", "CAN voie 1", true));
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("Filtre :");
+      if (v.empty()) return false;
+      *p = v[0];
+      return true;
+    }, [&] { return existe("Filtre  1/2"); })) << "no filter window";
+    ASSERT_NO_FATAL_FAILURE(refuse("Filtre  1", "Filtre  1/2", true));
+    // Its "Retour" covers no other control (a touch on it would edit a bit instead).
+    const auto retour = Controles("Retour");
+    ASSERT_EQ(retour.size(), 1u);
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0;
+      RecorderProcess::Place q;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &q.x, &q.y, &q.l, &q.h) != 5 || q.l > 40 * h_) continue;
+      const auto& r = retour[0];
+      if (q.x == r.x && q.y == r.y) continue;
+      EXPECT_FALSE(q.x < r.x + r.l && r.x < q.x + q.l && q.y < r.y + r.h && r.y < q.y + q.h) << l;
+    }
+    // The output page's activation cell.
+    ASSERT_TRUE(WaitUntil([&] {
+      if (existe("Sortie")) return true;
+      const auto r = Controles("Retour");
+      if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
+      return WaitUntil([&] { return existe("Sortie"); }, 5000);
+    }, 60000)) << "not back in the settings window";
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
+    ASSERT_NO_FATAL_FAILURE(refuse("Arret", "ID CAN", false));
+    ASSERT_TRUE(c.Send("RECord OFF"));
+}
+
+}  // namespace
