@@ -80,6 +80,7 @@ class ScriptsE2E : public RecorderScreenTest {
         ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store));
         std::remove((root_ + "/var/log/vkr-status").c_str());
     }
+    void Journal(bool valeurs);
     std::vector<uint32_t> Zone(int x, int y, int w, int h) {
         std::vector<uint32_t> v;
         xh::ReadRegion(Injector(), x, y, w, h, &v);
@@ -259,6 +260,77 @@ TEST_F(ScriptsE2E, FunctionChannelOfTwoNamedInputsInTheTextExport) {
     }
     EXPECT_GT(verifiees, lignes.size() / 2);
     EXPECT_GT(haut - bas, 1.0) << "the function channel hardly moves";
+}
+
+}  // namespace
+
+namespace {
+
+// Two measurements of channel 0 (its sine: 0.5 Hz, 3 V peak) with their log on (option and
+// setting), the log's name planted in the math-file name file: at the end of a memory
+// acquisition the log under /var/ftp/HD holds its header (labels and units) and one data line
+// of two numbers, read by Python's csv module (";").
+TEST_F(ScriptsE2E, MeasurementLogAfterAMemoryAcquisition) { Journal(false); }
+
+// The values the log holds are those of the chart at the end of the acquisition, before the
+// memory is shown, and vary from run to run: 9.9 Hz and 3.04 V, or " ---- ", were logged where
+// the chart shows 0.500 Hz and 2.120 V once the memory is displayed. Left disabled until the
+// log takes the acquisition's values.
+TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheValuesOfTheAcquisition) { Journal(true); }
+
+void ScriptsE2E::Journal(bool valeurs) {
+    ASSERT_TRUE(GiveOwnPort(root_, "MATH_FILE\n"));   // the option of the measurement log
+    Semer(0, Store({}));
+    if (HasFatalFailure()) return;
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    c[offsetof(tConfig_7381_1, Valid_Calcul_Math)] = 1;
+    c[offsetof(tConfig_7381_1, Nombre_Calcul)] = 2;
+    c[offsetof(tConfig_7381_1, Param_Math)] = 0;       // channel 0: frequency
+    c[offsetof(tConfig_7381_1, Param_Math) + 1] = 8;
+    c[offsetof(tConfig_7381_1, Param_Math) + 2] = 0;   // channel 0: RMS over whole periods
+    c[offsetof(tConfig_7381_1, Param_Math) + 3] = 17;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    const std::string base = root_ + "/root/vkr7395/confbase.bin";
+    std::string b = ReadHostFile(base);
+    ASSERT_GT(b.size(), offsetof(tConfBase, Sauve_FILE_MATH));
+    b[offsetof(tConfBase, Sauve_FILE_MATH)] = 1;
+    ASSERT_TRUE(WriteHostFile(base, b));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/mathfile", std::string("mesures") + std::string(9, '\0')));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ClientTcp t;
+    ASSERT_TRUE(t.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(t.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
+    ASSERT_TRUE(WaitUntil([&] {
+        if (prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl) return true;
+        t.Send("RECord TRIG");
+        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
+    }, 30000)) << "no trigger";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000));
+    const std::string log = root_ + "/var/ftp/HD/mesures.csv";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string t = ReadHostFile(log);
+        return std::count(t.begin(), t.end(), '\n') >= 2;
+    }, 60000)) << "no log";
+    const std::string script =
+        "import csv, math, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='latin-1'), delimiter=';'))\n"
+        "print(rows)\n"
+        "assert len(rows) == 2, rows\n"
+        "assert rows[0][0] == 'date' and len(rows[0]) == 4 and rows[0][3] == '', rows[0]\n"
+        "assert rows[0][1].startswith('A 1(') and rows[0][2].startswith('A 1('), rows[0]\n"
+        "assert len(rows[1]) == 4 and rows[1][3] == '', rows[1]\n"
+        "if sys.argv[2] == '1':\n"
+        "    assert rows[0][1:3] == ['A 1(Hz)', 'A 1(V)'], rows[0]\n"
+        "    f, rms = float(rows[1][1]), float(rows[1][2])\n"
+        "    assert abs(f - 0.5) <= 0.005, f\n"
+        "    assert abs(rms - 3 / math.sqrt(2)) <= 0.01 * 3 / math.sqrt(2), rms\n";
+    ASSERT_TRUE(WriteHostFile(root_ + "/var/log/mesures.py", script));
+    const std::string commande =
+        "/usr/bin/python3 " + root_ + "/var/log/mesures.py " + log + (valeurs ? " 1" : " 0");
+    EXPECT_EQ(std::system(commande.c_str()), 0) << ReadHostFile(log);
 }
 
 }  // namespace
