@@ -114,6 +114,19 @@ class PageEpaE2E : public RecorderScreenTest {
             if (Proche(p & 0xFFFFFF, c)) return true;
         return false;
     }
+    // The network window from the base bar's leftmost key.
+    void OuvrirReseau() {
+        ASSERT_TRUE(WaitUntil([&] {
+            RecorderProcess::Place g{100000, 0, 0, 0};
+            for (const std::string& l : prog_.StatusLines("menu")) {
+                RecorderProcess::Place m;
+                if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+            }
+            if (g.l == 0) return false;
+            xh::Click(Injector(), g.cx(), g.cy());
+            return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
+        }, 30000)) << "the network window did not open";
+    }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
             if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12) return false;
@@ -491,16 +504,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheStarNetworkUnderTheNetworkWindow) {
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place g{100000, 0, 0, 0};
-        for (const std::string& l : prog_.StatusLines("menu")) {
-            RecorderProcess::Place m;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
-        }
-        if (g.l == 0) return false;
-        xh::Click(Injector(), g.cx(), g.cy());
-        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
-    }, 30000)) << "the network window did not open";
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     // The drawing's rectangle: right of the soft keys, from two thirds of the height to half a
     // character height above the bottom, up to the base bar's keys.
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -593,6 +597,43 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     ASSERT_EQ(octet(nombre), 61);
     ASSERT_TRUE(presser("Nombre De Param", false, nombre, 60)) << octet(nombre);
     ASSERT_TRUE(presser("Nombre De Param", true, nombre, 61)) << octet(nombre);
+}
+
+// The wiring drawing of the two-wattmeter delta (Aron) under the network window of the running
+// recorder: no current sensor over input 6 (the third current), and L3's voltage drop ends on
+// the black terminal of input 3, in L3's colour.
+TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
+    uint32_t coulL3 = 0, coulI3 = 0, coulI1 = 0;
+    Semer([&] {
+        Config.C.NbPhase = 2;
+        Config.C.Et_Tri = 1;
+        Config.C.ModeAaron = 0;   // two sensors
+        coulL3 = static_cast<uint32_t>(Config.CoulVoieEtoile[4]) & 0xFFFFFF;
+        coulI3 = static_cast<uint32_t>(Config.CoulVoieEtoile[5]) & 0xFFFFFF;
+        coulI1 = static_cast<uint32_t>(Config.CoulVoieEtoile[1]) & 0xFFFFFF;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_NE(coulL3, coulI3);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const int x = h + 1280 / 4 - 5, y = 2 * 800 / 3;
+    const int l = (1280 - 220) - x - 1, haut = 800 - h / 2 - y;
+    const int R = l / 52, carteY = y + haut - 4 * R;
+    ASSERT_GT(R, 2);
+    static const int kPlaces[13] = {4, 7, 11, 14, 18, 21, 25, 28, 32, 35, 39, 42, 46};
+    auto connecteur = [&](int k) { return x + kPlaces[k - 1] * R; };
+    // Inputs numbered right to left: input i's black terminal is connector 13 - 2 i.
+    const int yL3 = y + 2 * R + 6 * R;
+    const int xNoir3 = connecteur(13 - 2 * 3), xCapteur6 = connecteur(13 - 2 * 6) + static_cast<int>(2.7 * R);
+    EXPECT_TRUE(WaitUntil([&] { return CouleurPres(xNoir3, (yL3 + carteY) / 2, coulL3, 2); }, 30000))
+        << std::hex << Ecran(xNoir3, (yL3 + carteY) / 2);
+    EXPECT_FALSE(CouleurPres(xCapteur6, yL3, coulI3, 2)) << "a third sensor";
+    // The first sensor, over input 2 on L1, is there at the same place of its input.
+    EXPECT_TRUE(CouleurPres(connecteur(13 - 2 * 2) + static_cast<int>(2.7 * R), y + 2 * R, coulI1, 2));
 }
 
 }  // namespace
