@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/onoff.h"
@@ -634,6 +636,34 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
     EXPECT_FALSE(CouleurPres(xCapteur6, yL3, coulI3, 2)) << "a third sensor";
     // The first sensor, over input 2 on L1, is there at the same place of its input.
     EXPECT_TRUE(CouleurPres(connecteur(13 - 2 * 2) + static_cast<int>(2.7 * R), y + 2 * R, coulI1, 2));
+}
+
+// V1 without signal: the analysis cannot synchronise, and the status line's second text is
+// written red on black and stays while the flag stays (it is not taken like the overflow's).
+TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
+    Semer();
+    if (HasFatalFailure()) return;
+    std::string sans = kScene;
+    sans.replace(sans.find("ch 0 sine 230"), 13, "ch 0 sine 0");
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", sans));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    // Black pixels of the status line's second text line (its background, not its glyphs).
+    auto noirs = [&] {
+        const std::vector<int> r = prog_.StatusNumbers("rect_status");
+        if (r.size() != 4 || r[2] < 10) return -1;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), r[0], r[1] + h + 1, r[2], h - 2, &v)) return -1;
+        return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+    };
+    const int seuil = 5 * (h / 2) * (h - 2);
+    ASSERT_TRUE(WaitUntil([&] { return noirs() >= seuil; }, 60000)) << noirs();
+    // Several status refreshes later, still there.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_GE(noirs(), seuil);
 }
 
 }  // namespace
