@@ -666,4 +666,72 @@ TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
     EXPECT_GE(noirs(), seuil);
 }
 
+// The parameter list window of the running recorder, from the definition window's "Gestion"
+// key: the first parameter touched and moved down changes places with the second in the
+// set-up file; deleted, the count falls by one and the third comes up.
+TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
+    Semer([] { Config.C.SavNbParametres = 6; });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    std::vector<int> r;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        return r.size() == 4 && r[2] > 10 && r[3] > 10;
+    }, 20000)) << "no side panel";
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
+    }, 20000)) << "the definition window did not open";
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    const size_t base = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, SavBtValeur);
+    auto record = [&](int k) {
+        const std::string f = ReadHostFile(cnf);
+        const size_t o = base + static_cast<size_t>(k) * sizeof(t_ParamEPA);
+        return o + sizeof(t_ParamEPA) <= f.size() ? f.substr(o, sizeof(t_ParamEPA)) : std::string();
+    };
+    auto nombre = [&] {
+        const std::string f = ReadHostFile(cnf);
+        const size_t o = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, SavNbParametres);
+        return o < f.size() ? static_cast<int>(f[o]) : -1;
+    };
+    const std::string p0 = record(0), p1 = record(1), p2 = record(2);
+    ASSERT_FALSE(p0.empty());
+    ASSERT_NE(p0, p1);
+    ASSERT_NE(p1, p2);
+    ASSERT_EQ(nombre(), 6);
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place g;
+        if (!prog_.Control("ctl", "Gestion", &g)) return false;
+        xh::Click(Injector(), g.cx(), g.cy());
+        return WaitUntil([&] {
+            f = prog_.StatusNumbers("form");
+            RecorderProcess::Place q;
+            return f.size() == 5 && !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
+        }, 3000);
+    }, 30000)) << "no list window";
+    // The first parameter's name, top left of the list, then the arrow keys at the right.
+    auto presser = [&](int x, int y, const std::function<bool()>& fait) {
+        return WaitUntil([&] {
+            xh::Click(Injector(), x, y);
+            return WaitUntil(fait, 10000);
+        }, 60000);
+    };
+    const int xd = f[1] + f[3] - 3 * h + h;
+    // Touched, the first name's button turns black (its top margin, above the text).
+    ASSERT_TRUE(presser(f[1] + 2 * h, f[2] + 2 * h + h / 2, [&] { return Ecran(f[1] + 3 * h, f[2] + 2 * h + 2) == 0; }))
+        << std::hex << Ecran(f[1] + 3 * h, f[2] + 2 * h + 2);
+    ASSERT_TRUE(presser(xd, f[2] + 5 * h + h, [&] { return record(1) == p0; })) << "not moved down";
+    EXPECT_EQ(record(0), p1);
+    // The moved parameter stays the current one: deleted, the third comes up behind the second.
+    ASSERT_TRUE(presser(xd, f[2] + 8 * h + h, [&] { return nombre() == 5; })) << "not deleted";
+    EXPECT_EQ(record(0), p1);
+    EXPECT_EQ(record(1), p2);
+}
+
 }  // namespace
