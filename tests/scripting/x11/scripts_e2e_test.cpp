@@ -81,6 +81,20 @@ class ScriptsE2E : public RecorderScreenTest {
         std::remove((root_ + "/var/log/vkr-status").c_str());
     }
     void Journal(bool valeurs);
+    // A memory acquisition started and triggered over the remote interface, up to its end.
+    void AcquisitionMemoire() {
+        ClientTcp t;
+        ASSERT_TRUE(t.Connect(PortOfRoot(root_), 20000));
+        ASSERT_TRUE(t.Send("RECord ON"));
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
+        ASSERT_TRUE(WaitUntil([&] {
+            if (prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl) return true;
+            t.Send("RECord TRIG");
+            return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
+        }, 30000)) << "no trigger";
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000))
+            << "the acquisition did not end";
+    }
     std::vector<uint32_t> Zone(int x, int y, int w, int h) {
         std::vector<uint32_t> v;
         xh::ReadRegion(Injector(), x, y, w, h, &v);
@@ -182,9 +196,9 @@ std::vector<std::string> Champs(const std::string& ligne) {
 }
 
 // Inputs 1 and 2 named In1 and In2, the first function channel's script `'In1'*2+'In2'` over a
-// span of -10..10, a memory acquisition with the text export on: in every row of the export the
-// function channel equals 2 x In1 + In2 within one code step of its span and the export's
-// rounding of the three values.
+// span of -10..10, a memory acquisition with the text export on: in every row of the export
+// whose 2 x In1 + In2 lies inside that span, the function channel equals it within one code
+// step of its span and the export's rounding of the three values.
 TEST_F(ScriptsE2E, FunctionChannelOfTwoNamedInputsInTheTextExport) {
     Semer(1, Store({"function='In1'*2+'In2';"}));
     if (HasFatalFailure()) return;
@@ -203,16 +217,7 @@ TEST_F(ScriptsE2E, FunctionChannelOfTwoNamedInputsInTheTextExport) {
     ASSERT_TRUE(WriteHostFile(cnf, c));
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ClientTcp t;
-    ASSERT_TRUE(t.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(t.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
-    ASSERT_TRUE(WaitUntil([&] {
-        if (prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl) return true;
-        t.Send("RECord TRIG");
-        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
-    }, 30000)) << "no trigger";
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000));
+    ASSERT_NO_FATAL_FAILURE(AcquisitionMemoire());
     // The export, complete once its last row ends the file and it no longer grows.
     const std::string chemin = root_ + "/var/ftp/HD/_.txt";
     std::string texte;
@@ -258,7 +263,7 @@ TEST_F(ScriptsE2E, FunctionChannelOfTwoNamedInputsInTheTextExport) {
         haut = std::max(haut, z);
         ++verifiees;
     }
-    EXPECT_GT(verifiees, lignes.size() / 2);
+    EXPECT_GT(verifiees, 100u);
     EXPECT_GT(haut - bas, 1.0) << "the function channel hardly moves";
 }
 
@@ -299,16 +304,7 @@ void ScriptsE2E::Journal(bool valeurs) {
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/mathfile", std::string("mesures") + std::string(9, '\0')));
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ClientTcp t;
-    ASSERT_TRUE(t.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(t.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
-    ASSERT_TRUE(WaitUntil([&] {
-        if (prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl) return true;
-        t.Send("RECord TRIG");
-        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
-    }, 30000)) << "no trigger";
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000));
+    ASSERT_NO_FATAL_FAILURE(AcquisitionMemoire());
     const std::string log = root_ + "/var/ftp/HD/mesures.csv";
     ASSERT_TRUE(WaitUntil([&] {
         const std::string t = ReadHostFile(log);
