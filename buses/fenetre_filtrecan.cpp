@@ -159,9 +159,15 @@ void T_FENETRE_PARAMFILTRECAN_CALCUL() {
     const int y1 = Fenetre.Y + 7 * H();
     Bloc(2 * pagefiltrecan, y1);
     Bloc(2 * pagefiltrecan + 1, y1 + 37 * H() / 2);
+    // At the bottom right the key would cover the second mask's last bits (the window is 36.5 h
+    // high on a 1280 x 800 screen) and a touch on it would toggle a bit: it goes to the top
+    // right, beside the page keys, whenever the bits reach its place.
     INIT_PNG(&XIconeretour);
-    AJOUT_BUTTON_ICONE(Fenetre.X + Fenetre.L - 8 * H(), Fenetre.Y + Fenetre.H - 4 * H(), 7 * H(), 3 * H(),
-                       POS_MESS(&M_CANRETOUR), "", &XIconeretour, T_FENETRE_PARAMCAN);
+    const int yBits = y1 + 37 * H() / 2 + 8 * H() + 2 * H();
+    const int yRetour = yBits + 3 * H() / 2 > Fenetre.Y + Fenetre.H - 4 * H() ? Fenetre.Y + 3 * H() / 2
+                                                                             : Fenetre.Y + Fenetre.H - 4 * H();
+    AJOUT_BUTTON_ICONE(Fenetre.X + Fenetre.L - 8 * H(), yRetour, 7 * H(), 3 * H(), POS_MESS(&M_CANRETOUR), "",
+                       &XIconeretour, T_FENETRE_PARAMCAN);
     CAN_FIN_DESSIN(Fenetre);
     Blocage_Fenetre_Cyclique = 0;
 }

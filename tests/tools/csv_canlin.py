@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Builds the rows a frame log must give in the CAN/LIN CSV file (French texts) and compares
-them with the file read by the csv module: csv_canlin.py <frames.log> <file.csv>."""
+them with the file read by the csv module: csv_canlin.py <frames.log> <file.csv>. With --suite the
+file may hold any run of consecutive rows of the log (a recording started and stopped while the log
+plays), at least one."""
 import csv
 import re
 import sys
@@ -30,11 +32,22 @@ def attendu(log):
 
 
 def main():
-    lus = list(csv.reader(open(sys.argv[2], newline=""), delimiter=";"))
+    args = sys.argv[1:]
+    suite = args[0] == "--suite"
+    if suite:
+        args = args[1:]
+    lus = list(csv.reader(open(args[1], newline=""), delimiter=";"))
     if lus[0] != ["Voie", "Timestamp", "ID", "Data", "Type de trame", "Erreurs :"]:
         print("header", lus[0])
         return 1
-    a = attendu(sys.argv[1])
+    a = attendu(args[0])
+    if suite:
+        if len(lus) < 2 or lus[1] not in a:
+            print("rows", len(lus) - 1, "first not in the log", lus[1:2])
+            return 1
+        debut = a.index(lus[1])
+        a = a[debut:debut + len(lus) - 1]
+        print("rows", len(lus) - 1, "from", debut)
     if lus[1:] != a:
         for i, (x, y) in enumerate(zip(lus[1:], a)):
             if x != y:

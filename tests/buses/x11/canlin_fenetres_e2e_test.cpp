@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <vector>
 #include <string>
+#include <thread>
 
 #include "buses/confcanlin.h"
 #include "core/type_7381_1.h"
@@ -68,18 +70,21 @@ std::string Reglages() {
 class CanLinE2E : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-canlin"; }
+  // The frame log the device plays and the buses' record the recorder starts with.
+  virtual std::string Journal() const { return JournalTrames(); }
+  virtual std::string Depart() const { return Reglages(); }
   void SetUp() override {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_, "CANLIN\n"));
     ASSERT_TRUE(GiveSerialNumber(root_));
-    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", JournalTrames()));
+    ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", Journal()));
     // A first run leaves a set-up (a start without one resets every setting, the buses' too);
     // the buses' record is written after it, then the recorder starts again.
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     prog_.Stop();
     std::remove((root_ + "/var/log/vkr-status").c_str());
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Reglages()));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Depart()));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW",
                             {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
@@ -1135,6 +1140,328 @@ TEST_F(CanLinE2E, CanSettingsInputPageOnTheKeypads) {
     ASSERT_TRUE(xh::Click(Injector(), annuler[0].cx(), annuler[0].cy()));
     EXPECT_TRUE(WaitUntil([&] { return !existe("SUPPR") && existe("Parametrage manuel timing"); }, 60000));
     EXPECT_EQ(Reglage().TDCOCAN1, -64);
+}
+
+}  // namespace
+
+namespace {
+
+// A frame log that plays for five minutes: a frame every 10 ms, the four buses in turn, each
+// frame's data its own number (every table differs from the one before).
+std::string JournalLong() {
+    std::string t;
+    char l[96];
+    for (int i = 0; i < 30000; ++i) {
+        const double s = 0.01 * (i + 1);
+        static const char* const bus[4] = {"can1", "can2", "lin1", "lin2"};
+        if (i % 4 < 2)
+            std::snprintf(l, sizeof l, "(%.6f) %s %03X#%08X\n", s, bus[i % 4], 0x100 + i % 64, i);
+        else
+            std::snprintf(l, sizeof l, "(%.6f) %s %02X#%04X\n", s, bus[i % 4], i % 64, i & 0xFFFF);
+        t += l;
+    }
+    return t;
+}
+
+class CanLinJournalLong : public CanLinE2E {
+ protected:
+  std::string Journal() const override { return JournalLong(); }
+  std::string Depart() const override {
+    std::string r = Reglages();
+    r[offsetof(tConfig_7395_CANLIN, CANLINSAVECSV)] = 1;   // the CSV recording chosen
+    return r;
+  }
+  // The 15 rows of the table as shown.
+  std::vector<uint32_t> Table() {
+    std::vector<uint32_t> v;
+    const int x = PX(0.021), l = PX(0.021 + 0.124 + 0.093 + 0.381 + 0.134) - x;
+    xh::ReadRegion(Injector(), x, PY(0.139), l, 15 * static_cast<int>(0.056 * H_), &v);
+    return v;
+  }
+  // The face of a right-column key below its text (light grey while its state is on).
+  uint32_t Face(const RecorderProcess::Place& c) { return Ecran(c.x + c.l - h_, c.y + c.h - h_ / 3); }
+};
+
+// The freeze key while the log plays: the table stops (two screenshots half a second apart are
+// equal, and still so a while later) and the key turns grey; pressed again, the table moves.
+TEST_F(CanLinJournalLong, FreezeKeyHoldsTheTableWhileFramesArrive) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    const std::vector<uint32_t> debut = Table();
+    ASSERT_TRUE(WaitUntil([&] { return Table() != debut; }, 60000)) << "the table does not move";
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Figer l'ecran", &cle); }, 60000));
+    const uint32_t repos = Face(cle);
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return !Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "not frozen";
+    const std::vector<uint32_t> fige = Table();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(Table() == fige) << "the frozen table changed within 500 ms";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(Table() == fige) << "the frozen table changed";
+    EXPECT_FALSE(Proche(Face(cle), repos));
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "not unfrozen";
+    EXPECT_TRUE(WaitUntil([&] { return Table() != fige; }, 60000)) << "the table stays still";
+}
+
+// The CSV recording from the page while the log plays: started, stopped a second later, the
+// file holds a run of consecutive rows of the log in time order (read by Python's csv module).
+TEST_F(CanLinJournalLong, CsvRecordingHoldsConsecutiveRowsOfTheLog) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &cle); }, 60000));
+    const uint32_t repos = Face(cle);
+    auto fichier = [&] {
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(root_ + "/var/ftp/HD", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("trames", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".csv") == 0)
+          return e.path().string();
+      }
+      return std::string();
+    };
+    ASSERT_TRUE(fichier().empty());
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return !Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "the recording did not start";
+    ASSERT_TRUE(WaitUntil([&] { return !fichier().empty(); }, 30000)) << "no CSV file";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), cle.cx(), cle.cy());
+      return WaitUntil([&] { return Proche(Face(cle), repos); }, 15000);
+    }, 60000)) << "the recording did not stop";
+    EXPECT_EQ(Reglage().CANLINSAVECSVPLAY, 0);
+    const std::string csv = fichier();
+    std::string lignes = ReadHostFile(csv);
+    EXPECT_GT(std::count(lignes.begin(), lignes.end(), '\n'), 2) << lignes;
+    ASSERT_TRUE(WriteHostFile(root_ + "/var/log/frames.log", JournalLong()));
+    const std::string commande = std::string("/usr/bin/python3 " VKR_SOURCE_DIR "/tests/tools/csv_canlin.py --suite ") +
+                                 root_ + "/var/log/frames.log " + csv;
+    EXPECT_EQ(std::system(commande.c_str()), 0) << commande;
+}
+
+}  // namespace
+
+namespace {
+
+// The CAN settings window's input page, bus 1 at 500 kHz and 80 %: CAN FD, BRS and a 2 MHz data
+// rate give the configuration packet's nominal bit time 0/62/15/15, data bit time 0/14/3/3 and
+// the automatic delay compensation offset 15; both supplies on draw the conflict picture at its
+// place only while their voltages differ; the "Entree" tab on the input page changes nothing,
+// and the window reopens on the page last shown.
+TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    // The leftmost or rightmost control with this text (bus 1's or bus 2's column).
+    auto cote = [&](const std::string& t, bool droite, bool boite = false) {
+      return [&, t, droite, boite](RecorderProcess::Place* p) {
+        const auto v = Controles(t);
+        if (v.empty()) return false;
+        auto plus = [](const auto& a, const auto& b) { return a.x < b.x; };
+        *p = droite ? *std::max_element(v.begin(), v.end(), plus) : *std::min_element(v.begin(), v.end(), plus);
+        if (boite) p->l = h_;
+        return true;
+      };
+    };
+    ASSERT_TRUE(Presser(cote("CAN FD", false, true), [&] { return Reglage().ValiditeVoie1CanFD == 1; }));
+    ASSERT_TRUE(Presser(cote("BRS", false, true), [&] { return Reglage().ValiditeBRSVoie1 == 1; }));
+    ASSERT_TRUE(Presser(cote("500.000kHz", false), [&] { return existe("MHz"); })) << "no rate keypad";
+    // The key "2" (the narrowest control of that text) until the display field shows it.
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("2");
+      if (v.empty()) return false;
+      *p = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.l < b.l; });
+      return true;
+    }, [&] {
+      for (const auto& c : Controles("2", true))
+        if (c.l > 8 * h_) return true;
+      return false;
+    }));
+    ASSERT_TRUE(PresserTexte("MHz", [&] { return Reglage().VitesseCanFDVoie1 == 2000000; }));
+    // The last configuration packet: bus 1's nominal and data bit times, and its offset byte.
+    std::vector<uint32_t> w;
+    EXPECT_TRUE(WaitUntil([&] {
+      w = DernierPaquet(0x11111111u);
+      return w.size() == 64 && w[2] != 0;
+    }, 60000)) << "no configuration packet with a data bit time";
+    ASSERT_EQ(w.size(), 64u);
+    EXPECT_EQ(w[1], 15u | 15u << 8 | 62u << 16 | 0u << 24) << std::hex << w[1];
+    EXPECT_EQ(w[2], 3u | 3u << 8 | 14u << 16 | 0u << 24) << std::hex << w[2];
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(w.data())[13], 15);
+
+    // Both supplies on at 5 V: no conflict picture (10 h left of the centre, 8 h above the
+    // bottom, below the filter key's edge; that place as drawn with the supplies off).
+    auto zone = [&] {
+      std::vector<uint32_t> v;
+      xh::ReadRegion(Injector(), X_ + W_ / 2 - 10 * h_, Y_ + H_ - 8 * h_ + h_ / 4, 2 * h_, 3 * h_ / 2, &v);
+      return v;
+    };
+    ASSERT_EQ(Reglage().AlimCAN1, 0);
+    const std::vector<uint32_t> nu = zone();
+    ASSERT_FALSE(nu.empty());
+    ASSERT_TRUE(Presser(cote("Alimentation", false, true), [&] { return Reglage().AlimCAN1 == 1; }));
+    ASSERT_TRUE(Presser(cote("Alimentation", true, true), [&] { return Reglage().AlimCAN2 == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return existe("Alimentation") && !existe("12V (Imax=300mA)"); }, 60000));
+    EXPECT_TRUE(zone() == nu) << "a picture at equal voltages";
+    // Bus 2 at 12 V through its voltage pop-up: the picture is drawn there.
+    ASSERT_TRUE(Presser(cote("5V", true), [&] { return existe("12V (Imax=300mA)"); })) << "no voltage pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("12V (Imax=300mA)");
+      if (v.size() != 1) return false;
+      *p = v[0];
+      p->l = h_;
+      return true;
+    }, [&] { return Reglage().TensionCAN2 == 12; }));
+    ASSERT_TRUE(PresserTexte("Retour", [&] { return !existe("12V (Imax=300mA)") && existe("CAN FD"); }));
+    EXPECT_TRUE(WaitUntil([&] { return zone() != nu; }, 60000)) << "no conflict picture";
+    // Back to 5 V: the picture goes.
+    ASSERT_TRUE(Presser(cote("12V", true), [&] { return existe("5V (Imax=600mA)"); })) << "no voltage pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("5V (Imax=600mA)");
+      if (v.size() != 1) return false;
+      *p = v[0];
+      p->l = h_;
+      return true;
+    }, [&] { return Reglage().TensionCAN2 == 5; }));
+    ASSERT_TRUE(PresserTexte("Retour", [&] { return !existe("5V (Imax=600mA)") && existe("CAN FD"); }));
+    EXPECT_TRUE(WaitUntil([&] { return zone() == nu; }, 60000)) << "the picture stays";
+
+    // "Entree" on the input page, then "Sortie": the record as it was, the output page shown.
+    const std::string conf = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
+    const auto entree = Controles("Entree");
+    ASSERT_EQ(entree.size(), 1u);
+    ASSERT_TRUE(xh::Click(Injector(), entree[0].cx(), entree[0].cy()));
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
+    EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), conf);
+    // Out to the frame page and back: the output page again.
+    ASSERT_TRUE(Presser(cote("Retour", true), [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; }));
+    ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("Filtre :") || existe("ID CAN"); }));
+    EXPECT_TRUE(existe("ID CAN")) << "not on the output page";
+    EXPECT_FALSE(existe("CAN FD"));
+}
+
+}  // namespace
+
+namespace {
+
+// While a file recording runs (started by the remote "RECord ON"), one guarded control of each
+// window refused by the running program: the 13.5 x 4 h window at the touch point, ConfCANLIN.bin
+// byte-identical, no packet sent, and a touch in the area brings the window back. The CAN
+// settings window's "Filtre :" still opens the filter window.
+TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Send("MODe FILE"));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    auto existe = [&](const std::string& t) { return !Controles(t, true).empty(); };
+    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+    const std::string journal = root_ + "/var/log/canlin.log";
+    // The control of `texte` (rank `rang`, or the leftmost), touched near its left edge (check
+    // boxes take the touch on their box): refused, nothing written or sent, then the window
+    // whose control `retour` shows comes back on a touch in the area.
+    auto refuse = [&](const std::string& texte, const std::string& retour, bool gauche) {
+      SCOPED_TRACE(texte);
+      const std::string conf = ReadHostFile(chemin), paquets = ReadHostFile(journal);
+      std::vector<int> f;
+      RecorderProcess::Place p;
+      ASSERT_TRUE(Presser([&](RecorderProcess::Place* q) {
+        const auto v = Controles(texte, true);
+        if (v.empty()) return false;
+        *q = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        if (gauche) q->l = h_;
+        p = *q;
+        return true;
+      }, [&] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+      })) << "no refusal window " << ::testing::PrintToString(f) << " at " << p.cx() << "," << p.cy() << " " << prog_.StatusNumber("acquis_trans");
+      EXPECT_LE(f[1], p.cx());
+      EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
+      EXPECT_EQ(ReadHostFile(chemin), conf);
+      ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+        return WaitUntil([&] {
+          f = prog_.StatusNumbers("form");
+          return existe(retour) && !(f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_);
+        }, 5000);
+      }, 60000)) << "the window did not come back";
+      EXPECT_EQ(ReadHostFile(chemin), conf);
+      EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+    };
+    // CSV settings pop-up: its box.
+    ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("Sauvegarde les trames"); }));
+    ASSERT_NO_FATAL_FAILURE(refuse("Sauvegarde les trames", "Enregistrement CSV", true));
+    // LIN window: bus 1's box (out of the pop-up first).
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!existe("Sauvegarde les trames")) return true;
+      xh::Click(Injector(), PX(0.05), Y_ + H_ - 4);
+      return WaitUntil([&] { return !existe("Sauvegarde les trames"); }, 4000);
+    }, 60000));
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return existe("LIN voie 1"); })) << "no LIN window";
+    ASSERT_NO_FATAL_FAILURE(refuse("LIN voie 1", "LIN voie 1", true));
+    // Decoded-channel window from the LIN window: a channel's name.
+    ASSERT_TRUE(PresserTexte("Trame ", [&] { return existe("Nom de la voie"); })) << "no decoded-channel window";
+    const auto nom = Controles("Nom de la voie");
+    ASSERT_EQ(nom.size(), 1u);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = nom[0];
+      p->y += nom[0].h + h_ / 2;
+      p->h = h_;
+      return true;
+    }, [&] {
+      const auto f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+    })) << "the name was not refused";
+    EXPECT_NE(prog_.StatusNumber("contexte_touche"), cToucheNom) << "the keyboard opened";
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+      return WaitUntil([&] { return existe("Nom de la voie"); }, 5000);
+    }, 60000));
+    // The CAN settings window: bus 1's box, then "Filtre :" opens the filter window, whose
+    // first filter's box is refused.
+    ASSERT_TRUE(WaitUntil([&] {
+      if (existe("Configuration CAN")) return true;
+      const auto r = Controles("Retour");
+      if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
+      return WaitUntil([&] { return existe("Configuration CAN"); }, 5000);
+    }, 60000)) << "not back on the frame page";
+    ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("CAN voie 1"); }));
+    ASSERT_NO_FATAL_FAILURE(refuse("CAN voie 1", "CAN voie 1", true));
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      const auto v = Controles("Filtre :");
+      if (v.empty()) return false;
+      *p = v[0];
+      return true;
+    }, [&] { return existe("Filtre  1/2"); })) << "no filter window";
+    ASSERT_NO_FATAL_FAILURE(refuse("Filtre  1", "Filtre  1/2", true));
+    // Its "Retour" covers no other control (a touch on it would edit a bit instead).
+    const auto retour = Controles("Retour");
+    ASSERT_EQ(retour.size(), 1u);
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0;
+      RecorderProcess::Place q;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &q.x, &q.y, &q.l, &q.h) != 5 || q.l > 40 * h_) continue;
+      const auto& r = retour[0];
+      if (q.x == r.x && q.y == r.y) continue;
+      EXPECT_FALSE(q.x < r.x + r.l && r.x < q.x + q.l && q.y < r.y + r.h && r.y < q.y + q.h) << l;
+    }
+    // The output page's activation cell.
+    ASSERT_TRUE(WaitUntil([&] {
+      if (existe("Sortie")) return true;
+      const auto r = Controles("Retour");
+      if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
+      return WaitUntil([&] { return existe("Sortie"); }, 5000);
+    }, 60000)) << "not back in the settings window";
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
+    ASSERT_NO_FATAL_FAILURE(refuse("Arret", "ID CAN", false));
+    ASSERT_TRUE(c.Send("RECord OFF"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/onoff.h"
@@ -113,6 +115,19 @@ class PageEpaE2E : public RecorderScreenTest {
         for (uint32_t p : v)
             if (Proche(p & 0xFFFFFF, c)) return true;
         return false;
+    }
+    // The network window from the base bar's leftmost key.
+    void OuvrirReseau() {
+        ASSERT_TRUE(WaitUntil([&] {
+            RecorderProcess::Place g{100000, 0, 0, 0};
+            for (const std::string& l : prog_.StatusLines("menu")) {
+                RecorderProcess::Place m;
+                if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+            }
+            if (g.l == 0) return false;
+            xh::Click(Injector(), g.cx(), g.cy());
+            return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
+        }, 30000)) << "the network window did not open";
     }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
@@ -491,16 +506,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheStarNetworkUnderTheNetworkWindow) {
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place g{100000, 0, 0, 0};
-        for (const std::string& l : prog_.StatusLines("menu")) {
-            RecorderProcess::Place m;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
-        }
-        if (g.l == 0) return false;
-        xh::Click(Injector(), g.cx(), g.cy());
-        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
-    }, 30000)) << "the network window did not open";
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     // The drawing's rectangle: right of the soft keys, from two thirds of the height to half a
     // character height above the bottom, up to the base bar's keys.
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -593,6 +599,139 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     ASSERT_EQ(octet(nombre), 61);
     ASSERT_TRUE(presser("Nombre De Param", false, nombre, 60)) << octet(nombre);
     ASSERT_TRUE(presser("Nombre De Param", true, nombre, 61)) << octet(nombre);
+}
+
+// The wiring drawing of the two-wattmeter delta (Aron) under the network window of the running
+// recorder: no current sensor over input 6 (the third current), and L3's voltage drop ends on
+// the black terminal of input 3, in L3's colour.
+TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
+    uint32_t coulL3 = 0, coulI3 = 0, coulI1 = 0;
+    Semer([&] {
+        Config.C.NbPhase = 2;
+        Config.C.Et_Tri = 1;
+        Config.C.ModeAaron = 0;   // two sensors
+        coulL3 = static_cast<uint32_t>(Config.CoulVoieEtoile[4]) & 0xFFFFFF;
+        coulI3 = static_cast<uint32_t>(Config.CoulVoieEtoile[5]) & 0xFFFFFF;
+        coulI1 = static_cast<uint32_t>(Config.CoulVoieEtoile[1]) & 0xFFFFFF;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_NE(coulL3, coulI3);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const int x = h + 1280 / 4 - 5, y = 2 * 800 / 3;
+    const int l = (1280 - 220) - x - 1, haut = 800 - h / 2 - y;
+    const int R = l / 52, carteY = y + haut - 4 * R;
+    ASSERT_GT(R, 2);
+    static const int kPlaces[13] = {4, 7, 11, 14, 18, 21, 25, 28, 32, 35, 39, 42, 46};
+    auto connecteur = [&](int k) { return x + kPlaces[k - 1] * R; };
+    // Inputs numbered right to left: input i's black terminal is connector 13 - 2 i.
+    const int yL3 = y + 2 * R + 6 * R;
+    const int xNoir3 = connecteur(13 - 2 * 3), xCapteur6 = connecteur(13 - 2 * 6) + static_cast<int>(2.7 * R);
+    EXPECT_TRUE(WaitUntil([&] { return CouleurPres(xNoir3, (yL3 + carteY) / 2, coulL3, 2); }, 30000))
+        << std::hex << Ecran(xNoir3, (yL3 + carteY) / 2);
+    EXPECT_FALSE(CouleurPres(xCapteur6, yL3, coulI3, 2)) << "a third sensor";
+    // The first sensor, over input 2 on L1, is there at the same place of its input.
+    EXPECT_TRUE(CouleurPres(connecteur(13 - 2 * 2) + static_cast<int>(2.7 * R), y + 2 * R, coulI1, 2));
+}
+
+// V1 without signal: the analysis cannot synchronise, and the status line's second text is
+// written red on black and stays while the flag stays (it is not taken like the overflow's).
+TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
+    Semer();
+    if (HasFatalFailure()) return;
+    std::string sans = kScene;
+    sans.replace(sans.find("ch 0 sine 230"), 13, "ch 0 sine 0");
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", sans));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    // Black pixels of the status line's second text line (its background, not its glyphs).
+    auto noirs = [&] {
+        const std::vector<int> r = prog_.StatusNumbers("rect_status");
+        if (r.size() != 4 || r[2] < 10) return -1;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), r[0], r[1] + h + 1, r[2], h - 2, &v)) return -1;
+        return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
+    };
+    const int seuil = 5 * (h / 2) * (h - 2);
+    ASSERT_TRUE(WaitUntil([&] { return noirs() >= seuil; }, 60000)) << noirs();
+    // Several status refreshes later, still there.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_GE(noirs(), seuil);
+}
+
+// The parameter list window of the running recorder, from the definition window's "Gestion"
+// key: the first parameter touched and moved down changes places with the second in the
+// set-up file; deleted, the count falls by one and the third comes up.
+TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
+    Semer([] { Config.C.SavNbParametres = 6; });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    std::vector<int> r;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        return r.size() == 4 && r[2] > 10 && r[3] > 10;
+    }, 20000)) << "no side panel";
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
+    }, 20000)) << "the definition window did not open";
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    const size_t base = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, SavBtValeur);
+    auto record = [&](int k) {
+        const std::string f = ReadHostFile(cnf);
+        const size_t o = base + static_cast<size_t>(k) * sizeof(t_ParamEPA);
+        return o + sizeof(t_ParamEPA) <= f.size() ? f.substr(o, sizeof(t_ParamEPA)) : std::string();
+    };
+    auto nombre = [&] {
+        const std::string f = ReadHostFile(cnf);
+        const size_t o = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, SavNbParametres);
+        return o < f.size() ? static_cast<int>(f[o]) : -1;
+    };
+    const std::string p0 = record(0), p1 = record(1), p2 = record(2);
+    ASSERT_FALSE(p0.empty());
+    ASSERT_NE(p0, p1);
+    ASSERT_NE(p1, p2);
+    ASSERT_EQ(nombre(), 6);
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        RecorderProcess::Place g;
+        if (!prog_.Control("ctl", "Gestion", &g)) return false;
+        xh::Click(Injector(), g.cx(), g.cy());
+        return WaitUntil([&] {
+            f = prog_.StatusNumbers("form");
+            RecorderProcess::Place q;
+            return f.size() == 5 && !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
+        }, 3000);
+    }, 30000)) << "no list window";
+    // The first parameter's name, top left of the list, then the arrow keys at the right.
+    auto presser = [&](int x, int y, const std::function<bool()>& fait) {
+        return WaitUntil([&] {
+            xh::Click(Injector(), x, y);
+            return WaitUntil(fait, 10000);
+        }, 60000);
+    };
+    const int xd = f[1] + f[3] - 3 * h + h;
+    // Touched, the first name's button turns black (its top margin, above the text).
+    ASSERT_TRUE(presser(f[1] + 2 * h, f[2] + 2 * h + h / 2, [&] { return Ecran(f[1] + 3 * h, f[2] + 2 * h + 2) == 0; }))
+        << std::hex << Ecran(f[1] + 3 * h, f[2] + 2 * h + 2);
+    ASSERT_TRUE(presser(xd, f[2] + 5 * h + h, [&] { return record(1) == p0; })) << "not moved down";
+    EXPECT_EQ(record(0), p1);
+    // The moved parameter stays the current one: deleted, the third comes up behind the second.
+    ASSERT_TRUE(presser(xd, f[2] + 8 * h + h, [&] { return nombre() == 5; })) << "not deleted";
+    EXPECT_EQ(record(0), p1);
+    EXPECT_EQ(record(1), p2);
 }
 
 }  // namespace

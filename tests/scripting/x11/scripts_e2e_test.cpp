@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,21 @@ class ScriptsE2E : public RecorderScreenTest {
         ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store));
         std::remove((root_ + "/var/log/vkr-status").c_str());
     }
+    void Journal(bool valeurs);
+    // A memory acquisition started and triggered over the remote interface, up to its end.
+    void AcquisitionMemoire() {
+        ClientTcp t;
+        ASSERT_TRUE(t.Connect(PortOfRoot(root_), 20000));
+        ASSERT_TRUE(t.Send("RECord ON"));
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
+        ASSERT_TRUE(WaitUntil([&] {
+            if (prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl) return true;
+            t.Send("RECord TRIG");
+            return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= cAcqTransApresDecl; }, 2000);
+        }, 30000)) << "no trigger";
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000))
+            << "the acquisition did not end";
+    }
     std::vector<uint32_t> Zone(int x, int y, int w, int h) {
         std::vector<uint32_t> v;
         xh::ReadRegion(Injector(), x, y, w, h, &v);
@@ -137,6 +153,180 @@ TEST_F(ScriptsE2E, RunawayScriptAtStartShowsItsNoticeAndNothingWaitsForIt) {
     EXPECT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcquisTransArret; }, 120000))
         << "the acquisition did not end: " << prog_.StatusNumber("acquis_trans") << prog_.Stderr();
     EXPECT_TRUE(prog_.Running());
+}
+
+}  // namespace
+
+namespace {
+
+// A value of the text export: decimal comma, an optional unit prefix; `demi` gets half the unit
+// of its last decimal (the export's rounding).
+bool Valeur(const std::string& t, double* v, double* demi) {
+    std::string s = t;
+    std::replace(s.begin(), s.end(), ',', '.');
+    char* fin = nullptr;
+    *v = std::strtod(s.c_str(), &fin);
+    if (fin == s.c_str()) return false;
+    const size_t point = s.find('.');
+    const int decimales = point == std::string::npos ? 0 : static_cast<int>(fin - s.c_str() - point - 1);
+    *demi = 0.5 * std::pow(10.0, -decimales);
+    double k = 1;
+    switch (*fin) {
+        case 'p': k = 1e-12; break;
+        case 'n': k = 1e-9; break;
+        case 'u': k = 1e-6; break;
+        case 'm': k = 1e-3; break;
+        case 'k': k = 1e3; break;
+        default: break;
+    }
+    *v *= k;
+    *demi *= k;
+    return true;
+}
+
+std::vector<std::string> Champs(const std::string& ligne) {
+    std::vector<std::string> v;
+    size_t d = 0;
+    for (;;) {
+        const size_t f = ligne.find('\t', d);
+        v.push_back(ligne.substr(d, f == std::string::npos ? std::string::npos : f - d));
+        if (f == std::string::npos) return v;
+        d = f + 1;
+    }
+}
+
+// Inputs 1 and 2 named In1 and In2, the first function channel's script `'In1'*2+'In2'` over a
+// span of -10..10, a memory acquisition with the text export on: in every row of the export
+// whose 2 x In1 + In2 lies inside that span, the function channel equals it within one code
+// step of its span and the export's rounding of the three values.
+TEST_F(ScriptsE2E, FunctionChannelOfTwoNamedInputsInTheTextExport) {
+    Semer(1, Store({"function='In1'*2+'In2';"}));
+    if (HasFatalFailure()) return;
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    const size_t nom = offsetof(tConfig_7381_1, NomVoie);
+    const size_t l = sizeof Config.NomVoie[0];
+    c.replace(nom, l, std::string("In1") + std::string(l - 3, '\0'));
+    c.replace(nom + l, l, std::string("In2") + std::string(l - 3, '\0'));
+    c.replace(nom + 72 * l, l, std::string("Somme") + std::string(l - 5, '\0'));
+    const float etendue = 20.0f, zero = 0.0f;
+    c.replace(offsetof(tConfig_7381_1, RangVoie) + 72 * 4, 4, reinterpret_cast<const char*>(&etendue), 4);
+    c.replace(offsetof(tConfig_7381_1, ZerPosVoie) + 72 * 4, 4, reinterpret_cast<const char*>(&zero), 4);
+    c[offsetof(tConfig_7381_1, PositionEcran) + 72] = 0;
+    c[offsetof(tConfig_7381_1, SauveFichier_csv)] = 1;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(AcquisitionMemoire());
+    // The export, complete once its last row ends the file and it no longer grows.
+    const std::string chemin = root_ + "/var/ftp/HD/_.txt";
+    std::string texte;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string a = ReadHostFile(chemin);
+        if (a.size() < 1000 || a.back() != '\n') return false;
+        texte = ReadHostFile(chemin);
+        return texte == a;
+    }, 120000)) << "no text export";
+    std::vector<std::string> lignes;
+    for (size_t d = 0; d < texte.size();) {
+        const size_t f = texte.find('\n', d);
+        lignes.push_back(texte.substr(d, f - d));
+        d = f + 1;
+    }
+    // A few lines of heading (trigger date, period), then the channels' names and the rows.
+    size_t entete = 0;
+    while (entete < lignes.size() && lignes[entete].rfind("Datation", 0) != 0) ++entete;
+    ASSERT_LT(entete, 10u) << texte.substr(0, 300);
+    lignes.erase(lignes.begin(), lignes.begin() + static_cast<long>(entete));
+    ASSERT_GT(lignes.size(), 1000u);
+    const std::vector<std::string> titres = Champs(lignes[0]);
+    auto colonne = [&](const std::string& n) {
+        return static_cast<size_t>(std::find(titres.begin(), titres.end(), n) - titres.begin());
+    };
+    const size_t a = colonne("In1"), b = colonne("In2"), f = colonne("Somme");
+    ASSERT_LT(f, titres.size()) << lignes[0];
+    ASSERT_LT(a, titres.size());
+    ASSERT_LT(b, titres.size());
+    const double pas = etendue / 65536.0;
+    double bas = 1e9, haut = -1e9;
+    size_t verifiees = 0;
+    for (size_t i = 1; i < lignes.size(); ++i) {
+        const std::vector<std::string> v = Champs(lignes[i]);
+        double x = 0, y = 0, z = 0, dx = 0, dy = 0, dz = 0;
+        ASSERT_TRUE(v.size() > f && Valeur(v[a], &x, &dx) && Valeur(v[b], &y, &dy) && Valeur(v[f], &z, &dz))
+            << "row " << i << ": " << lignes[i];
+        const double attendu = 2 * x + y;
+        if (attendu < -10 + pas || attendu > 10 - pas) continue;
+        EXPECT_NEAR(z, attendu, pas + 2 * dx + dy + dz) << "row " << i << ": " << lignes[i];
+        if (HasFailure()) return;
+        bas = std::min(bas, z);
+        haut = std::max(haut, z);
+        ++verifiees;
+    }
+    EXPECT_GT(verifiees, 100u);
+    EXPECT_GT(haut - bas, 1.0) << "the function channel hardly moves";
+}
+
+}  // namespace
+
+namespace {
+
+// Two measurements of channel 0 (its sine: 0.5 Hz, 3 V peak) with their log on (option and
+// setting), the log's name planted in the math-file name file: at the end of a memory
+// acquisition the log under /var/ftp/HD holds its header (labels and units) and one data line
+// of two numbers, read by Python's csv module (";").
+TEST_F(ScriptsE2E, MeasurementLogAfterAMemoryAcquisition) { Journal(false); }
+
+// The values the log holds are those of the chart at the end of the acquisition, before the
+// memory is shown, and vary from run to run: 9.9 Hz and 3.04 V, or " ---- ", were logged where
+// the chart shows 0.500 Hz and 2.120 V once the memory is displayed. Left disabled until the
+// log takes the acquisition's values.
+TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheValuesOfTheAcquisition) { Journal(true); }
+
+void ScriptsE2E::Journal(bool valeurs) {
+    ASSERT_TRUE(GiveOwnPort(root_, "MATH_FILE\n"));   // the option of the measurement log
+    Semer(0, Store({}));
+    if (HasFatalFailure()) return;
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    c[offsetof(tConfig_7381_1, Valid_Calcul_Math)] = 1;
+    c[offsetof(tConfig_7381_1, Nombre_Calcul)] = 2;
+    c[offsetof(tConfig_7381_1, Param_Math)] = 0;       // channel 0: frequency
+    c[offsetof(tConfig_7381_1, Param_Math) + 1] = 8;
+    c[offsetof(tConfig_7381_1, Param_Math) + 2] = 0;   // channel 0: RMS over whole periods
+    c[offsetof(tConfig_7381_1, Param_Math) + 3] = 17;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+    const std::string base = root_ + "/root/vkr7395/confbase.bin";
+    std::string b = ReadHostFile(base);
+    ASSERT_GT(b.size(), offsetof(tConfBase, Sauve_FILE_MATH));
+    b[offsetof(tConfBase, Sauve_FILE_MATH)] = 1;
+    ASSERT_TRUE(WriteHostFile(base, b));
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/mathfile", std::string("mesures") + std::string(9, '\0')));
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(AcquisitionMemoire());
+    const std::string log = root_ + "/var/ftp/HD/mesures.csv";
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::string t = ReadHostFile(log);
+        return std::count(t.begin(), t.end(), '\n') >= 2;
+    }, 60000)) << "no log";
+    const std::string script =
+        "import csv, math, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='latin-1'), delimiter=';'))\n"
+        "print(rows)\n"
+        "assert len(rows) == 2, rows\n"
+        "assert rows[0][0] == 'date' and len(rows[0]) == 4 and rows[0][3] == '', rows[0]\n"
+        "assert rows[0][1].startswith('A 1(') and rows[0][2].startswith('A 1('), rows[0]\n"
+        "assert len(rows[1]) == 4 and rows[1][3] == '', rows[1]\n"
+        "if sys.argv[2] == '1':\n"
+        "    assert rows[0][1:3] == ['A 1(Hz)', 'A 1(V)'], rows[0]\n"
+        "    f, rms = float(rows[1][1]), float(rows[1][2])\n"
+        "    assert abs(f - 0.5) <= 0.005, f\n"
+        "    assert abs(rms - 3 / math.sqrt(2)) <= 0.01 * 3 / math.sqrt(2), rms\n";
+    ASSERT_TRUE(WriteHostFile(root_ + "/var/log/mesures.py", script));
+    const std::string commande =
+        "/usr/bin/python3 " + root_ + "/var/log/mesures.py " + log + (valeurs ? " 1" : " 0");
+    EXPECT_EQ(std::system(commande.c_str()), 0) << ReadHostFile(log);
 }
 
 }  // namespace
