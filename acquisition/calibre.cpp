@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/commande_xil.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"

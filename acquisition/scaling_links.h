@@ -1,9 +1,7 @@
-// Entries of later work that the board reading, the calibers and the channel re-application
-// call: the event log of the version page, the screen trigger marks, the FPGA trigger
-// thresholds of the acquisition engine, and what the temperature and gauge branches of the
-// calibers read (thermocouple and probe tables, gauge zeros, three-wire leads, the calibration
-// flag, bus-signal descriptions). Their owners replace the pending bodies in
-// acquisition/scaling_links_pending.cpp; the signatures stay.
+// Entries of other parts that the board reading, the calibers and the channel re-application
+// call: the event log of the version page, the screen trigger marks, and what the temperature
+// and gauge branches of the calibers read (thermocouple and probe tables, gauge zeros,
+// three-wire leads, the calibration flag, bus-signal descriptions).
 #pragma once
 
 #include <cstdint>
@@ -17,11 +15,6 @@ void AJOUT_FICHIER_LOG(const char* text);
 
 void CALCUL_TRIG_LCD(char ch);
 void INIT_CALCUL_TRIG_LCD();
-
-// ---- Acquisition engine: FPGA trigger thresholds ----
-
-// Threshold `threshold` (0 or 1) of channel ch at a board code.
-void ENVXIL_TRIGGER(char threshold, char ch, uint16_t code);
 
 // ---- Temperatures and gauges ----
 

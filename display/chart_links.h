@@ -1,8 +1,6 @@
 // What the live chart and its page use of parts built elsewhere: the acquisition state, the
 // oscilloscope mode and the autoset, the memory and record view, cursors, bargraph, numeric and
-// text panels, spectrum, XY plot and the display forms. The pending bodies
-// (display/chart_links_pending.cpp) are weak: each notes its call (the per-sample ones stay
-// silent) until its owner builds it.
+// text panels, spectrum, XY plot and the display forms.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,5 @@
 // What the input dispatch and the base menu bar use of the graph page, the cursors and the
-// bargraph, and the periodic-display block flag. The pending bodies
-// (display/input_links_pending.cpp) note their calls until the graph code replaces them.
+// bargraph, and the periodic-display block flag.
 #pragma once
 
 #include <cstdint>

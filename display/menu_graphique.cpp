@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "acquisition/frequence.h"
+#include "acquisition/inputs.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/threads.h"
@@ -319,6 +320,15 @@ void AJ_DECLEN_TR(const tRectangle& rect) {
     Bouton({static_cast<short>(cx + c + 2), static_cast<short>(y0 + hc), static_cast<short>(c), static_cast<short>(c),
             2, CouleurTouche(), CouleurTouche()},
            "", "", &PNG_droite48, MOD_POS_PRE_TRIG_TR_INC);
+}
+
+// The trigger channel is one of the instrument's inputs: the FPGA compares only those.
+void CHOIX_VOIE_DECL() {
+    OnOffModif = &OnOffFictif;
+    VIDE_ONOFF(&OnOffFictif);
+    for (int c = 0; c < std::min<int>(72, Entree_Maximum); ++c) AJOUT_ONOFF(&OnOffFictif, c);
+    ProcFINIHM = CHOIX_VOIE_DECL_RETOUR;
+    CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(std::clamp<int>(Config.VoieTriggerScope, 0, 95)));
 }
 
 void CHOIX_VOIE_DECL_RETOUR() {

@@ -50,6 +50,7 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
+char AfficherAcquisLente = 0;
 char Appel_Zoom_Partiel = 0;
 int EtatMenuAcquisition = -1;
 short HauteurAppelAffichage = 0;

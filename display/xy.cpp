@@ -35,6 +35,7 @@
 #include "display/menu_graphique.h"
 #include "display/scroll.h"
 #include "paper/services.h"
+#include "paper/tracer_memoire.h"
 #include "storage/gestionnaire.h"
 #include "storage/services.h"
 #include "ui/boites.h"

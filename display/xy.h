@@ -22,8 +22,6 @@ extern char VoieAireTrouver;
 extern uint8_t RalentirTexteXY;
 // Live rows the queue had no room for.
 extern std::atomic<long> PointsXYPerdus;
-// Non-zero while a memory paper trace is requested (the paper's memory trace sets it).
-extern char DemandeTracerMem;
 // Rows the live queue holds.
 constexpr int cFileXY = 512;
 

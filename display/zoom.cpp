@@ -278,3 +278,7 @@ void AFF_POS_TRIG() {
     }
     CALCUL_SCROLLBAR();
 }
+
+// The memory view of a running acquisition in zoom mode: the window the operator chose is kept
+// (within the block) and shown again as the block grows, with its time base and trigger mark.
+void AFF_FENETRE_BLOC() { RETOUR_ZOOM(-1); }

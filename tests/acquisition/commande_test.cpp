@@ -345,3 +345,20 @@ TEST_F(CommandeTest, RecordedMaskStopsBelowTheFunctionChannels) {
 }
 
 }  // namespace
+
+// A counter or PWM channel's threshold, set by its caliber computation, reaches its board's
+// threshold register as both thresholds of the channel.
+TEST_F(CommandeTest, CounterAndPwmThresholdsReachTheirBoard) {
+  Prepare();
+  for (const char type : {cCompteur, cPWM}) {
+    std::memset(ValeurTrigger_Envoyer, 0, sizeof ValeurTrigger_Envoyer);
+    std::memset(TabXilEnvoyer, 0, sizeof TabXilEnvoyer);
+    Config.TypeEntree[1] = type;
+    Config.TrigCompteur[1] = 25;   // 2.5 units
+    CALCUL_COEF(1);
+    const uint32_t code = ValeurSeuilCompteur[1];
+    EXPECT_NE(code, 0u) << static_cast<int>(type);
+    EXPECT_EQ(ValeurTrigger_Envoyer[1], (code << 16) | code) << static_cast<int>(type);
+    EXPECT_EQ(TabXilEnvoyer[0][7], (code << 16) | code) << static_cast<int>(type);
+  }
+}

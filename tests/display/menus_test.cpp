@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
+#include "acquisition/inputs.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
@@ -173,6 +175,31 @@ TEST_F(Menus, TheTriggerPanelKeepsItsLimits) {
     EXPECT_EQ(Config.FrontTriggerScope, 1);
     CHOIX_FRONT_DECL_TR_0();
     EXPECT_EQ(Config.FrontTriggerScope, 0);
+}
+
+// The panel's channel key lists "Annulation" then the instrument's inputs (the FPGA compares
+// only those), the trigger channel preselected; a choice is stored, Cancel keeps the channel.
+TEST_F(Menus, TheTriggerChannelListHoldsTheInputs) {
+    ModeOscilloscope = 1;
+    Vrai_Base_De_Temps_Scope = c50msec;
+    Config.VoieTriggerScope = 2;
+    NombreVoieFictive = 2;
+    CHOIX_VOIE_DECL();
+    ASSERT_NE(Mess_Radio, nullptr);
+    EXPECT_EQ(NombreRadio, 1 + Entree_Maximum);
+    EXPECT_STREQ(Mess_Radio, POS_MESS(&M_Annulation));
+    EXPECT_EQ(PositionRadio, 3);
+    EXPECT_EQ(ProcFINIHM, CHOIX_VOIE_DECL_RETOUR);
+    PositionRadio = 0;
+    CHOIX_VOIE_DECL_RETOUR();
+    EXPECT_EQ(Config.VoieTriggerScope, 2);
+    CHOIX_VOIE_DECL();
+    PositionRadio = Entree_Maximum;   // the last input
+    CHOIX_VOIE_DECL_RETOUR();
+    EXPECT_EQ(Config.VoieTriggerScope, Entree_Maximum - 1);
+    NombreVoieFictive = 0;
+    ModeOscilloscope = 0;
+    AppelOscilloscope = cOscilloArret;
 }
 
 }  // namespace

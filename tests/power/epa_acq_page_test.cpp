@@ -11,6 +11,9 @@
 #include "acquisition/acq_etat.h"
 #include "acquisition/acquisition_vars.h"
 #include "display/chart_links.h"
+#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/zoom.h"
 #include "epa_ecran_fixture.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichiers.h"
@@ -100,6 +103,38 @@ TEST_F(BlocEpa, MemoryViewOfAFileRecordingShowsTheWordsWritten) {
     Appel_Annot_Mem = 0;
     Config.ModeFichier = 0;
     ModeRecuperationFichierREC = 0;
+}
+
+// Zoom mode on the running acquisition: the chosen window of the block is kept and shown again
+// (an origin past the end or a window past the longest one are brought back inside).
+TEST_F(BlocEpa, ZoomModeShowsTheChosenWindowOfTheBlock) {
+    Config.ModeFichier = 0;
+    Nb_Voie_Enreg = 4;
+    Adr_Debut_Acquisition = 0;
+    Ptr_Acquisition.store(4000);
+    DemandeAffAuxilMem = 0;
+    Appel_Annot_Mem = 0;
+    ContexteGraphique.TypeAffichageMemoire = cTAM_Partiel;
+    Duree_Fenetre_Max = cMaxFenetre;
+    struct Cas {
+        double origine, duree, origineVue, dureeVue;
+    } cas[] = {
+        {2e8, 3e8, 2e8, 3e8},   // inside: kept as chosen
+        {8e8, 5e8, 8e8, 2e8},   // past the end: shortened to the end
+        {3e8, 0, 3e8, 7e8},     // no length: the rest of the block
+    };
+    for (const Cas& c : cas) {
+        Origine_Fenetre = c.origine;
+        Duree_Fenetre = c.duree;
+        OnEstEnModeZoom = 0;
+        AFFICH_GRAPH_EPA();
+        EXPECT_EQ(DepartAcquisition, Adr_Debut_Acquisition);
+        EXPECT_EQ(AffEnveloppe, 0);
+        EXPECT_EQ(OnEstEnModeZoom, 1) << "the window is shown";
+        EXPECT_DOUBLE_EQ(Origine_Fenetre, c.origineVue);
+        EXPECT_DOUBLE_EQ(Duree_Fenetre, c.dureeVue);
+    }
+    ContexteGraphique.TypeAffichageMemoire = cTAM_Total;
 }
 
 }  // namespace
