@@ -168,7 +168,8 @@ tPlanOnOff PLAN_ONOFF(const tColonneOnOff* cols, int n, const char* const* label
         p.Police = police;
         p.H = h;
         const int marge = m.Boite + 3 * h / 2;
-        const int tout = m.Largeur(POS_MESS(&M_DeselectTout)) + marge;
+        // The column head reads "select all" or "deselect all": room for the longer one.
+        const int tout = std::max(m.Largeur(POS_MESS(&M_SelectTout)), m.Largeur(POS_MESS(&M_DeselectTout))) + marge;
         int largeurRangee[2] = {0, 0}, maxRangee[2] = {0, 0};
         for (int k = 0; k < n; ++k) {
             tColonneOnOff& c = p.Col[k];

@@ -195,12 +195,20 @@ void MODIF_SUITE_ACQ() {
             const int valeurs[3] = {static_cast<uint8_t>(d.Jour), static_cast<uint8_t>(d.Heure),
                                     static_cast<uint8_t>(d.Minute)};
             void (*actions[3])() = {MODIF_JOUR_0, MODIF_HEURE_0, MODIF_MINUTE_0};
+            char textes[3][64];
+            int lc[3], total = 0;
+            for (int k = 0; k < 3; ++k) {
+                std::snprintf(textes[k], sizeof textes[k], "%s%d ", POS_MESS(noms[k]), valeurs[k]);
+                lc[k] = LongMessX(textes[k]) + h;
+                total += lc[k] + 3 * h;   // each field carries its two arrow keys
+            }
+            // The three fields share the frame: the gap narrows where the words are long, so the
+            // last one stays inside the window.
+            const int gap = std::max(h / 2, std::min(7 * LongCarMax, (l - h - total) / 2));
             int xc = x + h / 2;
             for (int k = 0; k < 3; ++k) {
-                std::snprintf(t, sizeof t, "%s%d ", POS_MESS(noms[k]), valeurs[k]);
-                const int lc = LongMessX(t) + h;
-                AJOUT_CHOIX_INTEGER_INCDEC(xc, y + 9 * h / 4, lc, 3 * h / 2, t, actions[k]);
-                xc += lc + 3 * h + 7 * LongCarMax;
+                AJOUT_CHOIX_INTEGER_INCDEC(xc, y + 9 * h / 4, lc[k], 3 * h / 2, textes[k], actions[k]);
+                xc += lc[k] + 3 * h + gap;
             }
         }
     }

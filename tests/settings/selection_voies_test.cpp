@@ -29,6 +29,8 @@
 #include "ui/controles.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 
 namespace {
 
@@ -90,6 +92,23 @@ TEST(PlanOnOff, RowsAnchorAndFontFloor) {
   EXPECT_GE(p.X, 100);
   EXPECT_GE(p.Y, 40);
   EXPECT_GE(p.L, 500);
+}
+
+// A column's head shows "select all" or "deselect all" by its state: the first sub-column has
+// room for either in every language (in German "Alle auswählen" is the longer one).
+TEST(PlanOnOff, ColumnHeadHoldsEitherSelectTextInEveryLanguage) {
+  const tMesureOnOff m = {PoliceFausse, LargeurFausse, 10};
+  const char garde = ConfBase.Langue;
+  for (int langue = 0; langue < 8; ++langue) {
+    ConfBase.Langue = static_cast<char>(langue);
+    tColonneOnOff c{};
+    c.Nombre = 6;
+    const tPlanOnOff p = PLAN_ONOFF(&c, 1, Labels(), m, 20, 13, 1280, 800, 1200, 700, true, 40);
+    for (const tMessage* t : {&M_SelectTout, &M_DeselectTout})
+      EXPECT_GE(p.Col[0].L1, LargeurFausse(POS_MESS(t)) + m.Boite + 3 * p.H / 2)
+          << "language " << langue << ": " << POS_MESS(t);
+  }
+  ConfBase.Langue = garde;
 }
 
 TEST(PlanOnOff, SelectAllMajority) {

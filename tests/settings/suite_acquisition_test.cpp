@@ -4,6 +4,7 @@
 // disk's base folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "storage/fichier_links.h"
 #include "storage/services.h"
 #include "ui/controles.h"
+#include "ui/message_text.h"
 #include "ui/texte_nom.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -93,6 +96,32 @@ TEST_F(SuiteAcqTest, RowsFollowTheModeAndTheOptions) {
   File_Math = 1;
   MODIF_SUITE_ACQ();
   EXPECT_TRUE(Offert(MOD_FILE_MATHEMATIQUE));
+}
+
+// The day, hour and minute fields of the total time stay inside the window in every language,
+// with two-digit values.
+TEST_F(SuiteAcqTest, TotalTimeFieldsStayInsideTheWindow) {
+  Config.DeclRearme = 1;
+  Config.Valid_TempsTotalAcq = 1;
+  Config.TempsTotalAcq = {};
+  Config.TempsTotalAcq.Jour = 30;
+  Config.TempsTotalAcq.Heure = 23;
+  Config.TempsTotalAcq.Minute = 59;
+  for (int langue = 0; langue < 8; ++langue) {
+    ConfBase.Langue = static_cast<char>(langue);
+    MODIF_SUITE_ACQ();
+    int droite = 0, vus = 0;
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+      const tControle& c = TAB_CONTROLE.Controle[i];
+      if (c.Appuie != MODIF_JOUR_0 && c.Appuie != MODIF_HEURE_0 && c.Appuie != MODIF_MINUTE_0) continue;
+      ++vus;
+      ASSERT_GT(LongMessX(c.Message2), 0) << "no font";
+      droite = std::max(droite, c.Rect.X + c.Rect.L);
+    }
+    EXPECT_EQ(vus, 3) << "language " << langue;
+    EXPECT_LE(droite, FenetreGlobal.X + FenetreGlobal.L - HauteurCarac) << "language " << langue;
+  }
+  ConfBase.Langue = 1;
 }
 
 TEST_F(SuiteAcqTest, TotalTimeSteps) {

@@ -59,12 +59,16 @@ struct Chemin {
   std::string nom;
   std::vector<std::string> pas;
   std::string options;   // option file keywords the path needs, one a line
+  std::string scene;     // the simulated device's scene the path needs, one line a statement
 };
 
+// The test folder's paths; VKR_TEXT_PATHS names another file (to try a new path alone).
 std::vector<Chemin> LireChemins() {
-  std::ifstream in(std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins_textes.txt");
+  const char* autre = std::getenv("VKR_TEXT_PATHS");
+  std::ifstream in(autre != nullptr && *autre != 0 ? std::string(autre)
+                                                  : std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins_textes.txt");
   std::vector<Chemin> out;
-  std::string l, options;
+  std::string l, options, scene;
   while (std::getline(in, l)) {
     if (l.empty() || l[0] == '#') continue;
     if (l.rfind("@options", 0) == 0) {
@@ -73,9 +77,16 @@ std::vector<Chemin> LireChemins() {
       for (std::string k; o >> k;) options += k + "\n";
       continue;
     }
+    if (l.rfind("@scene", 0) == 0) {
+      std::stringstream o(l.substr(6));
+      scene.clear();
+      for (std::string k; std::getline(o, k, ';');)
+        if (!Rogner(k).empty()) scene += Rogner(k) + "\n";
+      continue;
+    }
     const size_t d = l.find(':');
     if (d == std::string::npos) continue;
-    Chemin c{Rogner(l.substr(0, d)), {}, options};
+    Chemin c{Rogner(l.substr(0, d)), {}, options, scene};
     std::stringstream s(l.substr(d + 1));
     std::string p;
     while (std::getline(s, p, ';'))
@@ -103,11 +114,12 @@ class TextesLangues : public RecorderScreenTest {
 
   // Starts the program with the stored language `langue` (byte 1 of the base image, written
   // after a first start made it) and those option keywords.
-  void Demarrer(int langue, const std::string& options = "CANLIN\nVORIZIVUZOR\n") {
+  void Demarrer(int langue, const std::string& options = "CANLIN\nVORIZIVUZOR\n", const std::string& scene = "") {
     langue_ = langue;
     options_ = options;
+    scene_ = scene;
     ASSERT_TRUE(GiveOwnPort(root_, options));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", Environnement(false)));
     ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
     prog_.Stop();
     const std::string base = root_ + "/root/vkr7395/confbase.bin";
@@ -118,7 +130,7 @@ class TextesLangues : public RecorderScreenTest {
       const char l = static_cast<char>(langue);
       f.write(&l, 1);
     }
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_TEXT_CHECK=/var/log/textes.log"}));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", Environnement(true)));
     ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
   }
 
@@ -186,6 +198,19 @@ class TextesLangues : public RecorderScreenTest {
     const int k = rang < 0 ? n + rang : rang;
     return k >= 0 && k < n ? trouves[static_cast<size_t>(k)] : StatusCtl{};
   }
+  // The control whose text is `texte` in every language ("NTP", "CAL").
+  void PresserTexte(const std::string& texte) {
+    StatusCtl c;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          for (const StatusCtl& k : StatusControls(root_))
+            if (Rogner(k.text) == texte) return (c = k).Found();
+          return false;
+        },
+        20000))
+        << "no control \"" << texte << "\" on the screen (type_ihm " << Statut("type_ihm") << ")";
+    Cliquer(c.CX(), c.CY());
+  }
   void Presser(const std::string& objetLigne, int kind = -1) {
     StatusCtl c;
     ASSERT_TRUE(WaitUntil([&] { return (c = ControleEcran(objetLigne, kind)).Found(); }, 20000))
@@ -230,6 +255,11 @@ class TextesLangues : public RecorderScreenTest {
       } else if (verbe == "press") {
         s >> a;
         dernier_ = [this, a] { Presser(a); };
+        dernier_();
+      } else if (verbe == "presstext") {
+        std::getline(s, a);
+        a = Rogner(a);
+        dernier_ = [this, a] { PresserTexte(a); };
         dernier_();
       } else if (verbe == "until") {
         s >> a;
@@ -306,16 +336,27 @@ class TextesLangues : public RecorderScreenTest {
     EXPECT_GT(vus, 0) << ou << ": no control listed in the status file";
   }
 
-  // The same language with other option keywords: the text check's log goes on.
-  void Redemarrer(const std::string& options) {
+  // The same language with other option keywords or another scene: the text check's log goes on.
+  void Redemarrer(const std::string& options, const std::string& scene) {
     prog_.Stop();
     options_ = options;
+    scene_ = scene;
     ASSERT_TRUE(GiveOwnPort(root_, options));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_TEXT_CHECK=/var/log/textes.log"}));
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", Environnement(true)));
     ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
   }
+  // The simulated device with the scene in use, and the text check when `journal`.
+  std::vector<std::string> Environnement(bool journal) {
+    std::vector<std::string> env = {"VKR_FPGA=sim"};
+    if (journal) env.push_back("VKR_TEXT_CHECK=/var/log/textes.log");
+    if (!scene_.empty()) {
+      EXPECT_TRUE(WriteHostFile(root_ + "/root/scene_textes", scene_));
+      env.push_back("VKR_SIM_SCENE=/root/scene_textes");
+    }
+    return env;
+  }
 
-  std::string journal_, options_;
+  std::string journal_, options_, scene_;
   int langue_ = 0;
   size_t marque_ = 0;
   std::function<void()> dernier_;
@@ -326,11 +367,11 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
 // Every path in the language; no text is wider than its room.
 TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
   const std::vector<Chemin> chemins = LireChemins();
-  ASSERT_GT(chemins.size(), 10u);
-  Demarrer(GetParam(), chemins[0].options);
+  ASSERT_GT(chemins.size(), std::getenv("VKR_TEXT_PATHS") != nullptr ? 0u : 10u);
+  Demarrer(GetParam(), chemins[0].options, chemins[0].scene);
   if (HasFatalFailure()) return;
   for (const Chemin& c : chemins) {
-    if (c.options != options_) Redemarrer(c.options);
+    if (c.options != options_ || c.scene != scene_) Redemarrer(c.options, c.scene);
     if (HasFatalFailure()) return;
     Parcourir(c);
     if (HasFatalFailure()) return;
@@ -383,7 +424,7 @@ TEST_F(TextesLangues, ChoosingALanguageOnTheConfigurationPageSwitchesItsTexts) {
                               "M_Italien",  "M_Suedois", "M_Polonais"};
   for (int cible : {6, 1, 2, 3, 4, 5, 0}) {
     SCOPED_TRACE(cible);
-    Parcourir({"configuration page", {"press M_ConfigTrace", "until type_ihm=8", "drawn M_Langue:0"}, options_});
+    Parcourir({"configuration page", {"press M_ConfigTrace", "until type_ihm=8", "drawn M_Langue:0"}, options_, scene_});
     if (HasFatalFailure()) return;
     // The language button shows the language in use; its chooser lists the seven.
     dernier_ = [&] { Presser(noms[langue_], cControleBouton); };
