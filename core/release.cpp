@@ -14,7 +14,7 @@
 #include "platform/noyau.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/services.h"
 #include "storage/services.h"
 #include "ui/boites.h"

@@ -43,7 +43,7 @@
 #include "paper/tracer_liens.h"
 #include "paper/tracer_memoire.h"
 #include "paper/vecteurs.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "storage/ecriture_directe.h"
 #include "storage/enreg_direct.h"
 #include "storage/services.h"

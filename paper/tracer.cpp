@@ -37,7 +37,7 @@
 #include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/calllog.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/services.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"

@@ -20,7 +20,7 @@
 #include "display/tabcyc.h"
 #include "remote/blocs.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "storage/entete.h"
 #include "storage/services.h"

@@ -24,7 +24,7 @@
 #include "paper/services.h"
 #include "remote/commandes.h"
 #include "customer/vodor.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "scripting/services.h"

@@ -13,7 +13,7 @@
 #include "display/graph_links.h"
 #include "display/loop_hooks.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "storage/sauve_memoire.h"

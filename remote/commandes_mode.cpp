@@ -15,7 +15,7 @@
 #include "platform/calllog.h"
 #include "paper/tracer_memoire.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"

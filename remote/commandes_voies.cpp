@@ -26,7 +26,7 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "scripting/services.h"

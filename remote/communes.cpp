@@ -18,7 +18,7 @@
 #include "platform/runner.h"
 #include "remote/commandes.h"
 #include "remote/password.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "ui/couleurs.h"
 #include "ui/rectangle.h"

@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
 #include "storage/usb.h"

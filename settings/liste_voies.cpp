@@ -31,7 +31,7 @@
 #include "paper/textes.h"
 #include "platform/calllog.h"
 #include "power/services.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "scripting/etat_scripts.h"
 #include "settings/entree.h"
 #include "settings/selection_voies.h"

@@ -21,7 +21,7 @@
 #include "display/sortie.h"
 #include "platform/sysio.h"
 #include "power/epa_tables.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "scripting/services.h"
 #include "storage/annotations.h"
 #include "storage/bloc.h"

@@ -12,7 +12,7 @@
 #include "display/tabcyc.h"
 #include "platform/calllog.h"
 #include "power/services.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/boites.h"

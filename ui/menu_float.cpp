@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/filtrage.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
@@ -371,9 +372,6 @@ void MOD_CHANGER_CALIBRE() {
 
 // ---- Centre-list lines ----
 
-// 1 while input ch is being zeroed; owned by the per-sample filter stage (a weak reference: the
-// line shows no "Ground" in a build without that stage).
-extern char Ground[72] __attribute__((weak));
 
 void AFF_RANGE_CENTRE() {
   const int ch = VoieCourante();
@@ -397,7 +395,7 @@ void AFF_RANGE_CENTRE() {
     CALCUL_MESS_BASE(t, VraiRangeVoie[ch], 1);
   }
   ECR_TEXTE(t);
-  if (ch < 72 && Ground != nullptr && Ground[ch] == 1) {
+  if (ch < 72 && Ground[ch] == 1) {
     CoulCar = RED;
     ECR_TEXTE(" ");
     ECR_TEXTE(POS_MESS(&M_Ground));

@@ -14,7 +14,7 @@
 #include "display/chart_links.h"
 #include "display/tabcyc.h"
 #include "platform/calllog.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "storage/fichier_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"

@@ -19,7 +19,7 @@
 #include "paper/services.h"
 #include "platform/calllog.h"
 #include "power/services.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/services.h"
 #include "scripting/compilation_links.h"
 #include "scripting/services.h"

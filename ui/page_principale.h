@@ -39,7 +39,7 @@ void RETOUR_QUIT_SCRIPT();
 void RETOUR_VALIDITE_CHOIX_MODE();
 
 // Mode keys: 0 direct, 1 memory, 2 go/no-go template, 3 file (T_MODE_DM in
-// remote/remote_standins.h); power-network analysis (MODIF_MODE_EPA).
+// remote/entrees_autres.h); power-network analysis (MODIF_MODE_EPA).
 void T_MODE_DIRECT();
 void T_MODE_MEMOIRE();
 void T_MODE_GABARIT();

@@ -24,7 +24,7 @@
 #include "paper/vecteurs.h"
 #include "platform/calllog.h"
 #include "remote/remote_fixture.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "support/assets.h"
 #include "ui/contexte_ihm.h"

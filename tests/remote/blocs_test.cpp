@@ -24,7 +24,7 @@
 #include "platform/calllog.h"
 #include "remote/blocs.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "storage/services.h"

@@ -18,7 +18,7 @@
 #include "display/loop_hooks.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "support/canned.h"

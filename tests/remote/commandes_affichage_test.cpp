@@ -16,7 +16,7 @@
 #include "display/reticule_papier.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"

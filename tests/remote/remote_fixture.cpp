@@ -9,7 +9,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 
 void CARTES_6_12_12() {

@@ -18,7 +18,7 @@
 #include "display/tabcyc.h"
 #include "paper/services.h"
 #include "power/services.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "scripting/compilation_links.h"
 #include "settings/services.h"
 #include "storage/dialogues_fichier.h"

@@ -37,7 +37,7 @@
 #include "platform/root.h"
 #include "core/ticks.h"
 #include "remote/blocs.h"
-#include "remote/remote_standins.h"
+#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"

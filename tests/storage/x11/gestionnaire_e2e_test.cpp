@@ -693,7 +693,7 @@ TEST_F(GestionnaireE2E, FilesAndFoldersAreCopiedToTheKeyWhole) {
     Demarrer();
     PageChargement();
     const std::string ok = Coupe(T(&M_EcritureFloppyOK));
-    ASSERT_TRUE(Choisir("big.rec"));
+    ASSERT_TRUE(ChoisirFichier("big.rec"));
     Copier([&] { return Boite(ok); });
     xvfb_.SaveScreen("gestionnaire-copied");
     EXPECT_TRUE(ReadHostFile(root_ + "/cle/big.rec") == data) << "the copy differs";
@@ -705,7 +705,7 @@ TEST_F(GestionnaireE2E, FilesAndFoldersAreCopiedToTheKeyWhole) {
     // Again: the key has it; nothing is written.
     struct timeval t[2] = {{2000000, 0}, {2000000, 0}};
     ASSERT_EQ(utimes((root_ + "/cle/big.rec").c_str(), t), 0);
-    ASSERT_TRUE(Choisir("big.rec"));
+    ASSERT_TRUE(ChoisirFichier("big.rec"));
     Copier([&] { return Boite(T(&M_BoxFichierExiste)); });
     xvfb_.SaveScreen("gestionnaire-copy-exists");
     ASSERT_EQ(stat((root_ + "/cle/big.rec").c_str(), &st), 0);
@@ -713,7 +713,7 @@ TEST_F(GestionnaireE2E, FilesAndFoldersAreCopiedToTheKeyWhole) {
     EXPECT_EQ(static_cast<size_t>(st.st_size), data.size());
     ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return !Boite(T(&M_BoxFichierExiste)) && FindFile(root_, "tree").Found(); }));
 
-    ASSERT_TRUE(Choisir("tree"));
+    ASSERT_TRUE(ChoisirFichier("tree"));
     Copier([&] { return Boite(ok); });
     EXPECT_EQ(ReadHostFile(root_ + "/cle/tree/a.rec"), "already");
     EXPECT_EQ(ReadHostFile(root_ + "/cle/tree/sub/b.txt"), "B");
@@ -747,7 +747,7 @@ TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheErro
             },
             60000));
     }
-    ASSERT_TRUE(Choisir(".."));
+    ASSERT_TRUE(ChoisirFichier(".."));
     Copier([&] { return Boite(T(&M_BoxErreurFile)); });
     xvfb_.SaveScreen("gestionnaire-key-pulled");
     EXPECT_FALSE(fs::exists(root_ + "/cle/b.cnf")) << "a partial copy was left";
@@ -759,7 +759,7 @@ TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheErro
         return !Boite(T(&M_BoxErreurFile)) && prog_.StatusNumber("contexte_touche") != cFenetreUnique &&
                FindFile(root_, "b.cnf").Found();
     }));
-    ASSERT_TRUE(Choisir("a.cnf"));
+    ASSERT_TRUE(ChoisirFichier("a.cnf"));
 }
 
 // A set-up saved over one on a nearly full key (writes under /cle fail with "no space" after

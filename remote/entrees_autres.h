@@ -1,7 +1,5 @@
-// Entries of other subsystems that the remote commands call and that no header of their owner
-// declares yet (acquisition to memory, calibration, status lines, memory view,
-// mode page, software update). Their interim bodies are in remote/*_standins.cpp, defined weak:
-// the owner's definition replaces each one as soon as it is linked.
+// Entries of other subsystems that the remote commands call, declared here for them
+// (acquisition to memory, calibration, status lines, memory view, mode page, software update).
 #pragma once
 
 #include <cstdint>
@@ -9,7 +7,7 @@
 #include "core/type_7381_1.h"
 #include "settings/etalonnage.h"
 
-// ---- Acquisition to memory (interim engine: no samples, only the persisted state) ----
+// ---- Acquisition to memory ----
 
 // Start key of the acquisition page: launches an acquisition when none runs.
 void T_ACQUISITION();

@@ -1,4 +1,4 @@
-// Settings services as far as this build goes: the globals, the record set-up rules on
+// Settings services: the globals, the record set-up rules on
 // Config (double trigger, post-trigger), the external-channel limit, the logarithmic decade
 // count, the math-file name read at start-up and the entries with no effect on this
 // system. Main thread.
