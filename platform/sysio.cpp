@@ -443,6 +443,12 @@ long long OctetsSous(const std::string& host) {
 }  // namespace
 
 void EmulateDiskCapacity(const std::string& systemFolder, long long totalBytes) {
+  {
+    std::string key = systemFolder;
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_freeSpace.count(key) != 0) return;   // a test's own figures stand
+  }
   const std::string host = HostPath(systemFolder);
   SetFreeSpaceFunction(systemFolder, [host, totalBytes](long long* libre, long long* total) {
     long long reste = totalBytes - OctetsSous(host);

@@ -81,7 +81,8 @@ void SetFreeSpaceFailure(const std::string& systemFolder, int err);
 void SetFreeSpaceFunction(const std::string& systemFolder, std::function<void(long long* freeBytes, long long* totalBytes)> f);
 // Emulation: the folder is a disk of `totalBytes` whatever the host's disk, its free space the
 // total less the bytes of the files under it (never more than the host has free), so that what
-// depends on the disk's fill level does not follow the host's.
+// depends on the disk's fill level does not follow the host's. Figures already set for the
+// folder (SetFreeSpace*) stay.
 void EmulateDiskCapacity(const std::string& systemFolder, long long totalBytes);
 
 // Last msync request as (offset inside its mapping, length), after page rounding is undone:

@@ -196,5 +196,12 @@ TEST_F(SysioTest, EmulatedDiskFreeSpaceFollowsItsFiles) {
   // Other folders still answer the host's figures.
   ASSERT_EQ(sys_statvfs("/cle", &vfs), 0);
   EXPECT_NE(static_cast<long long>(vfs.f_blocks) * vfs.f_frsize, 1000000);
+  // Figures a test set first stand.
+  ClearFaultRules();
+  SetFreeSpaceOverride("/var/ftp/HD", 10, 100);
+  EmulateDiskCapacity("/var/ftp/HD", 1000000);
+  ASSERT_EQ(sys_statvfs("/var/ftp/HD", &vfs), 0);
+  EXPECT_EQ(vfs.f_bavail, 10u);
+  EXPECT_EQ(vfs.f_blocks, 100u);
   ClearFaultRules();
 }
