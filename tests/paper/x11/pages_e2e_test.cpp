@@ -177,10 +177,15 @@ TEST_F(PagesSurPapier, MonochromePicturePrintsRowByRowAndAColourOneIsRefused) {
   Vidage v;
   ASSERT_TRUE(WaitUntil([&] { return Lire(dump, &v) && v.largeur >= 2 * kRangees; }, 60000)) << "the picture did not print";
   ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 60000)) << "the picture's printing did not end";
+  // The dump is written when the paper stops: done when two reads in a row find the same length.
+  size_t precedente = 0;
   ASSERT_TRUE(WaitUntil([&] {
     Vidage w;
-    return Lire(dump, &w) && w.largeur == v.largeur;
-  }, 10000));
+    if (!Lire(dump, &w) || w.largeur < v.largeur) return false;
+    const bool stable = w.largeur == precedente;
+    precedente = w.largeur;
+    return stable;
+  }, 20000));
   std::vector<uint32_t> apres;
   std::string temul;
   ASSERT_NO_FATAL_FAILURE(BandeStable(&apres, &temul));
