@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,25 @@ namespace {
 class BlocFichierE2E : public MemoireEcranTest {
  protected:
     std::string RootTag() const override { return "vkr-bloc-fichier-e2e"; }
+
+    // A recording made to a file and shown, then copied under each of `copies` in its folder; the
+    // original goes, so it sorts nowhere among them.
+    void EnregistrerPuisCopier(std::initializer_list<const char*> copies) {
+        Reglage(1);   // to a recording file
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        Acquerir();
+        ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+        int dents = 0;
+        ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+        const std::string original = prog_.Statut()["fichier_revu"];
+        ASSERT_GT(original.size(), 4u);
+        const std::string dossier = root_ + "/var/ftp/HD/";
+        const std::string rec = ReadHostFile(dossier + original);
+        ASSERT_GT(rec.size(), 1000u);
+        for (const char* n : copies) ASSERT_TRUE(WriteHostFile(dossier + n, rec));
+        ASSERT_EQ(std::remove((dossier + original).c_str()), 0);
+    }
 
     // The integer step fields of the open form, top to bottom (block, then reference block).
     std::vector<Controle> Champs() const {
@@ -179,23 +199,9 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
 }
 
 TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder) {
-    Reglage(1);   // to a recording file
-    ASSERT_TRUE(Demarrer());
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    Acquerir();
-    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
-    int dents = 0;
-    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
-    const std::string original = prog_.Statut()["fichier_revu"];
-    ASSERT_GT(original.size(), 4u);
-    // The recording just written, copied as A.rec, B.rec and C.rec beside a folder D.rec; the
-    // original goes, so it sorts nowhere among them.
-    const std::string dossier = root_ + "/var/ftp/HD/";
-    const std::string rec = ReadHostFile(dossier + original);
-    ASSERT_GT(rec.size(), 1000u);
-    for (const char* n : {"A.rec", "B.rec", "C.rec"}) ASSERT_TRUE(WriteHostFile(dossier + n, rec));
-    ASSERT_EQ(mkdir((dossier + "D.rec").c_str(), 0755), 0);
-    ASSERT_EQ(std::remove((dossier + original).c_str()), 0);
+    // The recording copied as A.rec, B.rec and C.rec beside a folder D.rec.
+    ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec", "B.rec", "C.rec"}));
+    ASSERT_EQ(mkdir((root_ + "/var/ftp/HD/D.rec").c_str(), 0755), 0);
 
     Controle gestion, suivant;
     ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
@@ -230,21 +236,7 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
 }
 
 TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn) {
-    Reglage(1);   // to a recording file
-    ASSERT_TRUE(Demarrer());
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    Acquerir();
-    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
-    int dents = 0;
-    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
-    const std::string original = prog_.Statut()["fichier_revu"];
-    ASSERT_GT(original.size(), 4u);
-    // The recording just written, copied as A.rec and B.rec; the original goes.
-    const std::string dossier = root_ + "/var/ftp/HD/";
-    const std::string rec = ReadHostFile(dossier + original);
-    ASSERT_GT(rec.size(), 1000u);
-    for (const char* n : {"A.rec", "B.rec"}) ASSERT_TRUE(WriteHostFile(dossier + n, rec));
-    ASSERT_EQ(std::remove((dossier + original).c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec", "B.rec"}));
     const std::string journal = ReadHostFile(root_ + "/var/log/commands.log");
 
     // A.rec under review (previous twice from the original's place).
