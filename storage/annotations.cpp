@@ -94,21 +94,6 @@ int EcrireTout(int fd, const void* buf, size_t n, int64_t off) {
     return 0;
 }
 
-int LireTout(int fd, void* buf, size_t n, int64_t off) {
-    char* p = static_cast<char*>(buf);
-    size_t fait = 0;
-    while (fait < n) {
-        const ssize_t r = sys_pread(fd, p + fait, n - fait, static_cast<off_t>(off + static_cast<int64_t>(fait)));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return errno != 0 ? errno : EIO;
-        }
-        if (r == 0) return EIO;
-        fait += static_cast<size_t>(r);
-    }
-    return 0;
-}
-
 int CodeErreur(int err) {
     return err == ENOSPC || err == EDQUOT || err == EFBIG ? cStatusDisquePlein : cStatusErreurDisque;
 }
@@ -187,6 +172,21 @@ int EcrireTable(char* name, const tTabAnnotMem* table, int32_t count) {
 }
 
 }  // namespace
+
+int LireTout(int fd, void* buf, size_t n, int64_t off) {
+    char* p = static_cast<char*>(buf);
+    size_t fait = 0;
+    while (fait < n) {
+        const ssize_t r = sys_pread(fd, p + fait, n - fait, static_cast<off_t>(off + static_cast<int64_t>(fait)));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return errno != 0 ? errno : EIO;
+        }
+        if (r == 0) return EIO;
+        fait += static_cast<size_t>(r);
+    }
+    return 0;
+}
 
 // ---- Tables ----
 

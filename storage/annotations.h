@@ -29,6 +29,10 @@ extern char NumeroChoixAnnotation;
 // Growth of the tables (realloc); tests replace it to make a growth fail.
 extern void* (*ReallocTableAnnot)(void* block, size_t bytes);
 
+// Reads n bytes at off whole (short reads and interruptions retried); 0, or the error
+// (EIO at the end of the file).
+int LireTout(int fd, void* buf, size_t n, int64_t off);
+
 // Limits of the tables.
 constexpr int32_t cMaxAnnotAlarme = 100;   // an alarm adds a record while the count is at most this
 constexpr int32_t cMaxAnnotTexte = 5000;   // remote texts and the slow table

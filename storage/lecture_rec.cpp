@@ -65,21 +65,6 @@ constexpr int cTailleBlocEPAAncien = 900;
 // Input kinds of the loaded file's embedded set-up image.
 char TypeEntreeFichier[72];
 
-int LireA(int fd, void* buf, size_t n, int64_t off) {
-    char* p = static_cast<char*>(buf);
-    size_t fait = 0;
-    while (fait < n) {
-        const ssize_t r = sys_pread(fd, p + fait, n - fait, static_cast<off_t>(off + static_cast<int64_t>(fait)));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return errno != 0 ? errno : EIO;
-        }
-        if (r == 0) return EIO;
-        fait += static_cast<size_t>(r);
-    }
-    return 0;
-}
-
 void Echec(char code) {
     StatusFloppy = code;
     LongFichierSansEntete = 0;
@@ -333,7 +318,7 @@ void OUVRIR_FICHIER_REC(char load) {
     } else {
         const int64_t debutVoies = longueurPrincipale + (epa ? static_cast<int64_t>(sizeof(tBlocEPASup)) : 0);
         if (debutVoies + 72 * static_cast<int64_t>(nbEntetes) > let ||
-            (nbEntetes > 0 && LireA(fd, EnteteRECTotal.Voie, 72 * static_cast<size_t>(nbEntetes), debutVoies) != 0)) {
+            (nbEntetes > 0 && LireTout(fd, EnteteRECTotal.Voie, 72 * static_cast<size_t>(nbEntetes), debutVoies) != 0)) {
             Echec(cStatusOK);
             return;
         }
@@ -341,7 +326,7 @@ void OUVRIR_FICHIER_REC(char load) {
         const int64_t debutNoms = debutVoies + 72 * static_cast<int64_t>(nbEntetes);
         const int noms = h.OnOff.VarVoieSup != 0 ? static_cast<unsigned char>(h.OnOff.Nb_Voie_logique) : 0;
         if (noms > 0 && debutNoms + 20 * noms <= let &&
-            LireA(fd, EnteteRECTotal.NomLogique, 20 * static_cast<size_t>(noms), debutNoms) != 0) {
+            LireTout(fd, EnteteRECTotal.NomLogique, 20 * static_cast<size_t>(noms), debutNoms) != 0) {
             Echec(cStatusOK);
             return;
         }
@@ -350,7 +335,7 @@ void OUVRIR_FICHIER_REC(char load) {
         const int64_t image = static_cast<int64_t>(h.PositionScripts) - cTailleConfig;
         if ((TypeFichierREC == cRECCourant || TypeFichierREC == cRECVersion) && image >= debutNoms &&
             image + cTailleConfig <= let &&
-            LireA(fd, TypeEntreeFichier, sizeof TypeEntreeFichier,
+            LireTout(fd, TypeEntreeFichier, sizeof TypeEntreeFichier,
                   image + static_cast<int64_t>(offsetof(tConfig_7381_1, TypeEntree))) == 0)
             TypeEntreeFichierCharge = TypeEntreeFichier;
         if (nbEntetes > 0) {
