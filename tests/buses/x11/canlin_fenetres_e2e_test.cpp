@@ -216,6 +216,54 @@ class CanLinE2E : public RecorderScreenTest {
     }
     return dernier;
   }
+  // A place in row `rangee` of the cells under the header `entete` (same column, one row below
+  // the other).
+  std::function<bool(RecorderProcess::Place*)> SousEntete(const std::string& entete, int rangee = 0) {
+    return [this, entete, rangee](RecorderProcess::Place* p) {
+      const auto e = Controles(entete);
+      if (e.size() != 1) return false;
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        RecorderProcess::Place c;
+        int k = 0;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &c.x, &c.y, &c.l, &c.h) == 5 && c.x == e[0].x &&
+            c.l == e[0].l && c.y == e[0].y + e[0].h + rangee * c.h) {
+          *p = c;
+          return true;
+        }
+      }
+      return false;
+    };
+  }
+  // The text of that cell ("?" when there is none).
+  std::string TexteSousEntete(const std::string& entete, int rangee = 0) {
+    RecorderProcess::Place c;
+    if (!SousEntete(entete, rangee)(&c)) return "?";
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0, n = 0;
+      RecorderProcess::Place p;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == c.x &&
+          p.y == c.y && p.l == c.l)
+        return l.substr(static_cast<size_t>(n));
+    }
+    return "?";
+  }
+  // The texts of the cells below the header `entete` (same left edge and width), top to bottom.
+  std::vector<std::string> Colonne(const std::string& entete) {
+    std::vector<std::pair<int, std::string>> v;
+    const auto e = Controles(entete);
+    if (e.size() != 1) return {};
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0, n = 0;
+      RecorderProcess::Place p;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == e[0].x &&
+          p.l == e[0].l && p.y > e[0].y)
+        v.emplace_back(p.y, l.substr(static_cast<size_t>(n)));
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<std::string> t;
+    for (const auto& r : v) t.push_back(r.second);
+    return t;
+  }
   // Opens the CAN settings window from the page's right column.
   void OuvrirReglagesCan() {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
@@ -631,23 +679,7 @@ TEST_F(CanLinE2E, FilterWindowOfBus2TypedWholeByDigitAndByBit) {
 TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
     ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return !Controles("ID CAN").empty(); })) << "no output page";
-    // A cell of the first row, under its header.
-    auto cellule = [&](const std::string& entete) {
-      return [this, entete](RecorderProcess::Place* p) {
-        const auto e = Controles(entete);
-        if (e.size() != 1) return false;
-        for (const std::string& l : prog_.StatusLines("ctl")) {
-          RecorderProcess::Place c;
-          int k = 0;
-          if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &c.x, &c.y, &c.l, &c.h) == 5 && c.x == e[0].x &&
-              c.l == e[0].l && c.y == e[0].y + e[0].h) {
-            *p = c;
-            return true;
-          }
-        }
-        return false;
-      };
-    };
+    auto cellule = [&](const std::string& entete) { return SousEntete(entete); };
     ASSERT_TRUE(Presser(cellule("ID CAN"), [&] { return !Controles("Valider").empty(); })) << "no keypad";
     ASSERT_TRUE(Clavier("7ff", [](size_t i) { return std::string("7ff").substr(0, i + 1); }));
     ASSERT_TRUE(PresserTexte("Valider", [&] { return Reglage().voiecansortie[0].ID_CAN == 0x7FFu; }));
@@ -983,23 +1015,8 @@ TEST_F(CanLinE2E, BusFilterWithTheIdentifierFilterThenTheIdentifierCancelled) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
     auto page = [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; };
-    // The bus cells of the table, top to bottom (the cells under the "Voies " header).
-    auto bus = [&] {
-      std::vector<std::pair<int, std::string>> v;
-      const auto e = Controles("Voies ");
-      if (e.size() != 1) return std::vector<std::string>();
-      for (const std::string& l : prog_.StatusLines("ctl")) {
-        int k = 0, n = 0;
-        RecorderProcess::Place p;
-        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == e[0].x &&
-            p.l == e[0].l && p.y > e[0].y)
-          v.emplace_back(p.y, l.substr(static_cast<size_t>(n)));
-      }
-      std::sort(v.begin(), v.end());
-      std::vector<std::string> t;
-      for (const auto& r : v) t.push_back(r.second);
-      return t;
-    };
+    // The bus cells of the table, top to bottom.
+    auto bus = [&] { return Colonne("Voies "); };
     auto table = [&](const std::string& premiers, size_t n) {
       const auto t = bus();
       if (t.size() != 15) return false;
@@ -1462,6 +1479,165 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
     ASSERT_NO_FATAL_FAILURE(refuse("Arret", "ID CAN", false));
     ASSERT_TRUE(c.Send("RECord OFF"));
+}
+
+}  // namespace
+
+namespace {
+
+// The output page's choice pop-ups, each opened on the first row's cell and its box chosen by
+// the touch's height in the pop-up (read from the window frame in the status file): the record
+// takes the value and the cell shows it once the pop-up is left. Then the data editor: "123"
+// gives 0x12 0x30, blanks give no data, 128 digits a 64-byte frame shown as its first 8 bytes,
+// "//" and its last 8; and the retransmission pop-up's lower box stores 3.
+TEST_F(CanLinE2E, OutputPagePopupsByTouchHeightDataTextsAndRetransmission) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return !Controles("ID CAN").empty(); })) << "no output page";
+    auto sortie = [&] { return Reglage().voiecansortie[0]; };
+    struct Cas {
+        const char* entete;
+        int l2, h2;         // the pop-up's size, half heights
+        int boite;          // half heights below the pop-up's top
+        int (*champ)(const canvoiesortie&);
+        int attendu;
+        const char* cellule;
+    };
+    constexpr auto voie = [](const canvoiesortie& s) { return static_cast<int>(s.voican); };
+    constexpr auto mode = [](const canvoiesortie& s) { return static_cast<int>(s.FD); };
+    constexpr auto type = [](const canvoiesortie& s) { return static_cast<int>(s.typeframe); };
+    constexpr auto envoi = [](const canvoiesortie& s) { return static_cast<int>(s.active); };
+    const Cas cas[] = {
+        {"Voies ", 20, 19, 14, voie, 2, "CAN 1/2"},
+        {"Voies ", 20, 19, 9, voie, 1, "CAN 2"},
+        {"Mode", 20, 18, 14, mode, 2, "CAN FD+BRS"},
+        {"Mode", 20, 18, 9, mode, 1, "CAN FD"},
+        {"Type de frame", 18, 14, 9, type, 1, "Donnee"},
+        {"Type de frame", 18, 14, 4, type, 0, "Remote"},
+        {"Activer", 18, 14, 9, envoi, 1, "Marche"},
+    };
+    std::vector<int> f;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.entete) + " " + c.cellule);
+        auto popup = [&] {
+          f = prog_.StatusNumbers("form");
+          return f.size() == 5 && f[3] == c.l2 * h_ / 2 && f[4] == c.h2 * h_ / 2;
+        };
+        auto valeur = [&] { return c.champ(sortie()); };
+        ASSERT_TRUE(Presser(SousEntete(c.entete), popup)) << "no pop-up";
+        const std::string paquets = ReadHostFile(root_ + "/var/log/canlin.log");
+        ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+          *p = {f[1] + h_, f[2] + c.boite * h_ / 2, h_, h_};
+          return true;
+        }, [&] { return valeur() == c.attendu; })) << valeur();
+        EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(root_ + "/var/log/canlin.log").size() > paquets.size(); },
+                              60000)) << "no packet";
+        // Out of the pop-up (a touch low in the area): the page shows the choice.
+        ASSERT_TRUE(WaitUntil([&] {
+          xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
+          return WaitUntil([&] { return !popup() && TexteSousEntete(c.entete) == c.cellule; }, 5000);
+        }, 60000)) << TexteSousEntete(c.entete);
+    }
+    // The data editor: the text typed over the stored one.
+    auto editeur = [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; };
+    auto donnees = [&](const std::string& texte, int longueur) {
+      ASSERT_TRUE(Presser(SousEntete("Data"), editeur)) << "no data editor";
+      ASSERT_TRUE(xh::TypeText(Injector(), texte));
+      ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+      ASSERT_TRUE(WaitUntil([&] { return sortie().longtrame == longueur && !Controles("ID CAN").empty(); }, 60000))
+          << sortie().longtrame;
+    };
+    ASSERT_NO_FATAL_FAILURE(donnees("123", 2));
+    EXPECT_EQ(sortie().trame[0], 0x12);
+    EXPECT_EQ(sortie().trame[1], 0x30);
+    EXPECT_TRUE(WaitUntil([&] { return TexteSousEntete("Data") == "1230"; }, 60000)) << TexteSousEntete("Data");
+    ASSERT_NO_FATAL_FAILURE(donnees("    ", 0));
+    EXPECT_TRUE(WaitUntil([&] { return TexteSousEntete("Data").empty(); }, 60000)) << TexteSousEntete("Data");
+    std::string longue;
+    char o[4];
+    for (int k = 0; k < 64; ++k) {
+      std::snprintf(o, sizeof o, "%02x", k);
+      longue += o;
+    }
+    ASSERT_NO_FATAL_FAILURE(donnees(longue, 64));
+    EXPECT_EQ(sortie().trame[63], 0x3f);
+    EXPECT_TRUE(WaitUntil([&] { return TexteSousEntete("Data") == "0001020304050607//38393a3b3c3d3e3f"; }, 60000))
+        << TexteSousEntete("Data");
+    // Retransmission: its key (4 h wide, showing "0"), then the pop-up's lower box.
+    ASSERT_EQ(Reglage().Retransmissionatem, 0);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      for (const auto& c : Controles("0"))
+        if (c.l == 4 * h_ && c.h == 2 * h_) {
+          *p = c;
+          return true;
+        }
+      return false;
+    }, [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 25 * h_ / 2 && f[4] == 11 * h_;
+    })) << "no retransmission pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = {f[1] + h_, f[2] + 13 * h_ / 2, h_, h_};
+      return true;
+    }, [&] { return Reglage().Retransmissionatem == 3; })) << static_cast<int>(Reglage().Retransmissionatem);
+}
+
+}  // namespace
+
+namespace {
+
+// A log of exactly 1000 frames on CAN 1 over two seconds, frame k with identifier k: a list as
+// full as it gets, whose rows say which frame they are.
+class CanLinMilleTrames : public CanLinE2E {
+ protected:
+  std::string Journal() const override {
+    std::string t;
+    char l[64];
+    for (int k = 0; k < 1000; ++k) {
+      std::snprintf(l, sizeof l, "(%.6f) can1 %03X#01\n", 0.01 + k * 0.002, k);
+      t += l;
+    }
+    return t;
+  }
+};
+
+// The page with 1000 frames: newest first, the first row frame 999; the scroll bar touched low
+// (position 0.95) shows positions 986 to 1000, frames 14 down to 0; touched high, the newest
+// frames again.
+TEST_F(CanLinMilleTrames, ScrollBarAtItsEndShowsPosition986First) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    // Fifteen consecutive frames, newest first, the first of them in [de, a].
+    auto rangees = [&](int de, int a) {
+      const auto ids = Colonne("ID");
+      if (ids.size() != 15) return false;
+      const int premiere = static_cast<int>(std::strtol(ids[0].c_str(), nullptr, 16));
+      if (premiere < de || premiere > a) return false;
+      for (int r = 0; r < 15; ++r) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%x", premiere - r);
+        if (ids[static_cast<size_t>(r)] != t) return false;
+      }
+      return true;
+    };
+    auto montre = [&] { return ::testing::PrintToString(Colonne("ID")); };
+    ASSERT_TRUE(WaitUntil([&] { return rangees(999, 999); }, 60000)) << montre();
+    // The bar: right of the timestamp column from the headers' top, 0.95 H high, its arrows
+    // 0.041 W square at both ends; the touches fall on the track just inside them (a touch one
+    // pixel into the track is a position of a few frames).
+    const int largeurs[4] = {static_cast<int>(0.124 * W_), static_cast<int>(0.093 * W_),
+                             static_cast<int>(0.381 * W_), static_cast<int>(0.134 * W_)};
+    int x = PX(0.021);
+    for (int l : largeurs) x += l;
+    const int w = static_cast<int>(0.041 * W_), haut = PY(0.028), bas = haut + static_cast<int>(0.95 * H_);
+    struct Cas {
+        int y, de, a;
+    } const cas[] = {{bas - w - 3, 14, 14}, {haut + w + 1, 996, 999}};
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.de);
+      ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), x + w / 2, c.y);
+        return WaitUntil([&] { return rangees(c.de, c.a); }, 15000);
+      }, 60000)) << montre();
+    }
 }
 
 }  // namespace
