@@ -264,6 +264,55 @@ class CanLinE2E : public RecorderScreenTest {
     for (const auto& r : v) t.push_back(r.second);
     return t;
   }
+  // From the DBC window, a database loaded through the file page: the list's rows touched one by
+  // one (one touch selects) until the load key is offered, which only a database file gives.
+  void ChargerDbc() {
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    ASSERT_TRUE(PresserTexte("Charger un fichier CAN DataBase", [&] {
+      for (const auto& c : Controles(""))
+        if (c.x == X_ + h_ && c.h >= 10 * h_) return true;
+      return false;
+    })) << "no file page";
+    RecorderProcess::Place liste;
+    for (const auto& c : Controles(""))
+      if (c.x == X_ + h_ && c.h >= 10 * h_) liste = c;
+    bool offert = false;
+    for (int r = 0; r < 4 && !offert; ++r) {
+      xh::Click(Injector(), liste.x + 6 * h_, liste.y + r * h_ + h_ / 2);
+      offert = WaitUntil([&] { return existe("Charger"); }, 8000);
+    }
+    ASSERT_TRUE(offert) << "no database file in the list";
+    ASSERT_TRUE(PresserTexte("Charger", [&] { return !existe("Charger"); })) << "not loaded";
+  }
+  // A guarded control touched while a recording runs: the 13.5 x 4 h refusal window at the touch
+  // point, ConfCANLIN.bin byte-identical and no packet sent; a touch low in the area brings back
+  // the window whose control `retour` (a text prefix) shows.
+  void Refuse(const std::function<bool(RecorderProcess::Place*)>& ou, const std::string& retour) {
+    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+    const std::string journal = root_ + "/var/log/canlin.log";
+    const std::string conf = ReadHostFile(chemin), paquets = ReadHostFile(journal);
+    std::vector<int> f;
+    RecorderProcess::Place p;
+    auto refus = [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+    };
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* q) {
+      if (!ou(q)) return false;
+      p = *q;
+      return true;
+    }, refus)) << "no refusal window " << ::testing::PrintToString(f) << " at " << p.cx() << "," << p.cy() << " "
+               << prog_.StatusNumber("acquis_trans");
+    EXPECT_LE(f[1], p.cx());
+    EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
+    EXPECT_EQ(ReadHostFile(chemin), conf);
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+      return WaitUntil([&] { return !Controles(retour, true).empty() && !refus(); }, 5000);
+    }, 60000)) << "the window did not come back";
+    EXPECT_EQ(ReadHostFile(chemin), conf);
+    EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+  }
   // Opens the CAN settings window from the page's right column.
   void OuvrirReglagesCan() {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
@@ -846,26 +895,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
     ASSERT_TRUE(PresserTexte("Ouvrir un fichier CANdb", [&] { return existe("Charger un fichier CAN DataBase"); }))
         << "no DBC window";
-    // Through the file page: the list's rows touched one by one (one touch selects) until the
-    // load key is offered, which only a database file gives.
-    auto charger = [&] {
-      ASSERT_TRUE(PresserTexte("Charger un fichier CAN DataBase", [&] {
-        for (const auto& c : Controles(""))
-          if (c.x == X_ + h_ && c.h >= 10 * h_) return true;
-        return false;
-      })) << "no file page";
-      RecorderProcess::Place liste;
-      for (const auto& c : Controles(""))
-        if (c.x == X_ + h_ && c.h >= 10 * h_) liste = c;
-      bool offert = false;
-      for (int r = 0; r < 4 && !offert; ++r) {
-        xh::Click(Injector(), liste.x + 6 * h_, liste.y + r * h_ + h_ / 2);
-        offert = WaitUntil([&] { return existe("Charger"); }, 8000);
-      }
-      ASSERT_TRUE(offert) << "no database file in the list";
-      ASSERT_TRUE(PresserTexte("Charger", [&] { return !existe("Charger"); })) << "not loaded";
-    };
-    ASSERT_NO_FATAL_FAILURE(charger());
+    ASSERT_NO_FATAL_FAILURE(ChargerDbc());
     ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
     for (const char* t : {"CoolantTemp (8b)", "WheelSpeedFL (16b)", "Gear (4b)"}) EXPECT_TRUE(existe(t)) << t;
     // EngineData's five signals under one message cell and one identifier cell, five rows high,
@@ -995,7 +1025,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     // as it was.
     std::remove((hd + "vehicle.dbc").c_str());
     ASSERT_TRUE(WriteHostFile(hd + "casse.dbc", "VERSION \"1\"\nBU_: A\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|1 \"\" A\n"));
-    ASSERT_NO_FATAL_FAILURE(charger());
+    ASSERT_NO_FATAL_FAILURE(ChargerDbc());
     ASSERT_TRUE(WaitUntil(refus, 60000)) << "no load report";
     EXPECT_EQ(f[1], (1280 - 20 * h_) / 2);
     EXPECT_EQ(f[2], (800 - 4 * h_) / 2);
@@ -1378,39 +1408,17 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     auto existe = [&](const std::string& t) { return !Controles(t, true).empty(); };
-    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
-    const std::string journal = root_ + "/var/log/canlin.log";
-    // The control of `texte` (rank `rang`, or the leftmost), touched near its left edge (check
-    // boxes take the touch on their box): refused, nothing written or sent, then the window
-    // whose control `retour` shows comes back on a touch in the area.
+    // The control of `texte` (the leftmost), touched near its left edge when `gauche` (check
+    // boxes take the touch on their box).
     auto refuse = [&](const std::string& texte, const std::string& retour, bool gauche) {
       SCOPED_TRACE(texte);
-      const std::string conf = ReadHostFile(chemin), paquets = ReadHostFile(journal);
-      std::vector<int> f;
-      RecorderProcess::Place p;
-      ASSERT_TRUE(Presser([&](RecorderProcess::Place* q) {
+      Refuse([&](RecorderProcess::Place* q) {
         const auto v = Controles(texte, true);
         if (v.empty()) return false;
         *q = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
         if (gauche) q->l = h_;
-        p = *q;
         return true;
-      }, [&] {
-        f = prog_.StatusNumbers("form");
-        return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
-      })) << "no refusal window " << ::testing::PrintToString(f) << " at " << p.cx() << "," << p.cy() << " " << prog_.StatusNumber("acquis_trans");
-      EXPECT_LE(f[1], p.cx());
-      EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
-      EXPECT_EQ(ReadHostFile(chemin), conf);
-      ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-        return WaitUntil([&] {
-          f = prog_.StatusNumbers("form");
-          return existe(retour) && !(f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_);
-        }, 5000);
-      }, 60000)) << "the window did not come back";
-      EXPECT_EQ(ReadHostFile(chemin), conf);
-      EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+      }, retour);
     };
     // CSV settings pop-up: its box.
     ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("Sauvegarde les trames"); }));
@@ -1638,6 +1646,47 @@ TEST_F(CanLinMilleTrames, ScrollBarAtItsEndShowsPosition986First) {
         return WaitUntil([&] { return rangees(c.de, c.a); }, 15000);
       }, 60000)) << montre();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The DBC window's pop-ups while a file recording runs: with the vehicle database loaded before
+// the recording, a touch on a signal's bus cell and on its channel cell shows the refusal window
+// instead of the pop-up, and the window comes back unchanged.
+TEST_F(CanLinE2E, DbcWindowPopupsRefusedDuringARecording) {
+    ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/HD/vehicle.dbc",
+                              ReadHostFile(VKR_SOURCE_DIR "/tests/buses/dbc/vehicle.dbc")));
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    auto fenetreDbc = [&] {
+      ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+      ASSERT_TRUE(PresserTexte("Ouvrir un fichier CANdb", [&] { return existe("Charger un fichier CAN DataBase"); }))
+          << "no DBC window";
+    };
+    ASSERT_NO_FATAL_FAILURE(fenetreDbc());
+    ASSERT_NO_FATAL_FAILURE(ChargerDbc());
+    ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Send("MODe FILE"));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    // The start shows the graph page: back to the DBC window, its list kept.
+    ASSERT_NO_FATAL_FAILURE(fenetreDbc());
+    ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "the list was lost";
+    // The channel cell (16 h right of the signal cell) and the bus cell (22 h right of it).
+    for (int decalage : {16 * h_, 22 * h_}) {
+      SCOPED_TRACE(decalage / h_);
+      ASSERT_NO_FATAL_FAILURE(Refuse([&](RecorderProcess::Place* p) {
+        const auto v = Controles("EngineSpeed (16b)");
+        if (v.size() != 1) return false;
+        *p = {v[0].x + decalage, v[0].y, 2 * h_, v[0].h};
+        return true;
+      }, "Charger un fichier CAN DataBase"));
+      EXPECT_TRUE(existe("EngineSpeed (16b)"));
+    }
+    ASSERT_TRUE(c.Send("RECord OFF"));
 }
 
 }  // namespace
