@@ -73,11 +73,16 @@ class CanLinE2E : public RecorderScreenTest {
   // The frame log the device plays and the buses' record the recorder starts with.
   virtual std::string Journal() const { return JournalTrames(); }
   virtual std::string Depart() const { return Reglages(); }
+  // The processor the machine reports (its /proc/cpuinfo under the root); none when empty.
+  virtual std::string Processeur() const { return ""; }
   void SetUp() override {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_, "CANLIN\n"));
     ASSERT_TRUE(GiveSerialNumber(root_));
     ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", Journal()));
+    if (!Processeur().empty()) {
+      ASSERT_TRUE(WriteHostFile(root_ + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: " + Processeur() + "\n"));
+    }
     // A first run leaves a set-up (a start without one resets every setting, the buses' too);
     // the buses' record is written after it, then the recorder starts again.
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
@@ -875,6 +880,22 @@ TEST_F(CanLinE2E, LinSupplyPictureFollowsTheDeviceBits) {
     EXPECT_TRUE(disque(x2, cArret) && !disque(x2, cMarche)) << "LIN 2 changed";
     ASSERT_TRUE(WriteHostFile(fichier, "0 0\n"));
     EXPECT_TRUE(WaitUntil([&] { return disque(x1, cArret) && !disque(x1, cMarche); }, 60000)) << "LIN 1 not off";
+    // A keypad open (bus 1's first data length, below the picture): the bit set again does not
+    // redraw the window under it; once the keypad is cancelled the window shows the supply on.
+    // The still picture is watched for a few seconds, time enough for many device reads.
+    const auto longueurs = Controles("2 octet");
+    ASSERT_FALSE(longueurs.empty());
+    const auto premiere = *std::min_element(longueurs.begin(), longueurs.end(), [](const auto& a, const auto& b) {
+      return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = premiere;
+      return true;
+    }, [&] { return !Controles("Annuler").empty(); })) << "no keypad";
+    ASSERT_TRUE(WriteHostFile(fichier, "1 0\n"));
+    EXPECT_FALSE(WaitUntil([&] { return disque(x1, cMarche); }, 4000)) << "redrawn under the keypad";
+    ASSERT_TRUE(PresserTexte("Annuler", [&] { return Controles("Annuler").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cMarche); }, 60000)) << "LIN 1 not on after the keypad";
 }
 
 }  // namespace
@@ -1687,6 +1708,57 @@ TEST_F(CanLinE2E, DbcWindowPopupsRefusedDuringARecording) {
       EXPECT_TRUE(existe("EngineSpeed (16b)"));
     }
     ASSERT_TRUE(c.Send("RECord OFF"));
+}
+
+}  // namespace
+
+namespace {
+
+// A machine of processor code 4: the LIN window's rows are 1.8 h high, and a touch on the last
+// row of the list (where rows of 2 h would put the one above) edits that row's identifier.
+class CanLinProcesseur4 : public CanLinE2E {
+ protected:
+  std::string Processeur() const override { return "Intel(R) Atom(TM) CPU E3845 @ 1.91GHz"; }
+};
+
+TEST_F(CanLinProcesseur4, LinRowsAreNineTenthsHighAndTouchesFollowThem) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return !Controles("Trame ", true).empty(); }))
+        << "no LIN window";
+    // Bus 1's identifier cells 0 to 9 (the leftmost of each text).
+    std::vector<RecorderProcess::Place> ids;
+    ASSERT_TRUE(WaitUntil([&] {
+      ids.clear();
+      for (int k = 0; k < 10; ++k) {
+        const auto v = Controles(std::to_string(k));
+        if (v.empty()) return false;
+        ids.push_back(*std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; }));
+      }
+      return true;
+    }, 60000));
+    const int pas = static_cast<int>(2.0f * h_ * 0.9f);
+    for (size_t k = 0; k < ids.size(); ++k) {
+      EXPECT_EQ(ids[k].x, ids[0].x) << k;
+      EXPECT_EQ(ids[k].h, pas) << k;
+      EXPECT_EQ(ids[k].y - ids[0].y, static_cast<int>(k) * pas) << k;
+    }
+    // Row 9's data length, touched in its lower half: the keypad edits identifier 9.
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = {ids[9].x + ids[9].l + h_, ids[9].y + pas / 2, 2 * h_, pas / 2};
+      return true;
+    }, [&] { return !Controles("Valider").empty(); })) << "no keypad";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      for (const auto& c : Controles("5"))
+        if (c.l < 4 * h_) {
+          *p = c;
+          return true;
+        }
+      return false;
+    }, [&] { return !Controles("5 (Max=8)").empty(); }));
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return Controles("Valider").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Reglage().paramlinentree.datalengthvoie1[9] == 5; }, 60000))
+        << Reglage().paramlinentree.datalengthvoie1[9];
+    EXPECT_EQ(Reglage().paramlinentree.datalengthvoie1[8], 2);
 }
 
 }  // namespace
