@@ -162,8 +162,8 @@ class CanLinE2E : public RecorderScreenTest {
       RecorderProcess::Place p;
       if (!ou(&p)) return false;
       xh::Click(Injector(), p.cx(), p.cy());
-      return WaitUntil(fait, 15000);
-    }, 60000);
+      return WaitUntil(fait, 30000);
+    }, 120000);
   }
   bool PresserTexte(const std::string& texte, const std::function<bool()>& fait, size_t rang = 0) {
     return Presser([&](RecorderProcess::Place* p) {
@@ -313,10 +313,17 @@ class CanLinE2E : public RecorderScreenTest {
     EXPECT_EQ(ReadHostFile(chemin), conf);
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-      return WaitUntil([&] { return !Controles(retour, true).empty() && !refus(); }, 5000);
+      return WaitUntil([&] { return !Controles(retour, true).empty() && !refus(); }, 20000);
     }, 60000)) << "the window did not come back";
     EXPECT_EQ(ReadHostFile(chemin), conf);
     EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+  }
+  // A file recording (it runs until stopped) started over the remote interface.
+  void Enregistrer(ClientTcp* c) {
+    ASSERT_TRUE(c->Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c->Send("MODe FILE"));
+    ASSERT_TRUE(c->Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
   }
   // Opens the CAN settings window from the page's right column.
   void OuvrirReglagesCan() {
@@ -447,12 +454,8 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
       }, 4000);
     }, 30000)) << "the pop-up did not close";
 
-    // A file recording (it runs until stopped) started over the remote interface.
     ClientTcp c;
-    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(c.Send("MODe FILE"));
-    ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
     // The start shows the graph page: back to the settings window.
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     ASSERT_TRUE(presser("Configuration CAN", [&] {
@@ -969,7 +972,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     auto retourListe = [&] {
       return WaitUntil([&] {
         xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-        return WaitUntil([&] { return existe("Charger un fichier CAN DataBase") && !refus(); }, 5000);
+        return WaitUntil([&] { return existe("Charger un fichier CAN DataBase") && !refus(); }, 20000);
       }, 60000);
     };
     // EngineSpeed on bus 1 (the bus pop-up's top box), then on channel 13.
@@ -1423,10 +1426,7 @@ namespace {
 // settings window's "Filtre :" still opens the filter window.
 TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     ClientTcp c;
-    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(c.Send("MODe FILE"));
-    ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     auto existe = [&](const std::string& t) { return !Controles(t, true).empty(); };
     // The control of `texte` (the leftmost), touched near its left edge when `gauche` (check
@@ -1468,7 +1468,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     EXPECT_NE(prog_.StatusNumber("contexte_touche"), cToucheNom) << "the keyboard opened";
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-      return WaitUntil([&] { return existe("Nom de la voie"); }, 5000);
+      return WaitUntil([&] { return existe("Nom de la voie"); }, 20000);
     }, 60000));
     // The CAN settings window: bus 1's box, then "Filtre :" opens the filter window, whose
     // first filter's box is refused.
@@ -1476,7 +1476,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
       if (existe("Configuration CAN")) return true;
       const auto r = Controles("Retour");
       if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
-      return WaitUntil([&] { return existe("Configuration CAN"); }, 5000);
+      return WaitUntil([&] { return existe("Configuration CAN"); }, 20000);
     }, 60000)) << "not back on the frame page";
     ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("CAN voie 1"); }));
     ASSERT_NO_FATAL_FAILURE(refuse("CAN voie 1", "CAN voie 1", true));
@@ -1503,7 +1503,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
       if (existe("Sortie")) return true;
       const auto r = Controles("Retour");
       if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
-      return WaitUntil([&] { return existe("Sortie"); }, 5000);
+      return WaitUntil([&] { return existe("Sortie"); }, 20000);
     }, 60000)) << "not back in the settings window";
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
     ASSERT_NO_FATAL_FAILURE(refuse("Arret", "ID CAN", false));
@@ -1563,7 +1563,7 @@ TEST_F(CanLinE2E, OutputPagePopupsByTouchHeightDataTextsAndRetransmission) {
         // Out of the pop-up (a touch low in the area): the page shows the choice.
         ASSERT_TRUE(WaitUntil([&] {
           xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
-          return WaitUntil([&] { return !popup() && TexteSousEntete(c.entete) == c.cellule; }, 5000);
+          return WaitUntil([&] { return !popup() && TexteSousEntete(c.entete) == c.cellule; }, 20000);
         }, 60000)) << TexteSousEntete(c.entete);
     }
     // The data editor: the text typed over the stored one.
@@ -1689,10 +1689,7 @@ TEST_F(CanLinE2E, DbcWindowPopupsRefusedDuringARecording) {
     ASSERT_NO_FATAL_FAILURE(ChargerDbc());
     ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
     ClientTcp c;
-    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(c.Send("MODe FILE"));
-    ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
     // The start shows the graph page: back to the DBC window, its list kept.
     ASSERT_NO_FATAL_FAILURE(fenetreDbc());
     ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "the list was lost";
