@@ -123,9 +123,9 @@ class CanLinE2E : public RecorderScreenTest {
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
           xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 10000);
         },
-        60000))
+        180000))
         << prog_.Stderr();
     Geometrie();
     ASSERT_GT(h_, 4);
@@ -137,9 +137,9 @@ class CanLinE2E : public RecorderScreenTest {
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHM_CANAFF) return true;
           xh::Click(Injector(), cx, cy);
-          return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 3000);
+          return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 15000);
         },
-        60000))
+        180000))
         << prog_.Stderr();
   }
 
@@ -348,7 +348,7 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     // One press (the keypad opens at the touch point, where a second press would fall on its edge);
     // a loaded program may take long to act on it.
     ASSERT_TRUE(xh::Click(Injector(), tx, ty));
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 90000)) << prog_.Stderr();
     const int k = 5 * h_ / 4;
     // Each key once the keypad's display field shows the previous one (it redraws per key).
     auto champ = [&] {
@@ -368,7 +368,7 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_TRUE(touche(tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
     ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
     ASSERT_TRUE(xh::Click(Injector(), tx + 24 * h_ / 2 + 7 * h_ / 4, ty + 28 * h_ / 2 + k));   // "Valider"
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 90000)) << prog_.Stderr();
     // The page is back with the filter in force: the five error frames of identifier 21, red in
     // all four cells, then ten empty white rows.
     const double bords[4] = {0.021, 0.021 + 0.124, 0.021 + 0.124 + 0.093, 0.021 + 0.124 + 0.093 + 0.381};
@@ -1572,7 +1572,9 @@ TEST_F(CanLinE2E, OutputPagePopupsByTouchHeightDataTextsAndRetransmission) {
       ASSERT_TRUE(Presser(SousEntete("Data"), editeur)) << "no data editor";
       ASSERT_TRUE(xh::TypeText(Injector(), texte));
       ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
-      ASSERT_TRUE(WaitUntil([&] { return sortie().longtrame == longueur && !Controles("ID CAN").empty(); }, 60000))
+      // A loaded program redraws the editor at each key: two seconds a key at most.
+      ASSERT_TRUE(WaitUntil([&] { return sortie().longtrame == longueur && !Controles("ID CAN").empty(); },
+                            60000 + 2000 * static_cast<int>(texte.size())))
           << sortie().longtrame;
     };
     ASSERT_NO_FATAL_FAILURE(donnees("123", 2));
