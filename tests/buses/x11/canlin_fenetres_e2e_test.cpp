@@ -1355,11 +1355,13 @@ TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
     }));
     ASSERT_TRUE(PresserTexte("MHz", [&] { return Reglage().VitesseCanFDVoie1 == 2000000; }));
     // The last configuration packet: bus 1's nominal and data bit times, and its offset byte.
+    // The packets of the earlier touches (BRS at the former data rate) may be the last ones a
+    // while after the record is written: the one of the 2 MHz rate is waited for.
     std::vector<uint32_t> w;
     EXPECT_TRUE(WaitUntil([&] {
       w = DernierPaquet(0x11111111u);
-      return w.size() == 64 && w[2] != 0;
-    }, 60000)) << "no configuration packet with a data bit time";
+      return w.size() == 64 && w[2] == (3u | 3u << 8 | 14u << 16);
+    }, 60000)) << "no configuration packet with the 2 MHz data bit time";
     ASSERT_EQ(w.size(), 64u);
     EXPECT_EQ(w[1], 15u | 15u << 8 | 62u << 16 | 0u << 24) << std::hex << w[1];
     EXPECT_EQ(w[2], 3u | 3u << 8 | 14u << 16 | 0u << 24) << std::hex << w[2];
