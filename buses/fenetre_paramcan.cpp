@@ -4,6 +4,7 @@
 // the connector picture with its pin table, and the way to the DBC, decoded-channel, filter and
 // main windows. Every edit is refused while an acquisition or a CSV recording runs, is written
 // into ConfigCANLIN at once and ends in coherCANLIN. Main loop thread.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -217,8 +218,11 @@ void ColonneEntree(int n, bool ecran) {
     AJOUT_BUTTON(x + 5 * H(), yb, 4 * H(), 2 * H(), t, T_FENETRE_CANCHANGETDCV);
     Fond(WHITE);
     if (!manuel) Gris();
-    // Beside the delay compensation buttons, clear of the bottom buttons on every screen.
-    AJOUT_BUTTON(x + 11 * H(), y, 7 * H(), 3 * H(), POS_MESS(&M_FILTREDEUXPOINTS), T_FENETRE_PARAMFILTRECAN);
+    // Beside the delay compensation buttons, clear of the bottom buttons on every screen; bus 2's
+    // is moved left to stay half a character height inside the window (at 11 h it ran past the
+    // window's right edge on a 1280-pixel screen).
+    const int xf = std::min(x + 11 * H(), Fenetre.X + Fenetre.L - 15 * H() / 2);
+    AJOUT_BUTTON(xf, y, 7 * H(), 3 * H(), POS_MESS(&M_FILTREDEUXPOINTS), T_FENETRE_PARAMFILTRECAN);
     (void)ecran;
 }
 

@@ -14,6 +14,8 @@
 #include "core/boucle.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "ui/controles.h"
+#include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/page_links.h"
 #include "ui/texte.h"
@@ -207,6 +209,42 @@ TEST_F(FenetresRegles, FilterValueDigitAndBitEdits) {
     EXPECT_EQ(ConfigCANLIN.Filtrecan.activationfiltre[1][3], 1);
     EXPECT_EQ(numfiltre, 3);
     pagefiltrecan = 0;
+}
+
+// The filter line greys the digits and bits its mask ignores (a mask of 0 greys them all); an
+// inactive filter greys its filter and mask lines alike.
+TEST_F(FenetresRegles, FilterLineGreyedWhereItsMaskIgnoresIt) {
+    // The controls of one action in table order: filter 1's line comes before filter 2's.
+    auto grises = [](void (*a)(), size_t n) {
+      std::string g;
+      for (int i = 0; i < TAB_CONTROLE.CompteurControle && g.size() < n; ++i)
+        if (TAB_CONTROLE.Controle[i].Appuie == a) g += TAB_CONTROLE.Controle[i].CouleurTexte == LIGHTGRAY ? 'g' : '.';
+      return g;
+    };
+    filtrecan& f = ConfigCANLIN.Filtrecan;
+    struct Cas {
+        char actif;
+        uint32_t masque;
+        const char* chiffres;   // the eight digits, top first
+        const char* bits;       // the 29 bits, bit 28 first
+        const char* masqueChiffres;
+    } const cas[] = {
+        {1, 0u, "gggggggg", "ggggggggggggggggggggggggggggg", "........"},
+        {1, 0x1FFFFFFFu, "........", ".............................", "........"},
+        {1, 0x0000000Fu, "ggggggg.", "ggggggggggggggggggggggggg....", "........"},
+        {1, 0x01000000u, "g.gggggg", "gggg.gggggggggggggggggggggggg", "........"},
+        {0, 0x1FFFFFFFu, "gggggggg", "ggggggggggggggggggggggggggggg", "gggggggg"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.masque);
+        f.activationfiltre[0][0] = c.actif;
+        f.masque[0][0] = c.masque;
+        Touche(X() + 10, FinStatusY + 100);   // bus 1
+        T_FENETRE_PARAMFILTRECAN();
+        EXPECT_EQ(grises(T_FENETRE_CHANGEHEXFILTRE, 8), c.chiffres);
+        EXPECT_EQ(grises(T_FENETRE_CHANGEBINAIREFILTRE, 29), c.bits);
+        EXPECT_EQ(grises(T_FENETRE_CHANGEHEXMASQUE, 8), c.masqueChiffres);
+    }
 }
 
 // One guarded control of each window: refused while an acquisition runs, nothing written.

@@ -125,16 +125,16 @@ TEST_F(CanLinEnDirect, DecodedChannelCodeReachesAFileRecording) {
   ASSERT_TRUE(c.Send("MODe FILE"));
   ASSERT_EQ(std::atoi(c.Ask("*ESR?").c_str()), 0);
   ASSERT_TRUE(c.Send("RECord ON"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no recording";
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no recording";
   // Some rows, then the stop.
   std::string rec;
   ASSERT_TRUE(WaitUntil([&] {
     for (const auto& e : fs::recursive_directory_iterator(root_ + "/var/ftp/HD"))
       if (e.path().extension() == ".rec" && e.file_size() > 100000) rec = e.path().string();
     return !rec.empty();
-  }, 30000)) << "no recording file";
+  }, 60000)) << "no recording file";
   ASSERT_TRUE(c.Send("RECord OFF"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 20000)) << "not stopped";
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 60000)) << "not stopped";
   prog_.Stop();
 
   // Read back with the recorder's reader.

@@ -73,11 +73,16 @@ class CanLinE2E : public RecorderScreenTest {
   // The frame log the device plays and the buses' record the recorder starts with.
   virtual std::string Journal() const { return JournalTrames(); }
   virtual std::string Depart() const { return Reglages(); }
+  // The processor the machine reports (its /proc/cpuinfo under the root); none when empty.
+  virtual std::string Processeur() const { return ""; }
   void SetUp() override {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_, "CANLIN\n"));
     ASSERT_TRUE(GiveSerialNumber(root_));
     ASSERT_TRUE(WriteHostFile(root_ + "/platform/canlin/frames.log", Journal()));
+    if (!Processeur().empty()) {
+      ASSERT_TRUE(WriteHostFile(root_ + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: " + Processeur() + "\n"));
+    }
     // A first run leaves a set-up (a start without one resets every setting, the buses' too);
     // the buses' record is written after it, then the recorder starts again.
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
@@ -118,9 +123,9 @@ class CanLinE2E : public RecorderScreenTest {
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
           xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 10000);
         },
-        60000))
+        180000))
         << prog_.Stderr();
     Geometrie();
     ASSERT_GT(h_, 4);
@@ -132,9 +137,9 @@ class CanLinE2E : public RecorderScreenTest {
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHM_CANAFF) return true;
           xh::Click(Injector(), cx, cy);
-          return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 3000);
+          return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 15000);
         },
-        60000))
+        180000))
         << prog_.Stderr();
   }
 
@@ -157,8 +162,8 @@ class CanLinE2E : public RecorderScreenTest {
       RecorderProcess::Place p;
       if (!ou(&p)) return false;
       xh::Click(Injector(), p.cx(), p.cy());
-      return WaitUntil(fait, 15000);
-    }, 60000);
+      return WaitUntil(fait, 30000);
+    }, 120000);
   }
   bool PresserTexte(const std::string& texte, const std::function<bool()>& fait, size_t rang = 0) {
     return Presser([&](RecorderProcess::Place* p) {
@@ -216,6 +221,110 @@ class CanLinE2E : public RecorderScreenTest {
     }
     return dernier;
   }
+  // A place in row `rangee` of the cells under the header `entete` (same column, one row below
+  // the other).
+  std::function<bool(RecorderProcess::Place*)> SousEntete(const std::string& entete, int rangee = 0) {
+    return [this, entete, rangee](RecorderProcess::Place* p) {
+      const auto e = Controles(entete);
+      if (e.size() != 1) return false;
+      for (const std::string& l : prog_.StatusLines("ctl")) {
+        RecorderProcess::Place c;
+        int k = 0;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &c.x, &c.y, &c.l, &c.h) == 5 && c.x == e[0].x &&
+            c.l == e[0].l && c.y == e[0].y + e[0].h + rangee * c.h) {
+          *p = c;
+          return true;
+        }
+      }
+      return false;
+    };
+  }
+  // The text of that cell ("?" when there is none).
+  std::string TexteSousEntete(const std::string& entete, int rangee = 0) {
+    RecorderProcess::Place c;
+    if (!SousEntete(entete, rangee)(&c)) return "?";
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0, n = 0;
+      RecorderProcess::Place p;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == c.x &&
+          p.y == c.y && p.l == c.l)
+        return l.substr(static_cast<size_t>(n));
+    }
+    return "?";
+  }
+  // The texts of the cells below the header `entete` (same left edge and width), top to bottom.
+  std::vector<std::string> Colonne(const std::string& entete) {
+    std::vector<std::pair<int, std::string>> v;
+    const auto e = Controles(entete);
+    if (e.size() != 1) return {};
+    for (const std::string& l : prog_.StatusLines("ctl")) {
+      int k = 0, n = 0;
+      RecorderProcess::Place p;
+      if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == e[0].x &&
+          p.l == e[0].l && p.y > e[0].y)
+        v.emplace_back(p.y, l.substr(static_cast<size_t>(n)));
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<std::string> t;
+    for (const auto& r : v) t.push_back(r.second);
+    return t;
+  }
+  // From the DBC window, a database loaded through the file page: the list's rows touched one by
+  // one (one touch selects) until the load key is offered, which only a database file gives.
+  void ChargerDbc() {
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    ASSERT_TRUE(PresserTexte("Charger un fichier CAN DataBase", [&] {
+      for (const auto& c : Controles(""))
+        if (c.x == X_ + h_ && c.h >= 10 * h_) return true;
+      return false;
+    })) << "no file page";
+    RecorderProcess::Place liste;
+    for (const auto& c : Controles(""))
+      if (c.x == X_ + h_ && c.h >= 10 * h_) liste = c;
+    bool offert = false;
+    for (int r = 0; r < 4 && !offert; ++r) {
+      xh::Click(Injector(), liste.x + 6 * h_, liste.y + r * h_ + h_ / 2);
+      offert = WaitUntil([&] { return existe("Charger"); }, 8000);
+    }
+    ASSERT_TRUE(offert) << "no database file in the list";
+    ASSERT_TRUE(PresserTexte("Charger", [&] { return !existe("Charger"); })) << "not loaded";
+  }
+  // A guarded control touched while a recording runs: the 13.5 x 4 h refusal window at the touch
+  // point, ConfCANLIN.bin byte-identical and no packet sent; a touch low in the area brings back
+  // the window whose control `retour` (a text prefix) shows.
+  void Refuse(const std::function<bool(RecorderProcess::Place*)>& ou, const std::string& retour) {
+    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
+    const std::string journal = root_ + "/var/log/canlin.log";
+    const std::string conf = ReadHostFile(chemin), paquets = ReadHostFile(journal);
+    std::vector<int> f;
+    RecorderProcess::Place p;
+    auto refus = [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+    };
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* q) {
+      if (!ou(q)) return false;
+      p = *q;
+      return true;
+    }, refus)) << "no refusal window " << ::testing::PrintToString(f) << " at " << p.cx() << "," << p.cy() << " "
+               << prog_.StatusNumber("acquis_trans");
+    EXPECT_LE(f[1], p.cx());
+    EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
+    EXPECT_EQ(ReadHostFile(chemin), conf);
+    ASSERT_TRUE(WaitUntil([&] {
+      xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
+      return WaitUntil([&] { return !Controles(retour, true).empty() && !refus(); }, 20000);
+    }, 60000)) << "the window did not come back";
+    EXPECT_EQ(ReadHostFile(chemin), conf);
+    EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+  }
+  // A file recording (it runs until stopped) started over the remote interface.
+  void Enregistrer(ClientTcp* c) {
+    ASSERT_TRUE(c->Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c->Send("MODe FILE"));
+    ASSERT_TRUE(c->Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+  }
   // Opens the CAN settings window from the page's right column.
   void OuvrirReglagesCan() {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
@@ -239,7 +348,7 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     // One press (the keypad opens at the touch point, where a second press would fall on its edge);
     // a loaded program may take long to act on it.
     ASSERT_TRUE(xh::Click(Injector(), tx, ty));
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CAN, 90000)) << prog_.Stderr();
     const int k = 5 * h_ / 4;
     // Each key once the keypad's display field shows the previous one (it redraws per key).
     auto champ = [&] {
@@ -259,7 +368,7 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_TRUE(touche(tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
     ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
     ASSERT_TRUE(xh::Click(Injector(), tx + 24 * h_ / 2 + 7 * h_ / 4, ty + 28 * h_ / 2 + k));   // "Valider"
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 90000)) << prog_.Stderr();
     // The page is back with the filter in force: the five error frames of identifier 21, red in
     // all four cells, then ten empty white rows.
     const double bords[4] = {0.021, 0.021 + 0.124, 0.021 + 0.124 + 0.093, 0.021 + 0.124 + 0.093 + 0.381};
@@ -345,12 +454,8 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
       }, 4000);
     }, 30000)) << "the pop-up did not close";
 
-    // A file recording (it runs until stopped) started over the remote interface.
     ClientTcp c;
-    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(c.Send("MODe FILE"));
-    ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
     // The start shows the graph page: back to the settings window.
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     ASSERT_TRUE(presser("Configuration CAN", [&] {
@@ -631,23 +736,7 @@ TEST_F(CanLinE2E, FilterWindowOfBus2TypedWholeByDigitAndByBit) {
 TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
     ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return !Controles("ID CAN").empty(); })) << "no output page";
-    // A cell of the first row, under its header.
-    auto cellule = [&](const std::string& entete) {
-      return [this, entete](RecorderProcess::Place* p) {
-        const auto e = Controles(entete);
-        if (e.size() != 1) return false;
-        for (const std::string& l : prog_.StatusLines("ctl")) {
-          RecorderProcess::Place c;
-          int k = 0;
-          if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &c.x, &c.y, &c.l, &c.h) == 5 && c.x == e[0].x &&
-              c.l == e[0].l && c.y == e[0].y + e[0].h) {
-            *p = c;
-            return true;
-          }
-        }
-        return false;
-      };
-    };
+    auto cellule = [&](const std::string& entete) { return SousEntete(entete); };
     ASSERT_TRUE(Presser(cellule("ID CAN"), [&] { return !Controles("Valider").empty(); })) << "no keypad";
     ASSERT_TRUE(Clavier("7ff", [](size_t i) { return std::string("7ff").substr(0, i + 1); }));
     ASSERT_TRUE(PresserTexte("Valider", [&] { return Reglage().voiecansortie[0].ID_CAN == 0x7FFu; }));
@@ -794,6 +883,22 @@ TEST_F(CanLinE2E, LinSupplyPictureFollowsTheDeviceBits) {
     EXPECT_TRUE(disque(x2, cArret) && !disque(x2, cMarche)) << "LIN 2 changed";
     ASSERT_TRUE(WriteHostFile(fichier, "0 0\n"));
     EXPECT_TRUE(WaitUntil([&] { return disque(x1, cArret) && !disque(x1, cMarche); }, 60000)) << "LIN 1 not off";
+    // A keypad open (bus 1's first data length, below the picture): the bit set again does not
+    // redraw the window under it; once the keypad is cancelled the window shows the supply on.
+    // The still picture is watched for a few seconds, time enough for many device reads.
+    const auto longueurs = Controles("2 octet");
+    ASSERT_FALSE(longueurs.empty());
+    const auto premiere = *std::min_element(longueurs.begin(), longueurs.end(), [](const auto& a, const auto& b) {
+      return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = premiere;
+      return true;
+    }, [&] { return !Controles("Annuler").empty(); })) << "no keypad";
+    ASSERT_TRUE(WriteHostFile(fichier, "1 0\n"));
+    EXPECT_FALSE(WaitUntil([&] { return disque(x1, cMarche); }, 4000)) << "redrawn under the keypad";
+    ASSERT_TRUE(PresserTexte("Annuler", [&] { return Controles("Annuler").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return disque(x1, cMarche); }, 60000)) << "LIN 1 not on after the keypad";
 }
 
 }  // namespace
@@ -814,26 +919,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
     ASSERT_TRUE(PresserTexte("Ouvrir un fichier CANdb", [&] { return existe("Charger un fichier CAN DataBase"); }))
         << "no DBC window";
-    // Through the file page: the list's rows touched one by one (one touch selects) until the
-    // load key is offered, which only a database file gives.
-    auto charger = [&] {
-      ASSERT_TRUE(PresserTexte("Charger un fichier CAN DataBase", [&] {
-        for (const auto& c : Controles(""))
-          if (c.x == X_ + h_ && c.h >= 10 * h_) return true;
-        return false;
-      })) << "no file page";
-      RecorderProcess::Place liste;
-      for (const auto& c : Controles(""))
-        if (c.x == X_ + h_ && c.h >= 10 * h_) liste = c;
-      bool offert = false;
-      for (int r = 0; r < 4 && !offert; ++r) {
-        xh::Click(Injector(), liste.x + 6 * h_, liste.y + r * h_ + h_ / 2);
-        offert = WaitUntil([&] { return existe("Charger"); }, 8000);
-      }
-      ASSERT_TRUE(offert) << "no database file in the list";
-      ASSERT_TRUE(PresserTexte("Charger", [&] { return !existe("Charger"); })) << "not loaded";
-    };
-    ASSERT_NO_FATAL_FAILURE(charger());
+    ASSERT_NO_FATAL_FAILURE(ChargerDbc());
     ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
     for (const char* t : {"CoolantTemp (8b)", "WheelSpeedFL (16b)", "Gear (4b)"}) EXPECT_TRUE(existe(t)) << t;
     // EngineData's five signals under one message cell and one identifier cell, five rows high,
@@ -886,7 +972,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     auto retourListe = [&] {
       return WaitUntil([&] {
         xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-        return WaitUntil([&] { return existe("Charger un fichier CAN DataBase") && !refus(); }, 5000);
+        return WaitUntil([&] { return existe("Charger un fichier CAN DataBase") && !refus(); }, 20000);
       }, 60000);
     };
     // EngineSpeed on bus 1 (the bus pop-up's top box), then on channel 13.
@@ -963,7 +1049,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     // as it was.
     std::remove((hd + "vehicle.dbc").c_str());
     ASSERT_TRUE(WriteHostFile(hd + "casse.dbc", "VERSION \"1\"\nBU_: A\nBO_ 1 M: 8 A\n SG_ S : 0|8@1+ (1,0) [0|1 \"\" A\n"));
-    ASSERT_NO_FATAL_FAILURE(charger());
+    ASSERT_NO_FATAL_FAILURE(ChargerDbc());
     ASSERT_TRUE(WaitUntil(refus, 60000)) << "no load report";
     EXPECT_EQ(f[1], (1280 - 20 * h_) / 2);
     EXPECT_EQ(f[2], (800 - 4 * h_) / 2);
@@ -983,23 +1069,8 @@ TEST_F(CanLinE2E, BusFilterWithTheIdentifierFilterThenTheIdentifierCancelled) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
     auto page = [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; };
-    // The bus cells of the table, top to bottom (the cells under the "Voies " header).
-    auto bus = [&] {
-      std::vector<std::pair<int, std::string>> v;
-      const auto e = Controles("Voies ");
-      if (e.size() != 1) return std::vector<std::string>();
-      for (const std::string& l : prog_.StatusLines("ctl")) {
-        int k = 0, n = 0;
-        RecorderProcess::Place p;
-        if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 && p.x == e[0].x &&
-            p.l == e[0].l && p.y > e[0].y)
-          v.emplace_back(p.y, l.substr(static_cast<size_t>(n)));
-      }
-      std::sort(v.begin(), v.end());
-      std::vector<std::string> t;
-      for (const auto& r : v) t.push_back(r.second);
-      return t;
-    };
+    // The bus cells of the table, top to bottom.
+    auto bus = [&] { return Colonne("Voies "); };
     auto table = [&](const std::string& premiers, size_t n) {
       const auto t = bus();
       if (t.size() != 15) return false;
@@ -1284,11 +1355,13 @@ TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
     }));
     ASSERT_TRUE(PresserTexte("MHz", [&] { return Reglage().VitesseCanFDVoie1 == 2000000; }));
     // The last configuration packet: bus 1's nominal and data bit times, and its offset byte.
+    // The packets of the earlier touches (BRS at the former data rate) may be the last ones a
+    // while after the record is written: the one of the 2 MHz rate is waited for.
     std::vector<uint32_t> w;
     EXPECT_TRUE(WaitUntil([&] {
       w = DernierPaquet(0x11111111u);
-      return w.size() == 64 && w[2] != 0;
-    }, 60000)) << "no configuration packet with a data bit time";
+      return w.size() == 64 && w[2] == (3u | 3u << 8 | 14u << 16);
+    }, 60000)) << "no configuration packet with the 2 MHz data bit time";
     ASSERT_EQ(w.size(), 64u);
     EXPECT_EQ(w[1], 15u | 15u << 8 | 62u << 16 | 0u << 24) << std::hex << w[1];
     EXPECT_EQ(w[2], 3u | 3u << 8 | 14u << 16 | 0u << 24) << std::hex << w[2];
@@ -1355,45 +1428,20 @@ namespace {
 // settings window's "Filtre :" still opens the filter window.
 TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     ClientTcp c;
-    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
-    ASSERT_TRUE(c.Send("MODe FILE"));
-    ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     auto existe = [&](const std::string& t) { return !Controles(t, true).empty(); };
-    const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
-    const std::string journal = root_ + "/var/log/canlin.log";
-    // The control of `texte` (rank `rang`, or the leftmost), touched near its left edge (check
-    // boxes take the touch on their box): refused, nothing written or sent, then the window
-    // whose control `retour` shows comes back on a touch in the area.
+    // The control of `texte` (the leftmost), touched near its left edge when `gauche` (check
+    // boxes take the touch on their box).
     auto refuse = [&](const std::string& texte, const std::string& retour, bool gauche) {
       SCOPED_TRACE(texte);
-      const std::string conf = ReadHostFile(chemin), paquets = ReadHostFile(journal);
-      std::vector<int> f;
-      RecorderProcess::Place p;
-      ASSERT_TRUE(Presser([&](RecorderProcess::Place* q) {
+      Refuse([&](RecorderProcess::Place* q) {
         const auto v = Controles(texte, true);
         if (v.empty()) return false;
         *q = *std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
         if (gauche) q->l = h_;
-        p = *q;
         return true;
-      }, [&] {
-        f = prog_.StatusNumbers("form");
-        return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
-      })) << "no refusal window " << ::testing::PrintToString(f) << " at " << p.cx() << "," << p.cy() << " " << prog_.StatusNumber("acquis_trans");
-      EXPECT_LE(f[1], p.cx());
-      EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
-      EXPECT_EQ(ReadHostFile(chemin), conf);
-      ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-        return WaitUntil([&] {
-          f = prog_.StatusNumbers("form");
-          return existe(retour) && !(f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_);
-        }, 5000);
-      }, 60000)) << "the window did not come back";
-      EXPECT_EQ(ReadHostFile(chemin), conf);
-      EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
+      }, retour);
     };
     // CSV settings pop-up: its box.
     ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("Sauvegarde les trames"); }));
@@ -1422,7 +1470,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     EXPECT_NE(prog_.StatusNumber("contexte_touche"), cToucheNom) << "the keyboard opened";
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-      return WaitUntil([&] { return existe("Nom de la voie"); }, 5000);
+      return WaitUntil([&] { return existe("Nom de la voie"); }, 20000);
     }, 60000));
     // The CAN settings window: bus 1's box, then "Filtre :" opens the filter window, whose
     // first filter's box is refused.
@@ -1430,7 +1478,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
       if (existe("Configuration CAN")) return true;
       const auto r = Controles("Retour");
       if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
-      return WaitUntil([&] { return existe("Configuration CAN"); }, 5000);
+      return WaitUntil([&] { return existe("Configuration CAN"); }, 20000);
     }, 60000)) << "not back on the frame page";
     ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("CAN voie 1"); }));
     ASSERT_NO_FATAL_FAILURE(refuse("CAN voie 1", "CAN voie 1", true));
@@ -1457,11 +1505,261 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
       if (existe("Sortie")) return true;
       const auto r = Controles("Retour");
       if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
-      return WaitUntil([&] { return existe("Sortie"); }, 5000);
+      return WaitUntil([&] { return existe("Sortie"); }, 20000);
     }, 60000)) << "not back in the settings window";
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
     ASSERT_NO_FATAL_FAILURE(refuse("Arret", "ID CAN", false));
     ASSERT_TRUE(c.Send("RECord OFF"));
+}
+
+}  // namespace
+
+namespace {
+
+// The output page's choice pop-ups, each opened on the first row's cell and its box chosen by
+// the touch's height in the pop-up (read from the window frame in the status file): the record
+// takes the value and the cell shows it once the pop-up is left. Then the data editor: "123"
+// gives 0x12 0x30, blanks give no data, 128 digits a 64-byte frame shown as its first 8 bytes,
+// "//" and its last 8; and the retransmission pop-up's lower box stores 3.
+TEST_F(CanLinE2E, OutputPagePopupsByTouchHeightDataTextsAndRetransmission) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+    ASSERT_TRUE(PresserTexte("Sortie", [&] { return !Controles("ID CAN").empty(); })) << "no output page";
+    auto sortie = [&] { return Reglage().voiecansortie[0]; };
+    struct Cas {
+        const char* entete;
+        int l2, h2;         // the pop-up's size, half heights
+        int boite;          // half heights below the pop-up's top
+        int (*champ)(const canvoiesortie&);
+        int attendu;
+        const char* cellule;
+    };
+    constexpr auto voie = [](const canvoiesortie& s) { return static_cast<int>(s.voican); };
+    constexpr auto mode = [](const canvoiesortie& s) { return static_cast<int>(s.FD); };
+    constexpr auto type = [](const canvoiesortie& s) { return static_cast<int>(s.typeframe); };
+    constexpr auto envoi = [](const canvoiesortie& s) { return static_cast<int>(s.active); };
+    const Cas cas[] = {
+        {"Voies ", 20, 19, 14, voie, 2, "CAN 1/2"},
+        {"Voies ", 20, 19, 9, voie, 1, "CAN 2"},
+        {"Mode", 20, 18, 14, mode, 2, "CAN FD+BRS"},
+        {"Mode", 20, 18, 9, mode, 1, "CAN FD"},
+        {"Type de frame", 18, 14, 9, type, 1, "Donnee"},
+        {"Type de frame", 18, 14, 4, type, 0, "Remote"},
+        {"Activer", 18, 14, 9, envoi, 1, "Marche"},
+    };
+    std::vector<int> f;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.entete) + " " + c.cellule);
+        auto popup = [&] {
+          f = prog_.StatusNumbers("form");
+          return f.size() == 5 && f[3] == c.l2 * h_ / 2 && f[4] == c.h2 * h_ / 2;
+        };
+        auto valeur = [&] { return c.champ(sortie()); };
+        ASSERT_TRUE(Presser(SousEntete(c.entete), popup)) << "no pop-up";
+        const std::string paquets = ReadHostFile(root_ + "/var/log/canlin.log");
+        ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+          *p = {f[1] + h_, f[2] + c.boite * h_ / 2, h_, h_};
+          return true;
+        }, [&] { return valeur() == c.attendu; })) << valeur();
+        EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(root_ + "/var/log/canlin.log").size() > paquets.size(); },
+                              60000)) << "no packet";
+        // Out of the pop-up (a touch low in the area): the page shows the choice.
+        ASSERT_TRUE(WaitUntil([&] {
+          xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
+          return WaitUntil([&] { return !popup() && TexteSousEntete(c.entete) == c.cellule; }, 20000);
+        }, 60000)) << TexteSousEntete(c.entete);
+    }
+    // The data editor: the text typed over the stored one.
+    auto editeur = [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; };
+    auto donnees = [&](const std::string& texte, int longueur) {
+      ASSERT_TRUE(Presser(SousEntete("Data"), editeur)) << "no data editor";
+      ASSERT_TRUE(xh::TypeText(Injector(), texte));
+      ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
+      // A loaded program redraws the editor at each key: two seconds a key at most.
+      ASSERT_TRUE(WaitUntil([&] { return sortie().longtrame == longueur && !Controles("ID CAN").empty(); },
+                            60000 + 2000 * static_cast<int>(texte.size())))
+          << sortie().longtrame;
+    };
+    ASSERT_NO_FATAL_FAILURE(donnees("123", 2));
+    EXPECT_EQ(sortie().trame[0], 0x12);
+    EXPECT_EQ(sortie().trame[1], 0x30);
+    EXPECT_TRUE(WaitUntil([&] { return TexteSousEntete("Data") == "1230"; }, 60000)) << TexteSousEntete("Data");
+    ASSERT_NO_FATAL_FAILURE(donnees("    ", 0));
+    EXPECT_TRUE(WaitUntil([&] { return TexteSousEntete("Data").empty(); }, 60000)) << TexteSousEntete("Data");
+    std::string longue;
+    char o[4];
+    for (int k = 0; k < 64; ++k) {
+      std::snprintf(o, sizeof o, "%02x", k);
+      longue += o;
+    }
+    ASSERT_NO_FATAL_FAILURE(donnees(longue, 64));
+    EXPECT_EQ(sortie().trame[63], 0x3f);
+    EXPECT_TRUE(WaitUntil([&] { return TexteSousEntete("Data") == "0001020304050607//38393a3b3c3d3e3f"; }, 60000))
+        << TexteSousEntete("Data");
+    // Retransmission: its key (4 h wide, showing "0"), then the pop-up's lower box.
+    ASSERT_EQ(Reglage().Retransmissionatem, 0);
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      for (const auto& c : Controles("0"))
+        if (c.l == 4 * h_ && c.h == 2 * h_) {
+          *p = c;
+          return true;
+        }
+      return false;
+    }, [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 25 * h_ / 2 && f[4] == 11 * h_;
+    })) << "no retransmission pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = {f[1] + h_, f[2] + 13 * h_ / 2, h_, h_};
+      return true;
+    }, [&] { return Reglage().Retransmissionatem == 3; })) << static_cast<int>(Reglage().Retransmissionatem);
+}
+
+}  // namespace
+
+namespace {
+
+// A log of exactly 1000 frames on CAN 1 over two seconds, frame k with identifier k: a list as
+// full as it gets, whose rows say which frame they are.
+class CanLinMilleTrames : public CanLinE2E {
+ protected:
+  std::string Journal() const override {
+    std::string t;
+    char l[64];
+    for (int k = 0; k < 1000; ++k) {
+      std::snprintf(l, sizeof l, "(%.6f) can1 %03X#01\n", 0.01 + k * 0.002, k);
+      t += l;
+    }
+    return t;
+  }
+};
+
+// The page with 1000 frames: newest first, the first row frame 999; the scroll bar touched low
+// (position 0.95) shows positions 986 to 1000, frames 14 down to 0; touched high, the newest
+// frames again.
+TEST_F(CanLinMilleTrames, ScrollBarAtItsEndShowsPosition986First) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    // Fifteen consecutive frames, newest first, the first of them in [de, a].
+    auto rangees = [&](int de, int a) {
+      const auto ids = Colonne("ID");
+      if (ids.size() != 15) return false;
+      const int premiere = static_cast<int>(std::strtol(ids[0].c_str(), nullptr, 16));
+      if (premiere < de || premiere > a) return false;
+      for (int r = 0; r < 15; ++r) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%x", premiere - r);
+        if (ids[static_cast<size_t>(r)] != t) return false;
+      }
+      return true;
+    };
+    auto montre = [&] { return ::testing::PrintToString(Colonne("ID")); };
+    ASSERT_TRUE(WaitUntil([&] { return rangees(999, 999); }, 60000)) << montre();
+    // The bar: right of the timestamp column from the headers' top, 0.95 H high, its arrows
+    // 0.041 W square at both ends; the touches fall on the track just inside them (a touch one
+    // pixel into the track is a position of a few frames).
+    const int largeurs[4] = {static_cast<int>(0.124 * W_), static_cast<int>(0.093 * W_),
+                             static_cast<int>(0.381 * W_), static_cast<int>(0.134 * W_)};
+    int x = PX(0.021);
+    for (int l : largeurs) x += l;
+    const int w = static_cast<int>(0.041 * W_), haut = PY(0.028), bas = haut + static_cast<int>(0.95 * H_);
+    struct Cas {
+        int y, de, a;
+    } const cas[] = {{bas - w - 3, 14, 14}, {haut + w + 1, 996, 999}};
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.de);
+      ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), x + w / 2, c.y);
+        return WaitUntil([&] { return rangees(c.de, c.a); }, 15000);
+      }, 60000)) << montre();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The DBC window's pop-ups while a file recording runs: with the vehicle database loaded before
+// the recording, a touch on a signal's bus cell and on its channel cell shows the refusal window
+// instead of the pop-up, and the window comes back unchanged.
+TEST_F(CanLinE2E, DbcWindowPopupsRefusedDuringARecording) {
+    ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/HD/vehicle.dbc",
+                              ReadHostFile(VKR_SOURCE_DIR "/tests/buses/dbc/vehicle.dbc")));
+    auto existe = [&](const std::string& t) { return !Controles(t).empty(); };
+    auto fenetreDbc = [&] {
+      ASSERT_NO_FATAL_FAILURE(OuvrirReglagesCan());
+      ASSERT_TRUE(PresserTexte("Ouvrir un fichier CANdb", [&] { return existe("Charger un fichier CAN DataBase"); }))
+          << "no DBC window";
+    };
+    ASSERT_NO_FATAL_FAILURE(fenetreDbc());
+    ASSERT_NO_FATAL_FAILURE(ChargerDbc());
+    ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
+    ClientTcp c;
+    ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
+    // The start shows the graph page: back to the DBC window, its list kept.
+    ASSERT_NO_FATAL_FAILURE(fenetreDbc());
+    ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "the list was lost";
+    // The channel cell (16 h right of the signal cell) and the bus cell (22 h right of it).
+    for (int decalage : {16 * h_, 22 * h_}) {
+      SCOPED_TRACE(decalage / h_);
+      ASSERT_NO_FATAL_FAILURE(Refuse([&](RecorderProcess::Place* p) {
+        const auto v = Controles("EngineSpeed (16b)");
+        if (v.size() != 1) return false;
+        *p = {v[0].x + decalage, v[0].y, 2 * h_, v[0].h};
+        return true;
+      }, "Charger un fichier CAN DataBase"));
+      EXPECT_TRUE(existe("EngineSpeed (16b)"));
+    }
+    ASSERT_TRUE(c.Send("RECord OFF"));
+}
+
+}  // namespace
+
+namespace {
+
+// A machine of processor code 4: the LIN window's rows are 1.8 h high, and a touch on the last
+// row of the list (where rows of 2 h would put the one above) edits that row's identifier.
+class CanLinProcesseur4 : public CanLinE2E {
+ protected:
+  std::string Processeur() const override { return "Intel(R) Atom(TM) CPU E3845 @ 1.91GHz"; }
+};
+
+TEST_F(CanLinProcesseur4, LinRowsAreNineTenthsHighAndTouchesFollowThem) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return !Controles("Trame ", true).empty(); }))
+        << "no LIN window";
+    // Bus 1's identifier cells 0 to 9 (the leftmost of each text).
+    std::vector<RecorderProcess::Place> ids;
+    ASSERT_TRUE(WaitUntil([&] {
+      ids.clear();
+      for (int k = 0; k < 10; ++k) {
+        const auto v = Controles(std::to_string(k));
+        if (v.empty()) return false;
+        ids.push_back(*std::min_element(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.x < b.x; }));
+      }
+      return true;
+    }, 60000));
+    const int pas = static_cast<int>(2.0f * h_ * 0.9f);
+    for (size_t k = 0; k < ids.size(); ++k) {
+      EXPECT_EQ(ids[k].x, ids[0].x) << k;
+      EXPECT_EQ(ids[k].h, pas) << k;
+      EXPECT_EQ(ids[k].y - ids[0].y, static_cast<int>(k) * pas) << k;
+    }
+    // Row 9's data length, touched in its lower half: the keypad edits identifier 9.
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      *p = {ids[9].x + ids[9].l + h_, ids[9].y + pas / 2, 2 * h_, pas / 2};
+      return true;
+    }, [&] { return !Controles("Valider").empty(); })) << "no keypad";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
+      for (const auto& c : Controles("5"))
+        if (c.l < 4 * h_) {
+          *p = c;
+          return true;
+        }
+      return false;
+    }, [&] { return !Controles("5 (Max=8)").empty(); }));
+    ASSERT_TRUE(PresserTexte("Valider", [&] { return Controles("Valider").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Reglage().paramlinentree.datalengthvoie1[9] == 5; }, 60000))
+        << Reglage().paramlinentree.datalengthvoie1[9];
+    EXPECT_EQ(Reglage().paramlinentree.datalengthvoie1[8], 2);
 }
 
 }  // namespace

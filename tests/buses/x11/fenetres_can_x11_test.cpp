@@ -195,3 +195,53 @@ TEST_F(FenetresCanX, DbcWindowEmptyListAndUnreadableFileReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every control of each CAN/LIN window lies inside the area right of the soft keys (nothing cut
+// at its edge), with both buses and every option shown.
+TEST_F(FenetresCanX, EveryWindowKeepsItsControlsInsideTheArea) {
+    ConfigCANLIN.ValiditeVoie1Can = ConfigCANLIN.ValiditeVoie2Can = 1;
+    ConfigCANLIN.ValiditeVoie1Lin = ConfigCANLIN.ValiditeVoie2Lin = 1;
+    ConfigCANLIN.ValiditeVoie1CanFD = ConfigCANLIN.ValiditeVoie2CanFD = 1;
+    ConfigCANLIN.NVoieVisu = 18;
+    const tRectangle f = CAN_ZONE_DROITE();
+    struct Fenetre {
+        const char* nom;
+        void (*ouvrir)();
+    } const fenetres[] = {
+        {"frames", T_FENETRE_CANLIN},
+        {"CAN input", [] {
+             PositionSourisX = 0;
+             T_FENETRE_PARAMCAN();
+         }},
+        {"CAN output", [] {
+             PositionSourisX = static_cast<int16_t>(MaxEcranX - 1);
+             T_FENETRE_CANCHANGEPAGE();
+             PositionSourisX = 0;
+         }},
+        {"filters of bus 2", [] {
+             PositionSourisX = static_cast<int16_t>(MaxEcranX - 1);
+             T_FENETRE_PARAMFILTRECAN();
+         }},
+        {"LIN", T_FENETRE_CONFLIN},
+        {"DBC", T_FENETRE_CANDB},
+        {"decoded channels", [] { T_FENETRE_CANLINVISUVOIE_RECUP(0); }},
+    };
+    for (const Fenetre& w : fenetres) {
+        SCOPED_TRACE(w.nom);
+        w.ouvrir();
+        ASSERT_GT(TAB_CONTROLE.CompteurControle, 3);
+        for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+            const tRectangle& r = TAB_CONTROLE.Controle[i].Rect;
+            EXPECT_TRUE(r.X >= f.X && r.Y >= f.Y && r.X + r.L <= f.X + f.L && r.Y + r.H <= f.Y + f.H)
+                << i << " \"" << TAB_CONTROLE.Controle[i].Message1 << "\" " << r.X << "," << r.Y << " " << r.L << "x"
+                << r.H << " in " << f.X << "," << f.Y << " " << f.L << "x" << f.H;
+        }
+    }
+    // Back to the input page for the next test.
+    PositionSourisX = 0;
+    T_FENETRE_CANCHANGEPAGE();
+}
+
+}  // namespace

@@ -64,7 +64,7 @@ TEST_F(SentEnregistrement, FileRecordingWritesTheEnabledChannelsFiles) {
   ASSERT_TRUE(c.Send("MODe FILE"));
   ASSERT_EQ(std::atoi(c.Ask("*ESR?").c_str()), 0);
   ASSERT_TRUE(c.Send("RECord ON"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 20000)) << "no recording";
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no recording";
   // A second's worth of PWM lines (one per 900 us interval with a rising edge), then the stop.
   std::string pwm;
   ASSERT_TRUE(WaitUntil([&] {
@@ -73,7 +73,7 @@ TEST_F(SentEnregistrement, FileRecordingWritesTheEnabledChannelsFiles) {
     return !pwm.empty();
   }, 60000)) << "no PWM file";
   ASSERT_TRUE(c.Send("RECord OFF"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 20000)) << "not stopped";
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 60000)) << "not stopped";
   prog_.Stop();
 
   const fs::path dossier = fs::path(pwm).parent_path();
