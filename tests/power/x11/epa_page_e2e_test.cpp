@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/onoff.h"
@@ -128,6 +129,28 @@ class PageEpaE2E : public RecorderScreenTest {
             xh::Click(Injector(), g.cx(), g.cy());
             return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
         }, 30000)) << "the network window did not open";
+    }
+    // The controls of the open window whose kind is `kind` (any when -1) and, unless empty,
+    // whose first text is exactly `texte`, in table order.
+    std::vector<RecorderProcess::Place> Controles(int kind, const std::string& texte) {
+        std::vector<RecorderProcess::Place> v;
+        for (const std::string& l : prog_.StatusLines("ctl")) {
+            RecorderProcess::Place p;
+            int k = 0, n = 0;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d%n", &k, &p.x, &p.y, &p.l, &p.h, &n) != 5) continue;
+            const std::string t = static_cast<size_t>(n) < l.size() ? l.substr(static_cast<size_t>(n) + 1) : "";
+            if ((kind < 0 || k == kind) && (texte.empty() || t == texte)) v.push_back(p);
+        }
+        return v;
+    }
+    // Presses the control of that exact text until `fait` holds.
+    bool Presser(const std::string& texte, const std::function<bool()>& fait) {
+        return WaitUntil([&] {
+            const std::vector<RecorderProcess::Place> c = Controles(-1, texte);
+            if (c.empty()) return false;
+            xh::Click(Injector(), c[0].cx(), c[0].cy());
+            return WaitUntil(fait, 10000);
+        }, 60000);
     }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
@@ -732,6 +755,133 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
     ASSERT_TRUE(presser(xd, f[2] + 8 * h + h, [&] { return nombre() == 5; })) << "not deleted";
     EXPECT_EQ(record(0), p1);
     EXPECT_EQ(record(1), p2);
+}
+
+// Network B's wiring drawing under the network window of the running recorder (two analysis
+// boards, two star networks): the phase lines drawn in A's input colours are drawn in B's once
+// B is chosen.
+TEST_F(PageEpaE2E, WiringDrawingOfNetworkB) {
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", std::string(kScene) + "slot 1 kind 4\n"));
+    const uint32_t coulB[3] = {0xFF8000, 0x00C080, 0x8060FF};
+    uint32_t coulA[3] = {};
+    Semer([&] {
+        Config.C.NbPhase = 2;
+        Config.C.Et_Tri = 0;
+        Config.C.DoubleAnalyse = 1;
+        for (int p = 0; p < 3; ++p) {
+            Config.CoulVoieEtoile[6 + 2 * p] = static_cast<int32_t>(coulB[p]);
+            coulA[p] = static_cast<uint32_t>(Config.CoulVoieEtoile[2 * p]) & 0xFFFFFF;
+        }
+    });
+    if (HasFatalFailure()) return;
+    for (int p = 0; p < 3; ++p) ASSERT_FALSE(Proche(coulA[p], coulB[p])) << p;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const int x = h + 1280 / 4 - 5, y = 2 * 800 / 3;
+    const int l = (1280 - 220) - x - 1;
+    const int R = l / 52;
+    ASSERT_GT(R, 2);
+    // Each phase line right of the last connector pair, clear of sensors and drops.
+    auto lignes = [&](const uint32_t* coul) {
+        for (int p = 0; p < 3; ++p)
+            if (!CouleurPres(x + 48 * R, y + 2 * R + 3 * R * p, coul[p], 1)) return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return lignes(coulA); }, 30000)) << std::hex << Ecran(x + 48 * R, y + 2 * R);
+    ASSERT_TRUE(Presser("B", [&] { return lignes(coulB); })) << std::hex << Ecran(x + 48 * R, y + 2 * R);
+}
+
+// The display set and the range copy of the parameter list in the running recorder, from the
+// definition window: a parameter's tick box toggles its bit of the shown set in the set-up file;
+// the copy window validated with no box ticked changes no range, validated with two boxes ticked
+// gives both the range of the parameter being defined, and no other.
+TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
+    Semer([] {
+        Config.C.SavNbParametres = 6;
+        for (int k = 0; k < 6; ++k) {
+            Config.C.ZoomEPAMin[k] = static_cast<uint16_t>(1000 + 100 * k);
+            Config.C.ZoomEPAMax[k] = static_cast<uint16_t>(9000 - 100 * k);
+        }
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    std::vector<int> r;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        return r.size() == 4 && r[2] > 10 && r[3] > 10;
+    }, 20000)) << "no side panel";
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
+    }, 20000)) << "the definition window did not open";
+    const int p = prog_.StatusNumbers("param_epa").at(2);
+    ASSERT_TRUE(p >= 0 && p < 6) << p;
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    auto zoom = [&](int k) {
+        const std::string f = ReadHostFile(cnf);
+        const size_t c = offsetof(tConfig_7381_1, C);
+        const size_t mn = c + offsetof(tConfigEPA_7381_1, ZoomEPAMin) + 2 * static_cast<size_t>(k);
+        const size_t mx = c + offsetof(tConfigEPA_7381_1, ZoomEPAMax) + 2 * static_cast<size_t>(k);
+        uint16_t a = 0, b = 0;
+        if (mx + 2 > f.size()) return std::make_pair(-1, -1);
+        std::memcpy(&a, f.data() + mn, 2);
+        std::memcpy(&b, f.data() + mx, 2);
+        return std::make_pair(static_cast<int>(a), static_cast<int>(b));
+    };
+    auto montre = [&] {
+        const std::string f = ReadHostFile(cnf);
+        uint32_t a = 0;
+        const size_t o = offsetof(tConfig_7381_1, OnOffEPA);
+        if (o + 4 <= f.size()) std::memcpy(&a, f.data() + o, 4);
+        return a;
+    };
+    std::pair<int, int> avant[6];
+    for (int k = 0; k < 6; ++k) avant[k] = zoom(k);
+    ASSERT_EQ(avant[1], std::make_pair(1100, 8900));
+    const int q = (p + 1) % 6, a = (p + 2) % 6, b = (p + 3) % 6;
+    auto cases = [&] { return Controles(1, ""); };
+    // The display set: its tick box of q toggles q's bit only.
+    ASSERT_TRUE(Presser("Affichage", [&] { return cases().size() == 6 && !Controles(-1, "Retour").empty(); }))
+        << "no display-set window";
+    const uint32_t bits = montre();
+    ASSERT_TRUE(WaitUntil([&] {
+        const RecorderProcess::Place c = cases().at(static_cast<size_t>(q));
+        xh::Click(Injector(), c.x + c.h / 2, c.cy());
+        return WaitUntil([&] { return montre() != bits; }, 10000);
+    }, 60000)) << "tick box not taken";
+    EXPECT_EQ(montre(), bits ^ (1u << q));
+    ASSERT_TRUE(Presser("Retour", [&] { return !Controles(-1, "Copier").empty(); })) << "no definition window";
+    // The copy validated with nothing ticked, then with a and b ticked.
+    ASSERT_TRUE(Presser("Copier", [&] { return cases().size() == 6 && !Controles(-1, "Valider").empty(); }))
+        << "no copy window";
+    ASSERT_TRUE(Presser("Valider", [&] { return !Controles(-1, "Copier").empty(); }));
+    ASSERT_TRUE(Presser("Copier", [&] { return cases().size() == 6 && !Controles(-1, "Valider").empty(); }));
+    for (int k : {a, b}) {
+        std::vector<uint32_t> vide;
+        ASSERT_TRUE(WaitUntil([&] {
+            const RecorderProcess::Place c = cases().at(static_cast<size_t>(k));
+            std::vector<uint32_t> v;
+            if (vide.empty()) xh::ReadRegion(Injector(), c.x, c.y, c.h, c.h, &vide);
+            xh::Click(Injector(), c.x + c.h / 2, c.cy());
+            return WaitUntil([&] {
+                const RecorderProcess::Place d = cases().at(static_cast<size_t>(k));
+                return xh::ReadRegion(Injector(), d.x, d.y, d.h, d.h, &v) && v != vide;
+            }, 10000);
+        }, 60000)) << "box " << k << " not ticked";
+    }
+    ASSERT_TRUE(Presser("Valider", [&] { return zoom(a) == avant[p] && zoom(b) == avant[p]; }))
+        << zoom(a).first << "," << zoom(a).second << " from " << avant[p].first << "," << avant[p].second;
+    for (int k = 0; k < 6; ++k) {
+        if (k == a || k == b) continue;
+        EXPECT_EQ(zoom(k), avant[k]) << k;
+    }
 }
 
 }  // namespace
