@@ -28,6 +28,7 @@
 #include "power/services.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
@@ -134,13 +135,8 @@ class PageEpaE2E : public RecorderScreenTest {
     // whose first text is exactly `texte`, in table order.
     std::vector<RecorderProcess::Place> Controles(int kind, const std::string& texte) {
         std::vector<RecorderProcess::Place> v;
-        for (const std::string& l : prog_.StatusLines("ctl")) {
-            RecorderProcess::Place p;
-            int k = 0, n = 0;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d%n", &k, &p.x, &p.y, &p.l, &p.h, &n) != 5) continue;
-            const std::string t = static_cast<size_t>(n) < l.size() ? l.substr(static_cast<size_t>(n) + 1) : "";
-            if ((kind < 0 || k == kind) && (texte.empty() || t == texte)) v.push_back(p);
-        }
+        for (const StatusCtl& c : StatusControls(root_))
+            if ((kind < 0 || c.kind == kind) && (texte.empty() || c.text == texte)) v.push_back({c.x, c.y, c.l, c.h});
         return v;
     }
     // Presses the control of that exact text until `fait` holds.
