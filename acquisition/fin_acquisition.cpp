@@ -70,7 +70,7 @@ tSauveursAcquisition SAUVEURS_PAR_DEFAUT() {
     s.DemandeTracerMemAuto = DEMANDE_TRACER_MEM_AUTO;
     s.DemarreSauveServeur = DEMARRE_SAUVE_SERVEUR;
     s.SendMail = SEND_MAIL;
-    s.SauveMathFile = SAUVE_MATH_FILE;
+    s.SauveMathFile = DEMANDE_SAUVE_MATH_FILE;
     s.EspaceLibre = ESPACE_LIBRE;
     s.AppelAnnotation = APPEL_ANNOTATION;
     s.InitVarTete = INIT_VAR_TETE;
@@ -433,7 +433,11 @@ void SUITE_ACQUISITION_AUXIL() {
                 RELANCER_ACQUISITION();
                 AppelAuxil.store(0);
                 Relancer_Automatique = 0;
-                if (SuiteAcquisition.load(std::memory_order_relaxed) != 11) return;
+                if (SuiteAcquisition.load(std::memory_order_relaxed) != 11) {
+                    // Rearmed: the memory is not shown, the log takes the chart's results.
+                    ECRIRE_MATH_FILE_EN_ATTENTE();
+                    return;
+                }
                 break;
             case 11:
                 SAUVE_GLOBAL();

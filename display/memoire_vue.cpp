@@ -29,6 +29,7 @@
 #include "display/tabcyc.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
+#include "scripting/services.h"
 #include "storage/bloc.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
@@ -421,6 +422,7 @@ void CALCUL_GRAPH_FT_MEM() {
             if (TST_1000()) {
                 DemandeAffAuxilMem = cMemRien;
                 ContexteGraphique.ValiditeAffichage = 1;
+                ECRIRE_MATH_FILE_EN_ATTENTE();   // the table holds every sample of the window
             } else if (BlocCourant.Tour_Complet != 1 && DepartTracer > FinAcquisition) {
                 DemandeAffAuxilMem = cMemRien;
             } else {
@@ -486,6 +488,7 @@ void CALCUL_GRAPH_FT_MEM() {
             AFF_CURSEUR_GRAPHE();
             AFFICH_TIME_BASE_COMPLET();
             ContexteGraphique.ValiditeAffichage = 1;
+            ECRIRE_MATH_FILE_EN_ATTENTE();   // the min/max pass is complete
             return;
         default:
             return;

@@ -256,7 +256,43 @@ std::string Unite(const std::string& v) {
 
 }  // namespace
 
-void SAUVE_MATH_FILE() {
+namespace {
+
+// The log line of an acquisition whose memory is not shown yet, and the date of its end.
+bool LigneMathEnAttente = false;
+std::string DateEnAttente, HeureEnAttente;
+
+void EcrireLigneMath(const std::string& date, const std::string& heure);
+
+}  // namespace
+
+void SAUVE_MATH_FILE() { EcrireLigneMath(datebuf, timebuf); }
+
+void DEMANDE_SAUVE_MATH_FILE() {
+    // A line still waiting (its memory view was left before it was complete) is written first.
+    ECRIRE_MATH_FILE_EN_ATTENTE();
+    if (ConfBase.Sauve_FILE_MATH == 0 || Valid_Option_Math == 0) return;
+    LigneMathEnAttente = true;
+    DateEnAttente = datebuf;
+    HeureEnAttente = timebuf;
+}
+
+void ECRIRE_MATH_FILE_EN_ATTENTE() {
+    if (!LigneMathEnAttente) return;
+    LigneMathEnAttente = false;
+    // The results of the points now in the chart's table.
+    for (int p = 0; p < NbLignes(); ++p) {
+        CALCUL_MATH(static_cast<char>(p));
+        CALCUL_PARA(nullptr, nullptr, nullptr, static_cast<char>(p));
+    }
+    EcrireLigneMath(DateEnAttente, HeureEnAttente);
+}
+
+bool MATH_FILE_EN_ATTENTE() { return LigneMathEnAttente; }
+
+namespace {
+
+void EcrireLigneMath(const std::string& date, const std::string& heure) {
     if (ConfBase.Sauve_FILE_MATH == 0 || Valid_Option_Math == 0) return;
     const std::string chemin = MESS_FILE_MATH();
     const int n = NbLignes();
@@ -281,11 +317,13 @@ void SAUVE_MATH_FILE() {
         }
         std::fprintf(f, "%s\n", entete.c_str());
     }
-    std::string ligne = std::string(datebuf) + " " + timebuf + ";";
+    std::string ligne = date + " " + heure + ";";
     for (int p = 0; p < n; ++p) ligne += Nombre(valeurs[p]) + ";";
     std::fprintf(f, "%s\n", ligne.c_str());
     sys_fclose(f);
 }
+
+}  // namespace
 
 void RESET_FILE_MATH() {
     TypeSon.store(6);

@@ -102,5 +102,11 @@ void ONREACTUALISE_MATH();
 void ECR_ZONE_MATH();
 // True when a pointer press was taken by the measurement window.
 bool SOURIS_MATH();
-// Appends the measurement log line at the end of an acquisition.
+// Appends the measurement log line with the results shown now.
 void SAUVE_MATH_FILE();
+// End of a memory acquisition: its log line waits until the chart's table holds the acquisition
+// (ECRIRE_MATH_FILE_EN_ATTENTE), dated with the end. A line still waiting is written first.
+void DEMANDE_SAUVE_MATH_FILE();
+// Measures the chart's table and writes the waiting log line, if any.
+void ECRIRE_MATH_FILE_EN_ATTENTE();
+bool MATH_FILE_EN_ATTENTE();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/boucle.h"
 #include "core/date_heure.h"
@@ -163,6 +165,52 @@ TEST_F(FenetreMathTest, TheLogHoldsAHeaderThenOneLinePerAcquisition) {
     const std::string journal = ReadHostFile(host("/var/log/commands.log"));
     EXPECT_NE(journal.find("kdialog --textbox "), std::string::npos) << journal;
     EXPECT_NE(journal.find("--geometry 1280x800+0+0"), std::string::npos) << journal;
+}
+
+// The line of an acquisition waits until the chart's table holds the acquisition: it is dated
+// with the acquisition's end and measured when written; a line still waiting when the next
+// acquisition ends is written first.
+TEST_F(FenetreMathTest, TheLogLineOfAnAcquisitionTakesTheTableShownAfterIt) {
+    ConfBase.Sauve_FILE_MATH = 1;
+    std::snprintf(NomFileMath, sizeof NomFileMath, "attente");
+    std::snprintf(RepertoireBase[0], sizeof RepertoireBase[0], "/var/ftp/HD");
+    const std::string csv = host("/var/ftp/HD/attente.csv");
+    auto carre = [](int periode) {
+        for (int r = 0; r < 1000; ++r)
+            ECRIRE_MOT_CYC(TabCyclique, r, 0, (r % periode) < periode / 2 ? 50000 : 10000);
+    };
+    auto date = [](const char* d, const char* h) {
+        std::snprintf(datebuf, sizeof datebuf, "%s", d);
+        std::snprintf(timebuf, sizeof timebuf, "%s", h);
+    };
+    ACTUALISATION_MATH();   // the live chart: 10 Hz
+    date("12/12/2026", "18:00:00");
+    DEMANDE_SAUVE_MATH_FILE();
+    EXPECT_TRUE(MATH_FILE_EN_ATTENTE());
+    EXPECT_FALSE(HostFileExists(csv));
+    carre(200);             // the acquisition shown: 5 Hz
+    date("12/12/2026", "18:00:09");
+    ECRIRE_MATH_FILE_EN_ATTENTE();
+    EXPECT_FALSE(MATH_FILE_EN_ATTENTE());
+    ECRIRE_MATH_FILE_EN_ATTENTE();   // nothing more waits
+    // A second acquisition whose memory is never shown, then a third.
+    date("12/12/2026", "18:01:00");
+    DEMANDE_SAUVE_MATH_FILE();
+    carre(50);
+    date("12/12/2026", "18:02:00");
+    DEMANDE_SAUVE_MATH_FILE();
+    EXPECT_TRUE(MATH_FILE_EN_ATTENTE());
+    std::istringstream in(ReadHostFile(csv));
+    std::vector<std::string> lignes;
+    for (std::string l; std::getline(in, l);) lignes.push_back(l);
+    ASSERT_EQ(lignes.size(), 3u) << ReadHostFile(csv);
+    EXPECT_EQ(lignes[1].rfind("12/12/2026 18:00:00;5.000;", 0), 0u) << lignes[1];
+    EXPECT_EQ(lignes[2].rfind("12/12/2026 18:01:00;20.00;", 0), 0u) << "[" << lignes[2] << "]";
+    // Log off: nothing waits.
+    ECRIRE_MATH_FILE_EN_ATTENTE();
+    ConfBase.Sauve_FILE_MATH = 0;
+    DEMANDE_SAUVE_MATH_FILE();
+    EXPECT_FALSE(MATH_FILE_EN_ATTENTE());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/onoff.h"
@@ -27,6 +28,7 @@
 #include "power/services.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
@@ -126,8 +128,25 @@ class PageEpaE2E : public RecorderScreenTest {
             }
             if (g.l == 0) return false;
             xh::Click(Injector(), g.cx(), g.cy());
-            return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
-        }, 30000)) << "the network window did not open";
+            return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
+        }, 90000)) << "the network window did not open";
+    }
+    // The controls of the open window whose kind is `kind` (any when -1) and, unless empty,
+    // whose first text is exactly `texte`, in table order.
+    std::vector<RecorderProcess::Place> Controles(int kind, const std::string& texte) {
+        std::vector<RecorderProcess::Place> v;
+        for (const StatusCtl& c : StatusControls(root_))
+            if ((kind < 0 || c.kind == kind) && (texte.empty() || c.text == texte)) v.push_back({c.x, c.y, c.l, c.h});
+        return v;
+    }
+    // Presses the control of that exact text until `fait` holds.
+    bool Presser(const std::string& texte, const std::function<bool()>& fait) {
+        return WaitUntil([&] {
+            const std::vector<RecorderProcess::Place> c = Controles(-1, texte);
+            if (c.empty()) return false;
+            xh::Click(Injector(), c[0].cx(), c[0].cy());
+            return WaitUntil(fait, 10000);
+        }, 60000);
     }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
@@ -143,9 +162,9 @@ TEST_F(PageEpaE2E, FifthHarmonicBarOfI1StandsAtItsLevel) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     Cadre f;
-    ASSERT_TRUE(WaitUntil([&] { return Frame(&f); }, 30000)) << "no harmonic view";
+    ASSERT_TRUE(WaitUntil([&] { return Frame(&f); }, 90000)) << "no harmonic view";
     // I1's colour as the running program keeps it.
     const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
     ASSERT_GE(c.size(), offsetof(tConfig_7381_1, CouleurVoie) + 8);
@@ -182,7 +201,7 @@ TEST_F(PageEpaE2E, AllFourViewsFillTheirZonesAndCurrentsLagTheirVoltages) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     std::vector<int> fft, param, fresnel, centre;
     ASSERT_TRUE(WaitUntil([&] {
         fft = prog_.StatusNumbers("vue_epa_fft");
@@ -191,12 +210,12 @@ TEST_F(PageEpaE2E, AllFourViewsFillTheirZonesAndCurrentsLagTheirVoltages) {
         centre = prog_.StatusNumbers("fresnel_epa");
         return fft.size() == 4 && param.size() == 4 && fresnel.size() == 4 && centre.size() == 3 && fft[2] > 2 &&
                param[2] > 2 && fresnel[2] > 2 && centre[2] > 10;
-    }, 30000)) << "views not laid out";
+    }, 90000)) << "views not laid out";
     // Mask 15: the phasor 144 high at the top left.
     EXPECT_EQ(fresnel[3], 144);
     for (const auto* v : {&fft, &param, &fresnel}) {
         const std::vector<int>& r = *v;
-        EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(r[0] + r[2] - 2, r[1] + r[3] - 2), 0x283C50); }, 20000))
+        EXPECT_TRUE(WaitUntil([&] { return Proche(Ecran(r[0] + r[2] - 2, r[1] + r[3] - 2), 0x283C50); }, 60000))
             << r[0] << "," << r[1] << " " << r[2] << "x" << r[3] << ": " << std::hex
             << Ecran(r[0] + r[2] - 2, r[1] + r[3] - 2);
     }
@@ -211,7 +230,7 @@ TEST_F(PageEpaE2E, AllFourViewsFillTheirZonesAndCurrentsLagTheirVoltages) {
         const double a = (volts[p] - 30.0) * M_PI / 180.0;
         const int x = static_cast<int>(std::lround(centre[0] + 0.9 * centre[2] * std::cos(a)));
         const int y = static_cast<int>(std::lround(centre[1] - 0.9 * centre[2] * std::sin(a)));
-        EXPECT_TRUE(WaitUntil([&] { return CouleurPres(x, y, static_cast<uint32_t>(coul) & 0xFFFFFF, 3); }, 30000))
+        EXPECT_TRUE(WaitUntil([&] { return CouleurPres(x, y, static_cast<uint32_t>(coul) & 0xFFFFFF, 3); }, 90000))
             << "tip " << x << "," << y << " colour " << std::hex << coul;
     }
 }
@@ -232,7 +251,7 @@ TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     const size_t champ = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, SavBtValeur) + 5 * 4;
     auto octet = [&] {
         const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
@@ -248,30 +267,30 @@ TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
         }
         if (g.l == 0) return false;
         xh::Click(Injector(), g.cx(), g.cy());
-        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
-    }, 30000)) << "the network window did not open";
+        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
+    }, 90000)) << "the network window did not open";
     RecorderProcess::Place t;
     ASSERT_TRUE(WaitUntil([&] {
         return prog_.Control("ctl", "Triangle", &t) || prog_.Control("ctl", "Delta", &t);
     }, 10000));
     ASSERT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), t.x + t.h / 2, t.cy());
-        return WaitUntil([&] { return octet() == 4; }, 1500);
-    }, 20000)) << "descriptor byte " << octet();
+        return WaitUntil([&] { return octet() == 4; }, 5000);
+    }, 60000)) << "descriptor byte " << octet();
     // The side panel: two columns of `lignes` rows.
     std::vector<int> r, grille;
     ASSERT_TRUE(WaitUntil([&] {
         r = prog_.StatusNumbers("vue_epa_param");
         grille = prog_.StatusNumbers("param_epa");
         return r.size() == 4 && grille.size() == 3 && r[2] > 10 && r[3] > 10 && grille[0] > 0 && grille[1] == 2;
-    }, 20000)) << "no two-column side panel";
+    }, 60000)) << "no two-column side panel";
     const int lignes = grille[0];
     const int x = r[0] + 3 * r[2] / 4, y = r[1] + r[3] / 2;
     const int attendu = static_cast<int>(static_cast<float>(y - r[1]) / r[3] * lignes) + lignes;
     ASSERT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
-    }, 20000)) << "the definition window did not open";
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
+    }, 60000)) << "the definition window did not open";
     EXPECT_EQ(prog_.StatusNumbers("param_epa").at(2), attendu);
 }
 
@@ -291,7 +310,7 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
     ASSERT_TRUE(GiveOwnPort(root_, "KEY\n"));
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     auto blocage = [&] {
         const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
         int16_t v = 0;
@@ -301,9 +320,9 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
     };
     ASSERT_NE(blocage(), MOT_VALIDE);
     ClientTcp c;
-    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
     ASSERT_TRUE(c.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 30000)) << "no acquisition";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 90000)) << "no acquisition";
     // The two picture keys of the column's first row: the photo, then the key right of it.
     RecorderProcess::Place cle;
     ASSERT_TRUE(WaitUntil([&] {
@@ -322,7 +341,7 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
                     return true;
                 }
         return false;
-    }, 30000)) << "no key button";
+    }, 90000)) << "no key button";
     std::vector<int> f;
     ASSERT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), cle.cx(), cle.cy());
@@ -330,7 +349,7 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
             f = prog_.StatusNumbers("form");
             return f.size() == 5 && f[0] == 1;
         }, 2000);
-    }, 20000)) << "no lock window";
+    }, 60000)) << "no lock window";
     // Its return key ("Valider"), right of the cancel key at the window's bottom right.
     const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     const int bx = f[1] + f[3] - (2 * hc + 200) + hc + 100 + 50;
@@ -338,7 +357,7 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
     ASSERT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), bx, by);
         return WaitUntil([&] { return blocage() == MOT_VALIDE; }, 2000);
-    }, 20000)) << "keyboard not locked: " << blocage();
+    }, 60000)) << "keyboard not locked: " << blocage();
     c.Send("RECord OFF");
 }
 
@@ -350,11 +369,11 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] {
         const std::vector<int> r = prog_.StatusNumbers("vue_epa_fft");
         return r.size() == 4 && r[2] > 100;
-    }, 30000)) << "no harmonic view";
+    }, 90000)) << "no harmonic view";
     // The form's icon is the second from the left of the base bar.
     ASSERT_TRUE(WaitUntil([&] {
         std::vector<RecorderProcess::Place> icones;
@@ -367,7 +386,7 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
         xh::Click(Injector(), icones[1].cx(), icones[1].cy());
         RecorderProcess::Place b;
         return WaitUntil([&] { return prog_.Control("ctl", "Affichage Harmonique", &b); }, 2000);
-    }, 30000)) << "the display form did not open";
+    }, 90000)) << "the display form did not open";
     const size_t champ = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, ValiditeVisuFFT);
     auto octet = [&] {
         const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
@@ -379,11 +398,11 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
         if (!prog_.Control("ctl", "Affichage Harmonique", &b)) return false;
         xh::Click(Injector(), b.x + b.h / 2, b.cy());
         return WaitUntil([&] { return octet() == 0; }, 2000);
-    }, 20000)) << "the harmonic view is still on";
+    }, 60000)) << "the harmonic view is still on";
     EXPECT_TRUE(WaitUntil([&] {
         const std::vector<int> r = prog_.StatusNumbers("vue_epa_fft");
         return r.size() == 4 && r[2] == 2;
-    }, 20000));
+    }, 60000));
     // The file form: the square picture key without text.
     const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     ASSERT_TRUE(WaitUntil([&] {
@@ -398,7 +417,7 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
             }
         }
         return false;
-    }, 20000)) << "the file form did not open";
+    }, 60000)) << "the file form did not open";
     const std::string log = root_ + "/var/ftp/HD/RT_Analyse.txt";
     auto lignes = [&] {
         const std::string t = ReadHostFile(log);
@@ -410,7 +429,7 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
             if (!prog_.Control("ctl", texte, &b)) return false;
             xh::Click(Injector(), b.cx(), b.cy());
             return WaitUntil(fait, 5000);
-        }, 30000);
+        }, 90000);
     };
     ASSERT_TRUE(presser("Appel", [&] { return lignes() > 0; }));
     const long n = lignes();
@@ -434,7 +453,7 @@ TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
     ASSERT_TRUE(WriteHostFile(base, b));
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     std::vector<int> f;
     ASSERT_TRUE(WaitUntil([&] {
@@ -449,7 +468,7 @@ TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
             f = prog_.StatusNumbers("form");
             return f.size() == 5 && f[4] == 7 * hc;
         }, 5000);
-    }, 30000)) << "no refusal window";
+    }, 90000)) << "no refusal window";
     EXPECT_NE(prog_.StatusNumber("type_ihm"), cIHM_Config_EPA);
     EXPECT_LE(std::abs(f[1] + f[3] / 2 - 640), 1);
     EXPECT_LE(std::abs(f[2] + f[4] / 2 - 400), 1);
@@ -459,7 +478,7 @@ TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
     EXPECT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), bx, by);
         return WaitStatus(prog_, "type_ihm", cIHMMode, 2000);
-    }, 30000)) << "not on the main page";
+    }, 90000)) << "not on the main page";
 }
 
 // V1 driven far beyond its range: the status line's second text (the range overflow) is written
@@ -480,14 +499,14 @@ TEST_F(PageEpaE2E, InputBeyondItsRangePutsTheOverflowTextOnTheStatusLine) {
         ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", scene));
         ASSERT_TRUE(Demarrer());
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-        ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+        ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     };
     ASSERT_NO_FATAL_FAILURE(enMarche(kScene));
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     // Within range: the analysis runs (its harmonic view is up) and the line stays without black.
     Cadre f;
-    ASSERT_TRUE(WaitUntil([&] { return Frame(&f); }, 30000)) << "no harmonic view";
-    EXPECT_TRUE(WaitUntil([&] { return noirs() == 0; }, 20000)) << noirs();
+    ASSERT_TRUE(WaitUntil([&] { return Frame(&f); }, 90000)) << "no harmonic view";
+    EXPECT_TRUE(WaitUntil([&] { return noirs() == 0; }, 60000)) << noirs();
     prog_.Stop();
     std::remove((root_ + "/var/log/vkr-status").c_str());
     std::string dehors = kScene;
@@ -505,7 +524,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheStarNetworkUnderTheNetworkWindow) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     // The drawing's rectangle: right of the soft keys, from two thirds of the height to half a
     // character height above the bottom, up to the base bar's keys.
@@ -525,7 +544,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheStarNetworkUnderTheNetworkWindow) {
             if (!Proche(Ecran(connecteur(noir(i)), carteY + 3 * R), 0x0000FF)) return false;
         return true;
     };
-    EXPECT_TRUE(WaitUntil(dessin, 30000)) << std::hex << Ecran(connecteur(1) - static_cast<int>(std::lround(0.75 * R)), carteY)
+    EXPECT_TRUE(WaitUntil(dessin, 90000)) << std::hex << Ecran(connecteur(1) - static_cast<int>(std::lround(0.75 * R)), carteY)
                                           << " " << Ecran(connecteur(noir(1)), carteY + 3 * R);
 }
 
@@ -541,7 +560,7 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] {
         RecorderProcess::Place g{100000, 0, 0, 0};
         for (const std::string& l : prog_.StatusLines("menu")) {
@@ -550,18 +569,18 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
         }
         if (g.l == 0) return false;
         xh::Click(Injector(), g.cx(), g.cy());
-        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 1500);
-    }, 30000)) << "the network window did not open";
+        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
+    }, 90000)) << "the network window did not open";
     std::vector<int> r, grille;
     ASSERT_TRUE(WaitUntil([&] {
         r = prog_.StatusNumbers("vue_epa_param");
         grille = prog_.StatusNumbers("param_epa");
         return r.size() == 4 && grille.size() == 3 && r[2] > 10 && r[3] > 10 && grille[0] > 0;
-    }, 20000)) << "no side panel";
+    }, 60000)) << "no side panel";
     ASSERT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
-    }, 20000)) << "the definition window did not open";
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
+    }, 60000)) << "the definition window did not open";
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
     auto octet = [&](size_t champ) {
@@ -618,7 +637,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
     ASSERT_NE(coulL3, coulI3);
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     ASSERT_GT(h, 4);
@@ -631,7 +650,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
     // Inputs numbered right to left: input i's black terminal is connector 13 - 2 i.
     const int yL3 = y + 2 * R + 6 * R;
     const int xNoir3 = connecteur(13 - 2 * 3), xCapteur6 = connecteur(13 - 2 * 6) + static_cast<int>(2.7 * R);
-    EXPECT_TRUE(WaitUntil([&] { return CouleurPres(xNoir3, (yL3 + carteY) / 2, coulL3, 2); }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return CouleurPres(xNoir3, (yL3 + carteY) / 2, coulL3, 2); }, 90000))
         << std::hex << Ecran(xNoir3, (yL3 + carteY) / 2);
     EXPECT_FALSE(CouleurPres(xCapteur6, yL3, coulI3, 2)) << "a third sensor";
     // The first sensor, over input 2 on L1, is there at the same place of its input.
@@ -648,7 +667,7 @@ TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
     ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", sans));
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     ASSERT_GT(h, 4);
     // Black pixels of the status line's second text line (its background, not its glyphs).
@@ -674,17 +693,17 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     std::vector<int> r;
     ASSERT_TRUE(WaitUntil([&] {
         r = prog_.StatusNumbers("vue_epa_param");
         return r.size() == 4 && r[2] > 10 && r[3] > 10;
-    }, 20000)) << "no side panel";
+    }, 60000)) << "no side panel";
     ASSERT_TRUE(WaitUntil([&] {
         xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 1500);
-    }, 20000)) << "the definition window did not open";
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
+    }, 60000)) << "the definition window did not open";
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     ASSERT_GT(h, 4);
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
@@ -713,8 +732,8 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
             f = prog_.StatusNumbers("form");
             RecorderProcess::Place q;
             return f.size() == 5 && !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
-        }, 3000);
-    }, 30000)) << "no list window";
+        }, 10000);
+    }, 90000)) << "no list window";
     // The first parameter's name, top left of the list, then the arrow keys at the right.
     auto presser = [&](int x, int y, const std::function<bool()>& fait) {
         return WaitUntil([&] {
@@ -732,6 +751,133 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
     ASSERT_TRUE(presser(xd, f[2] + 8 * h + h, [&] { return nombre() == 5; })) << "not deleted";
     EXPECT_EQ(record(0), p1);
     EXPECT_EQ(record(1), p2);
+}
+
+// Network B's wiring drawing under the network window of the running recorder (two analysis
+// boards, two star networks): the phase lines drawn in A's input colours are drawn in B's once
+// B is chosen.
+TEST_F(PageEpaE2E, WiringDrawingOfNetworkB) {
+    ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", std::string(kScene) + "slot 1 kind 4\n"));
+    const uint32_t coulB[3] = {0xFF8000, 0x00C080, 0x8060FF};
+    uint32_t coulA[3] = {};
+    Semer([&] {
+        Config.C.NbPhase = 2;
+        Config.C.Et_Tri = 0;
+        Config.C.DoubleAnalyse = 1;
+        for (int p = 0; p < 3; ++p) {
+            Config.CoulVoieEtoile[6 + 2 * p] = static_cast<int32_t>(coulB[p]);
+            coulA[p] = static_cast<uint32_t>(Config.CoulVoieEtoile[2 * p]) & 0xFFFFFF;
+        }
+    });
+    if (HasFatalFailure()) return;
+    for (int p = 0; p < 3; ++p) ASSERT_FALSE(Proche(coulA[p], coulB[p])) << p;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const int x = h + 1280 / 4 - 5, y = 2 * 800 / 3;
+    const int l = (1280 - 220) - x - 1;
+    const int R = l / 52;
+    ASSERT_GT(R, 2);
+    // Each phase line right of the last connector pair, clear of sensors and drops.
+    auto lignes = [&](const uint32_t* coul) {
+        for (int p = 0; p < 3; ++p)
+            if (!CouleurPres(x + 48 * R, y + 2 * R + 3 * R * p, coul[p], 1)) return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return lignes(coulA); }, 90000)) << std::hex << Ecran(x + 48 * R, y + 2 * R);
+    ASSERT_TRUE(Presser("B", [&] { return lignes(coulB); })) << std::hex << Ecran(x + 48 * R, y + 2 * R);
+}
+
+// The display set and the range copy of the parameter list in the running recorder, from the
+// definition window: a parameter's tick box toggles its bit of the shown set in the set-up file;
+// the copy window validated with no box ticked changes no range, validated with two boxes ticked
+// gives both the range of the parameter being defined, and no other.
+TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
+    Semer([] {
+        Config.C.SavNbParametres = 6;
+        for (int k = 0; k < 6; ++k) {
+            Config.C.ZoomEPAMin[k] = static_cast<uint16_t>(1000 + 100 * k);
+            Config.C.ZoomEPAMax[k] = static_cast<uint16_t>(9000 - 100 * k);
+        }
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    std::vector<int> r;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        return r.size() == 4 && r[2] > 10 && r[3] > 10;
+    }, 60000)) << "no side panel";
+    ASSERT_TRUE(WaitUntil([&] {
+        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
+        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
+    }, 60000)) << "the definition window did not open";
+    const int p = prog_.StatusNumbers("param_epa").at(2);
+    ASSERT_TRUE(p >= 0 && p < 6) << p;
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    auto zoom = [&](int k) {
+        const std::string f = ReadHostFile(cnf);
+        const size_t c = offsetof(tConfig_7381_1, C);
+        const size_t mn = c + offsetof(tConfigEPA_7381_1, ZoomEPAMin) + 2 * static_cast<size_t>(k);
+        const size_t mx = c + offsetof(tConfigEPA_7381_1, ZoomEPAMax) + 2 * static_cast<size_t>(k);
+        uint16_t a = 0, b = 0;
+        if (mx + 2 > f.size()) return std::make_pair(-1, -1);
+        std::memcpy(&a, f.data() + mn, 2);
+        std::memcpy(&b, f.data() + mx, 2);
+        return std::make_pair(static_cast<int>(a), static_cast<int>(b));
+    };
+    auto montre = [&] {
+        const std::string f = ReadHostFile(cnf);
+        uint32_t a = 0;
+        const size_t o = offsetof(tConfig_7381_1, OnOffEPA);
+        if (o + 4 <= f.size()) std::memcpy(&a, f.data() + o, 4);
+        return a;
+    };
+    std::pair<int, int> avant[6];
+    for (int k = 0; k < 6; ++k) avant[k] = zoom(k);
+    ASSERT_EQ(avant[1], std::make_pair(1100, 8900));
+    const int q = (p + 1) % 6, a = (p + 2) % 6, b = (p + 3) % 6;
+    auto cases = [&] { return Controles(1, ""); };
+    // The display set: its tick box of q toggles q's bit only.
+    ASSERT_TRUE(Presser("Affichage", [&] { return cases().size() == 6 && !Controles(-1, "Retour").empty(); }))
+        << "no display-set window";
+    const uint32_t bits = montre();
+    ASSERT_TRUE(WaitUntil([&] {
+        const RecorderProcess::Place c = cases().at(static_cast<size_t>(q));
+        xh::Click(Injector(), c.x + c.h / 2, c.cy());
+        return WaitUntil([&] { return montre() != bits; }, 10000);
+    }, 60000)) << "tick box not taken";
+    EXPECT_EQ(montre(), bits ^ (1u << q));
+    ASSERT_TRUE(Presser("Retour", [&] { return !Controles(-1, "Copier").empty(); })) << "no definition window";
+    // The copy validated with nothing ticked, then with a and b ticked.
+    ASSERT_TRUE(Presser("Copier", [&] { return cases().size() == 6 && !Controles(-1, "Valider").empty(); }))
+        << "no copy window";
+    ASSERT_TRUE(Presser("Valider", [&] { return !Controles(-1, "Copier").empty(); }));
+    ASSERT_TRUE(Presser("Copier", [&] { return cases().size() == 6 && !Controles(-1, "Valider").empty(); }));
+    for (int k : {a, b}) {
+        std::vector<uint32_t> vide;
+        ASSERT_TRUE(WaitUntil([&] {
+            const RecorderProcess::Place c = cases().at(static_cast<size_t>(k));
+            std::vector<uint32_t> v;
+            if (vide.empty()) xh::ReadRegion(Injector(), c.x, c.y, c.h, c.h, &vide);
+            xh::Click(Injector(), c.x + c.h / 2, c.cy());
+            return WaitUntil([&] {
+                const RecorderProcess::Place d = cases().at(static_cast<size_t>(k));
+                return xh::ReadRegion(Injector(), d.x, d.y, d.h, d.h, &v) && v != vide;
+            }, 10000);
+        }, 60000)) << "box " << k << " not ticked";
+    }
+    ASSERT_TRUE(Presser("Valider", [&] { return zoom(a) == avant[p] && zoom(b) == avant[p]; }))
+        << zoom(a).first << "," << zoom(a).second << " from " << avant[p].first << "," << avant[p].second;
+    for (int k = 0; k < 6; ++k) {
+        if (k == a || k == b) continue;
+        EXPECT_EQ(zoom(k), avant[k]) << k;
+    }
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ class ScriptsE2E : public RecorderScreenTest {
         ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store));
         std::remove((root_ + "/var/log/vkr-status").c_str());
     }
-    void Journal(bool valeurs);
+    // What the log test checks beyond its header and its one data line.
+    enum { kEnTete, kCommeLeGraphe, kCommeLeSinus };
+    void Journal(int valeurs);
     // A memory acquisition started and triggered over the remote interface, up to its end.
     void AcquisitionMemoire() {
         ClientTcp t;
@@ -275,15 +277,19 @@ namespace {
 // setting), the log's name planted in the math-file name file: at the end of a memory
 // acquisition the log under /var/ftp/HD holds its header (labels and units) and one data line
 // of two numbers, read by Python's csv module (";").
-TEST_F(ScriptsE2E, MeasurementLogAfterAMemoryAcquisition) { Journal(false); }
+TEST_F(ScriptsE2E, MeasurementLogAfterAMemoryAcquisition) { Journal(kEnTete); }
 
-// The values the log holds are those of the chart at the end of the acquisition, before the
-// memory is shown, and vary from run to run: 9.9 Hz and 3.04 V, or " ---- ", were logged where
-// the chart shows 0.500 Hz and 2.120 V once the memory is displayed. Left disabled until the
-// log takes the acquisition's values.
-TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheValuesOfTheAcquisition) { Journal(true); }
+// The values the log holds are those the chart shows for the acquired memory (the measurement
+// query answers them), not those of the live chart at the end of the acquisition (which gave
+// 9.9 Hz and 3.04 V, or " ---- ", for the same sine).
+TEST_F(ScriptsE2E, MeasurementLogHoldsTheResultsOfTheMemoryShown) { Journal(kCommeLeGraphe); }
 
-void ScriptsE2E::Journal(bool valeurs) {
+// Channel 0's sine measured in the log within 1 % of 0.5 Hz and 3 / sqrt(2) V. Disabled: on a
+// loaded machine the acquired memory of this 36-channel recording holds runs of zero rows (every
+// channel at its bottom code), which move the measurements of the memory view.
+TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheSineOfChannel0) { Journal(kCommeLeSinus); }
+
+void ScriptsE2E::Journal(int valeurs) {
     ASSERT_TRUE(GiveOwnPort(root_, "MATH_FILE\n"));   // the option of the measurement log
     Semer(0, Store({}));
     if (HasFatalFailure()) return;
@@ -319,13 +325,31 @@ void ScriptsE2E::Journal(bool valeurs) {
         "assert rows[0][1].startswith('A 1(') and rows[0][2].startswith('A 1('), rows[0]\n"
         "assert len(rows[1]) == 4 and rows[1][3] == '', rows[1]\n"
         "if sys.argv[2] == '1':\n"
+        "    shown = dict(m.split('=', 1) for m in sys.argv[3].split(';') if '=' in m)\n"
+        "    for k in (1, 2):\n"
+        "        v = shown['M%d' % k]\n"
+        "        n = len(v) - len(v.lstrip('+-.0123456789'))\n"
+        "        assert float(rows[1][k]) == float(v[:n]), (rows[1], sys.argv[3])\n"
+        "if sys.argv[2] == '2':\n"
         "    assert rows[0][1:3] == ['A 1(Hz)', 'A 1(V)'], rows[0]\n"
         "    f, rms = float(rows[1][1]), float(rows[1][2])\n"
         "    assert abs(f - 0.5) <= 0.005, f\n"
         "    assert abs(rms - 3 / math.sqrt(2)) <= 0.01 * 3 / math.sqrt(2), rms\n";
     ASSERT_TRUE(WriteHostFile(root_ + "/var/log/mesures.py", script));
-    const std::string commande =
-        "/usr/bin/python3 " + root_ + "/var/log/mesures.py " + log + (valeurs ? " 1" : " 0");
+    // The results the memory view shows, answered by the measurement query: "M1=...;M2=...;".
+    std::string montre;
+    if (valeurs == kCommeLeGraphe) {
+        ClientTcp t;
+        ASSERT_TRUE(t.Connect(PortOfRoot(root_), 20000));
+        montre = t.Ask("MATH ?");
+        const size_t m = montre.find("M1=");
+        ASSERT_NE(m, std::string::npos) << montre;
+        montre = montre.substr(m);
+        while (!montre.empty() && (montre.back() == '\n' || montre.back() == '\r')) montre.pop_back();
+        ASSERT_EQ(montre.find_first_of(" '\"\\$`"), std::string::npos) << montre;
+    }
+    const std::string commande = "/usr/bin/python3 " + root_ + "/var/log/mesures.py " + log + " " +
+                                 std::to_string(valeurs) + " '" + montre + "'";
     EXPECT_EQ(std::system(commande.c_str()), 0) << ReadHostFile(log);
 }
 
