@@ -30,7 +30,7 @@ file(WRITE ${UI_X11_PROPS}
   "  set_tests_properties(\${tests_ui_x11_TESTS} PROPERTIES ENVIRONMENT \"${UI_X11_ENV}\")\n"
   "  foreach(t IN LISTS tests_ui_x11_TESTS)\n"
   "    if(t MATCHES \"TextesLangues\")\n"
-  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 1500)\n"
+  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 2400)\n"
   "    endif()\n"
   "  endforeach()\n"
   "endif()\n")

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +48,51 @@ std::string Texte(const std::string& nom, int ligne, int langue) {
     }
   ADD_FAILURE() << "no object " << nom;
   return "";
+}
+
+// The lines of every catalogue object in language `langue`, in UTF-8 like the text check's log
+// (the compiled slots, English then French in place of a "?").
+std::vector<std::pair<std::string, std::string>> LignesObjets(int langue) {
+  std::vector<std::pair<std::string, std::string>> out;
+  iconv_t cd = iconv_open("UTF-8", langue == 6 ? "ISO-8859-2" : langue == 7 ? "ISO-8859-5" : "ISO-8859-1");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  for (int o = 0; o < NbMessagesLangues; ++o)
+    for (int ligne = 0;; ++ligne) {
+      const tMessage* m = TousLesMessages[o];
+      int off = 0;
+      const char* t = CAL_MESS_NT(m, ligne * cNbLangue + langue, &off, nullptr);
+      if (t == nullptr || off >= static_cast<int>(m->Taille)) break;
+      if (t[0] == '?') continue;
+      std::string u8;
+      if (static_cast<unsigned char>(t[0]) == 0xB6) {
+        u8 = t + 1;
+      } else {
+        std::string in = t;
+        std::string sortie(in.size() * 3 + 1, '\0');
+        char* pi = &in[0];
+        char* po = &sortie[0];
+        size_t ni = in.size(), no = sortie.size() - 1;
+        iconv(cd, &pi, &ni, &po, &no);
+        sortie.resize(static_cast<size_t>(po - sortie.data()));
+        u8 = sortie;
+      }
+      out.emplace_back(NomsDesMessages[o], Rogner(u8));
+    }
+  iconv_close(cd);
+  return out;
+}
+
+// True when `mot` stands in `texte` as a whole: no letter or digit joined to either end.
+bool Contient(const std::string& texte, const std::string& mot) {
+  auto lettre = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+  for (size_t p = texte.find(mot); p != std::string::npos; p = texte.find(mot, p + 1)) {
+    const size_t f = p + mot.size();
+    if ((p == 0 || !lettre(static_cast<unsigned char>(texte[p - 1])) || !lettre(static_cast<unsigned char>(mot[0]))) &&
+        (f == texte.size() || !lettre(static_cast<unsigned char>(texte[f])) ||
+         !lettre(static_cast<unsigned char>(mot.back()))))
+      return true;
+  }
+  return false;
 }
 
 // "OBJ:L" or "OBJ" (line 0).
@@ -377,18 +424,32 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
     if (HasFatalFailure()) return;
   }
   std::set<std::string> dessines;
+  // Every text drawn: the log names a text by the first object holding it, and a text built from
+  // an object and figures ("Ratio : 2") by none.
+  std::vector<std::string> composes;
   std::string trop;
   int textes = 0;
   for (const Trace& t : Journal()) {
     if (t.langue != langue_) continue;   // the start-up's first texts, before the set-up is read
     ++textes;
     if (t.objet != "-") dessines.insert(t.objet.substr(0, t.objet.find(':')));
+    composes.push_back(t.texte);
     if (t.trop)
       trop += "  " + t.objet + " \"" + t.texte + "\" " + std::to_string(t.largeur) + " > " +
               std::to_string(t.place) + "\n";
   }
   EXPECT_GT(textes, 100);
   EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
+  // An object whose text stands whole in a drawn text was measured in that room too (four bytes
+  // at least, so that a unit does not count).
+  for (const auto& [nom, texte] : LignesObjets(langue_)) {
+    if (dessines.count(nom) || texte.size() < 4) continue;
+    for (const std::string& c : composes)
+      if (Contient(c, texte)) {
+        dessines.insert(nom);
+        break;
+      }
+  }
   // The objects no path drew: those of ui/messages/fields.csv are measured by msgfit; the others
   // are listed.
   std::set<std::string> champs;
