@@ -793,3 +793,89 @@ TEST_F(GestionnaireE2E, SetupSavedOverOneOnAFullKeyKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// A copy to the key at the test's pace (each chunk after a file's first, and each file's end,
+// waits for a step the test gives): the progress window shows each of the three chunks of a
+// 5,000,001-byte file on screen, then "Write OK" and the copy whole. A copy of two marked files
+// stopped during the first: that file's partial target goes, the second is copied.
+TEST_F(GestionnaireE2E, ACopyShowsItsProgressAndItsStopKeyEndsOnlyTheFileInProgress) {
+    Cle();
+    prog_.SetProgram("tests/storage/vkr7395_cle_defaillante");
+    std::string data(5000001, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 + i / 7000);
+    Fichier("/var/ftp/HD/big.rec", data, 1234567);
+    Fichier("/var/ftp/HD/b.cnf", data, 300);
+    Fichier("/var/ftp/HD/a.cnf", "A", 200);
+    const std::string jeton = root_ + "/tmp/pas";
+    fs::create_directories(root_ + "/tmp");
+    Demarrer({"VKR_TEST_CLE=pas"});
+    PageChargement();
+    ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf", "big.rec"}));
+
+    const std::string encours = Coupe(T(&M_CopieEnCours));
+    // The percentage of the progress window of the file nom (-1 when it is not shown).
+    const auto pourcent = [&](const std::string& nom) {
+        const std::string m = Valeur("message");
+        if (prog_.StatusNumber("contexte_touche") != cFenetreUnique || m.find(encours) == std::string::npos ||
+            m.find(" | " + nom + " | ") == std::string::npos)
+            return -1;
+        return std::atoi(m.substr(m.rfind(" | ") + 3).c_str());
+    };
+    // The window's frame: a dark line right of its stop key, over the list's empty white rows.
+    const auto cadre = [&] {
+        const StatusCtl stop = Trouver(T(&M_Annuler));
+        std::vector<uint32_t> ligne;
+        if (!stop.Found() || !xh::ReadRegion(Injector(), stop.x + stop.l + 2, stop.CY(), 80, 1, &ligne)) return false;
+        return std::any_of(ligne.begin(), ligne.end(), [](uint32_t p) { return (p & 0x808080) == 0; });
+    };
+    // One step of the copy: given, then taken.
+    const auto pas = [&] {
+        ASSERT_TRUE(WriteHostFile(jeton, ""));
+        ASSERT_TRUE(WaitUntil([&] { return !fs::exists(jeton); }, 30000)) << "the step was not taken";
+    };
+
+    ASSERT_TRUE(ChoisirFichier("big.rec"));
+    Copier([&] { return pourcent("big.rec") == 40; });
+    for (const int attendu : {40, 80, 100}) {
+        ASSERT_TRUE(WaitUntil([&] { return pourcent("big.rec") == attendu; }, 30000)) << attendu;
+        EXPECT_TRUE(WaitUntil(cadre, 20000)) << "no progress window on screen at " << attendu << " %";
+        xvfb_.SaveScreen("gestionnaire-copy-progress-" + std::to_string(attendu));
+        EXPECT_FALSE(fs::exists(jeton));
+        pas();
+    }
+    const std::string ok = Coupe(T(&M_EcritureFloppyOK));
+    ASSERT_TRUE(WaitUntil([&] { return Boite(ok); }, 30000));
+    EXPECT_TRUE(ReadHostFile(root_ + "/cle/big.rec") == data) << "the copy differs";
+    struct stat st;
+    ASSERT_EQ(stat((root_ + "/cle/big.rec").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1234567);
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return !Boite(ok) && FindFile(root_, "b.cnf").Found(); }));
+
+    // The two set-ups marked (their mark column), the parent selected: the marked files' copy.
+    for (const std::string nom : {"b.cnf", "a.cnf"}) {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (FindFile(root_, nom).marked == 1) return true;
+                const StatusFile r = FindFile(root_, nom);
+                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
+                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
+            },
+            60000));
+    }
+    ASSERT_TRUE(ChoisirFichier(".."));
+    Copier([&] { return pourcent("b.cnf") == 40; });
+    EXPECT_TRUE(WaitUntil(cadre, 20000));
+    EXPECT_EQ(fs::file_size(root_ + "/cle/b.cnf"), 2000000u) << "the first chunk is on the key";
+    xvfb_.SaveScreen("gestionnaire-copy-before-stop");
+    // Stop: the file in progress ends and its partial target goes at once.
+    ASSERT_TRUE(Appuyer(T(&M_Annuler), [&] { return !fs::exists(root_ + "/cle/b.cnf"); }));
+    // Its end: the next marked file, copied whole in its first step; then that file's end.
+    pas();
+    ASSERT_TRUE(WaitUntil([&] { return pourcent("a.cnf") == 100; }, 30000)) << Valeur("message");
+    pas();
+    ASSERT_TRUE(WaitUntil([&] { return Boite(ok); }, 30000)) << Valeur("message");
+    xvfb_.SaveScreen("gestionnaire-copy-stopped");
+    EXPECT_EQ(Contenu(root_ + "/cle"), (std::vector<std::string>{"a.cnf", "big.rec"}));
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/a.cnf"), "A");
+    EXPECT_TRUE(ReadHostFile(Disque("/b.cnf")) == data) << "the source changed";
+}
