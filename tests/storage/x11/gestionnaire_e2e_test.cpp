@@ -34,6 +34,7 @@
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xcapture.h"
@@ -878,4 +879,88 @@ TEST_F(GestionnaireE2E, ACopyShowsItsProgressAndItsStopKeyEndsOnlyTheFileInProgr
     EXPECT_EQ(Contenu(root_ + "/cle"), (std::vector<std::string>{"a.cnf", "big.rec"}));
     EXPECT_EQ(ReadHostFile(root_ + "/cle/a.cnf"), "A");
     EXPECT_TRUE(ReadHostFile(Disque("/b.cnf")) == data) << "the source changed";
+}
+
+// The record set-up window's folder button opens the folder page: the folder entered there is
+// the recording folder, in the set-up file when the window is back and after a kill. The
+// follow-on "change set-up" opens the set-up chooser on the disk: the set-up chosen there is the
+// next one (its folder and name), the window back.
+TEST_F(GestionnaireE2E, TheRecordWindowTakesItsFolderAndTheNextSetUpFromTheFilePage) {
+    Fichier("/var/ftp/HD/essais/config1.cnf", std::string(LONGUEUR_FICHIER_CNF, 'c'));
+    Demarrer();
+    const std::string disque = T(&M_TypeDisque1);
+    const auto champ = [&](size_t offset, size_t n) {
+        const std::string c = ConfigImage();
+        return c.size() >= offset + n ? std::string(c.c_str() + offset) : std::string();
+    };
+    const size_t rec = offsetof(tConfig_7381_1, DirectoryRECTempsReel);
+    // Main page, then one of its mode buttons: the record set-up window in that mode.
+    const auto fenetre = [&](const tMessage* mode, const std::function<bool()>& pret) {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Page(cIHMMode) || Page(cIHMDeclench)) return true;
+                xh::Click(Injector(), 1170, 35);
+                return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+            },
+            30000))
+            << prog_.Stderr();
+        ASSERT_TRUE(Appuyer(T(mode), [&] { return Page(cIHMDeclench) && pret(); }));
+    };
+    // File mode: the file frame's folder button, captioned with the disk and its folder.
+    const auto dossierRec = [&](const std::string& d) {
+        const StatusCtl b = Trouver(disque);
+        return b.Found() && b.text.find(d) != std::string::npos;
+    };
+    fenetre(&M_Fichier, [&] { return dossierRec("/"); });
+    ASSERT_TRUE(Appuyer(disque, [&] { return FindFile(root_, "essais").Found(); }));
+    xvfb_.SaveScreen("gestionnaire-record-folder-page");
+    ASSERT_TRUE(OuvrirFichier("essais", [&] { return Dossier() == disque + "/essais/"; }));
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return Page(cIHMDeclench) && dossierRec("essais"); }));
+    xvfb_.SaveScreen("gestionnaire-record-folder");
+    EXPECT_EQ(champ(rec, 9), "/essais/");
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    EXPECT_EQ(champ(rec, 9), "/essais/") << "lost by the kill";
+
+    // Memory mode: the follow-on strip's "Modify", the "change set-up" choice, its "Modify".
+    Demarrer();
+    const auto modifier = [&] {
+        StatusCtl m;
+        for (const StatusCtl& c : StatusControls(root_))
+            if (c.kind == cControleBouton && c.text == T(&M_Modif)) m = c;
+        return m;
+    };
+    fenetre(&M_ModeMemoire, [&] { return modifier().Found(); });
+    const std::string changer = Coupe(POS_MESS_C(&M_ContMenu, 2));
+    const auto presser = [&](const std::function<StatusCtl()>& controle, const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                if (done()) return true;
+                const bool envoye = SendAndWaitRead(prog_, [&] {
+                    const StatusCtl c = controle();
+                    return !done() && c.Found() && xh::Click(Injector(), c.CX(), c.CY());
+                });
+                return WaitUntil(done, envoye ? 5000 : 500);
+            },
+            60000);
+    };
+    ASSERT_TRUE(presser(modifier, [&] { return Trouver(changer).Found(); }));
+    const size_t rearme = offsetof(tConfig_7381_1, DeclRearme);
+    ASSERT_TRUE(Appuyer(changer, [&] {
+        const std::string c = ConfigImage();
+        return c.size() > rearme && c[rearme] == 2 && modifier().Found();
+    }));
+    ASSERT_TRUE(presser(modifier, [&] { return FindFile(root_, "essais").Found(); }));
+    EXPECT_EQ(Dossier(), disque + "/");
+    xvfb_.SaveScreen("gestionnaire-next-setup-chooser");
+    ASSERT_TRUE(OuvrirFichier("essais", [&] { return FindFile(root_, "config1.cnf").Found(); }));
+    ASSERT_TRUE(ChoisirFichier("config1.cnf"));
+    const size_t dir = offsetof(tConfig_7381_1, DirectoryConfigSuiv), nom = offsetof(tConfig_7381_1, NomConfigSuiv);
+    ASSERT_TRUE(Appuyer(T(&M_Appel_Fichier), [&] {
+        return Page(cIHMDeclench) && !FindFile(root_, "..").Found() && champ(nom, 8) == "config1";
+    }));
+    xvfb_.SaveScreen("gestionnaire-next-setup");
+    EXPECT_EQ(champ(dir, 9), "/essais/");
+    EXPECT_EQ(champ(nom, 8), "config1");
+    EXPECT_EQ(champ(rec, 9), "/essais/");
 }
