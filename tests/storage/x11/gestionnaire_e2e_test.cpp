@@ -64,14 +64,29 @@ class GestionnaireE2E : public RecorderScreenTest {
     // written after the previous press was read gives, so that a press never lands on the page
     // that press opened.
     bool Appuyer(const std::string& t, const std::function<bool()>& done) {
+        return Appuyer([&] { return Trouver(t); }, done);
+    }
+    // The same for the control controle() gives.
+    bool Appuyer(const std::function<StatusCtl()>& controle, const std::function<bool()>& done) {
         return WaitUntil(
             [&] {
                 if (done()) return true;
                 const bool envoye = SendAndWaitRead(prog_, [&] {
-                    const StatusCtl c = Trouver(t);
+                    const StatusCtl c = controle();
                     return !done() && c.kind >= 0 && xh::Click(Injector(), c.CX(), c.CY());
                 });
                 return WaitUntil(done, envoye ? 5000 : 500);
+            },
+            60000);
+    }
+    // A press in the mark column of the row of nom until the row is marked.
+    bool Marquer(const std::string& nom) {
+        return WaitUntil(
+            [&] {
+                if (FindFile(root_, nom).marked == 1) return true;
+                const StatusFile r = FindFile(root_, nom);
+                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
+                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
             },
             60000);
     }
@@ -738,16 +753,7 @@ TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheErro
     ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf"}));
     // Marks on the two files only (their mark column), then the parent selected: the only "Copy"
     // is the marked files'.
-    for (const std::string nom : {"b.cnf", "a.cnf"}) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (FindFile(root_, nom).marked == 1) return true;
-                const StatusFile r = FindFile(root_, nom);
-                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
-                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
-            },
-            60000));
-    }
+    for (const std::string nom : {"b.cnf", "a.cnf"}) ASSERT_TRUE(Marquer(nom)) << nom;
     ASSERT_TRUE(ChoisirFichier(".."));
     Copier([&] { return Boite(T(&M_BoxErreurFile)); });
     xvfb_.SaveScreen("gestionnaire-key-pulled");
@@ -853,16 +859,7 @@ TEST_F(GestionnaireE2E, ACopyShowsItsProgressAndItsStopKeyEndsOnlyTheFileInProgr
     ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return !Boite(ok) && FindFile(root_, "b.cnf").Found(); }));
 
     // The two set-ups marked (their mark column), the parent selected: the marked files' copy.
-    for (const std::string nom : {"b.cnf", "a.cnf"}) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (FindFile(root_, nom).marked == 1) return true;
-                const StatusFile r = FindFile(root_, nom);
-                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
-                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
-            },
-            60000));
-    }
+    for (const std::string nom : {"b.cnf", "a.cnf"}) ASSERT_TRUE(Marquer(nom)) << nom;
     ASSERT_TRUE(ChoisirFichier(".."));
     Copier([&] { return pourcent("b.cnf") == 40; });
     EXPECT_TRUE(WaitUntil(cadre, 20000));
@@ -932,25 +929,13 @@ TEST_F(GestionnaireE2E, TheRecordWindowTakesItsFolderAndTheNextSetUpFromTheFileP
     };
     fenetre(&M_ModeMemoire, [&] { return modifier().Found(); });
     const std::string changer = Coupe(POS_MESS_C(&M_ContMenu, 2));
-    const auto presser = [&](const std::function<StatusCtl()>& controle, const std::function<bool()>& done) {
-        return WaitUntil(
-            [&] {
-                if (done()) return true;
-                const bool envoye = SendAndWaitRead(prog_, [&] {
-                    const StatusCtl c = controle();
-                    return !done() && c.Found() && xh::Click(Injector(), c.CX(), c.CY());
-                });
-                return WaitUntil(done, envoye ? 5000 : 500);
-            },
-            60000);
-    };
-    ASSERT_TRUE(presser(modifier, [&] { return Trouver(changer).Found(); }));
+    ASSERT_TRUE(Appuyer(modifier, [&] { return Trouver(changer).Found(); }));
     const size_t rearme = offsetof(tConfig_7381_1, DeclRearme);
     ASSERT_TRUE(Appuyer(changer, [&] {
         const std::string c = ConfigImage();
         return c.size() > rearme && c[rearme] == 2 && modifier().Found();
     }));
-    ASSERT_TRUE(presser(modifier, [&] { return FindFile(root_, "essais").Found(); }));
+    ASSERT_TRUE(Appuyer(modifier, [&] { return FindFile(root_, "essais").Found(); }));
     EXPECT_EQ(Dossier(), disque + "/");
     xvfb_.SaveScreen("gestionnaire-next-setup-chooser");
     ASSERT_TRUE(OuvrirFichier("essais", [&] { return FindFile(root_, "config1.cnf").Found(); }));
