@@ -36,6 +36,7 @@
 #include "storage/resume_memoire.h"
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
+#include "ui/display_links.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
@@ -105,8 +106,12 @@ void NomAffiche(char* text, size_t size, const char* base) {
 // Folder, automatic-name and name buttons of a file.
 void BoutonsFichier(int x, int y, int l, const char* base, void (*nom)()) {
     const int h = H();
+    // The recording folder's caption, whichever file kind the file pages last showed.
     char rep[64] = {};
+    const char kind = ConfBase.TypeDisque;
+    ConfBase.TypeDisque = 1;
     MESSAGE_REPERTOIRE(rep, 20);
+    ConfBase.TypeDisque = kind;
     const int lr = std::max(10 * h, l / 2);
     AJOUT_BUTTON_ICONE(x, y, lr, 3 * h / 2, rep, "", RET_ICONE_DISQUE(), CHOIX_REPERTOIRE);
     AJOUT_BUTTON(x + lr + h / 2, y, 2 * h, 3 * h / 2, "A", APPEL_NOM_PAR_DATE);
@@ -632,8 +637,11 @@ void VALID_NOM_FIC_AUTO() { ValiderNom(Config.NomFicAuto); }
 void MODIF_NOM_FIC_ZUDAZI() { EditerNom(Config.NomFicZuDazi, 1); }
 void VALID_NOM_FIC_ZUDAZI() { ValiderNom(Config.NomFicZuDazi); }
 
+// The folder page on the recording folder; its "Return" comes back to this window.
 void CHOIX_REPERTOIRE() {
     if (Refus()) return;
+    ConfBase.TypeDisque = 1;
+    LeRetourMenu = MOD_DECLENCHEMENT;
     APPEL_REPERTOIRE();
 }
 

@@ -504,7 +504,9 @@ void ECRITURE_SAVE_FILE_REC(int16_t percent) {
         Fonc_Return = ABORT_SAVE_FICHIER;
         FENETRE_MESSAGE_RETOUR(cFenetreAnnul, texte);
         ContexteIHM.ValiditeControleFenetre = cControleActive;
-        ContexteIHM.ValiditeBarreMenu = 1;
+        // The base bar stays live during the save (1 would switch it off, and the "Write OK"
+        // window and the page after it would keep it off).
+        ContexteIHM.ValiditeBarreMenu = 0;
         // The percent line is the window's last line (see the pop-up window layout).
         const tGeometrieFenetre g = GEOMETRIE_FENETRE(4, LongMessX(texte));
         XTaux = g.X + g.L / 2;

@@ -147,6 +147,8 @@ TEST_F(SauveTest, TheGraphPageGetsItsKeysAndChartBackAfterASave) {
     EXPECT_GE(CallCount("AFFICHE_MENU_BASE"), 1) << "the column is rebuilt";
     EXPECT_EQ(CallCount("MOD_GRAPHE_SCOPE_FT"), 0);
     EXPECT_NE(std::string(DERNIER_MESSAGE_RETOUR()).find("Write OK"), std::string::npos);
+    EXPECT_EQ(ContexteIHM.ValiditeBarreMenu, 0) << "the base bar no longer answers";
+    EXPECT_EQ(SavContexteIHM.ValiditeBarreMenu, 0) << "the page behind \"Write OK\" keeps the bar off";
 
     // A mixed trace running when the save ends: the mixed page comes back.
     Nom("save mixed");

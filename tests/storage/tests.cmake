@@ -9,5 +9,7 @@ target_sources(tests_storage PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/acquisition/fpg
 # The recorder with a failing USB key (VKR_TEST_CLE), as build/tests/storage/vkr7395_cle_defaillante.
 add_executable(vkr7395_cle_defaillante ${CMAKE_CURRENT_SOURCE_DIR}/storage/cle_defaillante/main.cpp)
 target_link_libraries(vkr7395_cle_defaillante PRIVATE vkr)
+# Its "pas" mode wraps the housekeeping pass's copy step (COM_TRANSFERDISQUE).
+target_link_options(vkr7395_cle_defaillante PRIVATE -Wl,--wrap=_Z18COM_TRANSFERDISQUEv)
 set_target_properties(vkr7395_cle_defaillante PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/storage)
 add_dependencies(tests_storage_x11 vkr7395_cle_defaillante)

@@ -302,5 +302,5 @@ bool RecorderScreenTest::OuvrirFichier(const std::string& nom, const std::functi
         }
         return WaitUntil(done, 1500);
       },
-      30000);
+      60000);   // a loaded machine spaces some pairs of presses more than a second apart
 }

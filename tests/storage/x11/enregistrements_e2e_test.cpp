@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,7 +118,8 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
 
 // The memory view's file form: "Save data" opens the save page; its "binary" file type clears the
 // set-up's text-file switch; the name typed on the keyboard becomes the recording, which the
-// independent reader accepts.
+// independent reader accepts. After "Write OK" the base bar answers again. Saved as text (CSV),
+// the switch is on and the file a text of the samples.
 TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     Reglage(0);
     ASSERT_TRUE(Demarrer());
@@ -198,6 +200,47 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     };
     EXPECT_TRUE(WaitUntil(complet, 120000)) << "no mesure.rec the independent reader accepts: " << trouver("mesure");
     xvfb_.SaveScreen("enregistrements-saved");
+
+    // "Write OK", its Return, and the page behind it takes the main-page key again.
+    std::string ecrit = POS_MESS_C(&M_WriteOK, 0);
+    ecrit = ecrit.substr(ecrit.find_first_not_of(' '));
+    ecrit.resize(ecrit.find_last_not_of(' ') + 1);
+    const std::string retour = POS_MESS_C(&M_Retour, 0);
+    const auto boiteOk = [&] {
+        return Nombre("contexte_touche") == cFenetreUnique && Statut().find(ecrit) != std::string::npos;
+    };
+    const auto fermer = [&] {
+        ASSERT_TRUE(WaitUntil(boiteOk, 60000)) << "no Write OK";
+        Controle r;
+        ASSERT_TRUE(TrouverControle(retour, -1, &r));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Nombre("contexte_touche") != cFenetreUnique) return true;
+                Toucher(r.r);
+                return WaitUntil([&] { return Nombre("contexte_touche") != cFenetreUnique; }, 5000);
+            },
+            30000));
+        PagePrincipale();
+    };
+    fermer();
+
+    // Text (CSV): the switch on, the memory written as a text file of the name typed.
+    PageSortie();
+    ouvrir();
+    radio(&M_Save_CSV_or_REC_0);
+    taper("tableau");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string chemin = trouver("tableau");
+            return chemin.size() > 4 && chemin.compare(chemin.size() - 4, 4, ".txt") == 0 && boiteOk();
+        },
+        120000))
+        << "no tableau.txt: " << trouver("tableau");
+    xvfb_.SaveScreen("enregistrements-saved-text");
+    EXPECT_TRUE(WaitUntil([&] { return octet() == 1; }, 20000)) << "the text-file switch is off";
+    const std::string texte = ReadHostFile(trouver("tableau"));
+    EXPECT_GT(std::count(texte.begin(), texte.end(), '\n'), 100) << "the text file holds no sample lines";
+    fermer();
 }
 
 }  // namespace

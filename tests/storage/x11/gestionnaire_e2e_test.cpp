@@ -34,6 +34,7 @@
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xcapture.h"
@@ -63,14 +64,29 @@ class GestionnaireE2E : public RecorderScreenTest {
     // written after the previous press was read gives, so that a press never lands on the page
     // that press opened.
     bool Appuyer(const std::string& t, const std::function<bool()>& done) {
+        return Appuyer([&] { return Trouver(t); }, done);
+    }
+    // The same for the control controle() gives.
+    bool Appuyer(const std::function<StatusCtl()>& controle, const std::function<bool()>& done) {
         return WaitUntil(
             [&] {
                 if (done()) return true;
                 const bool envoye = SendAndWaitRead(prog_, [&] {
-                    const StatusCtl c = Trouver(t);
+                    const StatusCtl c = controle();
                     return !done() && c.kind >= 0 && xh::Click(Injector(), c.CX(), c.CY());
                 });
                 return WaitUntil(done, envoye ? 5000 : 500);
+            },
+            60000);
+    }
+    // A press in the mark column of the row of nom until the row is marked.
+    bool Marquer(const std::string& nom) {
+        return WaitUntil(
+            [&] {
+                if (FindFile(root_, nom).marked == 1) return true;
+                const StatusFile r = FindFile(root_, nom);
+                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
+                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
             },
             60000);
     }
@@ -737,16 +753,7 @@ TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheErro
     ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf"}));
     // Marks on the two files only (their mark column), then the parent selected: the only "Copy"
     // is the marked files'.
-    for (const std::string nom : {"b.cnf", "a.cnf"}) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (FindFile(root_, nom).marked == 1) return true;
-                const StatusFile r = FindFile(root_, nom);
-                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
-                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
-            },
-            60000));
-    }
+    for (const std::string nom : {"b.cnf", "a.cnf"}) ASSERT_TRUE(Marquer(nom)) << nom;
     ASSERT_TRUE(ChoisirFichier(".."));
     Copier([&] { return Boite(T(&M_BoxErreurFile)); });
     xvfb_.SaveScreen("gestionnaire-key-pulled");
@@ -793,3 +800,152 @@ TEST_F(GestionnaireE2E, SetupSavedOverOneOnAFullKeyKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// A copy to the key at the test's pace (each chunk after a file's first, and each file's end,
+// waits for a step the test gives): the progress window shows each of the three chunks of a
+// 5,000,001-byte file on screen, then "Write OK" and the copy whole. A copy of two marked files
+// stopped during the first: that file's partial target goes, the second is copied.
+TEST_F(GestionnaireE2E, ACopyShowsItsProgressAndItsStopKeyEndsOnlyTheFileInProgress) {
+    Cle();
+    prog_.SetProgram("tests/storage/vkr7395_cle_defaillante");
+    std::string data(5000001, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 + i / 7000);
+    Fichier("/var/ftp/HD/big.rec", data, 1234567);
+    Fichier("/var/ftp/HD/b.cnf", data, 300);
+    Fichier("/var/ftp/HD/a.cnf", "A", 200);
+    const std::string jeton = root_ + "/tmp/pas";
+    fs::create_directories(root_ + "/tmp");
+    Demarrer({"VKR_TEST_CLE=pas"});
+    PageChargement();
+    ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf", "big.rec"}));
+
+    const std::string encours = Coupe(T(&M_CopieEnCours));
+    // The percentage of the progress window of the file nom (-1 when it is not shown).
+    const auto pourcent = [&](const std::string& nom) {
+        const std::string m = Valeur("message");
+        if (prog_.StatusNumber("contexte_touche") != cFenetreUnique || m.find(encours) == std::string::npos ||
+            m.find(" | " + nom + " | ") == std::string::npos)
+            return -1;
+        return std::atoi(m.substr(m.rfind(" | ") + 3).c_str());
+    };
+    // The window's frame: a dark line right of its stop key, over the list's empty white rows.
+    const auto cadre = [&] {
+        const StatusCtl stop = Trouver(T(&M_Annuler));
+        std::vector<uint32_t> ligne;
+        if (!stop.Found() || !xh::ReadRegion(Injector(), stop.x + stop.l + 2, stop.CY(), 80, 1, &ligne)) return false;
+        return std::any_of(ligne.begin(), ligne.end(), [](uint32_t p) { return (p & 0x808080) == 0; });
+    };
+    // One step of the copy: given, then taken.
+    const auto pas = [&] {
+        ASSERT_TRUE(WriteHostFile(jeton, ""));
+        ASSERT_TRUE(WaitUntil([&] { return !fs::exists(jeton); }, 30000)) << "the step was not taken";
+    };
+
+    ASSERT_TRUE(ChoisirFichier("big.rec"));
+    Copier([&] { return pourcent("big.rec") == 40; });
+    for (const int attendu : {40, 80, 100}) {
+        ASSERT_TRUE(WaitUntil([&] { return pourcent("big.rec") == attendu; }, 30000)) << attendu;
+        EXPECT_TRUE(WaitUntil(cadre, 20000)) << "no progress window on screen at " << attendu << " %";
+        xvfb_.SaveScreen("gestionnaire-copy-progress-" + std::to_string(attendu));
+        EXPECT_FALSE(fs::exists(jeton));
+        pas();
+    }
+    const std::string ok = Coupe(T(&M_EcritureFloppyOK));
+    ASSERT_TRUE(WaitUntil([&] { return Boite(ok); }, 30000));
+    EXPECT_TRUE(ReadHostFile(root_ + "/cle/big.rec") == data) << "the copy differs";
+    struct stat st;
+    ASSERT_EQ(stat((root_ + "/cle/big.rec").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1234567);
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return !Boite(ok) && FindFile(root_, "b.cnf").Found(); }));
+
+    // The two set-ups marked (their mark column), the parent selected: the marked files' copy.
+    for (const std::string nom : {"b.cnf", "a.cnf"}) ASSERT_TRUE(Marquer(nom)) << nom;
+    ASSERT_TRUE(ChoisirFichier(".."));
+    Copier([&] { return pourcent("b.cnf") == 40; });
+    EXPECT_TRUE(WaitUntil(cadre, 20000));
+    EXPECT_EQ(fs::file_size(root_ + "/cle/b.cnf"), 2000000u) << "the first chunk is on the key";
+    xvfb_.SaveScreen("gestionnaire-copy-before-stop");
+    // Stop: the file in progress ends and its partial target goes at once.
+    ASSERT_TRUE(Appuyer(T(&M_Annuler), [&] { return !fs::exists(root_ + "/cle/b.cnf"); }));
+    // Its end: the next marked file, copied whole in its first step; then that file's end.
+    pas();
+    ASSERT_TRUE(WaitUntil([&] { return pourcent("a.cnf") == 100; }, 30000)) << Valeur("message");
+    pas();
+    ASSERT_TRUE(WaitUntil([&] { return Boite(ok); }, 30000)) << Valeur("message");
+    xvfb_.SaveScreen("gestionnaire-copy-stopped");
+    EXPECT_EQ(Contenu(root_ + "/cle"), (std::vector<std::string>{"a.cnf", "big.rec"}));
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/a.cnf"), "A");
+    EXPECT_TRUE(ReadHostFile(Disque("/b.cnf")) == data) << "the source changed";
+}
+
+// The record set-up window's folder button opens the folder page: the folder entered there is
+// the recording folder, in the set-up file when the window is back and after a kill. The
+// follow-on "change set-up" opens the set-up chooser on the disk: the set-up chosen there is the
+// next one (its folder and name), the window back.
+TEST_F(GestionnaireE2E, TheRecordWindowTakesItsFolderAndTheNextSetUpFromTheFilePage) {
+    Fichier("/var/ftp/HD/essais/config1.cnf", std::string(LONGUEUR_FICHIER_CNF, 'c'));
+    Demarrer();
+    const std::string disque = T(&M_TypeDisque1);
+    const auto champ = [&](size_t offset, size_t n) {
+        const std::string c = ConfigImage();
+        return c.size() >= offset + n ? std::string(c.c_str() + offset) : std::string();
+    };
+    const size_t rec = offsetof(tConfig_7381_1, DirectoryRECTempsReel);
+    // Main page, then one of its mode buttons: the record set-up window in that mode.
+    const auto fenetre = [&](const tMessage* mode, const std::function<bool()>& pret) {
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Page(cIHMMode) || Page(cIHMDeclench)) return true;
+                xh::Click(Injector(), 1170, 35);
+                return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+            },
+            30000))
+            << prog_.Stderr();
+        ASSERT_TRUE(Appuyer(T(mode), [&] { return Page(cIHMDeclench) && pret(); }));
+    };
+    // File mode: the file frame's folder button, captioned with the disk and its folder.
+    const auto dossierRec = [&](const std::string& d) {
+        const StatusCtl b = Trouver(disque);
+        return b.Found() && b.text.find(d) != std::string::npos;
+    };
+    fenetre(&M_Fichier, [&] { return dossierRec("/"); });
+    ASSERT_TRUE(Appuyer(disque, [&] { return FindFile(root_, "essais").Found(); }));
+    xvfb_.SaveScreen("gestionnaire-record-folder-page");
+    ASSERT_TRUE(OuvrirFichier("essais", [&] { return Dossier() == disque + "/essais/"; }));
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return Page(cIHMDeclench) && dossierRec("essais"); }));
+    xvfb_.SaveScreen("gestionnaire-record-folder");
+    EXPECT_EQ(champ(rec, 9), "/essais/");
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+    EXPECT_EQ(champ(rec, 9), "/essais/") << "lost by the kill";
+
+    // Memory mode: the follow-on strip's "Modify", the "change set-up" choice, its "Modify".
+    Demarrer();
+    const auto modifier = [&] {
+        StatusCtl m;
+        for (const StatusCtl& c : StatusControls(root_))
+            if (c.kind == cControleBouton && c.text == T(&M_Modif)) m = c;
+        return m;
+    };
+    fenetre(&M_ModeMemoire, [&] { return modifier().Found(); });
+    const std::string changer = Coupe(POS_MESS_C(&M_ContMenu, 2));
+    ASSERT_TRUE(Appuyer(modifier, [&] { return Trouver(changer).Found(); }));
+    const size_t rearme = offsetof(tConfig_7381_1, DeclRearme);
+    ASSERT_TRUE(Appuyer(changer, [&] {
+        const std::string c = ConfigImage();
+        return c.size() > rearme && c[rearme] == 2 && modifier().Found();
+    }));
+    ASSERT_TRUE(Appuyer(modifier, [&] { return FindFile(root_, "essais").Found(); }));
+    EXPECT_EQ(Dossier(), disque + "/");
+    xvfb_.SaveScreen("gestionnaire-next-setup-chooser");
+    ASSERT_TRUE(OuvrirFichier("essais", [&] { return FindFile(root_, "config1.cnf").Found(); }));
+    ASSERT_TRUE(ChoisirFichier("config1.cnf"));
+    const size_t dir = offsetof(tConfig_7381_1, DirectoryConfigSuiv), nom = offsetof(tConfig_7381_1, NomConfigSuiv);
+    ASSERT_TRUE(Appuyer(T(&M_Appel_Fichier), [&] {
+        return Page(cIHMDeclench) && !FindFile(root_, "..").Found() && champ(nom, 8) == "config1";
+    }));
+    xvfb_.SaveScreen("gestionnaire-next-setup");
+    EXPECT_EQ(champ(dir, 9), "/essais/");
+    EXPECT_EQ(champ(nom, 8), "config1");
+    EXPECT_EQ(champ(rec, 9), "/essais/");
+}
