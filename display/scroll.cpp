@@ -123,16 +123,19 @@ void Segment(uint32_t* buf, int ligne, int a, int b, uint32_t c) {
     b = std::min(b, axe - 1);
     if (a > b) return;
     const long mots = Stride / 4;
+    // Zone 2 may hold the chart's columns turned (ui/zones.h): the line goes to its stored place.
+    const bool vecteur = buf == ImageCairo[cCairo_ZONE_VECTEUR];
     if (VerticScroll == 1) {
         const int y = FenetreScroll.Y + ligne;
         if (ligne < 0 || ligne >= FenetreScroll.H || y < 0 || y >= MaxEcranY) return;
         const int x0 = std::max(FenetreScroll.X + a, 0);
         const int x1 = std::min(FenetreScroll.X + b, MaxEcranX - 1);
-        uint32_t* d = buf + y * mots;
+        uint32_t* d = buf + (vecteur ? LIGNE_VECTEUR(y) : y) * mots;
         for (int x = x0; x <= x1; ++x) d[x] = c;
     } else {
-        const int x = FenetreScroll.X + FenetreScroll.L - 1 - ligne;
+        int x = FenetreScroll.X + FenetreScroll.L - 1 - ligne;
         if (x < FenetreScroll.X || x < 0 || x >= MaxEcranX) return;
+        if (vecteur) x = COLONNE_VECTEUR(x);
         const int y0 = std::max(FenetreScroll.Y + a, 0);
         const int y1 = std::min(FenetreScroll.Y + b, MaxEcranY - 1);
         for (int y = y0; y <= y1; ++y) buf[y * mots + x] = c;
@@ -599,6 +602,11 @@ void DECAL_IMAGE(int k) {
     const int x0 = std::max<int>(f.X, 0), x1 = std::min<int>(f.X + f.L, MaxEcranX);
     const int y0 = std::max<int>(f.Y, 0), y1 = std::min<int>(f.Y + f.H, MaxEcranY);
     if (x0 >= x1 || y0 >= y1) return;
+    if (x0 == f.X && x1 == f.X + f.L && y0 == f.Y && y1 == f.Y + f.H) {
+        // The columns are turned, not moved: the copy to zone 1 puts them in order.
+        TOURNER_ZONE_VECTEUR(f, VerticScroll == 1 ? 1 : 0, k, fond);
+        return;
+    }
     FLUSH_ZONE(cCairo_ZONE_VECTEUR);
     if (VerticScroll == 1) {
         k = std::min(k, y1 - y0);
@@ -681,7 +689,7 @@ bool CALCUL_VECT() {
         EffacerGraphe();
     }
 
-    FLUSH_ZONE(ZoneTrace());
+    FLUSH_SURFACE(ZoneTrace());
     const double tFin = static_cast<double>(n) * BDT_Curseur + TempsReelAcqu;
     long k = 0;
     if (BDT_Pixel > 0 && tFin > TempsReelReticule) {

@@ -97,7 +97,7 @@ tTaillesPolice CALCUL_TAILLES_POLICE(int maxEcranX, int appareil) {
 void CHANGE_POLICE(int index) {
   OnEstEnCairo = GraphiqueCairo = 1;
   PoliceCourante = index;
-  cairo_t* cr = CR();
+  cairo_t* cr = *Cr_ptr;   // font size and metrics: no pixel of the zone is touched
   // Index = size + 3; sizes below 1 would leave the context with a singular font matrix.
   cairo_set_font_size(cr, std::max(index - 3, 1));
   cairo_font_extents_t fe;
@@ -154,11 +154,12 @@ void INIT_POLICE() {
 }
 
 void ANTI_ALIAS() {
+  // A setting of the context only (*Cr_ptr: no pixel of the zone is touched).
   cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_get_font_options(CR(), fo);
+  cairo_get_font_options(*Cr_ptr, fo);
   cairo_font_options_set_antialias(fo, AntiAlias != 1 ? CAIRO_ANTIALIAS_NONE
                                                       : CAIRO_ANTIALIAS_DEFAULT);
-  cairo_set_font_options(CR(), fo);
+  cairo_set_font_options(*Cr_ptr, fo);
   cairo_font_options_destroy(fo);
 }
 

@@ -307,9 +307,131 @@ cairo_surface_t* SURFACE_BUFFER(int zone) {
   return zone == cCairo_0 ? surface[cCairo_ZONE_GRAPHIQUE] : surface[zone];
 }
 
-void FLUSH_ZONE(int zone) {
+void FLUSH_SURFACE(int zone) {
   cairo_surface_t* s = SURFACE_BUFFER(zone);
   if (s) cairo_surface_flush(s);
+}
+
+void FLUSH_ZONE(int zone) {
+  FLUSH_SURFACE(zone);
+  if (zone == cCairo_ZONE_VECTEUR && AnneauVecteur.Origine != 0) REDRESSER_ZONE_VECTEUR();
+}
+
+namespace {
+
+// FLUSH_ZONE for raw access limited to a rectangle: turned columns outside it stay turned.
+void FlushRectangle(int zone, int x, int y, int l, int h) {
+  FLUSH_SURFACE(zone);
+  if (zone != cCairo_ZONE_VECTEUR || AnneauVecteur.Origine == 0) return;
+  const tRectangle& r = AnneauVecteur.R;
+  if (x < r.X + r.L && r.X < x + l && y < r.Y + r.H && r.Y < y + h) REDRESSER_ZONE_VECTEUR();
+}
+
+}  // namespace
+
+// ---- Turned columns of the vector zone ----
+
+tAnneauVecteur AnneauVecteur = {};
+
+namespace {
+
+// A rectangle of zone 2 that may be turned: inside the screen and the buffer present.
+bool AnneauPossible(const tRectangle& r) {
+  return ImageCairo[cCairo_ZONE_VECTEUR] != nullptr && r.L > 0 && r.H > 0 && r.X >= 0 && r.Y >= 0 &&
+         r.X + r.L <= MaxEcranX && r.Y + r.H <= MaxEcranY;
+}
+
+bool MemeRectangle(const tRectangle& a, const tRectangle& b) {
+  return a.X == b.X && a.Y == b.Y && a.L == b.L && a.H == b.H;
+}
+
+// Copies the turned rectangle of zone 2 in place order into `to` (a buffer of the zones' stride);
+// to may not be zone 2.
+void DeroulerAnneau(uint32_t* to) {
+  const tAnneauVecteur& a = AnneauVecteur;
+  const uint32_t* from = ImageCairo[cCairo_ZONE_VECTEUR];
+  const long mots = Stride / 4;
+  const tRectangle& r = a.R;
+  if (a.Vertical) {
+    for (int j = 0; j < r.H; ++j)
+      memcpy(to + (r.Y + j) * mots + r.X, from + (r.Y + (j + a.Origine) % r.H) * mots + r.X,
+             static_cast<size_t>(r.L) * 4);
+    return;
+  }
+  const int tete = r.L - a.Origine;
+  for (int y = r.Y; y < r.Y + r.H; ++y) {
+    const uint32_t* s = from + y * mots + r.X;
+    uint32_t* d = to + y * mots + r.X;
+    memcpy(d, s + a.Origine, static_cast<size_t>(tete) * 4);
+    memcpy(d + tete, s, static_cast<size_t>(a.Origine) * 4);
+  }
+}
+
+}  // namespace
+
+void REDRESSER_ZONE_VECTEUR() {
+  tAnneauVecteur& a = AnneauVecteur;
+  if (a.Origine == 0) return;
+  uint32_t* b = ImageCairo[cCairo_ZONE_VECTEUR];
+  if (b == nullptr || !AnneauPossible(a.R)) {
+    a.Origine = 0;
+    return;
+  }
+  FLUSH_SURFACE(cCairo_ZONE_VECTEUR);
+  const long mots = Stride / 4;
+  const tRectangle& r = a.R;
+  if (a.Vertical) {
+    // Through a copy of the rectangle's rows (rare: something other than the chart touched it).
+    std::vector<uint32_t> tmp(static_cast<size_t>(r.L) * r.H);
+    for (int j = 0; j < r.H; ++j)
+      memcpy(tmp.data() + static_cast<long>(j) * r.L, b + (r.Y + (j + a.Origine) % r.H) * mots + r.X,
+             static_cast<size_t>(r.L) * 4);
+    for (int j = 0; j < r.H; ++j)
+      memcpy(b + (r.Y + j) * mots + r.X, tmp.data() + static_cast<long>(j) * r.L, static_cast<size_t>(r.L) * 4);
+  } else {
+    std::vector<uint32_t> ligne(static_cast<size_t>(a.Origine));
+    const size_t tete = static_cast<size_t>(r.L - a.Origine);
+    for (int y = r.Y; y < r.Y + r.H; ++y) {
+      uint32_t* d = b + y * mots + r.X;
+      memcpy(ligne.data(), d, ligne.size() * 4);
+      memmove(d, d + a.Origine, tete * 4);
+      memcpy(d + tete, ligne.data(), ligne.size() * 4);
+    }
+  }
+  a.Origine = 0;
+  DIRTY_ZONE(cCairo_ZONE_VECTEUR, r.X, r.Y, r.L, r.H);
+}
+
+void TOURNER_ZONE_VECTEUR(const tRectangle& r, char vertical, int k, uint32_t fond) {
+  tAnneauVecteur& a = AnneauVecteur;
+  if (!AnneauPossible(r) || k <= 0) return;
+  if (a.Origine != 0 && (!MemeRectangle(a.R, r) || a.Vertical != vertical)) REDRESSER_ZONE_VECTEUR();
+  FLUSH_SURFACE(cCairo_ZONE_VECTEUR);
+  a.R = r;
+  a.Vertical = vertical;
+  uint32_t* b = ImageCairo[cCairo_ZONE_VECTEUR];
+  const long mots = Stride / 4;
+  if (vertical) {
+    // The pixels move down by k: line j now holds what line j - k held; lines 0..k cleared.
+    k = std::min<int>(k, r.H);
+    a.Origine = (a.Origine + r.H - k % r.H) % r.H;
+    for (int j = 0; j < std::min<int>(k + 1, r.H); ++j) {
+      uint32_t* d = b + (r.Y + (j + a.Origine) % r.H) * mots + r.X;
+      std::fill(d, d + r.L, fond);
+    }
+  } else {
+    // The pixels move left by k: the k columns freed on the right are cleared.
+    k = std::min<int>(k, r.L);
+    a.Origine = (a.Origine + k) % r.L;
+    const int debut = (r.L - k + a.Origine) % r.L;   // stored place of the first freed column
+    const int avant = std::min(k, r.L - debut);      // freed columns before the wrap
+    for (int y = r.Y; y < r.Y + r.H; ++y) {
+      uint32_t* d = b + y * mots + r.X;
+      std::fill(d + debut, d + debut + avant, fond);
+      std::fill(d, d + (k - avant), fond);
+    }
+  }
+  DIRTY_ZONE(cCairo_ZONE_VECTEUR, r.X, r.Y, r.L, r.H);
 }
 
 void DIRTY_ZONE(int zone, int x, int y, int l, int h) {
@@ -318,6 +440,7 @@ void DIRTY_ZONE(int zone, int x, int y, int l, int h) {
 }
 
 void INIT_DEM_SCROLL() {
+  AnneauVecteur = {};
   LongTabScroll = static_cast<long>(FenetreXMax) * FenetreYMax * 4;
   Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FenetreXMax);
   vecteur_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
@@ -391,11 +514,12 @@ void CHANGE_CAIRO(int zone) {
   TexteSansFond = 0;
   Cairo_Courant = zone;
   Cr_ptr = &Cr_BASE[zone];
-  cairo_select_font_face(CR(), FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  // Settings only: the context's pixels are not touched, turned columns may stay turned.
+  cairo_select_font_face(*Cr_ptr, FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   // The text metrics (HauteurCarac, ...) are global: keep the zone's size in line with them.
-  cairo_set_font_size(CR(), std::max(PoliceCourante - 3, 1));
+  cairo_set_font_size(*Cr_ptr, std::max(PoliceCourante - 3, 1));
   ANTI_ALIAS();
-  cairo_set_line_width(CR(), 1.0);
+  cairo_set_line_width(*Cr_ptr, 1.0);
 }
 
 void INIT_ECRAN_SANS_X() {
@@ -490,6 +614,7 @@ void INIT_ECRAN() {
 }
 
 void LIBERER_ECRAN() {
+  AnneauVecteur = {};
   for (int z = 0; z < cNbZoneCairo; z++) {
     if (Cr_BASE[z]) cairo_destroy(Cr_BASE[z]);
     if (surface[z]) cairo_surface_destroy(surface[z]);
@@ -605,8 +730,16 @@ void COPY_ZONE_GRAPHIQUE(tRectangle& rect, int from, int to) {
     return;
   }
   if (!ZoneValide(to) || ImageCairo[from] == ImageCairo[to]) return;
-  FLUSH_ZONE(from);
-  FLUSH_ZONE(to);
+  if (from == cCairo_ZONE_VECTEUR && AnneauVecteur.Origine != 0 && MemeRectangle(rect, AnneauVecteur.R)) {
+    // The chart's turned columns, put in order while copied.
+    FLUSH_SURFACE(from);
+    FLUSH_ZONE(to);
+    DeroulerAnneau(ImageCairo[to]);
+    DIRTY_ZONE(to, rect.X, rect.Y, rect.L, rect.H);
+    return;
+  }
+  FlushRectangle(from, rect.X, rect.Y, rect.L, rect.H);
+  FlushRectangle(to, rect.X, rect.Y, rect.L, rect.H);
   const int mots = Stride / 4;
   for (int y = rect.Y; y < rect.Y + rect.H; y++)
     memcpy(ImageCairo[to] + static_cast<long>(y) * mots + rect.X,
@@ -624,6 +757,7 @@ void COPY_ZONE_CAIRO_TRANSPARENCE(const tRectangle& rect, int from, int to, floa
   if (Test_Preemptr == 1) return;
   if (from < 0 || from >= cNbZoneCairo || to < 0 || to >= cNbZoneCairo) return;
   if (!surface[from] || !Cr_BASE[to] || from == to) return;
+  if (from == cCairo_ZONE_VECTEUR || to == cCairo_ZONE_VECTEUR) REDRESSER_ZONE_VECTEUR();
   cairo_t* cr = Cr_BASE[to];
   cairo_save(cr);
   cairo_set_source_surface(cr, surface[from], 0, 0);
@@ -664,7 +798,7 @@ void PEINDRE_ZONE_ECRAN(const tRectangle& rect, int zone, uint32_t colour) {
   if (!ZoneValide(zone)) return;
   int x = rect.X, y = rect.Y, l = rect.L, h = rect.H;
   if (!Couper(x, y, l, h)) return;
-  FLUSH_ZONE(zone);
+  FlushRectangle(zone, x, y, l, h);
   const int mots = Stride / 4;
   for (int j = y; j < y + h; j++) {
     uint32_t* d = ImageCairo[zone] + static_cast<long>(j) * mots + x;

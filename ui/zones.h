@@ -38,7 +38,43 @@ extern _XImage* XImageCairo[cNbZoneCairo];      // X image over the same memory 
 extern cairo_t* Cr_BASE_Base;                   // zone 0's context
 extern int Cairo_Courant;                       // current zone
 extern cairo_t** Cr_ptr;                        // context of the current zone
-inline cairo_t* CR() { return *Cr_ptr; }
+
+// ---- Turned columns of the vector zone ----
+
+// The scrolling chart moves its columns by turning an origin instead of moving the pixels:
+// inside R, pixel line j along the time axis (from R's left edge, or its top edge when Vertical)
+// is stored at line (j + Origine) mod the rectangle's length. Only the chart's own column writes
+// and its copy of R to zone 1 read the turned layout; every other access to zone 2 (FLUSH_ZONE,
+// CR() on zone 2, cairo copies) first puts the pixels back in place.
+struct tAnneauVecteur {
+  tRectangle R;
+  char Vertical;
+  int Origine;  // 0: zone 2 is in place
+};
+extern tAnneauVecteur AnneauVecteur;
+// Puts zone 2's pixels back in place (Origine 0).
+void REDRESSER_ZONE_VECTEUR();
+// Turns the columns of r in zone 2 by k toward the older end (to the left, or down when
+// vertical) and clears the k newest lines (k + 1 when vertical, as the pixel shift did) to
+// `fond`. r must lie inside the screen.
+void TOURNER_ZONE_VECTEUR(const tRectangle& r, char vertical, int k, uint32_t fond);
+// Stored place of screen column x (horizontal) or screen row y (vertical) of zone 2.
+inline int COLONNE_VECTEUR(int x) {
+  const tAnneauVecteur& a = AnneauVecteur;
+  if (a.Origine == 0 || a.Vertical || x < a.R.X || x >= a.R.X + a.R.L) return x;
+  return a.R.X + (x - a.R.X + a.Origine) % a.R.L;
+}
+inline int LIGNE_VECTEUR(int y) {
+  const tAnneauVecteur& a = AnneauVecteur;
+  if (a.Origine == 0 || !a.Vertical || y < a.R.Y || y >= a.R.Y + a.R.H) return y;
+  return a.R.Y + (y - a.R.Y + a.Origine) % a.R.H;
+}
+
+extern cairo_t* Cr_BASE[cNbZoneCairo];
+inline cairo_t* CR() {
+  if (AnneauVecteur.Origine != 0 && Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR]) REDRESSER_ZONE_VECTEUR();
+  return *Cr_ptr;
+}
 
 extern cairo_format_t format;   // CAIRO_FORMAT_ARGB32
 extern int Stride;              // row stride of every zone buffer, bytes
@@ -159,6 +195,9 @@ void PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(const tRectangle& rect, int zone, uint
 // raw reads and marked dirty after raw writes.
 cairo_surface_t* SURFACE_BUFFER(int zone);
 void FLUSH_ZONE(int zone);
+// Flushes cairo's pending drawing of a zone without putting turned columns back in place (the
+// chart's own column writes).
+void FLUSH_SURFACE(int zone);
 void DIRTY_ZONE(int zone, int x, int y, int l, int h);
 
 // ---- Presentation ----

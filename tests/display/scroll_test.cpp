@@ -120,6 +120,79 @@ TEST_F(Chart, RowsMapOntoPixelLinesByTheirTime) {
     }
 }
 
+// The image shift turns zone 2's columns in place of moving them: the copy to zone 1, a raw
+// read and cairo drawing on zone 2 all see the pixels where a plain shift would have put them.
+TEST_F(Chart, ShiftedColumnsAreSeenInPlaceByEveryReader) {
+    struct Cas {
+        const char* nom;
+        char vertical;
+        std::vector<int> decalages;
+        int lectureApres;   // a raw read of zone 2 after this many shifts (puts it back in place)
+    };
+    const Cas cas[] = {
+        {"horizontal: steps past the width's wrap", 0, {1, 7, 150, 299, 3}, 3},
+        {"horizontal: a shift longer than the chart", 0, {5, 900, 2}, 1},
+        {"vertical: steps past the height's wrap", 1, {1, 7, 150, 199, 3}, 2},
+        {"vertical: a shift of the whole height", 1, {4, 200, 6}, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Geometrie(300, 200);
+        VerticScroll = c.vertical;
+        const tRectangle f = FenetreScroll;
+        const long mots = Stride / 4;
+        // Every pixel of the chart its own word; the model is shifted as plain pixels would be.
+        std::vector<uint32_t> modele(static_cast<size_t>(f.L) * f.H);
+        FLUSH_ZONE(cCairo_ZONE_VECTEUR);
+        for (int y = 0; y < f.H; ++y)
+            for (int x = 0; x < f.L; ++x) {
+                const uint32_t v = 0xFF000000u | static_cast<uint32_t>(1 + x + 1000 * y);
+                modele[y * f.L + x] = v;
+                ImageCairo[cCairo_ZONE_VECTEUR][(f.Y + y) * mots + f.X + x] = v;
+            }
+        DIRTY_ZONE(cCairo_ZONE_VECTEUR, f.X, f.Y, f.L, f.H);
+        const uint32_t fond = VRAICOUL_FOND();
+        auto decaler = [&](int k) {
+            std::vector<uint32_t> m(modele.size(), fond);
+            for (int y = 0; y < f.H; ++y)
+                for (int x = 0; x < f.L; ++x) {
+                    const int sx = c.vertical ? x : x + k, sy = c.vertical ? y - k : y;
+                    const bool efface = c.vertical ? y <= k : x >= f.L - k;
+                    if (!efface && sx < f.L && sy >= 0) m[y * f.L + x] = modele[sy * f.L + sx];
+                }
+            modele = m;
+        };
+        auto comparer = [&](int zone) {
+            int ecarts = 0;
+            for (int y = 0; y < f.H; ++y)
+                for (int x = 0; x < f.L; ++x)
+                    if (ImageCairo[zone][(f.Y + y) * mots + f.X + x] != modele[y * f.L + x] && ecarts++ < 3)
+                        ADD_FAILURE() << "zone " << zone << " at " << x << "," << y;
+            return ecarts;
+        };
+        for (size_t i = 0; i < c.decalages.size(); ++i) {
+            DECAL_IMAGE(c.decalages[i]);
+            decaler(c.decalages[i]);
+            COPY_ZONE_GRAPHIQUE(f, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+            FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+            EXPECT_EQ(comparer(cCairo_ZONE_GRAPHIQUE), 0) << "after shift " << i;
+            if (static_cast<int>(i) + 1 == c.lectureApres) {
+                FLUSH_ZONE(cCairo_ZONE_VECTEUR);
+                EXPECT_EQ(comparer(cCairo_ZONE_VECTEUR), 0) << "raw read after shift " << i;
+            }
+        }
+        // cairo drawing on zone 2 lands on the screen place it names.
+        CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+        cairo_set_source_rgb(CR(), 1, 1, 1);
+        cairo_rectangle(CR(), f.X + 10, f.Y + 20, 1, 1);
+        cairo_fill(CR());
+        modele[20 * f.L + 10] = 0xFFFFFFFFu;
+        FLUSH_ZONE(cCairo_ZONE_VECTEUR);
+        EXPECT_EQ(comparer(cCairo_ZONE_VECTEUR), 0);
+        CHANGE_CAIRO(cCairo_0);
+    }
+}
+
 TEST_F(Chart, TheChartTakesItsShareOfTheHeightBelowTheBar) {
     struct Cas {
         float rapport, pris;
