@@ -175,6 +175,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     RAZ_CARTE_TEMPS();
     AttenteTriggerFichier.store(0, std::memory_order_relaxed);
     RESET_ANNOT_MEM();   // the annotations of the previous acquisition are dropped
+    RESET_TAB_RECUP_REC();   // a recording file shown before reads back no longer: memory again
     OscilloAcqXilinx = 0;
     // 2. Recorded set and row.
     Nb_Voie_Enreg = CALCUL_NOMBRE_DE_VOIE_ENREG(&BlocCourant.OnOffREC);

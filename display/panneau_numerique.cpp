@@ -323,6 +323,11 @@ struct tEtatDessin {
 
 }  // namespace
 
+void AFF_DMM_REDESSIN() {
+    const tEtatDessin etat;
+    AFF_DMM_GRAPHIQUE(0);
+}
+
 void NOMS_DANS_RETICULE_FIGE() {
     const tEtatDessin etat;
     const char sansFond = DebutTextesDansReticule();

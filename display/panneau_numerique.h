@@ -23,6 +23,9 @@ void AFF_DMM_GRAPHIQUE(char paced);
 void AFF_NOM_DANS_RETICULE();
 void AFF_DMM_DANS_RETICULE();
 void RAZ_DMM_RETICULE();
+// The panel drawn unpaced within a redraw of the chart: the caller's zone, font, colours and
+// text position are left as they were.
+void AFF_DMM_REDESSIN();
 // On freezing: the values inside the chart give way to the channel names at once (the caller's
 // zone, font, colours and text position are left as they were).
 void NOMS_DANS_RETICULE_FIGE();

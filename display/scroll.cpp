@@ -35,6 +35,8 @@
 #include "display/tabcyc.h"
 #include "display/zoom.h"
 #include "paper/services.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
 #include "storage/gabarit.h"
 #include "storage/services.h"
 #include "scripting/services.h"
@@ -142,13 +144,47 @@ void Segment(uint32_t* buf, int ligne, int a, int b, uint32_t c) {
     }
 }
 
+// Outside the real-time power page the analysis puts its parameters' codes in the rows.
+bool RangeesDeParametres() {
+    return Config.Valid_Epa_1000 == 1 && ContexteGraphique.PageGraphique != cPG_TR;
+}
+
+// An analysis input's code on its caliber's scale: the calibrated code, 52428 codes per caliber
+// around 32768.
+uint16_t CodeCalibreEPA(int e, uint16_t code) {
+    const double g = CoefGainReel[e];
+    if (!(g != 0.0)) return 32768;
+    const double d = 32768.0 + (code - static_cast<double>(DecalCANReel[e])) * 52428.0 / g;
+    if (!(d > 0)) return 0;
+    return d >= 65535 ? 65535 : static_cast<uint16_t>(d);
+}
+
+// Display code of word k of a parameter row: a plain-input parameter on its input's scale (an
+// input the analysis takes on its caliber's), a computed one on its displayed bounds; the logic
+// word and slots past the parameters are not drawn.
+uint16_t CodeParametre(int k, uint16_t code, char mode) {
+    if (k >= Config.C.SavNbParametres || k >= NB_PARAM_EPA) return 65535;
+    const uint32_t mot = BitValeur[k].Mot;
+    if ((mot & 15u) == 8u) return 65535;
+    if ((mot & 15u) == 7u) {
+        const int e = static_cast<int>((mot >> 10) & 0x7Fu);
+        if (e >= 72) return 65535;
+        if (!VALID_VOIE_EPA(static_cast<char>(e))) return CodeCalibreEPA(e, code);
+        return CALC_CONS_DMODE(static_cast<char>(e), code, mode);
+    }
+    return CAL_VAL_EPA(static_cast<char>(k), code);
+}
+
 // Display codes of a live row: channels scaled (frozen data through the memory coefficients),
 // clamped to 65534, the function channels computed on the converted row and written back into
 // the table, and the whole converted row kept for the remote read-out.
 void ConvertirLigneVive(uint16_t row) {
     const char mode = Gele() ? 1 : 0;
+    const bool parametres = RangeesDeParametres();
     for (int ch = 0; ch < 72; ++ch) {
-        const uint16_t d = CALC_CONS_DMODE(static_cast<char>(ch), LIRE_MOT_CYC(TabCyclique, row, ch), mode);
+        const uint16_t code = LIRE_MOT_CYC(TabCyclique, row, ch);
+        const uint16_t d = parametres ? CodeParametre(ch, code, mode)
+                                      : CALC_CONS_DMODE(static_cast<char>(ch), code, mode);
         TabEntGraphe[ch] = d > 65534 ? 65534 : d;
     }
     for (int ch = 72; ch < 96; ++ch) TabEntGraphe[ch] = TabCyclique[row][ch];
@@ -814,6 +850,7 @@ void AFF_ECRAN_TOTAL() {
     DEMARRAGE_SCROLL();
     RESET_VECTEUR_ECRAN();
     AJOUT_RETICULE();
+    AFF_DMM_REDESSIN();
     AFF_SCROLL();
 }
 

@@ -124,6 +124,23 @@ void CALCUL_MINMAX_EPA(float* min, float* max, char kc) {
     if (max) *max = ValMinEpa[k] + s * Config.C.ZoomEPAMax[k] / 10000.0f;
 }
 
+unsigned short CAL_VAL_EPA(char kc, unsigned short code) {
+    const int k = static_cast<uint8_t>(kc);
+    if (k >= NB_PARAM_EPA) return 65535;
+    float lo = 0.0f, hi = 0.0f;
+    CALCUL_MINMAX_EPA(&lo, &hi, kc);
+    if (!(hi > lo)) return 0;
+    // Recorded data are read with the scale they were recorded with.
+    float coef = Coef_Epa[k];
+    const float enregistre = BlocEPACourant.Param[k].Coef_Ep_Mem;
+    if (DonneesEnregistrees() && enregistre != 0.0f) coef = enregistre;
+    const double v = static_cast<int16_t>(code) * static_cast<double>(coef);
+    const double d = (v - lo) * 65536.0 / (static_cast<double>(hi) - lo);
+    if (!(d > 0)) return 0;
+    if (d >= 65535) return 65535;
+    return static_cast<unsigned short>(d);
+}
+
 void CALCUL_COEF_ENERGIE(char k) {
     float lo = 0.0f, hi = 0.0f;
     CALCUL_MINMAX_EPA(&lo, &hi, k);

@@ -76,6 +76,8 @@ void CALCUL_VOIE_FFT_FIC();
 void CALCUL_INST_EPA(char k);
 // Displayed bounds of parameter k (those of its input for a plain-input parameter).
 void CALCUL_MINMAX_EPA(float* min, float* max, char k);
+// Display code (0..65535 across the displayed bounds) of a signed code of parameter k.
+unsigned short CAL_VAL_EPA(char k, unsigned short code);
 // Name of parameter k into buf (cut to 13 characters unless full is not 0).
 void CALCUL_NOM_PARAM(char* buf, char k, char warning, char full);
 // Name, value and unit of parameter k.

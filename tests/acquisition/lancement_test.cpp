@@ -14,6 +14,7 @@
 #include "acquisition/lancement.h"
 #include "customer/services.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -411,8 +412,8 @@ TEST_F(LancementTest, CursorTimeBaseChoosesTheAcquisitionDisplay) {
 }
 
 // The record key and the launch leave nothing of the previous acquisition: disk status, file
-// name, freeze and display validity; the follow-on launch drops the annotations and the file
-// trigger wait too.
+// name, freeze and display validity; the follow-on launch drops the annotations, the file
+// trigger wait and the file read-back too.
 TEST_F(LancementTest, LaunchClearsWhatThePreviousAcquisitionLeft) {
   StatusFloppy = cStatusExiste;
   std::memcpy(NomFichierRecupREC, "ancien.rec", 10);
@@ -428,9 +429,16 @@ TEST_F(LancementTest, LaunchClearsWhatThePreviousAcquisitionLeft) {
   APPEL_ANNOTATION(cAnnotAlarme);
   ASSERT_EQ(CptAnnotMem, 1);
   AttenteTriggerFichier.store(1);
+  // A recording file shown before the launch: the slow acquisition stores nothing while the
+  // view reads a file, so the launch brings the view back to memory.
+  uint16_t fichier[4] = {};
+  ModeRecuperationFichierREC = 1;
+  TabMemLecture = fichier;
   SUITE_LANCEMENT_ACQUISITION(0);
   EXPECT_EQ(CptAnnotMem, 0);
   EXPECT_EQ(AttenteTriggerFichier.load(), 0);
+  EXPECT_EQ(ModeRecuperationFichierREC, 0);
+  EXPECT_EQ(TabMemLecture, TabMemoireRAM);
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ TEST_F(Dispatcher, EachPageKindRunsItsRowOfTheTable) {
         {7, plus({"AFFICH_VALEUR_LOGIQUE"}, normal), false},
         {8, plus(normal, {"AFFICH_CYCLIQUE_CONFIG"}), false},
         {11, plus(normal, {"AFF_SCRIPT_CYCLIQUE"}), false},
-        {18, {"RECALCUL_PNG_FFT", "AFF_TEMPS", "AFF_SYSTEM_PRINTER", "AFF_DMM_GRAPHIQUE", "CALCUL_GRAPH_FT_MEM"},
+        // The scope screen drawn by the chart step redraws the numeric panel with the chart.
+        {18,
+         {"RECALCUL_PNG_FFT", "AFF_TEMPS", "AFF_SYSTEM_PRINTER", "AFF_DMM_GRAPHIQUE", "CALCUL_GRAPH_FT_MEM",
+          "AFF_DMM_GRAPHIQUE"},
          true},
         {20, plus(normal, {"AFF_COEFFICIENT_CYC"}), false},
         {26, {"AFF_TEMPS"}, false},

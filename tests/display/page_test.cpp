@@ -133,6 +133,58 @@ TEST_F(Page, FreezingReplacesTheValuesInsideTheChartByTheNames) {
     MOD_FREEZE();
 }
 
+// A whole-chart redraw writes the numeric panel at once, inside the chart or above it, and
+// leaves the caller (a form being built) drawing where and how it was.
+TEST_F(Page, AWholeRedrawDrawsTheNumericPanelAndLeavesTheCallersDrawing) {
+    struct Cas {
+        const char* nom;
+        char position;   // 0: values inside the chart, 1: the panel above it
+        char mode;
+    } const cas[] = {{"inside the chart", 0, 2}, {"above the chart", 1, 1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Config.Aff_Numerique = 1;
+        Config.PosAff_Numerique = c.position;
+        Config.NomDansReticule = 0;
+        ConfBase.TransparenceNumerique = 1;
+        VIDE_ONOFF(&Config.OnOffPap);
+        AJOUT_ONOFF(&Config.OnOffPap, 0);
+        T_GRAPHIQUE();
+        ASSERT_EQ(Valid_Aff_Numerique, c.mode);
+        const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+        PEINDRE_ZONE_ECRAN(ecran, cCairo_ZONE_TEXTE, 0);
+        PEINDRE_ZONE_ECRAN(ecran, cCairo_ZONE_VECTEUR, 0);
+        Rect_DMM_RETICULE = {};
+        INIT_AFF_NUMERIQUE();
+        const tRectangle zone = c.mode == 2 ? FenetreScroll : RectNumerique;
+        const int z = c.mode == 2 ? cCairo_ZONE_TEXTE : cCairo_ZONE_VECTEUR;
+        ASSERT_GT(zone.L, 0);
+        ASSERT_GT(zone.H, 0);
+        const auto encre = [&] {
+            FLUSH_ZONE(z);
+            int n = 0;
+            for (int y = zone.Y; y < zone.Y + zone.H; ++y)
+                for (int x = zone.X; x < zone.X + zone.L; ++x)
+                    if (ImageCairo[z][static_cast<long>(y) * (Stride / 4) + x] != 0) ++n;
+            return n;
+        };
+        ASSERT_EQ(encre(), 0);
+        // As a form's rebuild calls it: drawing into the form zone with its own font and colours.
+        CHANGE_CAIRO(cCairo_ZONE_FORME);
+        CHANGE_POLICE(cPoliceNormale);
+        const int police = PoliceCourante;
+        CoulCar = 0x123456;
+        CurseurX = 17;
+        AFF_ECRAN_TOTAL();
+        EXPECT_GT(encre(), 0) << "the panel is drawn by the redraw";
+        EXPECT_EQ(Cairo_Courant, cCairo_ZONE_FORME);
+        EXPECT_EQ(PoliceCourante, police);
+        EXPECT_EQ(CoulCar, 0x123456u);
+        EXPECT_EQ(CurseurX, 17);
+        CHANGE_CAIRO(cCairo_0);
+    }
+}
+
 TEST_F(Page, TheXYModeStopsTheTableFeed) {
     Config.ModeVisuLCD = cVisuXY;
     T_GRAPHIQUE();

@@ -18,6 +18,8 @@
 #include "storage/enreg_direct.h"
 #include "storage/lecture_rec.h"
 #include "graphe_fixture.h"
+#include "power/epa_tables.h"
+#include "power/services.h"
 #include "ui/icones.h"
 
 namespace {
@@ -244,6 +246,67 @@ TEST_F(Chart, ValuesMapOntoTheirBandWithBothInversions) {
             }
         }
     }
+}
+
+// With the analysis on, the rows hold parameter codes: a computed parameter's signed code is
+// drawn on its displayed bounds, a plain-input parameter on its input's scale, and an input the
+// analysis takes on its caliber's scale from its calibration.
+TEST_F(Chart, PowerAnalysisRowsAreDrawnOnTheirParameterScales) {
+    Config.Valid_Epa_1000 = 1;
+    Config.C.SavNbParametres = 3;
+    const int prise = 0, libre = 40;
+    ASSERT_EQ(VALID_VOIE_EPA(prise), 0);
+    ASSERT_EQ(VALID_VOIE_EPA(libre), 1);
+    BitValeur[0].Mot = 0;                              // U1 rms
+    BitValeur[1].Mot = 7u | (uint32_t(prise) << 10);   // an input the analysis takes
+    BitValeur[2].Mot = 7u | (uint32_t(libre) << 10);   // a free input
+    Coef_Epa[0] = 0.01f;                               // volts per code
+    ValMinEpa[0] = 0.0f;
+    ValMaxEpa[0] = 400.0f;
+    CoefGainReel[prise] = 26214.0f;                    // raw codes across the caliber
+    DecalCANReel[prise] = 32868.0f;
+    MinVoie[libre] = 0.0f;
+    MaxVoie[libre] = 2.0f * 65536.0f;                  // the input's code halved
+    for (int k = 0; k < 3; ++k) AJOUT_ONOFF(&Config.OnOffPap, k);
+    struct Cas {
+        const char* nom;
+        uint16_t zoomMin, zoomMax;
+        uint16_t mot[3];
+        uint16_t attendu[3];
+    };
+    const Cas cas[] = {
+        {"mid-scale", 0, 10000, {20000, 32868, 40000}, {32768, 32768, 20000}},
+        {"zoomed to 100..300 V", 2500, 7500, {20000, 32868 + 13107, 1000}, {32768, 32768 + 26214, 500}},
+        {"below the bounds", 2500, 7500, {9000, 100, 0}, {0, 0, 0}},
+        {"a negative code", 0, 10000, {uint16_t(-1000), 32868, 0}, {0, 32768, 0}},
+        {"above the bounds", 0, 5000, {30000, 65535, 0}, {65534, 65534, 0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Config.C.ZoomEPAMin[0] = c.zoomMin;
+        Config.C.ZoomEPAMax[0] = c.zoomMax;
+        ResetTableAffichage();
+        Geometrie(600, 500);
+        // The analysis's graticule: the computed parameter alone in the first band.
+        Config.C.ConfReticEPA = Config.ReticEcran;
+        Config.C.ConfReticEPA.VoieSpecEcran[2] = 2;
+        CALCUL_RETICULE();
+        ContexteGraphique.PageGraphique = cPG_Acqu;
+        Lignes(10, [&](uint16_t* r, uint64_t) {
+            for (int k = 0; k < 3; ++k) r[k] = c.mot[k];
+        });
+        ASSERT_TRUE(CALCUL_VECT());
+        // Within one code of the exact value: the scales are single floats.
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(TabCycTCPIP[9][k], c.attendu[k], 1) << "parameter " << k;
+        // The computed parameter's trace lies at its display code in its band.
+        const int b = EcranLCD[0];
+        ASSERT_NE(b, EcranLCD[2]);
+        const int top = TabEcranLCD[b], h = HautEcranLCD[b];
+        const uint32_t d = TabCycTCPIP[9][0];
+        const int y = top + static_cast<int>((65535u - d) * static_cast<uint32_t>(h) / 65536u);
+        EXPECT_EQ(Pixel(cCairo_ZONE_VECTEUR, Droite() - 2, Y(y)), CCOUL(0));
+    }
+    Config.Valid_Epa_1000 = 0;
 }
 
 TEST_F(Chart, AReferenceValueOf65535IsNotDrawn) {

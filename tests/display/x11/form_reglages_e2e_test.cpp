@@ -105,14 +105,16 @@ class FormReglagesE2E : public RecorderScreenTest {
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
         ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
     }
-    // Presses the live chart's "Ecran / configuration" key until the form shows.
+    // Presses the live chart's "Ecran / configuration" key until the form shows. A press that
+    // reaches an open form closes it, so the key is pressed again only after a long wait: on a
+    // loaded machine the page build can take seconds.
     void Ouvrir(Rect* f) {
         ASSERT_TRUE(WaitUntil([&] {
             Rect k;
             if (!Controle("key", "Ecran", &k)) return false;
             xh::Click(Injector(), k.x + k.l / 2, k.y + k.h / 2);
-            return WaitUntil([&] { return Forme(f); }, 1500);
-        }, 30000)) << "the form did not open";
+            return WaitUntil([&] { return Forme(f); }, 20000);
+        }, 60000)) << "the form did not open";
     }
     // Presses (x, y) until the form's opacity reads `attendu`.
     bool Curseur(int x, int y, int attendu) {
@@ -179,8 +181,8 @@ class FormReglagesE2E : public RecorderScreenTest {
             if (!Forme(&g)) return true;
             if (!Controle("ctl", T(&M_Retour), &retour)) return false;
             xh::Click(Injector(), retour.x + retour.l / 2, retour.y + retour.h / 2);
-            return WaitUntil([&] { return !Forme(&g); }, 1500);
-        }, 30000);
+            return WaitUntil([&] { return !Forme(&g); }, 10000);
+        }, 60000);
     }
     // The step control of kind cControleIncInteger at rank `rang` of the open form.
     bool Pas(int rang, Rect* r, std::string* valeur) {
@@ -299,8 +301,8 @@ TEST_F(FormReglagesE2E, TheFormBlendsOverTheChartMovesAndKeepsItsPlaceAcrossARes
         Rect retour;
         if (!Controle("ctl", "Retour", &retour) || !Forme(&f)) return false;
         xh::Click(Injector(), retour.x + retour.l / 2, retour.y + retour.h / 2);
-        return WaitUntil([&] { Rect g; return !Forme(&g); }, 1500);
-    }, 30000));
+        return WaitUntil([&] { Rect g; return !Forme(&g); }, 10000);
+    }, 60000));
     EXPECT_EQ(f.x + f.l, 1280);
     EXPECT_GE(f.y, 100);
     const tFenetreIHMPosition p = PlaceSurDisque();
