@@ -237,6 +237,18 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
 
 TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn) {
     ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec", "B.rec"}));
+    {
+        // B starts half a tooth later than A, so that its curve shows beside A's trace.
+        const std::string chemin = root_ + "/var/ftp/HD/B.rec";
+        std::string b = ReadHostFile(chemin);
+        t_Entete_REC7381 entete;
+        ASSERT_GT(b.size(), sizeof entete);
+        std::memcpy(&entete, b.data(), sizeof entete);
+        const size_t debut = static_cast<size_t>(entete.LongueurEnteteTotal);
+        ASSERT_LT(debut + kDent, b.size());
+        b.erase(debut, kDent / 2 * 2);
+        ASSERT_TRUE(WriteHostFile(chemin, b));
+    }
     const std::string journal = ReadHostFile(root_ + "/var/log/commands.log");
 
     // A.rec under review (previous twice from the original's place).
@@ -261,6 +273,8 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     }
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
     const int sans = PixelsReference();
+    const std::string echelle = prog_.Statut()["texte_bdt"];
+    ASSERT_FALSE(echelle.empty());
 
     // "ref:" is offered in file review; on, it shows the reference recording's button ("?": none yet).
     Controle ref, bouton;
@@ -303,6 +317,23 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() > sans + 300; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
+    // A stays the recording under review, its samples spread over the whole chart (the drops the
+    // form leaves visible lie a tooth's width apart) under its own time base.
+    EXPECT_EQ(Revu(), "A.rec") << "the reference took the reviewed recording's place";
+    EXPECT_EQ(prog_.Statut()["texte_bdt"], echelle);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const long long ech = Nombre("nombre_ech_acq");
+            const Rect g = Graphe();
+            const std::vector<int> c = Chutes();
+            if (ech <= 0 || c.size() < 3) return false;
+            const double pas = static_cast<double>(kDent) * g.l / static_cast<double>(ech);
+            for (size_t i = 1; i < c.size(); ++i)
+                if (std::abs(c[i] - c[i - 1] - pas) > 2.5) return false;
+            return true;
+        },
+        30000))
+        << Chutes().size() << " drops for " << Nombre("nombre_ech_acq") << " samples";
     xvfb_.SaveScreen("bloc_fichier_reference_fichier");
 
     // A restart keeps the choice.
