@@ -29,12 +29,15 @@
 
 #include "core/onoff.h"
 #include "core/type_7381_1.h"
+#include "core/varconfbase.h"
 #include "storage/entete_rec.h"
 #include "support/memoire_ecran.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/controles.h"
 #include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/zones.h"
 #include "xharness/xinput.h"
 
@@ -366,6 +369,62 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     const std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
     ASSERT_GT(base.size(), offsetof(tConfBase, DemandeReference));
     EXPECT_EQ(base[offsetof(tConfBase, DemandeReference)], 1);
+}
+
+TEST_F(BlocFichierE2E, AReferenceRecordingOnTheKeyIsCopiedToTheDiskAndTheCopyRemembered) {
+    ASSERT_TRUE(GiveUsbKey(root_));
+    ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec"}));
+    const std::string rec = ReadHostFile(root_ + "/var/ftp/HD/A.rec");
+    ASSERT_TRUE(WriteHostFile(root_ + "/cle/K.rec", rec));
+
+    // A.rec under review, "ref:" on, its button opens the list; the key's medium shows K.rec.
+    Controle gestion, suivant;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle("suivant", -1, &suivant, 2000);
+        },
+        20000));
+    Controle precedent;
+    for (const Controle& k : Controles())
+        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
+    ASSERT_GT(precedent.r.l, 0);
+    EXPECT_TRUE(Toucher(precedent.r));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return prog_.Statut()["fichier_revu"] == "A.rec" && Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+    Controle ref;
+    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Controle b;
+            if (TrouverControle("?", -1, &b, 0)) return true;
+            Toucher(ref.r);
+            return TrouverControle("?", -1, &b, 3000);
+        },
+        30000))
+        << Statut();
+    ConfBase.Langue = 0;
+    const std::string cle1 = POS_MESS_C(&M_Cle_USB1, 0), cle = POS_MESS_C(&M_Cle_USB, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (FindFile(root_, "K.rec").Found()) return true;
+            Controle k;
+            if (TrouverControle(cle1, -1, &k, 0) || TrouverControle(cle, -1, &k, 0) || TrouverControle("?", -1, &k, 0))
+                Toucher(k.r);
+            return WaitUntil([&] { return FindFile(root_, "K.rec").Found(); }, 3000);
+        },
+        60000))
+        << Statut();
+    xvfb_.SaveScreen("bloc_fichier_reference_cle");
+    // Opened there: copied whole to the internal disk, and the copy is the reference.
+    auto Memorise = [&] { return ReadHostFile(root_ + "/root/reference"); };
+    ASSERT_TRUE(OuvrirFichier("K.rec", [&] { return Memorise() == "/var/ftp/HD/K.rec\n"; })) << Memorise();
+    EXPECT_TRUE(ReadHostFile(root_ + "/var/ftp/HD/K.rec") == rec) << "the copy differs";
+    EXPECT_TRUE(ReadHostFile(root_ + "/cle/K.rec") == rec) << "the key's file changed";
+    EXPECT_TRUE(WaitUntil([&] { return Nombre("aff_reference") == 1; }, 30000)) << Statut();
+    EXPECT_EQ(prog_.Statut()["fichier_revu"], "A.rec");
 }
 
 TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedByItsLine) {
