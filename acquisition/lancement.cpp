@@ -230,6 +230,9 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     // 6. Engine and slow display.
     const tTypeAcquis moteur = CHOIX_MOTEUR();
     TypeAcquisition.store(moteur, std::memory_order_relaxed);
+    // An FPGA engine fills the block without the software seeing its columns: the go/no-go
+    // template is then tested once the block is complete.
+    if (GabaritATester != 0 && (moteur == cAcqXilinx || moteur == cAcqXilinxRapide)) GabaritATester = 2;
     AfficherAcquisLente = 0;
     DefilementReticule = 0;
     PossibiliteAcquiLente = 0;

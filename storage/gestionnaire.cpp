@@ -337,7 +337,10 @@ void APPEL_FICHIER_EXTERNE() {
         return;
     }
     const bool rec = std::strstr(chemin, ".rec") != nullptr || std::strstr(chemin, ".Rec") != nullptr;
-    if (rec) std::snprintf(DernierFichierREC, sizeof DernierFichierREC, "%s", chemin);
+    // A reference curve chosen beside a recording under review leaves the reviewed one as the
+    // recording whose set-up can be taken over.
+    if (rec && ChoixFichierSecondaire != 1)
+        std::snprintf(DernierFichierREC, sizeof DernierFichierREC, "%s", chemin);
     if (ContientCoupure(chemin, f)) {
         ErreurNom(T_MENU_NEW);
         return;

@@ -55,6 +55,7 @@ uint8_t Nb_VoieREC = 1;
 tSauveDefBloc SavBloc;
 char SavRecupSetupRec = 0;
 char NomFichierRecupREC[27];
+char CheminFichierRecupREC[1024];
 
 namespace {
 
@@ -535,6 +536,7 @@ bool Charger(bool reference) {
     VraiPageFichier = -1;
     // The bare name, without folder and extension, for the navigation form.
     SAV_NOMFICHIER(NomFichierRecupREC, NomFichierCourantAvecDrive);
+    std::snprintf(CheminFichierRecupREC, sizeof CheminFichierRecupREC, "%s", NomFichierCourantAvecDrive);
     BlocCourant.Tour_Complet = 0;
     RETOUR_OK_LEC_FICHIER();
     return true;

@@ -19,6 +19,9 @@ extern t_EnteteRECTotal EnteteRECTotal;
 extern int32_t HandleFicRECUP;
 // Bare name (no folder, no extension) of the recording read back, for the navigation form.
 extern char NomFichierRecupREC[27];
+// Whole path of the recording read back (the file chooser's current file may then name another,
+// a reference curve chosen beside it).
+extern char CheminFichierRecupREC[1024];
 // Offset of the sample area (LongueurEnteteTotal of the file, or of the direct recording).
 extern int32_t LongEntete;
 // Sample area: in bytes after a loading, in words after a summary opening; in bytes.

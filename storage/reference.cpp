@@ -31,6 +31,7 @@
 #include "storage/entete.h"
 #include "storage/fichiers.h"
 #include "storage/gabarit.h"
+#include "storage/lecture_rec.h"
 #include "storage/services.h"
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
@@ -234,8 +235,19 @@ void CHOIX_FICHIER_REFERENCE(char is_text) {
             std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", copie);
     }
     ECRIRE_NOM_FIC_REFERENCE(NomFichierCourantAvecDrive);
+    const bool revue = ModeRecuperationFichierREC == 1 && CheminFichierRecupREC[0] != 0;
+    // The chooser named the reference as its current file: the recording under review is the
+    // current one again, for its status line, its name and its set-up.
+    if (revue)
+        std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", CheminFichierRecupREC);
     OUVRIR_REFERENCE();
     const char code = TEST_FICHIER_REFERENCE();
+    // The chooser's page replaced the output page and its time base: the view of the recording
+    // is computed again, with the new reference behind it, before the form is drawn over it.
+    if (revue) {
+        ContexteGraphique.ValiditeAffichage = 0;
+        T_SORTIE();
+    }
     FORM_BLOC_FICHIER();
     if (code != cRefPrete) {
         char texte[96], ligne[64];

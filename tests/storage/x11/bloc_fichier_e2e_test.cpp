@@ -15,22 +15,29 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/onoff.h"
 #include "core/type_7381_1.h"
+#include "core/varconfbase.h"
 #include "storage/entete_rec.h"
 #include "support/memoire_ecran.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/controles.h"
 #include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/zones.h"
 #include "xharness/xinput.h"
 
@@ -42,8 +49,26 @@ class BlocFichierE2E : public MemoireEcranTest {
 
     // A recording made to a file and shown, then copied under each of `copies` in its folder; the
     // original goes, so it sorts nowhere among them.
-    void EnregistrerPuisCopier(std::initializer_list<const char*> copies) {
+    // `autres` are recorded beside channel 8, in the colours given.
+    void EnregistrerPuisCopier(std::initializer_list<const char*> copies,
+                               std::initializer_list<std::pair<int, uint32_t>> autres = {}) {
         Reglage(1);   // to a recording file
+        if (autres.size() > 0) {
+            const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+            std::string c = ReadHostFile(cnf);
+            ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+            tOn_Off_7381_1 voies;
+            std::memcpy(&voies, c.data() + offsetof(tConfig_7381_1, OnOffPap), sizeof voies);
+            for (const auto& [v, couleur] : autres) {
+                AJOUT_ONOFF(&voies, v);
+                const int32_t k = static_cast<int32_t>(couleur);
+                c.replace(offsetof(tConfig_7381_1, CouleurVoie) + static_cast<size_t>(v) * 4, 4,
+                          reinterpret_cast<const char*>(&k), 4);
+            }
+            c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
+                      sizeof voies);
+            ASSERT_TRUE(WriteHostFile(cnf, c));
+        }
         ASSERT_TRUE(Demarrer());
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
         Acquerir();
@@ -237,6 +262,18 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
 
 TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn) {
     ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec", "B.rec"}));
+    {
+        // B starts half a tooth later than A, so that its curve shows beside A's trace.
+        const std::string chemin = root_ + "/var/ftp/HD/B.rec";
+        std::string b = ReadHostFile(chemin);
+        t_Entete_REC7381 entete;
+        ASSERT_GT(b.size(), sizeof entete);
+        std::memcpy(&entete, b.data(), sizeof entete);
+        const size_t debut = static_cast<size_t>(entete.LongueurEnteteTotal);
+        ASSERT_LT(debut + kDent, b.size());
+        b.erase(debut, kDent / 2 * 2);
+        ASSERT_TRUE(WriteHostFile(chemin, b));
+    }
     const std::string journal = ReadHostFile(root_ + "/var/log/commands.log");
 
     // A.rec under review (previous twice from the original's place).
@@ -261,6 +298,8 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     }
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
     const int sans = PixelsReference();
+    const std::string echelle = prog_.Statut()["texte_bdt"];
+    ASSERT_FALSE(echelle.empty());
 
     // "ref:" is offered in file review; on, it shows the reference recording's button ("?": none yet).
     Controle ref, bouton;
@@ -303,6 +342,23 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() > sans + 300; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
+    // A stays the recording under review, its samples spread over the whole chart (the drops the
+    // form leaves visible lie a tooth's width apart) under its own time base.
+    EXPECT_EQ(Revu(), "A.rec") << "the reference took the reviewed recording's place";
+    EXPECT_EQ(prog_.Statut()["texte_bdt"], echelle);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const long long ech = Nombre("nombre_ech_acq");
+            const Rect g = Graphe();
+            const std::vector<int> c = Chutes();
+            if (ech <= 0 || c.size() < 3) return false;
+            const double pas = static_cast<double>(kDent) * g.l / static_cast<double>(ech);
+            for (size_t i = 1; i < c.size(); ++i)
+                if (std::abs(c[i] - c[i - 1] - pas) > 2.5) return false;
+            return true;
+        },
+        30000))
+        << Chutes().size() << " drops for " << Nombre("nombre_ech_acq") << " samples";
     xvfb_.SaveScreen("bloc_fichier_reference_fichier");
 
     // A restart keeps the choice.
@@ -313,6 +369,196 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     const std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
     ASSERT_GT(base.size(), offsetof(tConfBase, DemandeReference));
     EXPECT_EQ(base[offsetof(tConfBase, DemandeReference)], 1);
+}
+
+TEST_F(BlocFichierE2E, AReferenceRecordingOnTheKeyIsCopiedToTheDiskAndTheCopyRemembered) {
+    ASSERT_TRUE(GiveUsbKey(root_));
+    ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec"}));
+    const std::string rec = ReadHostFile(root_ + "/var/ftp/HD/A.rec");
+    ASSERT_TRUE(WriteHostFile(root_ + "/cle/K.rec", rec));
+
+    // A.rec under review, "ref:" on, its button opens the list; the key's medium shows K.rec.
+    Controle gestion, suivant;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle("suivant", -1, &suivant, 2000);
+        },
+        20000));
+    Controle precedent;
+    for (const Controle& k : Controles())
+        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
+    ASSERT_GT(precedent.r.l, 0);
+    EXPECT_TRUE(Toucher(precedent.r));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return prog_.Statut()["fichier_revu"] == "A.rec" && Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+    Controle ref;
+    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Controle b;
+            if (TrouverControle("?", -1, &b, 0)) return true;
+            Toucher(ref.r);
+            return TrouverControle("?", -1, &b, 3000);
+        },
+        30000))
+        << Statut();
+    ConfBase.Langue = 0;
+    const std::string cle1 = POS_MESS_C(&M_Cle_USB1, 0), cle = POS_MESS_C(&M_Cle_USB, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (FindFile(root_, "K.rec").Found()) return true;
+            Controle k;
+            if (TrouverControle(cle1, -1, &k, 0) || TrouverControle(cle, -1, &k, 0) || TrouverControle("?", -1, &k, 0))
+                Toucher(k.r);
+            return WaitUntil([&] { return FindFile(root_, "K.rec").Found(); }, 3000);
+        },
+        60000))
+        << Statut();
+    xvfb_.SaveScreen("bloc_fichier_reference_cle");
+    // Opened there: copied whole to the internal disk, and the copy is the reference.
+    auto Memorise = [&] { return ReadHostFile(root_ + "/root/reference"); };
+    ASSERT_TRUE(OuvrirFichier("K.rec", [&] { return Memorise() == "/var/ftp/HD/K.rec\n"; })) << Memorise();
+    EXPECT_TRUE(ReadHostFile(root_ + "/var/ftp/HD/K.rec") == rec) << "the copy differs";
+    EXPECT_TRUE(ReadHostFile(root_ + "/cle/K.rec") == rec) << "the key's file changed";
+    EXPECT_TRUE(WaitUntil([&] { return Nombre("aff_reference") == 1; }, 30000)) << Statut();
+    EXPECT_EQ(prog_.Statut()["fichier_revu"], "A.rec");
+}
+
+TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedByItsLine) {
+    ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec"}));
+    const std::string hd = root_ + "/var/ftp/HD/";
+    // A header line and decimal commas; the ninth value is channel 8's (the others are channels
+    // that are not recorded): -1 V, then +1 V from 1.25 s, from 0.5 s to 2 s.
+    const std::string zeros = ";0;0;0;0;0;0;0;0;";
+    ASSERT_TRUE(WriteHostFile(hd + "R.csv", "temps;v0;v1;v2;v3;v4;v5;v6;v7;v8\n0,5" + zeros + "-1,0\n1,25" + zeros +
+                                                 "1,0\n2,0" + zeros + "1,0\n"));
+    std::string longue = "0;1\n1;1\n2";
+    for (int i = 0; i < 20; ++i) longue += ";1";
+    ASSERT_TRUE(WriteHostFile(hd + "L.csv", longue + "\n"));
+    ASSERT_TRUE(WriteHostFile(hd + "V.csv", "t;v0\n0,5;1\n"));
+    ASSERT_TRUE(WriteHostFile(hd + "T.csv", "0;1\n2;1\n1;1\n"));
+
+    // A.rec under review (the only recording left: previous from the original's place).
+    Controle gestion, suivant;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
+            Appuyer(gestion.r);
+            return TrouverControle("suivant", -1, &suivant, 2000);
+        },
+        20000));
+    Controle precedent;
+    for (const Controle& k : Controles())
+        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
+    ASSERT_GT(precedent.r.l, 0);
+    EXPECT_TRUE(Toucher(precedent.r));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return prog_.Statut()["fichier_revu"] == "A.rec" && Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+
+    // "ref:" on: the reference button, "?" while none is chosen.
+    Controle ref;
+    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Controle b;
+            if (TrouverControle("?", -1, &b, 0)) return true;
+            Toucher(ref.r);
+            return TrouverControle("?", -1, &b, 3000);
+        },
+        30000))
+        << Statut();
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 30000));
+    const std::vector<int> form = Entiers("form");
+    ASSERT_EQ(form.size(), 5u);
+    // Pixels in a darker blend of channel 8's colour (its trace and the other colours aside) in
+    // the chart columns [de, a) left of the form: their count and the sum of their rows.
+    struct Bande {
+        long pixels = 0, y = 0;
+    };
+    auto Compter = [&](int de, int a) {
+        const Rect g = Graphe();
+        const std::vector<uint32_t> e = Zone(g);
+        Bande b;
+        if (g.l <= 0 || e.size() != static_cast<size_t>(g.l) * static_cast<size_t>(g.h)) return b;
+        a = std::min({a, form[1] - g.x, g.l});
+        for (int y = 0; y < g.h; ++y)
+            for (int x = std::max(de, 0); x < a; ++x) {
+                const uint32_t p = e[static_cast<size_t>(y * g.l + x)] & 0xFFFFFF;
+                const int r = static_cast<int>((p >> 16) & 0xFF), v = static_cast<int>((p >> 8) & 0xFF),
+                          bl = static_cast<int>(p & 0xFF);
+                if (p != kCouleurVoie && v > r + 40 && v > bl + 20) {
+                    ++b.pixels;
+                    b.y += y;
+                }
+            }
+        return b;
+    };
+    // Chart column of a time: the window is the whole recording, from its first row.
+    auto Colonne = [&](double s) {
+        return static_cast<int>(s / (static_cast<double>(Nombre("nombre_ech_acq")) * 200e-6) * Graphe().l);
+    };
+    const int marge = 12;
+    const int debut = Colonne(0.5), milieu = Colonne(1.25), fin = Colonne(2.0);
+    ASSERT_LT(fin + marge, form[1] - Graphe().x) << "the form hides the reference's end";
+    const Bande avant[] = {Compter(0, debut - marge), Compter(debut + marge, milieu - marge),
+                           Compter(milieu + marge, fin - marge), Compter(fin + marge, 1 << 20)};
+
+    const std::string memoire = root_ + "/root/reference";
+    // The form's reference button ("?": none chosen; a box or a closed form in the way is closed
+    // or opened again first), then `nom` opened from the list.
+    auto Choisir = [&](const std::string& nom, const std::function<bool()>& fait) {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                if (FindFile(root_, nom).Found()) return true;
+                Controle k;
+                if (TrouverControle("?", -1, &k, 0)) {
+                    Toucher(k.r);
+                } else if (TrouverControle("Retour", -1, &k, 0)) {
+                    Toucher(k.r);
+                } else {
+                    Appuyer(gestion.r);
+                }
+                return WaitUntil([&] { return FindFile(root_, nom).Found(); }, 3000);
+            },
+            60000))
+            << Statut();
+        EXPECT_TRUE(OuvrirFichier(nom, fait)) << nom << "\n" << Statut();
+    };
+    // Refused files: the error's text with its line, and no reference remembered.
+    const struct {
+        const char* nom;
+        const char* texte;
+    } fautes[] = {{"L.csv", "ligne trop longue:3"}, {"V.csv", "Fichier Vide"}, {"T.csv", "Date fausse"}};
+    for (const auto& f : fautes) {
+        Choisir(f.nom, [&] { return prog_.Statut()["message"].find(f.texte) != std::string::npos; });
+        EXPECT_NE(prog_.Statut()["message"].find("Erreur"), std::string::npos) << prog_.Statut()["message"];
+        EXPECT_FALSE(HostFileExists(memoire)) << f.nom;
+        EXPECT_EQ(Nombre("aff_reference"), 0) << f.nom;
+        xvfb_.SaveScreen(std::string("bloc_fichier_texte_refuse_") + f.nom[0]);
+    }
+
+    // The good one: remembered, and drawn in channel 8's colour blended toward the background
+    // between its first and last times only, -1 V below +1 V.
+    Choisir("R.csv", [&] { return ReadHostFile(memoire) == "/var/ftp/HD/R.csv\n"; });
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("aff_reference") == 1 && Nombre("demande_aff_auxil_mem") == 0; },
+                          30000))
+        << Statut();
+    auto Nouveaux = [&](int k, const Bande& b) {
+        return Bande{b.pixels - avant[k].pixels, b.y - avant[k].y};
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Nouveaux(1, Compter(debut + marge, milieu - marge)).pixels > 20; }, 30000));
+    xvfb_.SaveScreen("bloc_fichier_reference_texte");
+    const Bande bas = Nouveaux(1, Compter(debut + marge, milieu - marge));
+    const Bande haut = Nouveaux(2, Compter(milieu + marge, fin - marge));
+    ASSERT_GT(haut.pixels, 20);
+    EXPECT_GT(bas.y / bas.pixels, haut.y / haut.pixels + 10) << "-1 V is drawn below +1 V";
+    EXPECT_LE(std::abs(Nouveaux(0, Compter(0, debut - marge)).pixels), 4) << "before the first time";
+    EXPECT_LE(std::abs(Nouveaux(3, Compter(fin + marge, 1 << 20)).pixels), 4) << "after the last time";
 }
 
 TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPastItsEnd) {

@@ -9,6 +9,8 @@
 // acquisition, takes channel 14 from its list, clamps Delta Y at 1 and 50, and saves a template of
 // 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row; its colour
 // button's picker makes a preset the template's colour, in the set-up file and on the envelope.
+// On the simulated FPGA each block is compared with the template at its end: one inside is thrown
+// away and the acquisition starts again by itself; the first one outside ends it and is shown.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,10 +19,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/onoff.h"
@@ -444,6 +448,93 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
         10000));
     EXPECT_TRUE(WaitUntil([&] { return Enveloppe(choisie); }, 30000)) << "the envelope in the chosen colour";
     xvfb_.SaveScreen("gabarit_enveloppe_couleur");
+}
+
+}  // namespace
+
+namespace {
+
+// The go/no-go test at the end of each block, on the simulated FPGA: 10 us, the channels of
+// 0-7 the device has, a memory of 128 blocks, template channel 0, an automatic start and the
+// block's end as the stop.
+class GabaritFinBlocE2E : public MemoireEcranTest {
+ protected:
+    std::string RootTag() const override { return "vkr-gabarit-fin-bloc-e2e"; }
+    void SetUp() override {
+        MemoireEcranTest::SetUp();
+        ASSERT_TRUE(GiveRestartMarks(root_));
+        ASSERT_TRUE(GiveSerialNumber(root_));
+    }
+    bool DemarrerSim() { return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}); }
+    void Semer() {
+        Reglage(0, 7);
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        c[offsetof(tConfig_7381_1, ValidGabarit)] = 1;
+        c[offsetof(tConfig_7381_1, AndGabarit)] = 0;
+        c[offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)] = 3;
+        const int32_t echant = c10usec;
+        c.replace(offsetof(tConfig_7381_1, EchantREC), 4, reinterpret_cast<const char*>(&echant), 4);
+        tOn_Off_7381_1 voies = {}, gabarit = {};
+        for (int v = 0; v < 8; ++v) AJOUT_ONOFF(&voies, v);
+        AJOUT_ONOFF(&gabarit, 0);
+        c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+        c.replace(offsetof(tConfig_7381_1, OnOffGabarit), sizeof gabarit, reinterpret_cast<const char*>(&gabarit),
+                  sizeof gabarit);
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+    }
+    // Every row of the template from `bas` to 65534.
+    void Modele(int bas) {
+        std::string t;
+        for (int i = 0; i < 1000; ++i) t += std::to_string(bas) + ";65534\n";
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/GONOGO.csv", t));
+    }
+    // The main page's record key, until the acquisition runs.
+    void Enregistrer() {
+        PagePrincipale();
+        auto Lancee = [&] { return Etat() != cAcquisTransArret; };
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Lancee()) return true;
+                xh::Click(Injector(), 1060 - 70 - 35, 35);
+                return WaitUntil(Lancee, 2000);
+            },
+            60000))
+            << Etat();
+    }
+};
+
+TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideEndsTheAcquisition) {
+    ASSERT_NO_FATAL_FAILURE(Semer());
+    // Every code inside: each block is thrown away and the acquisition starts again by itself
+    // (the same set-up below ends at its first block once the limits exclude the curve).
+    ASSERT_NO_FATAL_FAILURE(Modele(1));
+    ASSERT_TRUE(DemarrerSim());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Enregistrer());
+    const auto debut = std::chrono::steady_clock::now();
+    std::string etats;
+    while (std::chrono::steady_clock::now() - debut < std::chrono::seconds(10)) {
+        const int e = Etat();
+        if (etats.empty() || etats.back() != static_cast<char>('0' + e)) etats += static_cast<char>('0' + e);
+        ASSERT_NE(e, cAcquisTransArret) << "a block inside the template was kept: " << etats;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    xvfb_.SaveScreen("gabarit_fin_bloc_dedans");
+    prog_.Stop();
+
+    // Codes below 65000 leave the template: the first block is kept and the acquisition ends on
+    // the memory view of block 1.
+    ASSERT_NO_FATAL_FAILURE(Modele(65000));
+    ASSERT_TRUE(DemarrerSim());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(Enregistrer());
+    ASSERT_TRUE(WaitUntil([&] { return Etat() == cAcquisTransArret; }, 60000)) << Etat();
+    PageSortie();
+    EXPECT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 30000));
+    EXPECT_EQ(Nombre("banque_sort"), 0);
+    xvfb_.SaveScreen("gabarit_fin_bloc_dehors");
 }
 
 }  // namespace
