@@ -1,14 +1,16 @@
-// The display form's option tab on the running recorder while a recording is read back: the
-// reference section is offered only when that review shows a reference recording; its opacity
-// and thickness stay within 1..9 and 1..32, and its time offset is typed in milliseconds on the
-// keypad ("1.5" stores 1500 us and reads "1.5 ms"; a cancelled entry keeps the value). The
-// values reach the set-up files when the form closes. Coordinates come from the status file.
+// The display form on the running recorder's output page, where a recording or a memory is
+// shown again: the option tab's reference section is offered only when that review shows a
+// reference recording; its opacity and thickness stay within 1..9 and 1..32, and its time offset
+// is typed in milliseconds on the keypad ("1.5" stores 1500 us and reads "1.5 ms"; a cancelled
+// entry keeps the value). In XY with lines, the general tab offers the area box there alone.
+// The values reach the set-up files when the form closes. Coordinates come from the status file.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,14 +28,14 @@
 
 namespace {
 
-std::string T(const tMessage* m) {
+std::string T(const tMessage* m, int line = 0) {
     ConfBase.Langue = 0;
-    return POS_MESS_C(m, 0);
+    return POS_MESS_C(m, line);
 }
 
-class FormReferenceE2E : public MemoireEcranTest {
+class FormSortieE2E : public MemoireEcranTest {
  protected:
-    std::string RootTag() const override { return "vkr-form-reference"; }
+    std::string RootTag() const override { return "vkr-form-sortie"; }
 
     // "form=valid,x,y,l,h".
     bool Forme(Rect* f) const {
@@ -47,9 +49,8 @@ class FormReferenceE2E : public MemoireEcranTest {
         const auto it = s.find("onglet");
         return it == s.end() ? std::string() : it->second;
     }
-    // The output page's "Ecran / configuration" key, then the option tab (strip position 6 of
-    // seven: the upper row from 3 character heights in, a quarter of the frame wide).
-    void OuvrirOptions(Rect* f) {
+    // The output page's "Ecran / configuration" key until the form shows.
+    void Ouvrir(Rect* f) {
         ASSERT_TRUE(WaitUntil(
             [&] {
                 if (Forme(f)) return true;
@@ -59,16 +60,26 @@ class FormReferenceE2E : public MemoireEcranTest {
             },
             60000))
             << Statut();
+    }
+    // Tab p of `nombre` pressed until the status file shows it with `contenu`: four tabs below
+    // (or three across), the others above them from 3 character heights in.
+    void OuvrirOnglet(const Rect& f, int p, int nombre, int contenu) {
         const int c = static_cast<int>(Nombre("hauteur_carac"));
-        const Rect o = {f->x + 3 * c + 2 * (f->l / 4), f->y + 4, f->l / 4, 2 * c};
+        const int l = nombre == 3 ? f.l / 3 : f.l / 4;
+        const Rect o = p < 4 ? Rect{f.x + p * l, f.y + 2 * c + 4, l, 2 * c} : Rect{f.x + 3 * c + (p - 4) * l, f.y + 4, l, 2 * c};
+        const std::string attendu = std::to_string(nombre) + "," + std::to_string(p) + "," + std::to_string(contenu);
         ASSERT_TRUE(WaitUntil(
             [&] {
-                if (Onglet() == "7,6,6") return true;
+                if (Onglet() == attendu) return true;
                 Toucher(o);
-                return WaitUntil([&] { return Onglet() == "7,6,6"; }, 3000);
+                return WaitUntil([&] { return Onglet() == attendu; }, 3000);
             },
             30000))
             << Onglet();
+    }
+    void OuvrirOptions(Rect* f) {
+        Ouvrir(f);
+        OuvrirOnglet(*f, 6, 7, 6);
         Controle inv;
         ASSERT_TRUE(TrouverControle(T(&M_Inv_Graphe), cControleCheckBox, &inv));
     }
@@ -191,7 +202,7 @@ class FormReferenceE2E : public MemoireEcranTest {
     }
 };
 
-TEST_F(FormReferenceE2E, TheReferenceSectionComesWithAShownReferenceAndKeepsItsValuesInRange) {
+TEST_F(FormSortieE2E, TheReferenceSectionComesWithAShownReferenceAndKeepsItsValuesInRange) {
     // A recording to a file, read back at once, without a reference: no reference section.
     Reglage(1);
     ASSERT_TRUE(Demarrer());
@@ -261,6 +272,58 @@ TEST_F(FormReferenceE2E, TheReferenceSectionComesWithAShownReferenceAndKeepsItsV
     EXPECT_EQ(DecalageSurDisque(), 1500.0f);
     EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, OpaqueReference)), 1);
     EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, EpaisseurReference)), 32);
+}
+
+
+TEST_F(FormSortieE2E, InXYWithLinesTheOutputPageOffersTheAreaBox) {
+    Reglage(0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    // General tab: XY rebuilds the output page in XY, kept in the set-up file.
+    Rect f;
+    Ouvrir(&f);
+    OuvrirOnglet(f, 0, 7, 0);
+    const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD), lignes = offsetof(tConfig_7381_1, XYDotVecteur);
+    const size_t aire = offsetof(tConfig_7381_1, AfficheAireXY);
+    auto presser = [&](const std::string& texte, const std::function<bool()>& fait) {
+        return WaitUntil(
+            [&] {
+                if (fait()) return true;
+                Controle k;
+                if (TrouverControle(texte, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
+                return WaitUntil(fait, 3000);
+            },
+            60000);
+    };
+    ASSERT_TRUE(presser(T(&M_VisuaXY), [&] { Rect g; return !Forme(&g) && OctetConfig(visu) == cVisuXY; }));
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 30000));
+    Ouvrir(&f);
+    ASSERT_EQ(Onglet(), "3,0,0");
+    // Dots: no area box; lines: the box, which sets the area drawing on.
+    const std::string points = T(&M_XYDotVecteur), traits = T(&M_XYDotVecteur, 1);
+    Controle k;
+    ASSERT_TRUE(presser(points, [&] { return OctetConfig(lignes) == 0 && TrouverControle(points, -1, &k, 0); }));
+    EXPECT_FALSE(TrouverControle(T(&M_Affiche_Aire), -1, &k, 2000)) << "the area box with dots";
+    ASSERT_TRUE(presser(traits, [&] { return TrouverControle(T(&M_Affiche_Aire), cControleCheckBox, &k, 0); }));
+    // Its face (the box drawn 24 pixels square from the control's corner) turns when it takes.
+    const int avant = OctetConfig(aire);
+    auto face = [&] {
+        Controle b;
+        if (!TrouverControle(T(&M_Affiche_Aire), cControleCheckBox, &b, 0)) return 0u;
+        const std::vector<uint32_t> v = Zone({b.r.x + 12, b.r.y + 12, 1, 1});
+        return v.empty() ? 0u : v[0] & 0xFFFFFFu;
+    };
+    const uint32_t libre = face();
+    ASSERT_TRUE(presser(T(&M_Affiche_Aire), [&] {
+        Rect g;
+        return Forme(&g) && Onglet() == "3,0,0" && face() != 0 && face() != libre;
+    })) << "the box did not take";
+    xvfb_.SaveScreen("form-xy-area");
+    Fermer();
+    EXPECT_EQ(OctetConfig(lignes), 1);
+    EXPECT_EQ(OctetConfig(aire), avant == 1 ? 0 : 1);
 }
 
 }  // namespace
