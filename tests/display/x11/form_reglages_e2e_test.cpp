@@ -925,4 +925,45 @@ TEST_F(FormReglagesE2E, TheFftChannelListLeavesOutTheFunctionChannels) {
     EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, VoieFFT)), 1);
 }
 
+// The logic strip's height on the screen tab, held down on its "+" then on its "-": the steps
+// grow with the repeat and stop at the whole chart height (100 %) and at the strip's floor
+// (120 of 10000, shown as 1 %); the floor is what the set-up file holds after the form closes.
+TEST_F(FormReglagesE2E, TheLogicStripHeightHeldDownStopsAtTheChartHeightAndAtItsFloor) {
+    Demarrer();
+    prog_.Stop();
+    tOn_Off_7381_1 voies = {};
+    voies.A[0] = 0x01;
+    voies.A[3] = 0x01;   // the logic channels' strip
+    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, OnOffPap), &voies, sizeof voies);
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(OuvrirOnglet(f, 2, 7, 2));
+    Rect r;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_ReticuleVoieLogique), &r); }, 10000));
+    // The strip's height: the tab's first step control.
+    auto tenir = [&](int sens, const std::string& fin) {
+        Rect b;
+        std::string v;
+        ASSERT_TRUE(WaitUntil([&] { return Pas(0, &b, &v); }, 10000));
+        const int x = sens > 0 ? b.x + b.l - b.h / 2 : b.x + b.l - 3 * b.h / 2;
+        xh::MovePointer(Injector(), x, b.y + b.h / 2);
+        ASSERT_TRUE(xh::PressButton(Injector(), 1));
+        const bool atteint = WaitUntil([&] { return Pas(0, &b, &v) && v == fin; }, 90000);
+        ASSERT_TRUE(xh::ReleaseButton(Injector(), 1));
+        ASSERT_TRUE(atteint) << v << " for " << fin;
+    };
+    tenir(+1, " 100% ");
+    PasJusqua(0, +1, " 100% ");
+    tenir(-1, "  1% ");
+    PasJusqua(0, -1, "  1% ");
+    xvfb_.SaveScreen("form-logic-strip");
+    ASSERT_TRUE(Fermer());
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    uint16_t h = 0;
+    ASSERT_GE(c.size(), offsetof(tConfig_7381_1, HautVoieLogique) + sizeof h);
+    std::memcpy(&h, c.data() + offsetof(tConfig_7381_1, HautVoieLogique), sizeof h);
+    EXPECT_EQ(h, 120);
+}
+
 }  // namespace
