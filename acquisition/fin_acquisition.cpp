@@ -329,7 +329,6 @@ void SUITE_SAUVE_FICHIER_SERVEUR() {
 
 // The rearmed trace keeps what is left of the total-time limit, so the limit ends the series.
 void T_TRACER_RECOMMENCE() {
-    NoteCall("T_TRACER_RECOMMENCE");
     const unsigned reste = VraiTempsTotalAcq.load();
     T_TRACER();
     VraiTempsTotalAcq.store(reste);

@@ -305,7 +305,6 @@ int POLICE_BARGRAPHE(int rangs, int diviseur, int dispo) {
 // ---- Panel ----
 
 void AFF_BARGRAPH() {
-    NoteCall("AFF_BARGRAPH");   // noted for the checks of the periodic display and the input dispatch
     ColoriserTheme();
     DisposerPanneau();
     for (tRectangle* t : {RectBarreVoie, RectCaseVoie}) std::fill(t, t + 96, tRectangle{});

@@ -446,7 +446,6 @@ void INIT_BORNES_BMP() {
 // ---- Start and end ----
 
 void INIT_BORNES() {
-    NoteCall("INIT_BORNES");
     DemandeFinTracerBorne.store(0, std::memory_order_relaxed);
     if (Config.Valid_Epa_1000 != 0)
         INIT_BORNES_TEXTE();

@@ -528,7 +528,6 @@ void MOD_GRAPHE_SCOPE_FT() {
 }
 
 void MOD_GRAPHE_SCOPE_XY() {
-    NoteCall("MOD_GRAPHE_SCOPE_XY");
     Config.ModeVisuLCD = cVisuXY;
     SauverMode();
     APPEL_GRAPHE_TR();
@@ -537,7 +536,6 @@ void MOD_GRAPHE_SCOPE_XY() {
 
 // The text page of channel values sets its own display mode.
 void MOD_GRAPHE_SCOPE_TEXTE() {
-    NoteCall("MOD_GRAPHE_SCOPE_TEXTE");
     AFF_GRA_TEXTE();
 }
 

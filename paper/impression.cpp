@@ -86,7 +86,6 @@ void Sauver() {
 }
 
 void ErreurImpression() {
-    NoteCall("ErreurImpression");
     TabMessage = &Tab_ErreurImpression;
     VRAI_AFF_MESSAGE(1);
 }
@@ -101,12 +100,10 @@ bool FichierPresent(const char* systemPath) {
 // ---- Capture and opening ----
 
 void CREATION_FICHIER_PRINTER() {
-    NoteCall("CREATION_FICHIER_PRINTER");
     CREATION_FICHIER_PRINTER_RECT(tRectangle{0, 0, cDebToucheMenu, FenetreYMax, 0, 0, 0}, static_cast<tCairo_>(cCairo_0));
 }
 
 void AFF_MENU_TRACER_MEM_DEP() {
-    NoteCall("AFF_MENU_TRACER_MEM_DEP");
     CREATION_FICHIER_PRINTER();
     FORM_PRINT();
 }
@@ -225,7 +222,6 @@ void MOD_IMPRIMANTE_INTERNE(int x, int y, int l) {
 // ---- Printing ----
 
 void LANCE_Impression() {
-    NoteCall("LANCE_Impression");
     if (ImprimanteExterneChoisie())
         ImpressionFtVKR();
     else
@@ -233,7 +229,6 @@ void LANCE_Impression() {
 }
 
 void ImpressionFtVKR() {
-    NoteCall("ImpressionFtVKR");
     FIN_FORM_GLOBAL();
     // Each step runs only when the one before it succeeded; the first failure is reported. A
     // scheduler that does not answer (stopped since the form showed its printer) fails the print
@@ -258,7 +253,6 @@ void ImpressionFtVKR() {
 }
 
 void FEN_IMPRESSION_EN_COURS() {
-    NoteCall("FEN_IMPRESSION_EN_COURS");
     const int H = HauteurCarac;
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
@@ -289,7 +283,6 @@ void FEN_IMPRESSION_EN_COURS() {
 }
 
 void ARRET_IMPRIMANTE() {
-    NoteCall("ARRET_IMPRIMANTE");
     ForceDeclench = 1;
     Blocage_Fenetre_Cyclique = 0;
     FIN_FORM_GLOBAL();
@@ -298,7 +291,6 @@ void ARRET_IMPRIMANTE() {
 // ---- Printer set-up tool ----
 
 void CHANGER_IMPRIMANTE() {
-    NoteCall("CHANGER_IMPRIMANTE");
     System(" nohup system-config-printer &");
     TabMessage = &Tab_M_PrinterWait;
     FENETRE_CENTRE(cFenetreRien);

@@ -147,7 +147,6 @@ void CAL_RETICULE() {
 // ---- Paper mode and output ----
 
 void MOD_MODEPAPIER() {
-    NoteCall("MOD_MODEPAPIER");
     if (TEST_ACQUIS()) {
         Config.ModePapier = static_cast<char>(Config.ModePapier ^ 1);   // undo the key's toggle
         return;
@@ -164,7 +163,6 @@ void MOD_SORTIE_PAPIER() {
 }
 
 void MOD_MODEFT() {
-    NoteCall("MOD_MODEFT");
     if (Config.ModeAcqui != 0) {
         Config.ModeVisuLCD = Config.SortiePapier == 1 ? cVisuXY : cVisuFt;
         SAUVE_CONFIG(&Config.ModeVisuLCD, sizeof Config.ModeVisuLCD);
@@ -219,7 +217,6 @@ void MOD_VITESSE_LOG(int code) {
 }
 
 void MOD_VIT_ET_CHARG(char fromRemote, int code) {
-    NoteCall("MOD_VIT_ET_CHARG");
     const int max = static_cast<int>(VitesseMaxPossible);
     if (code == max + 1)
         code = max;
@@ -253,7 +250,6 @@ void MOD_VIT_ET_CHARG(char fromRemote, int code) {
 }
 
 void CHANGER_VITESSE_EN_COURS() {
-    NoteCall("CHANGER_VITESSE_EN_COURS");
     if (__atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_EnCours) return;
     if (AvanceMoteur.load(std::memory_order_acquire) == 0) return;
     // The head tick runs on the fast thread: it prepares its data itself at its next pass.
@@ -270,7 +266,6 @@ void MOD_IMPULSEXT() {
 }
 
 void INIT_IMPULSEXT() {
-    NoteCall("INIT_IMPULSEXT");
     VraiCptPapierExt = static_cast<float>(Config.CptPapierExt) / 10.0f;
 }
 
@@ -360,7 +355,6 @@ void MOD_RETIC() {
 }
 
 void MOD_RETICULE() {
-    NoteCall("MOD_RETICULE");
     if (ContexteIHM.TypeIHM != cIHMGraphique) INITIALISATION_DES_RETICULES();
     CAL_RETICULE();
 }

@@ -253,7 +253,6 @@ void LIGNE_ANNOT_BMP(int x, int y, int l) {
 }
 
 void APPEL_PAPIERPLUS() {
-    NoteCall("APPEL_PAPIERPLUS");
     const int H = HauteurCarac;
     if (Key_papier_Global != 0) {
         FormCourante = &ConfBase.FormAnnot;
@@ -481,7 +480,6 @@ void CHANGE_NOM_TRACE_ANNOT_BMP() {
 }
 
 void RET_MODIF_FIC_BMP() {
-    NoteCall("RET_MODIF_FIC_BMP");
     // COPIER_NOM_BMP ends with LeRetourMenu, which is this function while the chooser is open:
     // cleared first so that the file is taken once and the page drawn once.
     LeRetourMenu = nullptr;

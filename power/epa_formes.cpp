@@ -14,7 +14,6 @@
 #include "display/graphe_page.h"
 #include "display/reticule.h"
 #include "paper/nom_voie.h"
-#include "platform/calllog.h"
 #include "power/epa_calcul.h"
 #include "ui/primitives.h"
 #include "power/epa_ecrans.h"
@@ -69,7 +68,6 @@ void EffacerEnergie() { INIT_ENERGIE_NEW(); }
 int LIGNES_FORM_SCOPE_EPA() { return 2 * NB_PHASE_TOTAL() + 23 + (AvecEnergie() ? 3 : 0); }
 
 void FORM_SCOPE_EPA() {
-    NoteCall("FORM_SCOPE_EPA");
     FormCourante = &ConfBase.FormScopeEPA;
     This_Form = FORM_SCOPE_EPA;
     const int lignes = LIGNES_FORM_SCOPE_EPA();
@@ -264,7 +262,6 @@ void LIRE_FILE_EPA() { VISU_FICHIER_EPA(); }
 // ---- Page menu: invisible touch zones ----
 
 void MENU_EPA_TEMPS_REEL() {
-    NoteCall("MENU_EPA_TEMPS_REEL");
     ContexteGraphique.ValiditeFFT = 0;
     CALCUL_GEOMETRIE_EPA();
     Ptr_TAB_CONTROLE = &TAB_CONTROLE_GRAPHIQUE;

@@ -11,8 +11,8 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/graph_links.h"
+#include "paper/impression.h"
 #include "paper/services.h"
-#include "platform/calllog.h"
 #include "paper/tracer_memoire.h"
 #include "remote/commandes.h"
 #include "remote/entrees_autres.h"
@@ -329,8 +329,8 @@ void EMIS_REP_RECord() {
 void RECEP_PLOTREC() {
     if (Argument_Itf[0] == 1)
         DEMANDE_TRACER_MEM_MANUEL();
-    else
-        NoteCall("ANNULE_TRACER_MEM");
+    else if (DemandeTracerMem.load() != 0)
+        ARRET_IMPRIMANTE();   // as the printing window's abort key: the plot ends at its next step
 }
 
 void EMIS_PLOTREC() { REPONSE_PAR(cMessPLOTRec_Rep); }

@@ -309,7 +309,6 @@ void SAISIE_SCRIPT_CLAVIER() {
 }
 
 void DESSINE_IHM() {
-    NoteCall("DESSINE_IHM");   // noted for the checks of the windows that return to the editor
     if (Entree_Courante < 72 || Entree_Courante >= 96) return;
     RETOUR_TST_ACQ = DESSINE_IHM;
     if (TST_ACQ_ENTREE() != 0) return;

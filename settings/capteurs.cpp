@@ -10,7 +10,6 @@
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
-#include "platform/calllog.h"
 #include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "settings/entree.h"
@@ -114,7 +113,6 @@ tPinceEPA PINCE_EPA(uint8_t code) {
 }
 
 void FENETRE_CAPTEUR() {
-    NoteCall("FENETRE_CAPTEUR");
     if (TST_ACQ_ENTREE() != 0) return;
     PageOrigine = ContexteIHM.TypeIHM;
     ContexteIHM.Contexte_Touche = cTch_Fenetre;

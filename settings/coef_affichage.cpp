@@ -323,7 +323,6 @@ void RECUP_CPU_SPEED(char* text) {
 }
 
 void AFF_DATE_EEP() {
-    NoteCall("AFF_DATE_EEP");
     if (!Ecran()) return;
     const time_t t = static_cast<time_t>(DateEeprom[0]);
     struct tm tmv;

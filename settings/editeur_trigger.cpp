@@ -265,7 +265,6 @@ void ECRIRE_LIGNE_LOGIQUE(tTrigger_7381_1* t, int n, char state) {
 // ---- Host entry points ----
 
 void RE_APPEL_DECLENCHEUR() {
-    NoteCall("RE_APPEL_DECLENCHEUR");
     RendreEntreeCourante();
     if (Return_Declench != nullptr) Return_Declench();
 }

@@ -17,7 +17,6 @@
 #include "display/input_links.h"
 #include "display/reticule.h"
 #include "power/epa_tables.h"
-#include "platform/calllog.h"
 #include "power/services.h"
 #include "settings/entree.h"
 #include "settings/form_entree.h"
@@ -105,7 +104,6 @@ int LIGNES_FORM_ENTREE(int ch) {
 }
 
 void FORM_ENTREE() {
-    NoteCall("FORM_ENTREE");
     Entree_Courante = static_cast<char>(Param_Courante);
     FormCourante = &ConfBase.FormEntree;
     This_Form = FORM_ENTREE;

@@ -29,7 +29,6 @@
 #include "display/reticule.h"
 #include "paper/nom_voie.h"
 #include "paper/textes.h"
-#include "platform/calllog.h"
 #include "power/services.h"
 #include "remote/entrees_autres.h"
 #include "scripting/etat_scripts.h"
@@ -482,7 +481,6 @@ int RECHERCHE_ENTREE(int first, int k, int x, int zoneX, int zoneL) {
 // ---- Page ----
 
 void APPEL_LIST(char) {
-    NoteCall("APPEL_LIST");
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
     ContexteIHM.TypeIHM = cIHMEntGlobal;

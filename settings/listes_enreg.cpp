@@ -14,7 +14,6 @@
 #include "core/varconf.h"
 #include "display/bornes.h"
 #include "paper/services.h"
-#include "platform/calllog.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"
 #include "ui/contexte_ihm.h"
@@ -158,7 +157,6 @@ void RETOUR_MODIF_HORLOGE_EN_PLUS() {
 // ---- F(t) paper speed ----
 
 void MOD_VIT_PAPIER_FT() {
-    NoteCall("MOD_VIT_PAPIER_FT");
     if (!Ouvrir()) return;
     int n = 0;
     Item(n++, POS_MESS(&M_ExternVL16));

@@ -156,7 +156,6 @@ void AFF_NOM_FIC_SUP(char) {
 }
 
 void AFF_CENTRE_DATE(char wait, tDate* date) {
-    NoteCall("AFF_CENTRE_DATE");
     char t[64];
     CAL_DATE_OU_HEURE(t, wait, date);
     ECR_TEXTE(t);

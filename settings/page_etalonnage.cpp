@@ -20,7 +20,6 @@
 #include "core/startup_vars.h"
 #include "core/varconf.h"
 #include "paper/ajustage_meca.h"
-#include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
 #include "remote/services.h"
@@ -155,7 +154,6 @@ void AffListeZero() {
 // ---- Adjustment page ----
 
 void APPEL_ETALONNAGE_() {
-    NoteCall("APPEL_ETALONNAGE_");
     if (TEST_ACQUIS_(T_MENU_NEW)) return;
     ContexteIHM.TypeIHM = cIHMMenu;
     ContexteIHM.Contexte_Touche = cTch_Fenetre;

@@ -13,7 +13,6 @@
 #include "buses/services.h"
 #include "display/graphe_page.h"
 #include "display/temps_textes.h"
-#include "platform/calllog.h"
 #include "settings/entree.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
@@ -182,7 +181,6 @@ void CAL_MESS_DERIVE(char ch) {
 // ---- Entries of the channel list and the logic channels ----
 
 void AFF_ENTREE_CHOIX() {
-    NoteCall("AFF_ENTREE_CHOIX");
     RAZ_PAGE();
     ContexteIHM.TypeIHM = cIHMEntGlobal;
     APPEL_LIST(0);

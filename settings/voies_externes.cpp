@@ -116,7 +116,6 @@ void AJOUT_TOUCHE_VOIE_EXTERNE() {
 }
 
 void T_FENETRE_EXTERNE() {
-    NoteCall("T_FENETRE_EXTERNE");
     RESET_IHM();
     REMISE_A_ZERO_PAGE();
     ContexteIHM.TypeIHM = cIHM_VoieExterne;

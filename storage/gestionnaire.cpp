@@ -103,7 +103,11 @@ std::string Lignes(const tMessage* m, int from, int to) {
 
 // ---- Page ----
 
-void RECUP_FILE_INTERNE() { NoteCall("RECUP_FILE_INTERNE"); }
+// The recorder's own memory is its internal disk: the file page on that drive.
+void RECUP_FILE_INTERNE() {
+    FIXER_DRIVE(0);
+    RECUP_FILE_EXTERNE();
+}
 
 tBoutonsFichier BOUTONS_FICHIER() {
     tBoutonsFichier b{};

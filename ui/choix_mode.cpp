@@ -33,7 +33,6 @@ constexpr tTemps cEchantMinEPA = static_cast<tTemps>(17);
 }  // namespace
 
 void T_MODE_DM(char mode) {
-  NoteCall("T_MODE_DM");
   if (CANLIN == 1 && ConfigCANLIN.CANLINSAVECSVPLAY == 1 && blocagecanlin != 0) {
     T_FENETRE_CANLIN_WARNINGCSVCANENCOUR();
     return;

@@ -289,6 +289,5 @@ void APPEL_LEFT() {
 }
 
 void APPEL_RIGHT() {
-  NoteCall("APPEL_RIGHT");
   if (Fonc_Right) Fonc_Right();
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "core/boucle.h"
-#include "platform/calllog.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/icones.h"
@@ -178,7 +177,6 @@ void INIT_DEROULE_HOR() {
 }
 
 void TESTER_DEROULE_VER() {
-  NoteCall("TESTER_DEROULE_VER");
   const int x = PositionSourisX, y = PositionSourisY;
   if (Dans(RectDerouleVERMOINS, x, y)) {
     Apres(&Resul_Deroul_Ver, 2.0f, ProcDEROUL_VER);
@@ -197,7 +195,6 @@ void TESTER_DEROULE_VER() {
 }
 
 void TESTER_DEROULE_HOR() {
-  NoteCall("TESTER_DEROULE_HOR");
   const int x = PositionSourisX, y = PositionSourisY;
   if (Dans(RectDerouleHORMOINS, x, y)) {
     Apres(&Resul_Deroul_Hor, 2.0f, ProcDEROUL_HOR);

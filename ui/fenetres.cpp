@@ -180,7 +180,6 @@ void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text) {
 }
 
 void FENETRE_ATTENTE(const char* text) {
-  NoteCall("FENETRE_ATTENTE");
   FenetreTexte(cFenetreRien, text, &XIconeSablier);
 }
 

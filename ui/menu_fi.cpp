@@ -594,7 +594,6 @@ void TOUCHE_GAUCHE() {
 }
 
 void TOUCHE_DROITE() {
-  NoteCall("TOUCHE_DROITE");
   const int k = CurseurLigne();
   const tF_MENU_FAR* row = k < cNbToucheLigne ? ROW_LIGNE(k) : nullptr;
   const uint16_t genre = Genre(row);

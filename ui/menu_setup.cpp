@@ -13,7 +13,6 @@
 #include "customer/services.h"
 #include "display/chart_links.h"
 #include "display/tabcyc.h"
-#include "platform/calllog.h"
 #include "remote/entrees_autres.h"
 #include "storage/fichier_links.h"
 #include "storage/liste_fichiers.h"
@@ -79,14 +78,12 @@ void AFF_MEN_SETUP(int line) {
 // ---- Factory reset ----
 
 void MOD_INIT() {
-  NoteCall("MOD_INIT");
   if (ContexteIHM.TypeIHM == cIHM_Config_EPA) return;
   if (TEST_ACQU()) return;
   AFFICH_VALID(VALID_INIT_CONFIG, 1);
 }
 
 void VALID_INIT_CONFIG() {
-  NoteCall("VALID_INIT_CONFIG");
   Affiche_Warning = 1;
   INIT_PARAM_ITF();
   REINITIALISER_CONFIG();
@@ -99,7 +96,6 @@ void VALID_INIT_CONFIG() {
 // ---- Set-up file load ----
 
 void MOD_RECUP_CONF_DISQUE() {
-  NoteCall("MOD_RECUP_CONF_DISQUE");
   if (TEST_ACQUIS() || AFF_ERREUR_NB_DISQUE()) return;
   REMETTRE_LIGNE();
   POSITION_USB2();
@@ -122,7 +118,6 @@ void RETOUR_RECUP_CONF_DISQUE() { T_MENU_NEW(); }
 // ---- Internal name ----
 
 void MODIF_NOMFICHIER_INTERNE() {
-  NoteCall("MODIF_NOMFICHIER_INTERNE");
   if (TEST_ACQUIS()) return;
   std::memset(BufferNom, 0, sizeof BufferNom);
   std::memset(BufferNom, ' ', 12);

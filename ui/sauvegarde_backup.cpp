@@ -58,7 +58,6 @@ bool TEST_SI_BACKUP() { return Existe(Valid_CRON); }
 char CHECK_BACKUP(tControle*) { return TEST_SI_BACKUP() ? 1 : 0; }
 
 void INIT_CROND(char restart) {
-  NoteCall("INIT_CROND");
   if (!TEST_SI_BACKUP()) {
     System("service crond stop");
     return;
@@ -92,7 +91,6 @@ void APPEL_BACKUP_MANUEL() {
 }
 
 void APPEL_GEDIT(const char* path) {
-  NoteCall("APPEL_GEDIT");
   if (path == nullptr || path[0] == 0) return;
   // The editor's restricted settings: no file menu or toolbar that leaves the script.
   System("cp /root/vkr7395/zudazi/gedit-2 /root/.gnome2/gedit/gedit-2");
@@ -141,7 +139,6 @@ void LIGNE_BACKUP(int x, int y, int right) {
 }
 
 void APPEL_BACKUP() {
-  NoteCall("APPEL_BACKUP");
   Blocage_Fenetre_Cyclique = 1;
   ContexteIHM.TypeIHM = cIHMMenu;
   INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);

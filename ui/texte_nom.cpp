@@ -348,7 +348,6 @@ void CURS_NOM_GAUCHE() {
 }
 
 void CURS_NOM_DROITE() {
-  NoteCall("CURS_NOM_DROITE");
   Droite();
 }
 
@@ -360,7 +359,6 @@ void UP_TOUCHE_NOM() {
 }
 
 void DOWN_TOUCHE_NOM() {
-  NoteCall("DOWN_TOUCHE_NOM");
   const int pas = std::max(LongueurLigneTexte, 1);
   const int n = Longueur();
   if (n > 0) CurseurNom = static_cast<unsigned char>(std::min(CurseurNom + pas, n - 1));
@@ -369,12 +367,10 @@ void DOWN_TOUCHE_NOM() {
 }
 
 void INC_TOUCHE_NOM() {
-  NoteCall("INC_TOUCHE_NOM");
   Droite();
 }
 
 void DEC_TOUCHE_NOM() {
-  NoteCall("DEC_TOUCHE_NOM");
   Gauche();
 }
 

@@ -88,30 +88,51 @@ inline void ResetTableAffichage() {
     ResetPiloteGraphe();
 }
 
+// The chart tests' screen on a fresh factory set-up: six twelve-channel slow boards, the
+// screen opened on X (avecX) or as headless zones.
+inline void PreparerEcranGraphe(bool avecX) {
+    TypeEcr = 3;
+    EmulPapier = 0;
+    TypeMicro = 0;
+    Appareil_VKR7396 = 0;
+    Test_Preemptr = 0;
+    std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
+    FenetreInterne = 0;
+    RectAide = {};
+    ValiditeFenetreGlobal = 0;
+    FenetreGlobal = {};
+    ContexteIHM = {};
+    SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
+    INIT_VAR_IMPRIMANTE_DEBUT();
+    if (avecX)
+        INIT_ECRAN();
+    else
+        INIT_ECRAN_SANS_X();
+    DEFINI_COULEUR();
+    ConfBase.Langue = 0;
+    INIT_GLOBAL_UTF_8();
+    REINITIALISER_CONFIG();
+    Emulation = 0;
+}
+
+// Identity scaling of channel ch: display code = stream code.
+inline void EchelleIdentite(int ch) {
+    Config.TypeEntree[ch] = 0;
+    Config.TypeFonction[ch] = 0;
+    DecalCANDirect[ch] = 0;
+    CoefGainDirect[ch] = 1;
+    DecalCANMem[ch] = 0;
+    CoefGainMem[ch] = 1;
+    MinVoie[ch] = 0;
+    MaxVoie[ch] = 65536;
+}
+
 class GrapheTest : public TempRootTest {
  protected:
     void SetUp() override {
         TempRootTest::SetUp();
         ASSERT_TRUE(CopyAssetsToRoot(root())) << "assets: " << AssetsDir();
-        TypeEcr = 3;
-        EmulPapier = 0;
-        TypeMicro = 0;
-        Appareil_VKR7396 = 0;
-        Test_Preemptr = 0;
-        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        FenetreInterne = 0;
-        RectAide = {};
-        ValiditeFenetreGlobal = 0;
-        FenetreGlobal = {};
-        ContexteIHM = {};
-        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
-        INIT_VAR_IMPRIMANTE_DEBUT();
-        INIT_ECRAN_SANS_X();
-        DEFINI_COULEUR();
-        ConfBase.Langue = 0;
-        INIT_GLOBAL_UTF_8();
-        REINITIALISER_CONFIG();
-        Emulation = 0;
+        PreparerEcranGraphe(false);
         cPeriodeIT200 = 200;
         ResetTableAffichage();
         ClearCalls();
@@ -121,18 +142,6 @@ class GrapheTest : public TempRootTest {
         ResetTableAffichage();
         LIBERER_ECRAN();
         TempRootTest::TearDown();
-    }
-
-    // Identity scaling of channel ch: display code = stream code.
-    static void EchelleIdentite(int ch) {
-        Config.TypeEntree[ch] = 0;
-        Config.TypeFonction[ch] = 0;
-        DecalCANDirect[ch] = 0;
-        CoefGainDirect[ch] = 1;
-        DecalCANMem[ch] = 0;
-        CoefGainMem[ch] = 1;
-        MinVoie[ch] = 0;
-        MaxVoie[ch] = 65536;
     }
 
     // Zone pixel (RGB) after pending cairo drawing.

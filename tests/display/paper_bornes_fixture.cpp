@@ -22,6 +22,7 @@
 #include "platform/bus.h"
 #include "platform/calllog.h"
 #include "platform/fpga_regs.h"
+#include "support/tete_repos.h"
 #include "ui/contexte_ihm.h"
 #include "ui/texte.h"
 
@@ -67,26 +68,7 @@ void PaperScaleTest::SetUp() {
   HautReticPapierTotalmm = 10000;
   PosTraceImp = 250;
   ErreurPapier = 0;
-  AvanceMoteur = 0;
-  DemandeAvanceMoteur = 0;
-  AvancePapierRapide = false;
-  DemandePapierExtRapide = 0;
-  TypeTracerEnCours = 0;
-  std::memset(Mot_Courbe, 0, sizeof(tPapier));
-  std::memset(Extremites, 0, sizeof(tPapier));
-  std::memset(Masque_Temp, 0, sizeof(tPapier));
-  std::memset(Masque_Temp2, 0, sizeof(tPapier));
-  std::memset(BanquesReticule, 0, sizeof BanquesReticule);
-  BanqueReticuleActive = 0;
-  Mot_Declenchement = 0;
-  SavPositionEntNumero = -1;
-  Compteur_Point = 0;
-  Compteur_IT_Tete = 0;
-  Inc_Point = true;
-  Point_Reticule = 0;
-  Compteur_IT625 = 0;
-  PosMotFloat = 0;
-  RapportMoteur = 1;
+  TeteAuRepos(0);
   VraiHautReticPap = 10000;
   INITIALISE_MOTEUR();
   PosTraceImp = 250;   // the edge ruler on byte 251

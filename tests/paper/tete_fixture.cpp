@@ -19,6 +19,7 @@
 #include "paper/textes.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
+#include "support/tete_repos.h"
 #include "ui/contexte_ihm.h"
 
 void TeteTest::SetUp() {
@@ -37,26 +38,7 @@ void TeteTest::SetUp() {
   Config.VitessePapierExt = 0;
   Config.CptPapierExt = 160;
   ContexteIHM.Auto_Repeat = 0;
-  AvanceMoteur = 0;
-  DemandeAvanceMoteur = 0;
-  AvancePapierRapide = false;
-  DemandePapierExtRapide = 0;
-  TypeTracerEnCours = 1;
-  std::memset(Mot_Courbe, 0, sizeof(tPapier));
-  std::memset(Extremites, 0, sizeof(tPapier));
-  std::memset(Masque_Temp, 0, sizeof(tPapier));
-  std::memset(Masque_Temp2, 0, sizeof(tPapier));
-  std::memset(BanquesReticule, 0, sizeof BanquesReticule);
-  BanqueReticuleActive = 0;
-  Mot_Declenchement = 0;
-  SavPositionEntNumero = -1;
-  Compteur_Point = 0;
-  Compteur_IT_Tete = 0;
-  Inc_Point = true;
-  Point_Reticule = 0;
-  Compteur_IT625 = 0;
-  PosMotFloat = 0;
-  RapportMoteur = 1;
+  TeteAuRepos(1);
   PWM1_MOT = PWM2_MOT = POS_PAS_MOT = 0;
   INITIALISE_MOTEUR();
   // No texts: no title, no centimetre number yet, no annotation or label.

@@ -16,6 +16,7 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/loop_hooks.h"
+#include "paper/tracer_memoire.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
 #include "remote/entrees_autres.h"
@@ -318,6 +319,18 @@ TEST_F(RemoteAcq, RecordActionsByMode) {
     EXPECT_EQ(RegEtatAlarm.load(), 64);
     LancementTriggerManuel.store(0);
     EXPECT_EQ(Question("MEMBLOC ?\n"), ":MEMBLOC   1,  1\n");
+}
+
+TEST_F(RemoteAcq, PlotOffCancelsOnlyAPlotThatIsAskedForOrRuns) {
+    for (const char etat : {0, 1, 2}) {
+        DemandeTracerMem.store(etat);
+        ForceDeclench = 0;
+        Executer("PLOTREC OFF\n");
+        EXPECT_EQ(ForceDeclench, etat != 0 ? 1 : 0) << int(etat);
+        EXPECT_EQ(DemandeTracerMem.load(), etat);   // the plot's own step ends it
+    }
+    DemandeTracerMem.store(0);
+    ForceDeclench = 0;
 }
 
 TEST_F(RemoteAcq, ClockKeyboardLockAndUpgrade) {

@@ -29,6 +29,7 @@
 #include "storage/sauve_memoire.h"
 #include "storage/transfert.h"
 #include "storage/visionneuse.h"
+#include "ui/contexte_ihm.h"
 #include "storage_fixture.h"
 #include "support/canned.h"
 #include "storage/gestionnaire_links.h"
@@ -397,6 +398,16 @@ TEST_F(GestionnaireTest, WindowsSetTheirRequestAndReturn) {
     EXPECT_EQ(ConfBase.AppelDriveCNF, 0);
     EXPECT_EQ(TabMessage, &Tab_pas_de_cleusb);
     TabMessage = nullptr;
+    // A request for the recorder's own memory outside the graph page shows the internal disk.
+    SupportFichier = 1;
+    ContexteIHM.TypeIHM = cIHMMenu;
+    ContexteIHM.Contexte_Touche = cToucheFichier;
+    ConfBase.TypeDisque = 2;
+    ConfBase.AppelDriveREC = 1;
+    APPEL_FICHIER();
+    EXPECT_EQ(ConfBase.AppelDriveREC, 0);
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, cContexteRien);
+    SupportFichier = 2;
 }
 
 TEST_F(GestionnaireTest, GraticulePictureTakesTheChosenFileAsAnAbsoluteFolderAndName) {

@@ -41,36 +41,11 @@ class PresentationShmX : public TempRootTest {
             unsetenv("VKR_NO_SHM");
         else
             setenv("VKR_NO_SHM", "1", 1);
-        TypeEcr = 3;
-        EmulPapier = 0;
-        TypeMicro = 0;
-        Appareil_VKR7396 = 0;
-        Test_Preemptr = 0;
-        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        FenetreInterne = 0;
-        RectAide = {};
-        ValiditeFenetreGlobal = 0;
-        FenetreGlobal = {};
-        ContexteIHM = {};
-        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
-        INIT_VAR_IMPRIMANTE_DEBUT();
-        INIT_ECRAN();
+        PreparerEcranGraphe(true);
         EXPECT_EQ(PresentationShm(), shm);
-        DEFINI_COULEUR();
-        ConfBase.Langue = 0;
-        INIT_GLOBAL_UTF_8();
-        REINITIALISER_CONFIG();
-        Emulation = 0;
         cPeriodeIT200 = 200;
         ResetTableAffichage();
-        for (int ch = 0; ch < 72; ++ch) {
-            Config.TypeEntree[ch] = 0;
-            Config.TypeFonction[ch] = 0;
-            DecalCANDirect[ch] = DecalCANMem[ch] = 0;
-            CoefGainDirect[ch] = CoefGainMem[ch] = 1;
-            MinVoie[ch] = 0;
-            MaxVoie[ch] = 65536;
-        }
+        for (int ch = 0; ch < 72; ++ch) EchelleIdentite(ch);
         VIDE_ONOFF(&Config.OnOffPap);
         for (int ch : {0, 7, 20}) AJOUT_ONOFF(&Config.OnOffPap, ch);
         AJOUT_ONOFF(&Config.OnOffPap, 96);

@@ -5,18 +5,13 @@
 // mode command accepted without effect, then applied once idle.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cairo.h>
 
 #include <cstddef>
 #include <string>
 
 #include "core/type_7381_1.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -24,52 +19,6 @@
 #include "xharness/xinput.h"
 
 namespace {
-
-// One raw connection to the remote port; lines end with LF.
-class Client {
- public:
-  bool Connect(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~Client() {
-    if (fd_ >= 0) close(fd_);
-  }
-  void Send(const std::string& line) {
-    const std::string t = line + "\n";
-    ASSERT_EQ(send(fd_, t.data(), t.size(), MSG_NOSIGNAL), static_cast<ssize_t>(t.size()));
-  }
-  std::string Line() {
-    for (int k = 0; k < 500; ++k) {
-      const size_t n = buf_.find('\n');
-      if (n != std::string::npos) {
-        std::string l = buf_.substr(0, n);
-        buf_.erase(0, n + 1);
-        return l;
-      }
-      pollfd p = {fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) == 1) {
-        char b[512];
-        const ssize_t r = recv(fd_, b, sizeof b, 0);
-        if (r <= 0) return "";
-        buf_.append(b, static_cast<size_t>(r));
-      }
-    }
-    return "";
-  }
-  std::string Ask(const std::string& q) {
-    Send(q);
-    return Line();
-  }
-
- private:
-  int fd_ = -1;
-  std::string buf_;
-};
 
 struct Rect {
   int X, Y, L, H;
@@ -239,11 +188,10 @@ TEST_F(PagePrincipaleE2E, ModeButtonsSwitchTheRecordingMode) {
 }
 
 TEST_F(PagePrincipaleE2E, BusyRecorderRefusesModeChangesFromTheScreenAndTheRemote) {
-  Client premier;
-  const std::string opt = ReadHostFile(root_ + "/root/vkr7395/conf/option.dat");
-  const int port = std::atoi(opt.c_str() + opt.find("PORT=") + 5);
-  ASSERT_TRUE(WaitUntil([&] { return premier.Connect(port); }, 20000));
-  premier.Send("MODE MEMORY");
+  ClientTcp premier;
+  const int port = PortOfRoot(root_);
+  ASSERT_TRUE(premier.Connect(port, 20000));
+  ASSERT_TRUE(premier.Send("MODE MEMORY"));
   ASSERT_EQ(premier.Ask("MODE ?"), ":MODE MEMory");
   const Modes avant = LireModes();
   ASSERT_EQ(avant, (Modes{1, 0, 0, 0}));
@@ -275,17 +223,16 @@ TEST_F(PagePrincipaleE2E, BusyRecorderRefusesModeChangesFromTheScreenAndTheRemot
   // The main-page key took the front panel back from the remote client: a new connection
   // gives it to the remote side again. Its mode command is accepted without effect while the
   // recording runs.
-  Client client2;
-  ASSERT_TRUE(client2.Connect(port));
-  Client& client = client2;
-  client.Send("MODE FILE");
+  ClientTcp client;
+  ASSERT_TRUE(client.Connect(port));
+  ASSERT_TRUE(client.Send("MODE FILE"));
   EXPECT_EQ(client.Ask("MODE ?"), ":MODE MEMory");
   EXPECT_EQ(LireModes(), avant);
-  client.Send("RECORD OFF");
+  ASSERT_TRUE(client.Send("RECORD OFF"));
   ASSERT_TRUE(WaitUntil([&] {
     return prog_.StatusNumber("acquis_trans") == 0 && prog_.StatusNumber("etat_tracer") == 0;
   }, 20000));
-  client.Send("MODE FILE");
+  ASSERT_TRUE(client.Send("MODE FILE"));
   EXPECT_EQ(client.Ask("MODE ?"), ":MODE FILE");
   EXPECT_TRUE(WaitUntil([&] { return LireModes() == Modes{1, 1, 0, 0}; }, 5000)) << LireModes();
 }
