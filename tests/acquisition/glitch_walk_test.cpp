@@ -24,46 +24,24 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "storage/services.h"
-#include "support/temproot.h"
+#include "walk_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int64_t kPic = 5000;   // the spiked sample
 
-class glitchWalkTest : public TempRootTest {
+class glitchWalkTest : public WalkTest {
  protected:
   void SetUp() override {
-    TempRootTest::SetUp();
-    memoire_ = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
-    ASSERT_NE(memoire_, nullptr);
-    avant_ = TabMemoireRAM;
-    TabMemoireRAM = memoire_;
-    Total_Acquisition_IHM = 128000000;
-    std::memset(&Config, 0, sizeof Config);
-    std::memset(&ConfBase, 0, sizeof ConfBase);
-    cPeriodeIT200 = 200;
-    Simul_Voie = 1;
-    PresenceXilinx = 0;
-    Entree_Maximum = 18;
-    for (int ch = 0; ch < 96; ++ch) {
-      MinVoie[ch] = 0.0f;
-      MaxVoie[ch] = 65536.0f;
-      CoefGainDirect[ch] = 1.0f;
-      DecalCANDirect[ch] = 0.0f;
-    }
+    WalkTest::SetUp();
     Config.SensibiliteGlitch = 10;
     Arret_Tracer_Chg_Tache.store(0);
   }
   void TearDown() override {
     DeclenchGlitch = 0;
-    ConfBase.AcquisTrans = cAcquisTransArret;
-    SuiteAcquisition.store(0);
-    TabMemoireRAM = avant_;
-    std::free(memoire_);
-    std::memset(&Config, 0, sizeof Config);
     std::memset(&ConfBase, 0, sizeof ConfBase);
-    TempRootTest::TearDown();
+    WalkTest::TearDown();
   }
   // The code of sample n: 50 Hz (100 samples) of +-20000; the spike, at a rising crossing
   // where the tolerance is doubled (40 steps), is 15000 codes (58 steps) higher.
@@ -89,8 +67,6 @@ class glitchWalkTest : public TempRootTest {
     t.Trigger.VoieTrigger = 0;
   }
 
-  uint16_t* memoire_ = nullptr;
-  uint16_t* avant_ = nullptr;
   int64_t n_ = 0;
 };
 

@@ -25,40 +25,12 @@
 #include "display/reticule.h"
 #include "remote/var_itf.h"
 #include "storage/services.h"
-#include "support/temproot.h"
+#include "walk_fixture.h"
 
 namespace {
 
-class memoireWalkTest : public TempRootTest {
+class memoireWalkTest : public WalkTest {
  protected:
-  void SetUp() override {
-    TempRootTest::SetUp();
-    memoire_ = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
-    ASSERT_NE(memoire_, nullptr);
-    avant_ = TabMemoireRAM;
-    TabMemoireRAM = memoire_;
-    Total_Acquisition_IHM = 128000000;
-    std::memset(&Config, 0, sizeof Config);
-    std::memset(&ConfBase, 0, sizeof ConfBase);
-    cPeriodeIT200 = 200;
-    Simul_Voie = 1;
-    PresenceXilinx = 0;
-    Entree_Maximum = 18;
-    for (int ch = 0; ch < 96; ++ch) {
-      MinVoie[ch] = 0.0f;
-      MaxVoie[ch] = 65536.0f;
-      CoefGainDirect[ch] = 1.0f;
-      DecalCANDirect[ch] = 0.0f;
-    }
-  }
-  void TearDown() override {
-    ConfBase.AcquisTrans = cAcquisTransArret;
-    SuiteAcquisition.store(0);
-    TabMemoireRAM = avant_;
-    std::free(memoire_);
-    std::memset(&Config, 0, sizeof Config);
-    TempRootTest::TearDown();
-  }
   // One sample; the 5 ms trigger step every 25 samples.
   void Echantillon() {
     TabLecEntree[8] = scie_;
@@ -71,8 +43,6 @@ class memoireWalkTest : public TempRootTest {
     }
   }
 
-  uint16_t* memoire_ = nullptr;
-  uint16_t* avant_ = nullptr;
   uint16_t scie_ = 20000;
   int64_t n_ = 0;
 };

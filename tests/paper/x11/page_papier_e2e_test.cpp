@@ -32,12 +32,7 @@
 
 namespace {
 
-struct Ctl {
-  int kind = -1, x = 0, y = 0, l = 0, h = 0;
-  std::string text;
-  int CX() const { return x + l / 2; }
-  int CY() const { return y + h / 2; }
-};
+using Ctl = StatusCtl;
 
 // A catalogue text in the recorder's language (French, the default of a fresh root).
 std::string T(const tMessage* m, int line = 0) {
@@ -49,19 +44,7 @@ class PagePapierE2E : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-page-papier"; }
   std::vector<Ctl> Controles() const {
-    std::vector<Ctl> v;
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.rfind("ctl=", 0) != 0) continue;
-      std::istringstream s(line.substr(4));
-      Ctl c;
-      char sep = 0;
-      s >> c.kind >> sep >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
-      std::getline(s, c.text);
-      v.push_back(c);
-    }
-    return v;
+    return StatusControls(root_);
   }
   Ctl Trouver(const std::string& t) const {
     for (const Ctl& c : Controles())

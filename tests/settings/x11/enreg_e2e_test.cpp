@@ -30,6 +30,7 @@
 #include "ui/messages.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
@@ -38,13 +39,7 @@
 
 namespace {
 
-// One control of the status file: kind, rectangle, first text.
-struct Ctl {
-  int kind = -1, x = 0, y = 0, l = 0, h = 0;
-  std::string text;
-  int CX() const { return x + l / 2; }
-  int CY() const { return y + h / 2; }
-};
+using Ctl = StatusCtl;
 
 // A text of the catalogue in the recorder's language (French, the default of a fresh root).
 std::string T(const tMessage* m, int line = 0) {
@@ -61,26 +56,10 @@ class EnregE2E : public RecorderScreenTest {
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   }
   std::vector<Ctl> Controles() const {
-    std::vector<Ctl> v;
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.rfind("ctl=", 0) != 0) continue;
-      std::istringstream s(line.substr(4));
-      Ctl c;
-      char sep = 0;
-      s >> c.kind >> sep >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
-      std::getline(s, c.text);
-      v.push_back(c);
-    }
-    return v;
+    return StatusControls(root_);
   }
   // The first control whose text starts with t (kind -1 when none).
-  Ctl Trouver(const std::string& t, int kind = -1) const {
-    for (const Ctl& c : Controles())
-      if (c.text.rfind(t, 0) == 0 && (kind < 0 || c.kind == kind)) return c;
-    return {};
-  }
+  Ctl Trouver(const std::string& t, int kind = -1) const { return FindControl(root_, t, kind); }
   int OctetConfig(size_t offset) const {
     const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
     return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;

@@ -26,6 +26,7 @@
 #include "remote/reseau.h"
 #include "core/varconfbase.h"
 #include "support/recorder.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
@@ -38,13 +39,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One control of the status file: kind, rectangle, first text.
-struct Ctl {
-  int kind = -1, x = 0, y = 0, l = 0, h = 0;
-  std::string text;
-  int CX() const { return x + l / 2; }
-  int CY() const { return y + h / 2; }
-};
+using Ctl = StatusCtl;
 
 // A text of the catalogue in a language of the recorder (French: a fresh root's).
 std::string T(const tMessage* m, int line = 0, char langue = 0) {
@@ -81,19 +76,7 @@ class ConfigE2E : public RecorderScreenTest {
     fin_ = static_cast<int>(prog_.StatusNumber("fin_status_y"));
   }
   std::vector<Ctl> Controles() const {
-    std::vector<Ctl> v;
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.rfind("ctl=", 0) != 0) continue;
-      std::istringstream s(line.substr(4));
-      Ctl c;
-      char sep = 0;
-      s >> c.kind >> sep >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
-      std::getline(s, c.text);
-      v.push_back(c);
-    }
-    return v;
+    return StatusControls(root_);
   }
   // The k-th control whose text, blanks trimmed, is t (kind -1 when none); kind < 0: any kind.
   Ctl Trouver(const std::string& t, int kind = -1, int k = 0) const {
