@@ -296,6 +296,15 @@ void FENETRE_ENTREE() {
     ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
     COPY_ZONE_GRAPHIQUE(RectFenetreEntree, cCairo_ZONE_FORME, cCairo_0);
     CHANGE_CAIRO(cCairo_0);
+    // A message box still up (the out-of-scale warning, the gauge zeroing's outcome) lies inside
+    // the window: drawn again over the new picture, or the 20 ms rebuild would hide it at once;
+    // the next press closes it. The box itself is not asked again (the caller's TabMessage is kept).
+    if (ModeAide == 2 && TabAide != nullptr) {
+        const tTabMessage* demande = TabMessage;
+        TabMessage = TabAide;
+        VRAI_AFF_MESSAGE(1);
+        TabMessage = demande;
+    }
 }
 
 void AFFICH_CYCLIQUE_ENTREE() {

@@ -11,6 +11,7 @@
 #include "remote/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
+#include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/menu_base.h"
@@ -40,6 +41,8 @@ void SOURIS_GD(char right) {
   ChangementFT_Curseur = 1;
   REVENIR_CHANGE_IMPRIMANTE();
   REVENIR_CHANGE_RESEAU_WIFI();
+  // The channel window keeps a message box up over its periodic rebuild: the next press closes it.
+  if (ModeAide == 2 && ctx.TypeIHM == cIHMEntree_New) ARRET_AIDE();
   if (TOUCHE_PAGE_PRINCIPALE()) return;
   Appel_Tch_Principale = 0;
   if (ONAUnScrolling()) return;

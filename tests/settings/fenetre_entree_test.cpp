@@ -13,6 +13,7 @@
 
 #include "../ui/softkey_fixture.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/loop_hooks.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
@@ -501,6 +502,37 @@ TEST_F(FenetreEntreeTest, OutOfRangeWarningShownOnce) {
   Ouvrir(cRapide);
   EXPECT_EQ(AffEntSup3, 0);
   EXPECT_GE(AffEntSup[0], 0);
+}
+
+TEST_F(FenetreEntreeTest, GaugeZeroWindowTellsASaturatedInputToBeZeroedAgain) {
+  Entree_Courante = cJaugeV;
+  Config.TypeEntree[cJaugeV] = cJauge;
+  MODIF_ENTREE();
+  FENETRE_ENTREE();
+  // "Init" opens the zeroing window with its three buttons.
+  ControleAppuyer = Controle("Init");
+  ASSERT_NE(ControleAppuyer, nullptr);
+  ControleAppuyer->Appuie();
+  EXPECT_TRUE(A("Current channel"));
+  EXPECT_TRUE(A("All valid channels"));
+  EXPECT_TRUE(A("Cancel"));
+  // A saturated reading: the zero of the scale goes back to 0 and the box asks for a new zeroing.
+  Config.ZerPosVoie[cJaugeV] = 3.5f;
+  TabLecEntree[cJaugeV] = 65500;
+  TabMessage = nullptr;
+  ControleAppuyer = Controle("Current channel");
+  ControleAppuyer->Appuie();
+  EXPECT_EQ(TabMessage, &Tab_RelanceRazJauge);
+  EXPECT_EQ(Config.ZerPosVoie[cJaugeV], 0.0f);
+  // A reading inside the scale: done.
+  FENETRE_ENTREE();
+  Controle("Init")->Appuie();
+  TabLecEntree[cJaugeV] = 30000;
+  TabMessage = nullptr;
+  ControleAppuyer = Controle("Current channel");
+  ControleAppuyer->Appuie();
+  EXPECT_EQ(TabMessage, &Tab_RazJauge);
+  TabLecEntree[cJaugeV] = 0;
 }
 
 }  // namespace

@@ -873,4 +873,99 @@ TEST_F(FormReglagesE2E, TheWallpaperPictureIsChosenInTheFilePage) {
     xvfb_.SaveScreen("form-wallpaper-drawn");
 }
 
+// The FFT tab's channel button lists the shown inputs alone: with inputs 1 and 2 and the first
+// function channel shown, its list holds "Annulation" and the two inputs; the second input
+// chosen there is the spectrum's channel, and the form comes back on the FFT tab.
+TEST_F(FormReglagesE2E, TheFftChannelListLeavesOutTheFunctionChannels) {
+    Demarrer();
+    prog_.Stop();
+    tOn_Off_7381_1 voies = {};
+    voies.A[0] = 0x03;
+    voies.A[2] = 0x100;   // channel 72, the first function channel
+    voies.ValiditeFonction = 1;
+    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, OnOffPap), &voies, sizeof voies);
+    const char une = 1, zero = 0;
+    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, NombreFonctionsActives), &une, 1);
+    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, VoieFFT), &zero, 1);
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(Opaque(f));
+    ASSERT_TRUE(OuvrirOnglet(f, 4, 7, 4));
+    ASSERT_TRUE(Appuyer(T(&M_ValiditeFFT), [&] { Rect r; return Controle("ctl", T(&M_FenetreFFT_Hann), &r); }));
+    // The channel button: the tab's lowest button with a text, "Retour" aside.
+    auto bouton = [&](Rect* b) {
+        bool vu = false;
+        for (const std::string& l : Lignes("ctl")) {
+            int k = 0, n = 0;
+            Rect r;
+            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &r.x, &r.y, &r.l, &r.h, &n) != 5) continue;
+            const std::string t = l.substr(static_cast<size_t>(n));
+            if (k == cControleBouton && !t.empty() && t != T(&M_Retour) && (!vu || r.y > b->y)) *b = r, vu = true;
+        }
+        return vu;
+    };
+    auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
+    ASSERT_TRUE(WaitUntil([&] {
+        if (liste().size() == 8) return true;
+        Rect b;
+        if (bouton(&b)) xh::Click(Injector(), b.x + b.l / 2, b.y + b.h / 2);
+        return WaitUntil([&] { return liste().size() == 8; }, 1500);
+    }, 30000));
+    xvfb_.SaveScreen("form-fft-channels");
+    EXPECT_EQ(liste()[3], 3) << "the function channel is listed";
+    // Item 2: the second input.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<int> l = liste();
+        if (l.size() != 8) return true;
+        const int col = 2 / l[1], rang = 2 % l[1];
+        xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
+        return WaitUntil([&] { return liste().empty(); }, 1500);
+    }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == "7,4,4"; }, 10000));
+    ASSERT_TRUE(Fermer());
+    EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, VoieFFT)), 1);
+}
+
+// The logic strip's height on the screen tab, held down on its "+" then on its "-": the steps
+// grow with the repeat and stop at the whole chart height (100 %) and at the strip's floor
+// (120 of 10000, shown as 1 %); the floor is what the set-up file holds after the form closes.
+TEST_F(FormReglagesE2E, TheLogicStripHeightHeldDownStopsAtTheChartHeightAndAtItsFloor) {
+    Demarrer();
+    prog_.Stop();
+    tOn_Off_7381_1 voies = {};
+    voies.A[0] = 0x01;
+    voies.A[3] = 0x01;   // the logic channels' strip
+    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, OnOffPap), &voies, sizeof voies);
+    Demarrer();
+    Rect f;
+    Ouvrir(&f);
+    ASSERT_TRUE(OuvrirOnglet(f, 2, 7, 2));
+    Rect r;
+    ASSERT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_ReticuleVoieLogique), &r); }, 10000));
+    // The strip's height: the tab's first step control.
+    auto tenir = [&](int sens, const std::string& fin) {
+        Rect b;
+        std::string v;
+        ASSERT_TRUE(WaitUntil([&] { return Pas(0, &b, &v); }, 10000));
+        const int x = sens > 0 ? b.x + b.l - b.h / 2 : b.x + b.l - 3 * b.h / 2;
+        xh::MovePointer(Injector(), x, b.y + b.h / 2);
+        ASSERT_TRUE(xh::PressButton(Injector(), 1));
+        const bool atteint = WaitUntil([&] { return Pas(0, &b, &v) && v == fin; }, 90000);
+        ASSERT_TRUE(xh::ReleaseButton(Injector(), 1));
+        ASSERT_TRUE(atteint) << v << " for " << fin;
+    };
+    tenir(+1, " 100% ");
+    PasJusqua(0, +1, " 100% ");
+    tenir(-1, "  1% ");
+    PasJusqua(0, -1, "  1% ");
+    xvfb_.SaveScreen("form-logic-strip");
+    ASSERT_TRUE(Fermer());
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    uint16_t h = 0;
+    ASSERT_GE(c.size(), offsetof(tConfig_7381_1, HautVoieLogique) + sizeof h);
+    std::memcpy(&h, c.data() + offsetof(tConfig_7381_1, HautVoieLogique), sizeof h);
+    EXPECT_EQ(h, 120);
+}
+
 }  // namespace

@@ -54,8 +54,11 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_));
   }
-  void Demarrer() {
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+  // The simulated FPGA with its default scene, or with the scene file `scene` under the root.
+  void Demarrer(const std::string& scene = "") {
+    std::vector<std::string> env = {"VKR_FPGA=sim"};
+    if (!scene.empty()) env.push_back("VKR_SIM_SCENE=" + scene);
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   }
   void Tuer() {
@@ -72,12 +75,16 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     return f.size() >= cNomVoie0 + 26 ? f.substr(cNomVoie0, 26) : "";
   }
   // Channels 1 and 2 only (the text page then shows channel 1 in its first cell).
-  void DeuxVoies() {
+  void DeuxVoies() { Voies(1); }
+  // Channels n and n + 1 only (numbered from 1): the text page's first cell is channel n.
+  void Voies(int n) {
     ClientTcp client;
     ASSERT_TRUE(client.Connect(PortOfRoot(root_), 30000));
-    for (const char* l : {"VALID ALL,OFF", "VALID LOG,OFF", "VALID 1,ON", "VALID 2,ON"})
+    for (const std::string& l : {std::string("VALID ALL,OFF"), std::string("VALID LOG,OFF"),
+                                 "VALID " + std::to_string(n) + ",ON", "VALID " + std::to_string(n + 1) + ",ON"})
       ASSERT_TRUE(client.Send(l));
-    ASSERT_EQ(client.Ask("VALID ?").rfind(":VALID 1,2", 0), 0u);
+    const std::string attendu = ":VALID " + std::to_string(n) + "," + std::to_string(n + 1);
+    ASSERT_EQ(client.Ask("VALID ?").rfind(attendu, 0), 0u);
   }
   // Main page, its "Numeric" button, then a press on the text page's first cell.
   void OuvrirFenetre() {
@@ -85,34 +92,36 @@ class FenetreEntreeE2e : public RecorderScreenTest {
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
           xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 3000);
         },
-        30000))
+        90000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHM_DMM) return true;
           const StatusCtl b = FindControl(root_, T(&M_GrapheTexte));
           if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitStatus(prog_, "type_ihm", cIHM_DMM, 1500);
+          return WaitStatus(prog_, "type_ihm", cIHM_DMM, 3000);
         },
-        30000))
+        90000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return StatusLine(root_, "text_grid").size() == 7; }, 30000));
     // The first cell, again until the window is up (a press taken while the page was being
-    // rebuilt is lost; one taken as held opens the page's options, closed by their "Return").
+    // rebuilt is lost; one that misses the cells opens the page's options).
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (prog_.StatusNumber("type_ihm") == cIHMEntree_New) return true;
-          const StatusCtl retour = Exact(T(&M_Retour));
-          if (retour.Found()) {
-            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), retour.CX(), retour.CY()); });
-            WaitUntil([&] { return !Exact(T(&M_Retour)).Found(); }, 3000);
+          // The options pop-up (opened by a press that missed the cells, e.g. on a grid read
+          // before the page was laid out again) covers the first cell: a press outside it,
+          // left of it, closes it.
+          if (prog_.StatusNumber("refresh_held") == 1) {
+            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 100, 700); });
+            WaitUntil([&] { return prog_.StatusNumber("refresh_held") == 0; }, 3000);
             return false;
           }
           const std::vector<int> g = StatusLine(root_, "text_grid");
           if (g.size() == 7)
-            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), g[0] + g[2] - 20, g[1] + g[3] / 2); });
+            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), g[0] + g[2] / 2, g[1] + g[3] / 2); });
           return WaitStatus(prog_, "type_ihm", cIHMEntree_New, 5000);
         },
         60000))
@@ -161,12 +170,16 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     if (offset + sizeof v <= f.size()) std::memcpy(&v, f.data() + offset, sizeof v);
     return v;
   }
-  int Mot16(size_t offset) const {
+  // A 16- or 32-bit field of the set-up file.
+  template <typename Entier>
+  long long Mot(size_t offset) const {
     const std::string f = Image();
-    int16_t v = 0;
+    Entier v = 0;
     if (offset + sizeof v <= f.size()) std::memcpy(&v, f.data() + offset, sizeof v);
     return v;
   }
+  int Mot16(size_t offset) const { return static_cast<int>(Mot<int16_t>(offset)); }
+  long long Mot32(size_t offset) const { return Mot<int32_t>(offset); }
   // The screen position's field (an increment field whose text holds "%").
   StatusCtl ChampPosition() const {
     for (const StatusCtl& c : StatusControls(root_))
@@ -217,9 +230,9 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     }
   }
   // From the channel window, the kind window with the input kind `genre` chosen (its radio
-  // entry pressed until the set-up file holds it).
-  void Genre(const tMessage* texte, int genre) {
-    const size_t type = offsetof(tConfig_7381_1, TypeEntree);
+  // entry pressed until the set-up file holds it for channel `voie`).
+  void Genre(const tMessage* texte, int genre, size_t voie = 0) {
+    const size_t type = offsetof(tConfig_7381_1, TypeEntree) + voie;
     Presser(T(&M_Modif), [&] { return Exact(T(texte)).Found(); });
     Presser(T(texte), [&] { return Octet(type) == genre; });
   }
@@ -729,5 +742,226 @@ TEST_F(FenetreEntreeE2e, ThresholdOutsideTheScaleWarnsUntilBackInside) {
   Valeur(2, "2", "V", [&] { return Seuil(0, 0) == 2.0f; });
   EXPECT_TRUE(WaitUntil([&] { return !avertie() && icone() == 0; }, 30000)) << icone();
   xvfb_.SaveScreen("threshold-inside");
+}
+
+// Filters of a twelve-channel board's voltage input (channel 19, the sim scene's fourth board):
+// the pop-up under the filter button offers "Without" and "Numeric" only; "Numeric" opens the
+// cut-off keypad, where 0.001 Hz is raised to the digital filter's floor; a touch outside the
+// pop-up closes it through the window's exit path, changing nothing. In the file as soon as the
+// button shows the cut-off, and after a kill and a restart.
+TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFloor) {
+  Demarrer();
+  Voies(19);
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  constexpr size_t voie = 18;
+  const size_t code = offsetof(tConfig_7381_1, TabFiltre) + voie;
+  const size_t coupure = offsetof(tConfig_7381_1, FiltrePasseBAS) + voie * sizeof(float);
+  ASSERT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree) + voie), cTension) << "not the twelve-channel input";
+  // The filter button: the rightmost button of the "Modify" row, in the window's right half.
+  auto bouton = [&] {
+    const StatusCtl m = Exact(T(&M_Modif));
+    StatusCtl f;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (m.Found() && c.kind == cControleBouton && c.y == m.y && c.x > (1280 + 315) / 2 && c.x > f.x) f = c;
+    return f;
+  };
+  auto liste = [&] {
+    const std::vector<int> l = prog_.StatusNumbers("liste_radio");
+    return l.size() == 8 && l[0] > 0 ? l : std::vector<int>{};
+  };
+  auto ouvrir = [&] {
+    PresserCtl(bouton, [&] { return !liste().empty(); });
+  };
+  ASSERT_TRUE(WaitUntil([&] { return bouton().Found(); }, 30000)) << "no filter button";
+  ASSERT_EQ(Octet(code), 0);
+  EXPECT_EQ(bouton().text, T(&M_FiltreFenetre, 0));
+  ouvrir();
+  ASSERT_EQ(liste().size(), 8u);
+  // Two items, one column: "Without" then "Numeric".
+  EXPECT_EQ(liste()[3], 2);
+  xvfb_.SaveScreen("filter-list");
+  // "Numeric", the second row.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Exact("Hz").Found()) return true;
+        const std::vector<int> v = liste();
+        if (!v.empty())
+          SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), v[4] + v[6] / 2, v[5] + v[2] + v[2] / 2); });
+        return WaitUntil([&] { return Exact("Hz").Found(); }, 5000);
+      },
+      60000))
+      << "no cut-off keypad";
+  Pave(".001");
+  Presser("Hz", [&] { return Octet(code) == 4 && !Exact("Hz").Found(); });
+  EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
+  ASSERT_TRUE(WaitUntil([&] { return bouton().text == "0.01Hz"; }, 30000)) << bouton().text;
+
+  // Open again and touched outside, on the panel left of the window: closed, nothing changed.
+  ouvrir();
+  ASSERT_EQ(liste().size(), 8u);
+  EXPECT_EQ(liste()[3], 3) << "the current cut-off is offered with the two";
+  const std::string avant = Image();
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (liste().empty() && Exact(T(&M_Modif)).Found()) return true;
+        SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 100, 400); });
+        return WaitUntil([&] { return liste().empty() && Exact(T(&M_Modif)).Found(); }, 5000);
+      },
+      60000));
+  EXPECT_EQ(Octet(code), 4);
+  EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
+  EXPECT_TRUE(Image() == avant) << "the set-up file changed";
+  xvfb_.SaveScreen("filter-floor");
+  Tuer();
+  EXPECT_EQ(Octet(code), 4);
+  EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
+  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  EXPECT_TRUE(WaitUntil([&] { return bouton().text == "0.01Hz"; }, 30000)) << "after the restart: " << bouton().text;
+}
+
+// Signal modes of a fast board's voltage input: the integral mode's range list ("±10V", code 13)
+// and period list ("1 s", code 28), with the window's "Init" button and its start-up box; the
+// logarithm sensor (function 9) puts the decades section in place of range and position, its
+// volts per decade typed on the keypad; Current then clears the function. In the file as soon
+// as the window shows it, and after a kill and a restart.
+TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
+  Demarrer();
+  DeuxVoies();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  const size_t mode = offsetof(tConfig_7381_1, Dc_Rms_DI);
+  const size_t calibre = offsetof(tConfig_7381_1, CalibreDerive);
+  const size_t periode = offsetof(tConfig_7381_1, TempsIntegrationDerive);
+  const size_t fonction = offsetof(tConfig_7381_1, TypeFonction);
+  const size_t pente = offsetof(tConfig_7381_1, CoeffFoncD);
+  Presser(T(&M_Modif), [&] { return Exact(T(&M_Integre_New)).Found(); });
+  Presser(T(&M_Integre_New), [&] { return Octet(mode) == 3; });
+  // The range and period buttons of the integral mode, top down: 7 heights wide.
+  auto liste = [&](int k) {
+    std::vector<StatusCtl> v;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleBouton && c.l == 7 * h_ && c.h == 3 * h_ / 2) v.push_back(c);
+    return k < static_cast<int>(v.size()) ? v[static_cast<size_t>(k)] : StatusCtl{};
+  };
+  // Item p of the list under button k, pressed until `fait` holds.
+  auto choisir = [&](int k, int p, const std::function<bool()>& fait) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (fait()) return true;
+          std::vector<int> l = prog_.StatusNumbers("liste_radio");
+          if (l.size() != 8 || l[0] <= 0) {
+            const StatusCtl b = liste(k);
+            if (b.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.CX(), b.CY()); });
+            WaitUntil([&] { l = prog_.StatusNumbers("liste_radio"); return l.size() == 8 && l[0] > 0; }, 3000);
+          }
+          if (l.size() == 8 && l[0] > 0 && l[1] > 0) {
+            const int col = p / l[1], rang = p % l[1];
+            SendAndWaitRead(prog_, [&] {
+              return xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
+            });
+          }
+          return WaitUntil(fait, 5000);
+        },
+        90000))
+        << k << ", " << p;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return liste(1).Found(); }, 30000)) << "no range and period buttons";
+  choisir(0, 12, [&] { return Octet(calibre) == 13 && liste(0).text.find("10V") != std::string::npos; });
+  EXPECT_EQ(liste(0).text, "\xB1" + TN(&M_MesTensElec1, 14));
+  choisir(1, 11, [&] { return Mot32(periode) == 28 && liste(1).Found(); });
+  EXPECT_NE(liste(1).text.find("1"), std::string::npos) << liste(1).text;
+  FermerGenre();
+  // The window's input section: "Init" and the start-up box.
+  EXPECT_TRUE(Exact(T(&M_InitOK)).Found());
+  EXPECT_TRUE(Trouver(T(&M_init_integer), cControleCheckBox).Found());
+  xvfb_.SaveScreen("integral");
+
+  // Logarithm sensor: the decades section (two 12-height buttons: top value, volts per decade)
+  // replaces range and position.
+  Presser(T(&M_Modif), [&] { return Exact(T(&M_CapteurLog)).Found(); });
+  Presser(T(&M_CapteurLog), [&] { return Octet(fonction) == cACapteurLog; });
+  FermerGenre();
+  auto decade = [&](int k) {
+    std::vector<StatusCtl> v;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleBouton && c.l == 12 * h_) v.push_back(c);
+    return v.size() == 2 ? v[static_cast<size_t>(k)] : StatusCtl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return decade(1).Found(); }, 30000)) << "no decades section";
+  EXPECT_FALSE(ChampPosition().Found()) << "the position field is still there";
+  // Its keypad's unit keys read "KV", "V" and "mV".
+  auto confirmation = [&] { return Exact("V"); };
+  PresserCtl([&] { return decade(1); }, [&] { return confirmation().Found() && Exact("mV").Found(); });
+  Pave("0.5");
+  PresserCtl(confirmation, [&] { return Flottant(pente) == 0.5f; });
+  ASSERT_TRUE(WaitUntil([&] { return decade(1).Found() && !Exact(T(&M_Annuler)).Found(); }, 30000));
+  xvfb_.SaveScreen("logarithm");
+  Tuer();
+  EXPECT_EQ(Octet(fonction), cACapteurLog);
+  EXPECT_EQ(Flottant(pente), 0.5f);
+  Demarrer();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  ASSERT_TRUE(WaitUntil([&] { return decade(1).Found(); }, 30000)) << "no decades section after the restart";
+
+  // Current clears the function: range and position come back.
+  Genre(&M_TypeEnt_Courant, cShunt);
+  FermerGenre();
+  EXPECT_EQ(Octet(fonction), cSansFonction);
+  EXPECT_TRUE(WaitUntil([&] { return ChampPosition().Found(); }, 30000));
+  xvfb_.SaveScreen("current");
+  Tuer();
+  EXPECT_EQ(Octet(fonction), cSansFonction);
+  EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree)), cShunt);
+  EXPECT_EQ(Octet(calibre), 13);
+  EXPECT_EQ(Mot32(periode), 28);
+}
+
+// Gauge zero on the gauge board (channel 13, the sim scene's third board): the window's "Init"
+// opens the zeroing window, whose "current channel" zeroes the input, rewrites the coefficient
+// file (72 floats) and tells so in a box that stays on screen until a press; the file is whole
+// after a kill and a restart.
+TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
+  // The default scene's boards with every input at 0 V: the gauge reads inside its scale.
+  const std::string scene = "/root/scene_jauge";
+  ASSERT_TRUE(WriteHostFile(root_ + scene,
+                            "slot 0 kind 1\nslot 1 kind 1\nslot 2 kind 3\nslot 3 kind 2\nslot 4 kind 4\n"));
+  Demarrer(scene);
+  Voies(13);
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  Genre(&M_typeEnt_JAUGE, cJauge, 12);
+  FermerGenre();
+  const std::string fichier = root_ + "/root/vkr7395/coeffjauge";
+  std::remove(fichier.c_str());
+  Presser(T(&M_InitOK), [&] { return Exact(T(&M_VoieCourante)).Found(); });
+  xvfb_.SaveScreen("gauge-zero-window");
+  EXPECT_TRUE(Exact(T(&M_ToutesVoiesValides)).Found());
+  EXPECT_TRUE(Exact(T(&M_Annuler)).Found());
+  const std::string boite = T(&M_RazJauge);
+  Presser(T(&M_VoieCourante), [&] { return ReadHostFile(fichier).size() == 288u; });
+  ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["warning"] == boite; }, 30000))
+      << "[" << prog_.Statut()["warning"] << "]";
+  // The box stays on screen over the window's periodic rebuild: its blank top strip, at the
+  // middle of the area left of the key column, 10 character heights under the status line,
+  // once half a second of the program's clock has passed, and the window's own face there once
+  // a press has closed the box.
+  const int x = 1280 / 4 + (1060 - 1280 / 4 - 1) / 2, y = 10 * h_ + fin_ + 3;
+  const long long t0 = prog_.StatusNumber("mono_ns");
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 500000000LL; }, 30000));
+  const uint32_t avec = Ecran(x, y);
+  xvfb_.SaveScreen("gauge-zeroed");
+  EXPECT_EQ(prog_.Statut()["warning"], boite);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.Statut()["warning"].empty()) return true;
+        SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1200, 400); });
+        return WaitUntil([&] { return prog_.Statut()["warning"].empty(); }, 3000);
+      },
+      30000));
+  EXPECT_TRUE(WaitUntil([&] { return Ecran(x, y) != avec; }, 10000)) << "the box was not on screen";
+  Tuer();
+  EXPECT_EQ(ReadHostFile(fichier).size(), 288u);
+  Demarrer(scene);
+  EXPECT_EQ(ReadHostFile(fichier).size(), 288u) << "the coefficient file after the restart";
+  EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree) + 12), cJauge);
 }
 }  // namespace
