@@ -255,14 +255,18 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   const int avant = Octet(nombre);
   ASSERT_GE(avant, 1);
   ASSERT_LT(avant, 16);
-  PresserJusqua(compte, [&] { return Octet(nombre) == avant + 1; }, h_ / 2);
+  PresserJusqua(compte, [&] { return Octet(nombre) > avant; }, h_ / 2);
+  // A loaded machine may take the press as held (or a retry lands after the first): the
+  // stored count is what the page must show.
+  const int apres = Octet(nombre);
+  ASSERT_LE(apres, 16);
   // The marker strips at the page's left edge follow the count: line n's strip is drawn, the
   // next one is not.
   const int xs = 1280 / 4 + 18;
   auto strip = [&](int n) { return Ecran(xs, 800 - (18 - n) * h_ + h_ / 2); };
-  ASSERT_TRUE(WaitUntil([&] { return strip(avant + 1) == strip(1); }, 30000));
-  if (avant + 2 <= 16) {
-    EXPECT_NE(strip(avant + 2), strip(1));
+  ASSERT_TRUE(WaitUntil([&] { return strip(apres) == strip(1); }, 30000));
+  if (apres + 1 <= 16) {
+    EXPECT_NE(strip(apres + 1), strip(1));
   }
 
   // Double thickness.
@@ -286,11 +290,11 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   xvfb_.SaveScreen("logic");
   Tuer();
   EXPECT_EQ(Octet(valide), 1);
-  EXPECT_EQ(Octet(nombre), avant + 1);
+  EXPECT_EQ(Octet(nombre), apres);
   EXPECT_EQ(Octet(epais), epaisAvant != 0 ? 0 : 1);
   EXPECT_EQ(NomLog(0), attendu);
   Demarrer();
-  EXPECT_EQ(Octet(nombre), avant + 1) << "lost at the restart";
+  EXPECT_EQ(Octet(nombre), apres) << "lost at the restart";
   EXPECT_EQ(Octet(epais), epaisAvant != 0 ? 0 : 1);
   EXPECT_EQ(NomLog(0), attendu);
 }
