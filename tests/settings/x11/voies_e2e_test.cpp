@@ -256,18 +256,17 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   ASSERT_GE(avant, 1);
   ASSERT_LT(avant, 16);
   PresserJusqua(compte, [&] { return Octet(nombre) > avant; }, h_ / 2);
-  // A loaded machine may take the press as held (or a retry lands after the first): the
-  // stored count is what the page must show.
-  const int apres = Octet(nombre);
-  ASSERT_LE(apres, 16);
   // The marker strips at the page's left edge follow the count: line n's strip is drawn, the
-  // next one is not.
+  // next one is not. A loaded machine may take the press as held (or a retry lands after the
+  // first), and the file may trail the screen: wait until the stored count and the strips agree.
   const int xs = 1280 / 4 + 18;
   auto strip = [&](int n) { return Ecran(xs, 800 - (18 - n) * h_ + h_ / 2); };
-  ASSERT_TRUE(WaitUntil([&] { return strip(apres) == strip(1); }, 30000));
-  if (apres + 1 <= 16) {
-    EXPECT_NE(strip(apres + 1), strip(1));
-  }
+  int apres = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    apres = Octet(nombre);
+    return apres > avant && apres <= 16 && strip(apres) == strip(1) &&
+           (apres == 16 || strip(apres + 1) != strip(1));
+  }, 30000)) << apres;
 
   // Double thickness.
   const size_t epais = offsetof(tConfig_7381_1, PixelLogON);
