@@ -1,6 +1,9 @@
 // What the CAN/LIN windows share: the area they fill, pop-up placement, page opening, the
 // drawing frame around a control table, and the small message windows. Main loop thread.
 #include "buses/fenetres_can.h"
+
+#include <string>
+
 #include "core/boucle.h"
 #include "display/input_links.h"
 #include "display/chart_links.h"
@@ -8,6 +11,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
+#include "ui/fenetres.h"
 #include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/primitives.h"
@@ -92,6 +96,9 @@ void CAN_MESSAGE_CADRE(tRectangle rect, int bande, const char* titre, const char
     const int H = HauteurCarac;
     const bool ecran = CAN_DEBUT_DESSIN();
     FenetreGlobal = rect;
+    std::string message = titre ? titre : "";
+    if (ligne) message += (message.empty() ? "" : "\n") + std::string(ligne);
+    NOTER_MESSAGE_RETOUR(message.c_str());
     if (ecran) {
         FENETRE_AVEC_BANDEAU(FenetreGlobal, bande);
         if (titre) CAN_TEXTE(rect.X + H, rect.Y + H / 4, titre);

@@ -204,3 +204,4 @@ bool TOUCHE_FENETRE_BOUTONS(uint16_t code) {
 
 const char* DERNIER_MESSAGE_RETOUR() { return DernierMessage.c_str(); }
 void EFFACER_MESSAGES_RETOUR() { DernierMessage.clear(); }
+void NOTER_MESSAGE_RETOUR(const char* text) { DernierMessage = text ? text : ""; }

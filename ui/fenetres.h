@@ -42,3 +42,5 @@ bool TOUCHE_FENETRE_BOUTONS(uint16_t code);
 // Last text handed to FENETRE_MESSAGE_RETOUR or FENETRE_ATTENTE (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();
 void EFFACER_MESSAGES_RETOUR();
+// A message framed by a page of its own (the bus windows' refusals) kept as the last one.
+void NOTER_MESSAGE_RETOUR(const char* text);

@@ -1020,12 +1020,18 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     EXPECT_TRUE(existe("Voltage (16b)"));
     EXPECT_TRUE(Proche(fond("Odometer (32b)"), 0xFF8080)) << std::hex << fond("Odometer (32b)");
     const std::string conf = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
-    for (const auto& [signal, decalage] : {std::pair<std::string, int>{"Odometer (32b)", bus},
-                                           std::pair<std::string, int>{"Voltage (16b)", voie}}) {
-      SCOPED_TRACE(signal);
-      ASSERT_TRUE(Presser(cellule(signal, decalage), refus)) << "no refusal window";
+    struct Refus {
+      std::string signal;
+      int decalage;
+      std::string message;
+    };
+    for (const Refus& r : {Refus{"Odometer (32b)", bus, "Data CAN trop longue pour etre convertie"},
+                           Refus{"Voltage (16b)", voie, "Data CAN non convertible"}}) {
+      SCOPED_TRACE(r.signal);
+      ASSERT_TRUE(Presser(cellule(r.signal, r.decalage), refus)) << "no refusal window";
       EXPECT_EQ(f[1], (1280 - 20 * h_) / 2);
       EXPECT_EQ(f[2], (800 - 4 * h_) / 2);
+      EXPECT_EQ(prog_.Statut()["message"], r.message);
       ASSERT_TRUE(retourListe());
     }
     EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), conf);
