@@ -107,6 +107,35 @@ class BlocFichierE2E : public MemoireEcranTest {
         }
         return n;
     }
+    // The block/file form's "next" key and the "previous" key left of it on its row, the form
+    // opened by "Gestion" until it shows.
+    void ClesFichier(Controle* precedent, Controle* suivant) {
+        Controle gestion;
+        ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (TrouverControle("suivant", -1, suivant, 0)) return true;
+                Appuyer(gestion.r);
+                return TrouverControle("suivant", -1, suivant, 2000);
+            },
+            20000));
+        for (const Controle& k : Controles())
+            if (k.r.y == suivant->r.y && k.r.x < suivant->r.x && k.r.l < 1280) *precedent = k;
+        ASSERT_GT(precedent->r.l, 0);
+    }
+    // "ref:" (offered in file review) turned on until the reference button shows "?" (none yet).
+    void ReferenceActive(Controle* ref) {
+        ASSERT_TRUE(TrouverControle("", cControleCheckBox, ref)) << Statut();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                Controle b;
+                if (TrouverControle("?", -1, &b, 0)) return true;
+                Toucher(ref->r);
+                return TrouverControle("?", -1, &b, 3000);
+            },
+            30000))
+            << Statut();
+    }
     // Pairs of the form's controls that overlap (the catches of presses on the whole screen and
     // on the whole form aside).
     int Chevauchements(int largeurForm) const {
@@ -228,20 +257,9 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
     ASSERT_NO_FATAL_FAILURE(EnregistrerPuisCopier({"A.rec", "B.rec", "C.rec"}));
     ASSERT_EQ(mkdir((root_ + "/var/ftp/HD/D.rec").c_str(), 0755), 0);
 
-    Controle gestion, suivant;
-    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
-            Appuyer(gestion.r);
-            return TrouverControle("suivant", -1, &suivant, 2000);
-        },
-        20000));
     // "previous" is the key left of "next" on its row.
-    Controle precedent;
-    for (const Controle& k : Controles())
-        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
-    ASSERT_GT(precedent.r.l, 0);
+    Controle precedent, suivant;
+    ASSERT_NO_FATAL_FAILURE(ClesFichier(&precedent, &suivant));
     auto Revu = [&] { return prog_.Statut()["fichier_revu"]; };
     // One press of a key, then the recording it shows once read back.
     auto Presser = [&](const Controle& k, const std::string& attendu) {
@@ -277,19 +295,8 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     const std::string journal = ReadHostFile(root_ + "/var/log/commands.log");
 
     // A.rec under review (previous twice from the original's place).
-    Controle gestion, suivant;
-    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
-            Appuyer(gestion.r);
-            return TrouverControle("suivant", -1, &suivant, 2000);
-        },
-        20000));
-    Controle precedent;
-    for (const Controle& k : Controles())
-        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
-    ASSERT_GT(precedent.r.l, 0);
+    Controle precedent, suivant;
+    ASSERT_NO_FATAL_FAILURE(ClesFichier(&precedent, &suivant));
     auto Revu = [&] { return prog_.Statut()["fichier_revu"]; };
     for (const char* attendu : {"B.rec", "A.rec"}) {
         EXPECT_TRUE(Toucher(precedent.r));
@@ -302,16 +309,8 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
     ASSERT_FALSE(echelle.empty());
 
     // "ref:" is offered in file review; on, it shows the reference recording's button ("?": none yet).
-    Controle ref, bouton;
-    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (TrouverControle("?", -1, &bouton, 0)) return true;
-            Toucher(ref.r);
-            return TrouverControle("?", -1, &bouton, 3000);
-        },
-        30000))
-        << Statut();
+    Controle ref;
+    ASSERT_NO_FATAL_FAILURE(ReferenceActive(&ref));
     {
         const std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
         ASSERT_GT(base.size(), offsetof(tConfBase, DemandeReference));
@@ -378,33 +377,13 @@ TEST_F(BlocFichierE2E, AReferenceRecordingOnTheKeyIsCopiedToTheDiskAndTheCopyRem
     ASSERT_TRUE(WriteHostFile(root_ + "/cle/K.rec", rec));
 
     // A.rec under review, "ref:" on, its button opens the list; the key's medium shows K.rec.
-    Controle gestion, suivant;
-    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
-            Appuyer(gestion.r);
-            return TrouverControle("suivant", -1, &suivant, 2000);
-        },
-        20000));
-    Controle precedent;
-    for (const Controle& k : Controles())
-        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
-    ASSERT_GT(precedent.r.l, 0);
+    Controle precedent, suivant;
+    ASSERT_NO_FATAL_FAILURE(ClesFichier(&precedent, &suivant));
     EXPECT_TRUE(Toucher(precedent.r));
     ASSERT_TRUE(WaitUntil(
         [&] { return prog_.Statut()["fichier_revu"] == "A.rec" && Nombre("demande_aff_auxil_mem") == 0; }, 60000));
     Controle ref;
-    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Controle b;
-            if (TrouverControle("?", -1, &b, 0)) return true;
-            Toucher(ref.r);
-            return TrouverControle("?", -1, &b, 3000);
-        },
-        30000))
-        << Statut();
+    ASSERT_NO_FATAL_FAILURE(ReferenceActive(&ref));
     ConfBase.Langue = 0;
     const std::string cle1 = POS_MESS_C(&M_Cle_USB1, 0), cle = POS_MESS_C(&M_Cle_USB, 0);
     ASSERT_TRUE(WaitUntil(
@@ -442,35 +421,15 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
     ASSERT_TRUE(WriteHostFile(hd + "T.csv", "0;1\n2;1\n1;1\n"));
 
     // A.rec under review (the only recording left: previous from the original's place).
-    Controle gestion, suivant;
-    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (TrouverControle("suivant", -1, &suivant, 0)) return true;
-            Appuyer(gestion.r);
-            return TrouverControle("suivant", -1, &suivant, 2000);
-        },
-        20000));
-    Controle precedent;
-    for (const Controle& k : Controles())
-        if (k.r.y == suivant.r.y && k.r.x < suivant.r.x && k.r.l < 1280) precedent = k;
-    ASSERT_GT(precedent.r.l, 0);
+    Controle precedent, suivant;
+    ASSERT_NO_FATAL_FAILURE(ClesFichier(&precedent, &suivant));
     EXPECT_TRUE(Toucher(precedent.r));
     ASSERT_TRUE(WaitUntil(
         [&] { return prog_.Statut()["fichier_revu"] == "A.rec" && Nombre("demande_aff_auxil_mem") == 0; }, 60000));
 
     // "ref:" on: the reference button, "?" while none is chosen.
     Controle ref;
-    ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref)) << Statut();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            Controle b;
-            if (TrouverControle("?", -1, &b, 0)) return true;
-            Toucher(ref.r);
-            return TrouverControle("?", -1, &b, 3000);
-        },
-        30000))
-        << Statut();
+    ASSERT_NO_FATAL_FAILURE(ReferenceActive(&ref));
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 30000));
     const std::vector<int> form = Entiers("form");
     ASSERT_EQ(form.size(), 5u);
@@ -519,8 +478,8 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
                     Toucher(k.r);
                 } else if (TrouverControle("Retour", -1, &k, 0)) {
                     Toucher(k.r);
-                } else {
-                    Appuyer(gestion.r);
+                } else if (TrouverTouche("Gestion", &k, 0)) {
+                    Appuyer(k.r);
                 }
                 return WaitUntil([&] { return FindFile(root_, nom).Found(); }, 3000);
             },
