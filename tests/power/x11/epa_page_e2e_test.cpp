@@ -131,6 +131,18 @@ class PageEpaE2E : public RecorderScreenTest {
             return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
         }, 90000)) << "the network window did not open";
     }
+    // The definition window of the parameter under a touch on the network window's side panel.
+    void OuvrirDefinition() {
+        std::vector<int> r;
+        ASSERT_TRUE(WaitUntil([&] {
+            r = prog_.StatusNumbers("vue_epa_param");
+            return r.size() == 4 && r[2] > 10 && r[3] > 10;
+        }, 60000)) << "no side panel";
+        ASSERT_TRUE(WaitUntil([&] {
+            xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
+            return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
+        }, 60000)) << "the definition window did not open";
+    }
     // The controls of the open window whose kind is `kind` (any when -1) and, unless empty,
     // whose first text is exactly `texte`, in table order.
     std::vector<RecorderProcess::Place> Controles(int kind, const std::string& texte) {
@@ -695,15 +707,7 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
-    std::vector<int> r;
-    ASSERT_TRUE(WaitUntil([&] {
-        r = prog_.StatusNumbers("vue_epa_param");
-        return r.size() == 4 && r[2] > 10 && r[3] > 10;
-    }, 60000)) << "no side panel";
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
-    }, 60000)) << "the definition window did not open";
+    ASSERT_NO_FATAL_FAILURE(OuvrirDefinition());
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     ASSERT_GT(h, 4);
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
@@ -808,15 +812,7 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
-    std::vector<int> r;
-    ASSERT_TRUE(WaitUntil([&] {
-        r = prog_.StatusNumbers("vue_epa_param");
-        return r.size() == 4 && r[2] > 10 && r[3] > 10;
-    }, 60000)) << "no side panel";
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
-    }, 60000)) << "the definition window did not open";
+    ASSERT_NO_FATAL_FAILURE(OuvrirDefinition());
     const int p = prog_.StatusNumbers("param_epa").at(2);
     ASSERT_TRUE(p >= 0 && p < 6) << p;
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
