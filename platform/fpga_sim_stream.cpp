@@ -5,7 +5,6 @@
 // then for each slot whose 8 bits are set in Aux_Valid_TR its cold-junction word and three
 // counter words. It wraps after Nb_Bloc_Temps_reel + 1 records; read register 9 gives the next
 // write address once a record is complete. Runs under the device mutex.
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -14,7 +13,8 @@
 
 namespace {
 
-// Records a clock-following read writes at most (0.1 s at the 200 us base period).
+// Records a clock-following read writes at most (0.1 s at the 200 us base period); the rest
+// of a late catch-up comes with the next reads.
 constexpr int64_t kRattrapageHorloge = 500;
 
 bool MaskBit(const SimFpgaState& s, int first, int bit) {
@@ -112,9 +112,12 @@ void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
     SimStream& t = s.stream;
     if (t.running) {
         const int64_t due = (target - t.startUs) / s.periodUs;   // records complete by target
-        const int64_t rattrapage = std::min(static_cast<int64_t>(t.blocks), maxRecords);
-        if (due - t.records > rattrapage) t.records = due - rattrapage;
-        while (t.records < due) WriteRecord(s);
+        // Records older than one area would have been written over: only the newest area is.
+        if (due - t.records > t.blocks) t.records = due - t.blocks;
+        // The write address never passes a record that was not written: a capped catch-up
+        // leaves the stream behind its clock, never a run of unwritten records for the reader.
+        const int64_t fin = due - t.records > maxRecords ? t.records + maxRecords : due;
+        while (t.records < fin) WriteRecord(s);
     }
     SimFastAdvance(s, target);
     SimAcqAdvance(s, target);
@@ -133,8 +136,9 @@ void SimFollowClock(SimFpgaState& s) {
     if (s.followClock) {
         const int64_t mono = MonoMicros();
         // Following the program's clock, a reader that was held up (a loaded machine) finds at
-        // most kRattrapageHorloge new records: computing a whole area of them in its own thread
-        // would hold it up further, where the real device writes them for nothing.
+        // most kRattrapageHorloge new records per read: computing a whole area of them in its
+        // own thread would hold it up further, where the real device writes them for nothing.
+        // The records still due follow at the next reads, so none is lost.
         if (s.haveLastMono && mono > s.lastMono)
             SimAdvanceTo(s, s.nowUs + (mono - s.lastMono), kRattrapageHorloge);
         s.lastMono = mono;
