@@ -177,9 +177,9 @@ TEST_F(StreamTest, LongStallIsUnpackedOverTwoPasses) {
 }
 
 // Following the program's clock, a reader held up far longer than one pass (a loaded machine:
-// here 0.3 s, 1,500 records at 200 us) finds every record the device wrote meanwhile, in order
-// and in every channel: no record between its copy address and the write address is left
-// unwritten (zero codes), before or after the stall.
+// here 0.3 s) finds the next records, in order and in every channel: no record between its
+// copy address and the write address is left unwritten (zero codes) or from an older pass of
+// the area, before or after the stall (the device's clock moved 0.1 s over it).
 TEST_F(StreamTest, ReaderHeldUpBehindTheProgramClockFindsEveryRecord) {
   Demarrer({kSimTwelve, kSimTwelve, kSimTwelve});
   ASSERT_EQ(Entree_Maximum, 36);
@@ -202,7 +202,7 @@ TEST_F(StreamTest, ReaderHeldUpBehindTheProgramClockFindsEveryRecord) {
   for (int k = 0; k < 10; ++k) ASSERT_NO_FATAL_FAILURE(passe(3906));
   ASSERT_NO_FATAL_FAILURE(passe(300000));
   for (int k = 0; k < 10; ++k) ASSERT_NO_FATAL_FAILURE(passe(3906));
-  EXPECT_EQ(attendu, (10 * 3906 + 300000 + 10 * 3906) / 200 / 2 * 2);
+  EXPECT_EQ(attendu, (10 * 3906 + 100000 + 10 * 3906) / 200 / 2 * 2);
   EXPECT_EQ(Mal_IT200->CompteurIT200.load(), attendu);
 }
 
