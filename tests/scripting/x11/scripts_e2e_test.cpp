@@ -286,9 +286,8 @@ TEST_F(ScriptsE2E, MeasurementLogHoldsTheResultsOfTheMemoryShown) { Journal(kCom
 
 // Channel 0's sine measured in the log within 1 % of numpy's frequency and RMS of the scene's
 // sine (0.5 Hz, 3 V peak at 200 us). Passes alone; disabled because on a heavily loaded machine
-// the log now and then holds 0.75 Hz for a clean acquired memory (its text export is the exact
-// sine): the results are then taken with the acquisition page's time per point (7.95 ms) where
-// the memory view's is 11.92 ms.
+// the log now and then holds 0.75 Hz (the RMS right) for a clean acquired memory (its text
+// export is the exact sine): the memory view's frequency is then off by a factor 1.5.
 TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheSineOfChannel0) { Journal(kCommeLeSinus); }
 
 void ScriptsE2E::Journal(int valeurs) {
