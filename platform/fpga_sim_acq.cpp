@@ -28,7 +28,6 @@ constexpr int kDefinitionDouble = 12;
 
 constexpr uint32_t kArmed = 1, kOr = 2, kLogicKind = 4, kLevel = 8;
 constexpr uint32_t kFilterOn = 1u << 31;
-constexpr int64_t kCatchUpRows = 100000;   // rows per catch-up with the program's clock
 
 SimAcqPeriodFn g_period = nullptr;
 std::mutex g_periodMu;
@@ -396,12 +395,6 @@ bool SimAcqRegisterRead(SimFpgaState& s, int index, uint32_t* value) {
 void SimAcqAdvance(SimFpgaState& s, int64_t target) {
     SimAcqModel& a = s.acq;
     if (a.external || a.periodUs <= 0) return;
-    if (s.followClock && RowsFlow(a) && a.nextRowUs < target) {
-        // Following the program's clock, a late catch-up writes at most kCatchUpRows rows: the
-        // rows in between are never written (as a device that lost its clock would).
-        const int64_t due = (target - a.nextRowUs + a.periodUs - 1) / a.periodUs;
-        if (due > kCatchUpRows) a.nextRowUs += (due - kCatchUpRows) * a.periodUs;
-    }
     while (RowsFlow(a) && a.nextRowUs < target) {
         WriteRow(s, a.nextRowUs);
         a.nextRowUs += a.periodUs;

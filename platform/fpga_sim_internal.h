@@ -204,13 +204,13 @@ uint16_t SimChannelCodeAt(SimFpgaState& s, int ch, int64_t sample, double second
 // RAZ_Temps_reel written.
 void SimStreamReset(SimFpgaState& s, uint32_t value);
 // Moves the virtual clock to `target`, writing every record that completes on the way (at most
-// one area, or maxRecords: the older ones are skipped, their words left as they were).
-void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords = INT64_MAX);
+// one area: the older ones would have been written over, their words are left as they were).
+void SimAdvanceTo(SimFpgaState& s, int64_t target);
 // Read register 9.
 uint32_t SimStreamAddressRead(SimFpgaState& s);
 uint32_t SimStreamWriteAddress(const SimFpgaState& s);
-// Sim mode: the virtual clock catches up with the program's clock.
-void SimFollowClock(SimFpgaState& s);
+// Sim mode: the virtual clock catches up with the program's clock, by maxStepUs at most.
+void SimFollowClock(SimFpgaState& s, int64_t maxStepUs = INT64_MAX);
 
 // ---- fpga_sim_fft.cpp ----
 // Horloge_FFT written.

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Records a clock-following read writes at most (0.1 s at the 200 us base period).
-constexpr int64_t kRattrapageHorloge = 500;
+// How far one read that follows the program's clock moves the device's clock at most.
+constexpr int64_t kPasHorlogeMaxUs = 100000;
 
 bool MaskBit(const SimFpgaState& s, int first, int bit) {
     return (s.writeRegs[static_cast<size_t>(first + bit / 32)] >> (bit % 32)) & 1u;
@@ -107,13 +107,13 @@ void SimStreamReset(SimFpgaState& s, uint32_t value) {
     }
 }
 
-void SimAdvanceTo(SimFpgaState& s, int64_t target, int64_t maxRecords) {
+void SimAdvanceTo(SimFpgaState& s, int64_t target) {
     if (target <= s.nowUs) return;
     SimStream& t = s.stream;
     if (t.running) {
         const int64_t due = (target - t.startUs) / s.periodUs;   // records complete by target
-        const int64_t rattrapage = std::min(static_cast<int64_t>(t.blocks), maxRecords);
-        if (due - t.records > rattrapage) t.records = due - rattrapage;
+        // Records older than one area would have been written over: only the newest area is.
+        if (due - t.records > t.blocks) t.records = due - t.blocks;
         while (t.records < due) WriteRecord(s);
     }
     SimFastAdvance(s, target);
@@ -129,21 +129,21 @@ uint32_t SimStreamWriteAddress(const SimFpgaState& s) {
     return t.areaStart + static_cast<uint32_t>(t.records % t.blocks) * t.size;
 }
 
-void SimFollowClock(SimFpgaState& s) {
+void SimFollowClock(SimFpgaState& s, int64_t maxStepUs) {
     if (s.followClock) {
         const int64_t mono = MonoMicros();
-        // Following the program's clock, a reader that was held up (a loaded machine) finds at
-        // most kRattrapageHorloge new records: computing a whole area of them in its own thread
-        // would hold it up further, where the real device writes them for nothing.
-        if (s.haveLastMono && mono > s.lastMono)
-            SimAdvanceTo(s, s.nowUs + (mono - s.lastMono), kRattrapageHorloge);
+        if (s.haveLastMono && mono > s.lastMono) SimAdvanceTo(s, s.nowUs + std::min(mono - s.lastMono, maxStepUs));
         s.lastMono = mono;
         s.haveLastMono = true;
     }
 }
 
 uint32_t SimStreamAddressRead(SimFpgaState& s) {
-    SimFollowClock(s);
+    // The program reads the stream's address at each pass of its fast thread: a program held
+    // up (a loaded machine) finds the next 0.1 s of the device's time, continuous. The device's
+    // clock waits for it rather than skipping records or laying a whole area over records the
+    // program has not read yet.
+    SimFollowClock(s, kPasHorlogeMaxUs);
     SimStream& t = s.stream;
     if (t.faultReads > 0) {
         --t.faultReads;

@@ -1,7 +1,7 @@
 // Real-time stream from the simulated FPGA: the programmed registers and record layout, records
 // unpacked into the ring (channel codes, logic word, cold-junction and counter words), the
 // record-pair rounding, the wrap of the DDR area and of the ring, bad write addresses, and a
-// long stall within the free ring space.
+// long stall within the free ring space, also when the device follows the program's clock.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +14,7 @@
 #include "buses/services.h"
 #include "core/demarrage.h"
 #include "fpga_fixture.h"
+#include "platform/clock.h"
 #include "platform/fpga_regs.h"
 #include "support/boards.h"
 #include "support/ticks.h"
@@ -173,6 +174,36 @@ TEST_F(StreamTest, LongStallIsUnpackedOverTwoPasses) {
     if (e == Ecr()) break;
   }
   EXPECT_EQ(n, 30000);
+}
+
+// Following the program's clock, a reader held up far longer than one pass (a loaded machine:
+// here 0.3 s) finds the next records, in order and in every channel: no record between its
+// copy address and the write address is left unwritten (zero codes) or from an older pass of
+// the area, before or after the stall (the device's clock moved 0.1 s over it).
+TEST_F(StreamTest, ReaderHeldUpBehindTheProgramClockFindsEveryRecord) {
+  Demarrer({kSimTwelve, kSimTwelve, kSimTwelve});
+  ASSERT_EQ(Entree_Maximum, 36);
+  SourcesDeRang();
+  dev.SetFollowClock(true);
+  LEC_ENT_PCI_NEW();   // the device takes the program's clock from here
+  int64_t attendu = 0;
+  auto passe = [&](int64_t micros) {
+    AdvanceManualClock(micros);
+    int e = Ecr();
+    LEC_ENT_PCI_NEW();
+    while (e != Ecr()) {
+      e = (e + 1) % 25000;
+      ASSERT_EQ(Echantillon(e), attendu) << "entry " << e;
+      for (int ch = 2; ch < 36; ++ch) ASSERT_EQ(Mal_IT200->TabLecCAN[e][ch], Code(ch, attendu)) << attendu << " " << ch;
+      ++attendu;
+    }
+    Consommer();
+  };
+  for (int k = 0; k < 10; ++k) ASSERT_NO_FATAL_FAILURE(passe(3906));
+  ASSERT_NO_FATAL_FAILURE(passe(300000));
+  for (int k = 0; k < 10; ++k) ASSERT_NO_FATAL_FAILURE(passe(3906));
+  EXPECT_EQ(attendu, (10 * 3906 + 100000 + 10 * 3906) / 200 / 2 * 2);
+  EXPECT_EQ(Mal_IT200->CompteurIT200.load(), attendu);
 }
 
 TEST_F(StreamTest, BadAndUnstableWriteAddresses) {

@@ -508,7 +508,7 @@ TEST(FpgaSimAcqTest, FastEngineRingAtOneMicrosecondWrapsAndKeepsTheTriggerRow) {
   EXPECT_TRUE(b.d.ProtocolErrors().empty());
 }
 
-TEST(FpgaSimAcqTest, FollowingTheProgramClockALateCatchUpWritesTheNewestRowsOnly) {
+TEST(FpgaSimAcqTest, FollowingTheProgramClockALateCatchUpWritesTheNextTenthOfASecond) {
   InstallManualClock(0, 0);
   Banc b;
   b.d.SetFollowClock(true);
@@ -520,11 +520,11 @@ TEST(FpgaSimAcqTest, FollowingTheProgramClockALateCatchUpWritesTheNewestRowsOnly
   AdvanceManualClock(30000);   // 30,000 rows due: all written
   (void)b.d.Read32(flux);
   EXPECT_EQ(SimAcqState(b.d).rows, 30000);
-  AdvanceManualClock(1000000);   // a second late: only the newest 100,000
+  AdvanceManualClock(1000000);   // a second late: the device's clock moves 0.1 s
   (void)b.d.Read32(flux);
   EXPECT_EQ(SimAcqState(b.d).rows, 130000);
-  EXPECT_EQ(SimAcqSample(b.d, 2 * 30000), 930u);   // the first row after the skip is at 930 ms
-  EXPECT_EQ(SimAcqSample(b.d, 2 * 129999), 1029u);
+  EXPECT_EQ(SimAcqSample(b.d, 2 * 30000), 30u);   // rows go on from 30 ms, without a gap
+  EXPECT_EQ(SimAcqSample(b.d, 2 * 129999), 129u);
   InstallRealClock();
 }
 

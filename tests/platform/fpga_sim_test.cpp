@@ -97,6 +97,8 @@ TEST(FpgaSimTest, StreamRecordsAndWriteAddress) {
   EXPECT_TRUE(UneErreur(e, "record size 9"));
 }
 
+// Following the program's clock, one read moves the device's clock 0.1 s at most (a program
+// held up longer finds the next 0.1 s, not a jump), and writes at most one area of records.
 TEST(FpgaSimTest, CatchUpWithTheProgramClockWritesAtMostOneArea) {
   InstallManualClock(0, 0);
   SimFpga d;
@@ -106,11 +108,18 @@ TEST(FpgaSimTest, CatchUpWithTheProgramClockWritesAtMostOneArea) {
   Flux(d, 8, 10);
   const uint32_t adresse = RegisterOffset(B, REG_R_Lec_Adresse_Courant_Temps_reel);
   (void)d.Read32(adresse);
-  AdvanceManualClock(200 * 1000);   // 1000 records due
+  AdvanceManualClock(100 * 1000);   // 500 records due
   EXPECT_EQ(d.Read32(adresse), 64000000u);
+  EXPECT_EQ(d.RecordsWritten(), 500);
+  // Only the last area was written: record 490 sits at the start.
+  EXPECT_EQ(d.Ddr(64000000) & 0xFFFF, 490u);
+  AdvanceManualClock(5 * 1000 * 1000);   // held up 5 s: the device moves 0.1 s
+  (void)d.Read32(adresse);
   EXPECT_EQ(d.RecordsWritten(), 1000);
-  // Only the last area was written: record 990 sits at the start.
-  EXPECT_EQ(d.Ddr(64000000) & 0xFFFF, 990u);
+  EXPECT_EQ(d.NowUs(), 200000);
+  AdvanceManualClock(4000);
+  (void)d.Read32(adresse);
+  EXPECT_EQ(d.RecordsWritten(), 1020);
   InstallRealClock();
 }
 

@@ -284,9 +284,11 @@ TEST_F(ScriptsE2E, MeasurementLogAfterAMemoryAcquisition) { Journal(kEnTete); }
 // 9.9 Hz and 3.04 V, or " ---- ", for the same sine).
 TEST_F(ScriptsE2E, MeasurementLogHoldsTheResultsOfTheMemoryShown) { Journal(kCommeLeGraphe); }
 
-// Channel 0's sine measured in the log within 1 % of 0.5 Hz and 3 / sqrt(2) V. Disabled: on a
-// loaded machine the acquired memory of this 36-channel recording holds runs of zero rows (every
-// channel at its bottom code), which move the measurements of the memory view.
+// Channel 0's sine measured in the log within 1 % of numpy's frequency and RMS of the scene's
+// sine (0.5 Hz, 3 V peak at 200 us). Passes alone; disabled because on a heavily loaded machine
+// the log now and then holds 0.75 Hz for a clean acquired memory (its text export is the exact
+// sine): the results are then taken with the acquisition page's time per point (7.95 ms) where
+// the memory view's is 11.92 ms.
 TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheSineOfChannel0) { Journal(kCommeLeSinus); }
 
 void ScriptsE2E::Journal(int valeurs) {
@@ -331,10 +333,16 @@ void ScriptsE2E::Journal(int valeurs) {
         "        n = len(v) - len(v.lstrip('+-.0123456789'))\n"
         "        assert float(rows[1][k]) == float(v[:n]), (rows[1], sys.argv[3])\n"
         "if sys.argv[2] == '2':\n"
+        "    import numpy as np\n"
         "    assert rows[0][1:3] == ['A 1(Hz)', 'A 1(V)'], rows[0]\n"
         "    f, rms = float(rows[1][1]), float(rows[1][2])\n"
-        "    assert abs(f - 0.5) <= 0.005, f\n"
-        "    assert abs(rms - 3 / math.sqrt(2)) <= 0.01 * 3 / math.sqrt(2), rms\n";
+        "    t = np.arange(0, 6.0, 200e-6)\n"   // the scene's channel 0 at the recording's rate
+        "    v = 3 * np.sin(2 * np.pi * 0.5 * t)\n"
+        "    up = np.nonzero((v[:-1] < 0) & (v[1:] >= 0))[0]\n"
+        "    f0 = 1 / (np.mean(np.diff(up)) * 200e-6)\n"
+        "    rms0 = np.sqrt(np.mean(v[up[0]:up[-1]] ** 2))\n"
+        "    assert abs(f - f0) <= 0.01 * f0, (f, f0)\n"
+        "    assert abs(rms - rms0) <= 0.01 * rms0, (rms, rms0)\n";
     ASSERT_TRUE(WriteHostFile(root_ + "/var/log/mesures.py", script));
     // The results the memory view shows, answered by the measurement query: "M1=...;M2=...;".
     std::string montre;
