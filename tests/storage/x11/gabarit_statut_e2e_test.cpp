@@ -534,6 +534,21 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
     PageSortie();
     EXPECT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 30000));
     EXPECT_EQ(Nombre("banque_sort"), 0);
+    // The status line gives the kept block's samples per channel: the whole bank, which the full
+    // page shows (its count may fall one short of the bank's by rounding).
+    long long montre = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string t = prog_.Statut()["texte_status"];
+            const size_t p = t.find("chant/voie");
+            const size_t d = p == std::string::npos ? p : t.rfind("  ", p);
+            if (d == std::string::npos) return false;
+            montre = std::atoll(t.c_str() + d);
+            return std::llabs(montre - Nombre("nombre_ech_acq")) <= 1;
+        },
+        30000))
+        << prog_.Statut()["texte_status"] << " " << Nombre("nombre_ech_acq");
+    EXPECT_GT(montre, 1000);
     xvfb_.SaveScreen("gabarit_fin_bloc_dehors");
 }
 
