@@ -940,7 +940,7 @@ namespace {
 // window; a signal given bus 1 and then channel 13 (third column, second row of the channel
 // pop-up) turns light green and reaches both records; the message-name filter typed on the
 // keyboard, blanked again, and the assigned-only filter; then a malformed file shows the load
-// report and leaves the list as it was.
+// report and leaves the list as it was; the decoded-channel window opened from there returns there.
 TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     const std::string hd = root_ + "/var/ftp/HD/";
     ASSERT_TRUE(WriteHostFile(hd + "vehicle.dbc", ReadHostFile(VKR_SOURCE_DIR "/tests/buses/dbc/vehicle.dbc")));
@@ -1091,6 +1091,12 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     ASSERT_TRUE(retourListe());
     EXPECT_TRUE(existe("EngineSpeed (16b)"));
     EXPECT_TRUE(existe("EngineData"));
+    // The decoded-channel window opened from here returns here.
+    ASSERT_TRUE(PresserTexte("Trame \xE0 visualiser", [&] { return existe("Nom de la voie"); }))
+        << "no decoded-channel window";
+    ASSERT_TRUE(PresserTexte("Retour", [&] {
+      return !existe("Nom de la voie") && existe("EngineSpeed (16b)");
+    })) << "not back in the DBC window";
 }
 
 }  // namespace
