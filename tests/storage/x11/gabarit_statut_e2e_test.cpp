@@ -490,10 +490,19 @@ class GabaritFinBlocE2E : public MemoireEcranTest {
         for (int i = 0; i < 1000; ++i) t += std::to_string(bas) + ";65534\n";
         ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/GONOGO.csv", t));
     }
-    // The main page's record key, until the acquisition runs.
+    // The main page's record key, until the acquisition runs. A start after a run stopped while
+    // it recorded may take the acquisition up again by itself (the power-loss resume): then the
+    // main page's key is refused and there is nothing to press.
     void Enregistrer() {
-        PagePrincipale();
         auto Lancee = [&] { return Etat() != cAcquisTransArret; };
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Lancee() || Nombre("type_ihm") == cIHMMode) return true;
+                xh::Click(Injector(), 1170, 35);
+                return WaitUntil([&] { return Lancee() || Nombre("type_ihm") == cIHMMode; }, 3000);
+            },
+            60000))
+            << Nombre("type_ihm");
         ASSERT_TRUE(WaitUntil(
             [&] {
                 if (Lancee()) return true;
