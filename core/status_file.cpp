@@ -261,6 +261,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                RectStatus.Y, RectStatus.L, RectStatus.H);
         if (k > 0) total += k;
     }
+    // The status line's first two texts as last composed (Latin-1), joined by " | ".
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "texte_status=%.*s | %.*s\n",
+                               static_cast<int>(strnlen(MessageStatus[0], cLongLigneStatus)), MessageStatus[0],
+                               static_cast<int>(strnlen(MessageStatus[1], cLongLigneStatus)), MessageStatus[1]);
+        if (k > 0) total += k;
+    }
     // The start's timing, for the start-up benchmark: the graph page's opening and the settling
     // waits of the run (slept or virtual).
     if (static_cast<size_t>(total) < sizeof texte) {

@@ -382,9 +382,11 @@ void AFF_NOM_BLOC() {
     EcrireLigneStatus(x, y, MessageStatus[0]);
 
     // Samples per channel of what is shown, two character widths after the line.
+    // A block whose ring wrapped ends just before its start and holds the whole bank.
     const int64_t voies = std::max<int64_t>(Nb_Voie_Enreg, 1);
-    const int64_t longueur =
-        fichier ? static_cast<int64_t>(Longueur_Acquisition) : (FinAcquisition - DepartAcquisition) / voies;
+    int64_t etendue = FinAcquisition - DepartAcquisition;
+    if (BlocCourant.Tour_Complet == 1) etendue = Adr_Fin_Acquisition - Adr_Debut_Acquisition;
+    const int64_t longueur = fichier ? static_cast<int64_t>(Longueur_Acquisition) : etendue / voies;
     char texteLongueur[64];
     std::snprintf(texteLongueur, sizeof texteLongueur, "%lld%s", static_cast<long long>(longueur),
                   POS_MESS(&M_Nb_Mots));

@@ -8,7 +8,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -16,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -672,6 +670,9 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
 
 // V1 without signal: the analysis cannot synchronise, and the status line's second text is
 // written red on black and stays while the flag stays (it is not taken like the overflow's).
+// On a loaded machine the analysis may also read out-of-range codes: the overflow's text then
+// takes the line for a refresh (red on black too), so the text is followed write after write
+// of the status file rather than looked at once after a fixed time.
 TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
     Semer();
     if (HasFatalFailure()) return;
@@ -692,10 +693,26 @@ TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
         return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
     };
     const int seuil = 5 * (h / 2) * (h - 2);
-    ASSERT_TRUE(WaitUntil([&] { return noirs() >= seuil; }, 60000)) << noirs();
-    // Several status refreshes later, still there.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_GE(noirs(), seuil);
+    // The status line's second text as last composed: the synchronisation's or an overflow's.
+    auto second = [&] {
+        const std::string t = prog_.Statut()["texte_status"];
+        const size_t p = t.find(" | ");
+        return p == std::string::npos ? std::string("?") : t.substr(p + 3);
+    };
+    auto synchro = [&](const std::string& t) { return t == "IMPOSSIBLE DE SYNCHRONISER"; };
+    auto rouge = [&](const std::string& t) { return synchro(t) || t.find("passement Calibre") != std::string::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return rouge(second()) && noirs() >= seuil; }, 60000))
+        << second() << " " << noirs();
+    // Ten further writes of the status file: the line holds a red text at each.
+    long long ecrit = prog_.StatusNumber("mono_ns");
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 30000)) << "no status write";
+        ecrit = prog_.StatusNumber("mono_ns");
+        const std::string t = second();
+        EXPECT_TRUE(rouge(t)) << "write " << k << ": [" << t << "]";
+    }
+    // Drawn: the red text's black background on the line (polled: a refresh may be under way).
+    EXPECT_TRUE(WaitUntil([&] { return rouge(second()) && noirs() >= seuil; }, 30000)) << second() << " " << noirs();
 }
 
 // The parameter list window of the running recorder, from the definition window's "Gestion"
