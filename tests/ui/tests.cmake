@@ -15,7 +15,7 @@ add_custom_command(
   COMMENT "Compiling the fixture message catalogue"
   VERBATIM)
 target_sources(tests_ui PRIVATE ${UI_FIXTURE_OUT}/messages_fixture.cpp)
-target_compile_definitions(tests_ui PRIVATE VKR_MSGC="$<TARGET_FILE:msgc>")
+target_compile_definitions(tests_ui PRIVATE VKR_MSGC="$<TARGET_FILE:msgc>" VKR_MSGFIT="$<TARGET_FILE:msgfit>")
 add_dependencies(tests_ui msgc)
 
 # The X tests draw straight on the window, whose cairo display record outlives the connection:
