@@ -510,6 +510,31 @@ TEST_F(FenetresEpa, DisplayFormRowsAndViewSwitches) {
     EXPECT_EQ(Config.C.CalibreFFT, 7);
 }
 
+// The display form opened over the live analysis page stays on the screen when the page puts
+// its views again.
+TEST_F(FenetresEpa, DisplayFormStaysOverTheLiveViews) {
+    Config.C.ValiditeVisuScope = 1;
+    Config.C.ValiditeVisuFFT = 1;
+    Config.C.ValiditeVisuParam = 1;
+    Config.C.ValiditeVisuVecteur = 1;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    DEMARRE_FOND_EPA();
+    FORM_SCOPE_EPA();
+    ASSERT_EQ(ValiditeFenetreGlobal, 1);
+    const tRectangle f = FenetreGlobal;
+    ASSERT_NE(ImageFenetre, nullptr);
+    // Inside the form's bottom-right corner, where no control lies.
+    const int x = f.X + f.L - 8, y = f.Y + f.H - 8;
+    const uint32_t forme = Pixel(cCairo_ZONE_FORME, x, y);
+    ASSERT_FALSE(Proche(forme, static_cast<uint32_t>(Config.CoulFondLCD) & 0xFFFFFF));
+    auto ecran = [&] { return ImageFenetre[static_cast<long>(y) * LargeurFenetre + x] & 0xFFFFFF; };
+    AFF_GRA_EPA();
+    EXPECT_TRUE(Proche(ecran(), forme)) << std::hex << ecran() << " " << forme;
+    DEMARRE_FOND_EPA();
+    EXPECT_TRUE(Proche(ecran(), forme)) << std::hex << ecran() << " " << forme;
+}
+
 TEST_F(FenetresEpa, HarmonicInputsOfTheFormFollowTheNetworks) {
     Config.C.ValiditeVisuFFT = 1;
     FORM_SCOPE_EPA();
