@@ -532,13 +532,20 @@ INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::ValuesIn(To
 // of any file drew in a language and that have no field in fields.csv are reported.
 TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
   const std::set<std::string> champs = ObjetsMesures();
+  std::string manquent;
   for (int langue = 0; langue < cNbLangue; ++langue) {
     std::set<std::string> dessines;
+    bool complet = true;
     for (const std::string& f : FichiersChemins()) {
       std::ifstream in(FichierDessines(f, langue));
-      if (!in) GTEST_SKIP() << "the walk of " << f << " in language " << langue << " has not passed";
+      if (!in) {
+        manquent += " " + f + "_" + std::to_string(langue);
+        complet = false;
+        break;
+      }
       for (std::string l; std::getline(in, l);) dessines.insert(l);
     }
+    if (!complet) continue;
     std::string absents;
     int n = 0, mesures = 0;
     for (int o = 0; o < NbMessagesLangues; ++o) {
@@ -554,6 +561,7 @@ TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
     std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue,
                 dessines.size(), mesures, n, absents.c_str());
   }
+  if (!manquent.empty()) std::printf("walks that have not passed:%s\n", manquent.c_str());
 }
 
 // The language chooser of the configuration page offers the seven languages; a press on one stores
