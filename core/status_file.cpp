@@ -33,6 +33,7 @@
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/page_texte.h"
+#include "display/panneau_numerique.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "paper/tete.h"
@@ -106,8 +107,9 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         __atomic_load_n(&ErrorTCPIP, __ATOMIC_RELAXED), static_cast<int>(FinStatusY));
     if (n <= 0) return;
     int total = n;
-    // The chart, the cursors and the memory window, for screen tests to compute coordinates and
-    // wait for the end of a memory computation.
+    // The chart, the cursors, the memory window and the numeric panel (its mode, then the panel
+    // above the chart), for screen tests to compute coordinates and wait for the end of a memory
+    // computation.
     if (static_cast<size_t>(total) < sizeof texte) {
         const int k = snprintf(
             texte + total, sizeof texte - static_cast<size_t>(total),
@@ -115,7 +117,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             "origine_fenetre=%.3f\nduree_fenetre=%.3f\nduree_fenetre_max=%.3f\npage_graphique=%d\n"
             "demande_aff_auxil_mem=%d\ntaux_l=%.2f\nnb_ligne_retic=%u\nrect_curseur=%d,%d,%d,%d\n"
             "validite_affichage=%d\nnombre_ech_acq=%lld\nscroll_bar=%d,%d,%d,%d,%d\n"
-            "banque_sort=%d\naff_reference=%d\n",
+            "banque_sort=%d\naff_reference=%d\nnumerique=%d,%d,%d,%d,%d\n",
             FenetreScroll.X, FenetreScroll.Y, FenetreScroll.L, FenetreScroll.H, CursRetX[0], CursRetX[1],
             CursRetX[2], CursRetX[3], static_cast<int>(CurseurActif), static_cast<int>(ValiditeCurseur),
             Origine_Fenetre, Duree_Fenetre, Duree_Fenetre_Max, static_cast<int>(ContexteGraphique.PageGraphique),
@@ -123,7 +125,8 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             RectCurseurV1_V2.X, RectCurseurV1_V2.Y, RectCurseurV1_V2.L, RectCurseurV1_V2.H,
             static_cast<int>(ContexteGraphique.ValiditeAffichage), static_cast<long long>(NombreEchAcq),
             static_cast<int>(ContexteIHM.ControleDerouleHOR), RectDerouleHOR.X, RectDerouleHOR.Y, RectDerouleHOR.L,
-            RectDerouleHOR.H, static_cast<int>(BanqueSort), static_cast<int>(AffReference));
+            RectDerouleHOR.H, static_cast<int>(BanqueSort), static_cast<int>(AffReference),
+            static_cast<int>(Valid_Aff_Numerique), RectNumerique.X, RectNumerique.Y, RectNumerique.L, RectNumerique.H);
         if (k > 0) total += k;
     }
     // The recording read back for review (its file name; empty when the view shows memory).
@@ -256,6 +259,13 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                "date_courante=%04d-%02d-%02d %02d:%02d:%02d\nrect_status=%d,%d,%d,%d\n",
                                2000 + d.Annee, d.Mois + 1, d.Jour, d.Heure, d.Minute, d.Seconde, RectStatus.X,
                                RectStatus.Y, RectStatus.L, RectStatus.H);
+        if (k > 0) total += k;
+    }
+    // The status line's first two texts as last composed (Latin-1), joined by " | ".
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "texte_status=%.*s | %.*s\n",
+                               static_cast<int>(strnlen(MessageStatus[0], cLongLigneStatus)), MessageStatus[0],
+                               static_cast<int>(strnlen(MessageStatus[1], cLongLigneStatus)), MessageStatus[1]);
         if (k > 0) total += k;
     }
     // The start's timing, for the start-up benchmark: the graph page's opening and the settling

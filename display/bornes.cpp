@@ -73,8 +73,17 @@ bool ModeMarquage_Bornes() {
            Config.Valid_Epa_1000 == 0;
 }
 
-// Strip origin: right of the chart, or above a vertical chart.
-int OrigineX() { return FenetreScroll.X + FenetreScroll.L + 2; }
+// A vertical chart carries its strip above it: the strip is drawn as for a horizontal chart,
+// turned by -90 degrees about the chart's top-left corner. In that drawing x counts away from
+// the chart (upwards on the screen) and y runs along the bands as on a horizontal chart.
+bool Tourne() { return VerticScroll == 1 && !PageXY(); }
+
+// Strip origin: right of the chart, or 2 pixels above a vertical chart's top edge.
+int OrigineX() { return Tourne() ? 2 : FenetreScroll.X + FenetreScroll.L + 2; }
+
+// Screen place of a point of the strip's drawing.
+int EcranX(int x, int y) { return Tourne() ? FenetreScroll.X + (y - FenetreScroll.Y) : x; }
+int EcranY(int x, int y) { return Tourne() ? FenetreScroll.Y - x : y; }
 
 bool VoieMontree(int ch) {
     return ch >= 0 && ch < std::min(LA_VOIE_MAX(), 96) && TST_B_ONOFF(OnOffGraOk, ch);
@@ -83,11 +92,15 @@ bool VoieMontree(int ch) {
 void Ecrire(int x, int y, const char* texte, uint32_t couleur) {
     CoulCar = couleur;
     CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
+    CurseurX = static_cast<short>(EcranX(x, y));
+    CurseurY = static_cast<short>(EcranY(x, y));
     const char sav = TexteSansFond;
     TexteSansFond = 1;
-    ECR_TEXTE(texte);
+    // Turned, the text reads upwards from its place.
+    if (Tourne())
+        AFF_VER(texte);
+    else
+        ECR_TEXTE(texte);
     TexteSansFond = sav;
 }
 
@@ -106,14 +119,20 @@ int CodeRang(int k, int n) {
 
 // Dotted line (2 on, 2 off) across the strip.
 void Pointilles(int x0, int largeur, int y) {
-    if (y < 0 || y >= MaxEcranY) return;
     uint32_t* b = ImageCairo[cCairo_ZONE_VECTEUR];
     if (b == nullptr) return;
     FLUSH_ZONE(cCairo_ZONE_VECTEUR);
     const long mots = Stride / 4;
-    for (int x = x0; x < std::min(x0 + largeur, static_cast<int>(cDebToucheMenu) - 1); ++x)
-        if ((x - x0) % 4 < 2 && x >= 0) b[y * mots + x] = static_cast<uint32_t>(Config.CoulReticule);
-    DIRTY_ZONE(cCairo_ZONE_VECTEUR, x0, y, largeur, 1);
+    const int fin = Tourne() ? x0 + largeur : std::min(x0 + largeur, static_cast<int>(cDebToucheMenu) - 1);
+    for (int x = x0; x < fin; ++x) {
+        const int ex = EcranX(x, y), ey = EcranY(x, y);
+        if ((x - x0) % 4 < 2 && ex >= 0 && ex < MaxEcranX && ey >= 0 && ey < MaxEcranY)
+            b[ey * mots + ex] = static_cast<uint32_t>(Config.CoulReticule);
+    }
+    if (Tourne())
+        DIRTY_ZONE(cCairo_ZONE_VECTEUR, EcranX(x0, y), EcranY(x0 + largeur, y), 1, largeur);
+    else
+        DIRTY_ZONE(cCairo_ZONE_VECTEUR, x0, y, largeur, 1);
 }
 
 }  // namespace
@@ -246,7 +265,8 @@ int AFF_BORNE(int band, char draw) {
         const uint32_t c = CCOUL(ch);
         if (dessiner) {
             CoulCar = c;
-            Ligne_CAIRO(off, top, off, top + h - 1, c, cCairo_ZONE_VECTEUR);
+            Ligne_CAIRO(EcranX(off, top), EcranY(off, top), EcranX(off, top + h - 1), EcranY(off, top + h - 1), c,
+                        cCairo_ZONE_VECTEUR);
         }
         int large = 0;
         for (int k = 0; k <= n; ++k) {
@@ -272,11 +292,18 @@ int AFF_BORNE(int band, char draw) {
             if (dessiner) {
                 CoulCar = CCOUL(voies[i]);
                 CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
-                CurseurX = static_cast<short>(off);
-                CurseurY = static_cast<short>(top + h / 2 + LongMessX(nom) / 2);
                 const char sav = TexteSansFond;
                 TexteSansFond = 1;
-                AFF_VER(nom);
+                if (Tourne()) {
+                    // The name's box turned with the strip, its text kept readable.
+                    CurseurX = static_cast<short>(EcranX(off, top + h / 2 - LongMessX(nom) / 2));
+                    CurseurY = static_cast<short>(EcranY(off + Hc(), top));
+                    ECR_TEXTE(nom);
+                } else {
+                    CurseurX = static_cast<short>(off);
+                    CurseurY = static_cast<short>(top + h / 2 + LongMessX(nom) / 2);
+                    AFF_VER(nom);
+                }
                 TexteSansFond = sav;
                 CAL_POS_MESS_IMP(nom, top + h / 2);
             }

@@ -265,12 +265,17 @@ void AFFICH_STATUS_TRACER() {
     } else if (Config.ModeAcqui == 0) {
         DemandeAffStatusTracer.fetch_and(static_cast<char>(~1), std::memory_order_relaxed);
         CALCUL_STATUS_TRACER();
-        Icone(Config.ModePapier == 1 ? &XIconePrintertexte : &XIconePrinterft, RectStatus.X + 2,
-              RectStatus.Y + 1);
-        if (RectStatus.H < 33) CHANGE_POLICE(18);
-        const int x = RectStatus.X + HautTouche;
-        EcrireLigneStatus(x, RectStatus.Y, MessageStatus[0]);
-        EcrireLigneStatus(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
+        {
+            // The icon and the two lines stay inside the status line: the chart's turned columns
+            // below it are left turned (putting them in place is a whole-chart move each pass).
+            const tBorneDessinVecteur borne(RectStatus);
+            Icone(Config.ModePapier == 1 ? &XIconePrintertexte : &XIconePrinterft, RectStatus.X + 2,
+                  RectStatus.Y + 1);
+            if (RectStatus.H < 33) CHANGE_POLICE(18);
+            const int x = RectStatus.X + HautTouche;
+            EcrireLigneStatus(x, RectStatus.Y, MessageStatus[0]);
+            EcrireLigneStatus(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
+        }
         if (MixteEnCours != 0) AFF_LIGNE_AUXIL_MEM(2);
         CHANGE_POLICE(cPoliceNormale);
     }
@@ -382,9 +387,11 @@ void AFF_NOM_BLOC() {
     EcrireLigneStatus(x, y, MessageStatus[0]);
 
     // Samples per channel of what is shown, two character widths after the line.
+    // A block whose ring wrapped ends just before its start and holds the whole bank.
     const int64_t voies = std::max<int64_t>(Nb_Voie_Enreg, 1);
-    const int64_t longueur =
-        fichier ? static_cast<int64_t>(Longueur_Acquisition) : (FinAcquisition - DepartAcquisition) / voies;
+    int64_t etendue = FinAcquisition - DepartAcquisition;
+    if (BlocCourant.Tour_Complet == 1) etendue = Adr_Fin_Acquisition - Adr_Debut_Acquisition;
+    const int64_t longueur = fichier ? static_cast<int64_t>(Longueur_Acquisition) : etendue / voies;
     char texteLongueur[64];
     std::snprintf(texteLongueur, sizeof texteLongueur, "%lld%s", static_cast<long long>(longueur),
                   POS_MESS(&M_Nb_Mots));

@@ -3,8 +3,10 @@
 // real-time stream live in their own files. Any thread (the device mutex serialises).
 #include "platform/fpga_sim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
@@ -257,7 +259,38 @@ uint32_t SimFpga::Read32(uint32_t offset) {
 
 void SimFpga::ReadRepeat32(uint32_t offset, uint32_t n, uint32_t* destination) {
     std::lock_guard<std::mutex> lock(mu_);
-    for (uint32_t i = 0; i < n; ++i) destination[i] = ReadLocked(offset);
+    if (n == 0) return;
+    SimFpgaState& s = *st_;
+    // The stream's runs on a window's data word: once the first read has shown that the window
+    // answers this offset (its marker or a counted word), the counted words that remain are
+    // taken from the DDR RAM page by page, as the word-by-word reads would give them. Errors
+    // (past the count, beyond the RAM) and every other register go word by word.
+    SimWindow* w = nullptr;
+    if (offset >= s.base + kDdrWindowBase) {
+        const int index = static_cast<int>((offset - s.base - kDdrWindowBase) / 4);
+        if ((index & 0xF) == 0) w = WindowAt(s, index);
+    }
+    const bool marque = w != nullptr && w->markerGiven;
+    const uint32_t lus = w != nullptr ? w->reads : 0;
+    destination[0] = ReadLocked(offset);
+    uint32_t i = 1;
+    if (w != nullptr && w->armed && (w->markerGiven != marque || w->reads != lus)) {
+        const uint32_t debut = w->start + w->reads;
+        uint32_t m = std::min(n - i, w->count + 1 - std::min(w->reads, w->count + 1));
+        m = debut >= kSimDdrWords ? 0 : std::min(m, kSimDdrWords - debut);
+        for (uint32_t k = 0; k < m;) {
+            const uint32_t a = debut + k;
+            const uint32_t dans = std::min(m - k, kSimDdrPageWords - a % kSimDdrPageWords);
+            const auto& page = s.ddr[a / kSimDdrPageWords];
+            if (page) std::memcpy(destination + i + k, page.get() + a % kSimDdrPageWords, dans * 4u);
+            else std::fill(destination + i + k, destination + i + k + dans, 0u);
+            k += dans;
+        }
+        w->reads += m;
+        if (m > 0 && w->transfer >= 0) s.transfers[static_cast<size_t>(w->transfer)].reads = w->reads;
+        i += m;
+    }
+    for (; i < n; ++i) destination[i] = ReadLocked(offset);
 }
 
 uint32_t SimFpga::ReadLocked(uint32_t offset) {

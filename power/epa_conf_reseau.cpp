@@ -217,10 +217,10 @@ void APPEL_FREQ_EPA() {
     const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
     AJOUT_BUTTON_INVISIBLE(ecran, RetourConf);
     ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
+    // Put on the screen from the form zone, as the network window under it is.
     if (ImageCairo[cCairo_ZONE_FORME] != nullptr) {
         AFF_TOUS_CONTROLES(&TAB_CONTROLE);
-        ECR_FORM_INTERNE();
-        AFF_ZONE_LCD(FenetreGlobal);
+        COPY_ZONE_GRAPHIQUE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_0);
     }
     CHANGE_CAIRO(cCairo_0);
 }

@@ -142,6 +142,13 @@ void INIT_DEMARR_GRA_EPA() {
 namespace {
 bool Dessinable() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
 
+// Puts a rectangle of the page on the screen. An open display form is laid over it as on the
+// chart page: the live views, redrawn many times a second, would otherwise cover it.
+void Poser(const tRectangle& r) {
+    if (ValiditeFenetreGlobal) AFFICH_IMAGE_ZONE(&r);
+    else AFF_ZONE_LCD(r);
+}
+
 void Fond(const tRectangle& r) {
     if (r.L <= 2 || r.H <= 0) return;
     SET_COULEUR(static_cast<uint32_t>(Config.CoulFondLCD));
@@ -162,7 +169,7 @@ void DEMARRE_FOND_EPA() {
     }
     if (Config.C.ValiditeVisuParam) DEMARRE_AFF_PARAM();
     CHANGE_CAIRO(cCairo_0);
-    AFF_ZONE_LCD(Rect_EPA);
+    Poser(Rect_EPA);
 }
 
 void AFF_GRA_EPA() {
@@ -177,7 +184,7 @@ void AFF_GRA_EPA() {
     TexteSansFond = sans;
     CHANGE_CAIRO(cCairo_0);
     if (c.ValiditeVisuScope) DEMANDE_TRACESCOPE();
-    AFF_ZONE_LCD(Rect_EPA);
+    Poser(Rect_EPA);
 }
 
 // ---- Parameter panel ----
@@ -317,7 +324,7 @@ void AFF_BAR_GRAPHE_EPA() {
     RectParamEPA = R(0, y0 + haut, largeur, MaxEcranY - y0 - haut);
     AFF_PARAM_EPA(0);
     CHANGE_CAIRO(cCairo_0);
-    AFF_ZONE_LCD(panneau);
+    Poser(panneau);
 }
 
 void TESTER_SOURIS_BARGRA_EPA() {

@@ -469,7 +469,8 @@ void APPEL_PARAM_EPA() {
         tRectangle r = {static_cast<short>(xb), static_cast<short>(y), static_cast<short>(19 * H()),
                         static_cast<short>(3 * H() / 2), 0, static_cast<uint32_t>(Config.CoulFondLCD),
                         static_cast<uint32_t>(Config.CoulFondLCD)};
-        AFF_RECTANGLE(r);
+        // Opaque: the form zone is laid over the page, which must not show through the box.
+        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(r, cCairo_ZONE_FORME, r.Couleur);
         AFFINER_POLICE(nom, r.L);
         CoulCar = static_cast<uint32_t>(Config.CouleurParam[Param_Courante % NB_PARAM_EPA]);
         CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);

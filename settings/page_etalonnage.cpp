@@ -19,6 +19,7 @@
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"
+#include "display/chart_links.h"
 #include "paper/ajustage_meca.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
@@ -106,9 +107,11 @@ const tF_MENU_FAR Men_APPEL_SAUVE_ETAL = {APPEL_SAUVE_ETAL, nullptr, cValidIHM, 
 const tF_MENU_FAR Men_Confirmer_Zero = {ETAL_ZERO, nullptr, cValidIHM, 1, &M_Confirmer, nullptr, nullptr,
                                         nullptr};
 
-// Paints the centre region and makes the page a soft-key page of kind 20.
+// Paints the centre region and makes the page a soft-key page of kind 20. The page takes the
+// place of the windows it is opened from (the options window, the adjustment window): their
+// layer and controls go first.
 void PagePropre() {
-    RESET_MENU_TOTAL();
+    RESET_IHM();
     LigneEtal = {};
     std::memset(LigneEtal.CursFi, 255, sizeof LigneEtal.CursFi);
     PtrLigneIHM = &LigneEtal;

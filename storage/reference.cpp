@@ -33,6 +33,7 @@
 #include "storage/gabarit.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
+#include "ui/boites.h"
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
@@ -224,6 +225,17 @@ void TEXTE_ERREUR_REFERENCE(char code, char* out, size_t size) {
     }
 }
 
+namespace {
+
+// The message of a refused reference leaves for the output page, whose redraw is whole again.
+void RetourErreurReference() {
+    RectAide.X = 0;
+    FenetreInterne = 0;
+    T_SORTIE();
+}
+
+}  // namespace
+
 void CHOIX_FICHIER_REFERENCE(char is_text) {
     ReferenceTexte = is_text;
     char* courant = NomFichierCourantAvecDrive;
@@ -250,12 +262,18 @@ void CHOIX_FICHIER_REFERENCE(char is_text) {
     }
     FORM_BLOC_FICHIER();
     if (code != cRefPrete) {
+        const bool forme = ValiditeFenetreGlobal != 0 && This_Form == FORM_BLOC_FICHIER;
+        const tRectangle place = FenetreGlobal;
         char texte[96], ligne[64];
         TEXTE_ERREUR_REFERENCE(code, ligne, sizeof ligne);
         std::snprintf(texte, sizeof texte, "%s\n%s", POS_MESS(&M_ErreurGonogo), ligne);
         Fonc_Annule = nullptr;
-        Fonc_Return = T_SORTIE;
+        Fonc_Return = RetourErreurReference;
         FENETRE_MESSAGE_RETOUR(cFenetreRetour, texte);
+        // The view computed again behind the message ends with a redraw of the chart, which
+        // would wipe the form the message stands over: the form's area is kept on the screen
+        // until the message's return redraws the page.
+        if (forme) SAUVER_ECRAN_AIDE(place);
         return;
     }
     CALCUL_REF_FICHIER();

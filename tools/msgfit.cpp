@@ -6,7 +6,9 @@
 //
 // fields.csv: name,line,width,font  (line "*" for every line of the object; width in character
 // heights of that font; font the toolkit's font step, whose size is step - 3; width "-" for a
-// text the program never draws on the screen).
+// text the program never draws on the screen). Font "paper": a text printed in the paper font,
+// whose cells are all one glyph wide: width is the room in characters, and a text's width is
+// its length in its set's bytes (one per character).
 // Prints "file:line: object:line: slot: width W > room R: text" per overflow; status 1 when there
 // is one, 2 on a bad input.
 #include <cairo.h>
@@ -81,10 +83,22 @@ bool ReadCsv(const std::string& file, std::vector<Row>* rows) {
 }
 
 struct Champ {
-  double largeur;  // character heights
-  int police;
+  double largeur;  // character heights; characters on paper
+  int police;      // kPapier: the paper font
   int ligneFichier;
 };
+
+constexpr int kPapier = -1;
+
+// Characters of a catalogue cell once compiled into its 8-bit set: one byte per code point; a
+// cell kept as UTF-8 ("\xC2\xB6" first) keeps its bytes.
+long LongueurOctets(const std::string& t, bool utf8) {
+  if (utf8) return static_cast<long>(t.size());
+  long n = 0;
+  for (unsigned char c : t)
+    if ((c & 0xC0) != 0x80) n++;
+  return n;
+}
 
 }  // namespace
 
@@ -114,7 +128,14 @@ int main(int argc, char** argv) {
     }
     // "-": a text the program never draws on the screen (nothing to measure).
     if (r.cells[2] == "-") continue;
-    parNom[r.cells[0]][r.cells[1]] = {atof(r.cells[2].c_str()), atoi(r.cells[3].c_str()), r.line};
+    char* fin = nullptr;
+    const double largeur = strtod(r.cells[2].c_str(), &fin);
+    const bool papier = r.cells[3] == "paper";
+    if (fin == r.cells[2].c_str() || *fin != 0 || largeur <= 0 || (!papier && atoi(r.cells[3].c_str()) <= 3)) {
+      fprintf(stderr, "%s:%d: %s: bad width or font\n", fields.c_str(), r.line, r.cells[0].c_str());
+      return 2;
+    }
+    parNom[r.cells[0]][r.cells[1]] = {largeur, papier ? kPapier : atoi(r.cells[3].c_str()), r.line};
   }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 4, 4);
   cairo_t* cr = cairo_create(s);
@@ -131,20 +152,30 @@ int main(int argc, char** argv) {
     if (c == it->second.end()) continue;
     trouves[r.cells[0]] = true;
     const Champ& ch = c->second;
-    cairo_set_font_size(cr, std::max(ch.police - 3, 1));
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    const double room = ch.largeur * std::max(std::round(fe.height), 5.0);
+    double room = ch.largeur;
+    if (ch.police != kPapier) {
+      cairo_set_font_size(cr, std::max(ch.police - 3, 1));
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr, &fe);
+      room = ch.largeur * std::max(std::round(fe.height), 5.0);
+    }
     for (int slot = 0; slot < 8; slot++) {
       std::string t = r.cells[2 + slot];
       if (t.empty() || t == "^" || t[0] == '?') continue;
-      if (t.compare(0, 2, "\xC2\xB6") == 0) t = t.substr(2);
-      cairo_text_extents_t te;
-      cairo_text_extents(cr, t.c_str(), &te);
+      const bool utf8 = t.compare(0, 2, "\xC2\xB6") == 0;
+      if (utf8) t = t.substr(2);
+      double largeur;
+      if (ch.police == kPapier) {
+        largeur = static_cast<double>(LongueurOctets(t, utf8));
+      } else {
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, t.c_str(), &te);
+        largeur = te.x_advance;
+      }
       vus++;
-      if (te.x_advance > room) {
+      if (largeur > room) {
         printf("%s:%d: %s:%s: %s: width %ld > room %ld: %s\n", messages.c_str(), r.line, r.cells[0].c_str(),
-               r.cells[1].c_str(), kSlots[slot], std::lround(te.x_advance), std::lround(room), t.c_str());
+               r.cells[1].c_str(), kSlots[slot], std::lround(largeur), std::lround(room), t.c_str());
         trop++;
       }
     }

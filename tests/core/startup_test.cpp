@@ -373,9 +373,9 @@ TEST_F(startupTest, MenuPageNetworkLines) {
   EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "");
   Config.ChoixConfigDIRI = 1;
   PresenceTelecomDiri = 1;
-  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "Remote control present: On");
+  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "Remote control: On");
   PresenceTelecomDiri = 0;
-  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "Remote control present: Off");
+  EXPECT_STREQ(LIGNES_RESEAU_PAGE_GARDE().Telecommande, "Remote control: Off");
   DiriVudi = 0;
   OnEstEnDHCP = 0;
   ErrorTCPIP = 0;

@@ -175,6 +175,21 @@ TEST_F(Status, TheOutputPageNamesTheBankOrTheRecording) {
     EXPECT_NE(l.find(decl), std::string::npos) << l;
     EXPECT_NE(l.find(std::string("  10000") + echant), std::string::npos) << l;
 
+    // A block whose ring wrapped ends one row before its start: it holds the whole bank.
+    const int64_t savDebut = Adr_Debut_Acquisition, savFinBanque = Adr_Fin_Acquisition;
+    const char savTour = BlocCourant.Tour_Complet;
+    Adr_Debut_Acquisition = 3000;
+    Adr_Fin_Acquisition = 3000 + 3 * 7000;
+    BlocCourant.Tour_Complet = 1;
+    DepartAcquisition = 9000;
+    FinAcquisition = 9000 - 3;
+    AFF_CYC_STATUS();
+    l = Ligne(0);
+    EXPECT_NE(l.find(std::string("  7000") + echant), std::string::npos) << l;
+    Adr_Debut_Acquisition = savDebut;
+    Adr_Fin_Acquisition = savFinBanque;
+    BlocCourant.Tour_Complet = savTour;
+
     // A recording read back: its name cut to 26 characters, its length, its title.
     ModeRecuperationFichierREC = 1;
     std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/cle/%s.REC",

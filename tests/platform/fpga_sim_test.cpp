@@ -61,6 +61,52 @@ TEST(FpgaSimTest, WindowGivesTheMarkerThenTheWordsAndCatchesProtocolErrors) {
   EXPECT_TRUE(s.ProtocolErrors().empty());
 }
 
+// A run of reads of one offset answers what the same reads one by one answer: the words, the
+// protocol errors and the transfer log, on the data word of an armed window (marker, counted
+// words, the spare word, past the count, across a DDR page, beyond the RAM), unarmed, and on
+// words that are not a window's data.
+TEST(FpgaSimTest, ARunOfReadsAnswersAsTheReadsOneByOne) {
+  struct Cas {
+    const char* quoi;
+    uint32_t start, count;
+    bool programme;
+    uint32_t offset;
+    std::vector<uint32_t> runs;   // lengths of the successive runs
+  };
+  const uint32_t page = 1u << 16;
+  const Cas cas[] = {
+      {"marker, words, spare word, past the count", 100, 6, true, Fenetre(0), {11}},
+      {"a transfer taken in three runs", 100, 9, true, Fenetre(0), {1, 4, 7}},
+      {"across a DDR page into an unwritten one", page - 4, 12, true, Fenetre(0), {14}},
+      {"beyond the RAM", kSimDdrWords - 4, 8, true, Fenetre(0), {10}},
+      {"data before programming", 0, 0, false, Fenetre(0), {3}},
+      {"an empty run", 100, 4, true, Fenetre(0), {0, 2}},
+      {"the window's second word", 100, 4, true, Fenetre(1), {5}},
+      {"a register", 100, 4, true, RegisterOffset(B, REG_W_Nb_Bloc_Temps_reel), {3}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    SimFpga un, run;
+    for (SimFpga* d : {&un, &run}) {
+      for (uint32_t a = 0; a < 16; ++a) {
+        if (c.start + a < page || c.start >= page) d->SetDdr(c.start + a, 0xA0000 + a);
+      }
+      d->Write32(RegisterOffset(B, REG_W_Nb_Bloc_Temps_reel), 77);
+      if (c.programme) Programmer(*d, c.start, c.count < 20 ? c.count : 20, c.count);
+    }
+    for (uint32_t n : c.runs) {
+      std::vector<uint32_t> attendu(n), lu(n, 0xDEAD);
+      for (uint32_t i = 0; i < n; ++i) attendu[i] = un.Read32(c.offset);
+      run.ReadRepeat32(c.offset, n, lu.data());
+      EXPECT_EQ(lu, attendu);
+    }
+    EXPECT_EQ(run.ProtocolErrors(), un.ProtocolErrors());
+    const std::vector<SimWindowTransfer> a = un.WindowTransfers(), b = run.WindowTransfers();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(b[i].reads, a[i].reads) << "transfer " << i;
+  }
+}
+
 // Programs a stream of one six-channel board as the program does.
 void Flux(SimFpga& d, uint32_t taille, uint32_t blocs) {
   d.Write32(RegisterOffset(B, REG_W_Addr_Depart_Temps_reel), 64000000);

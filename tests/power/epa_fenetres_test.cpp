@@ -94,6 +94,22 @@ TEST_F(FenetresEpa, NetworkCountChoiceFollowsTheBoardsAndTheBand) {
     }
 }
 
+// The band window opened from the network window reaches the screen: inside its right margin
+// the screen shows the window's colour, not what the form zone lies over.
+TEST_F(FenetresEpa, BandWindowIsPutOnTheScreen) {
+    CONF_EPA();
+    PositionSourisX = 700;
+    PositionSourisY = 150;
+    APPEL_FREQ_EPA();
+    ASSERT_EQ(Nombre(TAB_CONTROLE, MODIF_FREQ_EPA), 3);
+    const tRectangle f = FenetreGlobal;
+    ASSERT_NE(ImageFenetre, nullptr);
+    for (int y : {f.Y + f.H / 3, f.Y + f.H / 2, f.Y + 2 * f.H / 3}) {
+        const uint32_t p = ImageFenetre[static_cast<long>(y) * LargeurFenetre + f.X + f.L - 8] & 0xFFFFFF;
+        EXPECT_TRUE(Proche(p, COULEUR_FOND_FENETRE_RADIO() & 0xFFFFFF)) << std::hex << p << " at row " << std::dec << y;
+    }
+}
+
 TEST_F(FenetresEpa, NetworkDifferingFromAIsMarked) {
     for (int s = 0; s < 4; ++s) Config.TypeDeCarte[s] = 4;
     Config.C.DoubleAnalyse = 1;
@@ -248,6 +264,21 @@ TEST_F(CablageEpa, NetworkBDrawsWithItsOwnColours) {
 }
 
 // ---- Parameter definition ----
+
+// The parameter's name box of the definition window is opaque in the form zone, which is laid
+// over the page: the page never shows through it.
+TEST_F(FenetresEpa, ParameterNameBoxIsOpaque) {
+    const int h = HauteurCarac;
+    PEINDRE_ZONE_ECRAN(FenetreTotal, cCairo_ZONE_FORME, 0);
+    APPEL_PARAM_EPA();
+    const int xb = FenetreGlobal.X + h + 20 * h, y = FenetreGlobal.Y + 6 * h;
+    FLUSH_ZONE(cCairo_ZONE_FORME);
+    for (int x : {xb + 10 * h, xb + 19 * h - 4}) {
+        const uint32_t p = ImageCairo[cCairo_ZONE_FORME][static_cast<long>(y + 3 * h / 4) * (Stride / 4) + x];
+        EXPECT_EQ(p >> 24, 0xFFu) << std::hex << p << " at column " << std::dec << x;
+        EXPECT_TRUE(Proche(p & 0xFFFFFF, static_cast<uint32_t>(Config.CoulFondLCD) & 0xFFFFFF)) << std::hex << p;
+    }
+}
 
 TEST_F(FenetresEpa, ParameterCountStopsAtItsLimitsAndKeepsTheLogicLast) {
     APPEL_PARAM_EPA();
@@ -477,6 +508,31 @@ TEST_F(FenetresEpa, DisplayFormRowsAndViewSwitches) {
     VariableIncDec = 1;
     MODIF_CALIBRE_FFT();
     EXPECT_EQ(Config.C.CalibreFFT, 7);
+}
+
+// The display form opened over the live analysis page stays on the screen when the page puts
+// its views again.
+TEST_F(FenetresEpa, DisplayFormStaysOverTheLiveViews) {
+    Config.C.ValiditeVisuScope = 1;
+    Config.C.ValiditeVisuFFT = 1;
+    Config.C.ValiditeVisuParam = 1;
+    Config.C.ValiditeVisuVecteur = 1;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    DEMARRE_FOND_EPA();
+    FORM_SCOPE_EPA();
+    ASSERT_EQ(ValiditeFenetreGlobal, 1);
+    const tRectangle f = FenetreGlobal;
+    ASSERT_NE(ImageFenetre, nullptr);
+    // Inside the form's bottom-right corner, where no control lies.
+    const int x = f.X + f.L - 8, y = f.Y + f.H - 8;
+    const uint32_t forme = Pixel(cCairo_ZONE_FORME, x, y);
+    ASSERT_FALSE(Proche(forme, static_cast<uint32_t>(Config.CoulFondLCD) & 0xFFFFFF));
+    auto ecran = [&] { return ImageFenetre[static_cast<long>(y) * LargeurFenetre + x] & 0xFFFFFF; };
+    AFF_GRA_EPA();
+    EXPECT_TRUE(Proche(ecran(), forme)) << std::hex << ecran() << " " << forme;
+    DEMARRE_FOND_EPA();
+    EXPECT_TRUE(Proche(ecran(), forme)) << std::hex << ecran() << " " << forme;
 }
 
 TEST_F(FenetresEpa, HarmonicInputsOfTheFormFollowTheNetworks) {

@@ -1,6 +1,6 @@
 // The transport thread over loopback, with the main-loop side pumped by the test: a client is
 // answered, a second client replaces the first (whose connection is closed), and a client that
-// shuts its side down is closed in turn.
+// shuts its side down is closed in turn; line ends and acquisition commands from a client.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -11,7 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/acq_etat.h"
 #include "core/option_vars.h"
+#include "core/varconf.h"
+#include "display/chart_links.h"
+#include "display/loop_hooks.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 
@@ -55,6 +59,23 @@ class RemoteTcpip : public RemoteTest {
             usleep(20000);
         }
         return -1;
+    }
+
+    // Sends `octets` and pumps the main-loop side until the transport has read them and the
+    // parser has taken them (`reste`: bytes of an incomplete command left in the ring).
+    void Traiter(int s, const char* octets, int reste = 0) {
+        const int avant = pEcrBufRecep.load();
+        const int n = static_cast<int>(strlen(octets));
+        ASSERT_EQ(send(s, octets, n, 0), n);
+        for (int i = 0; i < 2000; ++i) {
+            TRAIT_MESSAGE_INTERF();
+            APPEL_PROC_REMOTE();
+            if (pEcrBufRecep.load() == avant + n && pLecBufRecep.load() == avant + n - reste &&
+                NbMessageInterf.load() == 0)
+                return;
+            poll(nullptr, 0, 5);
+        }
+        ADD_FAILURE() << "not parsed: " << octets;
     }
 
     // Pumps the main-loop side until the client has a whole line (or the peer closed: "EOF").
@@ -103,22 +124,7 @@ TEST_F(RemoteTcpip, LineEndsLfCrAndCrLf) {
     ASSERT_GE(a, 0);
     ASSERT_EQ(send(a, "*ESE 5\n*ESE?\n", 14, 0), 14);
     EXPECT_EQ(Lire(a), "   5\n");
-    // Pumps until the bytes just sent were read by the transport and parsed.
-    // (`reste`: bytes of an incomplete command left in the ring).
-    auto Traite = [&](const char* octets, int reste = 0) {
-        const int avant = pEcrBufRecep.load();
-        const int n = static_cast<int>(strlen(octets));
-        ASSERT_EQ(send(a, octets, n, 0), n);
-        for (int i = 0; i < 2000; ++i) {
-            TRAIT_MESSAGE_INTERF();
-            APPEL_PROC_REMOTE();
-            if (pEcrBufRecep.load() == avant + n && pLecBufRecep.load() == avant + n - reste &&
-                NbMessageInterf.load() == 0)
-                return;
-            poll(nullptr, 0, 5);
-        }
-        ADD_FAILURE() << "not parsed: " << octets;
-    };
+    auto Traite = [&](const char* octets, int reste = 0) { Traiter(a, octets, reste); };
     const std::string erreur = "  32\n";
     const std::string rien = "   0\n";
     Traite("*ESE?\r");
@@ -135,6 +141,27 @@ TEST_F(RemoteTcpip, LineEndsLfCrAndCrLf) {
     EXPECT_EQ(Lire(a), "   5\n");
     ASSERT_EQ(send(a, "*ESR?\n", 6, 0), 6);
     EXPECT_EQ(Lire(a), erreur);
+    close(a);
+}
+
+// Acquisition commands from a socket client: OUTBloc picks the memory view's bank and its window
+// and reads them back; a file recording is a memory mode for the stop conditions, so a length
+// stop is refused with error 3 and STOP ? answers AUTO.
+TEST_F(RemoteTcpip, MemoryViewAndStopConditionsFromAClient) {
+    const int a = Connecter();
+    ASSERT_GE(a, 0);
+    DerniereBanque = 7;   // a memory of eight banks
+    ASSERT_EQ(send(a, "OUTBLOC 3,25,50\nOUTBLOC ?\n", 26, 0), 26);
+    EXPECT_EQ(Lire(a), ":OUTBLOC   3,+2.500E+01,+5.000E+01\n");
+    EXPECT_EQ(NbBanqueSortie, 2);
+    EXPECT_DOUBLE_EQ(Origine_Fenetre, 0.25 * cMaxFenetre);
+    EXPECT_DOUBLE_EQ(Duree_Fenetre, 0.5 * cMaxFenetre);
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 1;
+    Traiter(a, "STOP:LENGTH 9\n");
+    EXPECT_EQ(Erreur_Itf, 3);
+    ASSERT_EQ(send(a, "STOP ?\n", 7, 0), 7);
+    EXPECT_EQ(Lire(a), ":STOP:AUTO\n");
     close(a);
 }
 

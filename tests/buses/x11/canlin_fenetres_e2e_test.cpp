@@ -104,6 +104,25 @@ class CanLinE2E : public RecorderScreenTest {
       if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 6) return false;
     return true;
   }
+  // Runs of at least 4 pixels of `couleur` along a key's middle row, where its picture is
+  // centred: the pause picture gives two (its bars), the start picture one (its triangle).
+  int Traits(const RecorderProcess::Place& c, uint32_t couleur) {
+    std::vector<uint32_t> v;
+    if (!xh::ReadRegion(Injector(), c.x, c.cy(), c.l, 1, &v)) return -1;
+    int traits = 0, suite = 0;
+    for (size_t i = 0; i <= v.size(); ++i) {
+      bool pareil = i < v.size();
+      for (int s = 0; pareil && s < 24; s += 8)
+        pareil = std::abs(static_cast<int>((v[i] >> s) & 0xFF) - static_cast<int>((couleur >> s) & 0xFF)) <= 16;
+      if (pareil) {
+        ++suite;
+        continue;
+      }
+      if (suite >= 4) ++traits;
+      suite = 0;
+    }
+    return traits;
+  }
   void Geometrie() {
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     fin_ = static_cast<int>(prog_.StatusNumber("fin_status_y"));
@@ -338,6 +357,9 @@ class CanLinE2E : public RecorderScreenTest {
 constexpr uint32_t cVertClair = 0x80FF80;
 constexpr uint32_t cRouge = 0xFF0000;
 constexpr uint32_t cBlanc = 0xFFFFFF;
+// The colours of the start and pause pictures.
+constexpr uint32_t cVertDepart = 0x20A040;
+constexpr uint32_t cBleuPause = 0x3070D0;
 
 TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
@@ -501,7 +523,7 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
 
 // The CSV recording from the page: started without its box, a message at the touch point and
 // nothing starts; the settings pop-up at its place, its box stored at once; then a start (the
-// key grey, the file made) and a stop of the recording.
+// key grey with the pause picture, the file made) and a stop of the recording (the start picture back).
 TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
     const std::string chemin = root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin";
@@ -566,16 +588,23 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
       return false;
     };
     ASSERT_FALSE(csv());
+    // At rest the key carries the start picture (a green triangle), while recording the pause
+    // picture (two blue bars).
+    auto repose = [&] { return Traits(cle, cVertDepart) == 1 && Traits(cle, cBleuPause) == 0; };
+    auto pause = [&] { return Traits(cle, cBleuPause) == 2 && Traits(cle, cVertDepart) == 0; };
+    EXPECT_TRUE(repose()) << Traits(cle, cVertDepart) << " " << Traits(cle, cBleuPause);
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), cle.cx(), cle.cy());
       return WaitUntil([&] { return !Proche(Ecran(fx, fy), repos); }, 15000);
     }, 30000)) << "the recording did not start";
     EXPECT_TRUE(Proche(Ecran(fx, fy), 0x7F7F7F)) << std::hex << Ecran(fx, fy);
+    EXPECT_TRUE(WaitUntil(pause, 30000)) << Traits(cle, cVertDepart) << " " << Traits(cle, cBleuPause);
     EXPECT_TRUE(WaitUntil(csv, 10000)) << "no CSV file";
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), cle.cx(), cle.cy());
       return WaitUntil([&] { return Proche(Ecran(fx, fy), repos); }, 15000);
     }, 30000)) << "the recording did not stop";
+    EXPECT_TRUE(WaitUntil(repose, 30000)) << Traits(cle, cVertDepart) << " " << Traits(cle, cBleuPause);
 }
 
 // The decoded-channel window opened from the LIN window: 18 channels on two pages, rows 0.0748
@@ -911,7 +940,7 @@ namespace {
 // window; a signal given bus 1 and then channel 13 (third column, second row of the channel
 // pop-up) turns light green and reaches both records; the message-name filter typed on the
 // keyboard, blanked again, and the assigned-only filter; then a malformed file shows the load
-// report and leaves the list as it was.
+// report and leaves the list as it was; the decoded-channel window opened from there returns there.
 TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     const std::string hd = root_ + "/var/ftp/HD/";
     ASSERT_TRUE(WriteHostFile(hd + "vehicle.dbc", ReadHostFile(VKR_SOURCE_DIR "/tests/buses/dbc/vehicle.dbc")));
@@ -982,7 +1011,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
         return f.size() == 5 && f[3] == l * h_ && f[4] == hh * h_;
       };
     };
-    ASSERT_EQ(busDe("EngineSpeed (16b)"), "NON AFFECTE");
+    ASSERT_EQ(busDe("EngineSpeed (16b)"), "Non affect\xe9");   // Latin-1, as the status file holds it
     ASSERT_TRUE(WaitUntil([&] {
       if (!Presser(cellule("EngineSpeed (16b)", bus), popup(10, 11))) return false;
       xh::Click(Injector(), f[1] + 3 * h_ / 2, f[2] + 2 * h_);
@@ -1062,6 +1091,12 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     ASSERT_TRUE(retourListe());
     EXPECT_TRUE(existe("EngineSpeed (16b)"));
     EXPECT_TRUE(existe("EngineData"));
+    // The decoded-channel window opened from here returns here.
+    ASSERT_TRUE(PresserTexte("Trame \xE0 visualiser", [&] { return existe("Nom de la voie"); }))
+        << "no decoded-channel window";
+    ASSERT_TRUE(PresserTexte("Retour", [&] {
+      return !existe("Nom de la voie") && existe("EngineSpeed (16b)");
+    })) << "not back in the DBC window";
 }
 
 }  // namespace

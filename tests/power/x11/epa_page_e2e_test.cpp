@@ -1,14 +1,13 @@
 // The real-time analysis in the running recorder on the simulated FPGA, a star network of
 // 230 V whose I1 (lagging 30 degrees) carries a 5th harmonic of 20 %: the harmonic bars, the
 // four views and the phasor diagram on the page, the network window from the base bar and its
-// side panel, and the keyboard-lock key of the acquisition page. Coordinates come from the
-// status file; pixels are read where no glyph lies.
+// side panel, the keyboard-lock key of the acquisition page and its chart of parameter rows.
+// Coordinates come from the status file; pixels are read where no glyph lies.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -16,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -671,6 +670,9 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
 
 // V1 without signal: the analysis cannot synchronise, and the status line's second text is
 // written red on black and stays while the flag stays (it is not taken like the overflow's).
+// On a loaded machine the analysis may also read out-of-range codes: the overflow's text then
+// takes the line for a refresh (red on black too), so the text is followed write after write
+// of the status file rather than looked at once after a fixed time.
 TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
     Semer();
     if (HasFatalFailure()) return;
@@ -691,10 +693,26 @@ TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
         return static_cast<int>(std::count_if(v.begin(), v.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; }));
     };
     const int seuil = 5 * (h / 2) * (h - 2);
-    ASSERT_TRUE(WaitUntil([&] { return noirs() >= seuil; }, 60000)) << noirs();
-    // Several status refreshes later, still there.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_GE(noirs(), seuil);
+    // The status line's second text as last composed: the synchronisation's or an overflow's.
+    auto second = [&] {
+        const std::string t = prog_.Statut()["texte_status"];
+        const size_t p = t.find(" | ");
+        return p == std::string::npos ? std::string("?") : t.substr(p + 3);
+    };
+    auto synchro = [&](const std::string& t) { return t == "IMPOSSIBLE DE SYNCHRONISER"; };
+    auto rouge = [&](const std::string& t) { return synchro(t) || t.find("passement Calibre") != std::string::npos; };
+    ASSERT_TRUE(WaitUntil([&] { return rouge(second()) && noirs() >= seuil; }, 60000))
+        << second() << " " << noirs();
+    // Ten further writes of the status file: the line holds a red text at each.
+    long long ecrit = prog_.StatusNumber("mono_ns");
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 30000)) << "no status write";
+        ecrit = prog_.StatusNumber("mono_ns");
+        const std::string t = second();
+        EXPECT_TRUE(rouge(t)) << "write " << k << ": [" << t << "]";
+    }
+    // Drawn: the red text's black background on the line (polled: a refresh may be under way).
+    EXPECT_TRUE(WaitUntil([&] { return rouge(second()) && noirs() >= seuil; }, 30000)) << second() << " " << noirs();
 }
 
 // The parameter list window of the running recorder, from the definition window's "Gestion"
@@ -874,6 +892,72 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
         if (k == a || k == b) continue;
         EXPECT_EQ(zoom(k), avant[k]) << k;
     }
+}
+
+// A memory acquisition of the analysis started by remote: its chart draws the network frequency
+// (50 Hz) on the parameter's zoomed bounds, 30..55 Hz of the 0..100 Hz range, at 0.8 of its band
+// from the bottom, and not where its raw code (50 / 0.005 = 10000 of 65536) would lie.
+TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
+    const uint32_t vert = 0x00C000;
+    Semer([&] {
+        Config.ModeAcqui = 1;
+        Config.ModeFichier = 0;
+        Config.TrigDepart.Type = 0;
+        Config.DeclRearme = 0;
+        Config.SauveFichier_csv = 0;
+        Config.TraceAuto = 0;
+        t_ParamEPA frequence{0};
+        frequence.SetGrandeurEPA(5);
+        Config.C.SavBtValeur[0] = frequence;
+        Config.C.FreqParDef = 0;
+        Config.C.ZoomEPAMin[0] = 3000;
+        Config.C.ZoomEPAMax[0] = 5500;
+        // The acquisition chart draws row k in channel k's colour (the parameter colours are the
+        // memory chart's).
+        Config.CouleurVoie[0] = static_cast<int32_t>(vert);
+        VIDE_ONOFF(&Config.OnOffEPA);
+        AJOUT_ONOFF(&Config.OnOffEPA, 0);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    std::vector<int> f, b;
+    ASSERT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("fenetre_scroll");
+        b = prog_.StatusNumbers("bandes_lcd");
+        return prog_.StatusNumber("acquis_trans") > 0 && prog_.StatusNumber("page_graphique") == cPG_Acqu &&
+               f.size() == 4 && f[2] > 100 && b.size() >= 3 && b[2] > 100;
+    }, 90000)) << "no acquisition chart";
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    const int haut = f[1] + b[1], h = b[2];
+    const int attendu = haut + static_cast<int>((65535 - 0.8 * 65536) * h / 65536);
+    const int brut = haut + static_cast<int>((65535 - 10000) * static_cast<double>(h) / 65536);
+    // The row of the band (below its text lines) holding most pixels of the trace's colour.
+    int rang = -1, plein = 0;
+    auto ligne = [&] {
+        std::vector<uint32_t> v;
+        const int y0 = haut + 4 * hc, n = h - 4 * hc;
+        rang = -1;
+        plein = 0;
+        if (n <= 0 || !xh::ReadRegion(Injector(), f[0], y0, f[2], n, &v)) return false;
+        for (int y = 0; y < n; ++y) {
+            const int k = static_cast<int>(std::count_if(v.begin() + static_cast<long>(y) * f[2],
+                                                         v.begin() + static_cast<long>(y + 1) * f[2],
+                                                         [&](uint32_t p) { return Proche(p & 0xFFFFFF, vert); }));
+            if (k > plein) {
+                plein = k;
+                rang = y0 + y;
+            }
+        }
+        return plein >= 20 && std::abs(rang - attendu) <= h / 50;
+    };
+    EXPECT_TRUE(WaitUntil(ligne, 90000)) << "row " << rang << " (" << plein << " pixels), expected " << attendu
+                                          << ", the raw code's " << brut;
+    c.Send("RECord OFF");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "support/canned.h"
 #include "support/xdisplay.h"
 #include "ui/controles.h"
+#include "ui/fenetre_options.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/menu_fi.h"
@@ -345,11 +346,23 @@ TEST_F(EtalonnageXvfb, ElectricalPageKeysRunAndSaveAGainCalibration) {
   EntreeEtalonne = 0;
   TensionV = 0;
   InstallManualClock();   // the run's waits take no real time
+  // Opened as on the configuration page: the options window, then its adjustment row.
+  APPEL_FENETRE_OPTION();
+  Pump(25);
   APPEL_ETALONNAGE_();
   Pump(25);
+  const tRectangle f = Fenetre();
   Presser(Controle("CAL"));
   ASSERT_EQ(ContexteIHM.TypeIHM, cIHMEtalonnage);
   ASSERT_NE(PtrLigneIHM, nullptr);
+  // The page replaces both windows: just inside the adjustment window's right edge above the
+  // coefficient panel, and right of it inside the options window, the page's background shows.
+  Pump(25);
+  xvfb_.SaveScreen("electrical-page");
+  for (const auto& [x, y] : {std::pair<int, int>{f.X + f.L - 6, f.Y + 8 * HauteurCarac}, {cDebToucheMenu - 20, 450}}) {
+    const uint32_t p = Pixel(x, y);
+    EXPECT_TRUE(Proche(p, cCoulFondCentre & 0xFFFFFF)) << x << "," << y << ": " << xh::FormatRgb(p);
+  }
   const int K = HAUTEUR_TOUCHE_MENU();
   // The key of the current line at that index, pressed in the soft-key column.
   auto touche = [&](int key) {

@@ -487,6 +487,27 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
             << Statut();
         EXPECT_TRUE(OuvrirFichier(nom, fait)) << nom << "\n" << Statut();
     };
+    // The form as drawn before any choice: behind each refusal's message it stands whole, even
+    // once the view computed again behind the message has been redrawn.
+    const Rect cadre = {form[1], form[2], form[3], form[4]};
+    const std::vector<uint32_t> formeAvant = Zone(cadre);
+    auto FormeEntiere = [&](std::string* ecart) {
+        const std::vector<int> boite = Entiers("form");
+        const std::vector<uint32_t> e = Zone(cadre);
+        if (boite.size() != 5 || e.size() != formeAvant.size()) return false;
+        long differents = 0;
+        for (int y = 0; y < cadre.h; ++y)
+            for (int x = 0; x < cadre.l; ++x) {
+                const int ex = cadre.x + x, ey = cadre.y + y;
+                if (ex >= boite[1] - 4 && ex < boite[1] + boite[3] + 4 && ey >= boite[2] - 4 &&
+                    ey < boite[2] + boite[4] + 4)
+                    continue;   // under the message
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(cadre.l) + static_cast<size_t>(x);
+                if ((e[i] & 0xFFFFFF) != (formeAvant[i] & 0xFFFFFF)) ++differents;
+            }
+        *ecart = std::to_string(differents) + " pixels differ";
+        return differents == 0;
+    };
     // Refused files: the error's text with its line, and no reference remembered.
     const struct {
         const char* nom;
@@ -497,6 +518,9 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
         EXPECT_NE(prog_.Statut()["message"].find("Erreur"), std::string::npos) << prog_.Statut()["message"];
         EXPECT_FALSE(HostFileExists(memoire)) << f.nom;
         EXPECT_EQ(Nombre("aff_reference"), 0) << f.nom;
+        EXPECT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000)) << f.nom;
+        std::string ecart;
+        EXPECT_TRUE(FormeEntiere(&ecart)) << f.nom << ": " << ecart;
         xvfb_.SaveScreen(std::string("bloc_fichier_texte_refuse_") + f.nom[0]);
     }
 

@@ -490,10 +490,19 @@ class GabaritFinBlocE2E : public MemoireEcranTest {
         for (int i = 0; i < 1000; ++i) t += std::to_string(bas) + ";65534\n";
         ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf/GONOGO.csv", t));
     }
-    // The main page's record key, until the acquisition runs.
+    // The main page's record key, until the acquisition runs. A start after a run stopped while
+    // it recorded may take the acquisition up again by itself (the power-loss resume): then the
+    // main page's key is refused and there is nothing to press.
     void Enregistrer() {
-        PagePrincipale();
         auto Lancee = [&] { return Etat() != cAcquisTransArret; };
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (Lancee() || Nombre("type_ihm") == cIHMMode) return true;
+                xh::Click(Injector(), 1170, 35);
+                return WaitUntil([&] { return Lancee() || Nombre("type_ihm") == cIHMMode; }, 3000);
+            },
+            60000))
+            << Nombre("type_ihm");
         ASSERT_TRUE(WaitUntil(
             [&] {
                 if (Lancee()) return true;
@@ -534,6 +543,21 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
     PageSortie();
     EXPECT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 30000));
     EXPECT_EQ(Nombre("banque_sort"), 0);
+    // The status line gives the kept block's samples per channel: the whole bank, which the full
+    // page shows (its count may fall one short of the bank's by rounding).
+    long long montre = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string t = prog_.Statut()["texte_status"];
+            const size_t p = t.find("chant/voie");
+            const size_t d = p == std::string::npos ? p : t.rfind("  ", p);
+            if (d == std::string::npos) return false;
+            montre = std::atoll(t.c_str() + d);
+            return std::llabs(montre - Nombre("nombre_ech_acq")) <= 1;
+        },
+        30000))
+        << prog_.Statut()["texte_status"] << " " << Nombre("nombre_ech_acq");
+    EXPECT_GT(montre, 1000);
     xvfb_.SaveScreen("gabarit_fin_bloc_dehors");
 }
 

@@ -195,7 +195,7 @@ TEST_F(AlarmeXvfb, RadioAndCheckBoxesChangeTheSettings) {
     Pump(50);
     ASSERT_EQ(Nombre(MODIF_ALARME), 3);
     ASSERT_NE(Controle(CHANGE_ALARME_ANNOTATION), nullptr);
-    EXPECT_STREQ(Controle(CHANGE_ALARME_ANNOTATION)->Message1, "Lancer Annotation ") << "file mode";
+    EXPECT_STREQ(Controle(CHANGE_ALARME_ANNOTATION)->Message1, "Annotation ") << "file mode";
     EXPECT_STREQ(Controle(MODIF_ALARME, 2)->Message1, POS_MESS(&M_AlarmeDeclAcquisition));
 
     Click(Controle(CHANGE_ALARME_ANNOTATION)->Rect, 5);
@@ -224,7 +224,7 @@ TEST_F(AlarmeXvfb, RadioAndCheckBoxesChangeTheSettings) {
     Config.ModeFichier = 0;
     Config.ValidEchanFicPlus = 1;
     AFFICH_APPEL_ALARME();
-    EXPECT_STREQ(Controle(CHANGE_ALARME_ANNOTATION)->Message1, "Lancer Annotation  (sur fichier)");
+    EXPECT_STREQ(Controle(CHANGE_ALARME_ANNOTATION)->Message1, "Annotation  (fichier)");
 
     ClearCalls();
     Click(Controle(FIN_FORM_ALARME)->Rect);

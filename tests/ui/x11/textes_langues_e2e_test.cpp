@@ -1,9 +1,29 @@
 // The running recorder in each of its eight languages, with the text check on: the touch paths of
-// chemins_textes.txt are walked from the main page, every text the toolkit draws into a room is
-// logged with its width, and none may be wider than its room; at the paths' named points nothing is
-// drawn just right of a listed control. The catalogue objects no path drew are reported (msgfit
+// the files of tests/ui/x11/chemins/ are walked from the main page, one test per file and language,
+// every text the toolkit draws into a room is logged with its width, and none may be wider than its
+// room; at the paths' named points nothing is drawn just right of a listed control. Each walk keeps
+// the catalogue objects it drew; once all have run, the objects no path drew are reported (msgfit
 // measures those from ui/messages/fields.csv). On the configuration page a press on a language of
 // the chooser stores it and the page comes back in it.
+//
+// A paths file holds one path a line: "name: step; step; ...". Every path starts on the main page.
+// Steps:
+//   press OBJ[:L][#k] press the control whose text is line L of catalogue object OBJ in the
+//                    language shown (from the status file's controls; the k-th of them, -1 the last)
+//   presstext T      press the control whose text is T in every language ("NTP")
+//   click X Y        a press and release at X,Y (keys and fields the status file does not list)
+//   until KEY=VALUE  wait until the status file's KEY reads VALUE (the press before is repeated
+//                    while it does not)
+//   drawn OBJ:L      wait until the text check logged line L of OBJ in the language shown (once
+//                    per run: a page drawn again logs nothing new)
+//   settle           wait for two status writes after the last press (a window drawn)
+//   fit              nothing is drawn just right of the controls the status file lists
+//   shot NAME        keep a screenshot NAME-<language>.png in the test's output folder
+//   escape           the Escape key
+// "@options K1 K2 ..." restarts the program with those option keywords for the paths below it
+// (each file starts with its own); "@scene S1; S2; ..." with that scene of the simulated device
+// (its statements, one a step). "#" lines are comments. Pages and windows added later get their
+// paths in a file of their own.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -13,6 +33,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -109,11 +130,23 @@ struct Chemin {
   std::string scene;     // the simulated device's scene the path needs, one line a statement
 };
 
-// The test folder's paths; VKR_TEXT_PATHS names another file (to try a new path alone).
-std::vector<Chemin> LireChemins() {
+// The paths files, in name order.
+std::vector<std::string> FichiersChemins() {
+  std::vector<std::string> out;
+  const std::filesystem::path d = std::filesystem::path(VKR_SOURCE_DIR) / "tests/ui/x11/chemins";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(d, ec))
+    if (e.path().extension() == ".txt") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The paths of one file; VKR_TEXT_PATHS names another file (to try a new path alone).
+std::vector<Chemin> LireChemins(const std::string& fichier) {
   const char* autre = std::getenv("VKR_TEXT_PATHS");
-  std::ifstream in(autre != nullptr && *autre != 0 ? std::string(autre)
-                                                  : std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins_textes.txt");
+  std::ifstream in(autre != nullptr && *autre != 0
+                       ? std::string(autre)
+                       : std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins/" + fichier + ".txt");
   std::vector<Chemin> out;
   std::string l, options, scene;
   while (std::getline(in, l)) {
@@ -409,13 +442,46 @@ class TextesLangues : public RecorderScreenTest {
   std::function<void()> dernier_;
 };
 
-class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<int> {};
+// Where each walk keeps the objects it drew, one name a line, for the coverage check below.
+std::string FichierDessines(const std::string& fichier, int langue) {
+  const char* a = std::getenv("VKR_TEST_ARTIFACTS");
+  const std::string d = std::string(a != nullptr && *a != 0 ? a : "/tmp") + "/textes-parcours";
+  std::error_code ec;
+  std::filesystem::create_directories(d, ec);
+  return d + "/" + fichier + "-" + std::to_string(langue) + ".txt";
+}
 
-// Every path in the language; no text is wider than its room.
+// The fields of ui/messages/fields.csv: objects msgfit measures.
+std::set<std::string> ObjetsMesures() {
+  std::set<std::string> champs;
+  std::ifstream f(std::string(VKR_SOURCE_DIR) + "/ui/messages/fields.csv");
+  for (std::string l; std::getline(f, l);)
+    if (!l.empty() && l[0] != '#') champs.insert(l.substr(0, l.find(',')));
+  return champs;
+}
+
+struct Parcours {
+  std::string fichier;
+  int langue;
+};
+void PrintTo(const Parcours& p, std::ostream* os) { *os << p.fichier << " in language " << p.langue; }
+
+std::vector<Parcours> TousLesParcours() {
+  std::vector<Parcours> out;
+  for (const std::string& f : FichiersChemins())
+    for (int l = 0; l < cNbLangue; ++l) out.push_back({f, l});
+  return out;
+}
+
+class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<Parcours> {};
+
+// Every path of a file in the language; no text is wider than its room.
 TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
-  const std::vector<Chemin> chemins = LireChemins();
-  ASSERT_GT(chemins.size(), std::getenv("VKR_TEXT_PATHS") != nullptr ? 0u : 10u);
-  Demarrer(GetParam(), chemins[0].options, chemins[0].scene);
+  const std::string sortie = FichierDessines(GetParam().fichier, GetParam().langue);
+  std::remove(sortie.c_str());
+  const std::vector<Chemin> chemins = LireChemins(GetParam().fichier);
+  ASSERT_FALSE(chemins.empty());
+  Demarrer(GetParam().langue, chemins[0].options, chemins[0].scene);
   if (HasFatalFailure()) return;
   for (const Chemin& c : chemins) {
     if (c.options != options_ || c.scene != scene_) Redemarrer(c.options, c.scene);
@@ -438,7 +504,7 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
       trop += "  " + t.objet + " \"" + t.texte + "\" " + std::to_string(t.largeur) + " > " +
               std::to_string(t.place) + "\n";
   }
-  EXPECT_GT(textes, 100);
+  EXPECT_GT(textes, 20);
   EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
   // An object whose text stands whole in a drawn text was measured in that room too (four bytes
   // at least, so that a unit does not count).
@@ -450,31 +516,53 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
         break;
       }
   }
-  // The objects no path drew: those of ui/messages/fields.csv are measured by msgfit; the others
-  // are listed.
-  std::set<std::string> champs;
-  {
-    std::ifstream f(std::string(VKR_SOURCE_DIR) + "/ui/messages/fields.csv");
-    for (std::string l; std::getline(f, l);)
-      if (!l.empty() && l[0] != '#') champs.insert(l.substr(0, l.find(',')));
-  }
-  std::string absents;
-  int n = 0, mesures = 0;
-  for (int o = 0; o < NbMessagesLangues; ++o) {
-    if (dessines.count(NomsDesMessages[o])) continue;
-    if (champs.count(NomsDesMessages[o])) {
-      ++mesures;
-      continue;
-    }
-    ++n;
-    absents += std::string(" ") + NomsDesMessages[o];
-  }
-  RecordProperty("objects_not_drawn", n);
-  std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue_,
-              dessines.size(), mesures, n, absents.c_str());
+  if (HasFailure() || std::getenv("VKR_TEXT_PATHS") != nullptr) return;
+  std::ofstream out(sortie + ".part");
+  for (const std::string& d : dessines) out << d << "\n";
+  out.close();
+  std::filesystem::rename(sortie + ".part", sortie);
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::ValuesIn(TousLesParcours()),
+                         [](const ::testing::TestParamInfo<Parcours>& i) {
+                           return i.param.fichier + "_" + std::to_string(i.param.langue);
+                         });
+
+// Once every walk has run (CTest orders this test after them): the catalogue objects that no path
+// of any file drew in a language and that have no field in fields.csv are reported.
+TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
+  const std::set<std::string> champs = ObjetsMesures();
+  std::string manquent;
+  for (int langue = 0; langue < cNbLangue; ++langue) {
+    std::set<std::string> dessines;
+    bool complet = true;
+    for (const std::string& f : FichiersChemins()) {
+      std::ifstream in(FichierDessines(f, langue));
+      if (!in) {
+        manquent += " " + f + "_" + std::to_string(langue);
+        complet = false;
+        break;
+      }
+      for (std::string l; std::getline(in, l);) dessines.insert(l);
+    }
+    if (!complet) continue;
+    std::string absents;
+    int n = 0, mesures = 0;
+    for (int o = 0; o < NbMessagesLangues; ++o) {
+      if (dessines.count(NomsDesMessages[o])) continue;
+      if (champs.count(NomsDesMessages[o])) {
+        ++mesures;
+        continue;
+      }
+      ++n;
+      absents += std::string(" ") + NomsDesMessages[o];
+    }
+    RecordProperty("objects_not_drawn_" + std::to_string(langue), n);
+    std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue,
+                dessines.size(), mesures, n, absents.c_str());
+  }
+  if (!manquent.empty()) std::printf("walks that have not passed:%s\n", manquent.c_str());
+}
 
 // The language chooser of the configuration page offers the seven languages; a press on one stores
 // it and the page is drawn again in it.

@@ -1,0 +1,180 @@
+// Texts around the running recorder's live chart on the simulated device: the numeric panel,
+// shown above the chart or written inside it, and the same page frozen with its "Figer" key (the
+// frozen page is rebuilt with a whole redraw of the chart); the scale labels of a vertical chart.
+// Places come from the status file; ink is counted in the channel's colour over a text's area,
+// never read on one glyph's pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/type_7381_1.h"
+#include "support/recorder.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "xharness/xcapture.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+// One analogue board whose channels all read 0 V: every trace is a flat line in the middle of
+// its band, clear of the text lines at the band's top.
+const char kScene[] = "slot 0 kind 1\n";
+
+const uint32_t kVert = 0x00C000;
+
+struct Rect {
+    int x = 0, y = 0, l = 0, h = 0;
+};
+
+class TextesGrapheE2E : public RecorderScreenTest {
+ protected:
+    std::string RootTag() const override { return "vkr-display-textes"; }
+
+    bool Demarrer() {
+        return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_panneau"});
+    }
+    // A first run writes the set-up; stopped, the set-up file is changed by `reglage` and the
+    // program started again on its graph page.
+    void Lancer(const std::function<void(std::string&)>& reglage) {
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_panneau", kScene));
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        prog_.Stop();
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        reglage(c);
+        // Channel A1 in a colour of its own: the graticule and the other texts are white or orange.
+        const int32_t vert = static_cast<int32_t>(kVert);
+        std::memcpy(&c[offsetof(tConfig_7381_1, CouleurVoie)], &vert, 4);
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+        std::remove((root_ + "/var/log/vkr-status").c_str());
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    }
+    // The numeric panel on, above the chart (1) or inside it (0), and the names in the chart.
+    static void Panneau(std::string& c, char dessus) {
+        c[offsetof(tConfig_7381_1, Aff_Numerique)] = 1;
+        c[offsetof(tConfig_7381_1, PosAff_Numerique)] = dessus;
+        c[offsetof(tConfig_7381_1, NomDansReticule)] = 1;
+    }
+    static bool Proche(uint32_t a, uint32_t b) {
+        for (int s : {16, 8, 0})
+            if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 40) return false;
+        return true;
+    }
+    // Pixels of channel 0's colour in r, and the rightmost column holding one (-1: none).
+    int Encre(const Rect& r, int* droite = nullptr) {
+        std::vector<uint32_t> v;
+        if (droite) *droite = -1;
+        if (r.l <= 0 || r.h <= 0 || !xh::ReadRegion(Injector(), r.x, r.y, r.l, r.h, &v)) return -1;
+        int n = 0;
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.l; ++x)
+                if (Proche(v[static_cast<size_t>(y * r.l + x)] & 0xFFFFFF, kVert)) {
+                    ++n;
+                    if (droite) *droite = std::max(*droite, r.x + x);
+                }
+        return n;
+    }
+    // Band 0's first text line over the chart's left half (the chart's right edge and scale are
+    // drawn in the channel's colour too); false until the chart is laid out.
+    bool LigneBande(Rect* r) {
+        const std::vector<int> f = prog_.StatusNumbers("fenetre_scroll");
+        const std::vector<int> b = prog_.StatusNumbers("bandes_lcd");
+        const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        if (f.size() != 4 || f[2] < 100 || b.size() < 3 || b[2] <= 0 || hc <= 0) return false;
+        *r = {f[0] + 1, f[1] + b[1], f[2] / 2, 3 * hc / 2};
+        return true;
+    }
+    // Presses the graph page's "Figer" key until the page shows it frozen ("Relancer").
+    bool Figer() {
+        return WaitUntil([&] {
+            StatusKey k;
+            if (prog_.FindKey("Relancer")) return true;
+            if (!prog_.FindKey("Figer", &k)) return false;
+            xh::Click(Injector(), k.cx(), k.cy());
+            return WaitUntil([&] { return prog_.FindKey("Relancer"); }, 10000);
+        }, 90000);
+    }
+};
+
+// Above the chart: the panel holds channel A1's value on the live page and again on the frozen
+// page, whose rebuild cleared the chart area and drew the chart whole; A1's name stays written
+// at the top of its band.
+TEST_F(TextesGrapheE2E, ThePanelAboveTheChartStaysOnTheFrozenPage) {
+    Lancer([](std::string& c) { Panneau(c, 1); });
+    if (HasFatalFailure()) return;
+    std::vector<int> n;
+    Rect ligne;
+    ASSERT_TRUE(WaitUntil([&] {
+        n = prog_.StatusNumbers("numerique");
+        return n.size() == 5 && n[0] == 1 && n[4] > 4 && LigneBande(&ligne);
+    }, 60000)) << "no panel above the chart";
+    // Inside the panel's rounded frame.
+    const Rect panneau{n[1] + 2, n[2] + 2, n[3] - 4, n[4] - 4};
+    ASSERT_TRUE(WaitUntil([&] { return Encre(panneau) > 20 && Encre(ligne) > 20; }, 60000))
+        << Encre(panneau) << " " << Encre(ligne);
+    ASSERT_TRUE(Figer());
+    EXPECT_TRUE(WaitUntil([&] { return Encre(panneau) > 20 && Encre(ligne) > 20; }, 60000))
+        << Encre(panneau) << " " << Encre(ligne);
+}
+
+// Inside the chart: the live page writes "name = value" at the top of A1's band; frozen, the
+// name alone is left there.
+TEST_F(TextesGrapheE2E, InsideTheChartTheFrozenPageKeepsTheNamesAndDropsTheValues) {
+    Lancer([](std::string& c) { Panneau(c, 0); });
+    if (HasFatalFailure()) return;
+    Rect ligne;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<int> n = prog_.StatusNumbers("numerique");
+        return n.size() == 5 && n[0] == 2 && LigneBande(&ligne);
+    }, 60000)) << "no values inside the chart";
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    int vif = -1;
+    ASSERT_TRUE(WaitUntil([&] { return Encre(ligne, &vif) > 20; }, 60000)) << Encre(ligne);
+    ASSERT_TRUE(Figer());
+    int fige = -1;
+    EXPECT_TRUE(WaitUntil([&] { return Encre(ligne, &fige) > 20 && fige < vif - 2 * hc; }, 60000))
+        << "live text ends at " << vif << ", frozen at " << fige;
+}
+
+// A vertical chart carries its scale labels in the strip above it, turned: the band's top value
+// at its left end and its bottom value at its right end, nothing right of the chart.
+TEST_F(TextesGrapheE2E, AVerticalChartHasItsScaleLabelsAboveIt) {
+    Lancer([](std::string& c) {
+        c[offsetof(tConfig_7381_1, Vertical)] = 1;
+        c[offsetof(tConfig_7381_1, Aff_Numerique)] = 0;
+        c[offsetof(tConfig_7381_1, NomDansReticule)] = 0;
+    });
+    if (HasFatalFailure()) return;
+    std::vector<int> f, b;
+    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    const int haut = static_cast<int>(prog_.StatusNumber("fin_status_y"));
+    ASSERT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("fenetre_scroll");
+        b = prog_.StatusNumbers("bandes_lcd");
+        return f.size() == 4 && f[2] > 100 && f[3] > 100 && b.size() >= 3 && b[2] > 6 * hc && f[1] > haut + hc;
+    }, 60000)) << "no vertical chart below a strip";
+    ASSERT_GT(hc, 0);
+    // The strip between the status line and the chart, at each end of band 0.
+    const int y0 = haut, h = f[1] - haut;
+    const Rect gauche{f[0] + b[1], y0, 3 * hc, h};
+    const Rect droite{f[0] + b[1] + b[2] - 3 * hc, y0, 3 * hc, h};
+    EXPECT_TRUE(WaitUntil([&] { return Encre(gauche) > 10 && Encre(droite) > 10; }, 60000))
+        << Encre(gauche) << " " << Encre(droite);
+    // Right of the chart, down to the bottom of the screen.
+    const Rect cote{f[0] + f[2] + 1, f[1], 1280 - f[0] - f[2] - 1, f[3]};
+    EXPECT_EQ(Encre(cote), 0);
+}
+
+}  // namespace
