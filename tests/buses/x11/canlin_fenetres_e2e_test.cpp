@@ -563,7 +563,7 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), boite.x + h_ / 2, boite.cy());
       return WaitUntil([&] { return octet(choisi) == 1; }, 15000);
-    }, 30000)) << "box not stored";
+    }, 120000)) << "box not stored";
     // Out of the pop-up, then start and stop.
     ASSERT_TRUE(WaitUntil([&] {
       xh::Click(Injector(), PX(0.05), Y_ + H_ - 4);

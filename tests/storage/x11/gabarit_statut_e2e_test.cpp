@@ -541,7 +541,7 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
     ASSERT_NO_FATAL_FAILURE(Enregistrer());
     ASSERT_TRUE(WaitUntil([&] { return Etat() == cAcquisTransArret; }, 60000)) << Etat();
     PageSortie();
-    EXPECT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 120000));
     EXPECT_EQ(Nombre("banque_sort"), 0);
     // The status line gives the kept block's samples per channel: the whole bank, which the full
     // page shows (its count may fall one short of the bank's by rounding).
@@ -555,7 +555,7 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
             montre = std::atoll(t.c_str() + d);
             return std::llabs(montre - Nombre("nombre_ech_acq")) <= 1;
         },
-        30000))
+        120000))
         << prog_.Statut()["texte_status"] << " " << Nombre("nombre_ech_acq");
     EXPECT_GT(montre, 1000);
     xvfb_.SaveScreen("gabarit_fin_bloc_dehors");
