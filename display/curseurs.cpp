@@ -383,7 +383,10 @@ void INIT_RECTANGLE_DES_CURSEURS() {
     const int police = std::clamp<int>(ConfBase.FenetreCurseurV.Font, 10, 30);
     CHANGE_POLICE(police);
     const tOn_Off_7381_1 set = VoiesListees();
-    int nom = LongMessX("Voies Logiques ");
+    // The name column holds the logic channels' title and its colon in the language shown.
+    char titre[80];
+    std::snprintf(titre, sizeof titre, "%s:", POS_MESS(&M_VoiesLogiques));
+    int nom = LongMessX(titre);
     int valeur = LongMessX(" =-2.1234 MM");
     int n = 0;
     for (int ch = 0; ch < 96; ++ch) {

@@ -296,24 +296,38 @@ void FORM_FFT_ONGLET(tRectangle area) {
     char t[48];
     AJOUT_CHECKBOX(x, y, &Config.ValiditeFFT, 1, nullptr, POS_MESS(&M_ValiditeFFT), CHANGE_VALIDITE_FFT);
     if (Config.ValiditeFFT == 0) return;
+    // The opacity keys (value and two 2-height arrows) end a height inside the form, their
+    // label half a height before them.
+    const int largeurOpacite = LongMessX("1111");
+    const int xOpacite = droite - c - (largeurOpacite + 4 * c);
     std::snprintf(t, sizeof t, "(%.30s)", POS_MESS(&M_Opacite));
-    TEXTE_FORM(droite - 7 * c - LongMessX(t), y + c / 2, t);
+    TEXTE_FORM(xOpacite - c / 2 - LongMessX(t), y + c / 2, t);
     std::snprintf(t, sizeof t, "%d", Config.OpaciteFFT);
-    Pas(droite - 5 * c, y, LongMessX("1111"), t, MODIF_OPACITE_FFT);
+    Pas(xOpacite, y, largeurOpacite, t, MODIF_OPACITE_FFT);
     y += 5 * c / 2;
 
     tRectangle s = {area.X, static_cast<short>(y), area.L, static_cast<short>(5 * c), static_cast<short>(c / 2),
                     0xE6E6E6, 0x505050};
     TitreSection(s, &M_FenetreFFT);
-    const int q = (area.L - 2 * c) / 4;
-    AJOUT_RADIOBOX(x, s.Y + 2 * c, &Config.TypeFenetreFFT, 0, nullptr, POS_MESS(&M_FenetreFFT_SANS),
-                   CHANGE_FENETRE_FFT_SANS);
-    AJOUT_RADIOBOX(x + q, s.Y + 2 * c, &Config.TypeFenetreFFT, 1, nullptr, POS_MESS(&M_FenetreFFT_Hann),
-                   CHANGE_FENETRE_FFT_HANN);
-    AJOUT_RADIOBOX(x + 2 * q, s.Y + 2 * c, &Config.TypeFenetreFFT, 2, nullptr, POS_MESS(&M_FenetreFFT_Hamming),
-                   CHANGE_FENETRE_FFT_HAMMING);
-    AJOUT_RADIOBOX(x + 3 * q, s.Y + 2 * c, &Config.TypeFenetreFFT, 3, nullptr, POS_MESS(&M_FenetreFFT_Blackman),
-                   CHANGE_FENETRE_FFT_BLACK);
+    // The four windows on one row, each after the previous one's label, the room left shared
+    // between them (a label never reaches the next box).
+    const tMessage* const fenetres[4] = {&M_FenetreFFT_SANS, &M_FenetreFFT_Hann, &M_FenetreFFT_Hamming,
+                                         &M_FenetreFFT_Blackman};
+    void (*const choix[4])() = {CHANGE_FENETRE_FFT_SANS, CHANGE_FENETRE_FFT_HANN, CHANGE_FENETRE_FFT_HAMMING,
+                                CHANGE_FENETRE_FFT_BLACK};
+    int xr = x;
+    int ecart = c;
+    for (int k = 0; k < 4; ++k) {
+        AJOUT_RADIOBOX(xr, s.Y + 2 * c, &Config.TypeFenetreFFT, static_cast<char>(k), nullptr, POS_MESS(fenetres[k]),
+                       choix[k]);
+        if (k == 0) {
+            const int boite = CONTROLE_COURANT()->Rect.L - LongMessX(POS_MESS(fenetres[0]));
+            int occupe = 0;
+            for (const tMessage* m : fenetres) occupe += boite + LongMessX(POS_MESS(m));
+            ecart = std::max(c / 2, (area.L - 2 * c - occupe) / 3);
+        }
+        xr += CONTROLE_COURANT()->Rect.L + ecart;
+    }
     y += 5 * c + c / 2;
 
     TEXTE_FORM(x, y + c / 2, POS_MESS(&M_NbEchanFFT));

@@ -354,8 +354,10 @@ void Touches() {
         ECR_TEXTE(t);
         TexteSansFond = 0;
     }
-    AJOUT_BUTTON_ICONE(x + l - 6 * h - InterTouche, y, 3 * h, 2 * h, "", "", &PNG_gobas, DecFonctions);
-    AJOUT_BUTTON_ICONE(x + l - 3 * h, y, 3 * h, 2 * h, "", "", &PNG_gohaut, IncFonctions);
+    // The count's down and up keys, two heights wide each, at the column's right end: the
+    // "Functions N" text before them keeps clear of them in every language.
+    AJOUT_BUTTON_ICONE(x + l - 4 * h - InterTouche, y, 2 * h, 2 * h, "", "", &PNG_gobas, DecFonctions);
+    AJOUT_BUTTON_ICONE(x + l - 2 * h, y, 2 * h, 2 * h, "", "", &PNG_gohaut, IncFonctions);
 }
 
 }  // namespace

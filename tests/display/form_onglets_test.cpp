@@ -17,6 +17,7 @@
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
 #include "ui/pave_num.h"
+#include "ui/texte.h"
 
 namespace {
 
@@ -367,6 +368,36 @@ TEST_F(FormOnglets, FftStepsStayInRangeAndReopenTheFftTab) {
         EXPECT_EQ(HorlogeFFT_Rapide.load(), 0);
         EXPECT_EQ(ValiditeFenetreGlobal, 1);
     }
+}
+
+// In every language the opacity keys end inside the form and each window's label keeps half a
+// height clear of the next window's box.
+TEST_F(FormOnglets, TheFftTabKeepsItsKeysInsideTheFormAndItsWindowLabelsApart) {
+    Config.ValiditeFFT = 1;
+    const char langue = ConfBase.Langue;
+    for (int l = 0; l < 8; ++l) {
+        SCOPED_TRACE(l);
+        ConfBase.Langue = static_cast<char>(l);
+        Ouvrir(cOngletFFT);
+        const int c = HauteurCarac;
+        const int bord = FenetreGlobal.X + FenetreGlobal.L - c / 2;
+        const tControle* opacite = Controle(MODIF_OPACITE_FFT);
+        ASSERT_NE(opacite, nullptr);
+        EXPECT_LE(opacite->Rect.X + opacite->Rect.L, bord);
+        void (*const fenetres[4])() = {CHANGE_FENETRE_FFT_SANS, CHANGE_FENETRE_FFT_HANN, CHANGE_FENETRE_FFT_HAMMING,
+                                       CHANGE_FENETRE_FFT_BLACK};
+        const tControle* avant = nullptr;
+        for (auto f : fenetres) {
+            const tControle* r = Controle(f);
+            ASSERT_NE(r, nullptr);
+            if (avant != nullptr) {
+                EXPECT_GE(r->Rect.X - (avant->Rect.X + avant->Rect.L), c / 2);
+            }
+            avant = r;
+        }
+        EXPECT_LE(avant->Rect.X + avant->Rect.L, bord);
+    }
+    ConfBase.Langue = langue;
 }
 
 TEST_F(FormOnglets, ThePeriodListMapsPositionsToCodes10To17) {

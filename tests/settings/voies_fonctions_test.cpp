@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "../ui/softkey_fixture.h"
+#include "acquisition/acquisition_links.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/voie_externe.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -29,9 +29,12 @@
 #include "settings/voies_externes.h"
 #include "support/boards.h"
 #include "ui/controles.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/pave_num.h"
 #include "ui/texte.h"
 #include "ui/texte_nom.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -392,6 +395,25 @@ TEST_F(VoiesTest, RecordingRowFlipsTheChannelAndFunctionCountShowsTheSecondTab) 
   EXPECT_EQ(Config.NombreFonctionsActives, 13);
   EXPECT_NE(Controle(CHANGE_BLOC_ACTIF_1), nullptr);
   EXPECT_EQ(BlocFonctionActif, 1);
+}
+
+// The function count's text ("Functions 24") ends before its down key in every language.
+TEST_F(VoiesTest, TheFunctionCountTextKeepsClearOfItsKeys) {
+  Config.OnOffPap.ValiditeFonction = 1;
+  Config.NombreFonctionsActives = 24;
+  NbVoieParCarte[7] = 24;
+  NumeroCarte = 10;
+  for (int l = 0; l < 8; ++l) {
+    SCOPED_TRACE(l);
+    ConfBase.Langue = static_cast<char>(l);
+    APPEL_LIST(1);
+    const tControle* bas = Controle(DecFonctions);
+    ASSERT_NE(bas, nullptr);
+    CHANGE_POLICE(cPoliceNormale);
+    const std::string texte = std::string(POS_MESS(&M_FonctionScript)) + " 24";
+    EXPECT_LT(cDebToucheMenu + InterTouche + LongMessX(texte.c_str()), bas->Rect.X) << texte;
+  }
+  ConfBase.Langue = 1;
 }
 
 }  // namespace
