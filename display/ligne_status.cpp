@@ -265,17 +265,12 @@ void AFFICH_STATUS_TRACER() {
     } else if (Config.ModeAcqui == 0) {
         DemandeAffStatusTracer.fetch_and(static_cast<char>(~1), std::memory_order_relaxed);
         CALCUL_STATUS_TRACER();
-        {
-            // The icon and the two lines stay inside the status line: the chart's turned columns
-            // below it are left turned (putting them in place is a whole-chart move each pass).
-            const tBorneDessinVecteur borne(RectStatus);
-            Icone(Config.ModePapier == 1 ? &XIconePrintertexte : &XIconePrinterft, RectStatus.X + 2,
-                  RectStatus.Y + 1);
-            if (RectStatus.H < 33) CHANGE_POLICE(18);
-            const int x = RectStatus.X + HautTouche;
-            EcrireLigneStatus(x, RectStatus.Y, MessageStatus[0]);
-            EcrireLigneStatus(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
-        }
+        Icone(Config.ModePapier == 1 ? &XIconePrintertexte : &XIconePrinterft, RectStatus.X + 2,
+              RectStatus.Y + 1);
+        if (RectStatus.H < 33) CHANGE_POLICE(18);
+        const int x = RectStatus.X + HautTouche;
+        EcrireLigneStatus(x, RectStatus.Y, MessageStatus[0]);
+        EcrireLigneStatus(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
         if (MixteEnCours != 0) AFF_LIGNE_AUXIL_MEM(2);
         CHANGE_POLICE(cPoliceNormale);
     }
