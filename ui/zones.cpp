@@ -332,39 +332,6 @@ void FlushRectangle(int zone, int x, int y, int l, int h) {
 // ---- Turned columns of the vector zone ----
 
 tAnneauVecteur AnneauVecteur = {};
-tRectangle BorneDessinVecteur = {};
-
-bool DESSIN_HORS_ANNEAU() {
-  const tRectangle& b = BorneDessinVecteur;
-  if (b.L <= 0 || b.H <= 0) return false;
-  const tRectangle& r = AnneauVecteur.R;
-  return b.X >= r.X + r.L || r.X >= b.X + b.L || b.Y >= r.Y + r.H || r.Y >= b.Y + b.H;
-}
-
-tBorneDessinVecteur::tBorneDessinVecteur(const tRectangle& r) : Avant(BorneDessinVecteur) {
-  Cr = Cr_BASE[cCairo_ZONE_VECTEUR];
-  if (Cr == nullptr) return;
-  cairo_save(Cr);
-  cairo_rectangle(Cr, r.X, r.Y, r.L, r.H);
-  cairo_clip(Cr);
-  BorneDessinVecteur = r;
-}
-
-tBorneDessinVecteur::~tBorneDessinVecteur() {
-  if (Cr == nullptr) return;
-  BorneDessinVecteur = Avant;
-  // Only the clip ends here: the font and colour chosen inside stay, as without the bound.
-  cairo_font_face_t* face = cairo_font_face_reference(cairo_get_font_face(Cr));
-  cairo_matrix_t taille;
-  cairo_get_font_matrix(Cr, &taille);
-  cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(Cr));
-  cairo_restore(Cr);
-  cairo_set_font_face(Cr, face);
-  cairo_set_font_matrix(Cr, &taille);
-  cairo_set_source(Cr, source);
-  cairo_font_face_destroy(face);
-  cairo_pattern_destroy(source);
-}
 
 namespace {
 

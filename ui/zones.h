@@ -70,24 +70,9 @@ inline int LIGNE_VECTEUR(int y) {
   return a.R.Y + (y - a.R.Y + a.Origine) % a.R.H;
 }
 
-// Drawing on zone 2 bounded to a rectangle (the status line's icon and texts each pass): while a
-// tBorneDessinVecteur lives, zone 2's context is clipped to its rectangle, and CR() leaves the
-// turned columns turned when that rectangle does not meet them.
-extern tRectangle BorneDessinVecteur;  // L = 0: no bound
-bool DESSIN_HORS_ANNEAU();
-struct tBorneDessinVecteur {
-  explicit tBorneDessinVecteur(const tRectangle& r);
-  ~tBorneDessinVecteur();
-  tBorneDessinVecteur(const tBorneDessinVecteur&) = delete;
-  tBorneDessinVecteur& operator=(const tBorneDessinVecteur&) = delete;
-  tRectangle Avant;
-  cairo_t* Cr;
-};
-
 extern cairo_t* Cr_BASE[cNbZoneCairo];
 inline cairo_t* CR() {
-  if (AnneauVecteur.Origine != 0 && Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR] && !DESSIN_HORS_ANNEAU())
-    REDRESSER_ZONE_VECTEUR();
+  if (AnneauVecteur.Origine != 0 && Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR]) REDRESSER_ZONE_VECTEUR();
   return *Cr_ptr;
 }
 

@@ -195,61 +195,6 @@ TEST_F(Chart, ShiftedColumnsAreSeenInPlaceByEveryReader) {
     }
 }
 
-// Drawing on zone 2 bounded to a rectangle off the chart (the status line each pass) leaves the
-// turned columns turned and cannot spill into them; the font and colour chosen inside stay after
-// the bound. A bound that meets the chart puts the columns back in place before drawing.
-TEST_F(Chart, BoundedDrawingOffTheChartLeavesItsColumnsTurned) {
-    Geometrie(300, 200);
-    const tRectangle f = FenetreScroll;
-    const long mots = Stride / 4;
-    FLUSH_ZONE(cCairo_ZONE_VECTEUR);
-    for (int y = 0; y < f.H; ++y)
-        for (int x = 0; x < f.L; ++x)
-            ImageCairo[cCairo_ZONE_VECTEUR][(f.Y + y) * mots + f.X + x] = 0xFF000000u | (1 + x + 1000 * y);
-    DIRTY_ZONE(cCairo_ZONE_VECTEUR, f.X, f.Y, f.L, f.H);
-    DECAL_IMAGE(7);
-    ASSERT_NE(AnneauVecteur.Origine, 0);
-    COPY_ZONE_GRAPHIQUE(f, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
-    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
-    const std::vector<uint32_t> avant(ImageCairo[cCairo_ZONE_GRAPHIQUE],
-                                      ImageCairo[cCairo_ZONE_GRAPHIQUE] + (f.Y + f.H) * mots);
-
-    CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
-    {
-        const tBorneDessinVecteur borne({0, 0, 300, 100, 0, 0, 0});
-        cairo_set_source_rgb(CR(), 1, 1, 1);
-        cairo_set_font_size(CR(), 31);
-        cairo_rectangle(CR(), 5, 90, 10, 20);   // its lower half would fall on the chart
-        cairo_fill(CR());
-        EXPECT_NE(AnneauVecteur.Origine, 0);
-    }
-    cairo_matrix_t m;
-    cairo_get_font_matrix(CR(), &m);
-    EXPECT_EQ(m.xx, 31);
-    double r = 0, g = 0, b = 0, a = 0;
-    EXPECT_EQ(cairo_pattern_get_rgba(cairo_get_source(CR()), &r, &g, &b, &a), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(r + g + b + a, 4);
-    EXPECT_EQ(BorneDessinVecteur.L, 0);
-
-    COPY_ZONE_GRAPHIQUE(f, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
-    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
-    int ecarts = 0;
-    for (long i = f.Y * mots; i < (f.Y + f.H) * mots; ++i)
-        ecarts += ImageCairo[cCairo_ZONE_GRAPHIQUE][i] != avant[i];
-    EXPECT_EQ(ecarts, 0) << "the chart took pixels drawn above it";
-    FLUSH_ZONE(cCairo_ZONE_VECTEUR);
-    EXPECT_EQ(ImageCairo[cCairo_ZONE_VECTEUR][95 * mots + 8], 0xFFFFFFFFu);
-
-    DECAL_IMAGE(3);
-    ASSERT_NE(AnneauVecteur.Origine, 0);
-    {
-        const tBorneDessinVecteur borne({0, 150, 10, 10, 0, 0, 0});
-        CR();
-        EXPECT_EQ(AnneauVecteur.Origine, 0);
-    }
-    CHANGE_CAIRO(cCairo_0);
-}
-
 TEST_F(Chart, TheChartTakesItsShareOfTheHeightBelowTheBar) {
     struct Cas {
         float rapport, pris;
