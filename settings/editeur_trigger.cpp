@@ -7,6 +7,7 @@
 #include "settings/declencheur.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,20 +125,23 @@ void NomVoie(char* text, size_t size, int ch) {
     std::snprintf(text, size, "%s", n);
 }
 
-// Direction radios on *direction, shown as edges or as above/below.
-void RadiosFront(int x, int y, uint8_t* direction, bool edges) {
+// Direction radios on *direction, shown as edges or as above/below; the second beside the first,
+// or under it when its text would pass `droite` (the narrow composing box).
+void RadiosFront(int x, int y, uint8_t* direction, bool edges, int droite = INT_MAX) {
     const int h = H();
     if (edges) {
         INIT_PNG(&XIconefrontplus);
         INIT_PNG(&XIconefrontmoins);
-        AJOUT_RADIOBOX(x, y, Octet(direction), 0, nullptr, POS_MESS(&M_FrontPlus), APPUIE_CHANGE_CHOIX_FRONT,
-                       &XIconefrontplus);
-        AJOUT_RADIOBOX(x + 12 * h, y, Octet(direction), 1, nullptr, POS_MESS(&M_FrontMoins),
-                       APPUIE_CHANGE_CHOIX_FRONT, &XIconefrontmoins);
-    } else {
-        AJOUT_RADIOBOX(x, y, Octet(direction), 0, nullptr, POS_MESS(&M_Seuilplus), APPUIE_CHANGE_CHOIX_FRONT);
-        AJOUT_RADIOBOX(x + 12 * h, y, Octet(direction), 1, nullptr, POS_MESS(&M_Seuilmoins),
-                       APPUIE_CHANGE_CHOIX_FRONT);
+    }
+    AJOUT_RADIOBOX(x, y, Octet(direction), 0, nullptr, POS_MESS(edges ? &M_FrontPlus : &M_Seuilplus),
+                   APPUIE_CHANGE_CHOIX_FRONT, edges ? &XIconefrontplus : nullptr);
+    const int pas = std::max(2 * h, (edges ? XIconefrontplus.H : CONTROLE_COURANT()->Rect.H) + h / 4);
+    AJOUT_RADIOBOX(x + 12 * h, y, Octet(direction), 1, nullptr, POS_MESS(edges ? &M_FrontMoins : &M_Seuilmoins),
+                   APPUIE_CHANGE_CHOIX_FRONT, edges ? &XIconefrontmoins : nullptr);
+    tRectangle& r = CONTROLE_COURANT()->Rect;
+    if (r.X + r.L > droite) {
+        r.X = static_cast<short>(x);
+        r.Y = static_cast<short>(y + pas);
     }
 }
 
@@ -668,7 +672,7 @@ void DECLENCH_ANALOGIQUE_COMPLEXE(const tRectangle& rect) {
     AJOUT_RADIOBOX(xc + 9 * h, yc, Octet(&BufferTrigger.NumeroTrigger), 1, nullptr, POS_MESS(&M_Seuil2),
                    APPUIE_CHANGE_CHOIX_SEUIL);
     yc += 2 * h;
-    RadiosFront(xc, yc, &BufferTrigger.FrontTrigEnt, BufferTrigger.Front_Niveau == 0);
+    RadiosFront(xc, yc, &BufferTrigger.FrontTrigEnt, BufferTrigger.Front_Niveau == 0, rect.X + rect.L);
 }
 
 void APPEL_CHANGER_FRONT_LISt_ANALOG() {
