@@ -23,7 +23,8 @@ CALIBRATION_PAGE = 20
 
 def statut(racine, cle):
     try:
-        with open(os.path.join(racine, "var/log/vkr-status")) as f:
+        # Texts in the file (messages, the status line) are in the language's 8-bit set.
+        with open(os.path.join(racine, "var/log/vkr-status"), encoding="latin-1") as f:
             for ligne in f:
                 if ligne.startswith(cle + "="):
                     return ligne.strip().split("=", 1)[1]
