@@ -123,9 +123,11 @@ TEST_F(MemoireSurPapier, XyPageOfTheMemoryPrintsAConstantAsOneLineAcrossTheSweep
       },
       90000))
       << "no trigger";
-  // Three seconds after the trigger: more than a whole period of X.
+  // Three seconds of the device after the trigger: more than a whole period of X (the count is of
+  // the device's records, one per base period).
+  const long long periode = std::max<long long>(prog_.StatusNumber("period_us"), 1);
   const long long debut = prog_.StatusNumber("samples");
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 3000; }, 60000));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 3000000 / periode; }, 90000));
   ASSERT_TRUE(c_.Send("RECord OFF"));
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 60000));
   // The memory's output page, where the paper traces XY.
@@ -136,6 +138,8 @@ TEST_F(MemoireSurPapier, XyPageOfTheMemoryPrintsAConstantAsOneLineAcrossTheSweep
       },
       60000))
       << "no output page: page_graphique=" << prog_.StatusNumber("page_graphique");
+  // The output page's view of the memory computed: the paper traces what it shows.
+  ASSERT_TRUE(WaitStatus(prog_, "demande_aff_auxil_mem", 0, 60000));
 
   const std::vector<uint32_t> avant = Bande();
   ASSERT_TRUE(c_.Send("PLOTRec ON"));
