@@ -305,18 +305,21 @@ TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
     EXPECT_EQ(prog_.StatusNumbers("param_epa").at(2), attendu);
 }
 
+// A memory acquisition started at once, run once, with neither a file nor a paper trace.
+void MemoireSansDeclencheur() {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    Config.TrigDepart.Type = 0;
+    Config.DeclRearme = 0;
+    Config.SauveFichier_csv = 0;
+    Config.TraceAuto = 0;
+}
+
 // With the option file's "KEY" and an unlocked keyboard, the acquisition page of a memory
 // acquisition of the analysis holds the key button beside the picture key; the button's window
 // answered with its return key ("Valider") locks the keyboard with 0x1234 in the global file.
 TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
-    Semer([] {
-        Config.ModeAcqui = 1;
-        Config.ModeFichier = 0;
-        Config.TrigDepart.Type = 0;
-        Config.DeclRearme = 0;
-        Config.SauveFichier_csv = 0;
-        Config.TraceAuto = 0;
-    });
+    Semer(MemoireSansDeclencheur);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(GiveOwnPort(root_, "KEY\n"));
     ASSERT_TRUE(Demarrer());
@@ -900,12 +903,7 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
 TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
     const uint32_t vert = 0x00C000;
     Semer([&] {
-        Config.ModeAcqui = 1;
-        Config.ModeFichier = 0;
-        Config.TrigDepart.Type = 0;
-        Config.DeclRearme = 0;
-        Config.SauveFichier_csv = 0;
-        Config.TraceAuto = 0;
+        MemoireSansDeclencheur();
         t_ParamEPA frequence{0};
         frequence.SetGrandeurEPA(5);
         Config.C.SavBtValeur[0] = frequence;
