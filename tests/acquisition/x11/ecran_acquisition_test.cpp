@@ -18,6 +18,7 @@
 #include "support/temproot.h"
 #include "support/xdisplay.h"
 #include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -165,6 +166,42 @@ TEST_F(EcranAcquisition, RecordKeyForcedTriggerAndStopAsTheOperatorSeesThem) {
     ASSERT_TRUE(UneSecondeEchantillons());
     EXPECT_EQ(LigneStatus(), s2) << "the status of a stopped acquisition still moves";
     EXPECT_EQ(Etat(), cAcquisTransArret);
+}
+
+// A memory acquisition of more than ten 100 ms rows per screen is drawn by the slow-acquisition
+// display: the record key, pressed from the main page while it runs, brings the acquisition page
+// back (its keys, its status line moving) instead of stopping it.
+TEST_F(EcranAcquisition, RecordKeyOnTheSlowDisplayReturnsToTheAcquisitionView) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    Appuyer(1170, 35);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
+    Appuyer(kEnregX, kEnregY);
+    ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 10000)) << Etat();
+    ASSERT_TRUE(WaitUntil([&] { return Colonne(6); }, 10000)) << "the column of a waiting acquisition";
+    Appuyer(kToucheX + 107, LigneTouche(3) + kHautTouche / 2);
+    ASSERT_TRUE(AttendreEtat(cAcqTransApresDecl, 10000)) << Etat();
+    ASSERT_TRUE(WaitUntil([&] { return Colonne(5); }, 10000)) << "the column after the trigger";
+
+    // The main page over the running acquisition.
+    Appuyer(1170, 35);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
+    const std::vector<uint32_t> principale = Zone(kColonne, LigneTouche(0), 1280 - kColonne, 6 * kPas);
+    ASSERT_EQ(Etat(), cAcqTransApresDecl);
+
+    // The record key: back to the acquisition page, the acquisition still running.
+    Appuyer(kEnregX, kEnregY);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << "the record key did not bring the view back";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Colonne(5) && Zone(kColonne, LigneTouche(0), 1280 - kColonne, 6 * kPas) != principale; },
+        30000))
+        << "the column of the running acquisition";
+    EXPECT_EQ(prog_.StatusNumber("page_graphique"), cPG_Acqu) << "not the acquisition page";
+    const std::vector<uint32_t> s1 = LigneStatus();
+    EXPECT_TRUE(WaitUntil([&] { return LigneStatus() != s1; }, 20000)) << "the acquisition status does not move";
+    EXPECT_EQ(Etat(), cAcqTransApresDecl) << "the record key stopped the acquisition";
 }
 
 }  // namespace
