@@ -2,18 +2,21 @@
 // Xvfb, sandbox root): the record key opens the acquisition page with its status line and its
 // stop and forced-trigger keys; the forced trigger takes the trigger key away and the status line
 // moves with the post-trigger fill; the stop key ends the acquisition, after which the status
-// line stands still and the page keeps no stop key.
+// line stands still and the page keeps no stop key. A slow-display acquisition returns to its
+// view on the record key; the fast engine's end copy shows its waiting window.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/type_7381_1.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
@@ -202,6 +205,91 @@ TEST_F(EcranAcquisition, RecordKeyOnTheSlowDisplayReturnsToTheAcquisitionView) {
     const std::vector<uint32_t> s1 = LigneStatus();
     EXPECT_TRUE(WaitUntil([&] { return LigneStatus() != s1; }, 20000)) << "the acquisition status does not move";
     EXPECT_EQ(Etat(), cAcqTransApresDecl) << "the record key stopped the acquisition";
+}
+
+// The fast FPGA engine keeps its rows in the FPGA's memory; at the end of the acquisition they
+// are copied into the bank a chunk per main-loop pass, under a centred waiting window with the
+// share copied. Eight channels at 1 us on the simulated device's fast boards, in one bank.
+class TransfertBanque : public RecorderScreenTest {
+ protected:
+    std::string RootTag() const override { return "vkr-transfert"; }
+    void SetUp() override {
+        RecorderScreenTest::SetUp();
+        ASSERT_TRUE(GiveRestartMarks(root_));
+        ASSERT_TRUE(GiveSerialNumber(root_));
+        ASSERT_TRUE(GiveOwnPort(root_));
+    }
+    uint32_t FondGraphe() {
+        const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        int32_t v = 0;
+        if (c.size() >= offsetof(tConfig_7381_1, CoulFondLCD) + 4)
+            std::memcpy(&v, c.data() + offsetof(tConfig_7381_1, CoulFondLCD), 4);
+        return static_cast<uint32_t>(v) & 0xFFFFFF;
+    }
+    std::vector<uint32_t> Zone(int x, int y, int w, int h) {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), x, y, w, h, &v)) v.clear();
+        return v;
+    }
+    ClientTcp c_;
+};
+
+TEST_F(TransfertBanque, TheEndCopyOfTheFastEngineShowsItsProgressWindow) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(c_.Connect(PortOfRoot(root_), 20000));
+    c_.Ask("*ESR?");
+    for (const char* commande : {"VALID ALL,OFF", "VALID 1,ON", "VALID 2,ON", "VALID 3,ON", "VALID 4,ON",
+                                 "VALID 5,ON", "VALID 6,ON", "VALID 7,ON", "VALID 8,ON", "VALID LOG,OFF",
+                                 "MODe MEMory", "MEMSpeed 1,MICro"}) {
+        ASSERT_TRUE(c_.Send(commande));
+        ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0) << commande;
+    }
+    ASSERT_TRUE(c_.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            c_.Send("RECord TRIG");
+            return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 3000);
+        },
+        90000))
+        << "no trigger";
+    // A fifth of a second of the recorder's sample clock: over a million rows of eight words in
+    // the FPGA's memory, more than one chunk to copy.
+    const long long debut = prog_.StatusNumber("samples");
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 1000; }, 120000));
+    ASSERT_TRUE(c_.Send("RECord OFF"));
+    // The copy holds the main loop between status writes, so the window is looked for on the
+    // screen: a waiting window is centred, and the strip under its text lines is its plain face
+    // (the chart there is never one colour other than its background: the graticule's dots).
+    const int cx = 1280 / 2, cy = 800 / 2;
+    bool fenetre = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> bande = Zone(cx - 100, cy + 25, 200, 20);
+            if (bande.empty()) return false;
+            for (uint32_t p : bande)
+                if ((p & 0xFFFFFF) != (bande[0] & 0xFFFFFF)) return false;
+            fenetre = (bande[0] & 0xFFFFFF) != FondGraphe();
+            return fenetre;
+        },
+        120000))
+        << "no waiting window drawn during the end of the acquisition";
+    // It is the copy's window: the status names it once the main loop writes again, and the
+    // acquisition then ends with the chart drawn back over the window.
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["message"].rfind("Attente Transfert", 0) == 0; }, 60000))
+        << prog_.Statut()["message"];
+    EXPECT_TRUE(WaitStatus(prog_, "acquis_trans", 0, 120000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> bande = Zone(cx - 100, cy + 25, 200, 20);
+            for (uint32_t p : bande)
+                if ((p & 0xFFFFFF) != (bande[0] & 0xFFFFFF)) return true;
+            return false;
+        },
+        60000))
+        << "the window stays after the copy";
 }
 
 }  // namespace
