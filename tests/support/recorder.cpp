@@ -8,12 +8,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "acquisition/board_tables.h"
+#include "core/type_7381_1.h"
 #include "support/assets.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
@@ -303,4 +305,12 @@ bool RecorderScreenTest::OuvrirFichier(const std::string& nom, const std::functi
         return WaitUntil(done, 1500);
       },
       60000);   // a loaded machine spaces some pairs of presses more than a second apart
+}
+
+uint32_t ChartBackgroundOfRoot(const std::string& root) {
+  const std::string c = ReadHostFile(root + "/root/vkr7395/conf_vkr7395.cnf");
+  int32_t v = 0;
+  if (c.size() >= offsetof(tConfig_7381_1, CoulFondLCD) + 4)
+    std::memcpy(&v, c.data() + offsetof(tConfig_7381_1, CoulFondLCD), 4);
+  return static_cast<uint32_t>(v) & 0xFFFFFF;
 }

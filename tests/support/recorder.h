@@ -101,6 +101,9 @@ bool GiveSerialNumber(const std::string& root, uint32_t serial = 4321);
 // A USB key mounted on /cle as the key check sees it: /cle made, the mount table line and the
 // partition list answer (the canned fdisk) under the root.
 bool GiveUsbKey(const std::string& root);
+// The chart's background colour (0xRRGGBB) in the set-up file of a recorder root; 0 when the
+// file is not there yet.
+uint32_t ChartBackgroundOfRoot(const std::string& root);
 // A loopback TCP port nobody listens on now.
 int FreeTcpPort();
 // The identity file and option.dat with a TCP port of this run's own, then moreOptions: the

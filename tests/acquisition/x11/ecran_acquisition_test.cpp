@@ -219,13 +219,7 @@ class TransfertBanque : public RecorderScreenTest {
         ASSERT_TRUE(GiveSerialNumber(root_));
         ASSERT_TRUE(GiveOwnPort(root_));
     }
-    uint32_t FondGraphe() {
-        const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
-        int32_t v = 0;
-        if (c.size() >= offsetof(tConfig_7381_1, CoulFondLCD) + 4)
-            std::memcpy(&v, c.data() + offsetof(tConfig_7381_1, CoulFondLCD), 4);
-        return static_cast<uint32_t>(v) & 0xFFFFFF;
-    }
+    uint32_t FondGraphe() { return ChartBackgroundOfRoot(root_); }
     std::vector<uint32_t> Zone(int x, int y, int w, int h) {
         std::vector<uint32_t> v;
         if (!xh::ReadRegion(Injector(), x, y, w, h, &v)) v.clear();
@@ -246,15 +240,8 @@ TEST_F(TransfertBanque, TheEndCopyOfTheFastEngineShowsItsProgressWindow) {
         ASSERT_TRUE(c_.Send(commande));
         ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0) << commande;
     }
-    ASSERT_TRUE(c_.Send("RECord ON"));
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            c_.Send("RECord TRIG");
-            return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 3000);
-        },
-        90000))
-        << "no trigger";
+    std::string pourquoi;
+    ASSERT_TRUE(RecordAndTrigger(c_, prog_, &pourquoi)) << pourquoi;
     // A fifth of a second of the recorder's sample clock: over a million rows of eight words in
     // the FPGA's memory, more than one chunk to copy.
     const long long debut = prog_.StatusNumber("samples");
