@@ -61,3 +61,19 @@ const tBibCups* BIB_CUPS() {
     });
     return ok ? &bib : nullptr;
 }
+
+const tBibCrypto* BIB_CRYPTO() {
+    static tBibCrypto bib;
+    static bool ok = false;
+    static std::once_flag fait;
+    std::call_once(fait, [] {
+        static const char* const noms[] = {"libcrypto.so.3", nullptr};
+        void* l = Ouvrir(noms);
+        ok = l != nullptr && Entree(l, "EVP_MD_CTX_new", &bib.MD_CTX_new) &&
+             Entree(l, "EVP_MD_CTX_free", &bib.MD_CTX_free) && Entree(l, "EVP_sha1", &bib.sha1) &&
+             Entree(l, "EVP_DigestInit_ex", &bib.DigestInit_ex) &&
+             Entree(l, "EVP_DigestUpdate", &bib.DigestUpdate) &&
+             Entree(l, "EVP_DigestFinal_ex", &bib.DigestFinal_ex);
+    });
+    return ok ? &bib : nullptr;
+}

@@ -1,6 +1,7 @@
-// Libraries the start never uses (the SMTP transfer, the printing service's client), opened on
-// their first use rather than with the program: together they pull in some forty libraries
-// whose loading and relocation cost the start tens of milliseconds. Any thread.
+// Libraries the start never uses (the SMTP transfer, the printing service's client, the digest
+// of the access password), opened on their first use rather than with the program: together
+// they pull in some forty libraries whose loading and relocation cost the start tens of
+// milliseconds. Any thread.
 #pragma once
 
 #pragma GCC diagnostic push
@@ -8,6 +9,7 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <curl/curl.h>
+#include <openssl/evp.h>
 #pragma GCC diagnostic pop
 
 struct tBibCurl {
@@ -38,6 +40,16 @@ struct tBibCups {
     void (*httpClose)(http_t* http);
 };
 
+struct tBibCrypto {
+    EVP_MD_CTX* (*MD_CTX_new)();
+    void (*MD_CTX_free)(EVP_MD_CTX* ctx);
+    const EVP_MD* (*sha1)();
+    int (*DigestInit_ex)(EVP_MD_CTX* ctx, const EVP_MD* type, ENGINE* impl);
+    int (*DigestUpdate)(EVP_MD_CTX* ctx, const void* d, size_t cnt);
+    int (*DigestFinal_ex)(EVP_MD_CTX* ctx, unsigned char* md, unsigned int* s);
+};
+
 // The library's entry points, opened once; nullptr when the library or one of them is missing.
 const tBibCurl* BIB_CURL();
 const tBibCups* BIB_CUPS();
+const tBibCrypto* BIB_CRYPTO();
