@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
@@ -46,8 +47,12 @@ void LIGNE_SUIVANTE() {
     ColonneCourante = 0;
 }
 
-int TRANS_CART(const char* text) {
-    if (text == nullptr) return 0;
+int TRANS_CART(const char* source) {
+    if (source == nullptr) return 0;
+    // The page holds the codes the paper prints: UTF-8 runs of catalogue texts become the set's.
+    std::string converti(source);
+    TEXTE_JEU_PAPIER(&converti[0]);
+    const char* text = converti.c_str();
     const int n = static_cast<int>(std::strlen(text));
     const int place = std::max(0, MaxColonne - ColonneCourante);
     const int ecrits = std::min(n, place);
@@ -67,8 +72,13 @@ void TRANS_CARAC_CART(char c) {
 }
 
 // A text that continues on the next lines when it does not fit.
-void TRANS_CART_SUITE(const char* text) {
-    while (text != nullptr && *text != 0) {
+void TRANS_CART_SUITE(const char* source) {
+    if (source == nullptr) return;
+    // Converted first, so that the cut positions TRANS_CART returns index this text.
+    std::string converti(source);
+    TEXTE_JEU_PAPIER(&converti[0]);
+    const char* text = converti.c_str();
+    while (*text != 0) {
         const int r = TRANS_CART(text);
         if (r == 0) return;
         text += r + 1;

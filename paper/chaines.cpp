@@ -178,8 +178,109 @@ unsigned char TEST_CARAC_TEXTE_DOS(char c) {
     return u;
 }
 
+namespace {
+
+// Characters of ISO 8859-2 and ISO 8859-5 from code 0xA0 on.
+const uint16_t kJeuPolonais[96] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7, 0x00A8, 0x0160, 0x015E, 0x0164,
+    0x0179, 0x00AD, 0x017D, 0x017B, 0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102,
+    0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170,
+    0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3,
+    0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+uint16_t CarJeuRusse(int i) {
+    const int code = 0xA0 + i;
+    if (code == 0xA0) return 0x00A0;
+    if (code == 0xAD) return 0x00AD;
+    if (code == 0xF0) return 0x2116;
+    if (code == 0xFD) return 0x00A7;
+    return static_cast<uint16_t>(0x0401 + (code - 0xA1));
+}
+
+// Code of a Unicode character in the paper font's set of the language (0 when the set lacks it).
+uint8_t CodeDansLeJeu(uint32_t u, int langue) {
+    if (u < 0x80) return static_cast<uint8_t>(u);
+    if (u < 0xA0) return 0;
+    if (langue != 6 && langue != 7) return u < 0x100 ? static_cast<uint8_t>(u) : 0;
+    for (int i = 0; i < 96; ++i)
+        if ((langue == 6 ? kJeuPolonais[i] : CarJeuRusse(i)) == u) return static_cast<uint8_t>(0xA0 + i);
+    return 0;
+}
+
+// Length of the multi-byte UTF-8 character at s (0 when s holds none), its code point in *u.
+int Utf8MultiOctet(const unsigned char* s, uint32_t* u) {
+    const unsigned char c = s[0];
+    const int n = c >= 0xC2 && c <= 0xDF ? 2 : (c & 0xF0) == 0xE0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0) return 0;
+    uint32_t v = c & (0x3Fu >> (n - 1));
+    for (int i = 1; i < n; ++i) {
+        if ((s[i] & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (s[i] & 0x3Fu);
+    }
+    if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF))) return 0;
+    *u = v;
+    return n;
+}
+
+// True when the bytes from s up to the first one that does not continue UTF-8 hold a multi-byte
+// character.
+bool SuiteUtf8(const unsigned char* s) {
+    uint32_t u = 0;
+    while (*s != 0) {
+        if (*s < 0x80) {
+            ++s;
+            continue;
+        }
+        return Utf8MultiOctet(s, &u) != 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Catalogue texts whose first character is the set's code 0xB6 (Polish s-acute, Russian Zhe) or
+// that hold characters outside the set are kept as UTF-8 behind the byte 0xB6, and paper strings
+// hold them anywhere. The paper prints bytes through the language's table, so each such run
+// becomes the set's codes; a character the set lacks prints '?'. A run ends at the end of the
+// text or at the first byte that does not continue UTF-8. 0xB6 marks a run when the run behind it
+// holds a multi-byte character, and at the start of a text in the Latin-1 languages (where it is
+// no letter); otherwise it is the letter, so a converted text converts to itself.
+void TEXTE_JEU_PAPIER(char* text) {
+    if (text == nullptr) return;
+    const int langue = LANGUE();
+    const bool latin1 = langue != 6 && langue != 7;
+    auto* s = reinterpret_cast<unsigned char*>(text);
+    size_t lu = 0, ecrit = 0;
+    while (s[lu] != 0) {
+        if (s[lu] != 0xB6 || !((lu == 0 && latin1) || SuiteUtf8(s + lu + 1))) {
+            s[ecrit++] = s[lu++];
+            continue;
+        }
+        ++lu;
+        while (s[lu] != 0) {
+            if (s[lu] < 0x80) {
+                s[ecrit++] = s[lu++];
+                continue;
+            }
+            uint32_t u = 0;
+            const int n = Utf8MultiOctet(s + lu, &u);
+            if (n == 0) break;
+            const uint8_t code = CodeDansLeJeu(u, langue);
+            s[ecrit++] = code != 0 ? code : '?';
+            lu += static_cast<size_t>(n);
+        }
+    }
+    s[ecrit] = 0;
+}
+
 void CALCUL_TEXTE_DOS(char* text) {
-    if (text == nullptr || DosPossible == 0) return;
+    if (text == nullptr) return;
+    TEXTE_JEU_PAPIER(text);
+    if (DosPossible == 0) return;
     for (char* p = text; *p != 0; ++p) *p = static_cast<char>(TEST_CARAC_TEXTE_DOS(*p));
 }
 

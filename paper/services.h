@@ -97,9 +97,11 @@ void DEMANDE_TRACER_MEM_AUTO(char automatique);
 void CALCUL_VITESSE(tVitessePapier code, char* text, char style);
 // Short name of a channel or of a power-analysis parameter.
 void MESS_NUM_PARAM(char* text, char channel);
-// Paper-font code of one character; a whole text converted in place.
+// Paper-font code of one character; a whole text converted in place (with its UTF-8 runs).
 unsigned char TEST_CARAC_TEXTE_DOS(char c);
 void CALCUL_TEXTE_DOS(char* text);
+// The UTF-8 runs behind the byte 0xB6 of a text in place as codes of the language's set.
+void TEXTE_JEU_PAPIER(char* text);
 // Positions of the logic tracks on paper.
 void INIT_POS_VOIES_LOG();
 // Positions of the paper annotations and of the traced channels (0 after a set change).

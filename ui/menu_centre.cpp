@@ -27,6 +27,7 @@ struct tEcrivain {
   bool Valide;       // the current row is on the screen
   uint32_t Fond, Txt, Var;
   int Marge;         // right margin of the text
+  const char* TitreLigne;  // the line's title, already written at the row's start
 };
 tEcrivain E;
 
@@ -88,7 +89,12 @@ void TitreValeur(const char* title, const char* value) {
   if (E.Valide) CurseurX = static_cast<short>(CurseurX + LongBlanc);
 }
 
-const char* Titre(const tF_MENU_FAR* row) { return row->TabMes1 ? POS_MESS(row->TabMes1) : ""; }
+// A key's title in its summary; none when it says what the line's title at the row's start said.
+const char* Titre(const tF_MENU_FAR* row) {
+  const char* t = row->TabMes1 ? POS_MESS(row->TabMes1) : "";
+  if (t && E.TitreLigne && std::strcmp(t, E.TitreLigne) == 0) return "";
+  return t;
+}
 
 uint8_t Octet(const tF_MENU_FAR* row) {
   return row->AddrData ? *static_cast<const uint8_t*>(row->AddrData) : 0;
@@ -242,7 +248,8 @@ void AFF_MENU_TOT() {
     E.Marge = XFin() - (icone ? lIcone + 2 : 0);
     OuvrirRang(rang, 0);
     const int premier = rang;
-    Ecrire(POS_MESS(titre), E.Txt);
+    E.TitreLigne = POS_MESS(titre);
+    Ecrire(E.TitreLigne, E.Txt);
     if (E.Valide) CurseurX = static_cast<short>(CurseurX + LongBlanc);
     for (int k = 0; k < cNbToucheLigne; ++k) {
       const tF_MENU_FAR* row = Tab_Menu_Fi[l * cNbToucheLigne + k];

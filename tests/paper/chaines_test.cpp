@@ -113,6 +113,48 @@ TEST_F(PaperStrings, PaperFontConversion) {
   EXPECT_STREQ(u, "\xE9");
 }
 
+// Texts kept as UTF-8 behind the byte 0xB6 become the paper font's codes of the language's set,
+// wherever they stand in a paper string; 8-bit letters around them stay.
+TEST_F(PaperStrings, MarkedUtf8TextsBecomeTheLanguagesCodes) {
+  DosPossible = 0;
+  const struct {
+    int langue;
+    const char* de;
+    const char* vers;
+  } cas[] = {
+      // Polish: s-acute opens the text, then o-acute and l-stroke; the marker inside a string.
+      {6, "\xB6\xC5\x9Br\xC3\xB3" "d\xC5\x82o", "\xB6r\xF3" "d\xB3o"},
+      {6, "\x8A" "Trig \xB6\xC5\x9B" "cie\xC5\xBCka", "\x8A" "Trig \xB6" "cie\xBF" "ka"},
+      // An 8-bit s-acute inside a word is the letter; an 8-bit text after a marked run stays.
+      {6, "Wy\xB6wietl", "Wy\xB6wietl"},
+      {6, "\xB6\xC5\x9B" "a \xA3\xF3" "d\xBC", "\xB6" "a \xA3\xF3" "d\xBC"},
+      // Russian: Zhe opens the text; the marker after the clock symbol; a letter outside the set.
+      {7, "\xB6\xD0\x96\xD0\x94", "\xB6\xB4"},
+      {7, "\x8A\xB6\xD0\x96\xD0\xB4\xD0\xB8\xD1\x82\xD0\xB5 5 \xD0\xBC\xD0\xB8\xD0\xBD",
+       "\x8A\xB6\xD4\xD8\xE2\xD5 5 \xDC\xD8\xDD"},
+      {7, "\xB6\xD0\x96 \xC3\xA9", "\xB6 ?"},
+      // Latin-1 languages: the pilcrow marks UTF-8 anywhere; a sign the set lacks prints '?'.
+      {0, "R=\xB6 12.5 \xC2\xB0", "R= 12.5 \xB0"},
+      {1, "\xB6" "aX\xC2\xB2+b \xE2\x88\x9A", "aX\xB2+b ?"},
+      {1, "\xB6\xE2\x88\x9A \xE9t\xE9", "? \xE9t\xE9"},
+      {1, "\xB6", ""},
+      // Polish and Russian: a marked text that opens with a plain letter; a sign the set lacks.
+      {6, "\xB6" "aX\xC2\xB2+c", "aX?+c"},
+      {7, "(\xB6 \xD0\x9E\xD0\xBC)", "( \xBE\xDC)"},
+  };
+  const char avant = ConfBase.Langue;
+  for (const auto& c : cas) {
+    ConfBase.Langue = static_cast<char>(c.langue);
+    char t[64];
+    std::snprintf(t, sizeof t, "%s", c.de);
+    CALCUL_TEXTE_DOS(t);
+    EXPECT_EQ(std::string(t), std::string(c.vers)) << c.langue << " " << c.de;
+    CALCUL_TEXTE_DOS(t);
+    EXPECT_EQ(std::string(t), std::string(c.vers)) << "converted again: " << c.langue << " " << c.de;
+  }
+  ConfBase.Langue = avant;
+}
+
 TEST_F(PaperStrings, TitleWithRelativeClockSpeedAndUserText) {
   Config.VarChrono = 1;
   DureeTrace[0] = 15;

@@ -309,7 +309,8 @@ TEST_F(Pages, InputZonesGiveKindFilterScalingAndTheFunctionChannelsScript) {
       {3, cTension, 3, 0, {POS_MESS(&M_Integre)}},
       {4, cThermocouple, 0, 0, {std::string(POS_MESS(&M_typeEnt_Therm)) + " K " + POS_MESS_C(&M_Compense, 0)}},
       {5, cPT100, 0, 0, {std::string(POS_MESS(&M_typeEnt_PT100)) + " " + POS_MESS_C(&M_PT100, 1)}},
-      {6, cTension, 0, 4, {POS_MESS(&M_Direct), std::string(POS_MESS_C(&M_Fonction, 2)) + "  a=2  b=3  c=4"}},
+      // The function's name is kept as UTF-8 in the catalogue; the page holds its Latin-1 codes.
+      {6, cTension, 0, 4, {POS_MESS(&M_Direct), "aX\xB2+bX+c  a=2  b=3  c=4"}},
       {7, cTension, 0, 6, {POS_MESS(&M_Direct), "a=2  b=3  c=4  d=5"}},
       {8, cTension, 0, 2, {POS_MESS(&M_Direct), "a=2  b=3"}},
       {9, cTension, 0, 1, {POS_MESS(&M_Direct), std::string(POS_MESS(&M_CoefX1)) + "3  " + POS_MESS(&M_CoefY1) + "4"}},

@@ -3,6 +3,7 @@
 // boxed channel labels, threshold lines, the text restart, and the bounded line stores.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -366,6 +367,33 @@ TEST_F(PaperTextsLanguages, EachLanguagePrintsItsOwnLettersAfterTheClockSymbol) 
     EXPECT_EQ(Colonne(1, 138, k), Colonne(0, 138, k));
     EXPECT_EQ(Colonne(2, 138, k), Colonne(0, 138, k));
   }
+}
+
+// A text kept as UTF-8 behind the byte 0xB6 (its first letter is the set's code 0xB6) prints its
+// letters from the language's table, not its UTF-8 bytes.
+TEST_F(PaperTextsLanguages, TextsKeptAsUtf8PrintTheirLetters) {
+  GrisTexte = 0xFFFFFFFF;
+  DosPossible = 0;
+  const auto imprime = [&](int langue, int table, const std::string& texte, const std::string& lettres) {
+    ConfBase.Langue = static_cast<char>(langue);
+    INIT_GLOBAL_UTF_8();
+    char titre[cLongTitreTrace];
+    std::snprintf(titre, sizeof titre, "%c%s 1", cSymboleHorloge, texte.c_str());
+    CALCUL_TEXTE_DOS(titre);
+    const std::string attendu = std::string(1, cSymboleHorloge) + lettres + " 1";
+    ASSERT_EQ(std::string(titre), attendu);
+    TitreImprimeAvec(table, titre);
+  };
+  // Polish "średnia": s-acute is code 0xB6 of table 1, then plain letters.
+  imprime(6, 1, "\xB6\xC5\x9Brednia", "\xB6rednia");
+  // Russian: the catalogue's hard-disk abbreviation (Zhe, De) from table 2.
+  ConfBase.Langue = 7;
+  const std::string zd = POS_MESS(&M_TypeDisque1);
+  ASSERT_EQ(zd, "\xB6\xD0\x96\xD0\x94");
+  imprime(7, 2, zd, "\xB6\xB4");
+  uint32_t differe = 0;
+  for (int k = 0; k < 16; ++k) differe |= Colonne(2, 0xB6, k) ^ Colonne(2, 0xD0, k);
+  EXPECT_NE(differe, 0u) << "Zhe is not the glyph of the UTF-8 lead byte";
 }
 
 TEST(PaperLineStores, BytesOutsideTheLineAreDropped) {

@@ -528,6 +528,37 @@ TEST_F(softkeyDessin, CentreRowsCurrentLineAndSeparator) {
   EXPECT_EQ(CursIHMGraphique.CursLigne, 4);
 }
 
+// A row starts with its line's title; a key's summary leaves out a title that says the same again.
+TEST_F(softkeyDessin, KeySummaryLeavesOutTheTitleItsLineAlreadyShows) {
+  uint8_t v = 0;
+  const tMessage* titre = Msg({"WWWWWWWW"});
+  const tMessage* choix = Msg({"a"});
+  const tF_MENU_FAR meme = {nullptr, &v, cEnumere, 1, titre, choix, nullptr, nullptr};
+  const tF_MENU_FAR autre = {nullptr, &v, cEnumere, 1, Msg({"WWWWWWWW:"}), choix, nullptr, nullptr};
+  const tF_MENU_FAR k = {nullptr, nullptr, cValidIHM, 1, Msg({"K"}), nullptr, nullptr, nullptr};
+  Ligne(0, {&meme}, titre);
+  Ligne(1, {&autre}, titre);
+  Ligne(2, {&k}, Msg({"B"}));
+  CursIHMGraphique.CursLigne = 2;
+  AFF_MENU();
+  CHANGE_POLICE(cPoliceNormale);
+  const int H = HauteurCarac;
+  const uint32_t fond = Rgb(cCairo_ZONE_VECTEUR, cDebToucheMenu - 10, Y_LIGNE_CENTRE(0) + H / 2);
+  // Rightmost pixel of row r that is not the row's background.
+  auto finEncre = [&](int r) {
+    int fin = -1;
+    for (int y = Y_LIGNE_CENTRE(r); y < Y_LIGNE_CENTRE(r) + H; ++y)
+      for (int x = MaxEcranX / 4; x < cDebToucheMenu - 5; ++x)
+        if (!Proche(Rgb(cCairo_ZONE_VECTEUR, x, y), fond)) fin = std::max(fin, x);
+    return fin;
+  };
+  const int debut = MaxEcranX / 4 + 2;
+  const int w = LongMessX(POS_MESS(titre));
+  ASSERT_GT(w, 4 * LongBlanc);
+  EXPECT_LT(finEncre(0), debut + w + 2 * LongBlanc + LongMessX("a") + 4) << "the title once, then the choice";
+  EXPECT_GT(finEncre(1), debut + 2 * w) << "another title is kept";
+}
+
 TEST_F(softkeyDessin, RowsPastTheScreenBottomAreNeitherDrawnNorRecorded) {
   // 31 lines whose summaries wrap: more rows than the screen holds.
   uint16_t mot = 12345;
