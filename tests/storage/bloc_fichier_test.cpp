@@ -111,7 +111,7 @@ TEST_F(BlocFichierTest, GoNoGoStatusTexts) {
     ENLEVE_ONOFF(&Config.OnOffPap, 13);
     TEXTES_STATUS_GABARIT(l0, l1, sizeof l0);
     EXPECT_STREQ(l0, "Channels for Go NoGo: Error :");
-    EXPECT_STREQ(l1, "Channels not recorded");
+    EXPECT_STREQ(l1, "Some channels are not recorded");
 }
 
 }  // namespace
