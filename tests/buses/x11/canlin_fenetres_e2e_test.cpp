@@ -1011,7 +1011,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
         return f.size() == 5 && f[3] == l * h_ && f[4] == hh * h_;
       };
     };
-    ASSERT_EQ(busDe("EngineSpeed (16b)"), "Non affect\xe9");   // Latin-1, as the status file holds it
+    ASSERT_EQ(busDe("EngineSpeed (16b)"), "NON AFFECTE");
     ASSERT_TRUE(WaitUntil([&] {
       if (!Presser(cellule("EngineSpeed (16b)", bus), popup(10, 11))) return false;
       xh::Click(Injector(), f[1] + 3 * h_ / 2, f[2] + 2 * h_);
