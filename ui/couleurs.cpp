@@ -156,7 +156,8 @@ void DEFINI_COULEUR() {
 }
 
 void SET_COULEUR(uint32_t c) {
-  cairo_set_source_rgba(CR(), REC_COUL_RED(c), REC_COUL_GREEN(c), REC_COUL_BLUE(c),
+  // A source colour touches no pixel: zone 2's turned columns stay turned.
+  cairo_set_source_rgba(*Cr_ptr, REC_COUL_RED(c), REC_COUL_GREEN(c), REC_COUL_BLUE(c),
                         REC_COUL_TRANS(c));
 }
 

@@ -40,7 +40,7 @@ namespace {
 void Peindre(tPNG* icon, double x, double y, double clipL, double clipH, double sx, double sy,
              double alpha, cairo_t* cr = nullptr) {
   if (!icon || !icon->ximage || icon->L == 0) return;
-  if (!cr) cr = CR();
+  if (!cr) cr = CR_DANS(x, y, clipL, clipH);
   cairo_save(cr);
   cairo_rectangle(cr, x, y, clipL, clipH);
   cairo_clip(cr);

@@ -84,16 +84,16 @@ void linerel(int dx, int dy) { lineto(CurseurX + dx, CurseurY + dy); }
 void LigneGrosse(int w) {
   EpaissLigne = w;
   if (SurFenetreX()) XSetLineAttributes(DisplayX11, gcourant, w, LineSolid, CapRound, JoinRound);
-  cairo_set_line_width(CR(), w);
-  cairo_set_line_cap(CR(), CAIRO_LINE_CAP_ROUND);
-  cairo_set_dash(CR(), nullptr, 0, 0);
+  cairo_set_line_width(*Cr_ptr, w);   // line state: no pixel is touched
+  cairo_set_line_cap(*Cr_ptr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_dash(*Cr_ptr, nullptr, 0, 0);
 }
 
 void LignePointillee(int dash, int w) {
   EpaissLigne = w;
   dashes[0] = dashes[1] = dash;
-  cairo_set_line_width(CR(), w);
-  cairo_set_dash(CR(), dashes, 2, 0);
+  cairo_set_line_width(*Cr_ptr, w);
+  cairo_set_dash(*Cr_ptr, dashes, 2, 0);
 }
 
 void setlinestyle(int kind, int dash, int w) {

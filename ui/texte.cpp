@@ -117,12 +117,12 @@ void ON_ENLEVE_CAIRO() { CHANGE_POLICE(cPoliceNormale); }
 void FONT_COURIER() { CHANGE_POLICE(25); }
 
 void FONT_SELECT_DIGITAL() {
-  cairo_select_font_face(CR(), fontTransponder, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_select_font_face(*Cr_ptr, fontTransponder, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   CHANGE_POLICE(cPoliceNormale);
 }
 
 void FONT_SELECT_ORIGINE() {
-  cairo_select_font_face(CR(), FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(*Cr_ptr, FontDeBase, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   CHANGE_POLICE(cPoliceNormale);
 }
 
@@ -169,7 +169,7 @@ double LARGEUR_UTF(const char* utf8) {
   if (!utf8 || !*utf8) return 0;
   const std::string s = Utf8Sain(utf8);
   cairo_text_extents_t te;
-  cairo_text_extents(CR(), s.c_str(), &te);
+  cairo_text_extents(*Cr_ptr, s.c_str(), &te);   // a measure: no pixel is touched
   return te.x_advance;
 }
 
@@ -191,9 +191,16 @@ void ECR_TEXTE(const char* text) {
 void ECR_TEXTE_UTF(const char* utf8) {
   if (!utf8 || !*utf8) return;
   const std::string s = Utf8Sain(utf8);
-  cairo_t* cr = CR();
+  cairo_t* cr = *Cr_ptr;
   cairo_text_extents_t te;
   cairo_text_extents(cr, s.c_str(), &te);
+  // The background box and the glyphs' ink, whichever reaches further.
+  const double base = CurseurY + HauteurCarac - CoteBasse;
+  const double gx0 = std::min<double>(CurseurX, CurseurX + te.x_bearing);
+  const double gx1 = std::max(CurseurX + te.x_advance, CurseurX + te.x_bearing + te.width);
+  const double gy0 = std::min<double>(CurseurY, base + te.y_bearing);
+  const double gy1 = std::max<double>(CurseurY + HauteurCarac, base + te.y_bearing + te.height);
+  cr = CR_DANS(gx0 - 1, gy0 - 1, gx1 - gx0 + 2, gy1 - gy0 + 2);
   if (!TexteSansFond) {
     SET_COULEUR(CoulFond);
     cairo_rectangle(cr, CurseurX, CurseurY, te.x_advance, HauteurCarac);

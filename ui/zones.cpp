@@ -405,6 +405,26 @@ void REDRESSER_ZONE_VECTEUR() {
   DIRTY_ZONE(cCairo_ZONE_VECTEUR, r.X, r.Y, r.L, r.H);
 }
 
+cairo_t* CR_DANS(double x, double y, double l, double h) {
+  const tAnneauVecteur& a = AnneauVecteur;
+  if (a.Origine == 0 || Cr_ptr != &Cr_BASE[cCairo_ZONE_VECTEUR] || *Cr_ptr == nullptr) return *Cr_ptr;
+  // The rectangle's device-space bounds, one pixel wider for antialiasing.
+  cairo_t* cr = *Cr_ptr;
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  const double cx[4] = {x, x + l, x, x + l}, cy[4] = {y, y, y + h, y + h};
+  for (int i = 0; i < 4; ++i) {
+    double dx = cx[i], dy = cy[i];
+    cairo_user_to_device(cr, &dx, &dy);
+    x0 = std::min(x0, dx);
+    x1 = std::max(x1, dx);
+    y0 = std::min(y0, dy);
+    y1 = std::max(y1, dy);
+  }
+  const tRectangle& r = a.R;
+  if (x0 - 1 < r.X + r.L && r.X < x1 + 1 && y0 - 1 < r.Y + r.H && r.Y < y1 + 1) REDRESSER_ZONE_VECTEUR();
+  return cr;
+}
+
 void TOURNER_ZONE_VECTEUR(const tRectangle& r, char vertical, int k, uint32_t fond) {
   tAnneauVecteur& a = AnneauVecteur;
   if (!AnneauPossible(r) || k <= 0) return;

@@ -75,6 +75,10 @@ inline cairo_t* CR() {
   if (AnneauVecteur.Origine != 0 && Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR]) REDRESSER_ZONE_VECTEUR();
   return *Cr_ptr;
 }
+// The current zone's context for drawing that stays inside the rectangle (x, y, l, h), in the
+// context's user space: zone 2's turned columns are put back in place only when the rectangle
+// reaches them (the status line and the keys drawn while the chart scrolls leave them turned).
+cairo_t* CR_DANS(double x, double y, double l, double h);
 
 extern cairo_format_t format;   // CAIRO_FORMAT_ARGB32
 extern int Stride;              // row stride of every zone buffer, bytes

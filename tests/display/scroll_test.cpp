@@ -21,6 +21,7 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "ui/icones.h"
+#include "ui/texte.h"
 
 namespace {
 
@@ -193,6 +194,70 @@ TEST_F(Chart, ShiftedColumnsAreSeenInPlaceByEveryReader) {
         EXPECT_EQ(comparer(cCairo_ZONE_VECTEUR), 0);
         CHANGE_CAIRO(cCairo_0);
     }
+}
+
+// Texts and icons drawn on zone 2 beside the chart (the status line, the keys) leave its columns
+// turned; drawn across it, they land where they would on columns in place.
+TEST_F(Chart, DrawingBesideTheTurnedChartLeavesItTurned) {
+    struct Cas {
+        const char* nom;
+        bool icone;
+        int y;          // top of the text or icon; the chart starts at 100
+        bool resteTourne;
+    };
+    const Cas cas[] = {
+        {"text on the status line", false, 10, true},
+        {"text across the chart's top edge", false, 92, false},
+        {"icon on the status line", true, 20, true},
+        {"icon across the chart's top edge", true, 95, false},
+    };
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
+    cairo_t* ci = cairo_create(image);
+    cairo_set_source_rgba(ci, 0.2, 0.9, 0.4, 0.7);
+    cairo_paint(ci);
+    cairo_destroy(ci);
+    tPNG icone = {image, 40, 30, nullptr};
+    const long mots = Stride / 4;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The same drawing over turned columns and over columns in place, compared pixel by pixel.
+        std::vector<uint32_t> images[2];
+        for (int tourne = 0; tourne < 2; ++tourne) {
+            Geometrie(300, 200);
+            const tRectangle f = FenetreScroll;
+            FLUSH_ZONE(cCairo_ZONE_VECTEUR);
+            for (int y = 0; y < f.H; ++y)
+                for (int x = 0; x < f.L; ++x)
+                    ImageCairo[cCairo_ZONE_VECTEUR][(f.Y + y) * mots + f.X + x] =
+                        0xFF000000u | static_cast<uint32_t>(1 + x + 1000 * y);
+            DIRTY_ZONE(cCairo_ZONE_VECTEUR, f.X, f.Y, f.L, f.H);
+            DECAL_IMAGE(37);
+            if (tourne == 0) FLUSH_ZONE(cCairo_ZONE_VECTEUR);
+            CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+            CHANGE_POLICE(cPoliceNormale);
+            if (c.icone) {
+                AFF_PNG_ZONE(&icone, {20, static_cast<short>(c.y), 40, 30, 0, 0, 0});
+            } else {
+                CoulCar = 0xFFFFFFFFu;
+                CoulFond = 0xFF202020u;
+                CurseurX = 20;
+                CurseurY = static_cast<short>(c.y);
+                ECR_TEXTE("Wg 12:34 ABC");
+            }
+            if (tourne == 1) {
+                EXPECT_EQ(AnneauVecteur.Origine != 0, c.resteTourne);
+            }
+            CHANGE_CAIRO(cCairo_0);
+            FLUSH_ZONE(cCairo_ZONE_VECTEUR);
+            images[tourne].assign(ImageCairo[cCairo_ZONE_VECTEUR], ImageCairo[cCairo_ZONE_VECTEUR] + 310 * mots);
+        }
+        size_t ecarts = 0;
+        for (size_t i = 0; i < images[0].size(); ++i)
+            if (images[0][i] != images[1][i] && ecarts++ < 3)
+                ADD_FAILURE() << "at " << i % mots << "," << i / mots;
+        EXPECT_EQ(ecarts, 0u);
+    }
+    cairo_surface_destroy(image);
 }
 
 TEST_F(Chart, TheChartTakesItsShareOfTheHeightBelowTheBar) {
