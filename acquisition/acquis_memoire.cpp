@@ -384,9 +384,7 @@ void TRANSDDRAM_XILINX(int64_t words) {
         int64_t k = (fin - p) / 2;
         if (k < 1) break;
         if (k > reste) k = reste;
-        if (lire)
-            RECUP_RAM_XIL_DMA(static_cast<int>(src), static_cast<int>(k),
-                              reinterpret_cast<int*>(TabMemoireRAM + p));
+        if (lire) LIRE_DDRAM_SUR(static_cast<int>(src), static_cast<int>(k), reinterpret_cast<int*>(TabMemoireRAM + p));
         p += 2 * k;
         src += k;
         reste -= k;

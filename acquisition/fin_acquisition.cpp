@@ -153,7 +153,7 @@ bool RECUP_TOUTE_LA_MEMOIRE() {
         int* dst = reinterpret_cast<int*>(TabMemoireRAM + Adr_Debut_Acquisition) + PositionCopieRapide;
         // The stream reader stays out of the DMA reader for this chunk only.
         Blocage_Lecture_DMA.store(1);
-        RECUP_RAM_XIL_DMA(static_cast<int>(PositionCopieRapide), static_cast<int>(n), dst);
+        LIRE_DDRAM_SUR(static_cast<int>(PositionCopieRapide), static_cast<int>(n), dst);
         Blocage_Lecture_DMA.store(0);
         PositionCopieRapide += n;
     }

@@ -127,6 +127,14 @@ int RECUP_RAM_XIL_DMA(int start, int n, int* dst) {
     return Lecteur(start, n, dst);
 }
 
+void LIRE_DDRAM_SUR(int start, int n, int* dst) {
+    std::lock_guard<std::mutex> lock(mutexdma);
+    if (n <= 0) return;
+    // A request the reader did not answer in time is read again through the window: the
+    // memory's rows are never left as an older acquisition wrote them.
+    if (Lecteur(start, n, dst) < 0) FenetreLongue(start, n, dst);
+}
+
 int RECUP_RAM_DMA_OU_RAM(int start, int n, int* dst) {
     std::lock_guard<std::mutex> lock(mutexdma);
     if (n <= 0) return 0;

@@ -33,6 +33,9 @@ void RECUP_RAM_XIL_Z1(int start, int n, int* dst);
 // Through the reader (requests above 1,047,552 words are split): the words delivered, or -1
 // when the reader did not answer (dst then untouched, ErreurLectureDMA counted).
 int RECUP_RAM_XIL_DMA(int start, int n, int* dst);
+// Through the reader, or through the window when the reader is absent or did not answer: dst
+// always receives the n words (the memory acquisition's copies).
+void LIRE_DDRAM_SUR(int start, int n, int* dst);
 // The window for up to 99 words, the reader above (the window in pieces when there is no
 // reader); the words delivered or -1.
 int RECUP_RAM_DMA_OU_RAM(int start, int n, int* dst);

@@ -42,6 +42,31 @@ def start_xvfb():
     return proc, ":" + num.decode().strip()
 
 
+def warm_server(display):
+    """A fresh Xvfb builds its keyboard map for the first client that asks for it (over 100 ms,
+    the server's own start, not the program's): ask once before timing."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.c_void_p
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                        ctypes.POINTER(ctypes.c_int)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x11.XOpenDisplay(display.encode())
+    if not d:
+        return
+    lo, hi, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(d, ctypes.byref(lo), ctypes.byref(hi))
+    m = x11.XGetKeyboardMapping(d, lo.value, hi.value - lo.value + 1, ctypes.byref(per))
+    if m:
+        x11.XFree(m)
+    x11.XCloseDisplay(d)
+
+
 def free_port():
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
@@ -81,15 +106,37 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])   # utime + stime
 
 
+def print_stages(trace, t0):
+    """The start-up stages the program printed (VKR_STARTUP_TRACE=1): the time of each from exec
+    and the time since the stage before on the same line of work (main thread, or the
+    initialisation's steps)."""
+    trace.flush()
+    trace.seek(0)
+    stages = []
+    for line in trace:
+        f = line.split()
+        if len(f) == 3 and f[0] == "startup":
+            stages.append((f[1], (int(f[2]) * 1000 - t0) / 1e6))
+    last = {}
+    out = []
+    for name, t in stages:
+        lane = "init" if name.startswith("step") or name == "initdone" else "main"
+        out.append("%s %.0f (+%.0f)" % (name, t, t - last.get(lane, 0.0)))
+        last[lane] = t
+    if out:
+        print("  stages (ms from exec): " + ", ".join(out))
+
+
 def run(display, sim, cpu_seconds):
     root = new_root()
     env = dict(os.environ, DISPLAY=display, VKR_ROOT=root, VKR_STATUS_FILE="/var/log/vkr-status")
     env.pop("VKR_VIRTUAL_WAITS", None)
+    env["VKR_STARTUP_TRACE"] = "1"
+    trace = open(os.path.join(root, "startup-trace"), "w+")
     if sim:
         env["VKR_FPGA"] = "sim"
     t0 = time.monotonic_ns()
-    proc = subprocess.Popen([program, "DW"], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([program, "DW"], env=env, stdout=subprocess.DEVNULL, stderr=trace)
     mode = "simulated FPGA" if sim else "emulation"
     try:
         deadline = time.monotonic() + 120
@@ -109,6 +156,7 @@ def run(display, sim, cpu_seconds):
               " excess %.0f ms, goal <= %.0f ms: %s"
               % (mode, total, waits, waits - START_PAGE_S * 1e3, START_PAGE_S * 1e3, excess,
                  EXCESS_GOAL_MS, "met" if excess <= EXCESS_GOAL_MS else "NOT met"))
+        print_stages(trace, t0)
         if cpu_seconds > 0:
             time.sleep(1)
             hz = os.sysconf("SC_CLK_TCK")
@@ -122,6 +170,7 @@ def run(display, sim, cpu_seconds):
         if proc.poll() is None:
             proc.send_signal(signal.SIGKILL)
             proc.wait()
+        trace.close()
         shutil.rmtree(root, ignore_errors=True)
 
 
@@ -131,6 +180,7 @@ def main():
         return 1
     xvfb, display = start_xvfb()
     try:
+        warm_server(display)
         print("cores: %d, load: %.2f %.2f %.2f" % ((os.cpu_count() or 0,) + os.getloadavg()))
         run(display, False, 1 if SMOKE else 10)
         if not SMOKE:

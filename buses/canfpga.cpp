@@ -13,6 +13,7 @@
 #include "core/option_vars.h"
 #include "display/reticule.h"
 #include "platform/clock.h"
+#include "platform/settle.h"
 
 uint32_t ConfigData[64];
 std::atomic<bool> configProcessIsBusy{false};
@@ -308,12 +309,13 @@ void ENVOI_CONF_FPGA() {
     // A packet still being applied (thresholds are sent by the trigger computation at any time)
     // would make the device refuse the configuration: wait for it, 50 ms at most.
     for (int i = 0; i < 50 && !isCANUpdateAvailable(); ++i) SleepMicros(1000);
+    // The FPGA takes each packet in the 50 ms after it: settling waits of the hardware.
     updateCANLINConfigAnd10Waveforms();
-    SleepMicros(50000);
+    SleepSettleMicros(50000);
     updateCANSendFramesAndFiltersCAN1();
-    SleepMicros(50000);
+    SleepSettleMicros(50000);
     updateCANSendFramesAndFiltersCAN2();
-    SleepMicros(50000);
+    SleepSettleMicros(50000);
     updateWaveformTriggerThresholds();
 }
 

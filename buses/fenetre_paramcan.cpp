@@ -234,11 +234,13 @@ void PageEntree(bool ecran) {
     TableBroches(x, Fenetre.Y + 8 * H(), kBrochesCan);
     const tConfig_7395_CANLIN& c = ConfigCANLIN;
     if (ecran && c.AlimCAN1 == 1 && c.AlimCAN2 == 1 && c.TensionCAN1 != c.TensionCAN2) {
-        const int xa = Centre() - 10 * H();
-        const int ya = Fenetre.Y + Fenetre.H - 8 * H();
+        // Just above the bottom buttons, under the columns' last keys (bus 2's delay keys
+        // stand where the line was once drawn).
         INIT_PNG(&XIconeattention);
+        const int xa = Centre() - 10 * H();
+        const int ya = Fenetre.Y + Fenetre.H - 4 * H() - XIconeattention.H - H() / 4;
         AFFICH_ICONE(0, &XIconeattention, xa, ya);
-        CAN_TEXTE(xa + XIconeattention.L + H() / 2, ya + H() / 2, POS_MESS(&M_CONFLITALIM));
+        CAN_TEXTE(xa + XIconeattention.L + H() / 2, ya + (XIconeattention.H - H()) / 2, POS_MESS(&M_CONFLITALIM));
     }
 }
 

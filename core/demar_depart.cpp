@@ -24,6 +24,7 @@
 #include "core/page_garde.h"
 #include "core/startup_vars.h"
 #include "core/status_file.h"
+#include "core/trace_demarrage.h"
 #include "core/variable.h"
 #include "display/loop_hooks.h"
 #include "paper/services.h"
@@ -61,6 +62,9 @@ void RAZ_ETAT_DEMARRAGE() {
 }
 
 void CPT_DEMARR(int step) {
+    char etape[16];
+    snprintf(etape, sizeof etape, "step%d", step);
+    TRACE_DEMARRAGE(etape);
     if (Debug_VKR7395 == 0) return;
     Cpt_Demarr_.store(static_cast<char>(step), std::memory_order_relaxed);
     // The step's 10 ms is a settling wait. A pause set in the environment is a real sleep: tests
@@ -78,7 +82,8 @@ void CPT_DEMARR(int step) {
 
 void ATTENDRE_AUTORISATION_CHARGEMENT() {
     PretACharger.store(1);
-    while (ChargementAutorise.load() == 0 && FinProgramme.load() == 0) SleepMicros(10000);
+    // A short poll: the load follows the main thread's permission without delaying the start.
+    while (ChargementAutorise.load() == 0 && FinProgramme.load() == 0) SleepMicros(1000);
 }
 
 void DEMAR_DEPART() {
@@ -153,6 +158,7 @@ void DEMAR_DEPART() {
     CPT_DEMARR(24);
     TypeSon.store(8);
     UsbEthernet = 1;
+    TRACE_DEMARRAGE("initdone");
     FinDemarrage.store(1);
 }
 
@@ -236,12 +242,12 @@ void ATTENTE_DEMARRAGE() {
     CurseurY = static_cast<short>(MaxEcranY * 2 / 3 - HauteurCarac / 2);
     ECR_TEXTE(POS_MESS(&M_Install));
     AFFICHE_ECRAN_COMPLET();
-    // The initialisation is watched every 10 ms (the load is allowed and its end seen without
-    // delay); the progress mark goes on every 100 ms.
+    // The initialisation is watched every millisecond (the load is allowed and its end seen
+    // without delaying the start); the progress mark goes on every 100 turns (100 ms).
     for (int tour = 1; FinDemarrage.load() == 0; ++tour) {
-        SleepMicros(10000);
+        SleepMicros(1000);
         TOUR_ATTENTE_DEMARRAGE(SOURIS_ENFONCER_RESET);
-        if (tour % 10 != 0) continue;
+        if (tour % 100 != 0) continue;
         CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
         TexteSansFond = 1;
         CoulCar = BLACK;

@@ -26,6 +26,7 @@
 #include "core/threads.h"
 #include "core/type.h"
 #include "core/ticks.h"
+#include "core/trace_demarrage.h"
 #include "customer/services.h"
 #include "display/loop_hooks.h"
 #include "platform/clock.h"
@@ -45,6 +46,7 @@
 void (*PremierePage)() = nullptr;
 
 int PROGRAMME_PRINCIPAL(int argc, char** argv) {
+    TRACE_DEMARRAGE("main");
     CheckRootOrExit();
     PrepareRoot();
     // Tests and benchmarks of the program: hardware settling waits in virtual time (their length
@@ -59,16 +61,19 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     // trimming and free-space checks do not follow the fill level of the host's disk.
     if (const char* v = getenv("VKR_DISK_MB"); v != nullptr && atoll(v) > 0 && !RootIsSystem())
         EmulateDiskCapacity("/var/ftp/HD", atoll(v) * 1000000LL);
+    TRACE_DEMARRAGE("root");
     // 1-2: crash handler, key-use marker of the previous run, stale PTP daemons.
     TestVKR592();
     INSTALLER_HANDLER();
     RESET_ONREVIENT_DUN_BUG();
     RECUP_OU_FERMER_PROGRAMME(1, "ptp");
+    TRACE_DEMARRAGE("handler");
     // 3: lengths, conversions, minimum sample period.
     CALCUL_LONGUEUR_CONFIG_NEW();
     INIT_GLOBAL_UTF_8();
     CALCUL_ECHANT_MIN();
     CREATE_USBNONMONTER();
+    TRACE_DEMARRAGE("lengths");
     if (RootIsSystem()) {
         if (iopl(3) != 0) { /* refused: the program runs without port access */ }
     }
@@ -103,6 +108,7 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     System("/bin/cp /root/vkr7395/zudazi/evinceuser /root/.config/dconf/user");
     TypeEcr = 3;
     REPARER_SCRIPT_DEMARRAGE(true, TypeMicro);
+    TRACE_DEMARRAGE("system");
     // 8: command-line letters.
     const tLettres l = LETTRES_COMMANDE(argc, argv);
     if (l.Debug) Debug_VKR7395 = 1;
@@ -112,15 +118,22 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     // 9: options, screen, start page. Xlib is used from the main thread only, but the
     // library is made thread-safe before the first connection.
     LECTURE_MESSAGE();
+    TRACE_DEMARRAGE("messages");
     INIT_VAR_IMPRIMANTE_DEBUT();
+    TRACE_DEMARRAGE("printer");
     XInitThreads();
     INIT_ECRAN();
+    TRACE_DEMARRAGE("screen");
     DEFINI_COULEUR();
+    TRACE_DEMARRAGE("colours");
     FOND_PAGE_GARDE();
+    TRACE_DEMARRAGE("background");
     // 10-11: the sample block exists before any thread; initialisation on the TCP/IP thread.
     DEMARRAGE_IT();
     DEMARRE_TCPIP();
+    TRACE_DEMARRAGE("thread");
     ATTENTE_DEMARRAGE();
+    TRACE_DEMARRAGE("init");
     // 12-15.
     DEMARRAGE_IT();
     INIT_DEPART_DIRI();
@@ -135,9 +148,11 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     FinProgramme.store(0);
     INIT_GLOBAL_UTF_8();
     PAGEGARDE();
+    TRACE_DEMARRAGE("startpage");
     // 16-19.
     CHANGE_SPI_XILINX();
     CHARGER_RETICULE_XY();
+    TRACE_DEMARRAGE("spi");
     ConfBase.TypeDisque = 0;
     ALLER_VER();
     ConfBase.TypeDisque = 2;
@@ -146,12 +161,15 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     ALLER_VER();
     if (ConfBase.BlocageClavier == MOT_VALIDE) AFFICHE_BLOCAGE_CLAVIER();
     if (MiseSousTension == 0) SET_SRQ_STD(128);
+    TRACE_DEMARRAGE("disks");
     // 20: power-loss resume.
     REPRISE_COUPURE_SECTEUR(trace, acquis);
     if (PremierePage) PremierePage();
+    TRACE_DEMARRAGE("resume");
     // 21: the run.
     Info_Touche = 0;
     ECRIRE_FICHIER_STATUS(true);
+    TRACE_DEMARRAGE("loop");
     BOUCLE_TACHE_DE_FOND();
     // 22: orderly end. The other threads are never joined: leave without running the static
     // destructors under them.

@@ -14,6 +14,7 @@
 #include "core/date_heure.h"
 #include "core/options.h"
 #include "core/startup_vars.h"
+#include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "customer/diri.h"
 #include "customer/services.h"
@@ -243,9 +244,12 @@ int64_t FinPageGardeMono = -1;
 
 void TST_FIN_PAGE_GARDE() {
     if (FinPageGarde != 0 && ContexteIHM.Contexte_Touche == cPageGarde) {
+        if (FinPageGardeMono < 0 && FinPageGarde == 20) TRACE_DEMARRAGE("countdown");
         if (--FinPageGarde == 0) {
             if (FinPageGardeMono < 0) FinPageGardeMono = MonoMicros();
+            TRACE_DEMARRAGE("graphpage");
             T_GRAPHIQUE();
+            TRACE_DEMARRAGE("graphdrawn");
         }
     } else if (ContexteIHM.Contexte_Touche != cPageGarde) {
         FinPageGarde = 0;

@@ -130,7 +130,9 @@ void FORM_ECRAN(tRectangle area) {
         Pas(xl + LongMessX(POS_MESS(&M_NombreEcran)) + c, s.Y + c / 2, lv, t, MOD_NOMBRE_ECRAN_);
     }
     {
-        const tRectangle s = SECTION_FORM(area, y, 7 * c);
+        // Several bands: the band number has its row, the band's top and bottom stand in a column on
+        // the right under it (the number's keys beside "Top" left it no room in any language).
+        const tRectangle s = SECTION_FORM(area, y, Bandes() > 1 ? 9 * c : 7 * c);
         NumeroEcran = static_cast<signed char>(Bande() + 1);
         const int b = Bande();
         int yl = s.Y + c / 2;
@@ -138,6 +140,7 @@ void FORM_ECRAN(tRectangle area) {
             TEXTE_FORM(x, yl + c / 2, POS_MESS(&M_NumeroEcran));
             std::snprintf(t, sizeof t, "%d", NumeroEcran);
             Pas(x + LongMessX(POS_MESS(&M_NumeroEcran)) + c, yl, LongMessX("111"), t, MOD_NUMERO_ECRAN);
+            yl += 2 * c;
             const int xd = s.X + s.L - 5 * c - 2 * c - lv;
             TEXTE_FORM(xd - LongMessX(POS_MESS(&M_MARGE_Haut)) - LongBlanc, yl + c / 2, POS_MESS(&M_MARGE_Haut));
             std::snprintf(t, sizeof t, "%d", r.PosEcranMin[b] / 40);
@@ -149,7 +152,6 @@ void FORM_ECRAN(tRectangle area) {
                 std::snprintf(t, sizeof t, "%dmm", (r.PosEcranMax[b] - r.PosEcranMin[b]) / 40);
                 TEXTE_FORM(xd, yl + 9 * c / 2, t);
             }
-            yl += 2 * c;
         }
         if (!AnalyseReseau()) {
             AJOUT_CHECKBOX(x, yl + c / 2, &r.TypeEcranLogarithme[b], 1, nullptr, POS_MESS(&M_EcranLogarithmique),

@@ -300,13 +300,14 @@ void AFF_STATUS_GABARIT() {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CoulCar = cCoulTexteStatus;
     CoulFond = cCoulFondStatus;
-    const int x = RectStatus.X + RectStatus.L / 2;
-    Icone(&XIconegonogo, x, RectStatus.Y + 1);
-    int xt = x + HautTouche;
-    if (TEST_VOIE_GABARIT() != 0) {
-        Icone(&XIconepetitattention, xt, RectStatus.Y + 1);
-        xt += HautTouche;
-    }
+    // Each picture takes its drawn width (at most a key's height) and a quarter height after it:
+    // the texts right of a key's height per picture did not fit the half line in most languages.
+    auto apres = [](tPNG* p, int x) {
+        Icone(p, x, RectStatus.Y + 1);
+        return x + std::min<int>(HautTouche, p->L) + HauteurCarac / 4;
+    };
+    int xt = apres(&XIconegonogo, RectStatus.X + RectStatus.L / 2);
+    if (TEST_VOIE_GABARIT() != 0) xt = apres(&XIconepetitattention, xt);
     char ligne0[cLongLigneStatus], ligne1[cLongLigneStatus];
     TEXTES_STATUS_GABARIT(ligne0, ligne1, sizeof ligne0);
     EcrireLigneStatus(xt, RectStatus.Y, ligne0);

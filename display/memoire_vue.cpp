@@ -132,7 +132,7 @@ void PlierVoie(const uint16_t* p, int64_t rows, int64_t stride, int ch) {
         TabMaxGraphe[ch] = mx;
         DernPenteGraphe[ch] = pente;
     }
-    TabEntGraphe[ch] = p[(rows - 1) * stride];
+    DerniereLigneMem[ch] = p[(rows - 1) * stride];
 }
 
 // The same for the logic word (MIN_MAX_LOG outside the marking mode, which the memory view
@@ -143,7 +143,7 @@ void PlierLogique(const uint16_t* p, int64_t rows, int64_t stride) {
     const uint16_t deb = ValGraLogDebGraphe;
     for (int64_t r = 0; r < rows; ++r) ou = static_cast<uint16_t>(ou | (p[r * stride] ^ deb));
     ValGraLogOrGraphe = ou;
-    TabEntGraphe[cMotLogiqueCyc] = p[(rows - 1) * stride];
+    DerniereLigneMem[cMotLogiqueCyc] = p[(rows - 1) * stride];
 }
 
 // Partial redraw of the min/max pass, at most once per cTicksRedessin ticks.
@@ -442,7 +442,7 @@ void CALCUL_GRAPH_FT_MEM() {
                 CursGraphX = 0;
                 CptLCDGraphe = 0;
                 for (int ch = 0; ch < 72; ++ch)
-                    if (!TST_B_ONOFF(BlocCourant.OnOffREC, ch)) TabEntGraphe[ch] = 0;
+                    if (!TST_B_ONOFF(BlocCourant.OnOffREC, ch)) DerniereLigneMem[ch] = 0;
             }
             SavTimerSortie = 0;
             DerniereVoie = 0;
@@ -530,7 +530,7 @@ bool UneTranche(int64_t* reste) {
     if (DemandeAffAuxilMem == cMemAmorce) {
         // The first slice only primes the accumulators with its last values.
         DemandeAffAuxilMem = cMemMinMax;
-        RAZ_MINMAX(TabEntGraphe);
+        RAZ_MINMAX(DerniereLigneMem);
         if (MaxRapide > 0) return false;
     }
     if (!coupee || MaxRapide == 0) {

@@ -41,6 +41,7 @@ uint16_t TabMaxGraphe[72];
 char DernPenteGraphe[72];
 uint16_t ValGraLogDebGraphe = 0;
 uint16_t ValGraLogOrGraphe = 0;
+uint16_t DerniereLigneMem[98];
 std::atomic<uint16_t*> TabACalculer{TabLecEntree};
 std::atomic<char> SortTabACalculer{0};
 
@@ -186,7 +187,7 @@ void RAZ_MINMAX(const uint16_t* codes) {
 // ---- Rows ----
 
 void SAUVE_DATA_CYC2() {
-    MIN_MAX_CYC(DemandeAffAuxilMem != 0 ? TabEntGraphe : TabACalculer.load(std::memory_order_relaxed));
+    MIN_MAX_CYC(DemandeAffAuxilMem != 0 ? DerniereLigneMem : TabACalculer.load(std::memory_order_relaxed));
     uint16_t p = PointeurCyclique.load(std::memory_order_relaxed);
     const uint16_t longueur = VraiLongueurCyc != 0 && VraiLongueurCyc <= cLongueurCyc
                                   ? VraiLongueurCyc
@@ -208,7 +209,7 @@ void SAUVE_DATA_CYC1() {
     if (MixteEnCours != 0 || EtatAcquisition() == 0 || AfficherAcquisLente != 0) {
         SAUVE_DATA_CYC2();
     } else {
-        MIN_MAX_CYC(DemandeAffAuxilMem != 0 ? TabEntGraphe
+        MIN_MAX_CYC(DemandeAffAuxilMem != 0 ? DerniereLigneMem
                                             : TabACalculer.load(std::memory_order_relaxed));
     }
 }

@@ -57,6 +57,9 @@ extern uint16_t TabMaxGraphe[72];
 extern char DernPenteGraphe[72];   // 1 the maximum moved last, 0 the minimum
 extern uint16_t ValGraLogDebGraphe;  // logic word at the start of the row
 extern uint16_t ValGraLogOrGraphe;   // OR of the changes against it
+// Last row read by the memory view's min/max pass, folded when a column is written. Its own:
+// the chart's drawing converts each row it draws in TabEntGraphe, between two steps of the pass.
+extern uint16_t DerniereLigneMem[98];
 // Source of the folded codes (TabLecEntree, or the power-analysis row while SortTabACalculer).
 extern std::atomic<uint16_t*> TabACalculer;
 extern std::atomic<char> SortTabACalculer;

@@ -4,5 +4,6 @@ target_link_libraries(paper_demo PRIVATE vkr)
 set_target_properties(paper_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 # The printing service's client library (platform/imprimante.cpp): the print form's model line.
+# Only its headers at build time: the program opens it on first use (platform/bibliotheques.cpp).
 find_package(Cups REQUIRED)
-target_link_libraries(vkr PUBLIC Cups::Cups)
+target_include_directories(vkr PUBLIC $<TARGET_PROPERTY:Cups::Cups,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -1,8 +1,9 @@
 # Remote control build steps: the command table compiled from its data file into the vkr
 # library, and libcrypto for the password digest.
 
+# libcrypto: only its headers at build time; the program opens it on first use (the password).
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
-target_link_libraries(vkr PUBLIC PkgConfig::LIBCRYPTO)
+target_include_directories(vkr PUBLIC ${LIBCRYPTO_INCLUDE_DIRS})
 
 set(VKR_REMOTE_OUT ${CMAKE_BINARY_DIR}/generated/remote)
 add_custom_command(

@@ -3,7 +3,6 @@
 // on the soft thread (and once at the end of a memory acquisition), the test mail on the main
 // thread. Each mail thread owns a record with its kind, number, settings and lines, so two mails
 // started together never swap contents. The rate-limit times are touched on the soft thread only.
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <pthread.h>
 
@@ -15,6 +14,7 @@
 
 #include "core/option_vars.h"
 #include "core/varconf.h"
+#include "platform/bibliotheques.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"
 #include "remote/fichier_sur.h"
@@ -103,18 +103,19 @@ void TexteGenre(char* out, size_t size, typemail kind, int number) {
 void* ENVOI_MAIL2(void* arg) {
     tEnvoiMail* e = static_cast<tEnvoiMail*>(arg);
     e->resultat = 1;
-    CURL* curl = curl_easy_init();
+    const tBibCurl* c = BIB_CURL();
+    CURL* curl = c != nullptr ? c->easy_init() : nullptr;
     if (curl != nullptr) {
-        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-        std::printf("libcurl version %s\n", curl_version_info(CURLVERSION_NOW)->version);
+        c->easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        std::printf("libcurl version %s\n", c->version_info(CURLVERSION_NOW)->version);
         FILE* log = nullptr;
         if (LOGMAIL == 1) {
             log = sys_fopen("/var/ftp/HD/LOGMAIL.txt", "a");
-            if (log != nullptr) curl_easy_setopt(curl, CURLOPT_STDERR, log);
+            if (log != nullptr) c->easy_setopt(curl, CURLOPT_STDERR, log);
         }
         char url[256];
         std::snprintf(url, sizeof url, "smtp://%s:%s", e->serveur, e->port);
-        curl_easy_setopt(curl, CURLOPT_URL, url);
+        c->easy_setopt(curl, CURLOPT_URL, url);
         long ssl = CURLUSESSL_NONE;
         if (e->motPasse == 1) {
             switch (e->auth) {
@@ -124,12 +125,12 @@ void* ENVOI_MAIL2(void* arg) {
                 default: ssl = CURLUSESSL_ALL; break;
             }
         }
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, ssl);
-        curl_easy_setopt(curl, CURLOPT_USERNAME, e->from);
-        if (e->motPasse == 1) curl_easy_setopt(curl, CURLOPT_PASSWORD, e->password);
+        c->easy_setopt(curl, CURLOPT_USE_SSL, ssl);
+        c->easy_setopt(curl, CURLOPT_USERNAME, e->from);
+        if (e->motPasse == 1) c->easy_setopt(curl, CURLOPT_PASSWORD, e->password);
         char expediteur[sizeof e->from + 2];
         std::snprintf(expediteur, sizeof expediteur, "<%s>", e->from);
-        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, expediteur);
+        c->easy_setopt(curl, CURLOPT_MAIL_FROM, expediteur);
 
         // Recipients: the text cut at each ';'; a blank right after a ';' ends the list.
         curl_slist* destinataires = nullptr;
@@ -139,26 +140,26 @@ void* ENVOI_MAIL2(void* arg) {
             const size_t n = fin != nullptr ? static_cast<size_t>(fin - p) : std::strlen(p);
             char piece[204];
             std::snprintf(piece, sizeof piece, "<%.*s>", static_cast<int>(n < 200 ? n : 200), p);
-            destinataires = curl_slist_append(destinataires, piece);
+            destinataires = c->slist_append(destinataires, piece);
             if (fin == nullptr || fin[1] == ' ') break;
             p = fin + 1;
         }
-        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, destinataires);
+        c->easy_setopt(curl, CURLOPT_MAIL_RCPT, destinataires);
         e->message.suivante = 0;
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, payload_source);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &e->message);
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        c->easy_setopt(curl, CURLOPT_READFUNCTION, payload_source);
+        c->easy_setopt(curl, CURLOPT_READDATA, &e->message);
+        c->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        c->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         // A dead server must not hold the screen for long during the test mail.
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-        const CURLcode res = curl_easy_perform(curl);
+        c->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+        c->easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+        const CURLcode res = c->easy_perform(curl);
         if (res != CURLE_OK)
-            std::printf("curl_easy_perform() failed: %s\n", curl_easy_strerror(res));
+            std::printf("curl_easy_perform() failed: %s\n", c->easy_strerror(res));
         else
             e->resultat = 0;
-        curl_slist_free_all(destinataires);
-        curl_easy_cleanup(curl);
+        c->slist_free_all(destinataires);
+        c->easy_cleanup(curl);
         if (log != nullptr) {
             Sync();
             sys_fclose(log);
@@ -219,7 +220,9 @@ int ENVOI_MAIL(typemail kind, int number) {
         if (dernier <= maintenant && maintenant <= dernier + limit2mail) return 0;
         timeralarme[number - 1] = static_cast<uint32_t>(maintenant);
     }
-    std::call_once(g_initCurl, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(g_initCurl, [] {
+        if (const tBibCurl* c = BIB_CURL()) c->global_init(CURL_GLOBAL_DEFAULT);
+    });
 
     tEnvoiMail* e = new tEnvoiMail{};
     e->kind = kind;

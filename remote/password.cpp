@@ -1,14 +1,13 @@
-// Access password check: the digest is computed in-process (libcrypto), never through a shell,
-// and compared with the 40 hex digits that start the reference file's first line. Nothing is
-// written. Main loop.
+// Access password check: the digest is computed in-process (libcrypto, opened on first use),
+// never through a shell, and compared with the 40 hex digits that start the reference file's
+// first line. Nothing is written. Main loop.
 #include "remote/password.h"
-
-#include <openssl/evp.h>
 
 #include <cctype>
 #include <cstring>
 #include <fcntl.h>
 
+#include "platform/bibliotheques.h"
 #include "platform/sysio.h"
 #include "remote/var_itf.h"
 
@@ -16,13 +15,14 @@ void CALCUL_SHA1_LIGNE(const char* text, char out[41]) {
     unsigned char empreinte[EVP_MAX_MD_SIZE];
     unsigned int longueur = 0;
     out[0] = '\0';
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    const tBibCrypto* c = BIB_CRYPTO();
+    if (c == nullptr) return;
+    EVP_MD_CTX* ctx = c->MD_CTX_new();
     if (ctx == nullptr) return;
-    const bool ok = EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1 &&
-                    EVP_DigestUpdate(ctx, text, std::strlen(text)) == 1 &&
-                    EVP_DigestUpdate(ctx, "\n", 1) == 1 &&
-                    EVP_DigestFinal_ex(ctx, empreinte, &longueur) == 1 && longueur == 20;
-    EVP_MD_CTX_free(ctx);
+    const bool ok = c->DigestInit_ex(ctx, c->sha1(), nullptr) == 1 &&
+                    c->DigestUpdate(ctx, text, std::strlen(text)) == 1 && c->DigestUpdate(ctx, "\n", 1) == 1 &&
+                    c->DigestFinal_ex(ctx, empreinte, &longueur) == 1 && longueur == 20;
+    c->MD_CTX_free(ctx);
     if (!ok) return;
     static const char hex[] = "0123456789abcdef";
     for (unsigned i = 0; i < 20; ++i) {

@@ -17,13 +17,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <thread>
 
 #include "core/boucle.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
+#include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "platform/runner.h"
 #include "scripting/services.h"
+#include "storage/fichier_utf.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/display_links.h"
@@ -499,12 +502,14 @@ void INIT_CAIRO() {
       FenetreYMax, Stride);
   ContexteZone(cCairo_ZONE_GRAPHIQUE);
   for (int zone : {3, 5, 6, 7, 4, 8, 2, 9}) INIT_CR_ZONE(zone);
+  TRACE_DEMARRAGE("zones");
   free(vecteur_scroll);
   vecteur_scroll = ImageCairo[cCairo_ZONE_VECTEUR];
   // Background picture scaled to the whole screen, drawn once.
   CHANGE_CAIRO(cCairo_ZONE_PNG);
   AFF_PNG_ECRAN(&XIconeFondEcran);
   CHANGE_CAIRO(cCairo_0);
+  TRACE_DEMARRAGE("picture");
   CHANGE_POLICE(17);
   INIT_POLICE_7383();
 }
@@ -538,10 +543,19 @@ void INIT_ECRAN_SANS_X() {
 void INIT_ECRAN() {
   INIT_GEOMETRIE_ECRAN();
   if (TypeMicro == 4) System("sh /etc/init.d/ScreenResolution.sh");
+  // The background picture (its name is the screen's, known from here on) is decoded while the
+  // display is opened; INIT_CAIRO paints it first. Not with names converted to UTF-8: that
+  // conversion shares its buffer with the text drawing.
+  std::thread fond;
+  if (FichierUTF != 1) fond = std::thread([] { CHARGER_ICONE(&XIconeFondEcran); });
+  auto fondCharge = [&fond] {
+    if (fond.joinable()) fond.join();
+  };
 
   const char* nom = getenv("DISPLAY");
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
+    fondCharge();
     fprintf(stderr, "vkr7395: cannot open X display \"%s\"\n", nom ? nom : "");
     exit(1);
   }
@@ -551,6 +565,7 @@ void INIT_ECRAN() {
   if (!(v->c_class == TrueColor && (depth == 24 || depth == 32))) {
     fprintf(stderr, "vkr7395: X screen depth %d not supported (24-bit TrueColor needed)\n",
             depth);
+    fondCharge();
     XCloseDisplay(d);
     exit(1);
   }
@@ -597,6 +612,7 @@ void INIT_ECRAN() {
   do {
     XNextEvent(d, &ev);
   } while (ev.type != Expose);
+  TRACE_DEMARRAGE("display");
 
   INIT_CURSEUR();
   CALCUL_COULEUR();
@@ -607,6 +623,7 @@ void INIT_ECRAN() {
   // Zone 0: a cairo surface on the window itself.
   surface[cCairo_0] = cairo_xlib_surface_create(d, FenetreX11, v, MaxEcranX, MaxEcranY);
   Presentateur = {PutX, FlushX};
+  fondCharge();
   INIT_CAIRO();
   INIT_POLICE();
   BDT_Curseur = 10000.0;

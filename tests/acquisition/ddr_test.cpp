@@ -117,6 +117,24 @@ TEST_F(DdrTest, ReaderThatNeverAnswersTimesOutWithTheBufferIntact) {
   EXPECT_EQ(ErreurLectureDMA, 2);
 }
 
+// The memory acquisition's copies get every word whatever the reader does: a reader that never
+// answers is timed out and the words come through the window.
+TEST_F(DdrTest, CopyOfTheMemoryGetsItsWordsWithAnyReader) {
+  for (SimDmaMode mode : {SimDmaMode::Normal, SimDmaMode::Never, SimDmaMode::Absent}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Lancer(mode);
+    ErreurLectureDMA = 0;
+    Motif(9001, 300);
+    std::vector<int> dst(301, -1);
+    LIRE_DDRAM_SUR(9001, 300, dst.data());
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(static_cast<uint32_t>(dst[i]), Valeur(9001 + i)) << i;
+    EXPECT_EQ(dst[300], -1);
+    EXPECT_EQ(ErreurLectureDMA, mode == SimDmaMode::Never ? 1 : 0);
+    EXPECT_EQ(dev.WindowTransfers().empty(), mode == SimDmaMode::Normal);
+    StopSimDmaReader();
+  }
+}
+
 TEST_F(DdrTest, SlowReaderAnswersWithinTheTimeOut) {
   Lancer(SimDmaMode::Normal);
   StartSimDmaReader(&dev, SimDmaMode::Slow, 37);

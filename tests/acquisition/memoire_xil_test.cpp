@@ -10,6 +10,7 @@
 #include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/acquisition_vars.h"
+#include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "core/varconf.h"
@@ -17,6 +18,7 @@
 #include "display/memoire_fenetre.h"
 #include "display/temps_textes.h"
 #include "fpga_fixture.h"
+#include "platform/fpga_dma.h"
 #include "platform/fpga_sim_acq.h"
 #include "storage/services.h"
 
@@ -119,6 +121,22 @@ TEST_F(memoireXilTest, CopiesNewRowsAndSplitsAtTheBankEnd) {
   W(OFS_ECR(CommandeAcqu.ECR_Acquisition), 0);
   TEST_ACQUIS_RAPIDE();
   EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine);
+}
+
+// A DMA request that times out leaves no row of the bank as an older acquisition wrote it.
+TEST_F(memoireXilTest, ReaderThatNeverAnswersStillFillsTheBank) {
+  StartSimDmaReader(&dev, SimDmaMode::Never);
+  ASSERT_EQ(init_recupdma(), 1);
+  Lancer(c10usec, 1000, 600);
+  std::memset(memoire_, 0xA5, 600 * sizeof(uint16_t));
+  dev.Advance(2500);   // rows 0..249
+  TEST_ACQUIS_RAPIDE();
+  ASSERT_EQ(Ptr_Acquisition.load(), 500);
+  EXPECT_GE(ErreurLectureDMA, 1);
+  for (int r = 0; r < 250; ++r) {
+    ASSERT_EQ(TabMemoireRAM[2 * r], ParLigne(0, r, 0)) << r;
+    ASSERT_EQ(TabMemoireRAM[2 * r + 1], ParLigne(1, r, 0)) << r;
+  }
 }
 
 // A software trigger on an FPGA engine tells the FPGA (bit 1 of the acquisition register), and

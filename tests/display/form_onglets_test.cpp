@@ -16,6 +16,8 @@
 #include "ui/capture.h"
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/pave_num.h"
 #include "ui/texte.h"
 
@@ -327,6 +329,62 @@ TEST_F(FormOnglets, PowerAnalysisSixChannelsInTwoBandsAlternate) {
     const char attendu[6] = {1, 2, 1, 2, 1, 2};
     for (int c = 0; c < 6; ++c) EXPECT_EQ(Config.C.ConfReticEPA.VoieSpecEcran[c], attendu[c]) << c;
     Config.Valid_Epa_1000 = 0;
+}
+
+// Every language: no two controls of the screen tab overlap, each stays inside the form, and the
+// label written left of each step control has its room free of other controls (the band number's
+// keys once covered the "Top" label beside them).
+TEST_F(FormOnglets, ScreenTabLabelsAndKeysKeepClearOfEachOtherInEveryLanguage) {
+    Voies({0, 1, 2, 96});
+    Config.ReticEcran.NombreDEcran = 3;
+    Config.ModeAcqui = 0;
+    NumeroEcran = 2;
+    const char sauve = ConfBase.Langue;
+    struct Libelle {
+        void (*f)();
+        const tMessage* m;
+    } const libelles[] = {{MOD_NUMERO_ECRAN, &M_NumeroEcran},
+                          {MOD_POSITION_HAUT_ECRAN, &M_MARGE_Haut},
+                          {MOD_POSITION_BAS_ECRAN, &M_MARGE_Bas},
+                          {MOD_NOMBREDIVISION, &M_NombreDivision},
+                          {MOD_HAUTEUR_VL, &M_HauteurVL}};
+    auto croise = [](const tRectangle& a, int x, int y, int l, int h) {
+        return a.X < x + l && x < a.X + a.L && a.Y < y + h && y < a.Y + a.H;
+    };
+    for (int langue = 0; langue < cNbLangue; ++langue) {
+        SCOPED_TRACE(langue);
+        ConfBase.Langue = static_cast<char>(langue);
+        INIT_GLOBAL_UTF_8();
+        Ouvrir(cOngletEcran);
+        const tRectangle& f = FenetreGlobal;
+        const int n = TAB_CONTROLE.CompteurControle;
+        for (int i = 0; i < n; ++i) {
+            const tRectangle& a = TAB_CONTROLE.Controle[i].Rect;
+            if (TAB_CONTROLE.Controle[i].ValiditeAffichage != 1) continue;
+            EXPECT_TRUE(a.X >= f.X && a.X + a.L <= f.X + f.L && a.Y >= f.Y && a.Y + a.H <= f.Y + f.H) << i;
+            for (int j = i + 1; j < n; ++j) {
+                if (TAB_CONTROLE.Controle[j].ValiditeAffichage != 1) continue;
+                EXPECT_FALSE(croise(a, TAB_CONTROLE.Controle[j].Rect.X, TAB_CONTROLE.Controle[j].Rect.Y,
+                                    TAB_CONTROLE.Controle[j].Rect.L, TAB_CONTROLE.Controle[j].Rect.H))
+                    << i << " and " << j;
+            }
+        }
+        for (const Libelle& k : libelles) {
+            const tControle* c = Controle(k.f);
+            ASSERT_NE(c, nullptr);
+            const int l = LongMessX(POS_MESS(k.m)) + LongBlanc;
+            const int x = c->Rect.X - l;
+            EXPECT_GE(x, f.X) << POS_MESS(k.m);
+            for (int i = 0; i < n; ++i) {
+                if (&TAB_CONTROLE.Controle[i] == c || TAB_CONTROLE.Controle[i].ValiditeAffichage != 1) continue;
+                EXPECT_FALSE(croise(TAB_CONTROLE.Controle[i].Rect, x, c->Rect.Y, l, c->Rect.H))
+                    << "\"" << POS_MESS(k.m) << "\" covered by control " << i << " \"" << TAB_CONTROLE.Controle[i].Message1
+                    << TAB_CONTROLE.Controle[i].Message2 << "\"";
+            }
+        }
+    }
+    ConfBase.Langue = sauve;
+    INIT_GLOBAL_UTF_8();
 }
 
 // ---- FFT tab ----

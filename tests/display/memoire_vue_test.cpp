@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ticks.h"
 #include "customer/services.h"
 #include "display/sortie.h"
 #include "memoire_vue_fixture.h"
@@ -190,6 +191,38 @@ TEST_F(MemoireVueTest, LongWindowStepsThroughItsStatesAndEqualsAnIndependentFold
         for (int c = 0; c < 999; ++c)
             if (TabCyclique[c][w] != ref[c]) ++differences;
         EXPECT_EQ(differences, 0) << "channel " << w;
+    }
+}
+
+// A pass held up long enough for a partial redraw after every step (a loaded machine): the
+// drawing converts rows for the chart between two steps, and a column whose last rows were all
+// read in the step before (here 27,776 rows of 36 words, a step ending under one row before a
+// column's end) still holds what the bank's rows give.
+TEST_F(MemoireVueTest, RedrawsBetweenTheStepsLeaveTheColumnsAsTheBankGives) {
+    const int largeur = 36;
+    const int64_t lignes = 27776;
+    Banque(largeur * lignes, largeur, 1, 0);
+    ASSERT_EQ(Longueur_Acquisition, lignes);
+    for (int64_t r = 0; r < lignes; ++r)
+        for (int w = 0; w < largeur; ++w) Mot(r, w) = Echantillon(r, w);
+    ContexteGraphique.ValiditeAffichage = 0;
+    CALCUL_GRAPHIQUE_MEM();
+    std::memset(DernPenteGraphe, 0, sizeof DernPenteGraphe);
+    LANCER_CALCUL_MEM();
+    int pas = 0;
+    while (DemandeAffAuxilMem != 0 && pas < 10000) {
+        CALCUL_GRAPH_FT_MEM();
+        TempsTotal_DepuisDepart.fetch_add(cTicksRedessin + 1);
+        ++pas;
+    }
+    ASSERT_EQ(DemandeAffAuxilMem, 0);
+    EXPECT_GT(pas, 6);
+    for (int w : {0, 17, 35}) {
+        const std::vector<uint16_t> ref = PliReference(lignes, LongueurAcqC, largeur, w);
+        std::vector<int> differentes;
+        for (int c = 0; c < 999; ++c)
+            if (TabCyclique[c][w] != ref[static_cast<size_t>(c)]) differentes.push_back(c);
+        EXPECT_TRUE(differentes.empty()) << "channel " << w << ": " << ::testing::PrintToString(differentes);
     }
 }
 

@@ -295,3 +295,54 @@ TEST_F(Status, TheCustomerFullScreenShowsItsStatusWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The go/no-go error on a memory page's status line, in every language: both lines are drawn
+// whole right of the pictures (the red second line's ink spans its text's width, and the first
+// line's ink from the same start spans its own), within the status line.
+TEST_F(Status, TheGoNoGoErrorIsDrawnWholeInEveryLanguage) {
+    Config.ModeAcqui = 1;
+    INIT_RECTANGLE_STATUS(1);
+    std::memset(&Config.OnOffGabarit, 0, sizeof Config.OnOffGabarit);
+    std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffGabarit, 13);   // a template channel that is not recorded
+    const int h = HauteurCarac;
+    const int y0 = RectStatus.Y, fin = RectStatus.X + RectStatus.L;
+    for (int langue = 0; langue < cNbLangue; ++langue) {
+        SCOPED_TRACE(langue);
+        Langue(langue);
+        PEINDRE_ZONE_ECRAN(RectStatus, cCairo_ZONE_VECTEUR, cCoulFondStatus);
+        const uint32_t fond = Pixel(cCairo_ZONE_VECTEUR, fin - 1, y0 + 2 * h + 2);
+        AFF_STATUS_GABARIT();
+        char l0[128], l1[128];
+        TEXTES_STATUS_GABARIT(l0, l1, sizeof l0);
+        ASSERT_NE(l1[0], '\0');
+        auto rouge = [](uint32_t p) { return (p >> 16 & 0xFF) > 160 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90; };
+        auto encre = [&](uint32_t p) {
+            for (int s = 0; s < 24; s += 8)
+                if (std::abs(static_cast<int>(p >> s & 0xFF) - static_cast<int>(fond >> s & 0xFF)) > 80) return true;
+            return false;
+        };
+        int g = fin, d = -1;
+        for (int y = y0 + h; y < y0 + 2 * h; ++y)
+            for (int x = RectStatus.X + RectStatus.L / 2; x < fin + 40 && x < MaxEcranX; ++x)
+                if (rouge(Pixel(cCairo_ZONE_VECTEUR, x, y))) {
+                    g = std::min(g, x);
+                    d = std::max(d, x);
+                }
+        ASSERT_GE(d, 0) << "no red line";
+        EXPECT_GE(d - g + 1, LongMessX(l1) - h / 2) << "second line cut: " << l1;
+        EXPECT_LT(d, fin);
+        int d0 = -1;
+        for (int y = y0 + 2; y < y0 + h - 2; ++y)
+            for (int x = g; x < fin + 40 && x < MaxEcranX; ++x)
+                if (encre(Pixel(cCairo_ZONE_VECTEUR, x, y))) d0 = std::max(d0, x);
+        EXPECT_GE(d0 - g + 1, LongMessX(l0) - h / 2) << "first line cut: " << l0;
+        EXPECT_LT(d0, fin);
+    }
+    Langue(0);
+    Config.ModeAcqui = 0;
+}
+
+}  // namespace

@@ -65,3 +65,20 @@ int PortOfRoot(const std::string& root) {
   const size_t p = o.find("PORT=");
   return p == std::string::npos ? -1 : std::atoi(o.c_str() + p + 5);
 }
+
+bool RecordAndTrigger(ClientTcp& client, RecorderProcess& proc, std::string* why) {
+  if (!client.Send("RECord ON") || !WaitUntil([&] { return proc.StatusNumber("acquis_trans") > 0; }, 60000)) {
+    if (why) *why = "no acquisition";
+    return false;
+  }
+  if (!WaitUntil(
+          [&] {
+            client.Send("RECord TRIG");
+            return WaitUntil([&] { return proc.StatusNumber("acquis_trans") == 3; }, 3000);
+          },
+          90000)) {
+    if (why) *why = "no trigger";
+    return false;
+  }
+  return true;
+}

@@ -28,3 +28,9 @@ class ClientTcp {
 
 // The remote port written into a recorder root by GiveOwnPort.
 int PortOfRoot(const std::string& root);
+
+class RecorderProcess;
+// "RECord ON" until the recorder's acquisition runs, then "RECord TRIG" again until it is past
+// its trigger (acquis_trans 3; the pre-trigger may still be filling on a loaded machine).
+// False, with why in *why, on time-out.
+bool RecordAndTrigger(ClientTcp& client, RecorderProcess& proc, std::string* why);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/status_lines.h"
 #include "support/xdisplay.h"
 #include "xharness/process.h"
 
@@ -101,6 +102,9 @@ bool GiveSerialNumber(const std::string& root, uint32_t serial = 4321);
 // A USB key mounted on /cle as the key check sees it: /cle made, the mount table line and the
 // partition list answer (the canned fdisk) under the root.
 bool GiveUsbKey(const std::string& root);
+// The chart's background colour (0xRRGGBB) in the set-up file of a recorder root; 0 when the
+// file is not there yet.
+uint32_t ChartBackgroundOfRoot(const std::string& root);
 // A loopback TCP port nobody listens on now.
 int FreeTcpPort();
 // The identity file and option.dat with a TCP port of this run's own, then moreOptions: the
@@ -124,6 +128,17 @@ class RecorderScreenTest : public XDisplayTest {
   // the program before the next, again until done() holds (two presses more than a second
   // apart on a loaded machine only select).
   bool OuvrirFichier(const std::string& nom, const std::function<bool()>& done);
+  // The main page from the base bar's key, pressed again every pressWaitMs until the status
+  // file shows it.
+  bool OpenMainPage(int pressWaitMs = 1500, int timeoutMs = 30000);
+  // Presses what find() gives (its centre) until done() holds, again after retryMs without it.
+  bool PressUntil(const std::function<StatusCtl()>& find, const std::function<bool()>& done,
+                  int retryMs = 1500, int timeoutMs = 30000);
+  // Ends the program with SIGKILL (no chance to save anything) and waits until it is reaped.
+  void KillProgram();
+  // The set-up file under the root, and one of its bytes (-1 past its end).
+  std::string SetupFile() const;
+  int SetupByte(size_t offset) const;
 
   std::string root_;
   RecorderProcess prog_;

@@ -2,22 +2,26 @@
 // Xvfb, sandbox root): the record key opens the acquisition page with its status line and its
 // stop and forced-trigger keys; the forced trigger takes the trigger key away and the status line
 // moves with the post-trigger fill; the stop key ends the acquisition, after which the status
-// line stands still and the page keeps no stop key.
+// line stands still and the page keeps no stop key. A slow-display acquisition returns to its
+// view on the record key; the fast engine's end copy shows its waiting window.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/type_7381_1.h"
+#include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
 #include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -165,6 +169,114 @@ TEST_F(EcranAcquisition, RecordKeyForcedTriggerAndStopAsTheOperatorSeesThem) {
     ASSERT_TRUE(UneSecondeEchantillons());
     EXPECT_EQ(LigneStatus(), s2) << "the status of a stopped acquisition still moves";
     EXPECT_EQ(Etat(), cAcquisTransArret);
+}
+
+// A memory acquisition of more than ten 100 ms rows per screen is drawn by the slow-acquisition
+// display: the record key, pressed from the main page while it runs, brings the acquisition page
+// back (its keys, its status line moving) instead of stopping it.
+TEST_F(EcranAcquisition, RecordKeyOnTheSlowDisplayReturnsToTheAcquisitionView) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    Appuyer(1170, 35);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
+    Appuyer(kEnregX, kEnregY);
+    ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 10000)) << Etat();
+    ASSERT_TRUE(WaitUntil([&] { return Colonne(6); }, 10000)) << "the column of a waiting acquisition";
+    Appuyer(kToucheX + 107, LigneTouche(3) + kHautTouche / 2);
+    ASSERT_TRUE(AttendreEtat(cAcqTransApresDecl, 10000)) << Etat();
+    ASSERT_TRUE(WaitUntil([&] { return Colonne(5); }, 10000)) << "the column after the trigger";
+
+    // The main page over the running acquisition.
+    Appuyer(1170, 35);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
+    const std::vector<uint32_t> principale = Zone(kColonne, LigneTouche(0), 1280 - kColonne, 6 * kPas);
+    ASSERT_EQ(Etat(), cAcqTransApresDecl);
+
+    // The record key: back to the acquisition page, the acquisition still running.
+    Appuyer(kEnregX, kEnregY);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << "the record key did not bring the view back";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Colonne(5) && Zone(kColonne, LigneTouche(0), 1280 - kColonne, 6 * kPas) != principale; },
+        30000))
+        << "the column of the running acquisition";
+    EXPECT_EQ(prog_.StatusNumber("page_graphique"), cPG_Acqu) << "not the acquisition page";
+    const std::vector<uint32_t> s1 = LigneStatus();
+    EXPECT_TRUE(WaitUntil([&] { return LigneStatus() != s1; }, 20000)) << "the acquisition status does not move";
+    EXPECT_EQ(Etat(), cAcqTransApresDecl) << "the record key stopped the acquisition";
+}
+
+// The fast FPGA engine keeps its rows in the FPGA's memory; at the end of the acquisition they
+// are copied into the bank a chunk per main-loop pass, under a centred waiting window with the
+// share copied. Eight channels at 1 us on the simulated device's fast boards, in one bank.
+class TransfertBanque : public RecorderScreenTest {
+ protected:
+    std::string RootTag() const override { return "vkr-transfert"; }
+    void SetUp() override {
+        RecorderScreenTest::SetUp();
+        ASSERT_TRUE(GiveRestartMarks(root_));
+        ASSERT_TRUE(GiveSerialNumber(root_));
+        ASSERT_TRUE(GiveOwnPort(root_));
+    }
+    uint32_t FondGraphe() { return ChartBackgroundOfRoot(root_); }
+    std::vector<uint32_t> Zone(int x, int y, int w, int h) {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), x, y, w, h, &v)) v.clear();
+        return v;
+    }
+    ClientTcp c_;
+};
+
+TEST_F(TransfertBanque, TheEndCopyOfTheFastEngineShowsItsProgressWindow) {
+    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(c_.Connect(PortOfRoot(root_), 20000));
+    c_.Ask("*ESR?");
+    for (const char* commande : {"VALID ALL,OFF", "VALID 1,ON", "VALID 2,ON", "VALID 3,ON", "VALID 4,ON",
+                                 "VALID 5,ON", "VALID 6,ON", "VALID 7,ON", "VALID 8,ON", "VALID LOG,OFF",
+                                 "MODe MEMory", "MEMSpeed 1,MICro"}) {
+        ASSERT_TRUE(c_.Send(commande));
+        ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0) << commande;
+    }
+    std::string pourquoi;
+    ASSERT_TRUE(RecordAndTrigger(c_, prog_, &pourquoi)) << pourquoi;
+    // A fifth of a second of the recorder's sample clock: over a million rows of eight words in
+    // the FPGA's memory, more than one chunk to copy.
+    const long long debut = prog_.StatusNumber("samples");
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 1000; }, 120000));
+    ASSERT_TRUE(c_.Send("RECord OFF"));
+    // The copy holds the main loop between status writes, so the window is looked for on the
+    // screen: a waiting window is centred, and the strip under its text lines is its plain face
+    // (the chart there is never one colour other than its background: the graticule's dots).
+    const int cx = 1280 / 2, cy = 800 / 2;
+    bool fenetre = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> bande = Zone(cx - 100, cy + 25, 200, 20);
+            if (bande.empty()) return false;
+            for (uint32_t p : bande)
+                if ((p & 0xFFFFFF) != (bande[0] & 0xFFFFFF)) return false;
+            fenetre = (bande[0] & 0xFFFFFF) != FondGraphe();
+            return fenetre;
+        },
+        120000))
+        << "no waiting window drawn during the end of the acquisition";
+    // It is the copy's window: the status names it once the main loop writes again, and the
+    // acquisition then ends with the chart drawn back over the window.
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["message"].rfind("Attente Transfert", 0) == 0; }, 60000))
+        << prog_.Statut()["message"];
+    EXPECT_TRUE(WaitStatus(prog_, "acquis_trans", 0, 120000));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> bande = Zone(cx - 100, cy + 25, 200, 20);
+            for (uint32_t p : bande)
+                if ((p & 0xFFFFFF) != (bande[0] & 0xFFFFFF)) return true;
+            return false;
+        },
+        60000))
+        << "the window stays after the copy";
 }
 
 }  // namespace

@@ -1408,11 +1408,11 @@ TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
     EXPECT_EQ(w[2], 3u | 3u << 8 | 14u << 16 | 0u << 24) << std::hex << w[2];
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(w.data())[13], 15);
 
-    // Both supplies on at 5 V: no conflict picture (10 h left of the centre, 8 h above the
-    // bottom, below the filter key's edge; that place as drawn with the supplies off).
+    // Both supplies on at 5 V: no conflict picture (10 h left of the centre, its foot a quarter
+    // height above the bottom buttons; that place as drawn with the supplies off).
     auto zone = [&] {
       std::vector<uint32_t> v;
-      xh::ReadRegion(Injector(), X_ + W_ / 2 - 10 * h_, Y_ + H_ - 8 * h_ + h_ / 4, 2 * h_, 3 * h_ / 2, &v);
+      xh::ReadRegion(Injector(), X_ + W_ / 2 - 10 * h_, Y_ + H_ - 4 * h_ - h_ / 4 - 2 * h_, 2 * h_, 3 * h_ / 2, &v);
       return v;
     };
     ASSERT_EQ(Reglage().AlimCAN1, 0);

@@ -15,6 +15,8 @@
 #include "support/xdisplay.h"
 #include "ui/controles.h"
 #include "ui/icones.h"
+#include "ui/message_text.h"
+#include "core/varconfbase.h"
 #include "ui/primitives.h"
 #include "xharness/xcapture.h"
 
@@ -115,7 +117,7 @@ TEST_F(FenetresCanX, SupplyConflictPictureOnlyAtDifferentVoltages) {
     const tRectangle f = CAN_ZONE_DROITE();
     INIT_PNG(&XIconeattention);
     const int x = f.X + f.L / 2 - 10 * h + XIconeattention.L / 2;
-    const int y = f.Y + f.H - 8 * h + XIconeattention.H / 2;
+    const int y = f.Y + f.H - 4 * h - h / 4 - XIconeattention.H / 2;
     ConfigCANLIN.AlimCAN1 = ConfigCANLIN.AlimCAN2 = 1;
     ConfigCANLIN.TensionCAN2 = 12;
     T_FENETRE_PARAMCAN();
@@ -125,6 +127,58 @@ TEST_F(FenetresCanX, SupplyConflictPictureOnlyAtDifferentVoltages) {
     const uint32_t sans = Ecran(x, y);
     EXPECT_NE(avec, sans);
     EXPECT_EQ(sans, Ecran(x - XIconeattention.L, y));   // the bare window around it
+}
+
+// The supply-conflict line is drawn in the window, over no control, in every language: the
+// pixels that change when bus 2's supply goes from 5 V to 12 V lie outside every control but
+// bus 2's voltage key (the line once ran over bus 2's delay compensation keys).
+TEST_F(FenetresCanX, SupplyConflictLineCoversNoControlInAnyLanguage) {
+    const tRectangle f = CAN_ZONE_DROITE();
+    ConfigCANLIN.AlimCAN1 = ConfigCANLIN.AlimCAN2 = 1;
+    ConfigCANLIN.ValiditeVoie1Can = ConfigCANLIN.ValiditeVoie2Can = 1;
+    const char sauve = ConfBase.Langue;
+    for (int langue = 0; langue < cNbLangue; ++langue) {
+        SCOPED_TRACE(langue);
+        ConfBase.Langue = static_cast<char>(langue);
+        INIT_GLOBAL_UTF_8();
+        std::vector<uint32_t> sans, avec;
+        ConfigCANLIN.TensionCAN2 = 5;
+        T_FENETRE_PARAMCAN();
+        XSync(DisplayX11, False);
+        ASSERT_TRUE(xh::ReadRegion(xvfb_.Injector(), 0, 0, MaxEcranX, MaxEcranY, &sans));
+        ConfigCANLIN.TensionCAN2 = 12;
+        T_FENETRE_PARAMCAN();
+        XSync(DisplayX11, False);
+        ASSERT_TRUE(xh::ReadRegion(xvfb_.Injector(), 0, 0, MaxEcranX, MaxEcranY, &avec));
+        // Bus 2's voltage key shows the new voltage: the second key of that action.
+        std::vector<tRectangle> controles;
+        tRectangle tension{};
+        int vues = 0;
+        for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+            const tControle& c = TAB_CONTROLE.Controle[i];
+            if (c.ValiditeAffichage != 1) continue;
+            if (c.Appuie == T_FENETRE_CANCHANGETENSIONALIM && ++vues == 2) tension = c.Rect;
+            else controles.push_back(c.Rect);
+        }
+        ASSERT_EQ(vues, 2);
+        auto dans = [](const tRectangle& r, int x, int y) {
+            return x >= r.X && x < r.X + r.L && y >= r.Y && y < r.Y + r.H;
+        };
+        int change = 0;
+        for (int y = 0; y < MaxEcranY; ++y)
+            for (int x = 0; x < MaxEcranX; ++x) {
+                const size_t k = static_cast<size_t>(y) * static_cast<size_t>(MaxEcranX) + static_cast<size_t>(x);
+                if (((sans[k] ^ avec[k]) & 0xFFFFFF) == 0 || dans(tension, x, y)) continue;
+                ++change;
+                ASSERT_TRUE(dans(f, x, y)) << "conflict line outside the window at " << x << "," << y;
+                for (const tRectangle& r : controles)
+                    ASSERT_FALSE(dans(r, x, y)) << "conflict line over the control at " << r.X << "," << r.Y << " ("
+                                                << r.L << " x " << r.H << "), pixel " << x << "," << y;
+            }
+        EXPECT_GT(change, 200) << "no conflict line drawn";
+    }
+    ConfBase.Langue = sauve;
+    INIT_GLOBAL_UTF_8();
 }
 
 TEST_F(FenetresCanX, KeypadPlacedInsideTheScreenAndTouchesBetweenKeysDoNothing) {

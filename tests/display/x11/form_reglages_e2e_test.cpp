@@ -93,13 +93,7 @@ class FormReglagesE2E : public RecorderScreenTest {
             std::memcpy(&p, b.data() + offsetof(tConfBase, FormBorne), sizeof p);
         return p;
     }
-    uint32_t FondGraphe() {
-        const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
-        int32_t v = 0;
-        if (c.size() >= offsetof(tConfig_7381_1, CoulFondLCD) + 4)
-            std::memcpy(&v, c.data() + offsetof(tConfig_7381_1, CoulFondLCD), 4);
-        return static_cast<uint32_t>(v) & 0xFFFFFF;
-    }
+    uint32_t FondGraphe() { return ChartBackgroundOfRoot(root_); }
     void Demarrer() {
         ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();

@@ -153,4 +153,50 @@ TEST_F(PageTexteE2e, GridFollowsTheChannelsOnAndThePopUpHoldsTheRefresh) {
   EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
 }
 
+// A keyboard lock from the remote port on the text page resets the soft-key menu: the lock banner
+// takes the top of the key column and the page's periodic cell refresh is held, so it no longer
+// redraws the page under the banner; the banner is still there after many refresh periods.
+TEST_F(PageTexteE2e, KeyboardLockHoldsThePagesRefreshUnderItsBanner) {
+  Allumer(7);
+  OuvrirPage();
+  ASSERT_TRUE(WaitUntil([&] { return LireGrille().cellules == 7; }, 30000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "refresh_held", 0, 30000)) << prog_.Stderr();
+  // The banner's strip at the top of the key column, right of its text.
+  const int bx = 1280 - 30, bxFin = 1280 - 6, by = 2;
+  int cx = 0, cy = 0;
+  PointCellule(LireGrille(), 0, &cx, &cy);
+  {
+    ClientTcp client;
+    ASSERT_TRUE(client.Connect(PortOfRoot(root_), 30000));
+    ASSERT_TRUE(client.Send("KEYB ON"));
+    ASSERT_FALSE(client.Ask("VALID ?").empty());
+    ASSERT_TRUE(WaitStatus(prog_, "refresh_held", 1, 30000)) << prog_.Stderr();
+    // The strip is drawn in one face colour.
+    uint32_t banniere = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          banniere = Ecran(bx, by);
+          return banniere != 0 && Ecran(bxFin, by) == banniere;
+        },
+        30000));
+    const uint32_t cellule = Ecran(cx, cy);
+    xvfb_.SaveScreen("locked");
+    // Many status writes later the page is still the text page, its refresh still held, the
+    // banner and the cells where they were.
+    const long long t0 = prog_.StatusNumber("mono_ns");
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 2000000000LL; }, 60000));
+    EXPECT_EQ(prog_.StatusNumber("type_ihm"), cIHM_DMM);
+    EXPECT_EQ(prog_.StatusNumber("refresh_held"), 1);
+    EXPECT_EQ(Ecran(bx, by), banniere);
+    EXPECT_EQ(Ecran(bxFin, by), banniere);
+    EXPECT_EQ(Ecran(cx, cy), cellule);
+    ASSERT_TRUE(client.Send("KEYB OFF"));
+    ASSERT_FALSE(client.Ask("VALID ?").empty());
+  }
+  xh::MovePointer(Injector(), 640, 400);
+  ASSERT_TRUE(xh::TapKeycode(Injector(), 110));
+  ASSERT_TRUE(prog_.Wait(5000)) << "still running after the quit key";
+  EXPECT_EQ(prog_.proc().ExitCode(), 0) << prog_.Stderr();
+}
+
 }  // namespace

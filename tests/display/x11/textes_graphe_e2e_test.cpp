@@ -1,6 +1,7 @@
 // Texts around the running recorder's live chart on the simulated device: the numeric panel,
 // shown above the chart or written inside it, and the same page frozen with its "Figer" key (the
-// frozen page is rebuilt with a whole redraw of the chart); the scale labels of a vertical chart.
+// frozen page is rebuilt with a whole redraw of the chart); the scale labels of a vertical chart;
+// the XY chart's cursor key naming the channel its cursor reads.
 // Places come from the status file; ink is counted in the channel's colour over a text's area,
 // never read on one glyph's pixel.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -175,6 +177,40 @@ TEST_F(TextesGrapheE2E, AVerticalChartHasItsScaleLabelsAboveIt) {
     // Right of the chart, down to the bottom of the screen.
     const Rect cote{f[0] + f[2] + 1, f[1], 1280 - f[0] - f[2] - 1, f[3]};
     EXPECT_EQ(Encre(cote), 0);
+}
+
+// The XY chart's cursor: turned on by its key, the small key under it names the channel the
+// cursor reads. With B1 and C1 shown over A1 as X, the cursor of a fresh start reads A1: the X
+// channel counts as shown, so the key holds A1's name, written in A1's colour.
+TEST_F(TextesGrapheE2E, TheXyCursorKeyNamesTheXChannel) {
+    Lancer([](std::string& c) {
+        c[offsetof(tConfig_7381_1, Aff_Numerique)] = 0;
+        c[offsetof(tConfig_7381_1, NomDansReticule)] = 0;
+        const int32_t xy = cVisuXY;
+        std::memcpy(&c[offsetof(tConfig_7381_1, ModeVisuLCD)], &xy, 4);
+        c[offsetof(tConfig_7381_1, EntreeX)] = 0;
+        c[offsetof(tConfig_7381_1, NumOnOff)] = 0;
+        tOn_Off_7381_1 voies = {};
+        voies.A[0] = 0x06;   // B1 and C1
+        std::memcpy(&c[offsetof(tConfig_7381_1, OnOffPap)], &voies, sizeof voies);
+        char nom[27] = {};
+        std::snprintf(nom, sizeof nom, "%-26s", "AXEX");
+        std::memcpy(&c[offsetof(tConfig_7381_1, NomVoie)], nom, 26);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Curseur"); }, 60000)) << "no XY column";
+    EXPECT_FALSE(prog_.FindKey("AXEX")) << "a cursor key before the cursor is on";
+    // The cursor key, pressed once the page is drawn; the press is read before the wait.
+    StatusKey k, nom;
+    ASSERT_TRUE(prog_.FindKey("Curseur", &k));
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), k.cx(), k.cy()); }));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("AXEX", &nom); }, 60000))
+        << "the cursor key does not name the X channel";
+    StatusKey curseur;
+    ASSERT_TRUE(prog_.FindKey("Curseur", &curseur));
+    EXPECT_GT(nom.y, curseur.y) << "the name key lies under the cursor key";
+    EXPECT_TRUE(WaitUntil([&] { return Encre({nom.x, nom.y, nom.l, nom.h}) > 3; }, 30000))
+        << "the key's text is not in A1's colour: " << Encre({nom.x, nom.y, nom.l, nom.h});
 }
 
 }  // namespace

@@ -31,17 +31,9 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
     ASSERT_TRUE(c_.Send(commande));
     ASSERT_EQ(std::atoi(c_.Ask("*ESR?").c_str()), 0) << commande;
   }
-  ASSERT_TRUE(c_.Send("RECord ON"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
-  // The trigger is asked again until the acquisition takes it (it may still be filling its
-  // pre-trigger on a loaded machine).
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        c_.Send("RECord TRIG");
-        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 3000);
-      },
-      90000))
-      << "no trigger";
+  // The trigger is asked again until the acquisition takes it.
+  std::string pourquoi;
+  ASSERT_TRUE(RecordAndTrigger(c_, prog_, &pourquoi)) << pourquoi;
   // Some 3,000 samples after the trigger (150 mm of paper at 20 samples a millimetre), then the
   // stop: the memory holds what was acquired.
   const long long debut = prog_.StatusNumber("samples");
@@ -114,15 +106,8 @@ TEST_F(MemoireSurPapier, XyPageOfTheMemoryPrintsAConstantAsOneLineAcrossTheSweep
   ASSERT_NO_FATAL_FAILURE(Commandes({"VALID ALL,OFF", "VALID 1,ON", "VALID 2,ON", "VALID LOG,OFF", "CHannel 1",
                                      "RANGE 10,0,0", "CHannel 2", "RANGE 10,0,0", "MODe MEMory",
                                      "MEMSpeed 1,MILlisec", "SCREen:XY 1,2", "OUTREC XY,200", "SCREen XY"}));
-  ASSERT_TRUE(c_.Send("RECord ON"));
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 60000)) << "no acquisition";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        c_.Send("RECord TRIG");
-        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 3; }, 3000);
-      },
-      90000))
-      << "no trigger";
+  std::string pourquoi;
+  ASSERT_TRUE(RecordAndTrigger(c_, prog_, &pourquoi)) << pourquoi;
   // Three seconds of the device after the trigger: more than a whole period of X (the count is of
   // the device's records, one per base period).
   const long long periode = std::max<long long>(prog_.StatusNumber("period_us"), 1);

@@ -285,10 +285,8 @@ TEST_F(ScriptsE2E, MeasurementLogAfterAMemoryAcquisition) { Journal(kEnTete); }
 TEST_F(ScriptsE2E, MeasurementLogHoldsTheResultsOfTheMemoryShown) { Journal(kCommeLeGraphe); }
 
 // Channel 0's sine measured in the log within 1 % of numpy's frequency and RMS of the scene's
-// sine (0.5 Hz, 3 V peak at 200 us). Passes alone; disabled because on a heavily loaded machine
-// the log now and then holds 0.75 Hz (the RMS right) for a clean acquired memory (its text
-// export is the exact sine): the memory view's frequency is then off by a factor 1.5.
-TEST_F(ScriptsE2E, DISABLED_MeasurementLogHoldsTheSineOfChannel0) { Journal(kCommeLeSinus); }
+// sine (0.5 Hz, 3 V peak at 200 us).
+TEST_F(ScriptsE2E, MeasurementLogHoldsTheSineOfChannel0) { Journal(kCommeLeSinus); }
 
 void ScriptsE2E::Journal(int valeurs) {
     ASSERT_TRUE(GiveOwnPort(root_, "MATH_FILE\n"));   // the option of the measurement log

@@ -528,8 +528,9 @@ INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::ValuesIn(To
                            return i.param.fichier + "_" + std::to_string(i.param.langue);
                          });
 
-// Once every walk has run (CTest orders this test after them): the catalogue objects that no path
-// of any file drew in a language and that have no field in fields.csv are reported.
+// Once every walk has run (CTest orders this test after them): every catalogue object was drawn
+// by a path of some file in each language, or has a field in fields.csv that msgfit measures. A
+// walk that has not passed leaves its language unknown, which fails too.
 TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
   const std::set<std::string> champs = ObjetsMesures();
   std::string manquent;
@@ -560,8 +561,9 @@ TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
     RecordProperty("objects_not_drawn_" + std::to_string(langue), n);
     std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue,
                 dessines.size(), mesures, n, absents.c_str());
+    EXPECT_EQ(n, 0) << "language " << langue << ": objects neither drawn on a walk nor given a field:" << absents;
   }
-  if (!manquent.empty()) std::printf("walks that have not passed:%s\n", manquent.c_str());
+  EXPECT_TRUE(manquent.empty()) << "walks that have not passed:" << manquent;
 }
 
 // The language chooser of the configuration page offers the seven languages; a press on one stores
