@@ -322,7 +322,12 @@ void AFF_BAR_GRAPHE_EPA() {
     }
     RectFresnelEPA = sav;
     RectParamEPA = R(0, y0 + haut, largeur, MaxEcranY - y0 - haut);
+    // The panel was just cleared: the values go on it without a box of the current text
+    // background (the window's colour while a window is open).
+    const char sans = TexteSansFond;
+    TexteSansFond = 1;
     AFF_PARAM_EPA(0);
+    TexteSansFond = sans;
     CHANGE_CAIRO(cCairo_0);
     Poser(panneau);
 }

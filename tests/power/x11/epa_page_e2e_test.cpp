@@ -634,6 +634,48 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     ASSERT_TRUE(presser("Nombre De Param", true, nombre, 61)) << octet(nombre);
 }
 
+// The side panel's parameter list beside the parameter definition window: its values are drawn
+// on the panel's own background, with no box of the window's colour behind them.
+TEST_F(PageEpaE2E, SidePanelValuesKeepThePanelBackgroundBesideTheParameterWindow) {
+    Semer([] { Config.C.SavNbParametres = 6; });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    ASSERT_NO_FATAL_FAILURE(OuvrirDefinition());
+    std::vector<int> r, f;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        f = prog_.StatusNumbers("form");
+        return r.size() == 4 && r[2] > 10 && r[3] > 10 && f.size() == 5 && f[0] == 1 && f[3] > 10 && f[4] > 10;
+    }, 60000));
+    const uint32_t panneau = Ecran(r[0] + 2, r[1] + 2);
+    // The panel refreshes on the loop's passes: some after the window opened.
+    const long long p0 = prog_.StatusNumber("main_passes");
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("main_passes") > p0 + 50; }, 60000));
+    // Glyphs leave short runs of one colour along a pixel row; a box behind a value is a run as
+    // wide as the value.
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 4);
+    const int l = r[2] - 4;
+    std::vector<uint32_t> v;
+    ASSERT_TRUE(xh::ReadRegion(Injector(), r[0] + 2, r[1] + 2, l, r[3] - 4, &v));
+    int encre = 0, plusLongue = 0;
+    uint32_t couleur = 0;
+    for (size_t y = 0; y + 1 < v.size() / static_cast<size_t>(l); ++y) {
+        int suite = 0;
+        for (int x = 0; x < l; ++x) {
+            const uint32_t p = v[y * l + x] & 0xFFFFFF;
+            encre += p != panneau;
+            suite = p != panneau && x > 0 && p == (v[y * l + x - 1] & 0xFFFFFF) ? suite + 1 : 1;
+            if (p != panneau && suite > plusLongue) plusLongue = suite, couleur = p;
+        }
+    }
+    EXPECT_GT(encre, 0) << "no value drawn";
+    EXPECT_LT(plusLongue, 3 * h) << "a box of " << xh::FormatRgb(couleur) << " behind the values";
+}
+
 // The wiring drawing of the two-wattmeter delta (Aron) under the network window of the running
 // recorder: no current sensor over input 6 (the third current), and L3's voltage drop ends on
 // the black terminal of input 3, in L3's colour.
@@ -759,12 +801,21 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
             return f.size() == 5 && !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
         }, 10000);
     }, 90000)) << "no list window";
-    // The first parameter's name, top left of the list, then the arrow keys at the right.
+    // The first parameter's name, top left of the list, then the arrow keys at the right. A
+    // press is sent once the loop has read the last input and made again only while the list
+    // is still up without the press's effect: a press after the list reacted would land on the
+    // window behind it.
+    auto listeOuverte = [&] {
+        RecorderProcess::Place q;
+        return !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
+    };
     auto presser = [&](int x, int y, const std::function<bool()>& fait) {
         return WaitUntil([&] {
-            xh::Click(Injector(), x, y);
-            return WaitUntil(fait, 10000);
-        }, 60000);
+            if (fait()) return true;
+            if (!listeOuverte()) return false;
+            if (!SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); })) return false;
+            return WaitUntil(fait, 30000);
+        }, 120000);
     };
     const int xd = f[1] + f[3] - 3 * h + h;
     // Touched, the first name's button turns black (its top margin, above the text).
