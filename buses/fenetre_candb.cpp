@@ -157,7 +157,9 @@ void T_FENETRE_CANDB_RECUP() {
 void CALCUL_FENETRE_CANDB() {
     Calculer();
     const filtrecandb f = Filtre();
-    const int largeurs[5] = {12, 6, 16, 6, 5};
+    // The channel column takes one height from the signal column: at 6 h its "NON AFFECTE" filled the
+    // cell from edge to edge and ran into the bus cell's text.
+    const int largeurs[5] = {12, 6, 15, 7, 5};
     int xs[6];
     xs[0] = Fenetre.X + H();
     for (int k = 0; k < 5; ++k) xs[k + 1] = xs[k] + largeurs[k] * H();

@@ -992,7 +992,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
       }
       return std::string();
     };
-    const int bus = 16 * h_ + 6 * h_, voie = 16 * h_;   // from the signal column
+    const int bus = 15 * h_ + 7 * h_, voie = 15 * h_;   // from the signal column
     std::vector<int> f;
     auto refus = [&] {
       f = prog_.StatusNumbers("form");
@@ -1738,8 +1738,8 @@ TEST_F(CanLinE2E, DbcWindowPopupsRefusedDuringARecording) {
     // The start shows the graph page: back to the DBC window, its list kept.
     ASSERT_NO_FATAL_FAILURE(fenetreDbc());
     ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "the list was lost";
-    // The channel cell (16 h right of the signal cell) and the bus cell (22 h right of it).
-    for (int decalage : {16 * h_, 22 * h_}) {
+    // The channel cell (15 h right of the signal cell) and the bus cell (22 h right of it).
+    for (int decalage : {15 * h_, 22 * h_}) {
       SCOPED_TRACE(decalage / h_);
       ASSERT_NO_FATAL_FAILURE(Refuse([&](RecorderProcess::Place* p) {
         const auto v = Controles("EngineSpeed (16b)");
