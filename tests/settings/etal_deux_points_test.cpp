@@ -6,9 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "etal_fixture.h"
-
 #include "acquisition/board_tables.h"
+#include "acquisition/fpga_fixture.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
@@ -27,8 +26,39 @@
 
 namespace {
 
-class DeuxPointsTest : public EtalFpgaTest {
+SimFpga* g_dev = nullptr;
+
+void PasSimule(int64_t us) {
+  while (us > 0) {
+    const int64_t tranche = us < 10000 ? us : 10000;
+    AdvanceManualClock(tranche);
+    g_dev->Advance(tranche);
+    PROCESS_IT_RAPIDE();
+    us -= tranche;
+  }
+}
+
+// The waits of the measurement (slices of 100 ms and the remainder of the DAC settling; the
+// board set-up's relay pulses are not among them here: none is a 100 ms slice).
+int64_t TotalMs() {
+  int64_t t = 0;
+  for (int64_t s : ManualSleeps())
+    if (s == 100000) t += s;
+  return t / 1000;
+}
+
+class DeuxPointsTest : public FpgaTest {
  protected:
+  void SetUp() override {
+    FpgaTest::SetUp();
+    g_dev = &dev;
+  }
+  void TearDown() override {
+    SetManualSleepHook(nullptr);
+    ResetSampleStream();
+    g_dev = nullptr;
+    FpgaTest::TearDown();
+  }
 
   void Demarre(std::initializer_list<int> kinds, int ch) {
     Boards(kinds, 0.02);
@@ -40,7 +70,12 @@ class DeuxPointsTest : public EtalFpgaTest {
     Config.CoeffFoncD[ch] = 100;
     Config.TabFiltre[ch] = 0;
     MOD_TOTAL_ENTREE(static_cast<char>(ch));
-    LanceChaine();
+    ResetSampleStream();
+    DEMARRAGE_IT();
+    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    INIT_LEC_TEMPS_REEL();
+    Mal_IT200->DemarrageIT.store(1);
+    SetManualSleepHook(PasSimule);
     Entree_Courante = static_cast<char>(ch);
   }
 };
@@ -76,7 +111,7 @@ TEST_F(DeuxPointsTest, SaturatedTwelveChannelBoardStopsAtItsCeiling) {
   EXPECT_FLOAT_EQ(Config.CoeffFoncA[3], 1234);
   EXPECT_FLOAT_EQ(Config.CoeffFoncB[3], -5);
   // Per point: 2 s at 0.1, then 2 s at 0.5, 2.5 and 12.5 (no DAC centre change at zero 0).
-  EXPECT_EQ(TotalMs(ManualSleeps()), 2 * 4 * 2000);
+  EXPECT_EQ(TotalMs(), 2 * 4 * 2000);
 }
 
 // The settling a measurement of channel ch adds: the offset DAC's centre before it and at the

@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "etal_fixture.h"
-
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
+#include "acquisition/fpga_fixture.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
@@ -37,17 +36,36 @@ void RECEP_ADJust_VALid();
 
 namespace {
 
+SimFpga* g_dev = nullptr;
+
+void PasSimule(int64_t us) {
+  while (us > 0) {
+    const int64_t tranche = us < 10000 ? us : 10000;
+    AdvanceManualClock(tranche);
+    g_dev->Advance(tranche);
+    PROCESS_IT_RAPIDE();
+    us -= tranche;
+  }
+}
+
 // Word w of channel position pos in bank b of an EEPROM image (high byte first).
 int Mot(const std::vector<uint8_t>& e, int bank, int pos, int w) {
   const size_t a = static_cast<size_t>(bank * 1024 + 2 * (3 + pos * 58 + w));
   return static_cast<int16_t>((e[a] << 8) | e[a + 1]);
 }
 
-class PagesEtalonnageTest : public EtalFpgaTest {
+class PagesEtalonnageTest : public FpgaTest {
  protected:
+  void SetUp() override {
+    FpgaTest::SetUp();
+    g_dev = &dev;
+  }
   void TearDown() override {
+    SetManualSleepHook(nullptr);
+    ResetSampleStream();
     TabMessage = nullptr;
-    EtalFpgaTest::TearDown();
+    g_dev = nullptr;
+    FpgaTest::TearDown();
   }
 
   // Universal board (inputs 0-5) and 1000 V board (6-11), every input a 10 V voltage channel
@@ -64,7 +82,12 @@ class PagesEtalonnageTest : public EtalFpgaTest {
       AJOUT_ONOFF(&Config.OnOffPap, ch);
       dev.SetVolts(ch, 0);
     }
-    LanceChaine();
+    ResetSampleStream();
+    DEMARRAGE_IT();
+    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    INIT_LEC_TEMPS_REEL();
+    Mal_IT200->DemarrageIT.store(1);
+    SetManualSleepHook(PasSimule);
     AncienDecalage = 0;
   }
 };

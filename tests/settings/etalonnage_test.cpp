@@ -8,10 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "etal_fixture.h"
-
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
+#include "acquisition/fpga_fixture.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
 #include "acquisition/loop_hooks.h"
@@ -32,8 +31,40 @@
 
 namespace {
 
-class EtalonnageTest : public EtalFpgaTest {
+SimFpga* g_dev = nullptr;
+
+// A sleep of the run: the device and the chain go on in 10 ms slices.
+void PasSimule(int64_t us) {
+  while (us > 0) {
+    const int64_t tranche = us < 10000 ? us : 10000;
+    AdvanceManualClock(tranche);
+    g_dev->Advance(tranche);
+    PROCESS_IT_RAPIDE();
+    us -= tranche;
+  }
+}
+
+// Total of the run's calibration waits (its 100 ms steps; the board set-up's relay pulses
+// sleep apart), in milliseconds.
+int64_t TotalMs(const std::vector<int64_t>& sleeps) {
+  int64_t t = 0;
+  for (int64_t s : sleeps)
+    if (s == 100000) t += s;
+  return t / 1000;
+}
+
+class EtalonnageTest : public FpgaTest {
  protected:
+  void SetUp() override {
+    FpgaTest::SetUp();
+    g_dev = &dev;
+  }
+  void TearDown() override {
+    SetManualSleepHook(nullptr);
+    ResetSampleStream();
+    g_dev = nullptr;
+    FpgaTest::TearDown();
+  }
 
   // Boards of these kinds, every input a 10 V voltage channel in the recording set, the
   // sample chain running on the device.
@@ -48,7 +79,12 @@ class EtalonnageTest : public EtalFpgaTest {
       AJOUT_ONOFF(&Config.OnOffPap, ch);
       dev.SetVolts(ch, 0);
     }
-    LanceChaine();
+    ResetSampleStream();
+    DEMARRAGE_IT();
+    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    INIT_LEC_TEMPS_REEL();
+    Mal_IT200->DemarrageIT.store(1);
+    SetManualSleepHook(PasSimule);
     ClearManualSleeps();
     AncienDecalage = 0;   // as the calibration page leaves it
   }

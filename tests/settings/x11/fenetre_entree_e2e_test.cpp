@@ -61,8 +61,17 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   }
+  void Tuer() {
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+  }
+  std::string Image() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
+  int Octet(size_t offset) const {
+    const std::string f = Image();
+    return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
+  }
   std::string Nom0() const {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     return f.size() >= cNomVoie0 + 26 ? f.substr(cNomVoie0, 26) : "";
   }
   // Channels 1 and 2 only (the text page then shows channel 1 in its first cell).
@@ -79,9 +88,22 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   }
   // Main page, its "Numeric" button, then a press on the text page's first cell.
   void OuvrirFenetre() {
-    ASSERT_TRUE(OpenMainPage(3000, 90000)) << prog_.Stderr();
-    ASSERT_TRUE(PressUntil([&] { return FindControl(root_, T(&M_GrapheTexte)); },
-                           [&] { return prog_.StatusNumber("type_ihm") == cIHM_DMM; }, 3000, 90000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+          xh::Click(Injector(), 1170, 35);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 3000);
+        },
+        90000))
+        << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHM_DMM) return true;
+          const StatusCtl b = FindControl(root_, T(&M_GrapheTexte));
+          if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitStatus(prog_, "type_ihm", cIHM_DMM, 3000);
+        },
+        90000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return StatusLine(root_, "text_grid").size() == 7; }, 30000));
     // The first cell, again until the window is up (a press taken while the page was being
@@ -117,7 +139,14 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   // A press on the control with that text, again until `fait` holds (a press lost while the
   // screen was being rebuilt is made again).
   void Presser(const std::string& texte, const std::function<bool()>& fait) {
-    ASSERT_TRUE(PressUntil([&] { return Exact(texte); }, fait, 5000, 90000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const StatusCtl c = Exact(texte);
+          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil(fait, 5000);
+        },
+        90000))
         << texte;
   }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
@@ -136,7 +165,7 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     return rgb & 0xFFFFFF;
   }
   float Flottant(size_t offset) const {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     float v = 0;
     if (offset + sizeof v <= f.size()) std::memcpy(&v, f.data() + offset, sizeof v);
     return v;
@@ -144,7 +173,7 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   // A 16- or 32-bit field of the set-up file.
   template <typename Entier>
   long long Mot(size_t offset) const {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     Entier v = 0;
     if (offset + sizeof v <= f.size()) std::memcpy(&v, f.data() + offset, sizeof v);
     return v;
@@ -205,7 +234,7 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   void Genre(const tMessage* texte, int genre, size_t voie = 0) {
     const size_t type = offsetof(tConfig_7381_1, TypeEntree) + voie;
     Presser(T(&M_Modif), [&] { return Exact(T(texte)).Found(); });
-    Presser(T(texte), [&] { return SetupByte(type) == genre; });
+    Presser(T(texte), [&] { return Octet(type) == genre; });
   }
   // The kind window closed by its "Return", back to the channel window.
   void FermerGenre() {
@@ -288,7 +317,7 @@ TEST_F(FenetreEntreeE2e, WayInAndNameSurviveAKill) {
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Modif)).Found(); }, 30000));
   xvfb_.SaveScreen("named");
 
-  KillProgram();
+  Tuer();
   EXPECT_EQ(Nom0(), attendu) << "not in the set-up file";
 
   Demarrer();
@@ -304,21 +333,21 @@ TEST_F(FenetreEntreeE2e, ThermocoupleChosenInTheKindWindowSurvivesAKill) {
   const size_t compense = offsetof(tConfig_7381_1, Compense);
   const size_t unite = offsetof(tConfig_7381_1, TypeTemperature);
   Presser(T(&M_Modif), [&] { return Exact(T(&M_typeEnt_Therm)).Found(); });
-  Presser(T(&M_typeEnt_Therm), [&] { return SetupByte(type) == 3; });
-  Presser(TN(&M_Therm, 1), [&] { return SetupByte(thermo) == 1; });
-  Presser(T(&M_Compense, 1), [&] { return SetupByte(compense) == 1; });
-  Presser(T(&M_TypeThermo, 1), [&] { return SetupByte(unite) == 1; });
+  Presser(T(&M_typeEnt_Therm), [&] { return Octet(type) == 3; });
+  Presser(TN(&M_Therm, 1), [&] { return Octet(thermo) == 1; });
+  Presser(T(&M_Compense, 1), [&] { return Octet(compense) == 1; });
+  Presser(T(&M_TypeThermo, 1), [&] { return Octet(unite) == 1; });
   xvfb_.SaveScreen("thermocouple");
-  KillProgram();
-  EXPECT_EQ(SetupByte(type), 3);
-  EXPECT_EQ(SetupByte(thermo), 1);
-  EXPECT_EQ(SetupByte(compense), 1);
-  EXPECT_EQ(SetupByte(unite), 1);
+  Tuer();
+  EXPECT_EQ(Octet(type), 3);
+  EXPECT_EQ(Octet(thermo), 1);
+  EXPECT_EQ(Octet(compense), 1);
+  EXPECT_EQ(Octet(unite), 1);
   Demarrer();
-  EXPECT_EQ(SetupByte(type), 3) << "lost at the restart";
-  EXPECT_EQ(SetupByte(thermo), 1);
-  EXPECT_EQ(SetupByte(compense), 1);
-  EXPECT_EQ(SetupByte(unite), 1);
+  EXPECT_EQ(Octet(type), 3) << "lost at the restart";
+  EXPECT_EQ(Octet(thermo), 1);
+  EXPECT_EQ(Octet(compense), 1);
+  EXPECT_EQ(Octet(unite), 1);
 }
 
 TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
@@ -333,7 +362,14 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
     return StatusCtl{};
   };
   const std::string calibre = T(&M_CalibreMenu);
-  ASSERT_TRUE(PressUntil([&] { return touche(); }, [&] { return Trouver(calibre).Found(); }))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(calibre).Found()) return true;
+        const StatusCtl k = touche();
+        if (k.Found()) xh::Click(Injector(), k.CX(), k.CY());
+        return WaitUntil([&] { return Trouver(calibre).Found(); }, 1500);
+      },
+      30000))
       << "no form";
   h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   xvfb_.SaveScreen("form");
@@ -341,7 +377,7 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
   const size_t base = offsetof(tConfig_7381_1, RangVoie);
   auto ranges = [&] {
     std::vector<float> v(96, 0.0f);
-    const std::string f = SetupFile();
+    const std::string f = Image();
     if (f.size() >= base + sizeof(float) * 96) std::memcpy(v.data(), f.data() + base, sizeof(float) * 96);
     return v;
   };
@@ -399,7 +435,13 @@ TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
     ASSERT_TRUE(c.Send("MODe MEMory"));
     ASSERT_NE(c.Ask("MODe ?").find("MEM"), std::string::npos);
   }
-  ASSERT_TRUE(OpenMainPage());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (prog_.StatusNumber("acquis_trans") > 0) return true;
@@ -410,7 +452,7 @@ TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
       << "no acquisition";
   ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0);
-  const std::string avant = SetupFile();
+  const std::string avant = Image();
   const std::string modifier = T(&M_Modif);
   // The keyboard button: no text, right of the colour button on its row.
   auto clavier = [&] {
@@ -432,7 +474,14 @@ TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
       const std::vector<StatusCtl> v = StatusControls(root_);
       return v.size() == 1 && v[0].text == T(&M_Retour);
     };
-    ASSERT_TRUE(PressUntil([&] { return ou(); }, boite, 5000, 60000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (boite()) return true;
+          const StatusCtl c = ou();
+          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
+          return WaitUntil(boite, 5000);
+        },
+        60000));
     xvfb_.SaveScreen("guard-" + nom);
     EXPECT_EQ(Saisie(nullptr), -1) << "a keyboard opened";
     // Its button leads back to the channel window.
@@ -450,7 +499,7 @@ TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
         60000));
   }
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
-  EXPECT_TRUE(SetupFile() == avant) << "the set-up file changed";
+  EXPECT_TRUE(Image() == avant) << "the set-up file changed";
 }
 // The screen position's clamps through real presses: "Min" from the position list, "+" to -99,
 // "-" back to -100 and once more "-" staying there; "Max" and "Center" from the list, each in
@@ -460,7 +509,7 @@ TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
   DeuxVoies();
   OuvrirFenetre();
   const size_t position = offsetof(tConfig_7381_1, PositionEcran);
-  auto valeur = [&] { const int o = SetupByte(position); return o < 0 ? -1000 : static_cast<int>(static_cast<int8_t>(o)); };
+  auto valeur = [&] { const int o = Octet(position); return o < 0 ? -1000 : static_cast<int>(static_cast<int8_t>(o)); };
   auto champ = [&] {
     for (const StatusCtl& c : StatusControls(root_))
       if (c.kind == cControleIncInteger && c.text.find('%') != std::string::npos) return c;
@@ -524,7 +573,7 @@ TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
   choisir(3, -100);
   EXPECT_TRUE(WaitUntil([&] { return champ().text.find("-100") != std::string::npos; }, 30000)) << champ().text;
   xvfb_.SaveScreen("position-min");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(valeur(), -100);
   Demarrer();
   EXPECT_EQ(valeur(), -100) << "lost at the restart";
@@ -550,11 +599,11 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
   ASSERT_TRUE(WaitUntil([&] { return !Exact("mV").Found() && BoutonValeur(0).Found(); }, 30000));
 
   // Confirmed with nothing typed: the file stays byte for byte the same.
-  const std::string avant = SetupFile();
+  const std::string avant = Image();
   PresserCtl([&] { return BoutonValeur(0); }, [&] { return Exact("mV").Found(); });
   EXPECT_EQ(Resultat(), "__") << "the keypad opens with a number";
   Presser("V", [&] { return !Exact("mV").Found() && BoutonValeur(0).Found(); });
-  EXPECT_TRUE(SetupFile() == avant) << "an empty keypad changed the set-up file";
+  EXPECT_TRUE(Image() == avant) << "an empty keypad changed the set-up file";
   EXPECT_NEAR(Flottant(rang), 0.002f, 1e-8f);
 
   // Counter: the threshold keypad (four characters) and its "V" key.
@@ -573,7 +622,7 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
 
   // Frequency: the range keypad's "KHz" key multiplies by 1000.
   ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_typeEnt_Frequence)).Found(); }, 30000));
-  Presser(T(&M_typeEnt_Frequence), [&] { return SetupByte(offsetof(tConfig_7381_1, TypeEntree)) == cFrequence; });
+  Presser(T(&M_typeEnt_Frequence), [&] { return Octet(offsetof(tConfig_7381_1, TypeEntree)) == cFrequence; });
   FermerGenre();
   PresserCtl([&] { return BoutonValeur(0); }, [&] { return Exact("KHz").Found(); });
   EXPECT_FALSE(Exact("mHz").Found()) << "a frequency range offers a milli key";
@@ -598,12 +647,12 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
 
   // The new kind brings its own range; the threshold stays.
   const float rangShunt = Flottant(rang);
-  KillProgram();
+  Tuer();
   auto garde = [&](const char* quand) {
     EXPECT_EQ(Flottant(rang), rangShunt) << quand;
     EXPECT_EQ(Mot16(seuil), 999) << quand;
     EXPECT_NEAR(Flottant(shunt), 0.05f, 1e-7f) << quand;
-    EXPECT_EQ(SetupByte(offsetof(tConfig_7381_1, TypeEntree)), cShunt) << quand;
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree)), cShunt) << quand;
   };
   garde("after the kill");
   Demarrer();
@@ -626,24 +675,24 @@ TEST_F(FenetreEntreeE2e, TachometerPresetOnAFrequencyInput) {
   auto preset = [&] {
     Presser(T(&M_RPM), [&] { return Exact(T(&M_Valider)).Found(); });
     ConfBase.Langue = 0;
-    Presser(T(&M_Valider), [&] { return SetupByte(fonction) == cAXpB && Exact(T(&M_Modif)).Found(); });
+    Presser(T(&M_Valider), [&] { return Octet(fonction) == cAXpB && Exact(T(&M_Modif)).Found(); });
   };
   preset();
   xvfb_.SaveScreen("tachometer");
   const std::string unite = T(&M_RPM).substr(0, 6);
   auto garde = [&](float s1, float s2, const char* quand) {
-    EXPECT_EQ(SetupByte(fonction), cAXpB) << quand;
+    EXPECT_EQ(Octet(fonction), cAXpB) << quand;
     EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, CoeffFoncA)), 60.0f) << quand;
     EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, CoeffFoncB)), 0.0f) << quand;
-    EXPECT_EQ(SetupByte(offsetof(tConfig_7381_1, FormatageISO)), 2) << quand;
+    EXPECT_EQ(Octet(offsetof(tConfig_7381_1, FormatageISO)), 2) << quand;
     EXPECT_EQ(Flottant(offsetof(tConfig_7381_1, RangVoie)), 10000.0f) << quand;
-    EXPECT_EQ(static_cast<int8_t>(SetupByte(offsetof(tConfig_7381_1, PositionEcran))), -100) << quand;
-    EXPECT_EQ(SetupFile().substr(offsetof(tConfig_7381_1, UnitFonc), unite.size()), unite) << quand;
+    EXPECT_EQ(static_cast<int8_t>(Octet(offsetof(tConfig_7381_1, PositionEcran))), -100) << quand;
+    EXPECT_EQ(Image().substr(offsetof(tConfig_7381_1, UnitFonc), unite.size()), unite) << quand;
     EXPECT_EQ(Seuil(0, 0), s1) << quand;
     EXPECT_EQ(Seuil(0, 1), s2) << quand;
   };
   garde(100, 1000, "in the window");
-  KillProgram();
+  Tuer();
   garde(100, 1000, "after the kill");
   Demarrer();
   garde(100, 1000, "after the restart");
@@ -683,7 +732,7 @@ TEST_F(FenetreEntreeE2e, ThresholdOutsideTheScaleWarnsUntilBackInside) {
   Valeur(2, "200", "V", [&] { return Seuil(0, 0) == 200.0f; });
   ASSERT_TRUE(WaitUntil([&] { return avertie() && icone() > 0; }, 30000)) << icone();
   xvfb_.SaveScreen("threshold-outside");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(Seuil(0, 0), 200.0f);
   Demarrer();
   OuvrirFenetre();
@@ -707,7 +756,7 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
   constexpr size_t voie = 18;
   const size_t code = offsetof(tConfig_7381_1, TabFiltre) + voie;
   const size_t coupure = offsetof(tConfig_7381_1, FiltrePasseBAS) + voie * sizeof(float);
-  ASSERT_EQ(SetupByte(offsetof(tConfig_7381_1, TypeEntree) + voie), cTension) << "not the twelve-channel input";
+  ASSERT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree) + voie), cTension) << "not the twelve-channel input";
   // The filter button: the rightmost button of the "Modify" row, in the window's right half.
   auto bouton = [&] {
     const StatusCtl m = Exact(T(&M_Modif));
@@ -724,7 +773,7 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
     PresserCtl(bouton, [&] { return !liste().empty(); });
   };
   ASSERT_TRUE(WaitUntil([&] { return bouton().Found(); }, 30000)) << "no filter button";
-  ASSERT_EQ(SetupByte(code), 0);
+  ASSERT_EQ(Octet(code), 0);
   EXPECT_EQ(bouton().text, T(&M_FiltreFenetre, 0));
   ouvrir();
   ASSERT_EQ(liste().size(), 8u);
@@ -743,7 +792,7 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
       60000))
       << "no cut-off keypad";
   Pave(".001");
-  Presser("Hz", [&] { return SetupByte(code) == 4 && !Exact("Hz").Found(); });
+  Presser("Hz", [&] { return Octet(code) == 4 && !Exact("Hz").Found(); });
   EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
   ASSERT_TRUE(WaitUntil([&] { return bouton().text == "0.01Hz"; }, 30000)) << bouton().text;
 
@@ -751,7 +800,7 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
   ouvrir();
   ASSERT_EQ(liste().size(), 8u);
   EXPECT_EQ(liste()[3], 3) << "the current cut-off is offered with the two";
-  const std::string avant = SetupFile();
+  const std::string avant = Image();
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (liste().empty() && Exact(T(&M_Modif)).Found()) return true;
@@ -759,12 +808,12 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
         return WaitUntil([&] { return liste().empty() && Exact(T(&M_Modif)).Found(); }, 5000);
       },
       60000));
-  EXPECT_EQ(SetupByte(code), 4);
+  EXPECT_EQ(Octet(code), 4);
   EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
-  EXPECT_TRUE(SetupFile() == avant) << "the set-up file changed";
+  EXPECT_TRUE(Image() == avant) << "the set-up file changed";
   xvfb_.SaveScreen("filter-floor");
-  KillProgram();
-  EXPECT_EQ(SetupByte(code), 4);
+  Tuer();
+  EXPECT_EQ(Octet(code), 4);
   EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
   Demarrer();
   ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
@@ -786,7 +835,7 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
   const size_t fonction = offsetof(tConfig_7381_1, TypeFonction);
   const size_t pente = offsetof(tConfig_7381_1, CoeffFoncD);
   Presser(T(&M_Modif), [&] { return Exact(T(&M_Integre_New)).Found(); });
-  Presser(T(&M_Integre_New), [&] { return SetupByte(mode) == 3; });
+  Presser(T(&M_Integre_New), [&] { return Octet(mode) == 3; });
   // The range and period buttons of the integral mode, top down: 7 heights wide.
   auto liste = [&](int k) {
     std::vector<StatusCtl> v;
@@ -817,7 +866,7 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
         << k << ", " << p;
   };
   ASSERT_TRUE(WaitUntil([&] { return liste(1).Found(); }, 30000)) << "no range and period buttons";
-  choisir(0, 12, [&] { return SetupByte(calibre) == 13 && liste(0).text.find("10V") != std::string::npos; });
+  choisir(0, 12, [&] { return Octet(calibre) == 13 && liste(0).text.find("10V") != std::string::npos; });
   EXPECT_EQ(liste(0).text, "\xB1" + TN(&M_MesTensElec1, 14));
   choisir(1, 11, [&] { return Mot32(periode) == 28 && liste(1).Found(); });
   EXPECT_NE(liste(1).text.find("1"), std::string::npos) << liste(1).text;
@@ -830,7 +879,7 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
   // Logarithm sensor: the decades section (two 12-height buttons: top value, volts per decade)
   // replaces range and position.
   Presser(T(&M_Modif), [&] { return Exact(T(&M_CapteurLog)).Found(); });
-  Presser(T(&M_CapteurLog), [&] { return SetupByte(fonction) == cACapteurLog; });
+  Presser(T(&M_CapteurLog), [&] { return Octet(fonction) == cACapteurLog; });
   FermerGenre();
   auto decade = [&](int k) {
     std::vector<StatusCtl> v;
@@ -847,8 +896,8 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
   PresserCtl(confirmation, [&] { return Flottant(pente) == 0.5f; });
   ASSERT_TRUE(WaitUntil([&] { return decade(1).Found() && !Exact(T(&M_Annuler)).Found(); }, 30000));
   xvfb_.SaveScreen("logarithm");
-  KillProgram();
-  EXPECT_EQ(SetupByte(fonction), cACapteurLog);
+  Tuer();
+  EXPECT_EQ(Octet(fonction), cACapteurLog);
   EXPECT_EQ(Flottant(pente), 0.5f);
   Demarrer();
   ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
@@ -857,13 +906,13 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
   // Current clears the function: range and position come back.
   Genre(&M_TypeEnt_Courant, cShunt);
   FermerGenre();
-  EXPECT_EQ(SetupByte(fonction), cSansFonction);
+  EXPECT_EQ(Octet(fonction), cSansFonction);
   EXPECT_TRUE(WaitUntil([&] { return ChampPosition().Found(); }, 30000));
   xvfb_.SaveScreen("current");
-  KillProgram();
-  EXPECT_EQ(SetupByte(fonction), cSansFonction);
-  EXPECT_EQ(SetupByte(offsetof(tConfig_7381_1, TypeEntree)), cShunt);
-  EXPECT_EQ(SetupByte(calibre), 13);
+  Tuer();
+  EXPECT_EQ(Octet(fonction), cSansFonction);
+  EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree)), cShunt);
+  EXPECT_EQ(Octet(calibre), 13);
   EXPECT_EQ(Mot32(periode), 28);
 }
 
@@ -909,10 +958,10 @@ TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
       },
       30000));
   EXPECT_TRUE(WaitUntil([&] { return Ecran(x, y) != avec; }, 10000)) << "the box was not on screen";
-  KillProgram();
+  Tuer();
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u);
   Demarrer(scene);
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u) << "the coefficient file after the restart";
-  EXPECT_EQ(SetupByte(offsetof(tConfig_7381_1, TypeEntree) + 12), cJauge);
+  EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree) + 12), cJauge);
 }
 }  // namespace

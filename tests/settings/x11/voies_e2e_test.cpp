@@ -82,20 +82,36 @@ class VoiesE2e : public RecorderScreenTest {
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   }
+  void Tuer() {
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
+  }
+  std::string Image() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
+  int Octet(size_t offset) const {
+    const std::string f = Image();
+    return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
+  }
   uint32_t Mot(size_t offset) const {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     uint32_t w = 0;
     if (offset + 4 <= f.size()) std::memcpy(&w, f.data() + offset, 4);
     return w;
   }
   uint32_t MotA0() const { return Mot(cOnOffPap + offsetof(tOn_Off_7381_1, A)); }
   std::string NomLog(int ligne) const {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     const size_t o = offsetof(tConfig_7381_1, NomVoieLog) + 21u * static_cast<size_t>(ligne);
     return o + 20 <= f.size() ? f.substr(o, 20) : "";
   }
   void PagePrincipale() {
-    ASSERT_TRUE(OpenMainPage()) << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+          xh::Click(Injector(), 1170, 35);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+        },
+        30000))
+        << prog_.Stderr();
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   }
   std::vector<StatusCtl> Controles() const { return StatusControls(root_); }
@@ -121,8 +137,10 @@ class VoiesE2e : public RecorderScreenTest {
     if (champ != nullptr) *champ = f.substr(virgule + 1, fin - virgule - 1);
     return std::atoi(f.c_str() + debut);
   }
-  // Blanks the shown keyboard's field, one Backspace at a time.
-  void Effacer() {
+  // Types a text on the shown keyboard after blanking its field; the input path takes one key
+  // per pass, so each key waits for the field to show it.
+  void Taper(const std::string& texte) {
+    ASSERT_TRUE(WaitUntil([&] { return Saisie(nullptr) >= 0; }, 30000)) << "no keyboard";
     std::string champ;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -135,12 +153,6 @@ class VoiesE2e : public RecorderScreenTest {
         },
         30000))
         << "[" << champ << "]";
-  }
-  // Types a text on the shown keyboard after blanking its field; the input path takes one key
-  // per pass, so each key waits for the field to show it.
-  void Taper(const std::string& texte) {
-    ASSERT_TRUE(WaitUntil([&] { return Saisie(nullptr) >= 0; }, 30000)) << "no keyboard";
-    Effacer();
     for (const char k : texte) {
       const int avant = Saisie(nullptr);
       ASSERT_TRUE(xh::TypeText(Injector(), std::string(1, k)));
@@ -210,7 +222,7 @@ TEST_F(VoiesE2e, SelectionWindowSelectAllAndUntickSurviveAKill) {
   PresserJusqua([&] { return FindControl(root_, "A3:", cControleCheckBox); }, [&] { return (MotA0() & 0x4u) == 0; });
   ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, aucun).Found(); }, 30000));
   xvfb_.SaveScreen("unticked");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(MotA0() & 0x3Fu, 0x3Bu) << "not in the set-up file";
   Demarrer();
   EXPECT_EQ(MotA0() & 0x3Fu, 0x3Bu) << "lost at the restart";
@@ -231,7 +243,7 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, T(&M_ValiditeVLOG)).Found(); }, 30000));
   const size_t valide = cOnOffPap + offsetof(tOn_Off_7381_1, VarVoieSup);
   const size_t nombre = cOnOffPap + offsetof(tOn_Off_7381_1, Nb_Voie_logique);
-  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVLOG)); }, [&] { return SetupByte(valide) == 1; });
+  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVLOG)); }, [&] { return Octet(valide) == 1; });
   // The count is the second increment field (the first one selects the edited line).
   auto compte = [&] {
     int n = 0;
@@ -240,10 +252,10 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
     return StatusCtl{};
   };
   ASSERT_TRUE(WaitUntil([&] { return compte().Found(); }, 30000));
-  const int avant = SetupByte(nombre);
+  const int avant = Octet(nombre);
   ASSERT_GE(avant, 1);
   ASSERT_LT(avant, 16);
-  PresserJusqua(compte, [&] { return SetupByte(nombre) > avant; }, h_ / 2);
+  PresserJusqua(compte, [&] { return Octet(nombre) > avant; }, h_ / 2);
   // The marker strips at the page's left edge follow the count: line n's strip is drawn, the
   // next one is not. A loaded machine may take the press as held (or a retry lands after the
   // first), and the file may trail the screen: wait until the stored count and the strips agree.
@@ -251,16 +263,16 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   auto strip = [&](int n) { return Ecran(xs, 800 - (18 - n) * h_ + h_ / 2); };
   int apres = 0;
   EXPECT_TRUE(WaitUntil([&] {
-    apres = SetupByte(nombre);
+    apres = Octet(nombre);
     return apres > avant && apres <= 16 && strip(apres) == strip(1) &&
            (apres == 16 || strip(apres + 1) != strip(1));
   }, 30000)) << apres;
 
   // Double thickness.
   const size_t epais = offsetof(tConfig_7381_1, PixelLogON);
-  const int epaisAvant = SetupByte(epais);
+  const int epaisAvant = Octet(epais);
   PresserJusqua([&] { return FindControl(root_, T(&M_EpaisseurLogique)); },
-                [&] { return SetupByte(epais) == (epaisAvant != 0 ? 0 : 1); });
+                [&] { return Octet(epais) == (epaisAvant != 0 ? 0 : 1); });
 
   // Line 1's name: the keyboard button right of the name button.
   auto clavier = [&] {
@@ -275,14 +287,14 @@ TEST_F(VoiesE2e, LogicPageCountNameAndThicknessSurviveAKill) {
   const std::string attendu = "Frein" + std::string(15, ' ');   // blank-padded, as a restart keeps it
   ASSERT_TRUE(WaitUntil([&] { return NomLog(0) == attendu; }, 30000)) << "[" << NomLog(0) << "]";
   xvfb_.SaveScreen("logic");
-  KillProgram();
-  EXPECT_EQ(SetupByte(valide), 1);
-  EXPECT_EQ(SetupByte(nombre), apres);
-  EXPECT_EQ(SetupByte(epais), epaisAvant != 0 ? 0 : 1);
+  Tuer();
+  EXPECT_EQ(Octet(valide), 1);
+  EXPECT_EQ(Octet(nombre), apres);
+  EXPECT_EQ(Octet(epais), epaisAvant != 0 ? 0 : 1);
   EXPECT_EQ(NomLog(0), attendu);
   Demarrer();
-  EXPECT_EQ(SetupByte(nombre), apres) << "lost at the restart";
-  EXPECT_EQ(SetupByte(epais), epaisAvant != 0 ? 0 : 1);
+  EXPECT_EQ(Octet(nombre), apres) << "lost at the restart";
+  EXPECT_EQ(Octet(epais), epaisAvant != 0 ? 0 : 1);
   EXPECT_EQ(NomLog(0), attendu);
 }
 
@@ -296,7 +308,7 @@ TEST_F(VoiesE2e, FunctionChannelsAddedRemovedAndConfirmedFromTheRemote) {
   PresserJusqua([&] { return FindControl(root_, T(&M_ModeValidite)); },
                 [&] { return FindControl(root_, confirme).Found(); });
   // "Confirm function" on: the "-"/"+" buttons beside it.
-  PresserJusqua([&] { return FindControl(root_, confirme); }, [&] { return SetupByte(valide) == 1; });
+  PresserJusqua([&] { return FindControl(root_, confirme); }, [&] { return Octet(valide) == 1; });
   auto exact = [&](const std::string& t) {
     for (const StatusCtl& c : Controles())
       if (c.text == t) return c;
@@ -304,31 +316,31 @@ TEST_F(VoiesE2e, FunctionChannelsAddedRemovedAndConfirmedFromTheRemote) {
   };
   ASSERT_TRUE(WaitUntil([&] { return exact("+").Found() && exact("-").Found(); }, 30000));
   // Down to one, where "-" stops; then one more with "+".
-  PresserJusqua([&] { return exact("-"); }, [&] { return SetupByte(nombre) == 1; });
-  const int un = SetupByte(nombre);
-  PresserJusqua([&] { return exact("+"); }, [&] { return SetupByte(nombre) == 2; });
+  PresserJusqua([&] { return exact("-"); }, [&] { return Octet(nombre) == 1; });
+  const int un = Octet(nombre);
+  PresserJusqua([&] { return exact("+"); }, [&] { return Octet(nombre) == 2; });
   EXPECT_EQ(un, 1);
   // The second function channel (73) joins the record set as it is added.
   const uint32_t mot2 = Mot(cOnOffPap + offsetof(tOn_Off_7381_1, A) + 8);
   EXPECT_NE(mot2 & (1u << (73 - 64)), 0u);
   xvfb_.SaveScreen("functions");
   // "Confirm function" off: the buttons go.
-  PresserJusqua([&] { return FindControl(root_, confirme); }, [&] { return SetupByte(valide) == 0; });
+  PresserJusqua([&] { return FindControl(root_, confirme); }, [&] { return Octet(valide) == 0; });
   ASSERT_TRUE(WaitUntil([&] { return !exact("+").Found(); }, 30000));
-  KillProgram();
-  EXPECT_EQ(SetupByte(nombre), 2);
-  EXPECT_EQ(SetupByte(valide), 0);
+  Tuer();
+  EXPECT_EQ(Octet(nombre), 2);
+  EXPECT_EQ(Octet(valide), 0);
   Demarrer();
-  EXPECT_EQ(SetupByte(valide), 0) << "lost at the restart";
+  EXPECT_EQ(Octet(valide), 0) << "lost at the restart";
   // The remote command switches them back on, and the window shows the buttons again.
   ClientTcp client;
   ASSERT_TRUE(client.Connect(PortOfRoot(root_), 30000));
   ASSERT_TRUE(client.Send("FUNCtion ON"));
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(valide) == 1; }, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return Octet(valide) == 1; }, 30000));
   PagePrincipale();
   PresserJusqua([&] { return FindControl(root_, T(&M_ModeValidite)); },
                 [&] { return exact("+").Found(); });
-  EXPECT_EQ(SetupByte(nombre), 2);
+  EXPECT_EQ(Octet(nombre), 2);
 }
 
 // External channels (option CH_EXT, 36 physical channels on the sim scene): the page from the main
@@ -344,7 +356,7 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
   const size_t valide = offsetof(tConfig_7381_1, ValiditeVoieExterne);
   const size_t nombre = offsetof(tConfig_7381_1, NombreMaxVoieExterne);
   const size_t sources = offsetof(tConfig_7381_1, DefVoieFictive);
-  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVoieExterne)); }, [&] { return SetupByte(valide) == 1; });
+  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVoieExterne)); }, [&] { return Octet(valide) == 1; });
   auto compte = [&] { return FindControl(root_, "", cControleIncInteger); };
   ASSERT_TRUE(WaitUntil([&] { return compte().Found(); }, 30000));
   // One source button per external channel, by column (their x).
@@ -360,10 +372,10 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
     for (const auto& [x, k] : colonnes()) total += k;
     return total;
   };
-  ASSERT_TRUE(WaitUntil([&] { return lignes() == SetupByte(nombre); }, 30000)) << lignes();
+  ASSERT_TRUE(WaitUntil([&] { return lignes() == Octet(nombre); }, 30000)) << lignes();
   // "+" (the right-hand square of the field) up to 24.
-  for (int n = SetupByte(nombre) + 1; n <= 24; ++n)
-    PresserJusqua(compte, [&] { return SetupByte(nombre) == n; }, h_ / 2);
+  for (int n = Octet(nombre) + 1; n <= 24; ++n)
+    PresserJusqua(compte, [&] { return Octet(nombre) == n; }, h_ / 2);
   ASSERT_TRUE(WaitUntil([&] { return lignes() == 24; }, 30000)) << lignes();
   xvfb_.SaveScreen("externals24");
   // Once more "+": 24 stays; then one "-" reads 23 (a count past the top would read 24).
@@ -372,9 +384,9 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
   ASSERT_TRUE(WaitUntil([&] { return compte().Found(); }, 30000));
   c = compte();
   ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.x + c.l - c.h - c.h / 2, c.CY()); }));
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(nombre) == 23; }, 30000)) << SetupByte(nombre);
+  ASSERT_TRUE(WaitUntil([&] { return Octet(nombre) == 23; }, 30000)) << Octet(nombre);
   for (int n = 22; n >= 17; --n)
-    PresserJusqua(compte, [&] { return SetupByte(nombre) == n; }, c.h + c.h / 2);
+    PresserJusqua(compte, [&] { return Octet(nombre) == n; }, c.h + c.h / 2);
   // 17 rows: 8 in the first column, 9 in the second.
   ASSERT_TRUE(WaitUntil([&] { return lignes() == 17; }, 30000));
   const std::map<int, int> split = colonnes();
@@ -404,24 +416,24 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
   EXPECT_EQ(offertes[1], T(&M_Fictif_Remote));
   xvfb_.SaveScreen("sources");
   PresserJusqua([&] { return FindControl(root_, T(&M_Fictif_Remote), cControleRadio); },
-                [&] { return SetupByte(sources + 1) == 1; });
+                [&] { return Octet(sources + 1) == 1; });
   ASSERT_TRUE(WaitUntil([&] { return radios().empty() && FindControl(root_, T(&M_Fictif_Remote)).Found(); }, 30000));
   xvfb_.SaveScreen("remote");
-  KillProgram();
-  EXPECT_EQ(SetupByte(valide), 1);
-  EXPECT_EQ(SetupByte(nombre), 17);
-  EXPECT_EQ(SetupByte(sources + 1), 1);
+  Tuer();
+  EXPECT_EQ(Octet(valide), 1);
+  EXPECT_EQ(Octet(nombre), 17);
+  EXPECT_EQ(Octet(sources + 1), 1);
   // A SENT source stored in the set-up (the CAN/LIN side writes it) is kept by the restart and
   // named on the page; with EXT_CALCUL and EXT_CAN the list offers four sources.
-  std::string image = SetupFile();
+  std::string image = Image();
   ASSERT_GT(image.size(), sources + 2);
   image[sources + 2] = 4;
   ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf", image));
   ASSERT_TRUE(GiveOwnPort(root_, "CH_EXT\nEXT_CALCUL\nEXT_CAN\n"));
   Demarrer();
-  EXPECT_EQ(SetupByte(nombre), 17) << "lost at the restart";
-  EXPECT_EQ(SetupByte(sources + 1), 1);
-  EXPECT_EQ(SetupByte(sources + 2), 4);
+  EXPECT_EQ(Octet(nombre), 17) << "lost at the restart";
+  EXPECT_EQ(Octet(sources + 1), 1);
+  EXPECT_EQ(Octet(sources + 2), 4);
   PagePrincipale();
   PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
                 [&] { return prog_.StatusNumber("type_ihm") == cIHM_VoieExterne; });
@@ -510,8 +522,8 @@ TEST_F(VoiesE2e, ChannelListTablesRecordingRowAndFunctionTabs) {
   // Function channels: on, then "+" (the right-hand of the two icon keys below the count) up to 15.
   const size_t nombre = offsetof(tConfig_7381_1, NombreFonctionsActives);
   const size_t valide = cOnOffPap + offsetof(tOn_Off_7381_1, ValiditeFonction);
-  if (SetupByte(valide) != 1)
-    PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeFonction)); }, [&] { return SetupByte(valide) == 1; });
+  if (Octet(valide) != 1)
+    PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeFonction)); }, [&] { return Octet(valide) == 1; });
   auto plus = [&] {
     StatusCtl b;
     for (const StatusCtl& c : Controles())
@@ -523,8 +535,8 @@ TEST_F(VoiesE2e, ChannelListTablesRecordingRowAndFunctionTabs) {
       if (c.text == t) return true;
     return false;
   };
-  for (int n = SetupByte(nombre) + 1; n <= 15; ++n) {
-    PresserJusqua(plus, [&] { return SetupByte(nombre) == n; });
+  for (int n = Octet(nombre) + 1; n <= 15; ++n) {
+    PresserJusqua(plus, [&] { return Octet(nombre) == n; });
     if (n == 12) {
       ASSERT_TRUE(WaitUntil([&] { return onglet("FA...FL") && !onglet("  FM  "); }, 30000));
     }
@@ -535,12 +547,12 @@ TEST_F(VoiesE2e, ChannelListTablesRecordingRowAndFunctionTabs) {
   }
   ASSERT_TRUE(WaitUntil([&] { return onglet("FM...FO") && tables().size() == 1 && tables()[0].Colonnes() == 3; }, 30000));
   cadres(tables(), {800 / 2}, "list_functions");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(MotA0(), avant ^ 0x4u);
-  EXPECT_EQ(SetupByte(nombre), 15);
+  EXPECT_EQ(Octet(nombre), 15);
   Demarrer();
   EXPECT_EQ(MotA0(), avant ^ 0x4u) << "lost at the restart";
-  EXPECT_EQ(SetupByte(nombre), 15);
+  EXPECT_EQ(Octet(nombre), 15);
   // The header cell of a channel opens its window.
   PagePrincipale();
   PresserJusqua(bouton, [&] { return prog_.StatusNumber("type_ihm") == cIHMEntGlobal; });
@@ -597,7 +609,7 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
   const size_t type = offsetof(tConfig_7381_1, TypeFonction);
   auto choisirGenre = [&](int de, int vers) {
     PresserJusqua([&] { return genre(de); }, [&] { return Exact(fonc(vers)).Found() && radio(fonc(vers)).Found(); });
-    PresserJusqua([&] { return radio(fonc(vers)); }, [&] { return SetupByte(type) == vers && !radio(fonc(vers)).Found(); });
+    PresserJusqua([&] { return radio(fonc(vers)); }, [&] { return Octet(type) == vers && !radio(fonc(vers)).Found(); });
     ASSERT_TRUE(WaitUntil([&] { return genre(vers).Found(); }, 30000));
   };
   ASSERT_TRUE(WaitUntil([&] { return genre(0).Found(); }, 30000));
@@ -609,7 +621,7 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
   // Coefficient a on the keypad.
   const size_t coefA = offsetof(tConfig_7381_1, CoeffFoncA);
   auto flottant = [&](size_t o) {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     float v = 0;
     if (o + 4 <= f.size()) std::memcpy(&v, f.data() + o, 4);
     return v;
@@ -640,8 +652,18 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
   PresserJusqua([&] { const auto v = Controles(); const int i = indexFormat(v); return i > 0 ? v[static_cast<size_t>(i) - 1] : StatusCtl{}; },
                 [&] { return Saisie(nullptr) >= 0; });
   {
-    Effacer();
     std::string champ;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          Saisie(&champ);
+          if (champ.find_first_not_of(' ') == std::string::npos) return true;
+          const std::string avant = champ;
+          xh::TapKeysym(Injector(), XK_BackSpace);
+          WaitUntil([&] { Saisie(&champ); return champ != avant; }, 1500);
+          return false;
+        },
+        30000))
+        << "[" << champ << "]";
     const std::string texte = "rpm/min";
     for (size_t i = 0; i < texte.size(); ++i) {
       if (i < 6) {
@@ -658,14 +680,14 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
     ASSERT_TRUE(WaitUntil([&] { return Saisie(nullptr) < 0; }, 30000));
   }
   const size_t unite = offsetof(tConfig_7381_1, UnitFonc);
-  ASSERT_TRUE(WaitUntil([&] { return SetupFile().substr(unite, 7) == std::string("rpm/mn\0", 7); }, 30000))
-      << "[" << SetupFile().substr(unite, 7) << "]";
+  ASSERT_TRUE(WaitUntil([&] { return Image().substr(unite, 7) == std::string("rpm/mn\0", 7); }, 30000))
+      << "[" << Image().substr(unite, 7) << "]";
 
   // Format "Exponent".
   const size_t fmt = offsetof(tConfig_7381_1, FormatageISO);
   PresserJusqua([&] { const auto v = Controles(); const int i = indexFormat(v); return i >= 0 ? v[static_cast<size_t>(i)] : StatusCtl{}; },
                 [&] { return radio(format(1)).Found(); });
-  PresserJusqua([&] { return radio(format(1)); }, [&] { return SetupByte(fmt) == 1 && !radio(format(1)).Found(); });
+  PresserJusqua([&] { return radio(format(1)); }, [&] { return Octet(fmt) == 1 && !radio(format(1)).Found(); });
   ASSERT_TRUE(WaitUntil([&] { return Exact(format(1)).Found(); }, 30000));
   xvfb_.SaveScreen("function_aXb");
 
@@ -680,12 +702,12 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
   ASSERT_TRUE(WaitUntil([&] { return indexFormat(Controles()) < 0; }, 30000));
   choisirGenre(0, 2);
   ASSERT_TRUE(WaitUntil([&] { return coefficients().size() == 2; }, 30000));
-  KillProgram();
+  Tuer();
   auto garde = [&](const char* quand) {
-    EXPECT_EQ(SetupByte(type), 2) << quand;
+    EXPECT_EQ(Octet(type), 2) << quand;
     EXPECT_EQ(flottant(coefA), 2.5f) << quand;
-    EXPECT_EQ(SetupFile().substr(unite, 7), std::string("rpm/mn\0", 7)) << quand;
-    EXPECT_EQ(SetupByte(fmt), 1) << quand;
+    EXPECT_EQ(Image().substr(unite, 7), std::string("rpm/mn\0", 7)) << quand;
+    EXPECT_EQ(Octet(fmt), 1) << quand;
   };
   garde("after the kill");
   Demarrer();
@@ -694,8 +716,8 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
   // Function channel F A: the script view (line numbers on a dark margin), status and "Modify".
   OuvrirListe();
   const size_t valide = cOnOffPap + offsetof(tOn_Off_7381_1, ValiditeFonction);
-  if (SetupByte(valide) != 1)
-    PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeFonction)); }, [&] { return SetupByte(valide) == 1; });
+  if (Octet(valide) != 1)
+    PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeFonction)); }, [&] { return Octet(valide) == 1; });
   ASSERT_TRUE(WaitUntil([&] { const auto t = Tables(); return t.size() == 1 && t[0].entete.y > 100; }, 30000));
   FenetreDeColonne(0);
   ASSERT_TRUE(WaitUntil([&] { return Exact(T(&M_Modif)).Found(); }, 30000));
@@ -721,7 +743,7 @@ TEST_F(VoiesE2e, ExternalChannelModesInTheChannelWindow) {
   PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
                 [&] { return prog_.StatusNumber("type_ihm") == cIHM_VoieExterne; });
   const size_t valide = offsetof(tConfig_7381_1, ValiditeVoieExterne);
-  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVoieExterne)); }, [&] { return SetupByte(valide) == 1; });
+  PresserJusqua([&] { return FindControl(root_, T(&M_ValiditeVoieExterne)); }, [&] { return Octet(valide) == 1; });
   OuvrirListe();
   PresserJusqua([&] { return FindControl(root_, T(&M_VoieExterne)); },
                 [&] { const auto t = Tables(); return t.size() == 1 && t[0].Colonnes() >= 1 && t[0].Colonnes() <= 2; });
@@ -731,7 +753,7 @@ TEST_F(VoiesE2e, ExternalChannelModesInTheChannelWindow) {
   const std::string fonction = T(&M_Fictif_Fonction);
   ASSERT_TRUE(WaitUntil([&] { return FindControl(root_, fonction).Found() && Exact(T(&M_Direct)).Found(); }, 30000));
   auto n = [&] { return static_cast<int>(Controles().size()); };
-  const int base = SetupByte(mode) == 0 ? n() : -1;
+  const int base = Octet(mode) == 0 ? n() : -1;
   ASSERT_GT(base, 0) << "a fresh external channel is direct";
   EXPECT_FALSE(Exact(T(&M_InitOK)).Found());
   struct Cas {
@@ -741,16 +763,16 @@ TEST_F(VoiesE2e, ExternalChannelModesInTheChannelWindow) {
   };
   for (const Cas& c : {Cas{&M_Derive_New, 2, 1, false}, Cas{&M_Integre_New, 3, 2, true}, Cas{&M_Direct, 0, 0, false},
                        Cas{&M_Integre_New, 3, 2, true}}) {
-    PresserJusqua([&] { return FindControl(root_, T(c.m), cControleRadio); }, [&] { return SetupByte(mode) == c.valeur; });
+    PresserJusqua([&] { return FindControl(root_, T(c.m), cControleRadio); }, [&] { return Octet(mode) == c.valeur; });
     // The period button (and "Init") come with the mode.
     ASSERT_TRUE(WaitUntil([&] { return n() == base + c.boutons && Exact(T(&M_InitOK)).Found() == c.init; }, 30000))
         << c.valeur << ": " << n() - base;
   }
   xvfb_.SaveScreen("external_integral");
-  KillProgram();
-  EXPECT_EQ(SetupByte(mode), 3);
+  Tuer();
+  EXPECT_EQ(Octet(mode), 3);
   Demarrer();
-  EXPECT_EQ(SetupByte(mode), 3) << "lost at the restart";
+  EXPECT_EQ(Octet(mode), 3) << "lost at the restart";
 }
 
 // Copy from the channel window of input 1 (kind aX+b) through the selection window in its copy
@@ -776,10 +798,10 @@ TEST_F(VoiesE2e, CopyThroughTheSelectionWindowSurvivesAKill) {
   const size_t type = offsetof(tConfig_7381_1, TypeFonction);
   ASSERT_TRUE(WaitUntil([&] { return genre(0).Found(); }, 30000));
   PresserJusqua([&] { return genre(0); }, [&] { return FindControl(root_, fonc(2), cControleRadio).Found(); });
-  PresserJusqua([&] { return FindControl(root_, fonc(2), cControleRadio); }, [&] { return SetupByte(type) == 2; });
+  PresserJusqua([&] { return FindControl(root_, fonc(2), cControleRadio); }, [&] { return Octet(type) == 2; });
   // Each channel's own look: name, colour, thickness.
   auto propre = [&](int ch) {
-    const std::string f = SetupFile();
+    const std::string f = Image();
     return f.substr(offsetof(tConfig_7381_1, NomVoie) + 27u * static_cast<size_t>(ch), 27) +
            f.substr(offsetof(tConfig_7381_1, CouleurVoie) + 4u * static_cast<size_t>(ch), 4) +
            f.substr(offsetof(tConfig_7381_1, EpaisseurLCD) + static_cast<size_t>(ch), 1);
@@ -811,17 +833,17 @@ TEST_F(VoiesE2e, CopyThroughTheSelectionWindowSurvivesAKill) {
   ASSERT_TRUE(WaitUntil([&] { return face("A3:") != face("A4:") && face("A5:") == face("A3:") && face("A2:") == face("A4:"); }, 30000));
   PresserJusqua([&] { return Exact(retour); }, [&] { return Exact(valider).Found(); });
   xvfb_.SaveScreen("copy_confirm");
-  PresserJusqua([&] { return Exact(valider); }, [&] { return SetupByte(type + 2) == 2 && SetupByte(type + 4) == 2; });
+  PresserJusqua([&] { return Exact(valider); }, [&] { return Octet(type + 2) == 2 && Octet(type + 4) == 2; });
   auto verifie = [&](const char* quand) {
-    EXPECT_EQ(SetupByte(type + 2), 2) << quand;
-    EXPECT_EQ(SetupByte(type + 4), 2) << quand;
-    EXPECT_EQ(SetupByte(type + 1), 0) << quand;
-    EXPECT_EQ(SetupByte(type + 3), 0) << quand;
+    EXPECT_EQ(Octet(type + 2), 2) << quand;
+    EXPECT_EQ(Octet(type + 4), 2) << quand;
+    EXPECT_EQ(Octet(type + 1), 0) << quand;
+    EXPECT_EQ(Octet(type + 3), 0) << quand;
     EXPECT_EQ(propre(2), look2) << quand;
     EXPECT_EQ(propre(4), look4) << quand;
   };
   verifie("after the copy");
-  KillProgram();
+  Tuer();
   verifie("after the kill");
   Demarrer();
   verifie("after the restart");
@@ -901,7 +923,7 @@ TEST_F(VoiesE2e, GraphPageKeyShowsTheSelectionAsAFormThatShrinksToItsTabs) {
   PresserJusqua(icone, [&] { return base() == 1; });
   ASSERT_TRUE(WaitUntil([&] { const auto g = forme(); return !g.empty() && g[4] < 5 * h_; }, 30000));
   xvfb_.SaveScreen("form-small-again");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(base(), 1);
   EXPECT_EQ(MotA0() & 0x3u, 0x3u);
 }
@@ -914,7 +936,7 @@ TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
   Demarrer();
   prog_.Stop();
   {
-    std::string image = SetupFile();
+    std::string image = Image();
     const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
     ASSERT_GT(image.size(), visu + 4);
     const int32_t xy = cVisuXY;
@@ -957,19 +979,19 @@ TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
   ASSERT_FALSE(l.empty());
   EXPECT_EQ(l[3], 37);
   xvfb_.SaveScreen("chooser");
-  PresserJusqua([&] { return item(6); }, [&] { return SetupByte(entreeX) == 5; });
+  PresserJusqua([&] { return item(6); }, [&] { return Octet(entreeX) == 5; });
   ASSERT_TRUE(WaitUntil(ferme, 30000));
   // "Cancel".
   PresserJusqua(touche, ouvert);
   PresserJusqua([&] { return item(0); }, ferme);
-  EXPECT_EQ(SetupByte(entreeX), 5);
+  EXPECT_EQ(Octet(entreeX), 5);
   // Outside the list, on the chart.
   PresserJusqua(touche, ouvert);
   l = liste();
   ASSERT_FALSE(l.empty());
   const int xDehors = l[4] > 200 ? l[4] / 2 : (l[4] + l[6] + 1000) / 2;
   PresserJusqua([&] { return StatusCtl{0, xDehors - 1, 779, 2, 2, ""}; }, ferme);
-  EXPECT_EQ(SetupByte(entreeX), 5);
+  EXPECT_EQ(Octet(entreeX), 5);
   // An empty cell of the last column.
   PresserJusqua(touche, ouvert);
   l = liste();
@@ -981,10 +1003,10 @@ TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
   const StatusCtl vide = cellule(colonnes - 1, rang);
   ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), vide.CX(), vide.CY()); }));
   xvfb_.SaveScreen("chooser-empty-cell");
-  EXPECT_EQ(SetupByte(entreeX), 5) << "an unlisted channel was chosen";
+  EXPECT_EQ(Octet(entreeX), 5) << "an unlisted channel was chosen";
   if (ouvert()) PresserJusqua([&] { return item(0); }, ferme);
-  EXPECT_EQ(SetupByte(entreeX), 5);
-  KillProgram();
+  EXPECT_EQ(Octet(entreeX), 5);
+  Tuer();
   Demarrer();
-  EXPECT_EQ(SetupByte(entreeX), 5);
+  EXPECT_EQ(Octet(entreeX), 5);
 }

@@ -86,7 +86,14 @@ class ConfigE2E : public RecorderScreenTest {
   }
   // Presses the k-th control of that text until done() holds.
   void Presser(const std::string& texte, int k, const std::function<bool()>& done) {
-    ASSERT_TRUE(PressUntil([&] { return Trouver(texte, -1, k); }, done, 10000, 60000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (done()) return true;
+          const Ctl b = Trouver(texte, -1, k);
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil(done, 10000);
+        },
+        60000))
         << texte << "\n"
         << prog_.Stderr();
   }
@@ -96,7 +103,14 @@ class ConfigE2E : public RecorderScreenTest {
   }
   // Main page by the base bar's key, then its "Config." button.
   void OuvrirConfig() {
-    ASSERT_TRUE(OpenMainPage()) << prog_.Stderr();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+          xh::Click(Injector(), 1170, 35);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+        },
+        30000))
+        << prog_.Stderr();
     Presser(T(&M_Menu), "type_ihm", cIHMMenu);
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_ModifCourt)).kind >= 0; }, 10000));
   }
@@ -243,6 +257,7 @@ class ConfigE2E : public RecorderScreenTest {
         },
         60000));
   }
+  std::string Image() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
 
   int h_ = 0, fin_ = 0;
 };
@@ -349,7 +364,7 @@ TEST_F(ConfigE2E, NoAlarmBoxWithPowerAnalysis) {
   ASSERT_EQ(std::system(poke.c_str()), 0) << poke;
   Demarrer("DW", {"VKR_FPGA=sim"});
   OuvrirConfig();
-  ASSERT_TRUE(WaitUntil([&] { return SetupFile().size() > epa && SetupFile()[epa] == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Image().size() > epa && Image()[epa] == 1; }, 10000));
   xvfb_.SaveScreen("config-page-power-analysis");
   const int H = h_;
   const int py = fin_, ay = py + 22 * H;
@@ -364,11 +379,17 @@ TEST_F(ConfigE2E, NoAlarmBoxWithPowerAnalysis) {
 // question or window; nothing is written.
 TEST_F(ConfigE2E, ResetUserModeAndTextFormatRefusedWhileATraceRuns) {
   Demarrer();
-  ASSERT_TRUE(OpenMainPage());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
   auto marche = [&] { return prog_.StatusNumber("acquis_trans") > 0 || prog_.StatusNumber("etat_tracer") > 0; };
   Presser(T(&M_Enreg), 0, marche);
   OuvrirConfig();
-  const std::string image = SetupFile(), sup = ReadHostFile(root_ + M_ConfEnSup), base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+  const std::string image = Image(), sup = ReadHostFile(root_ + M_ConfEnSup), base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
   // The stop-first box holds the input: its "Retour" is the only control.
   auto refus = [&] {
     const std::vector<Ctl> v = Controles();
@@ -394,7 +415,7 @@ TEST_F(ConfigE2E, ResetUserModeAndTextFormatRefusedWhileATraceRuns) {
   EXPECT_TRUE(marche()) << "the trace ended during the checks";
   EXPECT_EQ(ReadHostFile(root_ + M_ConfEnSup), sup);
   // The factory set-up was not put back, the expert mode not changed.
-  EXPECT_EQ(SetupFile(), image);
+  EXPECT_EQ(Image(), image);
   EXPECT_EQ(OctetConfBase(offsetof(tConfBase, ModeExpert)), static_cast<unsigned char>(base[offsetof(tConfBase, ModeExpert)]));
 }
 
@@ -648,7 +669,7 @@ TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
   Cliquer(graphique, [&] { return Trouver(bargraphe).kind >= 0; });
   xvfb_.SaveScreen("config-graphics-window");
   auto config = [&](size_t k) {
-    const std::string c = SetupFile();
+    const std::string c = Image();
     return k < c.size() ? static_cast<int>(static_cast<unsigned char>(c[k])) : -1;
   };
   struct Case {
@@ -689,7 +710,7 @@ TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
       10000));
   const size_t coul = offsetof(tConfig_7381_1, CoulVoieErreur);
   auto coulVoieErreur = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Image();
     int32_t v = -1;
     if (c.size() >= coul + sizeof v) std::memcpy(&v, c.data() + coul, sizeof v);
     return v;
@@ -719,7 +740,7 @@ TEST_F(ConfigE2E, NoOverrunColourInTheXYView) {
   Demarrer();
   prog_.Stop();
   {
-    std::string image = SetupFile();
+    std::string image = Image();
     const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
     ASSERT_GT(image.size(), visu + 4);
     const int32_t xy = cVisuXY;
@@ -734,7 +755,7 @@ TEST_F(ConfigE2E, NoOverrunColourInTheXYView) {
   Demarrer();
   ASSERT_EQ(OctetConfBase(offsetof(tConfBase, Chg_Couleur_Depassement)), 1);
   {
-    const std::string image = SetupFile();
+    const std::string image = Image();
     int32_t visu = -1;
     ASSERT_GT(image.size(), offsetof(tConfig_7381_1, ModeVisuLCD) + 4);
     std::memcpy(&visu, image.data() + offsetof(tConfig_7381_1, ModeVisuLCD), 4);
@@ -794,21 +815,27 @@ TEST_F(ConfigE2E, TextFormatAndDiskErase) {
 TEST_F(ConfigE2E, SetUpBoxFactoryResetAskedCancelledThenDone) {
   Demarrer();
   // A set-up of the user's: memory mode chosen on the main page.
-  ASSERT_TRUE(OpenMainPage());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+        xh::Click(Injector(), 1170, 35);
+        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+      },
+      30000));
   const size_t mode = offsetof(tConfig_7381_1, ModeAcqui);
   Presser(T(&M_ModeMemoire), "type_ihm", cIHMDeclench);
-  ASSERT_TRUE(WaitUntil([&] { return SetupFile().size() > mode && SetupFile()[mode] == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Image().size() > mode && Image()[mode] == 1; }, 10000));
   OuvrirConfig();
   // "Reset" asks; "Annuler" keeps the set-up file as it is.
-  const std::string avant = SetupFile();
+  const std::string avant = Image();
   Presser(T(&M_Reset), 0, [&] { return Trouver(T(&M_Annuler)).kind >= 0; });
   xvfb_.SaveScreen("config-reset-question");
   Presser(T(&M_Annuler), 0, [&] { return Trouver(T(&M_Annuler)).kind < 0 && Trouver(T(&M_Reset)).kind >= 0; });
-  EXPECT_EQ(SetupFile(), avant);
+  EXPECT_EQ(Image(), avant);
   // "Valider": the factory set-up (recording mode back to direct).
   Presser(T(&M_Reset), 0, [&] { return Trouver(T(&M_Valider)).kind >= 0; });
-  Presser(T(&M_Valider), 0, [&] { return SetupFile().size() > mode && SetupFile()[mode] == 0; });
-  EXPECT_NE(SetupFile(), avant);
+  Presser(T(&M_Valider), 0, [&] { return Image().size() > mode && Image()[mode] == 0; });
+  EXPECT_NE(Image(), avant);
 }
 
 // A server name holding shell text, typed on the keyboard: PING's command line carries it in
