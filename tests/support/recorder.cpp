@@ -4,7 +4,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include "support/assets.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
-#include "ui/contexte_ihm.h"
 #include "xharness/xinput.h"
 
 namespace fs = std::filesystem;
@@ -315,38 +313,4 @@ uint32_t ChartBackgroundOfRoot(const std::string& root) {
   if (c.size() >= offsetof(tConfig_7381_1, CoulFondLCD) + 4)
     std::memcpy(&v, c.data() + offsetof(tConfig_7381_1, CoulFondLCD), 4);
   return static_cast<uint32_t>(v) & 0xFFFFFF;
-}
-
-bool RecorderScreenTest::OpenMainPage(int pressWaitMs, int timeoutMs) {
-  return WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, pressWaitMs);
-      },
-      timeoutMs);
-}
-
-bool RecorderScreenTest::PressUntil(const std::function<StatusCtl()>& find, const std::function<bool()>& done,
-                                    int retryMs, int timeoutMs) {
-  return WaitUntil(
-      [&] {
-        if (done()) return true;
-        const StatusCtl c = find();
-        if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
-        return WaitUntil(done, retryMs);
-      },
-      timeoutMs);
-}
-
-void RecorderScreenTest::KillProgram() {
-  kill(prog_.proc().pid, SIGKILL);
-  ASSERT_TRUE(prog_.Wait(10000));
-}
-
-std::string RecorderScreenTest::SetupFile() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
-
-int RecorderScreenTest::SetupByte(size_t offset) const {
-  const std::string f = SetupFile();
-  return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
 }

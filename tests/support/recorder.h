@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/status_lines.h"
 #include "support/xdisplay.h"
 #include "xharness/process.h"
 
@@ -128,17 +127,6 @@ class RecorderScreenTest : public XDisplayTest {
   // the program before the next, again until done() holds (two presses more than a second
   // apart on a loaded machine only select).
   bool OuvrirFichier(const std::string& nom, const std::function<bool()>& done);
-  // The main page from the base bar's key, pressed again every pressWaitMs until the status
-  // file shows it.
-  bool OpenMainPage(int pressWaitMs = 1500, int timeoutMs = 30000);
-  // Presses what find() gives (its centre) until done() holds, again after retryMs without it.
-  bool PressUntil(const std::function<StatusCtl()>& find, const std::function<bool()>& done,
-                  int retryMs = 1500, int timeoutMs = 30000);
-  // Ends the program with SIGKILL (no chance to save anything) and waits until it is reaped.
-  void KillProgram();
-  // The set-up file under the root, and one of its bytes (-1 past its end).
-  std::string SetupFile() const;
-  int SetupByte(size_t offset) const;
 
   std::string root_;
   RecorderProcess prog_;

@@ -60,9 +60,22 @@ class EnregE2E : public RecorderScreenTest {
   }
   // The first control whose text starts with t (kind -1 when none).
   Ctl Trouver(const std::string& t, int kind = -1) const { return FindControl(root_, t, kind); }
+  int OctetConfig(size_t offset) const {
+    const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    return offset < f.size() ? static_cast<unsigned char>(f[offset]) : -1;
+  }
   // Main page by the base bar's key, then its "Trigger" button (or a mode button, which opens
   // the window in its mode) until the window is up.
-  void PagePrincipale() { ASSERT_TRUE(OpenMainPage()) << prog_.Stderr(); }
+  void PagePrincipale() {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
+          xh::Click(Injector(), 1170, 35);
+          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
+        },
+        30000))
+        << prog_.Stderr();
+  }
   void OuvrirFenetre(const tMessage* bouton = &M_ModeDeclencheur) {
     PagePrincipale();
     ASSERT_TRUE(WaitUntil(
@@ -87,7 +100,7 @@ class EnregE2E : public RecorderScreenTest {
           const Ctl c = Trouver("", 4);
           if (c.kind < 0) return false;
           if (c.text == want) return true;
-          const int x = XPas(c, sens);
+          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
           xh::Click(Injector(), x, c.CY());
           return WaitUntil([&] { return Trouver(want, 4).kind >= 0; }, 1000);
         },
@@ -98,53 +111,24 @@ class EnregE2E : public RecorderScreenTest {
     EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
     return rgb;
   }
+  std::string Config() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
   int32_t Mot(size_t offset) const {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     int32_t v = -1;
     if (c.size() >= offset + 4) std::memcpy(&v, c.data() + offset, 4);
     return v;
   }
-  // Presses the control trouve() gives (dx from its left edge, its centre when dx < 0) until
-  // done() holds, again after 1.5 s without it.
-  bool Appuyer(const std::function<Ctl()>& trouve, const std::function<bool()>& done, int dx = -1) {
-    return WaitUntil(
-        [&] {
-          if (done()) return true;
-          const Ctl b = trouve();
-          if (b.kind >= 0) xh::Click(Injector(), dx < 0 ? b.CX() : b.x + dx, b.CY());
-          return WaitUntil(done, 1500);
-        },
-        30000);
-  }
   // Presses the control whose text starts with t until done() holds.
   bool Presser(const std::string& t, const std::function<bool()>& done, int kind = -1) {
-    return Appuyer([&] { return Trouver(t, kind); }, done);
-  }
-  // "Return" until the set-up window is back.
-  bool RetourFenetre() {
-    return Presser(T(&M_Retour),
-                   [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0; });
-  }
-  // The start page with its "Trigger:" kind chosen.
-  bool DepartDeclencheur() {
-    return Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }) &&
-           Radio(T(&M_TriggerDeclench),
-                 [&] { return SetupByte(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; });
-  }
-  // Presses item p of the open choice list until done() holds.
-  bool PresserItem(int p, const std::function<bool()>& done) {
     return WaitUntil(
         [&] {
           if (done()) return true;
-          if (!ListeOuverte()) return false;
-          const auto [x, y] = Item(p);
-          xh::Click(Injector(), x, y);
+          const Ctl b = Trouver(t, kind);
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
           return WaitUntil(done, 1500);
         },
         30000);
   }
-  // Where a step field's + (sens > 0) or - square is pressed.
-  static int XPas(const Ctl& c, int sens) { return sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2; }
   // The open choice list: columns, items per column, row height, items, item area x, y, l, h.
   std::vector<int> Liste() const { return prog_.StatusNumbers("liste_radio"); }
   bool ListeOuverte() const { return Liste().size() == 8; }
@@ -195,7 +179,18 @@ class EnregE2E : public RecorderScreenTest {
   }
   // Presses the radio button whose text starts with t until fait() holds.
   bool Radio(const std::string& t, const std::function<bool()>& fait) {
-    return Appuyer([&] { return Trouver(t, cControleRadio); }, fait, 8);
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  }
+  void Tuer() {
+    kill(prog_.proc().pid, SIGKILL);
+    ASSERT_TRUE(prog_.Wait(10000));
   }
   int h_ = 0, fin_ = 0;
 };
@@ -203,7 +198,7 @@ class EnregE2E : public RecorderScreenTest {
 TEST_F(EnregE2E, MemoryBlocksAndTheModeSurviveAKill) {
   Demarrer();
   OuvrirFenetre(&M_ModeMemoire);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
   xvfb_.SaveScreen("enreg-setup");
   // The window from a quarter of the screen less 5 pixels: its white body in the left margin.
   const int x0 = 1280 / 4 - 5;
@@ -217,19 +212,20 @@ TEST_F(EnregE2E, MemoryBlocksAndTheModeSurviveAKill) {
   PasJusqua(1, "128");
   const Ctl blocs = Trouver("128", 4);
   xh::Click(Injector(), blocs.x + blocs.l - blocs.h / 2, blocs.CY());
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(champ) == 7; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(champ) == 7; }, 10000));
   xvfb_.SaveScreen("enreg-blocks-128");
-  KillProgram();
-  EXPECT_EQ(SetupByte(champ), 7) << "not in the set-up file";
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  EXPECT_EQ(OctetConfig(champ), 7) << "not in the set-up file";
   Demarrer();
-  EXPECT_EQ(SetupByte(champ), 7) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(champ), 7) << "lost at the restart";
   // The window opened again by "Trigger" is in memory mode with its 128 blocks, without the
   // paper mode's section.
   OuvrirFenetre();
   EXPECT_TRUE(WaitUntil([&] { return Trouver("128", cControleIncInteger).kind >= 0; }, 10000));
   EXPECT_LT(Trouver(T(&M_ModeFt, 0)).kind, 0) << "paper mode shown";
-  EXPECT_EQ(SetupByte(offsetof(tConfig_7381_1, ModeAcqui)), 1);
-  EXPECT_EQ(SetupByte(champ), 7);
+  EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)), 1);
+  EXPECT_EQ(OctetConfig(champ), 7);
   // No set-up reset at the restart (it copies the set-up aside as SetupError files).
   for (const auto& e : std::filesystem::directory_iterator(root_ + "/var/ftp/HD")) {
     EXPECT_EQ(e.path().filename().string().rfind("SetupError", 0), std::string::npos) << e.path();
@@ -240,7 +236,14 @@ TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
   Demarrer();
   OuvrirFenetre();
   const size_t type = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type);
-  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench)).kind >= 0; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_TriggerDeclench)).kind >= 0) return true;
+        const Ctl s = Trouver(T(&M_Decl_Depart));
+        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
+        return WaitUntil([&] { return Trouver(T(&M_TriggerDeclench)).kind >= 0; }, 1500);
+      },
+      30000));
   // "Trigger:" shows the editor under the kinds at once.
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -252,10 +255,11 @@ TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
       30000));
   EXPECT_EQ(Trouver(T(&M_Trig_Voie_Glich)).kind >= 0, true) << "the glitch option is on by default";
   xvfb_.SaveScreen("enreg-start-trigger");
-  KillProgram();
-  EXPECT_EQ(SetupByte(type), 1);
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  EXPECT_EQ(OctetConfig(type), 1);
   Demarrer();
-  EXPECT_EQ(SetupByte(type), 1) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(type), 1) << "lost at the restart";
   // "Return" leaves the page for the record set-up window.
   OuvrirFenetre();
   const Ctl s = Trouver(T(&M_Decl_Depart));
@@ -266,7 +270,14 @@ TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
         return WaitUntil([&] { return Trouver(T(&M_Retour)).kind >= 0; }, 1500);
       },
       30000));
-  ASSERT_TRUE(RetourFenetre());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_Retour));
+        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+      },
+      30000));
   EXPECT_EQ(prog_.StatusNumber("type_ihm"), cIHMDeclench);
 }
 
@@ -274,7 +285,7 @@ TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
   Demarrer();
   // File mode from its main-page button, then the main page's record key.
   OuvrirFenetre(&M_Fichier);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
   PagePrincipale();
   auto appuyer = [&](const std::string& texte, const std::function<bool()>& fait) {
     return WaitUntil(
@@ -290,35 +301,35 @@ TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
   // The main-page key, then "Trigger": the window in file mode while it records.
   OuvrirFenetre();
   const size_t titre = offsetof(tConfig_7381_1, Titre_Fichier);
-  const int avant = SetupByte(titre);
+  const int avant = OctetConfig(titre);
   Ctl boite;
   ASSERT_TRUE(WaitUntil([&] { return (boite = Trouver(T(&M_TitreFichier))).kind >= 0; }, 10000));
   // While it records, the title box, the automatic-name button and the blocks do nothing: the
   // set-up file stays byte-identical (one press brings the notice, the next takes it away).
-  const std::string image = SetupFile();
+  const std::string image = Config();
   for (int k = 0; k < 4; ++k) {
     xh::Click(Injector(), boite.x + 8, boite.CY());
-    EXPECT_FALSE(WaitUntil([&] { return SetupByte(titre) != avant; }, 1000));
+    EXPECT_FALSE(WaitUntil([&] { return OctetConfig(titre) != avant; }, 1000));
   }
   Ctl a;
   for (const Ctl& k : Controles())
     if (k.text == "A" && k.kind == cControleBouton) a = k;
   if (a.kind >= 0) {
     xh::Click(Injector(), a.CX(), a.CY());
-    EXPECT_FALSE(WaitUntil([&] { return SetupFile() != image; }, 1000));
+    EXPECT_FALSE(WaitUntil([&] { return Config() != image; }, 1000));
   }
   // Leaving for the start page still works (nothing changes); its start kinds are refused too.
   ASSERT_TRUE(appuyer(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench)).kind >= 0; }));
   const size_t type = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type);
-  const int genre = SetupByte(type);
+  const int genre = OctetConfig(type);
   for (const tMessage* m : {&M_TriggerDeclench, &M_TriggerManuel, &M_TriggerDeclench}) {
     const Ctl r = Trouver(T(m));
     ASSERT_GE(r.kind, 0);
     xh::Click(Injector(), r.x + 8, r.CY());
-    EXPECT_FALSE(WaitUntil([&] { return SetupByte(type) != genre; }, 1000));
+    EXPECT_FALSE(WaitUntil([&] { return OctetConfig(type) != genre; }, 1000));
   }
   xvfb_.SaveScreen("enreg-guard");
-  EXPECT_EQ(SetupFile(), image) << "the set-up changed under a running recording";
+  EXPECT_EQ(Config(), image) << "the set-up changed under a running recording";
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the recording ended during the checks";
 }
 
@@ -343,43 +354,64 @@ TEST_F(EnregE2E, ProgramKey24OpensTheRecordMenuPage) {
 TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
   Demarrer();
   OuvrirFenetre(&M_Mode);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
   // "Stop" opens the stop page; its "Paper Length" kind shows the length field.
-  ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_LongueurPapier)).kind >= 0) return true;
+        const Ctl s = Trouver(T(&M_Decl_Arret));
+        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
+        return WaitUntil([&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }, 1500);
+      },
+      30000));
   const size_t type = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type);
   const size_t longueur = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, DeclLongueurPapier);
-  ASSERT_TRUE(Appuyer([&] { return Trouver(T(&M_LongueurPapier)); },
-                      [&] { return SetupByte(type) == 3 && Trouver("", cControleIncInteger).kind >= 0; }, 8));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(type) == 3 && Trouver("", cControleIncInteger).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_LongueurPapier));
+        if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+        return WaitUntil([&] { return OctetConfig(type) == 3; }, 1500);
+      },
+      30000));
   // Steps the field one press at a time until the stored length reads `fin`, then once more.
   auto pas = [&](int sens, int fin) {
     ASSERT_TRUE(WaitUntil(
         [&] {
-          const int avant = SetupByte(longueur);
+          const int avant = OctetConfig(longueur);
           if (avant == fin) return true;
           const Ctl c = Trouver("", cControleIncInteger);
           if (c.kind < 0) return false;
-          const int x = XPas(c, sens);
+          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
           xh::Click(Injector(), x, c.CY());
-          return WaitUntil([&] { return SetupByte(longueur) != avant; }, 1500) && SetupByte(longueur) == fin;
+          return WaitUntil([&] { return OctetConfig(longueur) != avant; }, 1500) && OctetConfig(longueur) == fin;
         },
         180000))
-        << SetupByte(longueur);
+        << OctetConfig(longueur);
     const Ctl c = Trouver("", cControleIncInteger);
-    xh::Click(Injector(), XPas(c, sens), c.CY());
-    EXPECT_FALSE(WaitUntil([&] { return SetupByte(longueur) != fin; }, 1500));
+    xh::Click(Injector(), sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY());
+    EXPECT_FALSE(WaitUntil([&] { return OctetConfig(longueur) != fin; }, 1500));
     char texte[16];
     std::snprintf(texte, sizeof texte, "%3d0", fin);
     EXPECT_TRUE(WaitUntil([&] { return Trouver(texte, cControleIncInteger).kind >= 0; }, 5000)) << texte;
   };
   pas(+1, 50);
   xvfb_.SaveScreen("enreg-paper-length-50");
-  KillProgram();
-  EXPECT_EQ(SetupByte(longueur), 50);
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  EXPECT_EQ(OctetConfig(longueur), 50);
   Demarrer();
-  EXPECT_EQ(SetupByte(longueur), 50) << "lost at the restart";
-  EXPECT_EQ(SetupByte(type), 3);
+  EXPECT_EQ(OctetConfig(longueur), 50) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(type), 3);
   OuvrirFenetre();
-  ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver("", cControleIncInteger).kind >= 0; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver("", cControleIncInteger).kind >= 0) return true;
+        const Ctl s = Trouver(T(&M_Decl_Arret));
+        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
+        return WaitUntil([&] { return Trouver("", cControleIncInteger).kind >= 0; }, 1500);
+      },
+      30000));
   EXPECT_GE(Trouver(" 500", cControleIncInteger).kind, 0) << "the page shows the kept length";
   pas(-1, 1);
   xvfb_.SaveScreen("enreg-paper-length-1");
@@ -388,9 +420,9 @@ TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
 TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   Demarrer();
   OuvrirFenetre(&M_Fichier);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
   const size_t nom = offsetof(tConfig_7381_1, NomFicAuto);
-  const int generation = SetupByte(nom + 23);
+  const int generation = OctetConfig(nom + 23);
   // The name being typed and its edit position, from the status file ("" and -1 without one).
   auto champ = [&](int* position) {
     const auto st = prog_.Statut();
@@ -403,7 +435,14 @@ TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   };
   int pos = -1;
   // The name button opens the keyboard on the name.
-  ASSERT_TRUE(Presser("File_Record", [&] { return champ(&pos).size() == 22; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (champ(&pos).size() == 22) return true;
+        const Ctl b = Trouver("File_Record");
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitUntil([&] { return champ(&pos).size() == 22; }, 1500);
+      },
+      30000));
   // Delete empties it from the start, one key at a time.
   for (int k = 0; k < 22 && champ(&pos) != std::string(22, ' '); ++k) {
     const std::string avant = champ(&pos);
@@ -419,41 +458,67 @@ TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   }
   ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
   auto stocke = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     return c.size() > nom + 24 ? std::string(c.data() + nom, 24) : std::string();
   };
   std::string attendu("essai_1", 7);
   attendu.resize(23, '\0');
   ASSERT_TRUE(WaitUntil([&] { return stocke().substr(0, 23) == attendu; }, 20000));
-  EXPECT_EQ(SetupByte(nom + 23), generation) << "the generation byte was overwritten";
+  EXPECT_EQ(OctetConfig(nom + 23), generation) << "the generation byte was overwritten";
   EXPECT_TRUE(WaitUntil([&] { return Trouver("essai_1000X").kind >= 0; }, 10000)) << "the name button";
   xvfb_.SaveScreen("enreg-file-name");
-  KillProgram();
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
   EXPECT_EQ(stocke().substr(0, 23), attendu);
   Demarrer();
   EXPECT_EQ(stocke().substr(0, 23), attendu) << "lost at the restart";
-  EXPECT_EQ(SetupByte(nom + 23), generation);
+  EXPECT_EQ(OctetConfig(nom + 23), generation);
 }
 
 TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
   Demarrer();
   OuvrirFenetre(&M_Fichier);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  auto exact = [&](const std::string& t) {
+    for (const Ctl& c : Controles())
+      if (c.text == t) return c;
+    return Ctl{};
+  };
+  auto saisie = [&] {
+    const std::string v = prog_.Statut()["resul_num"];
+    return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
+  };
   // The file-length button, right of its label, opens the dialog.
-  ASSERT_TRUE(Presser(T(&M_Illimite), [&] { return Trouver(T(&M_Valid)).kind >= 0; }));
-  // Keys 1 to 5, each taken by the program before the next and waited for in the typed number;
-  // a sixth replaces the last.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Valid)).kind >= 0) return true;
+        const Ctl l = Trouver(T(&M_Illimite));
+        if (l.kind >= 0) xh::Click(Injector(), l.CX(), l.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Valid)).kind >= 0; }, 1500);
+      },
+      30000));
+  // Keys 1 to 5, each waited for in the typed number; a sixth replaces the last.
   const std::string touches = "123456";
   for (size_t i = 0; i < touches.size(); ++i) {
     const std::string attendu = i < 5 ? touches.substr(0, i + 1) : "12346";
-    ASSERT_TRUE(Touche(touches.substr(i, 1), attendu)) << touches[i] << " " << Saisie();
+    const Ctl k = exact(touches.substr(i, 1));
+    ASSERT_GE(k.kind, 0) << touches[i];
+    // A press too close to the one before is taken as the same: pressed again when the number
+    // has not taken it after a while.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          xh::Click(Injector(), k.CX(), k.CY());
+          return WaitUntil([&] { return saisie().substr(0, attendu.size()) == attendu; }, 4000);
+        },
+        40000))
+        << saisie();
   }
   const Ctl m = Trouver("M" + T(&M_UniteLongFic));
   ASSERT_GE(m.kind, 0);
   xh::Click(Injector(), m.CX(), m.CY());
   const size_t unite = offsetof(tConfig_7381_1, UniteLimitFile);
   auto longueur = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     float f = 0;
     if (c.size() >= offsetof(tConfig_7381_1, LongLimitFile) + sizeof f)
       std::memcpy(&f, c.data() + offsetof(tConfig_7381_1, LongLimitFile), sizeof f);
@@ -469,35 +534,47 @@ TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
       },
       30000))
       << longueur();
-  EXPECT_EQ(SetupByte(unite), 1);
+  EXPECT_EQ(OctetConfig(unite), 1);
   EXPECT_FLOAT_EQ(longueur(), 123.46f);
-  EXPECT_EQ(SetupByte(offsetof(tConfig_7381_1, LimitTotalFile)), 0);
+  EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, LimitTotalFile)), 0);
   xvfb_.SaveScreen("enreg-file-length");
-  KillProgram();
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
   Demarrer();
   EXPECT_FLOAT_EQ(longueur(), 123.46f) << "lost at the restart";
-  EXPECT_EQ(SetupByte(unite), 1);
+  EXPECT_EQ(OctetConfig(unite), 1);
 }
 
 TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesNothing) {
   Demarrer();
   OuvrirFenetre(&M_ModeMemoire);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
   const size_t ext = offsetof(tConfig_7381_1, HorlogeRECExt), echant = offsetof(tConfig_7381_1, EchantREC);
   const size_t blocs = offsetof(tConfig_7381_1, NbBanque);
   // The sample-rate button reads the stored period.
   char periode[64];
   ConfBase.Langue = 0;
   CALCUL_VRAI_TEMPS_HZ(periode, Mot(echant));
-  ASSERT_EQ(SetupByte(ext), 0);
+  ASSERT_EQ(OctetConfig(ext), 0);
   ASSERT_TRUE(Presser(periode, [&] { return ListeOuverte(); }));
   // Position 0: the external clock.
-  ASSERT_TRUE(PresserItem(0, [&] { return SetupByte(ext) == 1 && !ListeOuverte(); }));
+  auto choisir = [&](int p, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          if (!ListeOuverte()) return false;
+          const auto [x, y] = Item(p);
+          xh::Click(Injector(), x, y);
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(choisir(0, [&] { return OctetConfig(ext) == 1 && !ListeOuverte(); }));
   const std::string externe = T(&M_ExternVL16);
   EXPECT_TRUE(WaitUntil([&] { return Trouver(externe, cControleBouton).kind >= 0; }, 10000)) << externe;
   xvfb_.SaveScreen("enreg-rate-external");
   // A list closed by a press beside it changes nothing.
-  const std::string image = SetupFile();
+  const std::string image = Config();
   ASSERT_TRUE(Presser(externe, [&] { return ListeOuverte(); }));
   const std::vector<int> l = Liste();
   const int xd = l[4] > 200 ? l[4] - 100 : l[4] + l[6] + 100;
@@ -508,10 +585,10 @@ TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesN
         return WaitUntil([&] { return !ListeOuverte(); }, 1500);
       },
       30000));
-  EXPECT_EQ(SetupFile(), image) << "a cancelled list changed the set-up";
+  EXPECT_EQ(Config(), image) << "a cancelled list changed the set-up";
   // Position 8: code 17, the internal clock again.
   ASSERT_TRUE(Presser(externe, [&] { return ListeOuverte(); }));
-  ASSERT_TRUE(PresserItem(8, [&] { return SetupByte(ext) == 0 && !ListeOuverte(); }));
+  ASSERT_TRUE(choisir(8, [&] { return OctetConfig(ext) == 0 && !ListeOuverte(); }));
   EXPECT_EQ(Mot(echant), 17);
   CALCUL_VRAI_TEMPS_HZ(periode, 17);
   EXPECT_TRUE(WaitUntil([&] { return Trouver(periode, cControleBouton).kind >= 0; }, 10000)) << periode;
@@ -519,15 +596,15 @@ TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesN
   PasJusqua(-1, "1");
   const Ctl un = Trouver("1", cControleIncInteger);
   xh::Click(Injector(), un.x + un.l - 3 * un.h / 2, un.CY());
-  EXPECT_FALSE(WaitUntil([&] { return SetupByte(blocs) != 0; }, 1500));
-  ASSERT_EQ(SetupByte(blocs), 0);
+  EXPECT_FALSE(WaitUntil([&] { return OctetConfig(blocs) != 0; }, 1500));
+  ASSERT_EQ(OctetConfig(blocs), 0);
   xvfb_.SaveScreen("enreg-rate-17-one-block");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(Mot(echant), 17);
   Demarrer();
   EXPECT_EQ(Mot(echant), 17) << "lost at the restart";
-  EXPECT_EQ(SetupByte(ext), 0);
-  EXPECT_EQ(SetupByte(blocs), 0);
+  EXPECT_EQ(OctetConfig(ext), 0);
+  EXPECT_EQ(OctetConfig(blocs), 0);
   OuvrirFenetre();
   EXPECT_TRUE(WaitUntil([&] { return Trouver(periode, cControleBouton).kind >= 0; }, 10000)) << periode;
 }
@@ -535,7 +612,7 @@ TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesN
 TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
   Demarrer();
   OuvrirFenetre(&M_Fichier);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
   // A trigger start, so the start section offers the pre-trigger.
   prog_.Stop();
   {
@@ -548,7 +625,7 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
   OuvrirFenetre();
   const size_t longueur = offsetof(tConfig_7381_1, LongLimitFile), total = offsetof(tConfig_7381_1, LimitTotalFile);
   const size_t unite = offsetof(tConfig_7381_1, UniteLimitFile), pre = offsetof(tConfig_7381_1, PreTriggerFile);
-  ASSERT_EQ(SetupByte(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)), 1);
+  ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)), 1);
   const std::string valider = T(&M_Valid), illimite = T(&M_Illimite);
   // The file-length button: 2 character heights below the file name's.
   auto boutonLongueur = [&] {
@@ -570,7 +647,7 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
   ASSERT_TRUE(WaitUntil([&] { return boutonLongueur().kind >= 0; }, 10000));
   // "No limit", then a digit: a number again; a touch beside the dialog (on the window's title
   // band, where it reaches nothing else) closes it and keeps all.
-  const std::string image = SetupFile();
+  const std::string image = Config();
   ASSERT_TRUE(ouvrir());
   const Ctl dialogue = Trouver(illimite);
   ASSERT_GE(dialogue.kind, 0);
@@ -583,7 +660,7 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
         return WaitUntil([&] { return Trouver(valider).kind < 0; }, 1500);
       },
       30000));
-  EXPECT_EQ(SetupFile(), image) << "a cancelled dialog changed the set-up";
+  EXPECT_EQ(Config(), image) << "a cancelled dialog changed the set-up";
   // "No limit", then 002.50 in k: limited to 2.50.
   ASSERT_TRUE(ouvrir());
   ASSERT_TRUE(Clic(Trouver(illimite).CX(), Trouver(illimite).CY()));
@@ -599,8 +676,8 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
     return f;
   };
   ASSERT_TRUE(Presser(valider, [&] {
-    return std::abs(flottant(longueur) - 2.5f) < 1e-4f && SetupByte(total) == 0 && SetupByte(unite) == 0;
-  })) << flottant(longueur) << " " << SetupByte(total) << " " << SetupByte(unite);
+    return std::abs(flottant(longueur) - 2.5f) < 1e-4f && OctetConfig(total) == 0 && OctetConfig(unite) == 0;
+  })) << flottant(longueur) << " " << OctetConfig(total) << " " << OctetConfig(unite);
   // The pre-trigger dialog: 999.9 is capped at 300.0 (3000 tenths).
   const std::string suffixe = "k" + T(&M_UniteLongFic);
   Ctl bouton;
@@ -636,21 +713,21 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
   const Ctl m = Trouver("M" + T(&M_UniteLongFic));
   ASSERT_GE(m.kind, 0);
   ASSERT_TRUE(Clic(m.CX(), m.CY()));
-  ASSERT_TRUE(Presser(valider, [&] { return SetupByte(unite) == 1; }));
+  ASSERT_TRUE(Presser(valider, [&] { return OctetConfig(unite) == 1; }));
   EXPECT_TRUE(WaitUntil([&] {
     const Ctl b = boutonLongueur(), n = Trouver("File_Record");
     return b.kind >= 0 && n.kind >= 0 && face(b) == face(n);
   }, 10000)) << xh::FormatRgb(face(boutonLongueur())) << " " << xh::FormatRgb(face(Trouver("File_Record")));
-  KillProgram();
+  Tuer();
   Demarrer();
   EXPECT_EQ(Mot(pre), 3000) << "lost at the restart";
-  EXPECT_EQ(SetupByte(unite), 1);
+  EXPECT_EQ(OctetConfig(unite), 1);
 }
 
 TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   Demarrer();
   OuvrirFenetre(&M_Fichier);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
   auto base = [&](size_t o) {
     const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
     return o < b.size() ? static_cast<unsigned char>(b[o]) : -1;
@@ -664,8 +741,14 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
     return Ctl{};
   };
   const std::string active = T(&M_NomAutoChoix, 0);
-  ASSERT_TRUE(
-      Appuyer([&] { return exact("A", cControleBouton); }, [&] { return Trouver(active, cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(active, cControleRadio).kind >= 0) return true;
+        const Ctl a = exact("A", cControleBouton);
+        if (a.kind >= 0) xh::Click(Injector(), a.CX(), a.CY());
+        return WaitUntil([&] { return Trouver(active, cControleRadio).kind >= 0; }, 1500);
+      },
+      30000));
   const Ctl radio = Trouver(active, cControleRadio);
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -694,11 +777,11 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   const size_t avec = offsetof(tConfig_7381_1, Titre_Fichier), titre = offsetof(tConfig_7381_1, MessTitre);
   ASSERT_TRUE(WaitUntil(
       [&] {
-        if (SetupByte(avec) == 1) return true;
+        if (OctetConfig(avec) == 1) return true;
         // One press taken before the next: a second press still queued would turn it off again.
         const Ctl b = Trouver(T(&M_TitreFichier));
         if (b.kind >= 0 && !Clic(b.x + 8, b.CY())) return false;
-        return WaitUntil([&] { return SetupByte(avec) == 1; }, 5000);
+        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 5000);
       },
       30000));
   auto clavier = [&] {
@@ -746,7 +829,7 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   const std::string attendu = tape.substr(3, 120) + tape.back();
   ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
   auto stocke = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     return c.size() > titre + 125 ? std::string(c.data() + titre) : std::string();
   };
   ASSERT_TRUE(WaitUntil([&] { return stocke() == attendu; }, 20000)) << stocke();
@@ -755,9 +838,16 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   ASSERT_TRUE(ouvrirClavier());
   ASSERT_TRUE(xh::TypeText(Injector(), "Z"));
   ASSERT_TRUE(WaitUntil([&] { return champ(&pos).substr(0, 1) == "Z"; }, 20000));
-  ASSERT_TRUE(Presser(T(&M_Annuler), [&] { return prog_.Statut().count("nom") == 0; }, cControleBouton));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (prog_.Statut().count("nom") == 0) return true;
+        const Ctl a = Trouver(T(&M_Annuler), cControleBouton);
+        if (a.kind >= 0) xh::Click(Injector(), a.CX(), a.CY());
+        return WaitUntil([&] { return prog_.Statut().count("nom") == 0; }, 1500);
+      },
+      30000));
   EXPECT_EQ(stocke(), attendu);
-  KillProgram();
+  Tuer();
   Demarrer();
   // The start-up's text check turns the bytes after the title into blanks, as a reset title is.
   std::string relu = stocke();
@@ -769,11 +859,11 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
 TEST_F(EnregE2E, PaperSpeedListTakesTheExternalClockAndItsScaleKeypadClampsAt16) {
   Demarrer();
   OuvrirFenetre(&M_Mode);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
   const size_t ext = offsetof(tConfig_7381_1, VitessePapierExt), princ = offsetof(tConfig_7381_1, VitessePrinc);
   const size_t echelle = offsetof(tConfig_7381_1, CptPapierExt);
   auto cpt = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     uint16_t v = 0;
     if (c.size() >= echelle + 2) std::memcpy(&v, c.data() + echelle, 2);
     return static_cast<int>(v);
@@ -786,9 +876,24 @@ TEST_F(EnregE2E, PaperSpeedListTakesTheExternalClockAndItsScaleKeypadClampsAt16)
     return Ctl{};
   };
   ASSERT_TRUE(WaitUntil([&] { return vitesse().kind >= 0; }, 10000));
-  ASSERT_EQ(SetupByte(ext), 0);
-  ASSERT_TRUE(Appuyer([&] { return vitesse(); }, [&] { return ListeOuverte(); }));
-  ASSERT_TRUE(PresserItem(0, [&] { return SetupByte(ext) == 1 && !ListeOuverte(); }));
+  ASSERT_EQ(OctetConfig(ext), 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (ListeOuverte()) return true;
+        const Ctl b = vitesse();
+        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+        return WaitUntil([&] { return ListeOuverte(); }, 1500);
+      },
+      30000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(ext) == 1 && !ListeOuverte()) return true;
+        if (!ListeOuverte()) return false;
+        const auto [x, y] = Item(0);
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return OctetConfig(ext) == 1; }, 1500);
+      },
+      30000));
   EXPECT_EQ(Mot(princ), -1);
   EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_ExternVL16), cControleBouton).kind >= 0; }, 10000));
   // The scale button below it: "%5.1f /mm".
@@ -836,9 +941,9 @@ TEST_F(EnregE2E, PaperSpeedListTakesTheExternalClockAndItsScaleKeypadClampsAt16)
   ASSERT_TRUE(valider_());
   EXPECT_TRUE(WaitUntil([&] { return cpt() == 160; }, 10000)) << cpt();
   EXPECT_TRUE(WaitUntil([&] { return Trouver(" 16.0 /mm", cControleBouton).kind >= 0; }, 10000));
-  KillProgram();
+  Tuer();
   Demarrer();
-  EXPECT_EQ(SetupByte(ext), 1) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(ext), 1) << "lost at the restart";
   EXPECT_EQ(Mot(princ), -1);
   EXPECT_EQ(cpt(), 160);
 }
@@ -850,15 +955,25 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   const size_t type = trig + offsetof(tTrig_7381_1, Type), attente = trig + offsetof(tTrig_7381_1, Attente);
   const size_t date = trig + offsetof(tTrig_7381_1, Date);
   auto lireDate = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     tDate d = {};
     if (c.size() >= date + sizeof d) std::memcpy(&d, c.data() + date, sizeof d);
     return d;
   };
   // The start page, its "Awaiting" kind, then "Date": the time and date fields.
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerAttente), cControleRadio).kind >= 0; }));
-  ASSERT_TRUE(Radio(T(&M_TriggerAttente), [&] { return SetupByte(type) == 2; }));
-  ASSERT_TRUE(Radio(T(&M_AttenteDate), [&] { return SetupByte(attente) == 1; }));
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(T(m), cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(radio(&M_TriggerAttente, [&] { return OctetConfig(type) == 2; }));
+  ASSERT_TRUE(radio(&M_AttenteDate, [&] { return OctetConfig(attente) == 1; }));
   // The step fields in order: hour, minute, second, day, month, year.
   auto champs = [&] {
     std::vector<Ctl> v;
@@ -889,7 +1004,14 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   EXPECT_TRUE(WaitUntil([&] { return champs().size() == 6 && champs()[1].text.rfind("30", 0) == 0; }, 10000));
   xvfb_.SaveScreen("enreg-wait-date");
   // "Return": the window again, the date kept.
-  ASSERT_TRUE(RetourFenetre());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_Retour));
+        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+      },
+      30000));
   const tDate d = lireDate();
   EXPECT_EQ(d.Heure, 12);
   EXPECT_EQ(d.Minute, 30);
@@ -897,32 +1019,49 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   EXPECT_EQ(d.Jour, jour);
   // "Delay": no date fields, the stored date as it was.
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_AttenteDelai), cControleRadio).kind >= 0; }));
-  ASSERT_TRUE(Radio(T(&M_AttenteDelai), [&] { return SetupByte(attente) == 0; }));
+  ASSERT_TRUE(radio(&M_AttenteDelai, [&] { return OctetConfig(attente) == 0; }));
   EXPECT_TRUE(WaitUntil([&] { return champs().size() == 3; }, 10000)) << champs().size();
   const tDate e = lireDate();
   EXPECT_EQ(std::memcmp(&d, &e, sizeof d), 0) << "the delay changed the stored date";
   xvfb_.SaveScreen("enreg-wait-delay");
-  KillProgram();
+  Tuer();
   Demarrer();
   const tDate g = lireDate();
   EXPECT_EQ(g.Heure, 12) << "lost at the restart";
   EXPECT_EQ(g.Minute, 30);
-  EXPECT_EQ(SetupByte(attente), 0);
+  EXPECT_EQ(OctetConfig(attente), 0);
 }
 
 TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
   Demarrer();
   OuvrirFenetre(&M_Mode);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
   const size_t depart = offsetof(tConfig_7381_1, TrigDepart), arret = offsetof(tConfig_7381_1, TrigArret);
   const size_t niveau = offsetof(tTrig_7381_1, Trigger) + offsetof(tTrigger_7381_1, Front_Niveau);
   const size_t filtre = offsetof(tConfig_7381_1, FiltreTrigger), nb = offsetof(tConfig_7381_1, NbFiltreTrigger);
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(T(m), cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
   // Start page, "Trigger:", level mode: the filter box (simulated FPGA version 41).
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
-  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return SetupByte(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return SetupByte(depart + niveau) == 1; }));
+  ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(depart + niveau) == 1; }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Filtre)).kind >= 0; }, 10000)) << "no filter box";
-  ASSERT_TRUE(Appuyer([&] { return Trouver(T(&M_Filtre)); }, [&] { return SetupByte(filtre) == 1; }, 8));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (OctetConfig(filtre) == 1) return true;
+        const Ctl b = Trouver(T(&M_Filtre));
+        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
+        return WaitUntil([&] { return OctetConfig(filtre) == 1; }, 1500);
+      },
+      30000));
   // Its value button, 7 character heights right of the box.
   auto valeur = [&] {
     const Ctl b = Trouver(T(&M_Filtre));
@@ -939,7 +1078,14 @@ TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
   auto us = [&](const std::string& t) { return t.size() >= 2 && t.size() <= 3 && t.back() == 's' && t != "ms"; };
   auto saisir = [&](const std::string& chiffres, const std::function<bool(const std::string&)>& unite,
                     uint32_t attendu) {
-    ASSERT_TRUE(Appuyer([&] { return valeur(); }, [&] { return exact(ms).kind >= 0; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (exact(ms).kind >= 0) return true;
+          const Ctl v = valeur();
+          if (v.kind >= 0) xh::Click(Injector(), v.CX(), v.CY());
+          return WaitUntil([&] { return exact(ms).kind >= 0; }, 1500);
+        },
+        30000));
     for (size_t i = 0; i < chiffres.size(); ++i) {
       const Ctl k = exact([&](const std::string& t) { return t == chiffres.substr(i, 1); });
       ASSERT_GE(k.kind, 0) << chiffres[i];
@@ -957,15 +1103,21 @@ TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
   saisir("999", us, 999u);
   xvfb_.SaveScreen("enreg-trigger-filter");
   // The stop page in level mode offers no filter.
-  ASSERT_TRUE(
-      Presser(T(&M_Retour), [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Arret)).kind >= 0; }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Arret)).kind >= 0) return true;
+        const Ctl r = Trouver(T(&M_Retour));
+        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+      },
+      30000));
   ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
-  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return SetupByte(arret + offsetof(tTrig_7381_1, Type)) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return SetupByte(arret + niveau) == 1; }));
+  ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(arret + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(arret + niveau) == 1; }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Seuil1), cControleRadio).kind >= 0; }, 10000));
   EXPECT_LT(Trouver(T(&M_Filtre)).kind, 0) << "a filter on the stop page";
   xvfb_.SaveScreen("enreg-stop-no-filter");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(static_cast<uint32_t>(Mot(nb)), 999u);
 }
 
@@ -977,13 +1129,25 @@ TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
   const size_t trigL = motif + offsetof(tTrigLog, TrigL), masque = motif + offsetof(tTrigLog, Masque);
   const size_t ouEt = trig + offsetof(tTrigger_7381_1, TrigLogiqueORAND);
   const size_t niveau = trig + offsetof(tTrigger_7381_1, Front_Niveau);
-  ASSERT_TRUE(DepartDeclencheur());
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
   auto touche = [&](const std::string& t) {
     for (const Ctl& c : Controles())
       if (c.kind == cControleBouton && c.text == t) return c;
     return Ctl{};
   };
-  ASSERT_TRUE(Radio(T(&M_Trig_Voie_Logique), [&] { return touche("X").kind >= 0; }));
+  ASSERT_TRUE(radio(T(&M_Trig_Voie_Logique), [&] { return touche("X").kind >= 0; }));
   // The arrows: icon keys 3 and 6 character heights right of "X".
   auto fleche = [&](int rang) {
     const Ctl x = touche("X");
@@ -1019,17 +1183,17 @@ TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
   EXPECT_EQ(static_cast<uint32_t>(Mot(masque)) >> 16, 0u) << "a line past 16";
   EXPECT_EQ(static_cast<uint32_t>(Mot(trigL)) >> 16, 0u);
   // OR then AND; edge then level.
-  ASSERT_TRUE(Radio(T(&M_LOG_ANDOR, 1), [&] { return SetupByte(ouEt) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_LOG_ANDOR, 0), [&] { return SetupByte(ouEt) == 0; }));
-  ASSERT_TRUE(Radio(T(&M_FrontNiveau, 0), [&] { return SetupByte(niveau) == 0; }));
-  ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return SetupByte(niveau) == 1; }));
+  ASSERT_TRUE(radio(T(&M_LOG_ANDOR, 1), [&] { return OctetConfig(ouEt) == 1; }));
+  ASSERT_TRUE(radio(T(&M_LOG_ANDOR, 0), [&] { return OctetConfig(ouEt) == 0; }));
+  ASSERT_TRUE(radio(T(&M_FrontNiveau, 0), [&] { return OctetConfig(niveau) == 0; }));
+  ASSERT_TRUE(radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
   xvfb_.SaveScreen("enreg-logic-pattern");
   const int32_t l = Mot(trigL), m = Mot(masque);
-  KillProgram();
+  Tuer();
   Demarrer();
   EXPECT_EQ(Mot(trigL), l) << "lost at the restart";
   EXPECT_EQ(Mot(masque), m);
-  EXPECT_EQ(SetupByte(niveau), 1);
+  EXPECT_EQ(OctetConfig(niveau), 1);
 }
 
 TEST_F(EnregE2E, AlarmPageHostsTheEditorWithoutGlitchesOrEdges) {
@@ -1061,38 +1225,60 @@ TEST_F(EnregE2E, AlarmPageHostsTheEditorWithoutGlitchesOrEdges) {
   const size_t alarme = offsetof(tConfig_7381_1, Alarme);
   const size_t type = alarme + offsetof(tAlarme_7381_1, TypeAlarme);
   const size_t trig = alarme + offsetof(tAlarme_7381_1, TrigAlarme);
-  ASSERT_TRUE(Radio(declencheur, [&] { return SetupByte(type) == 1; }));
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(radio(declencheur, [&] { return OctetConfig(type) == 1; }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Trig_Voie_Analogique), cControleRadio).kind >= 0; }, 10000));
   // The editor: no glitches, no edge or level choice, directions as above / below.
   EXPECT_LT(Trouver(T(&M_Trig_Voie_Glich), cControleRadio).kind, 0) << "glitches offered for an alarm";
   EXPECT_LT(Trouver(T(&M_FrontNiveau, 0), cControleRadio).kind, 0) << "an edge choice for an alarm";
   EXPECT_LT(Trouver(T(&M_FrontPlus), cControleRadio).kind, 0);
   ASSERT_GE(Trouver(T(&M_Seuilplus), cControleRadio).kind, 0);
-  ASSERT_TRUE(Radio(T(&M_Seuilmoins), [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  ASSERT_TRUE(radio(T(&M_Seuilmoins), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)) == 1; }));
+  ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
   xvfb_.SaveScreen("enreg-alarm-editor");
-  KillProgram();
+  Tuer();
   Demarrer();
-  EXPECT_EQ(SetupByte(type), 1) << "lost at the restart";
-  EXPECT_EQ(SetupByte(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)), 1);
-  EXPECT_EQ(SetupByte(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+  EXPECT_EQ(OctetConfig(type), 1) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, FrontTrigEnt)), 1);
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
 }
 
 TEST_F(EnregE2E, SingleThresholdChannelFromTheChooserAndThreshold2) {
   Demarrer();
   OuvrirFenetre();
   const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
-  ASSERT_TRUE(DepartDeclencheur());
-  ASSERT_TRUE(Radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
+    return WaitUntil(
+        [&] {
+          if (fait()) return true;
+          const Ctl r = Trouver(t, cControleRadio);
+          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
+          return WaitUntil(fait, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   // "Channel": the chooser lists "Annulation" then the channels; channel 3 is item 4.
   const size_t voie = trig + offsetof(tTrigger_7381_1, VoieTrigger);
-  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return SetupByte(voie) == 3; })) << SetupByte(voie);
-  ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return OctetConfig(voie) == 3; })) << OctetConfig(voie);
+  ASSERT_TRUE(radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
   xvfb_.SaveScreen("enreg-single-threshold");
-  KillProgram();
+  Tuer();
   Demarrer();
-  EXPECT_EQ(SetupByte(voie), 3) << "lost at the restart";
-  EXPECT_EQ(SetupByte(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+  EXPECT_EQ(OctetConfig(voie), 3) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
 }
 
 TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary) {
@@ -1104,18 +1290,20 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
   const size_t sens = trig + offsetof(tTrigger_7381_1, FrontTrigEnt);
   const size_t seuil = offsetof(tConfig_7381_1, TrigEnt) + (3 * 2 + 1) * sizeof(float);
   auto flottant = [&] {
-    const std::string c = SetupFile();
+    const std::string c = Config();
     float v = -1;
     if (c.size() >= seuil + sizeof v) std::memcpy(&v, c.data() + seuil, sizeof v);
     return v;
   };
-  ASSERT_TRUE(DepartDeclencheur());
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Trig_Voie_Analogique), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   // Channel 3 from the chooser ("Annulation" first), threshold 2, level, "< lower".
-  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return SetupByte(voie) == 3; }));
-  ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return SetupByte(niveau) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_Seuilmoins), [&] { return SetupByte(sens) == 1; }));
+  ASSERT_TRUE(Choisir(T(&M_ModifVoie, 0), 4, [&] { return OctetConfig(voie) == 3; }));
+  ASSERT_TRUE(Radio(T(&M_Seuil2), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Niveau), [&] { return OctetConfig(niveau) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_Seuilmoins), [&] { return OctetConfig(sens) == 1; }));
 
   // The value button right of "Threshold 2" opens the keypad in the channel's unit.
   auto saisir = [&](const std::string& chiffres, float attendu) {
@@ -1147,6 +1335,16 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
   };
   // Back to the set-up window; the start line's first glyph place: the small warning icon is
   // the only saturated (red over blue) colour there.
+  auto fenetre = [&] {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+          const Ctl r = Trouver(T(&M_Retour));
+          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        },
+        30000));
+  };
   auto icone = [&] {
     const Ctl b = Trouver(T(&M_Decl_Depart));
     if (b.kind < 0) return -1;
@@ -1162,24 +1360,24 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
   };
   saisir("200", 200.0f);
   xvfb_.SaveScreen("enreg-threshold-200V");
-  ASSERT_TRUE(RetourFenetre());
+  fenetre();
   EXPECT_TRUE(WaitUntil([&] { return icone() > 0; }, 20000)) << "no warning icon";
   xvfb_.SaveScreen("enreg-summary-warning");
-  EXPECT_EQ(SetupByte(voie), 3);
-  EXPECT_EQ(SetupByte(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
-  EXPECT_EQ(SetupByte(niveau), 1);
-  EXPECT_EQ(SetupByte(sens), 1);
+  EXPECT_EQ(OctetConfig(voie), 3);
+  EXPECT_EQ(OctetConfig(trig + offsetof(tTrigger_7381_1, NumeroTrigger)), 1);
+  EXPECT_EQ(OctetConfig(niveau), 1);
+  EXPECT_EQ(OctetConfig(sens), 1);
   // The channel spans -5 V..5 V (5 V itself, the top, has no level inside): 4 V lies within it
   // and the icon goes.
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_Seuil2), cControleRadio).kind >= 0; }));
   saisir("4", 4.0f);
-  ASSERT_TRUE(RetourFenetre());
+  fenetre();
   EXPECT_TRUE(WaitUntil([&] { return icone() == 0; }, 20000)) << icone();
   xvfb_.SaveScreen("enreg-summary-no-warning");
-  KillProgram();
+  Tuer();
   Demarrer();
   EXPECT_EQ(flottant(), 4.0f) << "lost at the restart";
-  EXPECT_EQ(SetupByte(sens), 1);
+  EXPECT_EQ(OctetConfig(sens), 1);
 }
 
 TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
@@ -1187,10 +1385,22 @@ TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
   Demarrer();
   OuvrirFenetre();
   const size_t base = offsetof(tConfig_7381_1, VitessePapier_AvantDecl);
-  ASSERT_EQ(SetupByte(offsetof(tConfig_7381_1, ModeAcqui)), 0) << "a fresh root records on paper";
+  ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)), 0) << "a fresh root records on paper";
   // The start page's "Trigger:", then back: the speed before the trigger is offered.
-  ASSERT_TRUE(DepartDeclencheur());
-  ASSERT_TRUE(RetourFenetre());
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
+  auto fenetre = [&] {
+    return WaitUntil(
+        [&] {
+          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+          const Ctl r = Trouver(T(&M_Retour));
+          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
+          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        },
+        30000);
+  };
+  ASSERT_TRUE(fenetre());
   // Its button: the start section's button 10 character heights wide, under the "Start" key.
   auto bouton = [&] {
     const Ctl d = Trouver(T(&M_Decl_Depart)), a = Trouver(T(&M_Decl_Arret));
@@ -1202,23 +1412,37 @@ TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
   const std::string sans = bouton().text;
   // "None" then the 14 internal speeds: position p is code p - 1.
   auto choisir = [&](int p) {
-    ASSERT_TRUE(Appuyer([&] { return bouton(); }, [&] { return ListeOuverte(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (ListeOuverte()) return true;
+          const Ctl b = bouton();
+          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
+          return WaitUntil([&] { return ListeOuverte(); }, 1500);
+        },
+        30000));
     EXPECT_EQ(Liste()[3], 15);
-    ASSERT_TRUE(PresserItem(p, [&] { return !ListeOuverte(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (!ListeOuverte()) return true;
+          const auto [x, y] = Item(p);
+          xh::Click(Injector(), x, y);
+          return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+        },
+        30000));
   };
   choisir(4);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(base) == 3; }, 10000)) << SetupByte(base);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(base) == 3; }, 10000)) << OctetConfig(base);
   EXPECT_TRUE(WaitUntil([&] { return bouton().kind >= 0 && bouton().text != sans; }, 10000));
   xvfb_.SaveScreen("enreg-base-speed");
-  KillProgram();
+  Tuer();
   ASSERT_TRUE(GiveOwnPort(root_));
   Demarrer();
-  EXPECT_EQ(SetupByte(base), 3) << "lost at the restart";
+  EXPECT_EQ(OctetConfig(base), 3) << "lost at the restart";
   // 200 mm/s from the remote port (code 18) lies beyond the list: it is brought to 16.
   ClientTcp tcp;
   ASSERT_TRUE(tcp.Connect(PortOfRoot(root_), 20000));
   ASSERT_TRUE(tcp.Send("BASESPEED:SPEED 200,MM_S"));
-  EXPECT_TRUE(WaitUntil([&] { return SetupByte(base) == 16; }, 20000)) << SetupByte(base);
+  EXPECT_TRUE(WaitUntil([&] { return OctetConfig(base) == 16; }, 20000)) << OctetConfig(base);
 }
 
 TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsItsRow) {
@@ -1229,11 +1453,13 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
   const size_t fronts = trig + offsetof(tTrigger_7381_1, FrontTrigComplexe);
   const size_t taille = sizeof(tOn_Off_7381_1);
   // The first byte of channel set k (channels 0..7).
-  auto octet = [&](size_t base, int k) { return SetupByte(base + k * taille + offsetof(tOn_Off_7381_1, A)); };
-  ASSERT_TRUE(DepartDeclencheur());
+  auto octet = [&](size_t base, int k) { return OctetConfig(base + k * taille + offsetof(tOn_Off_7381_1, A)); };
+  ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
+                    [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Trig_Voie_Complexe),
-                    [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_FrontNiveau), [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, Front_Niveau)) == 0; }));
+                    [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_FrontNiveau), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, Front_Niveau)) == 0; }));
   // The list's value cells (8 character heights wide, one per threshold shown), row by row.
   auto cellules = [&] {
     std::vector<Ctl> v;
@@ -1322,13 +1548,20 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
       },
       30000));
   ASSERT_EQ(Liste()[3], 3);
-  ASSERT_TRUE(PresserItem(2, [&] { return !ListeOuverte(); }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!ListeOuverte()) return true;
+        const auto [x, y] = Item(2);
+        xh::Click(Injector(), x, y);
+        return WaitUntil([&] { return !ListeOuverte(); }, 1500);
+      },
+      30000));
   EXPECT_TRUE(WaitUntil([&] { return octet(complexe, 0) == 0xF7; }, 10000)) << octet(complexe, 0);
   EXPECT_EQ(octet(complexe, 1), 0x09);
   EXPECT_EQ(octet(fronts, 1), 0x01);
   EXPECT_TRUE(WaitUntil([&] { return barre().size() == 4; }, 10000)) << "eight rows are still there";
   xvfb_.SaveScreen("enreg-complex-erased");
-  KillProgram();
+  Tuer();
   EXPECT_EQ(octet(complexe, 0), 0xF7);
   EXPECT_EQ(octet(complexe, 1), 0x09);
 }
@@ -1347,7 +1580,7 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
   }
   Demarrer();
   OuvrirFenetre(&M_ModeMemoire);
-  ASSERT_TRUE(WaitUntil([&] { return SetupByte(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
   // The strip's "Modify": 5.5 x 1.5 character heights, one character height into the band.
   auto modifier = [&] {
     for (const Ctl& c : Controles())
@@ -1388,22 +1621,22 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
       60000));
   const size_t sauve = offsetof(tConfig_7381_1, SauveDisquette), trace = offsetof(tConfig_7381_1, TraceAuto);
   const size_t rearme = offsetof(tConfig_7381_1, DeclRearme), valide = offsetof(tConfig_7381_1, Valid_TempsTotalAcq);
-  ASSERT_TRUE(Presser(T(&M_SauveFichierDifferer), [&] { return SetupByte(sauve) == 1; }, cControleCheckBox));
+  ASSERT_TRUE(Presser(T(&M_SauveFichierDifferer), [&] { return OctetConfig(sauve) == 1; }, cControleCheckBox));
   // The folder and name buttons take the place "Plot:" had: wait for the new layout.
   ASSERT_TRUE(WaitUntil(
       [&] {
         return Trouver(T(&M_Trace), cControleCheckBox).y >= Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).y + 3 * h_;
       },
       10000));
-  ASSERT_TRUE(Presser(T(&M_Trace), [&] { return SetupByte(trace) == 1; }, cControleCheckBox));
-  ASSERT_TRUE(Radio(T(&M_ContMenu, 1), [&] { return SetupByte(rearme) == 1; }));
-  ASSERT_TRUE(Presser(T(&M_TempsMax_Suite), [&] { return SetupByte(valide) == 1; }, cControleCheckBox));
+  ASSERT_TRUE(Presser(T(&M_Trace), [&] { return OctetConfig(trace) == 1; }, cControleCheckBox));
+  ASSERT_TRUE(Radio(T(&M_ContMenu, 1), [&] { return OctetConfig(rearme) == 1; }));
+  ASSERT_TRUE(Presser(T(&M_TempsMax_Suite), [&] { return OctetConfig(valide) == 1; }, cControleCheckBox));
   // Days: 30 + gives 31, a further + keeps 31; hours: 0 - keeps 0.
   auto champ = [&](const tMessage* m, int v) { return Trouver(T(m) + std::to_string(v) + " ", cControleIncInteger); };
   auto presser = [&](const tMessage* m, int de, int sens, int vers) {
     Ctl c;
     ASSERT_TRUE(WaitUntil([&] { return (c = champ(m, de)).kind >= 0; }, 10000)) << T(m) << de;
-    const int x = XPas(c, sens);
+    const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
     ASSERT_TRUE(Clic(x, c.CY()));
     EXPECT_TRUE(WaitUntil([&] { return champ(m, vers).kind >= 0; }, 10000)) << T(m) << vers;
   };
@@ -1413,12 +1646,12 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
   EXPECT_FALSE(WaitUntil([&] { return champ(&M_Jour, 31).kind < 0 || champ(&M_HeureSuite, 0).kind < 0; }, 2000));
   xvfb_.SaveScreen("enreg-next-window");
   auto octets = [&] {
-    EXPECT_EQ(SetupByte(sauve), 1);
-    EXPECT_EQ(SetupByte(trace), 1);
-    EXPECT_EQ(SetupByte(rearme), 1);
-    EXPECT_EQ(SetupByte(valide), 1);
-    EXPECT_EQ(SetupByte(temps + offsetof(tDate, Jour)), 31);
-    EXPECT_EQ(SetupByte(temps + offsetof(tDate, Heure)), 0);
+    EXPECT_EQ(OctetConfig(sauve), 1);
+    EXPECT_EQ(OctetConfig(trace), 1);
+    EXPECT_EQ(OctetConfig(rearme), 1);
+    EXPECT_EQ(OctetConfig(valide), 1);
+    EXPECT_EQ(OctetConfig(temps + offsetof(tDate, Jour)), 31);
+    EXPECT_EQ(OctetConfig(temps + offsetof(tDate, Heure)), 0);
   };
   octets();
 
@@ -1427,7 +1660,7 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
   int apres = -1;
   EXPECT_TRUE(WaitUntil([&] { return (apres = etendue()) >= avant + 3 * h_; }, 10000)) << avant << " " << apres;
   xvfb_.SaveScreen("enreg-strip-options");
-  KillProgram();
+  Tuer();
   octets();
   Demarrer();
   octets();
@@ -1451,10 +1684,10 @@ TEST_F(EnregE2E, SlopeCombinationPeriodStaysWithin10msAnd1h) {
   const size_t trig = depart + offsetof(tTrig_7381_1, Trigger);
   const size_t pente = depart + offsetof(tTrig_7381_1, PenteTemps);
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
-  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return SetupByte(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(Radio(T(&M_Trig_Voie_Complexe),
-                    [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
-  ASSERT_TRUE(Radio(T(&M_NbChoixPente), [&] { return SetupByte(trig + offsetof(tTrigger_7381_1, PlusOuEt)) == 2; }));
+                    [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, VoieTriggerSimple)) == 1; }));
+  ASSERT_TRUE(Radio(T(&M_NbChoixPente), [&] { return OctetConfig(trig + offsetof(tTrigger_7381_1, PlusOuEt)) == 2; }));
   // The period field: the page's only step control.
   auto champ = [&] { return Trouver("", cControleIncInteger); };
   // Steps the period one way until its code reads fin, then once more: the code and the field's
@@ -1464,24 +1697,24 @@ TEST_F(EnregE2E, SlopeCombinationPeriodStaysWithin10msAnd1h) {
         [&] {
           const Ctl c = champ();
           if (c.kind < 0) return false;
-          if (SetupByte(pente) == fin) return true;
-          const int x = XPas(c, sens);
+          if (OctetConfig(pente) == fin) return true;
+          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
           if (!Clic(x, c.CY())) return false;
-          return WaitUntil([&] { return champ().text != c.text; }, 5000) && SetupByte(pente) == fin;
+          return WaitUntil([&] { return champ().text != c.text; }, 5000) && OctetConfig(pente) == fin;
         },
         120000))
-        << SetupByte(pente);
+        << OctetConfig(pente);
     const Ctl c = champ();
-    ASSERT_TRUE(Clic(XPas(c, sens), c.CY()));
-    EXPECT_FALSE(WaitUntil([&] { return champ().text != c.text || SetupByte(pente) != fin; }, 2000))
-        << champ().text << " " << SetupByte(pente);
+    ASSERT_TRUE(Clic(sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY()));
+    EXPECT_FALSE(WaitUntil([&] { return champ().text != c.text || OctetConfig(pente) != fin; }, 2000))
+        << champ().text << " " << OctetConfig(pente);
   };
   jusqua(-1, 22);
   xvfb_.SaveScreen("enreg-slope-10ms");
   jusqua(+1, 39);
   xvfb_.SaveScreen("enreg-slope-1h");
-  KillProgram();
-  EXPECT_EQ(SetupByte(pente), 39);
+  Tuer();
+  EXPECT_EQ(OctetConfig(pente), 39);
 }
 
 }  // namespace
