@@ -142,6 +142,16 @@ class PageEpaE2E : public RecorderScreenTest {
             return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
         }, 60000)) << "the definition window did not open";
     }
+    // A set-up of six parameters started, its network window and first definition window open.
+    void DefinitionDeSixParametres() {
+        Semer([] { Config.C.SavNbParametres = 6; });
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Demarrer());
+        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+        ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+        ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+        ASSERT_NO_FATAL_FAILURE(OuvrirDefinition());
+    }
     // The controls of the open window whose kind is `kind` (any when -1) and, unless empty,
     // whose first text is exactly `texte`, in table order.
     std::vector<RecorderProcess::Place> Controles(int kind, const std::string& texte) {
@@ -637,13 +647,7 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
 // The side panel's parameter list beside the parameter definition window: its values are drawn
 // on the panel's own background, with no box of the window's colour behind them.
 TEST_F(PageEpaE2E, SidePanelValuesKeepThePanelBackgroundBesideTheParameterWindow) {
-    Semer([] { Config.C.SavNbParametres = 6; });
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(Demarrer());
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
-    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
-    ASSERT_NO_FATAL_FAILURE(OuvrirDefinition());
+    ASSERT_NO_FATAL_FAILURE(DefinitionDeSixParametres());
     std::vector<int> r, f;
     ASSERT_TRUE(WaitUntil([&] {
         r = prog_.StatusNumbers("vue_epa_param");
@@ -764,13 +768,7 @@ TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
 // key: the first parameter touched and moved down changes places with the second in the
 // set-up file; deleted, the count falls by one and the third comes up.
 TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
-    Semer([] { Config.C.SavNbParametres = 6; });
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(Demarrer());
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
-    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
-    ASSERT_NO_FATAL_FAILURE(OuvrirDefinition());
+    ASSERT_NO_FATAL_FAILURE(DefinitionDeSixParametres());
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     ASSERT_GT(h, 4);
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
