@@ -3,7 +3,8 @@
 // stop and forced-trigger keys; the forced trigger takes the trigger key away and the status line
 // moves with the post-trigger fill; the stop key ends the acquisition, after which the status
 // line stands still and the page keeps no stop key. A slow-display acquisition returns to its
-// view on the record key; the fast engine's end copy shows its waiting window.
+// view on the record key; in a mixed trace the memory trigger brings back the acquisition view
+// the operator chose; the fast engine's end copy shows its waiting window.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -47,8 +48,11 @@ class EcranAcquisition : public RecorderScreenTest {
 
     // A first run writes the set-up; it is then made a memory acquisition of eight channels at
     // 200 us in 128 banks (124,992 rows: the post-trigger fill moves 4 % a second), started by
-    // hand, with nothing to save, trace or rearm at its end.
-    void Reglage() {
+    // hand, with nothing to save, trace or rearm at its end. Mixed: the paper mode, its trace at
+    // 10 mm/s waiting for a start date that never comes, the memory at 1 ms (its fill after the
+    // trigger takes two minutes); the mixed mode itself is transient (the start clears it), so
+    // it is given over the remote port once the program runs.
+    void Reglage(bool mixte = false) {
         ASSERT_TRUE(Demarrer());
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
         prog_.Stop();
@@ -71,7 +75,22 @@ class EcranAcquisition : public RecorderScreenTest {
         octet(offsetof(tConfig_7381_1, NbBanque), 7);
         octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
         octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
-        const int32_t vitesse = c200usec;
+        if (mixte) {
+            octet(offsetof(tConfig_7381_1, ModeAcqui), 0);
+            octet(offsetof(tConfig_7381_1, ModePapier), 0);
+            octet(offsetof(tConfig_7381_1, VarBorne), 0);
+            octet(offsetof(tConfig_7381_1, Valid_TempsTotalAcq), 0);
+            const size_t depart = offsetof(tConfig_7381_1, TrigDepart);
+            octet(depart + offsetof(tTrig_7381_1, Type), 2);
+            octet(depart + offsetof(tTrig_7381_1, Attente), 1);
+            const tDate jamais = {0, 0, 0, 1, 1, 1, 0};   // 1 January 2001, 00:00:00
+            c.replace(depart + offsetof(tTrig_7381_1, Date), sizeof jamais, reinterpret_cast<const char*>(&jamais),
+                      sizeof jamais);
+            const int32_t papier = c10mmSec_mot;
+            c.replace(offsetof(tConfig_7381_1, VitessePrinc), sizeof papier, reinterpret_cast<const char*>(&papier),
+                      sizeof papier);
+        }
+        const int32_t vitesse = mixte ? c1msec : c200usec;
         c.replace(offsetof(tConfig_7381_1, EchantREC), 4, reinterpret_cast<const char*>(&vitesse), 4);
         const int32_t ft = 0;
         c.replace(offsetof(tConfig_7381_1, ModeVisuLCD), sizeof ft, reinterpret_cast<const char*>(&ft),
@@ -115,6 +134,15 @@ class EcranAcquisition : public RecorderScreenTest {
         for (int k = 0; k <= derniere; ++k)
             if (!ToucheEnLigne(k)) return false;
         return !ToucheEnLigne(derniere + 1);
+    }
+    // The base bar's record (trace) key: the first of the paper page's two keys, the second of
+    // the four of the other pages (the status lists them right to left).
+    void AppuyerEnreg() {
+        const std::vector<std::string> barre = prog_.StatusLines("menu");
+        ASSERT_GE(barre.size(), 2u);
+        int x = 0, y = 0, l = 0, h = 0;
+        ASSERT_EQ(std::sscanf(barre[barre.size() == 2 ? 0 : 1].c_str(), "%d,%d,%d,%d", &x, &y, &l, &h), 4);
+        Appuyer(x + l / 2, y + h / 2);
     }
     // One second of the recorder's own sample clock (5,000 samples) has gone by.
     bool UneSecondeEchantillons() {
@@ -205,6 +233,95 @@ TEST_F(EcranAcquisition, RecordKeyOnTheSlowDisplayReturnsToTheAcquisitionView) {
     const std::vector<uint32_t> s1 = LigneStatus();
     EXPECT_TRUE(WaitUntil([&] { return LigneStatus() != s1; }, 20000)) << "the acquisition status does not move";
     EXPECT_EQ(Etat(), cAcqTransApresDecl) << "the record key stopped the acquisition";
+}
+
+// In a mixed trace the operator opens the acquisition page with the trace key, chooses the
+// whole-record view and goes to the main page; the paper's start key there also triggers the
+// memory acquisition, and the acquisition page comes back in the whole-record view at that
+// trigger (not before it).
+TEST_F(EcranAcquisition, MixedTraceTriggerBringsTheWholeRecordViewBack) {
+    Reglage(true);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+    // The memory acquisition beside the paper, triggered by the paper's start.
+    {
+        ClientTcp c;
+        ASSERT_TRUE(c.Connect(PortOfRoot(root_), 20000));
+        c.Ask("*ESR?");
+        for (const char* commande : {"SAVE MEmory", "SAVE:MEM DIRect,NOCont"}) {
+            ASSERT_TRUE(c.Send(commande));
+            ASSERT_EQ(std::atoi(c.Ask("*ESR?").c_str()), 0) << commande;
+        }
+        // Back to local control, else the first press of the main key only takes the recorder
+        // out of remote control.
+        ASSERT_TRUE(c.Send("*LOC"));
+    }
+
+    // The trace key: the paper waits for its start, the memory acquisition for the paper.
+    AppuyerEnreg();
+    ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 2, 10000)) << prog_.StatusNumber("etat_tracer");
+    ASSERT_TRUE(AttendreEtat(cAcqTransAttenteDecl, 10000)) << Etat();
+    // The trace key again, the acquisition running: its page in the scrolling view (the time-base
+    // key last, under the display-mode key).
+    AppuyerEnreg();
+    StatusKey mode;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return prog_.StatusNumber("page_graphique") == cPG_Acqu && prog_.FindKey("Affichage", &mode) &&
+                   Colonne(6);
+        },
+        20000))
+        << "the trace key did not open the acquisition page";
+    // The display-mode key, then "Total" in its pop-up (third choice, two text heights apart).
+    Appuyer(mode.cx(), mode.cy());
+    std::vector<int> fenetre;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            fenetre = prog_.StatusNumbers("form");
+            return fenetre.size() == 5 && fenetre[0] == 1;
+        },
+        10000))
+        << "no display-mode pop-up";
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_GT(h, 0);
+    Appuyer(fenetre[1] + h + h / 2, fenetre[2] + 5 * h + h / 2);
+    // The whole-record view: no time-base key under the channel-group key.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<int> f = prog_.StatusNumbers("form");
+            return !f.empty() && f[0] == 0 && Colonne(5);
+        },
+        30000))
+        << "the whole-record view was not taken";
+    ASSERT_EQ(Etat(), cAcqTransAttenteDecl);
+
+    // The main page: it stays while the acquisition waits for its trigger.
+    Appuyer(1170, 35);
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
+    const std::vector<uint32_t> principale = Zone(kColonne, LigneTouche(0), 1280 - kColonne, 6 * kPas);
+    ASSERT_TRUE(UneSecondeEchantillons());
+    ASSERT_EQ(prog_.StatusNumber("type_ihm"), cIHMMode);
+    ASSERT_EQ(Etat(), cAcqTransAttenteDecl);
+
+    // The paper's start key of the main page: the paper runs and triggers the memory.
+    RecorderProcess::Place depart;
+    ASSERT_TRUE(prog_.Control("ctl", "Trac", &depart)) << "no start key of the waiting trace";
+    Appuyer(depart.cx(), depart.cy());
+    ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 1, 10000)) << prog_.StatusNumber("etat_tracer");
+    ASSERT_TRUE(AttendreEtat(cAcqTransApresDecl, 10000)) << Etat();
+    // The acquisition page in the whole-record view: capture, screen, stop, display-mode and
+    // channel-group keys (the trigger key gone, no time-base key).
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return prog_.StatusNumber("type_ihm") == cIHMGraphique &&
+                   prog_.StatusNumber("page_graphique") == cPG_Acqu && Colonne(4) &&
+                   Zone(kColonne, LigneTouche(0), 1280 - kColonne, 6 * kPas) != principale;
+        },
+        30000))
+        << "the trigger did not bring the acquisition view back: type_ihm=" << prog_.StatusNumber("type_ihm")
+        << " page_graphique=" << prog_.StatusNumber("page_graphique");
+    EXPECT_TRUE(prog_.FindKey("Affichage"));
 }
 
 // The fast FPGA engine keeps its rows in the FPGA's memory; at the end of the acquisition they
