@@ -506,12 +506,14 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
   }
   EXPECT_GT(textes, 20);
   EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
-  // An object whose text stands whole in a drawn text was measured in that room too (four bytes
-  // at least, so that a unit does not count).
+  // An object whose text stands whole in a drawn text was measured in that room too: at any length
+  // when it is the whole text (the log names "Sin" by the first object holding it, not by the
+  // function key that drew it), at four bytes at least inside a longer one (so that a unit does
+  // not count).
   for (const auto& [nom, texte] : LignesObjets(langue_)) {
-    if (dessines.count(nom) || texte.size() < 4) continue;
+    if (dessines.count(nom) || texte.empty()) continue;
     for (const std::string& c : composes)
-      if (Contient(c, texte)) {
+      if (Rogner(c) == texte || (texte.size() >= 4 && Contient(c, texte))) {
         dessines.insert(nom);
         break;
       }
