@@ -131,8 +131,9 @@ void FORM_ECRAN(tRectangle area) {
     }
     {
         // Several bands: the band number has its row, the band's top and bottom stand in a column on
-        // the right under it (the number's keys beside "Top" left it no room in any language).
-        const tRectangle s = SECTION_FORM(area, y, Bandes() > 1 ? 9 * c : 7 * c);
+        // the right under it (the number's keys beside "Top" left it no room in any language), each
+        // step control half a line clear of the next.
+        const tRectangle s = SECTION_FORM(area, y, Bandes() > 1 ? 10 * c : 7 * c);
         NumeroEcran = static_cast<signed char>(Bande() + 1);
         const int b = Bande();
         int yl = s.Y + c / 2;
@@ -140,17 +141,17 @@ void FORM_ECRAN(tRectangle area) {
             TEXTE_FORM(x, yl + c / 2, POS_MESS(&M_NumeroEcran));
             std::snprintf(t, sizeof t, "%d", NumeroEcran);
             Pas(x + LongMessX(POS_MESS(&M_NumeroEcran)) + c, yl, LongMessX("111"), t, MOD_NUMERO_ECRAN);
-            yl += 2 * c;
+            yl += 5 * c / 2;
             const int xd = s.X + s.L - 5 * c - 2 * c - lv;
             TEXTE_FORM(xd - LongMessX(POS_MESS(&M_MARGE_Haut)) - LongBlanc, yl + c / 2, POS_MESS(&M_MARGE_Haut));
             std::snprintf(t, sizeof t, "%d", r.PosEcranMin[b] / 40);
             Pas(xd, yl, lv, t, MOD_POSITION_HAUT_ECRAN);
-            TEXTE_FORM(xd - LongMessX(POS_MESS(&M_MARGE_Bas)) - LongBlanc, yl + 5 * c / 2, POS_MESS(&M_MARGE_Bas));
+            TEXTE_FORM(xd - LongMessX(POS_MESS(&M_MARGE_Bas)) - LongBlanc, yl + 3 * c, POS_MESS(&M_MARGE_Bas));
             std::snprintf(t, sizeof t, "%d", r.PosEcranMax[b] / 40);
-            Pas(xd, yl + 2 * c, lv, t, MOD_POSITION_BAS_ECRAN);
+            Pas(xd, yl + 5 * c / 2, lv, t, MOD_POSITION_BAS_ECRAN);
             if (Config.ModeAcqui == 0) {
                 std::snprintf(t, sizeof t, "%dmm", (r.PosEcranMax[b] - r.PosEcranMin[b]) / 40);
-                TEXTE_FORM(xd, yl + 9 * c / 2, t);
+                TEXTE_FORM(xd, yl + 5 * c, t);
             }
         }
         if (!AnalyseReseau()) {

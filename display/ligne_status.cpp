@@ -59,18 +59,6 @@ void Ajoute(int n, const char* text) {
 int32_t Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 
 
-// One status text at (x, y), cut at the status line's right end.
-void EcrireLigneStatus(int x, int y, const char* text) {
-    char copie[cLongLigneStatus];
-    std::snprintf(copie, sizeof copie, "%.*s", static_cast<int>(sizeof copie - 1), text);
-    const int largeur = RectStatus.X + RectStatus.L - x - 2;
-    if (largeur <= 0) return;
-    FORMAT_LONGUEUR_TEXTE(copie, largeur);
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(copie);
-}
-
 // The drawn part of the status line is presented from the vector zone.
 void Presenter() {
     COPY_ZONE_GRAPHIQUE(RectStatus, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
@@ -233,6 +221,18 @@ void CALCUL_STATUS_TRACER() {
 
 // ---- Drawing ----
 
+void ECR_TEXTE_STATUS(int x, int y, const char* text, int right) {
+    if (text == nullptr) return;
+    const int largeur = (right < 0 ? RectStatus.X + RectStatus.L - 2 : right) - x;
+    if (largeur <= 0) return;
+    char copie[cLongLigneStatus];
+    std::snprintf(copie, sizeof copie, "%s", text);
+    FORMAT_LONGUEUR_TEXTE(copie, largeur);
+    CurseurX = static_cast<short>(x);
+    CurseurY = static_cast<short>(y);
+    ECR_TEXTE(copie);
+}
+
 void AFF_LIGNE_AUXIL_MEM(int line) {
     if (line < 0 || line >= cNbLigneStatus) return;
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
@@ -244,12 +244,20 @@ void AFF_LIGNE_AUXIL_MEM(int line) {
         Icone(Config.ModeFichier ? &XIconeDisque : &XIconeram, x, RectStatus.Y + 1);
         x += HautTouche / 2;
     }
-    int y = RectStatus.Y;
+    // The lines drawn, one under the other; a smaller font when they would not all stand inside
+    // the status line (only its rectangle is presented: a line past it lost its lower part).
+    const char* lignes[3];
+    int n = 0, rangs = 0;
     for (int k = 0; k < 3 && line + k < cNbLigneStatus; ++k) {
         if (k == 1 && TypeStatus == 2) continue;
-        EcrireLigneStatus(x, y, MessageStatus[line + k]);
-        y += HauteurCarac;
+        lignes[n++] = MessageStatus[line + k];
+        if (MessageStatus[line + k][0] != '\0') rangs = n;
     }
+    int police = cPoliceNormale;
+    while (police > 8 && rangs * HauteurPolice(police) > RectStatus.H) --police;
+    CHANGE_POLICE(police);
+    for (int k = 0; k < n; ++k) ECR_TEXTE_STATUS(x, RectStatus.Y + k * HauteurCarac, lignes[k]);
+    CHANGE_POLICE(cPoliceNormale);
 }
 
 void AFFICH_STATUS_TRACER() {
@@ -269,8 +277,8 @@ void AFFICH_STATUS_TRACER() {
               RectStatus.Y + 1);
         if (RectStatus.H < 33) CHANGE_POLICE(18);
         const int x = RectStatus.X + HautTouche;
-        EcrireLigneStatus(x, RectStatus.Y, MessageStatus[0]);
-        EcrireLigneStatus(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
+        ECR_TEXTE_STATUS(x, RectStatus.Y, MessageStatus[0]);
+        ECR_TEXTE_STATUS(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
         if (MixteEnCours != 0) AFF_LIGNE_AUXIL_MEM(2);
         CHANGE_POLICE(cPoliceNormale);
     }
@@ -310,10 +318,10 @@ void AFF_STATUS_GABARIT() {
     if (TEST_VOIE_GABARIT() != 0) xt = apres(&XIconepetitattention, xt);
     char ligne0[cLongLigneStatus], ligne1[cLongLigneStatus];
     TEXTES_STATUS_GABARIT(ligne0, ligne1, sizeof ligne0);
-    EcrireLigneStatus(xt, RectStatus.Y, ligne0);
+    ECR_TEXTE_STATUS(xt, RectStatus.Y, ligne0);
     if (ligne1[0] != '\0') {
         CoulCar = RED;
-        EcrireLigneStatus(xt, RectStatus.Y + HauteurCarac, ligne1);
+        ECR_TEXTE_STATUS(xt, RectStatus.Y + HauteurCarac, ligne1);
         CoulCar = cCoulTexteStatus;
     }
 }
@@ -328,8 +336,8 @@ void ERREUR_ONOFF_STATUS() {
     CoulFond = cCoulFondStatus;
     Ligne(0, POS_MESS(&M_Erreur_OnOff0));
     Ligne(1, POS_MESS(&M_Erreur_OnOff1));
-    EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y, MessageStatus[0]);
-    EcrireLigneStatus(RectStatus.X + HautTouche, RectStatus.Y + HauteurCarac, MessageStatus[1]);
+    ECR_TEXTE_STATUS(RectStatus.X + HautTouche, RectStatus.Y, MessageStatus[0]);
+    ECR_TEXTE_STATUS(RectStatus.X + HautTouche, RectStatus.Y + HauteurCarac, MessageStatus[1]);
     TexteSansFond = sav;
     Presenter();
     CHANGE_CAIRO(cCairo_0);
@@ -348,7 +356,7 @@ void AFF_NOM_BLOC() {
     const bool fichier = ModeRecuperationFichierREC == 1;
     if (!fichier && Valid_Bloc == 0) {
         Ligne(0, POS_MESS(&M_BlocNonValable));
-        EcrireLigneStatus(RectStatus.X + 2, RectStatus.Y, MessageStatus[0]);
+        ECR_TEXTE_STATUS(RectStatus.X + 2, RectStatus.Y, MessageStatus[0]);
         TexteSansFond = sav;
         Presenter();
         return;
@@ -380,7 +388,27 @@ void AFF_NOM_BLOC() {
     Ajoute(0, date);
     const int x = RectStatus.X + HautTouche;
     const int y = RectStatus.Y;
-    EcrireLigneStatus(x, y, MessageStatus[0]);
+    // With a title both lines take a font at least 2 smaller, small enough for the two of them to
+    // stand inside the status line (a memory page's line is 1.6 lines high): a title drawn past
+    // the line's bottom was cut off where the line is presented and the chart begins.
+    if (titre[0] != '\0') {
+        int police = cPoliceNormale - 2;
+        while (police > 8 && 2 * HauteurPolice(police) > RectStatus.H) --police;
+        CHANGE_POLICE(police);
+    }
+
+    // The reference shown, right-aligned at the line's end and vertically centred; the line
+    // stops before it.
+    int fin = -1;
+    if (ConfBase.DemandeReference != 0 && ContexteGraphique.ModeVisuLCD != cVisuXY) {
+        char ref[48];
+        std::snprintf(ref, sizeof ref, "%s%03d", POS_MESS(&M_ref), VraiBlocRef + 1);
+        const int droite = RectStatus.X + RectStatus.L - 4;
+        const int xr = std::max<int>(droite - LongMessX(ref), RectStatus.X);
+        ECR_TEXTE_STATUS(xr, RectStatus.Y + (RectStatus.H - HauteurCarac) / 2, ref);
+        fin = std::max(xr - LongBlanc, 0);
+    }
+    ECR_TEXTE_STATUS(x, y, MessageStatus[0], fin);
 
     // Samples per channel of what is shown, two character widths after the line.
     // A block whose ring wrapped ends just before its start and holds the whole bank.
@@ -391,22 +419,12 @@ void AFF_NOM_BLOC() {
     char texteLongueur[64];
     std::snprintf(texteLongueur, sizeof texteLongueur, "%lld%s", static_cast<long long>(longueur),
                   POS_MESS(&M_Nb_Mots));
-    EcrireLigneStatus(x + LongMessX(MessageStatus[0]) + 2 * LongCarMax, y, texteLongueur);
+    ECR_TEXTE_STATUS(x + LongMessX(MessageStatus[0]) + 2 * LongCarMax, y, texteLongueur, fin);
     Ajoute(0, "  ");
     Ajoute(0, texteLongueur);
-
-    // The reference shown, right-aligned at the line's end and vertically centred.
-    if (ConfBase.DemandeReference != 0 && ContexteGraphique.ModeVisuLCD != cVisuXY) {
-        char ref[48];
-        std::snprintf(ref, sizeof ref, "%s%03d", POS_MESS(&M_ref), VraiBlocRef + 1);
-        const int droite = RectStatus.X + RectStatus.L - 4;
-        const int xr = std::max<int>(droite - LongMessX(ref), RectStatus.X);
-        EcrireLigneStatus(xr, RectStatus.Y + (RectStatus.H - HauteurCarac) / 2, ref);
-    }
     if (titre[0] != '\0') {
         Ligne(1, titre);
-        CHANGE_POLICE(cPoliceNormale - 2);
-        EcrireLigneStatus(x, y + HauteurPolice(cPoliceNormale), MessageStatus[1]);
+        ECR_TEXTE_STATUS(x, y + HauteurCarac, MessageStatus[1]);
         CHANGE_POLICE(cPoliceNormale);
     }
     TexteSansFond = sav;

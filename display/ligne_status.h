@@ -37,6 +37,9 @@ void CALCUL_STATUS_MEM(int line);
 void CALCUL_STATUS_FICHIER_LENT(int line);
 // Memory percentage of the current acquisition state (cPasDePourcent when none).
 int POURCENT_STATUS_MEM();
+// Writes a status text at (x, y) in the current font and colours, shortened by its drawn width
+// (LongMessX) to end before `right` (-1: the status line's right end); nothing without room.
+void ECR_TEXTE_STATUS(int x, int y, const char* text, int right = -1);
 // Drawing parts.
 void AFF_LIGNE_AUXIL_MEM(int line);
 void AFFICH_STATUS_TRACER();

@@ -211,35 +211,6 @@ uint8_t CodeDansLeJeu(uint32_t u, int langue) {
     return 0;
 }
 
-// Length of the multi-byte UTF-8 character at s (0 when s holds none), its code point in *u.
-int Utf8MultiOctet(const unsigned char* s, uint32_t* u) {
-    const unsigned char c = s[0];
-    const int n = c >= 0xC2 && c <= 0xDF ? 2 : (c & 0xF0) == 0xE0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (n == 0) return 0;
-    uint32_t v = c & (0x3Fu >> (n - 1));
-    for (int i = 1; i < n; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
-        v = (v << 6) | (s[i] & 0x3Fu);
-    }
-    if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF))) return 0;
-    *u = v;
-    return n;
-}
-
-// True when the bytes from s up to the first one that does not continue UTF-8 hold a multi-byte
-// character.
-bool SuiteUtf8(const unsigned char* s) {
-    uint32_t u = 0;
-    while (*s != 0) {
-        if (*s < 0x80) {
-            ++s;
-            continue;
-        }
-        return Utf8MultiOctet(s, &u) != 0;
-    }
-    return false;
-}
-
 }  // namespace
 
 // Catalogue texts whose first character is the set's code 0xB6 (Polish s-acute, Russian Zhe) or

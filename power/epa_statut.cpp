@@ -52,18 +52,14 @@ void AFF_STATUS_EPA() {
     CALCUL_STATUS_EPA(MessageStatus[0], MessageStatus[1], cLongLigneStatus);
     if (ImageCairo[cCairo_ZONE_VECTEUR] == nullptr) return;
     const int x = RectStatus.X + HautTouche;
-    CurseurX = static_cast<short>(x);
-    CurseurY = RectStatus.Y;
-    ECR_TEXTE(MessageStatus[0]);
+    ECR_TEXTE_STATUS(x, RectStatus.Y, MessageStatus[0]);
     if (MessageStatus[1][0] != '\0') {
         const uint32_t car = CoulCar, fond = CoulFond;
         const char sans = TexteSansFond;
         CoulCar = RED;
         CoulFond = BLACK;
         TexteSansFond = 0;
-        CurseurX = static_cast<short>(x);
-        CurseurY = static_cast<short>(RectStatus.Y + HauteurCarac);
-        ECR_TEXTE(MessageStatus[1]);
+        ECR_TEXTE_STATUS(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
         CoulCar = car;
         CoulFond = fond;
         TexteSansFond = sans;

@@ -94,21 +94,14 @@ const tMessage* MessageType(char k, char b) {
     }
 }
 
-// A summary made of Latin-1 pieces and marked UTF-8 pieces: once a UTF-8 piece comes, the
-// whole text is UTF-8 behind one marker.
+// A summary made of pieces in the language's set and marked UTF-8 pieces: once a UTF-8 piece
+// comes, the whole text is UTF-8 behind one marker.
 struct Resume {
     std::string s;
     bool utf8 = false;
-    static std::string Utf8(const std::string& latin1) {
-        std::string u;
-        for (unsigned char c : latin1) {
-            if (c < 0x80) {
-                u.push_back(static_cast<char>(c));
-            } else {
-                u.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                u.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
-        }
+    static std::string Utf8(const std::string& texte) {
+        char u[cTailleCairoOutbuf];
+        TEXTE_UTF_8(texte.c_str(), u, sizeof u);
         return u;
     }
     void Ajout(const char* p) {

@@ -196,34 +196,34 @@ void AFF_STAT_FICHIER(uint8_t mode) {
             while (PoliceCourante > 8 && HauteurCarac > pas) CHANGE_POLICE(PoliceCourante - 1);
         }
     }
+    // While the acquisition waits, a warning picture ends the status line with, on the full-width
+    // line, two lines of text left of it; the file lines in the status line stop before them.
+    const bool attente =
+        ConfBase.AcquisTrans == cAcqTransAvantDecl || ConfBase.AcquisTrans == cAcqTransAttenteDecl;
+    INIT_PNG(&XIconepetitattention);
+    const int xa = RectStatus.X + RectStatus.L - (XIconepetitattention.L > 0 ? XIconepetitattention.L : 16) - 2;
+    const int policeLignes = PoliceCourante;
+    int xt = xa;
+    if (attente && RectStatus.X == 0) {
+        CHANGE_POLICE(police > 5 ? police - 2 : police);
+        if (fichier) {
+            while (PoliceCourante > 8 && 2 * HauteurCarac > RectStatus.H) CHANGE_POLICE(PoliceCourante - 1);
+        }
+        xt = xa - 4 - std::max(LongMessX(POS_MESS(&M_PasEnreg)), LongMessX(POS_MESS(&M_PasEnreg2)));
+        CoulCar = cCoulTexteStatus;
+        CoulFond = cCoulFondStatus;
+        ECR_TEXTE_STATUS(xt, RectStatus.Y, POS_MESS(&M_PasEnreg));
+        ECR_TEXTE_STATUS(xt, RectStatus.Y + HauteurCarac, POS_MESS(&M_PasEnreg2));
+        CHANGE_POLICE(policeLignes);
+    }
+    if (attente) icone_a(&XIconepetitattention, xa, RectStatus.Y);
+    const int droite = attente && fichier ? xt - LongBlanc : -1;
     for (int n = 0; n < cNbLigneStatus; ++n) {
         if (MessageStatus[n][0] == '\0') continue;
         const bool rouge = n == CouleurErreurEPA;
         CoulCar = rouge ? RED : cCoulTexteStatus;
         CoulFond = rouge ? WHITE : cCoulFondStatus;
-        CurseurX = static_cast<short>(x);
-        CurseurY = static_cast<short>(y + n * pas);
-        ECR_TEXTE(MessageStatus[n]);
-    }
-    if (ConfBase.AcquisTrans == cAcqTransAvantDecl || ConfBase.AcquisTrans == cAcqTransAttenteDecl) {
-        INIT_PNG(&XIconepetitattention);
-        const int xa = RectStatus.X + RectStatus.L - (XIconepetitattention.L > 0 ? XIconepetitattention.L : 16) - 2;
-        icone_a(&XIconepetitattention, xa, RectStatus.Y);
-        if (RectStatus.X == 0) {
-            CHANGE_POLICE(police > 5 ? police - 2 : police);
-            if (fichier) {
-                while (PoliceCourante > 8 && 2 * HauteurCarac > RectStatus.H) CHANGE_POLICE(PoliceCourante - 1);
-            }
-            CoulCar = cCoulTexteStatus;
-            CoulFond = cCoulFondStatus;
-            const int xt = xa - 4 - LongMessX(POS_MESS(&M_PasEnreg2));
-            CurseurX = static_cast<short>(xt);
-            CurseurY = RectStatus.Y;
-            ECR_TEXTE(POS_MESS(&M_PasEnreg));
-            CurseurX = static_cast<short>(xt);
-            CurseurY = static_cast<short>(RectStatus.Y + HauteurCarac);
-            ECR_TEXTE(POS_MESS(&M_PasEnreg2));
-        }
+        ECR_TEXTE_STATUS(x, y + n * pas, MessageStatus[n], droite);
     }
     CHANGE_POLICE(police);
     // Present the status rectangle and whatever was drawn below it.

@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -49,36 +50,45 @@ size_t PrefixeUtf8(const char* s, size_t n) {
   return ok;
 }
 
-size_t Convertir(iconv_t cd, const char* text, char* out, size_t size) {
-  if (size == 0) return 0;
+// Converts n bytes of text by cd into out (room bytes, terminated); returns the bytes written.
+// Errors (EILSEQ, EINVAL, E2BIG) leave what was converted up to them.
+size_t Convertir(iconv_t cd, const char* text, size_t n, char* out, size_t room) {
+  if (room == 0) return 0;
   out[0] = '\0';
-  if (!text || !*text || cd == kIconvFerme) return 0;
+  if (!text || n == 0 || cd == kIconvFerme) return 0;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = const_cast<char*>(text);
-  size_t inLeft = strlen(text);
+  size_t inLeft = n;
   char* o = out;
-  size_t outLeft = size - 1;
-  // Errors (EILSEQ, EINVAL, E2BIG) leave what was converted up to them.
+  size_t outLeft = room - 1;
   iconv(cd, &in, &inLeft, &o, &outLeft);
   *o = '\0';
   return static_cast<size_t>(o - out);
 }
 
-// 8-bit text of the current language -> UTF-8 in out (bounded, terminated).
+// 8-bit text of the current language -> UTF-8 in out (bounded, terminated): its runs in the set
+// go through ICONV_T, its marked runs are copied (see MARQUE_UTF8).
 void VersUtf8(const char* text, char* out, size_t size) {
   if (size == 0) return;
   out[0] = '\0';
   if (!text || !*text) return;
-  if (static_cast<unsigned char>(text[0]) == 0xB6 && text[1]) {
-    // Already UTF-8 from the second byte on.
-    size_t n = strnlen(text + 1, size - 1);
-    n = PrefixeUtf8(text + 1, n);
-    memcpy(out, text + 1, n);
-    out[n] = '\0';
-    return;
-  }
   if (ICONV_T == kIconvFerme) INIT_GLOBAL_UTF_8();
-  Convertir(ICONV_T, text, out, size);
+  size_t i = 0, o = 0;
+  while (text[i] && o + 1 < size) {
+    size_t j = i;
+    while (text[j] && !MARQUE_UTF8(text, j)) j++;
+    if (j > i) {
+      o += Convertir(ICONV_T, text + i, j - i, out + o, size - o);
+      if (!text[j] || o + 1 >= size) break;
+    }
+    const size_t fin = FIN_SUITE_UTF8(text, j + 1);
+    const size_t n = PrefixeUtf8(text + j + 1, std::min(fin - (j + 1), size - 1 - o));
+    memcpy(out + o, text + j + 1, n);
+    o += n;
+    if (n < fin - (j + 1)) break;  // no room left for the rest
+    i = fin;
+  }
+  out[o] = '\0';
 }
 
 bool Absent(const char* b, uint32_t p) { return b[p] == '\0' || b[p] == '^'; }
@@ -98,6 +108,77 @@ void INIT_GLOBAL_UTF_8() {
   ICONV_T = iconv_open("UTF-8", set);
   ICONV_ISO = iconv_open(set, "UTF-8");
   CHOIX_TABLE_POLICE();  // paper texts print in the same set
+}
+
+int Utf8MultiOctet(const unsigned char* s, uint32_t* u) {
+  const unsigned char c = s[0];
+  const int n = c >= 0xC2 && c <= 0xDF ? 2 : (c & 0xF0) == 0xE0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0) return 0;
+  uint32_t v = c & (0x3Fu >> (n - 1));
+  for (int i = 1; i < n; ++i) {
+    if ((s[i] & 0xC0) != 0x80) return 0;
+    v = (v << 6) | (s[i] & 0x3Fu);
+  }
+  if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF))) return 0;
+  *u = v;
+  return n;
+}
+
+bool SuiteUtf8(const unsigned char* s) {
+  uint32_t u = 0;
+  while (*s != 0) {
+    if (*s < 0x80) {
+      ++s;
+      continue;
+    }
+    return Utf8MultiOctet(s, &u) != 0;
+  }
+  return false;
+}
+
+bool MARQUE_UTF8(const char* text, size_t pos) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  if (s[pos] != 0xB6 || s[pos + 1] == 0) return false;
+  const int l = LANGUE();
+  return pos == 0 || (l != 6 && l != 7) || SuiteUtf8(s + pos + 1);
+}
+
+size_t FIN_SUITE_UTF8(const char* text, size_t pos) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  uint32_t u = 0;
+  while (s[pos] != 0) {
+    if (s[pos] < 0x80) {
+      pos++;
+      continue;
+    }
+    const int n = Utf8MultiOctet(s + pos, &u);
+    if (n == 0) break;
+    pos += static_cast<size_t>(n);
+  }
+  return pos;
+}
+
+size_t COUPE_TEXTE(const char* text, size_t n) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  uint32_t u = 0;
+  size_t i = 0;
+  while (i < n && s[i]) {
+    if (!MARQUE_UTF8(text, i)) {
+      i++;
+      continue;
+    }
+    // A run cut before its first multi-byte character would no longer be marked after a prefix.
+    const size_t marque = i++;
+    bool multi = false;
+    while (s[i]) {
+      const int k = s[i] < 0x80 ? 1 : Utf8MultiOctet(s + i, &u);
+      if (k == 0) break;
+      if (i + static_cast<size_t>(k) > n) return (multi || marque == 0) && i > marque + 1 ? i : marque;
+      multi |= k > 1;
+      i += static_cast<size_t>(k);
+    }
+  }
+  return std::min(i, n);
 }
 
 const char* CAL_MESS_NT(const tMessage* obj, int n, int* offset, short* length) {
@@ -161,10 +242,14 @@ char* CONVERT_MESS_UTF_8(const char* text) {
   return Cairo_outbuf;
 }
 
+void TEXTE_UTF_8(const char* text, char* out, size_t size) { VersUtf8(text, out, size); }
+
 void CONVERT_ISO(char* dst, size_t dstSize, const char* text) {
   if (!dst || dstSize == 0) return;
+  dst[0] = '\0';
+  if (!text) return;
   if (ICONV_ISO == kIconvFerme) INIT_GLOBAL_UTF_8();
-  Convertir(ICONV_ISO, text, dst, dstSize);
+  Convertir(ICONV_ISO, text, strlen(text), dst, dstSize);
 }
 
 int LongMessX(const char* text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iconv.h>
 
 #include "ui/message_types.h"
@@ -39,6 +40,24 @@ void POINT_TABMESS_LANGUE(const tMessage* obj, int line, int* offset, short* len
 
 // Converts an 8-bit text of the current language into Cairo_outbuf (bounded, terminated).
 char* CONVERT_MESS_UTF_8(const char* text);
+// The same into out of size bytes (bounded, terminated), leaving Cairo_outbuf as it is.
+void TEXTE_UTF_8(const char* text, char* out, size_t size);
+// A text holds runs in the language's set and UTF-8 runs, each opened by the byte 0xB6: at the
+// text's start whenever a byte follows it; further on (a text composed after a prefix) in the
+// Latin-1 languages likewise, and in Polish and Russian, where 0xB6 is a letter, only when the
+// bytes behind it hold a multi-byte UTF-8 character. A run ends at the text's end or at the first
+// byte that does not continue UTF-8.
+bool MARQUE_UTF8(const char* text, size_t pos);
+// The longest cut of text at most n bytes long that splits no character of a UTF-8 run and
+// leaves no marker without its run.
+size_t COUPE_TEXTE(const char* text, size_t n);
+// End of the UTF-8 run that starts at text[pos] (the byte after the marker).
+size_t FIN_SUITE_UTF8(const char* text, size_t pos);
+// Byte count of the multi-byte UTF-8 character at s (0 when s holds none), its code point in *u.
+int Utf8MultiOctet(const unsigned char* s, uint32_t* u);
+// True when the bytes from s up to the first one that does not continue UTF-8 hold a multi-byte
+// character.
+bool SuiteUtf8(const unsigned char* s);
 // Converts UTF-8 text into the language's set, into dst of dstSize bytes (terminated).
 void CONVERT_ISO(char* dst, size_t dstSize, const char* text);
 template <size_t N>

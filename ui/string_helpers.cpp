@@ -116,7 +116,10 @@ void JUSTIF_CENTRE(char* s, size_t size, int width) {
 void NORMER_MESSAGE(char* s, int w) {
   if (!s || w <= 0) return;
   size_t n = strlen(s);
-  while (n > 0 && LongMessX(s) > w) s[--n] = '\0';
+  while (n > 0 && LongMessX(s) > w) {
+    n = COUPE_TEXTE(s, n - 1);
+    s[n] = '\0';
+  }
 }
 
 void NORMER_MESSAGE_AVANT(char* s, int w) {

@@ -1,8 +1,6 @@
 // Text fit check of the toolkit (see verif_texte.h). Main loop thread only, like the drawing.
 #include "ui/verif_texte.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,21 +63,14 @@ void Indexer(int l) {
     }
 }
 
-std::string Utf8(const char* text, int l) {
-  if (static_cast<unsigned char>(text[0]) == 0xB6) return text + 1;
-  iconv_t cd = iconv_open("UTF-8", l == 6 ? "ISO-8859-2" : l == 7 ? "ISO-8859-5" : "ISO-8859-1");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-  std::string in = text;
-  std::string out(in.size() * 3 + 1, '\0');
-  char* pi = &in[0];
-  char* po = &out[0];
-  size_t ni = in.size(), no = out.size() - 1;
-  iconv(cd, &pi, &ni, &po, &no);
-  iconv_close(cd);
-  out.resize(static_cast<size_t>(po - out.data()));
-  for (char& c : out)
+// The text as drawn, in UTF-8, with tabs and line feeds blanked for the log's columns.
+std::string Utf8(const char* text) {
+  char out[cTailleCairoOutbuf];
+  TEXTE_UTF_8(text, out, sizeof out);
+  std::string u = out;
+  for (char& c : u)
     if (c == '\t' || c == '\n') c = ' ';
-  return out;
+  return u;
 }
 
 }  // namespace
@@ -99,7 +90,7 @@ void VERIF_TEXTE_LARGEUR(const char* text, int width, int room) {
   const auto it = e.objets.find(text);
   const std::string nom = it == e.objets.end() ? "-" : it->second;
   const bool trop = room >= 0 && width > room;
-  std::string ligne = nom + "\t" + std::to_string(l) + "\t" + Utf8(text, l) + "\t" + std::to_string(width) +
+  std::string ligne = nom + "\t" + std::to_string(l) + "\t" + Utf8(text) + "\t" + std::to_string(width) +
                       "\t" + std::to_string(room) + "\t" + (trop ? "OVER" : "ok");
   if (!e.vus.insert(ligne).second) return;
   fprintf(e.f, "%s\n", ligne.c_str());

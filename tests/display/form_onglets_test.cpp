@@ -369,6 +369,19 @@ TEST_F(FormOnglets, ScreenTabLabelsAndKeysKeepClearOfEachOtherInEveryLanguage) {
                     << i << " and " << j;
             }
         }
+        // A step control's keys are pressed in quick succession: a quarter line of gap keeps them
+        // apart from every other control (the band's top and bottom once touched each other).
+        for (void (*pas)() : {MOD_NUMERO_ECRAN, MOD_POSITION_HAUT_ECRAN, MOD_POSITION_BAS_ECRAN, MOD_HAUTEUR_VL}) {
+            const tControle* c = Controle(pas);
+            ASSERT_NE(c, nullptr);
+            const int g = HauteurCarac / 4;
+            for (int i = 0; i < n; ++i) {
+                const tControle& o = TAB_CONTROLE.Controle[i];
+                if (&o == c || o.ValiditeAffichage != 1) continue;
+                EXPECT_FALSE(croise(o.Rect, c->Rect.X - g, c->Rect.Y - g, c->Rect.L + 2 * g, c->Rect.H + 2 * g))
+                    << "step " << c->Message2 << " and control " << i << " \"" << o.Message1 << o.Message2 << "\"";
+            }
+        }
         for (const Libelle& k : libelles) {
             const tControle* c = Controle(k.f);
             ASSERT_NE(c, nullptr);

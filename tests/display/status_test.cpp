@@ -13,6 +13,9 @@
 #include "storage/annotations.h"
 #include "graphe_fixture.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichiers.h"
+#include "storage/noms.h"
+#include "power/services.h"
 #include "storage/services.h"
 #include "ui/menu_base.h"
 #include "customer/services.h"
@@ -220,6 +223,73 @@ TEST_F(Status, TheOutputPageNamesTheBankOrTheRecording) {
     Longueur_Acquisition = savLongueur;
 }
 
+// On a memory page the status line is 1.6 lines high and only its rectangle is presented: a
+// second line stands whole inside it (the rows under the line, painted green first, keep their
+// colour; the second line's ink is in the line's lower part): a recording's title on the output
+// page, the slow file's line under the memory line during an acquisition.
+TEST_F(Status, ASecondLineStandsInsideAMemoryPagesStatusLine) {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    tTabAnnotMem titre = {};
+    titre.TypeAnnot = cAnnotTitre;
+    std::snprintf(titre.Message, sizeof titre.Message, "MMMMMMMMMMMMMMMMMMMM");
+    tTabAnnotMem* const savTable = TabAnnotMem;
+    const int32_t savCompte = CptAnnotMem;
+    struct Cas {
+        const char* nom;
+        void (*dessiner)();
+        int x0;
+    } const cas[] = {
+        {"title of a recording", [] {
+             ContexteGraphique.PageGraphique = cPG_Sortie;
+             ModeRecuperationFichierREC = 1;
+             AFF_CYC_STATUS();
+         }, HautTouche},
+        {"slow file under the memory line", [] {
+             ContexteGraphique.PageGraphique = cPG_Acqu;
+             ConfBase.AcquisTrans = cAcqTransApresDecl;
+             FichierLentOuvert = 1;
+             CALCUL_STATUS_MEM(0);
+             AFF_LIGNE_AUXIL_MEM(0);
+         }, 2 + HautTouche / 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        INIT_RECTANGLE_STATUS(1);
+        ASSERT_LT(RectStatus.H, 2 * HauteurPolice(cPoliceNormale));
+        std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/var/ftp/HD/ESSAI.REC");
+        std::snprintf(NomFichierLentAvecDrive, sizeof NomFichierLentAvecDrive, "/var/ftp/HD/MMMMMMMMMMMM");
+        TabAnnotMem = &titre;
+        CptAnnotMem = 1;
+        const uint32_t vert = 0x00FF00;
+        const int bas = RectStatus.Y + RectStatus.H;
+        PEINDRE_ZONE_ECRAN(RectStatus, cCairo_ZONE_VECTEUR, cCoulFondStatus);
+        const tRectangle dessous = {RectStatus.X, static_cast<short>(bas), RectStatus.L, 24, 0, 0, 0};
+        PEINDRE_ZONE_ECRAN(dessous, cCairo_ZONE_VECTEUR, vert);
+        c.dessiner();
+        EXPECT_EQ(Ligne(1).rfind("MMMMMMMMMMMM", 0), 0u) << Ligne(1);
+        const int x0 = RectStatus.X + c.x0;
+        int sous = 0, dans = 0;
+        for (int x = x0; x < x0 + 150; ++x) {
+            for (int y = bas; y < bas + 24; ++y) sous += Pixel(cCairo_ZONE_VECTEUR, x, y) != vert;
+            for (int y = bas - 8; y < bas; ++y)
+                dans += Pixel(cCairo_ZONE_VECTEUR, x, y) != (cCoulFondStatus & 0xFFFFFF);
+        }
+        EXPECT_EQ(sous, 0) << "pixels of the second line under the status line";
+        EXPECT_GT(dans, 100) << "the second line's ink in the line's lower part";
+        TabAnnotMem = savTable;
+        CptAnnotMem = savCompte;
+        ModeRecuperationFichierREC = 0;
+        FichierLentOuvert = 0;
+        ConfBase.AcquisTrans = cAcquisTransArret;
+    }
+    NomFichierCourantAvecDrive[0] = '\0';
+    NomFichierLentAvecDrive[0] = '\0';
+    Config.ModeAcqui = 0;
+}
+
 TEST_F(Status, ALongFileNameIsCutAtTheLineEnd) {
     FichierLentOuvert = 1;
     std::snprintf(NomFichierLentAvecDrive, sizeof NomFichierLentAvecDrive, "/var/ftp/HD/%s",
@@ -234,6 +304,58 @@ TEST_F(Status, ALongFileNameIsCutAtTheLineEnd) {
     ContexteIHM.Contexte_Touche = cTch_Graphique;
     AFF_CYC_STATUS();
     FichierLentOuvert = 0;
+}
+
+// In every language, the texts of a recording's status (its name and rate, written samples and
+// time left, the waiting acquisition's two lines) and of the analysis status are shortened by
+// their drawn width: nothing reaches past the status line's right end, where a strip painted
+// green beforehand stays green.
+TEST_F(Status, StatusTextsStopAtTheLineEndInEveryLanguage) {
+    const uint32_t vert = 0x00FF00;
+    auto depasse = [&](int zone) {
+        const int fin = RectStatus.X + RectStatus.L;
+        for (int y = RectStatus.Y; y < RectStatus.Y + RectStatus.H; ++y)
+            for (int x = fin; x < fin + 60; ++x)
+                if (Pixel(zone, x, y) != vert) return x;
+        return -1;
+    };
+    auto peindre = [&](int zone) {
+        const tRectangle bande = {static_cast<short>(RectStatus.X + RectStatus.L), RectStatus.Y, 60, RectStatus.H,
+                                  0, 0, 0};
+        PEINDRE_ZONE_ECRAN(bande, zone, vert);
+    };
+    std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "%s", std::string(90, 'W').c_str());
+    StatusFloppy = cStatusOK;
+    Config.ModeFichier = 1;
+    SauvegardeFloppyEnCours = 1;
+    ContexteIHM.TypeIHM = cIHMMenu;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    for (int langue = 0; langue < cNbLangue; ++langue) {
+        SCOPED_TRACE(langue);
+        Langue(langue);
+        for (int kind : {0, 2}) {
+            for (tAcquisTrans etat : {cAcqTransApresDecl, cAcqTransAttenteDecl}) {
+                ConfBase.AcquisTrans = etat;
+                INIT_RECTANGLE_STATUS(kind);
+                peindre(cCairo_ZONE_GRAPHIQUE);
+                AFF_STAT_FICHIER(0);
+                EXPECT_EQ(depasse(cCairo_ZONE_GRAPHIQUE), -1) << "file status, kind " << kind << " state " << etat;
+            }
+        }
+        // The analysis status on an ordinary page (the narrow line right of the screen's quarter).
+        ConfBase.AcquisTrans = cAcquisTransArret;
+        Config.Valid_Epa_1000 = 1;
+        Config.C.NbPhase = 2;
+        INIT_RECTANGLE_STATUS(0);
+        CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+        peindre(cCairo_ZONE_VECTEUR);
+        AFF_STATUS_EPA();
+        EXPECT_EQ(depasse(cCairo_ZONE_VECTEUR), -1) << "analysis status";
+        Config.Valid_Epa_1000 = 0;
+    }
+    SauvegardeFloppyEnCours = 0;
+    Config.ModeFichier = 0;
+    NomFichierCourant[0] = '\0';
 }
 
 TEST_F(Status, ARedrawRequestIsHonouredAtTheNextRefresh) {

@@ -26,6 +26,7 @@
 #include "scripting/services.h"
 #include "settings/entree.h"
 #include "settings/fenetre_entree.h"
+#include "ui/message_text.h"
 #include "support/boards.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
@@ -405,6 +406,17 @@ TEST_F(FenetreEntreeTest, KindSummaries) {
     TEXTE_TYPE_VOIE(t, sizeof t, c.voie);
     EXPECT_EQ(std::string(t).rfind(c.texte, 0), 0u) << t;
   }
+  // The pieces before a sign are taken in the language's own set: Polish e-ogonek stays itself.
+  const char langue = ConfBase.Langue;
+  ConfBase.Langue = 6;
+  INIT_GLOBAL_UTF_8();
+  Config.Dc_Rms_DI[cRapide] = 2;
+  Config.TypeEntree[cRapide] = cTension;
+  char t[160];
+  TEXTE_TYPE_VOIE(t, sizeof t, cRapide);
+  ConfBase.Langue = langue;
+  INIT_GLOBAL_UTF_8();
+  EXPECT_EQ(std::string(t).rfind("\xB6" "Napi\xC4\x99" "cie \xCE\x94x/\xCE\x94t", 0), 0u) << t;
 }
 
 TEST_F(FenetreEntreeTest, KindHandlersAndTheirKeypads) {

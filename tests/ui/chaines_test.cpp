@@ -109,6 +109,40 @@ TEST_F(Placement, NormerMessageCutsToThePixelWidth) {
   EXPECT_STREQ(s, "abc");
 }
 
+// A text holding a UTF-8 run behind a prefix, cut to any width, draws a beginning of the whole
+// text: never half a character, a lone marker, or the marker read as a letter.
+TEST_F(Placement, NormerMessageCutsMarkedTextsBetweenCharacters) {
+  CHANGE_CAIRO(cCairo_ZONE_FORME);
+  CHANGE_POLICE(cPoliceNormale);
+  const char sauve = ConfBase.Langue;
+  struct {
+    int langue;
+    const char* texte;
+    const char* utf8;  // the whole text drawn
+  } const cas[] = {
+      {0, "12.5\xB6 m\xCE\xA9 \xE9t\xE9", "12.5 m\xCE\xA9 \xC3\xA9t\xC3\xA9"},
+      {6, "Napi\xEA" "cie \xB6\xCE\x94x/\xCE\x94t", "Napi\xC4\x99" "cie \xCE\x94x/\xCE\x94t"},
+      {7, "\xC1\xDE\xE5\xE0\xD0\xDD\xD8\xE2\xEC \xD2 \xB6\xD0\x96\xD0\x94/",
+       "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C \xD0\xB2 \xD0\x96\xD0\x94/"},
+  };
+  for (const auto& c : cas) {
+    ConfBase.Langue = static_cast<char>(c.langue);
+    INIT_GLOBAL_UTF_8();
+    const std::string entier = CONVERT_MESS_UTF_8(c.texte);
+    ASSERT_EQ(entier, c.utf8);
+    for (int w = 1; w <= LongMessX(c.texte); ++w) {
+      char s[64];
+      snprintf(s, sizeof s, "%s", c.texte);
+      NORMER_MESSAGE(s, w);
+      EXPECT_LE(LongMessX(s), w) << c.langue << " " << w;
+      const std::string coupe = CONVERT_MESS_UTF_8(s);
+      EXPECT_EQ(entier.rfind(coupe, 0), 0u) << c.langue << " " << w << ": " << coupe;
+    }
+  }
+  ConfBase.Langue = sauve;
+  INIT_GLOBAL_UTF_8();
+}
+
 TEST_F(Placement, EffaceLongueurStopsAtTheScreenEdge) {
   CHANGE_CAIRO(cCairo_ZONE_FORME);
   CoulFond = 0x00FF00;

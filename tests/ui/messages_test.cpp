@@ -2,12 +2,14 @@
 // between the languages' sets and UTF-8.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "ecran_fixture.h"
 #include "tests/ui/messages_fixture.h"
 #include "ui/messages.h"
+#include "ui/texte.h"
 
 namespace {
 
@@ -178,6 +180,38 @@ TEST_F(Messages, PilcrowTextsPassThroughAsUtf8) {
   // A lone 0xB6 is an ordinary character of the set.
   Langue(0);
   EXPECT_EQ(Texte(CONVERT_MESS_UTF_8("\xB6")), "\xC2\xB6");
+}
+
+// A marked text composed after a prefix (a label, a number) is drawn as the same text marked at
+// its start: the prefix in the language's set, the run behind the marker as UTF-8, and what
+// follows the run in the set again. In Polish and Russian 0xB6 is also a letter.
+TEST_F(Messages, MarkedRunsConvertWhereverTheyStand) {
+  struct {
+    int langue;
+    const char* brut;
+    const char* utf8;
+  } const cas[] = {
+      // Russian "Save in " and the hard disk's legend "ZhD/" kept as UTF-8.
+      {7, "\xC1\xDE\xE5\xE0\xD0\xDD\xD8\xE2\xEC \xD2 \xB6\xD0\x96\xD0\x94/",
+       "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C \xD0\xB2 \xD0\x96\xD0\x94/"},
+      // Russian Zhe inside a word stays a letter.
+      {7, "\xB0\xB6\xB0", "\xD0\x90\xD0\x96\xD0\x90"},
+      // Polish "Napiecie" with e-ogonek, then a sign run, then s-acute as a letter after it.
+      {6, "Napi\xEA" "cie \xB6\xCE\x94x/\xCE\x94t", "Napi\xC4\x99" "cie \xCE\x94x/\xCE\x94t"},
+      {6, "Wy\xB6wietl", "Wy\xC5\x9Bwietl"},
+      {6, "\xB6\xCE\xA9 \xB3\xB6", "\xCE\xA9 \xC5\x82\xC5\x9B"},
+      // Latin-1: a number before the unit's run, a Latin-1 letter after it.
+      {0, "12.5\xB6 \xCE\xA9", "12.5 \xCE\xA9"},
+      {0, "\xB6\xCE\x94 \xE9t\xE9", "\xCE\x94 \xC3\xA9t\xC3\xA9"},
+      {1, "a \xB6\xCE\x94 b \xB6\xCE\xA9 c", "a \xCE\x94 b \xCE\xA9 c"},
+  };
+  for (const auto& c : cas) {
+    Langue(c.langue);
+    EXPECT_EQ(Texte(CONVERT_MESS_UTF_8(c.brut)), c.utf8) << c.langue << " " << c.brut;
+    // Widths are those of the text drawn.
+    const std::string drawn = c.utf8;
+    EXPECT_EQ(LongMessX(c.brut), static_cast<int>(std::lround(LARGEUR_UTF(drawn.c_str())))) << c.brut;
+  }
 }
 
 TEST_F(Messages, ConvertIsoAndBoundedOutput) {
