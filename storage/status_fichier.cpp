@@ -216,7 +216,8 @@ void AFF_STAT_FICHIER(uint8_t mode) {
             }
             CoulCar = cCoulTexteStatus;
             CoulFond = cCoulFondStatus;
-            const int xt = xa - 4 - LongMessX(POS_MESS(&M_PasEnreg2));
+            // Both lines start where the longer one ends just left of the picture.
+            const int xt = xa - 4 - std::max(LongMessX(POS_MESS(&M_PasEnreg)), LongMessX(POS_MESS(&M_PasEnreg2)));
             CurseurX = static_cast<short>(xt);
             CurseurY = RectStatus.Y;
             ECR_TEXTE(POS_MESS(&M_PasEnreg));
