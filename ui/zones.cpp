@@ -710,6 +710,7 @@ void ATTENTE_X11() {
   while (XPending(DisplayX11)) {
     XNextEvent(DisplayX11, &ev);
     NbAttenteX11++;
+    NbEvenementsX11.fetch_add(1, std::memory_order_relaxed);   // taken from the queue, like the loop's
     // A release dropped here still ends the press: otherwise the dispatch would take the next
     // press for the same one held down, and ignore it.
     if (ev.type == ButtonRelease) {

@@ -12,6 +12,7 @@
 #include "../storage_fixture.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "core/varconfbase.h"
 #include "display/ligne_status.h"
 #include "support/assets.h"
 #include "support/xdisplay.h"
@@ -92,6 +93,35 @@ class AffichageX : public StockageTest {
         return trouve;
     }
 
+    // Every opaque pixel of an icon's file drawn at (x, y) shows its own colour on the screen:
+    // nothing was drawn over the picture. The first pixel that differs is reported.
+    bool IconeIntacte(const tPNG& icone, int x, int y, std::string* ecart) {
+        char chemin[256];
+        CHEMIN_ICONE(&icone, chemin, sizeof chemin);
+        cairo_surface_t* s = cairo_image_surface_create_from_png(host(chemin).c_str());
+        bool intacte = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+        if (intacte) {
+            cairo_surface_flush(s);
+            const uint32_t* d = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+            const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+            const int stride = cairo_image_surface_get_stride(s) / 4;
+            for (int py = 0; py < h && intacte; ++py)
+                for (int px = 0; px < w && intacte; ++px) {
+                    const uint32_t p = d[py * stride + px];
+                    if ((p >> 24) != 0xFF) continue;
+                    const uint32_t vu = Ecran(x + px, y + py);
+                    if (!Proche(vu, p & 0xFFFFFF, 8)) {
+                        intacte = false;
+                        char t[96];
+                        std::snprintf(t, sizeof t, "(%d,%d) %06x instead of %06x", x + px, y + py, vu, p & 0xFFFFFF);
+                        *ecart = t;
+                    }
+                }
+        }
+        cairo_surface_destroy(s);
+        return intacte;
+    }
+
     static constexpr uint32_t kFond = 0x406080;
     ScopedXvfb xvfb_;
 };
@@ -122,6 +152,37 @@ TEST_F(AffichageX, RecordingOnTheKeyShowsTheKeyIconAtTheStatusRectangle) {
     Config.ModeFichier = 0;
     AFF_STAT_FICHIER(0);
     EXPECT_TRUE(Proche(Ecran(RectStatus.X + 30 + px, RectStatus.Y + 2 * HauteurCarac + py), couleur));
+}
+
+// A file recording waiting for its trigger: its two-line notice stands left of the warning
+// picture at the status line's right end, whichever of its lines is the longer, in every language.
+TEST_F(AffichageX, TheWaitingNoticeStaysLeftOfItsPictureInEveryLanguage) {
+    Config.ModeAcqui = 0;
+    Config.ModeFichier = 1;
+    INIT_RECTANGLE_STATUS(1);
+    ASSERT_EQ(RectStatus.X, 0);
+    Config.AppelDriveRECTempsReel = 0;
+    SauvegardeFloppyEnCours = 2;
+    StatusFloppy = cStatusOK;
+    ConfBase.AcquisTrans = cAcqTransAvantDecl;
+    std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "TEST0001");
+    INIT_PNG(&XIconepetitattention);
+    ASSERT_GT(XIconepetitattention.L, 0);
+    const int xa = RectStatus.X + RectStatus.L - XIconepetitattention.L - 2;
+    for (int langue = 0; langue < cNbLangue; ++langue) {
+        SCOPED_TRACE(langue);
+        ConfBase.Langue = static_cast<char>(langue);
+        INIT_GLOBAL_UTF_8();
+        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
+        AFFICH_IMAGE_ZONE(&FenetreTotal);
+        AFF_STAT_FICHIER(0);
+        std::string ecart;
+        EXPECT_TRUE(IconeIntacte(XIconepetitattention, xa, RectStatus.Y, &ecart))
+            << "the notice runs over its picture: " << ecart;
+    }
+    ConfBase.Langue = 0;
+    INIT_GLOBAL_UTF_8();
+    ConfBase.AcquisTrans = cAcquisTransArret;
 }
 
 TEST_F(AffichageX, SummaryPanelIsFramedAtTheBottomAndWarnsWhenTheRateIsTooFast) {
