@@ -258,15 +258,20 @@ void COHER_UNSIGNED_SHORT() {
         }
 }
 
-void INIT_PASSAGE_TAB_CHAR(const COHER_CHAR* table) {
-    for (const COHER_CHAR* r = table; r->AdrByte != nullptr; ++r)
+namespace {
+
+// Every byte the rows of a signed or unsigned byte table cover set to the row's default.
+template <typename Ligne>
+void InitLignes(const Ligne* table) {
+    for (const Ligne* r = table; r->AdrByte != nullptr; ++r)
         for (int i = 0; i < r->Nombre; ++i) r->AdrByte[i] = r->ValeurDeBase;
 }
 
-void INIT_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) {
-    for (const COHER_UNCHAR* r = table; r->AdrByte != nullptr; ++r)
-        for (int i = 0; i < r->Nombre; ++i) r->AdrByte[i] = r->ValeurDeBase;
-}
+}  // namespace
+
+void INIT_PASSAGE_TAB_CHAR(const COHER_CHAR* table) { InitLignes(table); }
+
+void INIT_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) { InitLignes(table); }
 
 void INIT_PASSAGE_TAB_SHORT() {
     for (const tCOHER_UNSIGNED_SHORT* r = TabCoherUnsignedShort;

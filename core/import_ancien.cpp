@@ -117,132 +117,207 @@ float FrequenceFiltreDuCode(char code) {
     return (c >= 4 && c <= 8) ? frequences[c - 4] : 1.0f;
 }
 
-void ParamMath592(tConfig_7381_1& n, const tConfigVKR592& a) {
-    for (int i = 0; i < 6; ++i) {
-        n.Param_Math[i].N_Voie = Voie592(a.Param_Math[i].N_Voie);
+// ---- Members both older layouts hold under the same names and meanings ----
+
+// Renumbering of a channel of the older layout (Voie592, Voie7398).
+using tVoieAncienne = char (*)(char);
+
+// Single members, copied as they are or with their channel renumbered.
+template <typename Ancien>
+void CommunsSimples(tConfig_7381_1& n, const Ancien& a, tVoieAncienne voie) {
+    Tableau(n.ModeFonction, a.ModeFonction);
+    Tableau(n.TypeDeFonction, a.TypeDeFonction);
+    Texte(n.DirectoryBMP, a.DirectoryBMP);
+    Texte(n.DirectoryRECTempsReel, a.DirectoryRECTempsReel);
+    Texte(n.NomFicAuto, a.NomFicAuto);
+    Texte(n.NomFicZuDazi, a.NomFicZuDazi);
+    Texte(n.NomFichierBMP, a.NomFichierBMP);
+    n.Aff_Numerique = a.Aff_Numerique;
+    n.AfficheMemoireFT = a.AfficheMemoireFT;
+    n.AndGabarit = a.AndGabarit;
+    n.AppelDriveRECTempsReel = a.AppelDriveRECTempsReel;
+    n.BorneLCD = a.BorneLCD;
+    n.BorneNameLCD = a.BorneNameLCD;
+    n.ChoixConfigDIRI = a.ChoixConfigDIRI;
+    n.ChoixSauveSurDisque = a.ChoixSauveSurDisque;
+    n.CptPapierExt = a.CptPapierExt;
+    n.DeHautEnBas = a.DeHautEnBas;
+    n.DeclRearMixte = a.DeclRearMixte;
+    n.DeclRearme = a.DeclRearme;
+    n.DeclenTrigger = a.DeclenTrigger;
+    n.Echelle_Papier = a.Echelle_Papier;
+    n.FiltrageDMM = a.FiltrageDMM;
+    n.FormatDate = a.FormatDate;
+    n.FrontTriggerScope = a.FrontTriggerScope;
+    n.HorlogeRECExt = a.HorlogeRECExt;
+    n.InhibTrigger = a.InhibTrigger;
+    n.InversionCouleur = a.InversionCouleur;
+    n.LimitTotalFile = a.LimitTotalFile;
+    n.Long_PapierA4 = a.Long_PapierA4;
+    n.ModeAcqui = a.ModeAcqui;
+    n.ModeEnveloppe = a.ModeEnveloppe;
+    n.ModeFichier = a.ModeFichier;
+    n.ModeMixte = a.ModeMixte;
+    n.ModePapier = a.ModePapier;
+    n.ModeVisuLCD = static_cast<tModeVisuLCD>(a.ModeVisuLCD);
+    n.NbBanque = a.NbBanque;
+    n.Papier_A4 = a.Papier_A4;
+    n.PosAff_Numerique = a.PosAff_Numerique;
+    n.PositionLogique = a.PositionLogique;
+    n.PreDeclenchScope = a.PreDeclenchScope;
+    n.ReticuleFinCoarse = a.ReticuleFinCoarse;
+    n.SauveDisquette = a.SauveDisquette;
+    n.SaveFileTexte = a.SaveFileTexte;
+    n.SortiePapier = a.SortiePapier;
+    n.Titre_Fichier = a.Titre_Fichier;
+    n.TraceAuto = a.TraceAuto;
+    n.TrigMixte = a.TrigMixte;
+    n.TypeAnnot = a.TypeAnnot;
+    n.TypeDeTemps = a.TypeDeTemps;
+    n.TypeReticule = a.TypeReticule;
+    n.TypeScroll = a.TypeScroll;
+    n.TypeXY = a.TypeXY;
+    n.UnSeulEntreeY = a.UnSeulEntreeY;
+    n.UniteLimitFile = a.UniteLimitFile;
+    n.ValeurTriggerScope = a.ValeurTriggerScope;
+    n.ValidBMPDirect = a.ValidBMPDirect;
+    n.ValidEchanFicPlus = a.ValidEchanFicPlus;
+    n.ValidFichierHamonique = a.ValidFichierHamonique;
+    n.ValidGabarit = a.ValidGabarit;
+    n.Valid_Epa_1000 = a.Valid_Epa_1000;
+    n.VarAnnotLongueur = a.VarAnnotLongueur;
+    n.VarAnnotNumeroAlarme = a.VarAnnotNumeroAlarme;
+    n.VarBorne = a.VarBorne;
+    n.VarChrono = a.VarChrono;
+    n.VarNomVoie = a.VarNomVoie;
+    n.VarNumero = a.VarNumero;
+    n.Vertical = a.Vertical;
+    n.VitRetPapier = a.VitRetPapier;
+    n.VitessePapierExt = a.VitessePapierExt;
+    n.XYDotVecteur = a.XYDotVecteur;
+    n.EntreeX = voie(a.EntreeX);
+    n.VoieTriggerScope = voie(a.VoieTriggerScope);
+    for (int k = 0; k < 16; ++k) Texte(n.NomVoieLog[k], a.NomVoieLog[k]);
+}
+
+// Members of input ch, which has the same number in both layouts.
+template <typename Ancien>
+void EntreeCommune(tConfig_7381_1& n, const Ancien& a, int ch) {
+    n.TypeEntree[ch] = a.TypeEntree[ch];
+    n.Dc_Rms_DI[ch] = a.Dc_Rms_DI[ch];
+    n.CalibreDerive[ch] = a.CalibreDerive[ch];
+    n.PT100_123[ch] = a.PT100_123[ch];
+    n.Thermocouple[ch] = a.Thermocouple[ch];
+    n.Compense[ch] = a.Compense[ch];
+    n.TypeTemperature[ch] = a.TypeTemperature[ch];
+    n.TypeFonction[ch] = a.TypeFonction[ch];
+    n.ExcitationJauge[ch] = a.ExcitationJauge[ch];
+    n.DemiPontJauge[ch] = a.DemiPontJauge[ch];
+    n.TrigCompteur[ch] = a.TrigCompteur[ch];
+}
+
+// Members of channel o of the older numbering, which is ch here.
+template <typename Ancien>
+void VoieCommune(tConfig_7381_1& n, const Ancien& a, int o, int ch) {
+    n.RangVoie[ch] = a.RangVoie[o];
+    n.ZerPosVoie[ch] = a.ZerPosVoie[o];
+    n.CoeffFoncA[ch] = a.CoeffFoncA[o];
+    n.CoeffFoncB[ch] = a.CoeffFoncB[o];
+    n.CoeffFoncC[ch] = a.CoeffFoncC[o];
+    n.CoeffFoncD[ch] = a.CoeffFoncD[o];
+    n.PositionEcran[ch] = a.PositionEcran[o];
+    n.EpaisseurLCD[ch] = a.EpaisseurLCD[o];
+    n.CoeffCalibreJauge[ch] = a.CoeffCalibreJauge[o];
+    n.FormatageISO[ch] = a.FormatageISO[o];
+    for (int k = 0; k < 2; ++k) {
+        n.TrigEnt[ch][k] = a.TrigEnt[o][k];
+        n.AffichTriggEnt[ch][k] = a.AffichTriggEnt[o][k];
+    }
+    Texte(n.NomVoie[ch], a.NomVoie[o]);
+    Texte(n.UnitFonc[ch], a.UnitFonc[o]);
+}
+
+// The first nb X-Y functions and math parameters (the older layouts hold fewer).
+template <typename Ancien>
+void FonctionsCommunes(tConfig_7381_1& n, const Ancien& a, int nbXY, int nbMath, tVoieAncienne voie) {
+    for (int f = 0; f < nbXY; ++f) {
+        n.OperArit[f] = a.OperArit[f];
+        n.FXY_CHX[f] = voie(a.FXY_CHX[f]);
+        n.FXY_CHY[f] = voie(a.FXY_CHY[f]);
+    }
+    for (int i = 0; i < nbMath; ++i) {
+        n.Param_Math[i].N_Voie = voie(a.Param_Math[i].N_Voie);
         n.Param_Math[i].Fct_Math = a.Param_Math[i].Fct_Math;
     }
 }
 
+// Power-analysis members of the set-up.
+template <typename AncienEPA>
+void EpaCommun(tConfigEPA_7381_1& c, const AncienEPA& a, tVoieAncienne voie) {
+    c.NbPhase = a.NbPhase;
+    c.Et_Tri = a.Et_Tri;
+    c.SavNbParametres = a.SavNbParametres;
+    c.FreqParDef = a.FreqParDef;
+    c.NbPeriodeCalcul = a.NbPeriodeCalcul;
+    c.ValiditeVisuFFT = a.ValiditeVisuFFT;
+    c.ValiditeVisuScope = a.ValiditeVisuScope;
+    c.ValiditeVisuVecteur = a.ValiditeVisuVecteur;
+    c.ValiditeVisuParam = a.ValiditeVisuParam;
+    c.TypeNumVoieFFT = a.TypeNumVoieFFT;
+    c.NumVoieFFT = voie(a.NumVoieFFT);
+    c.NumHarmonique = a.NumHarmonique;
+    c.TypeFresnel = a.TypeFresnel;
+    Tableau(c.SavBtValeur, a.SavBtValeur);
+}
+
 void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
-    n.ValidGabarit = a.ValidGabarit;
-    n.ModeMixte = a.ModeMixte;
-    n.ModeAcqui = a.ModeAcqui;
-    n.ModeFichier = a.ModeFichier;
-    n.ModeEnveloppe = a.ModeEnveloppe;
+    CommunsSimples(n, a, Voie592);
     n.NumOnOffTEXTE = a.NumOnOffTEXTE;
     n.NumOnOff = a.NumOnOff;
     n.OnOffPap = OnOff592(a.OnOffPap);
     for (int k = 0; k < 4; ++k) n.OnOffLCD[k] = OnOff592(a.OnOffLCD[k]);
 
     for (int ch = 0; ch < 72; ++ch) {
-        n.TypeEntree[ch] = a.TypeEntree[ch];
-        n.Dc_Rms_DI[ch] = a.Dc_Rms_DI[ch];
-        n.CalibreDerive[ch] = a.CalibreDerive[ch];
+        EntreeCommune(n, a, ch);
         n.Shunt_New[ch] = a.Shunt_New[ch];
-        n.PT100_123[ch] = a.PT100_123[ch];
-        n.Thermocouple[ch] = a.Thermocouple[ch];
-        n.Compense[ch] = a.Compense[ch];
-        n.TypeTemperature[ch] = a.TypeTemperature[ch];
         if (a.TabFiltre[ch] != 0) n.TabFiltre[ch] = 4;   // 0 keeps the current filter
         n.FiltrePasseHAUT[ch] = a.FiltrePasseHAUT[ch];
         n.FiltrePasseBAS[ch] = a.FiltrePasseBAS[ch];
-        n.TypeFonction[ch] = a.TypeFonction[ch];
-        n.ExcitationJauge[ch] = a.ExcitationJauge[ch];
-        n.DemiPontJauge[ch] = a.DemiPontJauge[ch];
-        n.TrigCompteur[ch] = a.TrigCompteur[ch];
         n.ResisPT100_New[ch] = FLOAT_VERS_U16(a.ResisPT100_New[ch]);
     }
 
     for (int o = 0; o < 244; ++o) {
         const int ch = TRANSFERT_VOIE_VKR592(o);
         if (ch < 0) continue;
-        n.RangVoie[ch] = a.RangVoie[o];
-        n.ZerPosVoie[ch] = a.ZerPosVoie[o];
-        n.CoeffFoncA[ch] = a.CoeffFoncA[o];
-        n.CoeffFoncB[ch] = a.CoeffFoncB[o];
-        n.CoeffFoncC[ch] = a.CoeffFoncC[o];
-        n.CoeffFoncD[ch] = a.CoeffFoncD[o];
-        n.PositionEcran[ch] = a.PositionEcran[o];
-        n.EpaisseurLCD[ch] = a.EpaisseurLCD[o];
+        VoieCommune(n, a, o, ch);
         n.CouleurVoie[ch] = a.CouleurVoie[o];
         n.Pos_Annotation[ch] = a.Pos_Annotation[o];
         n.Valid_Annotation[ch] = a.Valid_Annotation[o];
-        n.CoeffCalibreJauge[ch] = a.CoeffCalibreJauge[o];
         n.PosLogarithmeHaut[ch] = a.PosLogarithmeHaut[o];
         n.NombreDecadeLogarithme[ch] = a.NombreDecadeLogarithme[o];
-        n.FormatageISO[ch] = a.FormatageISO[o];
-        for (int k = 0; k < 2; ++k) {
-            n.TrigEnt[ch][k] = a.TrigEnt[o][k];
-            n.AffichTriggEnt[ch][k] = a.AffichTriggEnt[o][k];
-        }
-        Texte(n.NomVoie[ch], a.NomVoie[o]);
-        Texte(n.UnitFonc[ch], a.UnitFonc[o]);
     }
-
-    for (int f = 0; f < 24; ++f) {
-        n.OperArit[f] = a.OperArit[f];
-        n.FXY_CHX[f] = Voie592(a.FXY_CHX[f]);
-        n.FXY_CHY[f] = Voie592(a.FXY_CHY[f]);
-    }
+    FonctionsCommunes(n, a, 24, 6, Voie592);
 
     TRANSFERT_TRIG_VKR592(&n.TrigDepart, a.TrigDepart);
     TRANSFERT_TRIG_VKR592(&n.TrigArret, a.TrigArret);
 
-    // Single members both layouts share.
-    n.DeclRearme = a.DeclRearme;
-    n.DeclRearMixte = a.DeclRearMixte;
+    // Single members this layout adds or holds differently.
     n.AnnotReglable = a.AnnotReglable;
     n.Valid_TempsTotalAcq = a.Valid_TempsTotalAcq;
     n.TempsTotalAcq = a.TempsTotalAcq;
-    n.ChoixSauveSurDisque = a.ChoixSauveSurDisque;
     n.LongLimitFile = a.LongLimitFile;
-    n.LimitTotalFile = a.LimitTotalFile;
-    n.UniteLimitFile = a.UniteLimitFile;
-    n.ModePapier = a.ModePapier;
     n.VitessePapier_AvantDecl = a.VitessePapier_AvantDecl;
     n.VitessePrinc = a.VitessePrinc;
-    n.VitessePapierExt = a.VitessePapierExt;
-    n.HorlogeRECExt = a.HorlogeRECExt;
     n.VitesseText = a.VitesseText;
     n.EchantREC = a.EchantREC;
     n.EchantREC_EPA = a.EchantREC_EPA;
-    n.NbBanque = a.NbBanque;
-    n.DeclenTrigger = a.DeclenTrigger;
-    n.SauveDisquette = a.SauveDisquette;
-    n.TraceAuto = a.TraceAuto;
-    n.Echelle_Papier = a.Echelle_Papier;
-    n.SortiePapier = a.SortiePapier;
-    n.TypeXY = a.TypeXY;
-    n.EntreeX = Voie592(a.EntreeX);
-    n.UnSeulEntreeY = a.UnSeulEntreeY;
-    n.TypeReticule = a.TypeReticule;
-    n.ReticuleFinCoarse = a.ReticuleFinCoarse;
     TRANSFERT_RETIC_VKR592(&n.ReticEcran, a.ReticEcran);
     n.VarAnnotPapierDepart = a.VarAnnotPapierDepart;
     n.VarAnnotPapierAlarm = a.VarAnnotPapierAlarm;
     n.VarAnnotPapierLongueur = a.VarAnnotPapierLongueur;
-    n.VarAnnotNumeroAlarme = a.VarAnnotNumeroAlarme;
-    n.VarAnnotLongueur = a.VarAnnotLongueur;
-    n.VarNumero = a.VarNumero;
-    n.VarNomVoie = a.VarNomVoie;
-    n.VarBorne = a.VarBorne;
-    n.VarChrono = a.VarChrono;
-    n.TypeAnnot = a.TypeAnnot;
     n.BaseDeTempsScope = a.BaseDeTempsScope;
-    n.Vertical = a.Vertical;
-    n.BorneLCD = a.BorneLCD;
-    n.BorneNameLCD = a.BorneNameLCD;
-    n.Aff_Numerique = a.Aff_Numerique;
-    n.PosAff_Numerique = a.PosAff_Numerique;
     n.NomDansReticule = a.NomDansReticule;
-    n.VoieTriggerScope = Voie592(a.VoieTriggerScope);
-    n.ValeurTriggerScope = a.ValeurTriggerScope;
-    n.FrontTriggerScope = a.FrontTriggerScope;
-    n.PreDeclenchScope = a.PreDeclenchScope;
     n.HautVoieLogique = a.HautVoieLogique;
-    n.PositionLogique = a.PositionLogique;
-    n.TrigMixte = a.TrigMixte;
     TRANSFERT_TRIGGER_VKR592(&n.TrigMixteTrigger, a.TrigMixteTrigger);
     for (int k = 0; k < 6; ++k) {
         n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
@@ -253,43 +328,21 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.CoulReticule = a.CoulReticule;
     n.CoulCurseur = a.CoulCurseur;
     n.CouleurGabarit = a.CouleurGabarit;
-    n.TypeDeTemps = a.TypeDeTemps;
-    n.TypeScroll = a.TypeScroll;
-    n.FormatDate = a.FormatDate;
-    n.SaveFileTexte = a.SaveFileTexte;
-    n.AppelDriveRECTempsReel = a.AppelDriveRECTempsReel;
-    n.ValidBMPDirect = a.ValidBMPDirect;
     n.Aff_Total_ou_Ft = a.Aff_Total_ou_Ft;
-    n.XYDotVecteur = a.XYDotVecteur;
     n.TempsIntegrationDerive = a.TempsIntegrationDerive;
-    n.CptPapierExt = a.CptPapierExt;
-    n.InhibTrigger = a.InhibTrigger;
-    n.VitRetPapier = a.VitRetPapier;
-    n.ChoixConfigDIRI = a.ChoixConfigDIRI;
-    n.AfficheMemoireFT = a.AfficheMemoireFT;
     n.PreTriggerFile = a.PreTriggerFile;
     n.PosTriggerFile = a.PosTriggerFile;
     n.OnOffGabarit = OnOff592(a.OnOffGabarit);
     Tableau(n.CouleurVoieLogique, a.CouleurVoieLogique);
-    n.InversionCouleur = a.InversionCouleur;
-    n.DeHautEnBas = a.DeHautEnBas;
-    n.AndGabarit = a.AndGabarit;
     n.OnOffFicPlus = OnOff592(a.OnOffFicPlus);
     n.EchanFicPlus = a.EchanFicPlus;
-    n.ValidEchanFicPlus = a.ValidEchanFicPlus;
     n.RAZ_Integration = a.RAZ_Integration;
-    n.ValidFichierHamonique = a.ValidFichierHamonique;
-    n.Papier_A4 = a.Papier_A4;
-    n.Long_PapierA4 = a.Long_PapierA4;
-    n.FiltrageDMM = a.FiltrageDMM;
     n.C1 = a.C1;
     n.ExtrapolationReference = a.ExtrapolationReference;
     Tableau(n.Tab_Annot, a.Tab_Annot);
     Tableau(n.CouleurAnnotMem_Nouveau, a.CouleurAnnotMem_Nouveau);
     n.Valid_Calcul_Math = a.Valid_Calcul_Math;
     n.Nombre_Calcul = a.Nombre_Calcul;
-    ParamMath592(n, a);
-    n.Valid_Epa_1000 = a.Valid_Epa_1000;
     CONVERT_CONFIG_EPA_592(&n.C, a.C);
     n.ValiditeCouleurLogErreur = a.ValiditeCouleurLogErreur;
     n.PixelLogON = a.PixelLogON;
@@ -307,7 +360,6 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.NombreEchantillonFFT = a.NombreEchantillonFFT;
     n.TypeFenetreFFT = a.TypeFenetreFFT;
     n.ZudaziDiri = a.ZudaziDiri;
-    n.Titre_Fichier = a.Titre_Fichier;
     n.NombreFonctionsActives = a.NombreFonctionsActives;
     n.SauveFichier_csv = a.SauveFichier_csv;
     n.OpaqueReference = a.OpaqueReference;
@@ -318,13 +370,9 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.OnOffEPA_FFT = OnOff592(a.OnOffEPA_FFT);
     Tableau(n.CouleurParam, a.CouleurParam);
     n.InterpolationFreq_RMS = a.InterpolationFreq_RMS;
-    n.ModeVisuLCD = static_cast<tModeVisuLCD>(a.ModeVisuLCD);
-    Tableau(n.ModeFonction, a.ModeFonction);
-    Tableau(n.TypeDeFonction, a.TypeDeFonction);
     Tableau(n.DephasageI, a.DephasageI);
     n.InversionGraphiqueY = a.InversionGraphiqueY;
     n.InversionGraphiqueX = a.InversionGraphiqueX;
-    for (int k = 0; k < 16; ++k) Texte(n.NomVoieLog[k], a.NomVoieLog[k]);
     Texte(n.DirectoryConfigSuiv, a.DirectoryConfigSuiv);
     n.NbFiltreTrigger = a.NbFiltreTrigger;
     n.FiltreTrigger = a.FiltreTrigger;
@@ -335,12 +383,7 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.SensibiliteGlitch = a.SensibiliteGlitch;
     n.TriphaseGlitch = a.TriphaseGlitch;
     Texte(n.NomConfigSuiv, a.NomConfigSuiv);
-    Texte(n.NomFichierBMP, a.NomFichierBMP);
-    Texte(n.NomFicZuDazi, a.NomFicZuDazi);
-    Texte(n.NomFicAuto, a.NomFicAuto);
     Texte(n.MessTitre, a.MessTitre);
-    Texte(n.DirectoryRECTempsReel, a.DirectoryRECTempsReel);
-    Texte(n.DirectoryBMP, a.DirectoryBMP);
     Texte(n.DefVoieFictive, a.DefVoieFictive);
 }
 
@@ -363,11 +406,7 @@ void Declenchement7398(tTrig_7381_1& n, char type, char attente, const tTrigger_
 
 void Convertir7398(tConfig_7381_1& n, const tConfig_VKR7398& a) {
     const char variant = a.QuelEstLAppareil;
-    n.ValidGabarit = a.ValidGabarit;
-    n.ModeMixte = a.ModeMixte;
-    n.ModeAcqui = a.ModeAcqui;
-    n.ModeFichier = a.ModeFichier;
-    n.ModeEnveloppe = a.ModeEnveloppe;
+    CommunsSimples(n, a, Voie7398);
 
     n.OnOffPap = OnOff7398(a.OnOffPap, a);
     n.OnOffLCD[0] = OnOff7398(a.OnOffLCD, a);
@@ -375,107 +414,37 @@ void Convertir7398(tConfig_7381_1& n, const tConfig_VKR7398& a) {
         for (int k = 1; k < 4; ++k) n.OnOffLCD[k] = n.OnOffLCD[0];
 
     for (int ch = 0; ch < 36; ++ch) {
-        n.TypeEntree[ch] = a.TypeEntree[ch];
-        n.Dc_Rms_DI[ch] = a.Dc_Rms_DI[ch];
-        n.CalibreDerive[ch] = a.CalibreDerive[ch];
+        EntreeCommune(n, a, ch);
         n.Shunt_New[ch] = ShuntDuCode(a.Shunt[ch]);
-        n.PT100_123[ch] = a.PT100_123[ch];
-        n.Thermocouple[ch] = a.Thermocouple[ch];
-        n.Compense[ch] = a.Compense[ch];
-        n.TypeTemperature[ch] = a.TypeTemperature[ch];
         if (static_cast<uint8_t>(a.TabFiltre[ch]) > 3) {
             n.TabFiltre[ch] = 4;
             n.FiltrePasseHAUT[ch] = n.FiltrePasseBAS[ch] = FrequenceFiltreDuCode(a.TabFiltre[ch]);
         } else {
             n.TabFiltre[ch] = a.TabFiltre[ch];
         }
-        n.TypeFonction[ch] = a.TypeFonction[ch];
-        n.ExcitationJauge[ch] = a.ExcitationJauge[ch];
-        n.DemiPontJauge[ch] = a.DemiPontJauge[ch];
-        n.TrigCompteur[ch] = a.TrigCompteur[ch];
         n.ResisPT100_New[ch] = a.ResisPT100_New[ch];
     }
 
     for (int o = 0; o < 42; ++o) {
         const int ch = TRANSFERT_VOIE(o);
-        n.RangVoie[ch] = a.RangVoie[o];
-        n.ZerPosVoie[ch] = a.ZerPosVoie[o];
-        n.CoeffFoncA[ch] = a.CoeffFoncA[o];
-        n.CoeffFoncB[ch] = a.CoeffFoncB[o];
-        n.CoeffFoncC[ch] = a.CoeffFoncC[o];
-        n.CoeffFoncD[ch] = a.CoeffFoncD[o];
-        n.PositionEcran[ch] = a.PositionEcran[o];
-        n.EpaisseurLCD[ch] = a.EpaisseurLCD[o];
+        VoieCommune(n, a, o, ch);
         n.CouleurVoie[ch] = COUL_7383(a.CouleurVoie[o], variant);
         n.Pos_Annotation[ch] = a.PosAnnotation[o];
-        n.CoeffCalibreJauge[ch] = a.CoeffCalibreJauge[o];
-        n.FormatageISO[ch] = a.FormatageISO[o];
-        for (int k = 0; k < 2; ++k) {
-            n.TrigEnt[ch][k] = a.TrigEnt[o][k];
-            n.AffichTriggEnt[ch][k] = a.AffichTriggEnt[o][k];
-        }
-        Texte(n.NomVoie[ch], a.NomVoie[o]);
-        Texte(n.UnitFonc[ch], a.UnitFonc[o]);
     }
-
-    for (int f = 0; f < 6; ++f) {
-        n.OperArit[f] = a.OperArit[f];
-        n.FXY_CHX[f] = Voie7398(a.FXY_CHX[f]);
-        n.FXY_CHY[f] = Voie7398(a.FXY_CHY[f]);
-    }
+    FonctionsCommunes(n, a, 6, 5, Voie7398);
 
     Declenchement7398(n.TrigDepart, a.TrigDepart, a.TrigDepAttente, a.TrigDepTrigger,
                       a.TrigHeureDepart, a.TrigDateDepart, a);
     Declenchement7398(n.TrigArret, a.TrigArret, a.TrigArrAttente, a.TrigArrTrigger,
                       a.TrigHeureArret, a.TrigDateArret, a);
 
-    n.DeclRearme = a.DeclRearme;
-    n.DeclRearMixte = a.DeclRearMixte;
-    n.LimitTotalFile = a.LimitTotalFile;
-    n.UniteLimitFile = a.UniteLimitFile;
-    n.ChoixSauveSurDisque = a.ChoixSauveSurDisque;
     n.LongLimitFile = static_cast<float>(a.LongLimitFile);
-    n.ModePapier = a.ModePapier;
     n.VitessePrinc = static_cast<tVitessePapier>(static_cast<uint8_t>(a.VitessePrinc));
-    n.VitessePapierExt = a.VitessePapierExt;
-    n.HorlogeRECExt = a.HorlogeRECExt;
     n.VitesseText = Temps_7383(a.VitesseText);
     n.EchantREC = Temps_7383(a.EchantREC);
-    n.NbBanque = a.NbBanque;
-    n.DeclenTrigger = a.DeclenTrigger;
-    n.SauveDisquette = a.SauveDisquette;
-    n.TraceAuto = a.TraceAuto;
-    n.Echelle_Papier = a.Echelle_Papier;
-    n.SortiePapier = a.SortiePapier;
-    n.TypeXY = a.TypeXY;
-    n.EntreeX = Voie7398(a.EntreeX);
-    n.UnSeulEntreeY = a.UnSeulEntreeY;
-    n.TypeReticule = a.TypeReticule;
-    n.ReticuleFinCoarse = a.ReticuleFinCoarse;
     TRANSFERT_RETIC(&n.ReticEcran, a.ReticEcran, variant);
-    n.VarAnnotNumeroAlarme = a.VarAnnotNumeroAlarme;
-    n.VarAnnotLongueur = a.VarAnnotLongueur;
-    n.VarNumero = a.VarNumero;
-    n.VarNomVoie = a.VarNomVoie;
-    n.VarBorne = a.VarBorne;
-    n.VarChrono = a.VarChrono;
-    n.TypeAnnot = a.TypeAnnot;
     n.BaseDeTempsScope = Temps_7383(a.BaseDeTempsScope);
-    n.ModeVisuLCD = static_cast<tModeVisuLCD>(a.ModeVisuLCD);
-    n.Vertical = a.Vertical;
-    n.BorneLCD = a.BorneLCD;
-    n.BorneNameLCD = a.BorneNameLCD;
-    n.VoieTriggerScope = Voie7398(a.VoieTriggerScope);
-    n.ValeurTriggerScope = a.ValeurTriggerScope;
-    n.FrontTriggerScope = a.FrontTriggerScope;
-    n.PreDeclenchScope = a.PreDeclenchScope;
     n.HautVoieLogique = static_cast<uint16_t>(a.HautVoieLogique * 40);
-    n.PositionLogique = a.PositionLogique;
-    for (int i = 0; i < 5; ++i) {
-        n.Param_Math[i].N_Voie = Voie7398(a.Param_Math[i].N_Voie);
-        n.Param_Math[i].Fct_Math = a.Param_Math[i].Fct_Math;
-    }
-    n.TrigMixte = a.TrigMixte;
     TRANSFERT_TRIGGER(&n.TrigMixteTrigger, a.TrigMixteTrigger);
     for (int k = 0; k < 4; ++k) {   // alarms 5 and 6 keep their values
         n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
@@ -485,51 +454,17 @@ void Convertir7398(tConfig_7381_1& n, const tConfig_VKR7398& a) {
     n.CoulReticule = COUL_7383(a.CoulReticule, variant);
     n.CoulCurseur = COUL_7383(a.CoulCurseur, variant);
     n.CouleurGabarit = COUL_7383(a.CouleurGabarit, variant);
-    n.TypeDeTemps = a.TypeDeTemps;
-    n.TypeScroll = a.TypeScroll;
-    n.FormatDate = a.FormatDate;
-    n.SaveFileTexte = a.SaveFileTexte;
-    n.AppelDriveRECTempsReel = a.AppelDriveRECTempsReel;
-    Texte(n.DirectoryRECTempsReel, a.DirectoryRECTempsReel);
-    n.Valid_Epa_1000 = a.Valid_Epa_1000;
-    n.ValidBMPDirect = a.ValidBMPDirect;
-    Texte(n.DirectoryBMP, a.DirectoryBMP);
-    Texte(n.NomFichierBMP, a.NomFichierBMP);
-    n.XYDotVecteur = a.XYDotVecteur;
     n.TempsIntegrationDerive = Temps_7383(a.TempsIntegrationDerive);
-    n.CptPapierExt = a.CptPapierExt;
-    n.InhibTrigger = a.InhibTrigger;
-    n.VitRetPapier = a.VitRetPapier;
-    n.ChoixConfigDIRI = a.ChoixConfigDIRI;
-    n.Aff_Numerique = a.Aff_Numerique;
     n.CouleurAnnotMem_Nouveau[0] = COUL_7383(a.CouleurAnnotMem, variant);
     n.PreTriggerFile = static_cast<uint8_t>(a.VersCnf) > 18 ? static_cast<uint32_t>(a.PreTriggerFile)
                                                            : a.OldPreTriggerFile;
     n.PosTriggerFile = static_cast<uint32_t>(a.PosTriggerFile) * 10u;
     n.OnOffGabarit = OnOff7398(a.OnOffGabarit, a);
-    for (int k = 0; k < 16; ++k) {
-        n.CouleurVoieLogique[k] = COUL_7383(a.CouleurVoieLogique[k], variant);
-        Texte(n.NomVoieLog[k], a.NomVoieLog[k]);
-    }
+    for (int k = 0; k < 16; ++k) n.CouleurVoieLogique[k] = COUL_7383(a.CouleurVoieLogique[k], variant);
     std::memcpy(n.ZudaziDiri.NombreZuDazi, a.ZudaziDiri.Octets, sizeof a.ZudaziDiri.Octets);
-    n.InversionCouleur = a.InversionCouleur;
-    n.DeHautEnBas = a.DeHautEnBas;
     TRANSFERT_C_EPA(&n, a.C, variant);
     n.OnOffFicPlus = OnOff7398(a.OnOffFicPlus, a);
     n.EchanFicPlus = Temps_7383(a.EchanFicPlus);
-    n.ValidEchanFicPlus = a.ValidEchanFicPlus;
-    Texte(n.NomFicZuDazi, a.NomFicZuDazi);
-    Texte(n.NomFicAuto, a.NomFicAuto);
-    n.ValidFichierHamonique = a.ValidFichierHamonique;
-    n.Papier_A4 = a.Papier_A4;
-    n.Long_PapierA4 = a.Long_PapierA4;
-    n.FiltrageDMM = a.FiltrageDMM;
-    n.PosAff_Numerique = a.PosAff_Numerique;
-    Tableau(n.ModeFonction, a.ModeFonction);
-    Tableau(n.TypeDeFonction, a.TypeDeFonction);
-    n.AndGabarit = a.AndGabarit;
-    n.AfficheMemoireFT = a.AfficheMemoireFT;
-    n.Titre_Fichier = a.Titre_Fichier;
 }
 
 // The image copied into an aligned record (the buffer may sit anywhere).
@@ -621,23 +556,10 @@ void TRANSFERT_RETIC(tReticEcran_7381_1* n, const tReticEcran_VKR7398& a, char v
 }
 
 void CONVERT_CONFIG_EPA_592(tConfigEPA_7381_1* n, const tConfigEPA592& a) {
-    n->NbPhase = a.NbPhase;
-    n->Et_Tri = a.Et_Tri;
-    n->SavNbParametres = a.SavNbParametres;
+    EpaCommun(*n, a, Voie592);
     n->DoubleAnalyse = a.DoubleAnalyse;
-    n->FreqParDef = a.FreqParDef;
-    n->NbPeriodeCalcul = a.NbPeriodeCalcul;
-    n->ValiditeVisuFFT = a.ValiditeVisuFFT;
-    n->ValiditeVisuScope = a.ValiditeVisuScope;
-    n->ValiditeVisuVecteur = a.ValiditeVisuVecteur;
-    n->ValiditeVisuParam = a.ValiditeVisuParam;
-    n->TypeNumVoieFFT = a.TypeNumVoieFFT;
-    n->NumVoieFFT = Voie592(a.NumVoieFFT);
-    n->NumHarmonique = a.NumHarmonique;
     n->ModeAaron = a.ModeAaron;
-    n->TypeFresnel = a.TypeFresnel;
     Tableau(n->A, a.A);
-    Tableau(n->SavBtValeur, a.SavBtValeur);
     Tableau(n->ZoomEPAMin, a.ZoomEPAMin);
     Tableau(n->ZoomEPAMax, a.ZoomEPAMax);
     Tableau(n->TrigEPAMin, a.TrigEPAMin);
@@ -648,20 +570,7 @@ void CONVERT_CONFIG_EPA_592(tConfigEPA_7381_1* n, const tConfigEPA592& a) {
 
 void TRANSFERT_C_EPA(tConfig_7381_1* n, const tConfigEPA_VKR7398& a, char variant) {
     tConfigEPA_7381_1& c = n->C;
-    c.NbPhase = a.NbPhase;
-    c.Et_Tri = a.Et_Tri;
-    c.SavNbParametres = a.SavNbParametres;
-    c.FreqParDef = a.FreqParDef;
-    c.NbPeriodeCalcul = a.NbPeriodeCalcul;
-    c.ValiditeVisuFFT = a.ValiditeVisuFFT;
-    c.ValiditeVisuScope = a.ValiditeVisuScope;
-    c.ValiditeVisuVecteur = a.ValiditeVisuVecteur;
-    c.ValiditeVisuParam = a.ValiditeVisuParam;
-    c.TypeNumVoieFFT = a.TypeNumVoieFFT;
-    c.NumVoieFFT = Voie7398(a.NumVoieFFT);
-    c.NumHarmonique = a.NumHarmonique;
-    c.TypeFresnel = a.TypeFresnel;
-    Tableau(c.SavBtValeur, a.SavBtValeur);
+    EpaCommun(c, a, Voie7398);
     for (int k = 0; k < 24; ++k) {
         c.ZoomEPAMin[k] = FLOAT_VERS_U16(a.ZoomEPAMin[k]);
         c.ZoomEPAMax[k] = FLOAT_VERS_U16(a.ZoomEPAMax[k]);

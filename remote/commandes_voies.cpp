@@ -79,6 +79,24 @@ void RecepPT(char type) {
     Appliquer();
 }
 
+// Range and zero of the current channel from the first two arguments (RANGE, CALDEC); RANGE
+// also takes the screen position from the third, CALDEC puts it back to 0.
+void RecepEchelle(bool avecPosition) {
+    if (!VALID_ENTREE_REMOTE()) return;
+    const uint8_t ch = Courante();
+    Config.RangVoie[ch] = ArgumentReel_Itf[0];
+    Config.ZerPosVoie[ch] = ArgumentReel_Itf[1];
+    Config.PositionEcran[ch] = avecPosition ? static_cast<int8_t>(Argument_Itf[2]) : 0;
+    SAUVE_CONFIG_ENTREE();
+    MODIF_ENTREE();
+}
+
+// "range,zero" of a channel at the start of the reply; returns the length written.
+size_t AjouterEchelle(uint8_t ch) {
+    const size_t l = Ajouter(AjouterReel(0, Config.RangVoie[ch]), ",");
+    return AjouterReel(l, Config.ZerPosVoie[ch]);
+}
+
 void EmisPT() {
     if (!VALID_ENTREE_REMOTE()) return;
     const uint8_t ch = Courante();
@@ -397,15 +415,7 @@ void EMIS_NAMe() {
     snprintf(BufferNom, sizeof BufferNom, "%s", texte);
 }
 
-void RECEP_RANGE() {
-    if (!VALID_ENTREE_REMOTE()) return;
-    const uint8_t ch = Courante();
-    Config.RangVoie[ch] = ArgumentReel_Itf[0];
-    Config.ZerPosVoie[ch] = ArgumentReel_Itf[1];
-    Config.PositionEcran[ch] = static_cast<int8_t>(Argument_Itf[2]);
-    SAUVE_CONFIG_ENTREE();
-    MODIF_ENTREE();
-}
+void RECEP_RANGE() { RecepEchelle(true); }
 
 void EMIS_RANGE() {
     NbMessReponse = 0;
@@ -418,21 +428,10 @@ void EMIS_REP_RANGE() {
     Argument_Itf[NumArg_Itf] = 0;
     const uint8_t ch = Courante();
     if (ch >= 96) return;
-    size_t l = AjouterReel(0, Config.RangVoie[ch]);
-    l = Ajouter(l, ",");
-    l = AjouterReel(l, Config.ZerPosVoie[ch]);
-    Ajouter(l, ",%3d", Config.PositionEcran[ch]);
+    Ajouter(AjouterEchelle(ch), ",%3d", Config.PositionEcran[ch]);
 }
 
-void RECEP_CALDEC() {
-    if (!VALID_ENTREE_REMOTE()) return;
-    const uint8_t ch = Courante();
-    Config.RangVoie[ch] = ArgumentReel_Itf[0];
-    Config.ZerPosVoie[ch] = ArgumentReel_Itf[1];
-    Config.PositionEcran[ch] = 0;
-    SAUVE_CONFIG_ENTREE();
-    MODIF_ENTREE();
-}
+void RECEP_CALDEC() { RecepEchelle(false); }
 
 void EMIS_CALDEC() {
     NbMessReponse = 0;
@@ -445,9 +444,7 @@ void EMIS_REP_CALDEC() {
     Argument_Itf[NumArg_Itf] = 0;
     const uint8_t ch = Courante();
     if (ch >= 96) return;
-    size_t l = AjouterReel(0, Config.RangVoie[ch]);
-    l = Ajouter(l, ",");
-    AjouterReel(l, Config.ZerPosVoie[ch]);
+    AjouterEchelle(ch);
 }
 
 void RECEP_THREshold() {
