@@ -205,7 +205,7 @@ void AUXIL() {
     ComptAuxil.store(2, std::memory_order_relaxed);
     SUITE_ACQUISITION_AUXIL();
     if (AppelAuxil.load(std::memory_order_relaxed) != 0) return;
-    AppelAuxil.store(30, std::memory_order_relaxed);
+    REARMER_AUXIL();
     TRAVAIL_FAIT();
     struct Tache {
         char numero;

@@ -57,6 +57,7 @@ std::atomic<unsigned> MinuteEcouler{0};
 std::atomic<int16_t> AttenteResetAppareil{2000};
 std::atomic<unsigned> CptAffiche{0};
 std::atomic<uint8_t> AppelAuxil{0};
+std::atomic<int8_t> RetardAuxil{-1};
 std::atomic<uint8_t> Aff_Cyclique{0};
 std::atomic<uint8_t> AppelClavierX11{0};
 std::atomic<unsigned> CompteurAttente{0};
@@ -216,6 +217,12 @@ void IT_625() {
     TEST_AVANCE_EXT();
 }
 
+void REARMER_AUXIL() {
+    const int retard = RetardAuxil.exchange(-1);
+    AppelAuxil.store(static_cast<uint8_t>(cPeriodeAuxil - (retard > 0 ? retard : 0)),
+                     std::memory_order_relaxed);
+}
+
 void IT_5MSEC() {
     TempsTotal_DepuisDepart.fetch_add(1, std::memory_order_relaxed);
     if (CANLIN == 1) LECT_DONNEE_CANLIN();
@@ -258,7 +265,16 @@ void IT_5MSEC() {
     CAL_PENTE();
     ComptFonc5ms.store(8, std::memory_order_relaxed);
     DecNonNul(CptAffiche);
-    DecNonNul(AppelAuxil);
+    // The housekeeping period keeps its pace when the main loop comes late: the ticks that pass
+    // after it ran out are counted and taken off the next period.
+    if (const uint8_t a = AppelAuxil.load(std::memory_order_relaxed); a > 1) {
+        AppelAuxil.fetch_sub(1, std::memory_order_relaxed);
+    } else if (a == 1) {
+        RetardAuxil.store(0);
+        AppelAuxil.fetch_sub(1);
+    } else if (int8_t r = RetardAuxil.load(); r >= 0 && r < cPeriodeAuxil - 1) {
+        RetardAuxil.compare_exchange_strong(r, static_cast<int8_t>(r + 1));
+    }
     DecNonNul(Aff_Cyclique);
     DecNonNul(AppelClavierX11);
     AppelMath.store(0, std::memory_order_relaxed);
@@ -307,6 +323,7 @@ void RAZ_TICKS() {
     AttenteResetAppareil.store(2000);
     CptAffiche.store(0);
     AppelAuxil.store(0);
+    RetardAuxil.store(-1);
     Aff_Cyclique.store(0);
     AppelClavierX11.store(0);
     CompteurAttente.store(0);

@@ -58,6 +58,11 @@ extern std::atomic<unsigned> MinuteEcouler;
 extern std::atomic<int16_t> AttenteResetAppareil;
 extern std::atomic<unsigned> CptAffiche;
 extern std::atomic<uint8_t> AppelAuxil;       // housekeeping period (30 = 150 ms)
+constexpr int cPeriodeAuxil = 30;
+// Ticks since AppelAuxil ran out by itself, not yet served (-1: it did not run out by itself).
+extern std::atomic<int8_t> RetardAuxil;
+// Re-arms the housekeeping period, shortened by the ticks it was served late.
+void REARMER_AUXIL();
 extern std::atomic<uint8_t> Aff_Cyclique;     // periodic display (4 = 20 ms)
 extern std::atomic<uint8_t> AppelClavierX11;  // X11 poll rate limit (8 = 40 ms)
 extern std::atomic<unsigned> CompteurAttente;

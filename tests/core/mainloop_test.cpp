@@ -113,6 +113,43 @@ TEST_F(mainloopTest, StartPageGivesWayToTheGraphPageAfter20HousekeepingPasses) {
   EXPECT_EQ(FinPageGarde, 0u);
 }
 
+// Housekeeping served late (a loaded machine, or a burst of ticks in one fast-thread pass) keeps
+// its 30-tick pace: the ticks past the run-out are taken off the next period. A period forced to
+// 0 by a job, or never started, is not late.
+TEST_F(mainloopTest, HousekeepingServedLateKeepsItsPace) {
+  struct Cas {
+    const char* nom;
+    bool force;        // forced to 0 instead of running out over ticks
+    int tard;          // ticks after the run-out before housekeeping runs
+    int rearme;        // the next period
+  };
+  const Cas cas[] = {
+      {"on time", false, 0, 30},
+      {"three ticks late", false, 3, 27},
+      {"a whole period late", false, 45, 1},
+      {"forced by a job", true, 3, 30},
+  };
+  for (const Cas& c : cas) {
+    AppelAuxil = 0;
+    AUXIL();   // first pass: nothing was due before it
+    ASSERT_EQ(AppelAuxil.load(), 30) << c.nom;
+    if (c.force) {
+      AppelAuxil = 0;
+    } else {
+      for (int k = 0; k < 30; ++k) IT_5MSEC();
+      ASSERT_EQ(AppelAuxil.load(), 0) << c.nom;
+    }
+    for (int k = 0; k < c.tard; ++k) IT_5MSEC();
+    AUXIL();
+    EXPECT_EQ(AppelAuxil.load(), c.rearme) << c.nom;
+    // Housekeeping that keeps up runs every 30 ticks from then on.
+    for (int k = 0; k < c.rearme; ++k) IT_5MSEC();
+    EXPECT_EQ(AppelAuxil.load(), 0) << c.nom;
+    AUXIL();
+    EXPECT_EQ(AppelAuxil.load(), 30) << c.nom;
+  }
+}
+
 TEST_F(mainloopTest, KeyTable) {
   for (unsigned x = 67; x <= 76; ++x) EXPECT_EQ(CODE_TOUCHE_X(x), 2000 + (x - 67)) << x;
   const std::pair<unsigned, uint16_t> cas[] = {
