@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,6 +196,28 @@ bool SendAndWaitRead(RecorderProcess& proc, const std::function<bool()>& send, i
   return SendAndWaitRead([&](const char* k) { return proc.StatusNumber(k); }, send, events, timeout_ms);
 }
 
+bool PressUntilTaken(const std::function<bool()>& press, const std::function<bool()>& done, int timeout_ms,
+                     int settle_ms) {
+  return WaitUntil([&] { return done() || (press() && WaitUntil(done, settle_ms)); }, timeout_ms);
+}
+
+bool ClickUntilTaken(RecorderProcess& proc, Display* d, const std::function<bool(int*, int*)>& where,
+                     const std::function<bool()>& done, int timeout_ms, int settle_ms, bool first_click) {
+  bool clique = !first_click;
+  const auto fait = [&] { return clique && done(); };
+  return PressUntilTaken(
+      [&] {
+        // The place is read from the fresh status SendAndWaitRead waits for.
+        const bool lu = SendAndWaitRead(proc, [&] {
+          int x = 0, y = 0;
+          return !fait() && where(&x, &y) && xh::Click(d, x, y);
+        });
+        clique = clique || lu;
+        return lu;
+      },
+      fait, timeout_ms, settle_ms);
+}
+
 std::string NewRecorderRoot(const std::string& tag) {
   const char* tmp = getenv("TMPDIR");
   std::string modele = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + tag + "-XXXXXX";
@@ -295,16 +318,70 @@ bool RecorderScreenTest::ChoisirFichier(const std::string& nom) {
 
 bool RecorderScreenTest::OuvrirFichier(const std::string& nom, const std::function<bool()>& done) {
   if (!ChoisirFichier(nom)) return false;
+  // The program takes two presses read within 999 ms of each other as a double click. The
+  // times a press is sent and seen read bound when the program read it: a pair read surely
+  // within the window opened the row, one surely outside it only selected it again; a pair in
+  // between may have opened it. A pair that may have opened the row is made again only when
+  // done() still fails a long while after; a new pair starts only well after the last press,
+  // so that its first press cannot pair with that one.
+  using Horloge = std::chrono::steady_clock;
+  const auto ms = [](Horloge::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  Horloge::time_point dernier = Horloge::now() - std::chrono::seconds(10);
   return WaitUntil(
       [&] {
-        for (int k = 0; k < 2 && !done(); ++k) {
+        if (done()) return true;
+        if (ms(Horloge::now() - dernier) < 1500) return false;
+        Horloge::time_point envoi[2], lu[2];
+        for (int k = 0; k < 2; ++k) {
           const StatusFile r = FindFile(root_, nom);
           if (!r.Found() || ListeSelection() != r.entry) return false;
-          if (!SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 100, r.CY()); })) return false;
+          const bool ok = SendAndWaitRead(prog_, [&] {
+            envoi[k] = Horloge::now();
+            return xh::Click(Injector(), r.x + 100, r.CY());
+          });
+          lu[k] = dernier = Horloge::now();
+          if (!ok) return false;
         }
-        return WaitUntil(done, 1500);
+        if (ms(envoi[1] - lu[0]) > 1100) return done();   // surely two single presses
+        return WaitUntil(done, 15000);
       },
-      60000);   // a loaded machine spaces some pairs of presses more than a second apart
+      120000);
+}
+
+bool RecorderScreenTest::ClickUntil(const std::function<bool(int*, int*)>& where, const std::function<bool()>& done,
+                                    int timeout_ms) {
+  return ClickUntilTaken(prog_, Injector(), where, done, timeout_ms);
+}
+
+namespace {
+
+std::function<bool(int*, int*)> Fixe(int x, int y) {
+  return [x, y](int* px, int* py) {
+    *px = x, *py = y;
+    return true;
+  };
+}
+
+}  // namespace
+
+bool RecorderScreenTest::ClickUntil(int x, int y, const std::function<bool()>& done, int timeout_ms) {
+  return ClickUntil(Fixe(x, y), done, timeout_ms);
+}
+
+bool RecorderScreenTest::ClickControlUntil(const std::function<StatusCtl()>& ou, const std::function<bool()>& done,
+                                           int timeout_ms) {
+  return ClickUntil(
+      [&](int* x, int* y) {
+        const StatusCtl c = ou();
+        *x = c.CX(), *y = c.CY();
+        return c.Found();
+      },
+      done, timeout_ms);
+}
+
+bool RecorderScreenTest::ClickThenUntil(int x, int y, const std::function<bool()>& done, int timeout_ms,
+                                        int settle_ms) {
+  return ClickUntilTaken(prog_, Injector(), Fixe(x, y), done, timeout_ms, settle_ms, true);
 }
 
 uint32_t ChartBackgroundOfRoot(const std::string& root) {

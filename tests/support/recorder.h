@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/status_lines.h"
 #include "support/xdisplay.h"
 #include "xharness/process.h"
 
@@ -86,7 +87,20 @@ bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, 
 bool SendAndWaitRead(const std::function<long long(const char*)>& status, const std::function<bool()>& send,
                      int events, int timeout_ms);
 bool SendAndWaitRead(RecorderProcess& proc, const std::function<bool()>& send, int events = 2,
-                     int timeout_ms = 20000);
+                     int timeout_ms = 60000);
+
+// Presses until done() holds. press() sends one input and waits until the program has read it
+// (false when there is nothing to press yet, or the input was not read: tried again). After a
+// press the program read, the next one is sent only when done() still fails settle_ms later (the
+// press landed on a page being rebuilt): one sent sooner, while a slow first one is still taking
+// effect on a loaded machine, would undo a toggle or land on the page the first one opened.
+bool PressUntilTaken(const std::function<bool()>& press, const std::function<bool()>& done,
+                     int timeout_ms = 120000, int settle_ms = 15000);
+// The same with a click at the place where() gives (false while there is none), sent through
+// SendAndWaitRead; with first_click, one click is made even when done() already holds.
+bool ClickUntilTaken(RecorderProcess& proc, Display* d, const std::function<bool(int* x, int* y)>& where,
+                     const std::function<bool()>& done, int timeout_ms = 120000, int settle_ms = 15000,
+                     bool first_click = false);
 
 // A fresh sandbox root for the recorder program under $TMPDIR ("<tag>-XXXXXX"), with the assets
 // in place and /var/log made; "" on failure.
@@ -125,8 +139,20 @@ class RecorderScreenTest : public XDisplayTest {
   bool ChoisirFichier(const std::string& nom);
   // A double click on the row of `nom`: selected first, then pressed twice, each press read by
   // the program before the next, again until done() holds (two presses more than a second
-  // apart on a loaded machine only select).
+  // apart on a loaded machine only select; a pair that may have opened the row is made again
+  // only when done() still fails a long while after).
   bool OuvrirFichier(const std::string& nom, const std::function<bool()>& done);
+  // ClickUntilTaken on this test's program and display: at the place where() gives, or at a
+  // fixed place.
+  bool ClickUntil(const std::function<bool(int*, int*)>& where, const std::function<bool()>& done,
+                  int timeout_ms = 120000);
+  bool ClickUntil(int x, int y, const std::function<bool()>& done, int timeout_ms = 120000);
+  // ClickUntil at the centre of the control ou() gives (looked for again while not found).
+  bool ClickControlUntil(const std::function<StatusCtl()>& ou, const std::function<bool()>& done,
+                         int timeout_ms = 120000);
+  // The same, clicking once even when done() already holds.
+  bool ClickThenUntil(int x, int y, const std::function<bool()>& done, int timeout_ms = 120000,
+                      int settle_ms = 15000);
 
   std::string root_;
   RecorderProcess prog_;

@@ -119,17 +119,24 @@ class PageEpaE2E : public RecorderScreenTest {
     }
     // The network window from the base bar's leftmost key.
     void OuvrirReseau() {
-        ASSERT_TRUE(WaitUntil([&] {
-            RecorderProcess::Place g{100000, 0, 0, 0};
+        ASSERT_TRUE(ClickUntil(IconeMenu(0), [&] { return prog_.StatusNumber("type_ihm") == cIHM_Config_EPA; }))
+            << "the network window did not open";
+    }
+    // The centre of the base bar's icon of that rank from the left, for ClickUntil.
+    std::function<bool(int*, int*)> IconeMenu(size_t rang) const {
+        return [this, rang](int* x, int* y) {
+            std::vector<RecorderProcess::Place> icones;
             for (const std::string& l : prog_.StatusLines("menu")) {
                 RecorderProcess::Place m;
-                if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
+                if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4) icones.push_back(m);
             }
-            if (g.l == 0) return false;
-            xh::Click(Injector(), g.cx(), g.cy());
-            return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
-        }, 90000)) << "the network window did not open";
+            std::sort(icones.begin(), icones.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+            if (icones.size() <= rang || icones[rang].l == 0) return false;
+            *x = icones[rang].cx(), *y = icones[rang].cy();
+            return true;
+        };
     }
+
     // The definition window of the parameter under a touch on the network window's side panel.
     void OuvrirDefinition() {
         std::vector<int> r;
@@ -137,10 +144,8 @@ class PageEpaE2E : public RecorderScreenTest {
             r = prog_.StatusNumbers("vue_epa_param");
             return r.size() == 4 && r[2] > 10 && r[3] > 10;
         }, 60000)) << "no side panel";
-        ASSERT_TRUE(WaitUntil([&] {
-            xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
-            return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
-        }, 60000)) << "the definition window did not open";
+        ASSERT_TRUE(ClickUntil(r[0] + r[2] / 4, r[1] + r[3] / 4, [&] { return prog_.StatusNumber("form") == 1; }))
+            << "the definition window did not open";
     }
     // A set-up of six parameters started, its network window and first definition window open.
     void DefinitionDeSixParametres() {
@@ -162,12 +167,14 @@ class PageEpaE2E : public RecorderScreenTest {
     }
     // Presses the control of that exact text until `fait` holds.
     bool Presser(const std::string& texte, const std::function<bool()>& fait) {
-        return WaitUntil([&] {
-            const std::vector<RecorderProcess::Place> c = Controles(-1, texte);
-            if (c.empty()) return false;
-            xh::Click(Injector(), c[0].cx(), c[0].cy());
-            return WaitUntil(fait, 10000);
-        }, 60000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                const std::vector<RecorderProcess::Place> c = Controles(-1, texte);
+                if (c.empty()) return false;
+                *x = c[0].cx(), *y = c[0].cy();
+                return true;
+            },
+            fait);
     }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
@@ -280,24 +287,12 @@ TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
     };
     ASSERT_EQ(octet(), 0x14);
     // The analysis icon is the leftmost of the base bar.
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place g{100000, 0, 0, 0};
-        for (const std::string& l : prog_.StatusLines("menu")) {
-            RecorderProcess::Place m;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
-        }
-        if (g.l == 0) return false;
-        xh::Click(Injector(), g.cx(), g.cy());
-        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
-    }, 90000)) << "the network window did not open";
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     RecorderProcess::Place t;
     ASSERT_TRUE(WaitUntil([&] {
         return prog_.Control("ctl", "Triangle", &t) || prog_.Control("ctl", "Delta", &t);
     }, 10000));
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), t.x + t.h / 2, t.cy());
-        return WaitUntil([&] { return octet() == 4; }, 5000);
-    }, 60000)) << "descriptor byte " << octet();
+    ASSERT_TRUE(ClickUntil(t.x + t.h / 2, t.cy(), [&] { return octet() == 4; })) << "descriptor byte " << octet();
     // The side panel: two columns of `lignes` rows.
     std::vector<int> r, grille;
     ASSERT_TRUE(WaitUntil([&] {
@@ -308,10 +303,8 @@ TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
     const int lignes = grille[0];
     const int x = r[0] + 3 * r[2] / 4, y = r[1] + r[3] / 2;
     const int attendu = static_cast<int>(static_cast<float>(y - r[1]) / r[3] * lignes) + lignes;
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
-    }, 60000)) << "the definition window did not open";
+    ASSERT_TRUE(ClickUntil(x, y, [&] { return prog_.StatusNumber("form") == 1; }))
+        << "the definition window did not open";
     EXPECT_EQ(prog_.StatusNumbers("param_epa").at(2), attendu);
 }
 
@@ -367,21 +360,15 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
         return false;
     }, 90000)) << "no key button";
     std::vector<int> f;
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), cle.cx(), cle.cy());
-        return WaitUntil([&] {
-            f = prog_.StatusNumbers("form");
-            return f.size() == 5 && f[0] == 1;
-        }, 2000);
-    }, 60000)) << "no lock window";
+    ASSERT_TRUE(ClickUntil(cle.cx(), cle.cy(), [&] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[0] == 1;
+    })) << "no lock window";
     // Its return key ("Valider"), right of the cancel key at the window's bottom right.
     const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     const int bx = f[1] + f[3] - (2 * hc + 200) + hc + 100 + 50;
     const int by = f[2] + f[4] - hc - 3 * hc / 2 + 3 * hc / 4;
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), bx, by);
-        return WaitUntil([&] { return blocage() == MOT_VALIDE; }, 2000);
-    }, 60000)) << "keyboard not locked: " << blocage();
+    ASSERT_TRUE(ClickUntil(bx, by, [&] { return blocage() == MOT_VALIDE; })) << "keyboard not locked: " << blocage();
     c.Send("RECord OFF");
 }
 
@@ -399,61 +386,64 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
         return r.size() == 4 && r[2] > 100;
     }, 90000)) << "no harmonic view";
     // The form's icon is the second from the left of the base bar.
-    ASSERT_TRUE(WaitUntil([&] {
-        std::vector<RecorderProcess::Place> icones;
-        for (const std::string& l : prog_.StatusLines("menu")) {
-            RecorderProcess::Place m;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4) icones.push_back(m);
-        }
-        if (icones.size() < 2) return false;
-        std::sort(icones.begin(), icones.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
-        xh::Click(Injector(), icones[1].cx(), icones[1].cy());
+    ASSERT_TRUE(ClickUntil(IconeMenu(1), [&] {
         RecorderProcess::Place b;
-        return WaitUntil([&] { return prog_.Control("ctl", "Affichage Harmonique", &b); }, 2000);
-    }, 90000)) << "the display form did not open";
+        return prog_.Control("ctl", "Affichage Harmonique", &b);
+    })) << "the display form did not open";
     const size_t champ = offsetof(tConfig_7381_1, C) + offsetof(tConfigEPA_7381_1, ValiditeVisuFFT);
     auto octet = [&] {
         const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
         return champ < f.size() ? static_cast<int>(f[champ]) : -1;
     };
     ASSERT_EQ(octet(), 1);
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place b;
-        if (!prog_.Control("ctl", "Affichage Harmonique", &b)) return false;
-        xh::Click(Injector(), b.x + b.h / 2, b.cy());
-        return WaitUntil([&] { return octet() == 0; }, 2000);
-    }, 60000)) << "the harmonic view is still on";
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            RecorderProcess::Place b;
+            if (!prog_.Control("ctl", "Affichage Harmonique", &b)) return false;
+            *x = b.x + b.h / 2, *y = b.cy();
+            return true;
+        },
+        [&] { return octet() == 0; }))
+        << "the harmonic view is still on";
     EXPECT_TRUE(WaitUntil([&] {
         const std::vector<int> r = prog_.StatusNumbers("vue_epa_fft");
         return r.size() == 4 && r[2] == 2;
     }, 60000));
     // The file form: the square picture key without text.
     const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const std::string& l : prog_.StatusLines("ctl")) {
-            int k = 0, n = 0;
-            RecorderProcess::Place p;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 &&
-                static_cast<size_t>(n) == l.size() && p.l == 3 * hc && p.h == 3 * hc) {
-                xh::Click(Injector(), p.cx(), p.cy());
-                RecorderProcess::Place a;
-                return WaitUntil([&] { return prog_.Control("ctl", "Appel", &a); }, 2000);
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            for (const std::string& l : prog_.StatusLines("ctl")) {
+                int k = 0, n = 0;
+                RecorderProcess::Place p;
+                if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d,%n", &k, &p.x, &p.y, &p.l, &p.h, &n) == 5 &&
+                    static_cast<size_t>(n) == l.size() && p.l == 3 * hc && p.h == 3 * hc) {
+                    *x = p.cx(), *y = p.cy();
+                    return true;
+                }
             }
-        }
-        return false;
-    }, 60000)) << "the file form did not open";
+            return false;
+        },
+        [&] {
+            RecorderProcess::Place a;
+            return prog_.Control("ctl", "Appel", &a);
+        }))
+        << "the file form did not open";
     const std::string log = root_ + "/var/ftp/HD/RT_Analyse.txt";
     auto lignes = [&] {
         const std::string t = ReadHostFile(log);
         return HostFileExists(log) ? static_cast<long>(std::count(t.begin(), t.end(), '\n')) : -1L;
     };
+    // Each press once: a second "Appel" would append a second line.
     auto presser = [&](const char* texte, const std::function<bool()>& fait) {
-        return WaitUntil([&] {
-            RecorderProcess::Place b;
-            if (!prog_.Control("ctl", texte, &b)) return false;
-            xh::Click(Injector(), b.cx(), b.cy());
-            return WaitUntil(fait, 5000);
-        }, 90000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                RecorderProcess::Place b;
+                if (!prog_.Control("ctl", texte, &b)) return false;
+                *x = b.cx(), *y = b.cy();
+                return true;
+            },
+            fait);
     };
     ASSERT_TRUE(presser("Appel", [&] { return lignes() > 0; }));
     const long n = lignes();
@@ -480,29 +470,18 @@ TEST_F(PageEpaE2E, ExpertModeRefusesTheNetworkWindow) {
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     std::vector<int> f;
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place g{100000, 0, 0, 0};
-        for (const std::string& l : prog_.StatusLines("menu")) {
-            RecorderProcess::Place m;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
-        }
-        if (g.l == 0) return false;
-        xh::Click(Injector(), g.cx(), g.cy());
-        return WaitUntil([&] {
-            f = prog_.StatusNumbers("form");
-            return f.size() == 5 && f[4] == 7 * hc;
-        }, 5000);
-    }, 90000)) << "no refusal window";
+    ASSERT_TRUE(ClickUntil(IconeMenu(0), [&] {
+        f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[4] == 7 * hc;
+    })) << "no refusal window";
     EXPECT_NE(prog_.StatusNumber("type_ihm"), cIHM_Config_EPA);
     EXPECT_LE(std::abs(f[1] + f[3] / 2 - 640), 1);
     EXPECT_LE(std::abs(f[2] + f[4] / 2 - 400), 1);
     // Its return key, at the window's bottom right.
     const int bx = f[1] + f[3] - (2 * hc + 200) + hc + 100 + 50;
     const int by = f[2] + f[4] - hc - 3 * hc / 2 + 3 * hc / 4;
-    EXPECT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), bx, by);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, 2000);
-    }, 90000)) << "not on the main page";
+    EXPECT_TRUE(ClickUntil(bx, by, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
+        << "not on the main page";
 }
 
 // V1 driven far beyond its range: the status line's second text (the range overflow) is written
@@ -585,26 +564,15 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place g{100000, 0, 0, 0};
-        for (const std::string& l : prog_.StatusLines("menu")) {
-            RecorderProcess::Place m;
-            if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.x < g.x) g = m;
-        }
-        if (g.l == 0) return false;
-        xh::Click(Injector(), g.cx(), g.cy());
-        return WaitStatus(prog_, "type_ihm", cIHM_Config_EPA, 5000);
-    }, 90000)) << "the network window did not open";
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
     std::vector<int> r, grille;
     ASSERT_TRUE(WaitUntil([&] {
         r = prog_.StatusNumbers("vue_epa_param");
         grille = prog_.StatusNumbers("param_epa");
         return r.size() == 4 && grille.size() == 3 && r[2] > 10 && r[3] > 10 && grille[0] > 0;
     }, 60000)) << "no side panel";
-    ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), r[0] + r[2] / 4, r[1] + r[3] / 4);
-        return WaitUntil([&] { return prog_.StatusNumber("form") == 1; }, 5000);
-    }, 60000)) << "the definition window did not open";
+    ASSERT_TRUE(ClickUntil(r[0] + r[2] / 4, r[1] + r[3] / 4, [&] { return prog_.StatusNumber("form") == 1; }))
+        << "the definition window did not open";
     const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
     auto octet = [&](size_t champ) {
@@ -616,13 +584,15 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     const size_t nombre = offsetof(tConfigEPA_7381_1, SavNbParametres);
     // A square of an increment control found by its label: "+" the rightmost, "-" left of it.
     auto presser = [&](const std::string& libelle, bool plus, size_t champ, int attendu) {
-        return WaitUntil([&] {
-            RecorderProcess::Place p;
-            if (!prog_.Control("ctl", libelle, &p)) return false;
-            const int carre = p.h;
-            xh::Click(Injector(), p.x + p.l - carre / 2 - (plus ? 0 : carre), p.cy());
-            return WaitUntil([&] { return octet(champ) == attendu; }, 10000);
-        }, 60000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                RecorderProcess::Place p;
+                if (!prog_.Control("ctl", libelle, &p)) return false;
+                const int carre = p.h;
+                *x = p.x + p.l - carre / 2 - (plus ? 0 : carre), *y = p.cy();
+                return true;
+            },
+            [&] { return octet(champ) == attendu; });
     };
     ASSERT_GT(h, 4);
     ASSERT_EQ(octet(periodes), 9);
@@ -632,7 +602,7 @@ TEST_F(PageEpaE2E, ParameterDefinitionWindowKeepsItsCountsInTheirRanges) {
     for (int k = 0; k < 2; ++k) {
         RecorderProcess::Place p;
         ASSERT_TRUE(prog_.Control("ctl", periode, &p));
-        xh::Click(Injector(), p.x + p.l - p.h / 2, p.cy());
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), p.x + p.l - p.h / 2, p.cy()); }));
     }
     ASSERT_TRUE(presser(periode, false, periodes, 9)) << octet(periodes);
     EXPECT_TRUE(WaitUntil([&] {
@@ -789,16 +759,19 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
     ASSERT_NE(p1, p2);
     ASSERT_EQ(nombre(), 6);
     std::vector<int> f;
-    ASSERT_TRUE(WaitUntil([&] {
-        RecorderProcess::Place g;
-        if (!prog_.Control("ctl", "Gestion", &g)) return false;
-        xh::Click(Injector(), g.cx(), g.cy());
-        return WaitUntil([&] {
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            RecorderProcess::Place g;
+            if (!prog_.Control("ctl", "Gestion", &g)) return false;
+            *x = g.cx(), *y = g.cy();
+            return true;
+        },
+        [&] {
             f = prog_.StatusNumbers("form");
             RecorderProcess::Place q;
             return f.size() == 5 && !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
-        }, 10000);
-    }, 90000)) << "no list window";
+        }))
+        << "no list window";
     // The first parameter's name, top left of the list, then the arrow keys at the right. A
     // press is sent once the loop has read the last input and made again only while the list
     // is still up without the press's effect: a press after the list reacted would land on the
@@ -913,11 +886,14 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
     ASSERT_TRUE(Presser("Affichage", [&] { return cases().size() == 6 && !Controles(-1, "Retour").empty(); }))
         << "no display-set window";
     const uint32_t bits = montre();
-    ASSERT_TRUE(WaitUntil([&] {
-        const RecorderProcess::Place c = cases().at(static_cast<size_t>(q));
-        xh::Click(Injector(), c.x + c.h / 2, c.cy());
-        return WaitUntil([&] { return montre() != bits; }, 10000);
-    }, 60000)) << "tick box not taken";
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            const RecorderProcess::Place c = cases().at(static_cast<size_t>(q));
+            *x = c.x + c.h / 2, *y = c.cy();
+            return true;
+        },
+        [&] { return montre() != bits; }))
+        << "tick box not taken";
     EXPECT_EQ(montre(), bits ^ (1u << q));
     ASSERT_TRUE(Presser("Retour", [&] { return !Controles(-1, "Copier").empty(); })) << "no definition window";
     // The copy validated with nothing ticked, then with a and b ticked.
@@ -927,16 +903,19 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
     ASSERT_TRUE(Presser("Copier", [&] { return cases().size() == 6 && !Controles(-1, "Valider").empty(); }));
     for (int k : {a, b}) {
         std::vector<uint32_t> vide;
-        ASSERT_TRUE(WaitUntil([&] {
-            const RecorderProcess::Place c = cases().at(static_cast<size_t>(k));
-            std::vector<uint32_t> v;
-            if (vide.empty()) xh::ReadRegion(Injector(), c.x, c.y, c.h, c.h, &vide);
-            xh::Click(Injector(), c.x + c.h / 2, c.cy());
-            return WaitUntil([&] {
+        ASSERT_TRUE(ClickUntil(
+            [&](int* x, int* y) {
+                const RecorderProcess::Place c = cases().at(static_cast<size_t>(k));
+                if (vide.empty()) xh::ReadRegion(Injector(), c.x, c.y, c.h, c.h, &vide);
+                *x = c.x + c.h / 2, *y = c.cy();
+                return true;
+            },
+            [&] {
                 const RecorderProcess::Place d = cases().at(static_cast<size_t>(k));
-                return xh::ReadRegion(Injector(), d.x, d.y, d.h, d.h, &v) && v != vide;
-            }, 10000);
-        }, 60000)) << "box " << k << " not ticked";
+                std::vector<uint32_t> v;
+                return !vide.empty() && xh::ReadRegion(Injector(), d.x, d.y, d.h, d.h, &v) && v != vide;
+            }))
+            << "box " << k << " not ticked";
     }
     ASSERT_TRUE(Presser("Valider", [&] { return zoom(a) == avant[p] && zoom(b) == avant[p]; }))
         << zoom(a).first << "," << zoom(a).second << " from " << avant[p].first << "," << avant[p].second;

@@ -67,44 +67,53 @@ class EnregE2E : public RecorderScreenTest {
   // Main page by the base bar's key, then its "Trigger" button (or a mode button, which opens
   // the window in its mode) until the window is up.
   void PagePrincipale() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-        },
-        30000))
-        << prog_.Stderr();
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; })) << prog_.Stderr();
   }
   void OuvrirFenetre(const tMessage* bouton = &M_ModeDeclencheur) {
     PagePrincipale();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMDeclench) return true;
-          const Ctl b = Trouver(T(bouton));
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          // The window takes a while to draw on a loaded machine: a press sent again too soon
-          // lands on the page it leaves.
-          return WaitStatus(prog_, "type_ihm", cIHMDeclench, 8000);
-        },
-        60000))
+    // The window takes a while to draw on a loaded machine: a press sent again too soon lands on
+    // the page it leaves.
+    ASSERT_TRUE(Presser(T(bouton), [&] { return prog_.StatusNumber("type_ihm") == cIHMDeclench; }))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Decl_Depart)).kind >= 0; }, 10000));
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     fin_ = static_cast<int>(prog_.StatusNumber("fin_status_y"));
   }
-  // Presses the upper (+) or lower (-) square of an increment field until its text reads want.
+  // Presses the upper (+) or lower (-) square of an increment field until its text reads want,
+  // each press once the field shows the step of the one before.
   void PasJusqua(int sens, const std::string& want) {
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(Pas([&] { return Trouver("", 4); }, sens, [&] { return Trouver("", 4).text; }, want))
+        << Trouver("", 4).text;
+  }
+  // The place of a press on the + (sens > 0) or - square of an increment field.
+  static int XPas(const Ctl& c, int sens) { return sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2; }
+  // Steps the increment field champ() gives until lire() reads fin; a press is sent once the
+  // one before has changed what lire() reads (or did nothing for a while: a lost press).
+  bool Pas(const std::function<Ctl()>& champ, int sens, const std::function<std::string()>& lire,
+           const std::string& fin) {
+    return WaitUntil(
         [&] {
-          const Ctl c = Trouver("", 4);
-          if (c.kind < 0) return false;
-          if (c.text == want) return true;
-          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
-          xh::Click(Injector(), x, c.CY());
-          return WaitUntil([&] { return Trouver(want, 4).kind >= 0; }, 1000);
+          const std::string avant = lire();
+          if (avant == fin) return true;
+          const bool lu = SendAndWaitRead(prog_, [&] {
+            const Ctl c = champ();
+            return c.kind >= 0 && lire() == avant && xh::Click(Injector(), XPas(c, sens), c.CY());
+          });
+          if (lu) WaitUntil([&] { return lire() != avant; }, 10000);
+          return false;
         },
-        120000));
+        240000);
+  }
+  // Clicks the control ou() gives, at its centre or dx pixels right of its left edge, until
+  // fait() holds: each click read by the program and given time to show before another is made.
+  bool Jusqua(const std::function<Ctl()>& ou, const std::function<bool()>& fait, int dx = -1) {
+    return ClickUntil(
+        [&](int* x, int* y) {
+          const Ctl c = ou();
+          *x = dx >= 0 ? c.x + dx : c.CX(), *y = c.CY();
+          return c.kind >= 0;
+        },
+        fait);
   }
   uint32_t Ecran(int x, int y) {
     uint32_t rgb = 0;
@@ -120,14 +129,7 @@ class EnregE2E : public RecorderScreenTest {
   }
   // Presses the control whose text starts with t until done() holds.
   bool Presser(const std::string& t, const std::function<bool()>& done, int kind = -1) {
-    return WaitUntil(
-        [&] {
-          if (done()) return true;
-          const Ctl b = Trouver(t, kind);
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitUntil(done, 1500);
-        },
-        30000);
+    return Jusqua([&] { return Trouver(t, kind); }, done);
   }
   // The open choice list: columns, items per column, row height, items, item area x, y, l, h.
   std::vector<int> Liste() const { return prog_.StatusNumbers("liste_radio"); }
@@ -137,6 +139,14 @@ class EnregE2E : public RecorderScreenTest {
     const std::vector<int> l = Liste();
     const int col = p / l[1], rang = p % l[1];
     return {l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2};
+  }
+  // The place of item p while the list is open, for ClickUntil.
+  std::function<bool(int*, int*)> ItemDe(int p) const {
+    return [this, p](int* x, int* y) {
+      if (!ListeOuverte()) return false;
+      std::tie(*x, *y) = Item(p);
+      return true;
+    };
   }
   // One press, as a finger gives it: the button goes down once the program has read the input
   // before it, and up once it has read the press (presses back to back would be taken as one,
@@ -153,7 +163,7 @@ class EnregE2E : public RecorderScreenTest {
     for (const Ctl& c : Controles())
       if (c.text == k) t = c;
     if (t.kind < 0 || !Clic(t.CX(), t.CY())) return false;
-    return WaitUntil([&] { return Saisie().substr(0, attendu.size()) == attendu; }, 20000);
+    return WaitUntil([&] { return Saisie().substr(0, attendu.size()) == attendu; }, 60000);
   }
   std::string Saisie() {
     const std::string v = prog_.Statut()["resul_num"];
@@ -169,24 +179,17 @@ class EnregE2E : public RecorderScreenTest {
           if (!ListeOuverte()) {
             const Ctl b = Trouver(t, cControleBouton);
             if (b.kind < 0 || !Clic(b.CX(), b.CY())) return false;
-            if (!WaitUntil([&] { return ListeOuverte(); }, 5000)) return false;
+            if (!WaitUntil([&] { return ListeOuverte(); }, 10000)) return false;
           }
           const auto [x, y] = Item(p);
           if (!Clic(x, y)) return false;
-          return WaitUntil([&] { return fait() && !ListeOuverte(); }, 5000);
+          return WaitUntil([&] { return fait() && !ListeOuverte(); }, 10000);
         },
         60000);
   }
   // Presses the radio button whose text starts with t until fait() holds.
   bool Radio(const std::string& t, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl r = Trouver(t, cControleRadio);
-          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-          return WaitUntil(fait, 1500);
-        },
-        30000);
+    return Jusqua([&] { return Trouver(t, cControleRadio); }, fait, 8);
   }
   void Tuer() {
     kill(prog_.proc().pid, SIGKILL);
@@ -211,7 +214,7 @@ TEST_F(EnregE2E, MemoryBlocksAndTheModeSurviveAKill) {
   const size_t champ = offsetof(tConfig_7381_1, NbBanque);
   PasJusqua(1, "128");
   const Ctl blocs = Trouver("128", 4);
-  xh::Click(Injector(), blocs.x + blocs.l - blocs.h / 2, blocs.CY());
+  ASSERT_TRUE(Clic(XPas(blocs, +1), blocs.CY()));
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(champ) == 7; }, 10000));
   xvfb_.SaveScreen("enreg-blocks-128");
   kill(prog_.proc().pid, SIGKILL);
@@ -236,23 +239,15 @@ TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
   Demarrer();
   OuvrirFenetre();
   const size_t type = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_TriggerDeclench)).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl s = Trouver(T(&M_Decl_Depart));
-        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
-        return WaitUntil([&] { return Trouver(T(&M_TriggerDeclench)).kind >= 0; }, 1500);
+        *x = s.CX(), *y = s.CY();
+        return s.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(T(&M_TriggerDeclench)).kind >= 0; }));
   // "Trigger:" shows the editor under the kinds at once.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Trig_Voie_Analogique)).kind >= 0) return true;
-        const Ctl r = Trouver(T(&M_TriggerDeclench));
-        xh::Click(Injector(), r.x + 8, r.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Trig_Voie_Analogique)).kind >= 0; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(Radio(T(&M_TriggerDeclench), [&] { return Trouver(T(&M_Trig_Voie_Analogique)).kind >= 0; }));
   EXPECT_EQ(Trouver(T(&M_Trig_Voie_Glich)).kind >= 0, true) << "the glitch option is on by default";
   xvfb_.SaveScreen("enreg-start-trigger");
   kill(prog_.proc().pid, SIGKILL);
@@ -263,21 +258,14 @@ TEST_F(EnregE2E, StartKindChosenOnTheStartPage) {
   // "Return" leaves the page for the record set-up window.
   OuvrirFenetre();
   const Ctl s = Trouver(T(&M_Decl_Depart));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Retour)).kind >= 0) return true;
-        xh::Click(Injector(), s.CX(), s.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind >= 0; }, 1500);
-      },
-      30000));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(s.CX(), s.CY(), [&] { return Trouver(T(&M_Retour)).kind >= 0; }));
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl r = Trouver(T(&M_Retour));
-        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        *x = r.CX(), *y = r.CY();
+        return r.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0; }));
   EXPECT_EQ(prog_.StatusNumber("type_ihm"), cIHMDeclench);
 }
 
@@ -287,16 +275,7 @@ TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
   OuvrirFenetre(&M_Fichier);
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
   PagePrincipale();
-  auto appuyer = [&](const std::string& texte, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl b = Trouver(texte);
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitUntil(fait, 1500);
-        },
-        60000);
-  };
+  auto appuyer = [&](const std::string& texte, const std::function<bool()>& fait) { return Presser(texte, fait); };
   ASSERT_TRUE(appuyer(T(&M_Enreg), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
   // The main-page key, then "Trigger": the window in file mode while it records.
   OuvrirFenetre();
@@ -308,14 +287,14 @@ TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
   // set-up file stays byte-identical (one press brings the notice, the next takes it away).
   const std::string image = Config();
   for (int k = 0; k < 4; ++k) {
-    xh::Click(Injector(), boite.x + 8, boite.CY());
+    ASSERT_TRUE(Clic(boite.x + 8, boite.CY()));
     EXPECT_FALSE(WaitUntil([&] { return OctetConfig(titre) != avant; }, 1000));
   }
   Ctl a;
   for (const Ctl& k : Controles())
     if (k.text == "A" && k.kind == cControleBouton) a = k;
   if (a.kind >= 0) {
-    xh::Click(Injector(), a.CX(), a.CY());
+    ASSERT_TRUE(Clic(a.CX(), a.CY()));
     EXPECT_FALSE(WaitUntil([&] { return Config() != image; }, 1000));
   }
   // Leaving for the start page still works (nothing changes); its start kinds are refused too.
@@ -325,7 +304,7 @@ TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
   for (const tMessage* m : {&M_TriggerDeclench, &M_TriggerManuel, &M_TriggerDeclench}) {
     const Ctl r = Trouver(T(m));
     ASSERT_GE(r.kind, 0);
-    xh::Click(Injector(), r.x + 8, r.CY());
+    ASSERT_TRUE(Clic(r.x + 8, r.CY()));
     EXPECT_FALSE(WaitUntil([&] { return OctetConfig(type) != genre; }, 1000));
   }
   xvfb_.SaveScreen("enreg-guard");
@@ -335,16 +314,17 @@ TEST_F(EnregE2E, ChangesAreRefusedWhileARecordingRuns) {
 
 TEST_F(EnregE2E, ProgramKey24OpensTheRecordMenuPage) {
   Demarrer();
-  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
   // Ctrl-X gives the code 24 on the graph page.
-  ASSERT_TRUE(WaitUntil(
+  // Two key presses reach the program (the window takes no key releases).
+  ASSERT_TRUE(PressUntilTaken(
       [&] {
-        xh::KeyDown(Injector(), XK_Control_L);
-        xh::TapKeysym(Injector(), XK_x);
-        xh::KeyUp(Injector(), XK_Control_L);
-        return WaitStatus(prog_, "type_ihm", cIHMDeclench, 1500);
+        return SendAndWaitRead(prog_, [&] {
+          return xh::KeyDown(Injector(), XK_Control_L) && xh::TapKeysym(Injector(), XK_x) &&
+                 xh::KeyUp(Injector(), XK_Control_L);
+        });
       },
-      30000))
+      [&] { return prog_.StatusNumber("type_ihm") == cIHMDeclench; }))
       << prog_.Stderr();
   xvfb_.SaveScreen("enreg-menu-page");
   // The menu page, not the set-up window: none of the window's sections.
@@ -356,40 +336,29 @@ TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
   OuvrirFenetre(&M_Mode);
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
   // "Stop" opens the stop page; its "Paper Length" kind shows the length field.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_LongueurPapier)).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl s = Trouver(T(&M_Decl_Arret));
-        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
-        return WaitUntil([&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }, 1500);
+        *x = s.CX(), *y = s.CY();
+        return s.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }));
   const size_t type = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type);
   const size_t longueur = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, DeclLongueurPapier);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(type) == 3 && Trouver("", cControleIncInteger).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl r = Trouver(T(&M_LongueurPapier));
-        if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-        return WaitUntil([&] { return OctetConfig(type) == 3; }, 1500);
+        *x = r.x + 8, *y = r.CY();
+        return r.kind >= 0;
       },
-      30000));
+      [&] { return OctetConfig(type) == 3 && Trouver("", cControleIncInteger).kind >= 0; }));
   // Steps the field one press at a time until the stored length reads `fin`, then once more.
   auto pas = [&](int sens, int fin) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          const int avant = OctetConfig(longueur);
-          if (avant == fin) return true;
-          const Ctl c = Trouver("", cControleIncInteger);
-          if (c.kind < 0) return false;
-          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
-          xh::Click(Injector(), x, c.CY());
-          return WaitUntil([&] { return OctetConfig(longueur) != avant; }, 1500) && OctetConfig(longueur) == fin;
-        },
-        180000))
+    ASSERT_TRUE(Pas([&] { return Trouver("", cControleIncInteger); }, sens,
+                    [&] { return std::to_string(OctetConfig(longueur)); }, std::to_string(fin)))
         << OctetConfig(longueur);
     const Ctl c = Trouver("", cControleIncInteger);
-    xh::Click(Injector(), sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY());
+    ASSERT_TRUE(Clic(XPas(c, sens), c.CY()));
     EXPECT_FALSE(WaitUntil([&] { return OctetConfig(longueur) != fin; }, 1500));
     char texte[16];
     std::snprintf(texte, sizeof texte, "%3d0", fin);
@@ -404,14 +373,13 @@ TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
   EXPECT_EQ(OctetConfig(longueur), 50) << "lost at the restart";
   EXPECT_EQ(OctetConfig(type), 3);
   OuvrirFenetre();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver("", cControleIncInteger).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl s = Trouver(T(&M_Decl_Arret));
-        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
-        return WaitUntil([&] { return Trouver("", cControleIncInteger).kind >= 0; }, 1500);
+        *x = s.CX(), *y = s.CY();
+        return s.kind >= 0;
       },
-      30000));
+      [&] { return Trouver("", cControleIncInteger).kind >= 0; }));
   EXPECT_GE(Trouver(" 500", cControleIncInteger).kind, 0) << "the page shows the kept length";
   pas(-1, 1);
   xvfb_.SaveScreen("enreg-paper-length-1");
@@ -435,14 +403,13 @@ TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   };
   int pos = -1;
   // The name button opens the keyboard on the name.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (champ(&pos).size() == 22) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl b = Trouver("File_Record");
-        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-        return WaitUntil([&] { return champ(&pos).size() == 22; }, 1500);
+        *x = b.CX(), *y = b.CY();
+        return b.kind >= 0;
       },
-      30000));
+      [&] { return champ(&pos).size() == 22; }));
   // Delete empties it from the start, one key at a time.
   for (int k = 0; k < 22 && champ(&pos) != std::string(22, ' '); ++k) {
     const std::string avant = champ(&pos);
@@ -489,33 +456,26 @@ TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
     return v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string();
   };
   // The file-length button, right of its label, opens the dialog.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Valid)).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl l = Trouver(T(&M_Illimite));
-        if (l.kind >= 0) xh::Click(Injector(), l.CX(), l.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Valid)).kind >= 0; }, 1500);
+        *x = l.CX(), *y = l.CY();
+        return l.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(T(&M_Valid)).kind >= 0; }));
   // Keys 1 to 5, each waited for in the typed number; a sixth replaces the last.
   const std::string touches = "123456";
   for (size_t i = 0; i < touches.size(); ++i) {
     const std::string attendu = i < 5 ? touches.substr(0, i + 1) : "12346";
     const Ctl k = exact(touches.substr(i, 1));
     ASSERT_GE(k.kind, 0) << touches[i];
-    // A press too close to the one before is taken as the same: pressed again when the number
-    // has not taken it after a while.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          xh::Click(Injector(), k.CX(), k.CY());
-          return WaitUntil([&] { return saisie().substr(0, attendu.size()) == attendu; }, 4000);
-        },
-        40000))
+    ASSERT_TRUE(PressUntilTaken([&] { return Clic(k.CX(), k.CY()); },
+                                [&] { return saisie().substr(0, attendu.size()) == attendu; }))
         << saisie();
   }
   const Ctl m = Trouver("M" + T(&M_UniteLongFic));
   ASSERT_GE(m.kind, 0);
-  xh::Click(Injector(), m.CX(), m.CY());
+  ASSERT_TRUE(Clic(m.CX(), m.CY()));
   const size_t unite = offsetof(tConfig_7381_1, UniteLimitFile);
   auto longueur = [&] {
     const std::string c = Config();
@@ -525,14 +485,13 @@ TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
     return f;
   };
   // "Confirm" stores the three fields at once.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (std::abs(longueur() - 123.46f) < 1e-3f) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl v = Trouver(T(&M_Valid));
-        if (v.kind >= 0) xh::Click(Injector(), v.CX(), v.CY());
-        return WaitUntil([&] { return std::abs(longueur() - 123.46f) < 1e-3f; }, 1500);
+        *x = v.CX(), *y = v.CY();
+        return v.kind >= 0;
       },
-      30000))
+      [&] { return std::abs(longueur() - 123.46f) < 1e-3f; }))
       << longueur();
   EXPECT_EQ(OctetConfig(unite), 1);
   EXPECT_FLOAT_EQ(longueur(), 123.46f);
@@ -558,17 +517,7 @@ TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesN
   ASSERT_EQ(OctetConfig(ext), 0);
   ASSERT_TRUE(Presser(periode, [&] { return ListeOuverte(); }));
   // Position 0: the external clock.
-  auto choisir = [&](int p, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          if (!ListeOuverte()) return false;
-          const auto [x, y] = Item(p);
-          xh::Click(Injector(), x, y);
-          return WaitUntil(fait, 1500);
-        },
-        30000);
-  };
+  auto choisir = [&](int p, const std::function<bool()>& fait) { return ClickUntil(ItemDe(p), fait); };
   ASSERT_TRUE(choisir(0, [&] { return OctetConfig(ext) == 1 && !ListeOuverte(); }));
   const std::string externe = T(&M_ExternVL16);
   EXPECT_TRUE(WaitUntil([&] { return Trouver(externe, cControleBouton).kind >= 0; }, 10000)) << externe;
@@ -578,13 +527,7 @@ TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesN
   ASSERT_TRUE(Presser(externe, [&] { return ListeOuverte(); }));
   const std::vector<int> l = Liste();
   const int xd = l[4] > 200 ? l[4] - 100 : l[4] + l[6] + 100;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!ListeOuverte()) return true;
-        xh::Click(Injector(), xd, l[5] + 10);
-        return WaitUntil([&] { return !ListeOuverte(); }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(xd, l[5] + 10, [&] { return !ListeOuverte(); }));
   EXPECT_EQ(Config(), image) << "a cancelled list changed the set-up";
   // Position 8: code 17, the internal clock again.
   ASSERT_TRUE(Presser(externe, [&] { return ListeOuverte(); }));
@@ -595,7 +538,7 @@ TEST_F(EnregE2E, SampleRateListAndBlocksKeepTheirBoundsAndACancelledListChangesN
   // Blocks: 1, and a further - keeps 1.
   PasJusqua(-1, "1");
   const Ctl un = Trouver("1", cControleIncInteger);
-  xh::Click(Injector(), un.x + un.l - 3 * un.h / 2, un.CY());
+  ASSERT_TRUE(Clic(XPas(un, -1), un.CY()));
   EXPECT_FALSE(WaitUntil([&] { return OctetConfig(blocs) != 0; }, 1500));
   ASSERT_EQ(OctetConfig(blocs), 0);
   xvfb_.SaveScreen("enreg-rate-17-one-block");
@@ -635,14 +578,13 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
     return Ctl{};
   };
   auto ouvrir = [&] {
-    return WaitUntil(
-        [&] {
-          if (Trouver(valider).kind >= 0) return true;
+    return ClickUntil(
+        [&](int* x, int* y) {
           const Ctl b = boutonLongueur();
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitUntil([&] { return Trouver(valider).kind >= 0; }, 1500);
+          *x = b.CX(), *y = b.CY();
+          return b.kind >= 0;
         },
-        30000);
+        [&] { return Trouver(valider).kind >= 0; });
   };
   ASSERT_TRUE(WaitUntil([&] { return boutonLongueur().kind >= 0; }, 10000));
   // "No limit", then a digit: a number again; a touch beside the dialog (on the window's title
@@ -653,13 +595,8 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
   ASSERT_GE(dialogue.kind, 0);
   ASSERT_TRUE(Clic(dialogue.CX(), dialogue.CY()));
   ASSERT_TRUE(Touche("7", "7"));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(valider).kind < 0) return true;
-        xh::Click(Injector(), 1280 / 4 + h_, fin_ + h_ / 2);   // the window's title band
-        return WaitUntil([&] { return Trouver(valider).kind < 0; }, 1500);
-      },
-      30000));
+  // A press on the window's title band.
+  ASSERT_TRUE(ClickUntil(1280 / 4 + h_, fin_ + h_ / 2, [&] { return Trouver(valider).kind < 0; }));
   EXPECT_EQ(Config(), image) << "a cancelled dialog changed the set-up";
   // "No limit", then 002.50 in k: limited to 2.50.
   ASSERT_TRUE(ouvrir());
@@ -691,13 +628,7 @@ TEST_F(EnregE2E, FileLengthNoLimitCancelAndThePreTriggerThatDimsTheLength) {
         return bouton.kind >= 0;
       },
       10000));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(valider).kind >= 0) return true;
-        xh::Click(Injector(), bouton.CX(), bouton.CY());
-        return WaitUntil([&] { return Trouver(valider).kind >= 0; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(bouton.CX(), bouton.CY(), [&] { return Trouver(valider).kind >= 0; }));
   for (const std::string attendu : {"9", "99", "999", "9999"})
     ASSERT_TRUE(Touche("9", attendu)) << attendu << " " << Saisie();
   ASSERT_TRUE(Presser(valider, [&] { return Mot(pre) == 3000; })) << Mot(pre);
@@ -741,49 +672,40 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
     return Ctl{};
   };
   const std::string active = T(&M_NomAutoChoix, 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(active, cControleRadio).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl a = exact("A", cControleBouton);
-        if (a.kind >= 0) xh::Click(Injector(), a.CX(), a.CY());
-        return WaitUntil([&] { return Trouver(active, cControleRadio).kind >= 0; }, 1500);
+        *x = a.CX(), *y = a.CY();
+        return a.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(active, cControleRadio).kind >= 0; }));
   const Ctl radio = Trouver(active, cControleRadio);
   ASSERT_TRUE(WaitUntil(
       [&] {
         if (base(parDate) == 1) return true;
         if (!Clic(radio.x + 8, radio.CY())) return false;
-        return WaitUntil([&] { return base(parDate) == 1; }, 5000);
+        return WaitUntil([&] { return base(parDate) == 1; }, 15000);
       },
       30000));
   // A touch beside the small window (the set-up window's title band) goes back to the window.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(active, cControleRadio).kind < 0) return true;
-        xh::Click(Injector(), 1280 / 4 + h_, fin_ + h_ / 2);
-        return WaitUntil([&] { return Trouver(active, cControleRadio).kind < 0; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(1280 / 4 + h_, fin_ + h_ / 2, [&] { return Trouver(active, cControleRadio).kind < 0; }));
   // The name button reads the automatic name and a press opens no keyboard.
   const std::string automatique = T(&M_NomAutomatique);
   Ctl nom;
   ASSERT_TRUE(WaitUntil([&] { return (nom = exact(automatique, cControleBouton)).kind >= 0; }, 10000)) << automatique;
-  xh::Click(Injector(), nom.CX(), nom.CY());
+  ASSERT_TRUE(Clic(nom.CX(), nom.CY()));
   EXPECT_FALSE(WaitUntil([&] { return prog_.Statut().count("nom") != 0; }, 2000)) << "the name is still editable";
   xvfb_.SaveScreen("enreg-automatic-name");
 
   // The title: its box, then the keyboard key right of it (an icon 2 x 2 character heights).
   const size_t avec = offsetof(tConfig_7381_1, Titre_Fichier), titre = offsetof(tConfig_7381_1, MessTitre);
-  ASSERT_TRUE(WaitUntil(
+  // One press taken before the next: a second press still queued would turn it off again.
+  ASSERT_TRUE(PressUntilTaken(
       [&] {
-        if (OctetConfig(avec) == 1) return true;
-        // One press taken before the next: a second press still queued would turn it off again.
         const Ctl b = Trouver(T(&M_TitreFichier));
-        if (b.kind >= 0 && !Clic(b.x + 8, b.CY())) return false;
-        return WaitUntil([&] { return OctetConfig(avec) == 1; }, 5000);
+        return b.kind >= 0 && Clic(b.x + 8, b.CY());
       },
-      30000));
+      [&] { return OctetConfig(avec) == 1; }));
   auto clavier = [&] {
     const Ctl b = Trouver(T(&M_TitreFichier));
     for (const Ctl& c : Controles())
@@ -801,14 +723,12 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   };
   int pos = -1;
   auto ouvrirClavier = [&] {
-    return WaitUntil(
+    return PressUntilTaken(
         [&] {
-          if (champ(&pos).size() == 124) return true;
           const Ctl k = clavier();
-          if (k.kind >= 0 && !Clic(k.CX(), k.CY())) return false;
-          return WaitUntil([&] { return champ(&pos).size() == 124; }, 5000);
+          return k.kind >= 0 && Clic(k.CX(), k.CY());
         },
-        30000);
+        [&] { return champ(&pos).size() == 124; });
   };
   ASSERT_TRUE(ouvrirClavier());
   // 130 characters after three blanks: the last ones all land on the 124th place.
@@ -838,14 +758,13 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
   ASSERT_TRUE(ouvrirClavier());
   ASSERT_TRUE(xh::TypeText(Injector(), "Z"));
   ASSERT_TRUE(WaitUntil([&] { return champ(&pos).substr(0, 1) == "Z"; }, 20000));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.Statut().count("nom") == 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl a = Trouver(T(&M_Annuler), cControleBouton);
-        if (a.kind >= 0) xh::Click(Injector(), a.CX(), a.CY());
-        return WaitUntil([&] { return prog_.Statut().count("nom") == 0; }, 1500);
+        *x = a.CX(), *y = a.CY();
+        return a.kind >= 0;
       },
-      30000));
+      [&] { return prog_.Statut().count("nom") == 0; }));
   EXPECT_EQ(stocke(), attendu);
   Tuer();
   Demarrer();
@@ -877,23 +796,14 @@ TEST_F(EnregE2E, PaperSpeedListTakesTheExternalClockAndItsScaleKeypadClampsAt16)
   };
   ASSERT_TRUE(WaitUntil([&] { return vitesse().kind >= 0; }, 10000));
   ASSERT_EQ(OctetConfig(ext), 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (ListeOuverte()) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl b = vitesse();
-        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-        return WaitUntil([&] { return ListeOuverte(); }, 1500);
+        *x = b.CX(), *y = b.CY();
+        return b.kind >= 0;
       },
-      30000));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(ext) == 1 && !ListeOuverte()) return true;
-        if (!ListeOuverte()) return false;
-        const auto [x, y] = Item(0);
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return OctetConfig(ext) == 1; }, 1500);
-      },
-      30000));
+      [&] { return ListeOuverte(); }));
+  ASSERT_TRUE(ClickUntil(ItemDe(0), [&] { return OctetConfig(ext) == 1 && !ListeOuverte(); }));
   EXPECT_EQ(Mot(princ), -1);
   EXPECT_TRUE(WaitUntil([&] { return Trouver(T(&M_ExternVL16), cControleBouton).kind >= 0; }, 10000));
   // The scale button below it: "%5.1f /mm".
@@ -907,24 +817,16 @@ TEST_F(EnregE2E, PaperSpeedListTakesTheExternalClockAndItsScaleKeypadClampsAt16)
   const int avant = cpt();
   const std::string valider = T(&M_Valid);
   auto ouvrirPave = [&] {
-    return WaitUntil(
-        [&] {
-          if (Trouver(valider, cControleBouton).kind >= 0) return true;
+    return ClickUntil(
+        [&](int* x, int* y) {
           const Ctl b = echelleBouton();
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitUntil([&] { return Trouver(valider, cControleBouton).kind >= 0; }, 1500);
+          *x = b.CX(), *y = b.CY();
+          return b.kind >= 0;
         },
-        30000);
+        [&] { return Trouver(valider, cControleBouton).kind >= 0; });
   };
   auto valider_ = [&] {
-    return WaitUntil(
-        [&] {
-          if (Trouver(valider, cControleBouton).kind < 0) return true;
-          const Ctl v = Trouver(valider, cControleBouton);
-          xh::Click(Injector(), v.CX(), v.CY());
-          return WaitUntil([&] { return Trouver(valider, cControleBouton).kind < 0; }, 1500);
-        },
-        30000);
+    return Presser(valider, [&] { return Trouver(valider, cControleBouton).kind < 0; }, cControleBouton);
   };
   // Confirmed with nothing typed: the scale stays.
   ASSERT_TRUE(ouvrirPave());
@@ -962,16 +864,7 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   };
   // The start page, its "Awaiting" kind, then "Date": the time and date fields.
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerAttente), cControleRadio).kind >= 0; }));
-  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl r = Trouver(T(m), cControleRadio);
-          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-          return WaitUntil(fait, 1500);
-        },
-        30000);
-  };
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) { return Radio(T(m), fait); };
   ASSERT_TRUE(radio(&M_TriggerAttente, [&] { return OctetConfig(type) == 2; }));
   ASSERT_TRUE(radio(&M_AttenteDate, [&] { return OctetConfig(attente) == 1; }));
   // The step fields in order: hour, minute, second, day, month, year.
@@ -993,7 +886,7 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
           const Ctl& f = c[k];
           // Each press read by the program before the next (a press taken as held repeats).
           if (!Clic(v < cible ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2, f.CY())) return false;
-          return WaitUntil([&] { return stocke() != v; }, 5000) && stocke() == cible;
+          return WaitUntil([&] { return stocke() != v; }, 10000) && stocke() == cible;
         },
         180000))
         << "field " << k << " at " << stocke();
@@ -1004,14 +897,13 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   EXPECT_TRUE(WaitUntil([&] { return champs().size() == 6 && champs()[1].text.rfind("30", 0) == 0; }, 10000));
   xvfb_.SaveScreen("enreg-wait-date");
   // "Return": the window again, the date kept.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl r = Trouver(T(&M_Retour));
-        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        *x = r.CX(), *y = r.CY();
+        return r.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0; }));
   const tDate d = lireDate();
   EXPECT_EQ(d.Heure, 12);
   EXPECT_EQ(d.Minute, 30);
@@ -1039,29 +931,19 @@ TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
   const size_t depart = offsetof(tConfig_7381_1, TrigDepart), arret = offsetof(tConfig_7381_1, TrigArret);
   const size_t niveau = offsetof(tTrig_7381_1, Trigger) + offsetof(tTrigger_7381_1, Front_Niveau);
   const size_t filtre = offsetof(tConfig_7381_1, FiltreTrigger), nb = offsetof(tConfig_7381_1, NbFiltreTrigger);
-  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl r = Trouver(T(m), cControleRadio);
-          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-          return WaitUntil(fait, 1500);
-        },
-        30000);
-  };
+  auto radio = [&](const tMessage* m, const std::function<bool()>& fait) { return Radio(T(m), fait); };
   // Start page, "Trigger:", level mode: the filter box (simulated FPGA version 41).
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
   ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(depart + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(depart + niveau) == 1; }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Filtre)).kind >= 0; }, 10000)) << "no filter box";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(filtre) == 1) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl b = Trouver(T(&M_Filtre));
-        if (b.kind >= 0) xh::Click(Injector(), b.x + 8, b.CY());
-        return WaitUntil([&] { return OctetConfig(filtre) == 1; }, 1500);
+        *x = b.x + 8, *y = b.CY();
+        return b.kind >= 0;
       },
-      30000));
+      [&] { return OctetConfig(filtre) == 1; }));
   // Its value button, 7 character heights right of the box.
   auto valeur = [&] {
     const Ctl b = Trouver(T(&M_Filtre));
@@ -1078,14 +960,13 @@ TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
   auto us = [&](const std::string& t) { return t.size() >= 2 && t.size() <= 3 && t.back() == 's' && t != "ms"; };
   auto saisir = [&](const std::string& chiffres, const std::function<bool(const std::string&)>& unite,
                     uint32_t attendu) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (exact(ms).kind >= 0) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           const Ctl v = valeur();
-          if (v.kind >= 0) xh::Click(Injector(), v.CX(), v.CY());
-          return WaitUntil([&] { return exact(ms).kind >= 0; }, 1500);
+          *x = v.CX(), *y = v.CY();
+          return v.kind >= 0;
         },
-        30000));
+        [&] { return exact(ms).kind >= 0; }));
     for (size_t i = 0; i < chiffres.size(); ++i) {
       const Ctl k = exact([&](const std::string& t) { return t == chiffres.substr(i, 1); });
       ASSERT_GE(k.kind, 0) << chiffres[i];
@@ -1103,14 +984,13 @@ TEST_F(EnregE2E, TriggerFilterOnTheStartPageInLevelModeOnlyTypedInMsAndUs) {
   saisir("999", us, 999u);
   xvfb_.SaveScreen("enreg-trigger-filter");
   // The stop page in level mode offers no filter.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Arret)).kind >= 0) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl r = Trouver(T(&M_Retour));
-        if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+        *x = r.CX(), *y = r.CY();
+        return r.kind >= 0;
       },
-      30000));
+      [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Arret)).kind >= 0; }));
   ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
   ASSERT_TRUE(radio(&M_TriggerDeclench, [&] { return OctetConfig(arret + offsetof(tTrig_7381_1, Type)) == 1; }));
   ASSERT_TRUE(radio(&M_Niveau, [&] { return OctetConfig(arret + niveau) == 1; }));
@@ -1129,16 +1009,7 @@ TEST_F(EnregE2E, LogicPatternLinesMoveRightAfterEachStateAndStopAt1And16) {
   const size_t trigL = motif + offsetof(tTrigLog, TrigL), masque = motif + offsetof(tTrigLog, Masque);
   const size_t ouEt = trig + offsetof(tTrigger_7381_1, TrigLogiqueORAND);
   const size_t niveau = trig + offsetof(tTrigger_7381_1, Front_Niveau);
-  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl r = Trouver(t, cControleRadio);
-          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-          return WaitUntil(fait, 1500);
-        },
-        30000);
-  };
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) { return Radio(t, fait); };
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
   ASSERT_TRUE(radio(T(&M_TriggerDeclench),
                     [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
@@ -1201,40 +1072,25 @@ TEST_F(EnregE2E, AlarmPageHostsTheEditorWithoutGlitchesOrEdges) {
   // Configuration page: the main page's "Config." button.
   PagePrincipale();
   // The page takes a while to draw first: a second press would land on it.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMenu) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Ctl b = Trouver(T(&M_Menu));
-        if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-        return WaitStatus(prog_, "type_ihm", cIHMMenu, 10000);
+        *x = b.CX(), *y = b.CY();
+        return b.kind >= 0;
       },
-      60000));
+      [&] { return prog_.StatusNumber("type_ihm") == cIHMMenu; }));
   const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   const int fin = static_cast<int>(prog_.StatusNumber("fin_status_y"));
   // Alarm A: the first line of the alarm box (22 character heights under the status line, from
   // a quarter of the screen).
   const int bx = 1280 / 4 - 5 + h, bl = 1280 - (1280 / 4 - 5) - 2 * h;
   const std::string declencheur = T(&M_AlarmeDeclencheur);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(declencheur, cControleRadio).kind >= 0) return true;
-        xh::Click(Injector(), bx + bl / 2, fin + 22 * h + h + h / 2);
-        return WaitUntil([&] { return Trouver(declencheur, cControleRadio).kind >= 0; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(
+      ClickUntil(bx + bl / 2, fin + 22 * h + h + h / 2, [&] { return Trouver(declencheur, cControleRadio).kind >= 0; }));
   const size_t alarme = offsetof(tConfig_7381_1, Alarme);
   const size_t type = alarme + offsetof(tAlarme_7381_1, TypeAlarme);
   const size_t trig = alarme + offsetof(tAlarme_7381_1, TrigAlarme);
-  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl r = Trouver(t, cControleRadio);
-          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-          return WaitUntil(fait, 1500);
-        },
-        30000);
-  };
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) { return Radio(t, fait); };
   ASSERT_TRUE(radio(declencheur, [&] { return OctetConfig(type) == 1; }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Trig_Voie_Analogique), cControleRadio).kind >= 0; }, 10000));
   // The editor: no glitches, no edge or level choice, directions as above / below.
@@ -1256,16 +1112,7 @@ TEST_F(EnregE2E, SingleThresholdChannelFromTheChooserAndThreshold2) {
   Demarrer();
   OuvrirFenetre();
   const size_t trig = offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Trigger);
-  auto radio = [&](const std::string& t, const std::function<bool()>& fait) {
-    return WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const Ctl r = Trouver(t, cControleRadio);
-          if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-          return WaitUntil(fait, 1500);
-        },
-        30000);
-  };
+  auto radio = [&](const std::string& t, const std::function<bool()>& fait) { return Radio(t, fait); };
   ASSERT_TRUE(Presser(T(&M_Decl_Depart), [&] { return Trouver(T(&M_TriggerDeclench), cControleRadio).kind >= 0; }));
   ASSERT_TRUE(radio(T(&M_TriggerDeclench),
                     [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
@@ -1312,15 +1159,14 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
         if (c.kind == cControleBouton && c.text == k) return c;
       return Ctl{};
     };
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(Jusqua(
         [&] {
-          if (touche("V").kind >= 0) return true;
           const Ctl s2 = Trouver(T(&M_Seuil2), cControleRadio);
           for (const Ctl& c : Controles())
-            if (s2.kind >= 0 && c.kind == cControleBouton && c.y == s2.y && c.x > s2.x) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil([&] { return touche("V").kind >= 0; }, 1500);
+            if (s2.kind >= 0 && c.kind == cControleBouton && c.y == s2.y && c.x > s2.x) return c;
+          return Ctl{};
         },
-        30000))
+        [&] { return touche("V").kind >= 0; }))
         << "no keypad in volts";
     for (size_t i = 0; i < chiffres.size(); ++i) {
       const Ctl k = touche(chiffres.substr(i, 1));
@@ -1336,14 +1182,13 @@ TEST_F(EnregE2E, ALevelThresholdOutsideItsChannelSpanIsFlaggedInTheStartSummary)
   // Back to the set-up window; the start line's first glyph place: the small warning icon is
   // the only saturated (red over blue) colour there.
   auto fenetre = [&] {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           const Ctl r = Trouver(T(&M_Retour));
-          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
-          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+          *x = r.CX(), *y = r.CY();
+          return r.kind >= 0;
         },
-        30000));
+        [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0; }));
   };
   auto icone = [&] {
     const Ctl b = Trouver(T(&M_Decl_Depart));
@@ -1391,14 +1236,13 @@ TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
   ASSERT_TRUE(Radio(T(&M_TriggerDeclench),
                     [&] { return OctetConfig(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type)) == 1; }));
   auto fenetre = [&] {
-    return WaitUntil(
-        [&] {
-          if (Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0) return true;
+    return ClickUntil(
+        [&](int* x, int* y) {
           const Ctl r = Trouver(T(&M_Retour));
-          if (r.kind >= 0) xh::Click(Injector(), r.CX(), r.CY());
-          return WaitUntil([&] { return Trouver(T(&M_Retour)).kind < 0; }, 1500);
+          *x = r.CX(), *y = r.CY();
+          return r.kind >= 0;
         },
-        30000);
+        [&] { return Trouver(T(&M_Retour)).kind < 0 && Trouver(T(&M_Decl_Depart)).kind >= 0; });
   };
   ASSERT_TRUE(fenetre());
   // Its button: the start section's button 10 character heights wide, under the "Start" key.
@@ -1412,23 +1256,15 @@ TEST_F(EnregE2E, BaseSpeedListBeforeTheTriggerAndARemoteSpeedBeyondItsList) {
   const std::string sans = bouton().text;
   // "None" then the 14 internal speeds: position p is code p - 1.
   auto choisir = [&](int p) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (ListeOuverte()) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           const Ctl b = bouton();
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitUntil([&] { return ListeOuverte(); }, 1500);
+          *x = b.CX(), *y = b.CY();
+          return b.kind >= 0;
         },
-        30000));
+        [&] { return ListeOuverte(); }));
     EXPECT_EQ(Liste()[3], 15);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (!ListeOuverte()) return true;
-          const auto [x, y] = Item(p);
-          xh::Click(Injector(), x, y);
-          return WaitUntil([&] { return !ListeOuverte(); }, 1500);
-        },
-        30000));
+    ASSERT_TRUE(ClickUntil(ItemDe(p), [&] { return !ListeOuverte(); }));
   };
   choisir(4);
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(base) == 3; }, 10000)) << OctetConfig(base);
@@ -1483,13 +1319,12 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
     SCOPED_TRACE(::testing::Message() << "channel " << ch << " threshold " << k + 1);
     // One press each, taken by the program before the next (a press repeated while the list
     // opens would land outside it and cancel it).
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(PressUntilTaken(
         [&] {
           const Ctl voie = Trouver(T(&M_ModifVoie, 0), cControleBouton);
-          if (voie.kind < 0 || !Clic(voie.CX(), voie.CY())) return false;
-          return WaitUntil([&] { return ListeOuverte(); }, 5000);
+          return voie.kind >= 0 && Clic(voie.CX(), voie.CY());
         },
-        40000));
+        [&] { return ListeOuverte(); }));
     const auto [x, y] = Item(ch + 1);
     ASSERT_TRUE(Clic(x, y));
     ASSERT_TRUE(WaitUntil([&] { return !ListeOuverte(); }, 20000));
@@ -1525,13 +1360,8 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
   xvfb_.SaveScreen("enreg-complex-8-rows");
   const std::vector<int> plus = barre();
   const std::vector<int> un = {1, 1, 2, 1, 1, 1, 1};
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (rangees() == un) return true;
-        if (!Clic(plus[0] + plus[2] / 2, plus[1] + plus[3] / 2)) return false;
-        return WaitUntil([&] { return rangees() == un; }, 1500);
-      },
-      30000))
+  ASSERT_TRUE(PressUntilTaken([&] { return Clic(plus[0] + plus[2] / 2, plus[1] + plus[3] / 2); },
+                              [&] { return rangees() == un; }))
       << ::testing::PrintToString(rangees());
   ASSERT_TRUE(Clic(plus[0] + plus[2] / 2, plus[1] + plus[3] / 2));
   EXPECT_FALSE(WaitUntil([&] { return rangees() != un; }, 2000)) << ::testing::PrintToString(rangees());
@@ -1540,22 +1370,9 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
   // threshold 2.
   const std::vector<Ctl> c = cellules();
   ASSERT_GE(c.size(), 4u);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (ListeOuverte()) return true;
-        xh::Click(Injector(), c[2].CX(), c[2].CY());
-        return WaitUntil([&] { return ListeOuverte(); }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(c[2].CX(), c[2].CY(), [&] { return ListeOuverte(); }));
   ASSERT_EQ(Liste()[3], 3);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!ListeOuverte()) return true;
-        const auto [x, y] = Item(2);
-        xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return !ListeOuverte(); }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(ItemDe(2), [&] { return !ListeOuverte(); }));
   EXPECT_TRUE(WaitUntil([&] { return octet(complexe, 0) == 0xF7; }, 10000)) << octet(complexe, 0);
   EXPECT_EQ(octet(complexe, 1), 0x09);
   EXPECT_EQ(octet(fronts, 1), 0x01);
@@ -1611,14 +1428,12 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
   xvfb_.SaveScreen("enreg-strip-stop");
 
   // "Modify" opens the "Next" window.
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(PressUntilTaken(
       [&] {
-        if (Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0) return true;
         const Ctl m = modifier();
-        if (m.kind >= 0) Clic(m.CX(), m.CY());
-        return WaitUntil([&] { return Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0; }, 5000);
+        return m.kind >= 0 && Clic(m.CX(), m.CY());
       },
-      60000));
+      [&] { return Trouver(T(&M_SauveFichierDifferer), cControleCheckBox).kind >= 0; }));
   const size_t sauve = offsetof(tConfig_7381_1, SauveDisquette), trace = offsetof(tConfig_7381_1, TraceAuto);
   const size_t rearme = offsetof(tConfig_7381_1, DeclRearme), valide = offsetof(tConfig_7381_1, Valid_TempsTotalAcq);
   ASSERT_TRUE(Presser(T(&M_SauveFichierDifferer), [&] { return OctetConfig(sauve) == 1; }, cControleCheckBox));
@@ -1667,14 +1482,12 @@ TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
   OuvrirFenetre();
   ASSERT_TRUE(WaitUntil([&] { return modifier().kind >= 0; }, 10000));
   EXPECT_TRUE(WaitUntil([&] { return etendue() == apres; }, 10000)) << etendue() << " " << apres;
-  ASSERT_TRUE(WaitUntil(
+  ASSERT_TRUE(PressUntilTaken(
       [&] {
-        if (champ(&M_Jour, 31).kind >= 0) return true;
         const Ctl m = modifier();
-        if (m.kind >= 0) Clic(m.CX(), m.CY());
-        return WaitUntil([&] { return champ(&M_Jour, 31).kind >= 0; }, 5000);
+        return m.kind >= 0 && Clic(m.CX(), m.CY());
       },
-      60000));
+      [&] { return champ(&M_Jour, 31).kind >= 0; }));
 }
 
 TEST_F(EnregE2E, SlopeCombinationPeriodStaysWithin10msAnd1h) {
@@ -1700,7 +1513,7 @@ TEST_F(EnregE2E, SlopeCombinationPeriodStaysWithin10msAnd1h) {
           if (OctetConfig(pente) == fin) return true;
           const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
           if (!Clic(x, c.CY())) return false;
-          return WaitUntil([&] { return champ().text != c.text; }, 5000) && OctetConfig(pente) == fin;
+          return WaitUntil([&] { return champ().text != c.text; }, 10000) && OctetConfig(pente) == fin;
         },
         120000))
         << OctetConfig(pente);

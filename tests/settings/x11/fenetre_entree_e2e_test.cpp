@@ -88,22 +88,10 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   }
   // Main page, its "Numeric" button, then a press on the text page's first cell.
   void OuvrirFenetre() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 3000);
-        },
-        90000))
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
         << prog_.Stderr();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHM_DMM) return true;
-          const StatusCtl b = FindControl(root_, T(&M_GrapheTexte));
-          if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitStatus(prog_, "type_ihm", cIHM_DMM, 3000);
-        },
-        90000))
+    ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, T(&M_GrapheTexte)); },
+                                  [&] { return prog_.StatusNumber("type_ihm") == cIHM_DMM; }))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return StatusLine(root_, "text_grid").size() == 7; }, 30000));
     // The first cell, again until the window is up (a press taken while the page was being
@@ -122,9 +110,9 @@ class FenetreEntreeE2e : public RecorderScreenTest {
           const std::vector<int> g = StatusLine(root_, "text_grid");
           if (g.size() == 7)
             SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), g[0] + g[2] / 2, g[1] + g[3] / 2); });
-          return WaitStatus(prog_, "type_ihm", cIHMEntree_New, 5000);
+          return WaitStatus(prog_, "type_ihm", cIHMEntree_New, 15000);
         },
-        60000))
+        120000))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Modif)).Found(); }, 30000));
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -139,14 +127,7 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   // A press on the control with that text, again until `fait` holds (a press lost while the
   // screen was being rebuilt is made again).
   void Presser(const std::string& texte, const std::function<bool()>& fait) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const StatusCtl c = Exact(texte);
-          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(fait, 5000);
-        },
-        90000))
+    ASSERT_TRUE(ClickControlUntil([&] { return Exact(texte); }, fait))
         << texte;
   }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
@@ -198,14 +179,7 @@ class FenetreEntreeE2e : public RecorderScreenTest {
   // A press on the control `ou` finds, again until `fait` holds; each press waits until the
   // program has read it.
   void PresserCtl(const std::function<StatusCtl()>& ou, const std::function<bool()>& fait) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (fait()) return true;
-          const StatusCtl c = ou();
-          if (c.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.CX(), c.CY()); });
-          return WaitUntil(fait, 5000);
-        },
-        90000));
+    ASSERT_TRUE(ClickControlUntil(ou, fait));
   }
   // The number shown by the open keypad.
   std::string Resultat() const {
@@ -218,14 +192,8 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     std::string tape;
     for (const char k : texte) {
       tape += k;
-      ASSERT_TRUE(WaitUntil(
-          [&] {
-            if (Resultat().find(tape) != std::string::npos) return true;
-            const StatusCtl t = Exact(k == '-' ? std::string("+-") : std::string(1, k));
-            if (t.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), t.CX(), t.CY()); });
-            return WaitUntil([&] { return Resultat().find(tape) != std::string::npos; }, 4000);
-          },
-          90000))
+      ASSERT_TRUE(ClickControlUntil([&] { return Exact(k == '-' ? std::string("+-") : std::string(1, k)); },
+                                    [&] { return Resultat().find(tape) != std::string::npos; }))
           << k << " [" << Resultat() << "]";
     }
   }
@@ -289,7 +257,7 @@ TEST_F(FenetreEntreeE2e, WayInAndNameSurviveAKill) {
   for (const StatusCtl& c : StatusControls(root_))
     if (c.text.empty() && c.y == couleur.y && c.x > couleur.x) clavier = c;
   ASSERT_TRUE(clavier.Found());
-  ASSERT_TRUE(xh::Click(Injector(), clavier.CX(), clavier.CY()));
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), clavier.CX(), clavier.CY()); }));
   ASSERT_TRUE(WaitUntil([&] { return Saisie(nullptr) >= 0; }, 30000)) << "no keyboard";
   // The input path takes one key per pass: each key waits for the field to show it.
   // Erase at the first place until the field is blank, then type the name.
@@ -362,14 +330,7 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
     return StatusCtl{};
   };
   const std::string calibre = T(&M_CalibreMenu);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(calibre).Found()) return true;
-        const StatusCtl k = touche();
-        if (k.Found()) xh::Click(Injector(), k.CX(), k.CY());
-        return WaitUntil([&] { return Trouver(calibre).Found(); }, 1500);
-      },
-      30000))
+  ASSERT_TRUE(ClickControlUntil(touche, [&] { return Trouver(calibre).Found(); }))
       << "no form";
   h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   xvfb_.SaveScreen("form");
@@ -381,25 +342,21 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
     if (f.size() >= base + sizeof(float) * 96) std::memcpy(v.data(), f.data() + base, sizeof(float) * 96);
     return v;
   };
+  // One press on the range's "+", read by the program.
   auto plus = [&](int dx) {
-    const StatusCtl c = Trouver(calibre);
-    if (c.Found()) xh::Click(Injector(), c.x + c.l - dx, c.CY());
+    return SendAndWaitRead(prog_, [&] {
+      const StatusCtl c = Trouver(calibre);
+      return c.Found() && xh::Click(Injector(), c.x + c.l - dx, c.CY());
+    });
   };
   const std::vector<float> avant = ranges();
   int voie = -1;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        plus(h_ / 2);
-        return WaitUntil(
-            [&] {
-              const std::vector<float> v = ranges();
-              for (int c = 0; c < 96 && voie < 0; ++c)
-                if (avant[c] > 0 && std::fabs(v[c] / avant[c] - 1.01f) < 1e-4f) voie = c;
-              return voie >= 0;
-            },
-            1500);
-      },
-      30000));
+  ASSERT_TRUE(PressUntilTaken([&] { return plus(h_ / 2); }, [&] {
+    const std::vector<float> v = ranges();
+    for (int c = 0; c < 96 && voie < 0; ++c)
+      if (avant[c] > 0 && std::fabs(v[c] / avant[c] - 1.01f) < 1e-4f) voie = c;
+    return voie >= 0;
+  }));
   // Ten presses in all, each one step of 1 %.
   float attendu = avant[voie];
   for (int i = 0; i < 10; ++i) attendu = attendu * (1 + 1 / 100.0f);
@@ -408,14 +365,12 @@ TEST_F(FenetreEntreeE2e, QuickFormStepsTheRangeByOnePercent) {
   for (int i = 1; i < 10; ++i) {
     const float r = cible;
     cible = cible * (1 + 1 / 100.0f);
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(PressUntilTaken(
         [&] {
-          if (std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f) return true;
           if (std::fabs(ranges()[voie] - r) > std::fabs(r) * 1e-5f) return false;   // neither: wrong step
-          plus(h_ / 2);
-          return WaitUntil([&] { return std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f; }, 5000);
+          return plus(h_ / 2);
         },
-        90000))
+        [&] { return std::fabs(ranges()[voie] - cible) <= std::fabs(cible) * 1e-5f; }))
         << i << ": " << ranges()[voie];
   }
   EXPECT_NEAR(ranges()[voie] / avant[voie], 1.1046, 1e-4);
@@ -435,20 +390,8 @@ TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
     ASSERT_TRUE(c.Send("MODe MEMory"));
     ASSERT_NE(c.Ask("MODe ?").find("MEM"), std::string::npos);
   }
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-      },
-      30000));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("acquis_trans") > 0) return true;
-        xh::Click(Injector(), 955, 35);
-        return WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 3000);
-      },
-      30000))
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }));
+  ASSERT_TRUE(ClickUntil(955, 35, [&] { return prog_.StatusNumber("acquis_trans") > 0; }))
       << "no acquisition";
   ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0);
@@ -474,29 +417,17 @@ TEST_F(FenetreEntreeE2e, GuardRefusesEveryChangeDuringAnAcquisition) {
       const std::vector<StatusCtl> v = StatusControls(root_);
       return v.size() == 1 && v[0].text == T(&M_Retour);
     };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (boite()) return true;
-          const StatusCtl c = ou();
-          if (c.Found()) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(boite, 5000);
-        },
-        60000));
+    ASSERT_TRUE(ClickControlUntil(ou, boite));
     xvfb_.SaveScreen("guard-" + nom);
     EXPECT_EQ(Saisie(nullptr), -1) << "a keyboard opened";
     // Its button leads back to the channel window.
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(ClickControlUntil(
         [&] {
-          if (Exact(modifier).Found()) return true;
-          const std::vector<StatusCtl> v = StatusControls(root_);
-          for (const StatusCtl& c : v)
-            if (!c.text.empty() && c.kind == 0) {
-              xh::Click(Injector(), c.CX(), c.CY());
-              break;
-            }
-          return WaitUntil([&] { return Exact(modifier).Found(); }, 5000);
+          for (const StatusCtl& c : StatusControls(root_))
+            if (!c.text.empty() && c.kind == 0) return c;
+          return StatusCtl{};
         },
-        60000));
+        [&] { return Exact(modifier).Found(); }));
   }
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
   EXPECT_TRUE(Image() == avant) << "the set-up file changed";
@@ -528,35 +459,34 @@ TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
   };
   // Item k of the open list ("Cancel", "100 %", "0 %", "-100 %"), one column.
   auto choisir = [&](int k, int attendu) {
-    ASSERT_TRUE(WaitUntil(
+    // The list button, once its list is open the item: each press read by the program.
+    ASSERT_TRUE(PressUntilTaken(
         [&] {
-          if (valeur() == attendu && champ().Found()) return true;
           if (liste().empty()) {
             const StatusCtl b = bouton();
-            if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
-            WaitUntil([&] { return !liste().empty(); }, 3000);
+            if (!b.Found() || !SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.CX(), b.CY()); }))
+              return false;
+            if (!WaitUntil([&] { return !liste().empty(); }, 15000)) return false;
           }
           const std::vector<int> l = liste();
-          if (!l.empty()) xh::Click(Injector(), l[4] + l[6] / 2, l[5] + k * l[2] + l[2] / 2);
-          return WaitUntil([&] { return valeur() == attendu && champ().Found(); }, 5000);
+          return !l.empty() && SendAndWaitRead(prog_, [&] {
+            return xh::Click(Injector(), l[4] + l[6] / 2, l[5] + k * l[2] + l[2] / 2);
+          });
         },
-        60000))
+        [&] { return valeur() == attendu && champ().Found(); }))
         << k << ": " << valeur();
   };
   // One press on a square of the field; the state must become `attendu` (a press taken as held
   // would overshoot, which the clamps below hide only at the limit).
   auto pas = [&](bool plus, int attendu) {
     const int avant = valeur();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (valeur() != avant) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           const StatusCtl c = champ();
-          if (c.Found()) SendAndWaitRead(prog_, [&] {
-            return xh::Click(Injector(), plus ? c.x + c.l - c.h / 2 : c.x + c.l - c.h - c.h / 2, c.CY());
-          });
-          return WaitUntil([&] { return valeur() != avant; }, 3000);
+          *x = plus ? c.x + c.l - c.h / 2 : c.x + c.l - c.h - c.h / 2, *y = c.CY();
+          return c.Found();
         },
-        60000));
+        [&] { return valeur() != avant; }));
     EXPECT_EQ(valeur(), attendu);
   };
   choisir(3, -100);
@@ -781,15 +711,14 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
   EXPECT_EQ(liste()[3], 2);
   xvfb_.SaveScreen("filter-list");
   // "Numeric", the second row.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Exact("Hz").Found()) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const std::vector<int> v = liste();
-        if (!v.empty())
-          SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), v[4] + v[6] / 2, v[5] + v[2] + v[2] / 2); });
-        return WaitUntil([&] { return Exact("Hz").Found(); }, 5000);
+        if (v.empty()) return false;
+        *x = v[4] + v[6] / 2, *y = v[5] + v[2] + v[2] / 2;
+        return true;
       },
-      60000))
+      [&] { return Exact("Hz").Found(); }))
       << "no cut-off keypad";
   Pave(".001");
   Presser("Hz", [&] { return Octet(code) == 4 && !Exact("Hz").Found(); });
@@ -801,13 +730,7 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
   ASSERT_EQ(liste().size(), 8u);
   EXPECT_EQ(liste()[3], 3) << "the current cut-off is offered with the two";
   const std::string avant = Image();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (liste().empty() && Exact(T(&M_Modif)).Found()) return true;
-        SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 100, 400); });
-        return WaitUntil([&] { return liste().empty() && Exact(T(&M_Modif)).Found(); }, 5000);
-      },
-      60000));
+  ASSERT_TRUE(ClickUntil(100, 400, [&] { return liste().empty() && Exact(T(&M_Modif)).Found(); }));
   EXPECT_EQ(Octet(code), 4);
   EXPECT_FLOAT_EQ(Flottant(coupure), 0.01f);
   EXPECT_TRUE(Image() == avant) << "the set-up file changed";
@@ -860,7 +783,7 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
               return xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
             });
           }
-          return WaitUntil(fait, 5000);
+          return WaitUntil(fait, 15000);
         },
         90000))
         << k << ", " << p;
@@ -950,13 +873,7 @@ TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
   const uint32_t avec = Ecran(x, y);
   xvfb_.SaveScreen("gauge-zeroed");
   EXPECT_EQ(prog_.Statut()["warning"], boite);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.Statut()["warning"].empty()) return true;
-        SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1200, 400); });
-        return WaitUntil([&] { return prog_.Statut()["warning"].empty(); }, 3000);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(1200, 400, [&] { return prog_.Statut()["warning"].empty(); }));
   EXPECT_TRUE(WaitUntil([&] { return Ecran(x, y) != avec; }, 10000)) << "the box was not on screen";
   Tuer();
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u);

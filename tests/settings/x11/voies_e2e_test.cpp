@@ -104,13 +104,7 @@ class VoiesE2e : public RecorderScreenTest {
     return o + 20 <= f.size() ? f.substr(o, 20) : "";
   }
   void PagePrincipale() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-        },
-        30000))
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
         << prog_.Stderr();
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   }
@@ -118,14 +112,13 @@ class VoiesE2e : public RecorderScreenTest {
   // Presses the control again until `fait` holds (a press lost while the page was rebuilt is
   // made again; each press is given time to show its effect, a second one would undo a toggle).
   void PresserJusqua(const std::function<StatusCtl()>& ou, const std::function<bool()>& fait, int dx = -1) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (fait()) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           const StatusCtl c = ou();
-          if (c.Found()) xh::Click(Injector(), dx >= 0 ? c.x + c.l - dx : c.CX(), c.CY());
-          return WaitUntil(fait, 5000);
+          *x = dx >= 0 ? c.x + c.l - dx : c.CX(), *y = c.CY();
+          return c.Found();
         },
-        90000));
+        fait));
   }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
   int Saisie(std::string* champ) const {
@@ -637,12 +630,7 @@ TEST_F(VoiesE2e, FunctionSectionKindsCoefficientUnitAndFormatSurviveAKill) {
     tape += k;
     const StatusCtl t = Exact(std::string(1, k));
     ASSERT_TRUE(t.Found()) << k;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          xh::Click(Injector(), t.CX(), t.CY());
-          return WaitUntil([&] { return saisie().find(tape) != std::string::npos; }, 4000);
-        },
-        40000))
+    ASSERT_TRUE(ClickUntil(t.CX(), t.CY(), [&] { return saisie().find(tape) != std::string::npos; }))
         << saisie();
   }
   PresserJusqua([&] { return Exact("Valid"); }, [&] { return flottant(coefA) == 2.5f; });
