@@ -26,6 +26,7 @@
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
+#include "paper/tracer.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
@@ -392,6 +393,9 @@ void TRIGGER_MIXTE_IHM_DIRECT_NEW() {
 }
 
 void DEMANDE_ARRET_TRACER_IHM() {
+    // The armed trace's own re-arm flag too: the set-up's alone would still let the follow-up
+    // of the stop arm it again.
+    RearmementPossible = 0;
     Config.DeclRearme = 0;
     SAUVE_CONFIG(&Config.DeclRearme, sizeof Config.DeclRearme);
     ARRET_TRACER();

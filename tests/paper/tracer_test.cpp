@@ -21,7 +21,9 @@
 #include "paper/tete.h"
 #include "paper/tracer.h"
 #include "display/chart_links.h"
+#include "display/menu_graphique.h"
 #include "storage/services.h"
+#include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "platform/calllog.h"
@@ -192,6 +194,44 @@ TEST_F(PaperTrace, PaperLengthStopFeedsThenReArms) {
   ARRET_TRACER_PAR_AUXIL();
   EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement);
   EXPECT_EQ(AuxilFaireApresTracer, 0);
+}
+
+// The pages' stop key, and their trigger key pressed again once the trace runs, end a trace
+// that would re-arm itself for good: after the end feed it stays stopped.
+TEST_F(PaperTrace, StopKeysOfThePagesEndARearmingTraceForGood) {
+  struct Cas {
+    const char* nom;
+    bool lance;   // the start condition has fired before the press
+    void (*touche)();
+  };
+  struct Garde {
+    tTypeIHM page = ContexteIHM.TypeIHM;
+    ~Garde() { ContexteIHM.TypeIHM = page; }
+  } garde;
+  ContexteIHM.TypeIHM = cIHMMode;   // the main page: no graph column to rebuild
+  for (const Cas c : {Cas{"stop key while waiting", false, DEMANDE_ARRET_TRACER_IHM},
+                      Cas{"stop key while running", true, DEMANDE_ARRET_TRACER_IHM},
+                      Cas{"trigger key pressed again", true, TRIGGER_MIXTE_IHM_DIRECT_NEW}}) {
+    SCOPED_TRACE(c.nom);
+    ConfBase.EtatTracer = cTracer_Arret;
+    Config.TrigDepart.Type = 1;
+    Config.TrigDepart.Trigger = {};
+    Config.TrigArret.Type = 3;
+    Config.TrigArret.DeclLongueurPapier = 100;
+    Config.DeclRearme = 1;
+    T_TRACER();
+    ASSERT_EQ(Etat(), cTracer_AttenteDeclenchement);
+    ASSERT_EQ(RearmementPossible, 1);
+    if (c.lance) {
+      TRIGGER_MIXTE_IHM_DIRECT_NEW();
+      ASSERT_EQ(Etat(), cTracer_EnCours);
+    }
+    c.touche();
+    EXPECT_EQ(Etat(), cTracer_Arret);
+    Periodes5ms(100);   // the feed and the follow-up
+    EXPECT_FALSE(AvancePapierRapide.load());
+    EXPECT_EQ(Etat(), cTracer_Arret) << "the trace re-armed after its stop key";
+  }
 }
 
 TEST_F(PaperTrace, ScalesInsteadOfTheFeedAndNoFeedOnAPaperError) {
