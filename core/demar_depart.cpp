@@ -169,6 +169,7 @@ long SECONDES_DEPUIS_MINUIT() {
 }
 
 void RESET_PAR_COIN() {
+    ATTENDRE_FOND_PNG();   // the message window may use the picture
     OnDemandeLeReset = 1;
     const long s = SECONDES_DEPUIS_MINUIT();
     char texte[600];

@@ -14,6 +14,7 @@
 
 #include "acquisition/echant_min.h"
 #include "acquisition/loop_hooks.h"
+#include "buses/services.h"
 #include "core/boucle.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
@@ -30,6 +31,7 @@
 #include "customer/services.h"
 #include "display/loop_hooks.h"
 #include "platform/clock.h"
+#include "platform/fpga_map.h"
 #include "platform/root.h"
 #include "platform/settle.h"
 #include "platform/runner.h"
@@ -118,21 +120,27 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     // 9: options, screen, start page. Xlib is used from the main thread only, but the
     // library is made thread-safe before the first connection.
     LECTURE_MESSAGE();
+    // The simulated device (sim mode only) is made ready while the screen is set up.
+    PrepareSimFpgaBeside(Valid_IT_100 == 1 ? 100 : 200, CANLIN == 1);
     TRACE_DEMARRAGE("messages");
     INIT_VAR_IMPRIMANTE_DEBUT();
     TRACE_DEMARRAGE("printer");
     XInitThreads();
-    INIT_ECRAN();
+    INIT_ECRAN(true);
     TRACE_DEMARRAGE("screen");
     DEFINI_COULEUR();
     TRACE_DEMARRAGE("colours");
     FOND_PAGE_GARDE();
+    // The picture zone, which the start page does not show, is painted while the
+    // initialisation runs.
+    PEINDRE_FOND_PNG_A_COTE();
     TRACE_DEMARRAGE("background");
     // 10-11: the sample block exists before any thread; initialisation on the TCP/IP thread.
     DEMARRAGE_IT();
     DEMARRE_TCPIP();
     TRACE_DEMARRAGE("thread");
     ATTENTE_DEMARRAGE();
+    ATTENDRE_FOND_PNG();
     TRACE_DEMARRAGE("init");
     // 12-15.
     DEMARRAGE_IT();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -373,7 +374,34 @@ void InstallSimDevice(SimFpga* device) { g_installed = device; }
 
 SimFpga* InstalledSimDevice() { return g_installed; }
 
+namespace {
+
+std::thread g_preparation;   // PrepareSimFpgaBeside's thread; started and joined by one thread
+int g_preparationPeriod = 0;
+bool g_preparationBus = false;
+
+void Prepare(int periodUs, bool vehicleBus);
+
+}  // namespace
+
+void PrepareSimFpgaBeside(int periodUs, bool vehicleBus) {
+    if (!FpgaSimMode() || g_preparation.joinable()) return;
+    g_preparationPeriod = periodUs;
+    g_preparationBus = vehicleBus;
+    g_preparation = std::thread(Prepare, periodUs, vehicleBus);
+}
+
 void PrepareSimFpga(int periodUs, bool vehicleBus) {
+    if (g_preparation.joinable()) {
+        g_preparation.join();
+        if (periodUs == g_preparationPeriod && vehicleBus == g_preparationBus) return;
+    }
+    Prepare(periodUs, vehicleBus);
+}
+
+namespace {
+
+void Prepare(int periodUs, bool vehicleBus) {
     if (!FpgaSimMode()) return;
     WriteCannedLspci();
     InstallBitstreams();
@@ -390,6 +418,8 @@ void PrepareSimFpga(int periodUs, bool vehicleBus) {
     g_installed = g_scene.get();
     StartSimDmaReader(g_installed, SimDmaMode::Normal);
 }
+
+}  // namespace
 
 void ReleaseSimScene() {
     if (g_scene && g_installed == g_scene.get()) {

@@ -28,6 +28,10 @@ SimFpga* InstalledSimDevice();
 // Nothing outside sim mode.
 // vehicleBus: the option "CANLIN"; the default scene then fits only the two fast boards.
 void PrepareSimFpga(int periodUs, bool vehicleBus = false);
+// The same on a side thread, so that the program's start-up goes on beside it (the device is a
+// stand-in for hardware that exists before the program). The next PrepareSimFpga joins it and,
+// with the same arguments, does not prepare a second time. Nothing outside sim mode.
+void PrepareSimFpgaBeside(int periodUs, bool vehicleBus = false);
 // Drops the default scene and its reader (tests).
 void ReleaseSimScene();
 

@@ -182,11 +182,15 @@ void AFF_PNG_ZONE(tPNG* icon, const tRectangle& rect) {
           1, AlphaPaint);
 }
 
-void AFF_PNG_ECRAN(tPNG* icon) {
-  CHARGER_ICONE(icon);
+void AFF_PNG_ECRAN_DANS(tPNG* icon, cairo_t* cr) {
   if (!icon || icon->L == 0 || icon->H == 0) return;
   Peindre(icon, 0, 0, MaxEcranX, MaxEcranY, static_cast<double>(MaxEcranX) / icon->L,
-          static_cast<double>(MaxEcranY) / icon->H, 1.0);
+          static_cast<double>(MaxEcranY) / icon->H, 1.0, cr);
+}
+
+void AFF_PNG_ECRAN(tPNG* icon) {
+  CHARGER_ICONE(icon);
+  AFF_PNG_ECRAN_DANS(icon, nullptr);
 }
 
 void CHARGER_RETICULE_XY() {

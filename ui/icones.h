@@ -63,6 +63,9 @@ void AFF_PNG(tPNG* icon, uint32_t colour);
 void AFF_PNG_ZONE(tPNG* icon, const tRectangle& rect);
 // Scaled to the whole screen at (0, 0) on the current zone.
 void AFF_PNG_ECRAN(tPNG* icon);
+// The same in the given context, for a thread that must not touch the current zone: the icon is
+// loaded already, and nothing else uses it or the context meanwhile.
+void AFF_PNG_ECRAN_DANS(tPNG* icon, cairo_t* cr);
 
 // Reloads the graticule picture from ConfBase when ReticulePNG is on.
 void CHARGER_RETICULE_XY();

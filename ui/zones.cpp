@@ -507,7 +507,25 @@ void SurfaceFenetreImage() {
 
 }  // namespace
 
-void INIT_CAIRO() {
+namespace {
+
+std::thread PeintreFondPng;   // main thread starts and joins it
+
+}  // namespace
+
+void PEINDRE_FOND_PNG_A_COTE() {
+  ATTENDRE_FOND_PNG();
+  CHARGER_ICONE(&XIconeFondEcran);
+  cairo_t* cr = Cr_BASE[cCairo_ZONE_PNG];
+  if (cr == nullptr) return;
+  PeintreFondPng = std::thread([cr] { AFF_PNG_ECRAN_DANS(&XIconeFondEcran, cr); });
+}
+
+void ATTENDRE_FOND_PNG() {
+  if (PeintreFondPng.joinable()) PeintreFondPng.join();
+}
+
+void INIT_CAIRO(bool fondDiffere) {
   if (!DisplayX11) SurfaceFenetreImage();
   ContexteZone(cCairo_0);
   Cr_BASE_Base = Cr_BASE[cCairo_0];
@@ -527,7 +545,7 @@ void INIT_CAIRO() {
   vecteur_scroll = ImageCairo[cCairo_ZONE_VECTEUR];
   // Background picture scaled to the whole screen, drawn once.
   CHANGE_CAIRO(cCairo_ZONE_PNG);
-  AFF_PNG_ECRAN(&XIconeFondEcran);
+  if (!fondDiffere) AFF_PNG_ECRAN(&XIconeFondEcran);
   CHANGE_CAIRO(cCairo_0);
   TRACE_DEMARRAGE("picture");
   CHANGE_POLICE(17);
@@ -560,7 +578,7 @@ void INIT_ECRAN_SANS_X() {
   FenetreVisu = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
 }
 
-void INIT_ECRAN() {
+void INIT_ECRAN(bool fondDiffere) {
   INIT_GEOMETRIE_ECRAN();
   if (TypeMicro == 4) System("sh /etc/init.d/ScreenResolution.sh");
   // The background picture (its name is the screen's, known from here on) is decoded while the
@@ -644,13 +662,14 @@ void INIT_ECRAN() {
   surface[cCairo_0] = cairo_xlib_surface_create(d, FenetreX11, v, MaxEcranX, MaxEcranY);
   Presentateur = {PutX, FlushX};
   fondCharge();
-  INIT_CAIRO();
+  INIT_CAIRO(fondDiffere);
   INIT_POLICE();
   BDT_Curseur = 10000.0;
   FenetreVisu = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
 }
 
 void LIBERER_ECRAN() {
+  ATTENDRE_FOND_PNG();
   AnneauVecteur = {};
   for (int z = 0; z < cNbZoneCairo; z++) {
     if (Cr_BASE[z]) cairo_destroy(Cr_BASE[z]);

@@ -141,14 +141,20 @@ extern int minkc, maxkc, nbrekc; // keycode range
 extern int nplanes;              // screen depth
 
 // Opens $DISPLAY and builds the window, the zones and the fonts. Exits with status 1 and a
-// message when the display cannot be opened or is not 24-bit TrueColor.
-void INIT_ECRAN();
+// message when the display cannot be opened or is not 24-bit TrueColor. With fondDiffere the
+// background picture is not painted into its zone yet: PEINDRE_FOND_PNG_A_COTE does it later.
+void INIT_ECRAN(bool fondDiffere = false);
 // Builds the same zones without X: zone 0 is an image standing for the window and every put
 // goes to the recording presenter. Frees a previous set-up first.
 void INIT_ECRAN_SANS_X();
 // Frees the zones, buffers and the X connection (tests; the recorder never frees them).
 void LIBERER_ECRAN();
-void INIT_CAIRO();
+void INIT_CAIRO(bool fondDiffere = false);
+// The start-up paints the background picture into its zone on a side thread while the
+// initialisation runs: the start page does not show that zone. Nothing else may use the zone
+// or the picture until ATTENDRE_FOND_PNG (main thread) has joined it; LIBERER_ECRAN joins too.
+void PEINDRE_FOND_PNG_A_COTE();
+void ATTENDRE_FOND_PNG();
 void INIT_CR_ZONE(int zone);
 void INIT_DEM_SCROLL();
 // Makes a zone current (font "Sans", line width 1, text with background).
