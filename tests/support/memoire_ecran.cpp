@@ -220,57 +220,28 @@ int MemoireEcranTest::Etat() const { return static_cast<int>(Nombre("acquis_tran
 
 void MemoireEcranTest::PagePrincipale() {
   // The first passes after start-up drop input: press until the page changes.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Nombre("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitUntil([&] { return Nombre("type_ihm") == cIHMMode; }, 1500);
-      },
-      30000))
-      << Nombre("type_ihm");
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Nombre("type_ihm") == cIHMMode; })) << Nombre("type_ihm");
 }
 
 void MemoireEcranTest::Acquerir() {
   PagePrincipale();
   // The record key: second of the base bar's buttons, 70 wide, laid right to left from 1060.
   auto Lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Lancee()) return true;
-        xh::Click(Injector(), 1060 - 70 - 35, 35);
-        return WaitUntil(Lancee, 2000);
-      },
-      60000))
-      << Etat();
+  // Pressed again only when a press read did nothing for long: a second press would stop it.
+  ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, Lancee)) << Etat();
   // A start that waits for its trigger: the forced-trigger key (column row 3).
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Etat() == cAcqTransApresDecl) return true;
-        Appuyer(Rangee(3));
-        return WaitUntil([&] { return Etat() == cAcqTransApresDecl; }, 1500);
-      },
-      60000))
+  const Rect forcer = Rangee(3), arret = Rangee(2);
+  ASSERT_TRUE(ClickUntil(forcer.x + forcer.l / 2, forcer.y + forcer.h / 2,
+                         [&] { return Etat() == cAcqTransApresDecl; }))
       << Etat();
   // Three seconds of samples: how long the operator records, not a wait for a state.
   std::this_thread::sleep_for(std::chrono::seconds(3));
   // The stop key (column row 2).
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Etat() == cAcquisTransArret) return true;
-        Appuyer(Rangee(2));
-        return WaitUntil([&] { return Etat() == cAcquisTransArret; }, 1500);
-      },
-      60000));
+  ASSERT_TRUE(ClickUntil(arret.x + arret.l / 2, arret.y + arret.h / 2, [&] { return Etat() == cAcquisTransArret; }));
 }
 
 void MemoireEcranTest::PageSortie() {
   PagePrincipale();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Nombre("page_graphique") == cPG_Sortie && Nombre("type_ihm") == cIHMGraphique) return true;
-        xh::Click(Injector(), 880, 35);
-        return WaitUntil([&] { return Nombre("page_graphique") == cPG_Sortie && Nombre("type_ihm") == cIHMGraphique; },
-                         2000);
-      },
-      20000));
+  ASSERT_TRUE(ClickUntil(
+      880, 35, [&] { return Nombre("page_graphique") == cPG_Sortie && Nombre("type_ihm") == cIHMGraphique; }));
 }

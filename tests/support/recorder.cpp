@@ -379,6 +379,19 @@ bool RecorderScreenTest::ClickControlUntil(const std::function<StatusCtl()>& ou,
       done, timeout_ms);
 }
 
+bool RecorderScreenTest::ChooseListItem(int p) {
+  const auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
+  return ClickUntil(
+      [&](int* x, int* y) {
+        const std::vector<int> l = liste();
+        if (l.size() != 8 || l[0] <= 0 || l[1] <= 0) return false;
+        const int col = p / l[1], rang = p % l[1];
+        *x = l[4] + (2 * col + 1) * l[6] / (2 * l[0]), *y = l[5] + rang * l[2] + l[2] / 2;
+        return true;
+      },
+      [&] { return liste().size() != 8; });
+}
+
 bool RecorderScreenTest::ClickThenUntil(int x, int y, const std::function<bool()>& done, int timeout_ms,
                                         int settle_ms) {
   return ClickUntilTaken(prog_, Injector(), Fixe(x, y), done, timeout_ms, settle_ms, true);

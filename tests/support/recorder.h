@@ -150,6 +150,10 @@ class RecorderScreenTest : public XDisplayTest {
   // ClickUntil at the centre of the control ou() gives (looked for again while not found).
   bool ClickControlUntil(const std::function<StatusCtl()>& ou, const std::function<bool()>& done,
                          int timeout_ms = 120000);
+  // Presses item p (column by column) of the open choice list ("liste_radio=columns,items per
+  // column,row height,items,x,y,width,height") until the list is closed; a list already gone
+  // counts.
+  bool ChooseListItem(int p);
   // The same, clicking once even when done() already holds.
   bool ClickThenUntil(int x, int y, const std::function<bool()>& done, int timeout_ms = 120000,
                       int settle_ms = 15000);

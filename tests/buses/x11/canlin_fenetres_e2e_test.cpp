@@ -138,13 +138,7 @@ class CanLinE2E : public RecorderScreenTest {
 
   // The main page, then its vehicle-bus key in the settings panel's cell (0, 2).
   void OuvrirPage() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 10000);
-        },
-        180000))
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }, 180000))
         << prog_.Stderr();
     Geometrie();
     ASSERT_GT(h_, 4);
@@ -152,13 +146,7 @@ class CanLinE2E : public RecorderScreenTest {
     const int gx = (l - 27 * h_) / 4, gy = (hp - 3 * bh) / 4;
     const int cx = X_ + h_ + gx + 9 * h_ / 2, cy = Y_ + h_ + gy + 2 * (bh + gy) + bh / 2;
     // A press that came while the page was still being drawn is made again.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHM_CANAFF) return true;
-          xh::Click(Injector(), cx, cy);
-          return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 15000);
-        },
-        180000))
+    ASSERT_TRUE(ClickUntil(cx, cy, [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; }, 180000))
         << prog_.Stderr();
   }
 
@@ -174,15 +162,30 @@ class CanLinE2E : public RecorderScreenTest {
     }
     return v;
   }
-  // Presses a place until `fait` holds; a press the loaded program dropped is made again only
-  // after a long wait (many touches toggle).
+  // Presses a place once, then again until `fait` holds: each press read by the program, and
+  // made again only after a long wait (many touches toggle).
   bool Presser(const std::function<bool(RecorderProcess::Place*)>& ou, const std::function<bool()>& fait) {
-    return WaitUntil([&] {
-      RecorderProcess::Place p;
-      if (!ou(&p)) return false;
-      xh::Click(Injector(), p.cx(), p.cy());
-      return WaitUntil(fait, 30000);
-    }, 120000);
+    return ClickUntilTaken(
+        prog_, Injector(),
+        [&](int* x, int* y) {
+          RecorderProcess::Place p;
+          if (!ou(&p)) return false;
+          *x = p.cx(), *y = p.cy();
+          return true;
+        },
+        fait, 120000, 30000, true);
+  }
+  // A touch at (x, y), then again until `fait` holds: each touch read by the program, and made
+  // again only after a long wait (many touches toggle).
+  bool Toucher(int x, int y, const std::function<bool()>& fait) { return ClickThenUntil(x, y, fait, 120000, 30000); }
+  // The last "Retour" of the open window, for ClickUntil.
+  std::function<bool(int*, int*)> RetourBas() {
+    return [this](int* x, int* y) {
+      const auto r = Controles("Retour");
+      if (r.empty()) return false;
+      *x = r.back().cx(), *y = r.back().cy();
+      return true;
+    };
   }
   bool PresserTexte(const std::string& texte, const std::function<bool()>& fait, size_t rang = 0) {
     return Presser([&](RecorderProcess::Place* p) {
@@ -330,10 +333,8 @@ class CanLinE2E : public RecorderScreenTest {
     EXPECT_LE(f[1], p.cx());
     EXPECT_LE(std::abs(f[2] - p.cy()), 4 * h_);
     EXPECT_EQ(ReadHostFile(chemin), conf);
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-      return WaitUntil([&] { return !Controles(retour, true).empty() && !refus(); }, 20000);
-    }, 60000)) << "the window did not come back";
+    ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 2, [&] { return !Controles(retour, true).empty() && !refus(); }))
+        << "the window did not come back";
     EXPECT_EQ(ReadHostFile(chemin), conf);
     EXPECT_EQ(ReadHostFile(journal).size(), paquets.size()) << "a packet was sent";
   }
@@ -378,14 +379,10 @@ TEST_F(CanLinE2E, PageFromTheMainKeyAndIdentifierFilterOnTheKeypad) {
       for (int x = tx + 2 * h_; x < tx + 14 * h_; x += 2) s += std::to_string(Ecran(x, ty + h_ + 3 * h_ / 2)) + ",";
       return s;
     };
-    // A press the loaded program missed (no change for 8 s) is made again.
+    // A press read without a change for long (missed) is made again.
     auto touche = [&](int x, int y) {
       const std::string avant = champ();
-      for (int essai = 0; essai < 3; ++essai) {
-        if (!xh::Click(Injector(), x, y)) return false;
-        if (WaitUntil([&] { return champ() != avant; }, 8000)) return true;
-      }
-      return false;
+      return Toucher(x, y, [&] { return champ() != avant; });
     };
     ASSERT_TRUE(touche(tx + 8 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "2"
     ASSERT_TRUE(touche(tx + 2 * h_ / 2 + k, ty + 10 * h_ / 2 + k));    // "1"
@@ -427,12 +424,11 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
     // Presses a control by its text until `fait` holds; a press the loaded program dropped is
     // made again only after a long wait (most of these touches toggle).
     auto presser = [&](const std::string& texte, const std::function<bool()>& fait) {
-      return WaitUntil([&] {
-        RecorderProcess::Place p;
-        if (!prog_.Control("ctl", texte, &p)) return false;
-        xh::Click(Injector(), p.x + h_ / 2, p.cy());
-        return WaitUntil(fait, 15000);
-      }, 60000);
+      return Presser([&](RecorderProcess::Place* p) {
+        if (!prog_.Control("ctl", texte, p)) return false;
+        p->x -= p->l / 2 - h_ / 2;   // h_ / 2 right of its left edge
+        return true;
+      }, fait);
     };
     ASSERT_TRUE(presser("Configuration CAN", [&] {
       RecorderProcess::Place p;
@@ -458,23 +454,18 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
     };
     ASSERT_EQ(offsetof(tConfig_7395_CANLIN, VitesseCanVoie1), 8u);
     ASSERT_EQ(vitesse(), 500000);
-    ASSERT_TRUE(WaitUntil([&] {
-      RecorderProcess::Place p, r;
-      if (!prog_.Control("ctl", "500kHz", &p)) return false;
-      xh::Click(Injector(), p.cx(), p.cy());
-      return WaitUntil([&] { return prog_.Control("ctl", "250 kHz", &r); }, 10000);
-    }, 30000)) << "no rate pop-up";
+    ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) { return prog_.Control("ctl", "500kHz", p); }, [&] {
+      RecorderProcess::Place r;
+      return prog_.Control("ctl", "250 kHz", &r);
+    })) << "no rate pop-up";
     const std::string avantRate = ReadHostFile(journal);
     ASSERT_TRUE(presser("250 kHz", [&] { return vitesse() == 250000; })) << vitesse();
     EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(journal).size() > avantRate.size(); }, 10000)) << "no packet";
     // A touch outside the pop-up: the settings window again.
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
-      return WaitUntil([&] {
-        RecorderProcess::Place p;
-        return !prog_.Control("ctl", "250 kHz", &p) && prog_.Control("ctl", "Alimentation", &p);
-      }, 4000);
-    }, 30000)) << "the pop-up did not close";
+    ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 4, [&] {
+      RecorderProcess::Place p;
+      return !prog_.Control("ctl", "250 kHz", &p) && prog_.Control("ctl", "Alimentation", &p);
+    })) << "the pop-up did not close";
 
     ClientTcp c;
     ASSERT_NO_FATAL_FAILURE(Enregistrer(&c));
@@ -489,13 +480,10 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
     ASSERT_TRUE(prog_.Control("ctl", "Alimentation", &alim));
     const int tx = alim.x + h_ / 2, ty = alim.cy();
     std::vector<int> f;
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), tx, ty);
-      return WaitUntil([&] {
-        f = prog_.StatusNumbers("form");
-        return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
-      }, 3000);
-    }, 30000)) << "no refusal window";
+    ASSERT_TRUE(Toucher(tx, ty, [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
+    })) << "no refusal window";
     // At the touch point (moved left only near the right edge), its body below the text line.
     EXPECT_LE(f[1], tx);
     EXPECT_LE(std::abs(f[2] - ty), 4 * h_);
@@ -509,13 +497,10 @@ TEST_F(CanLinE2E, CanSettingsTouchesAreStoredAndSentAndRefusedDuringAnAcquisitio
     };
     const std::vector<uint32_t> refus = zone();
     // A touch elsewhere in the area: the settings window again, unchanged.
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);   // below the bottom buttons
-      return WaitUntil([&] {
-        RecorderProcess::Place p;
-        return prog_.Control("ctl", "Alimentation", &p) && zone() != refus;
-      }, 3000);
-    }, 30000)) << "the window did not come back";
+    ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 4, [&] {
+      RecorderProcess::Place p;
+      return prog_.Control("ctl", "Alimentation", &p) && zone() != refus;
+    })) << "the window did not come back";
     EXPECT_EQ(ReadHostFile(chemin), conf);
     EXPECT_EQ(ReadHostFile(journal).size(), apres.size()) << "a packet was sent";
     ASSERT_TRUE(c.Send("RECord OFF"));
@@ -538,19 +523,13 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &depart); }, 60000));
     const int tx = depart.cx(), ty = depart.cy();
     std::vector<int> f;
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), tx, ty);
-      return WaitUntil([&] {
-        f = prog_.StatusNumbers("form");
-        return f.size() == 5 && f[4] == 3 * h_ && std::abs(f[2] - ty) <= 3 * h_;
-      }, 3000);
-    }, 30000)) << "no message at the touch point";
+    ASSERT_TRUE(Toucher(tx, ty, [&] {
+      f = prog_.StatusNumbers("form");
+      return f.size() == 5 && f[4] == 3 * h_ && std::abs(f[2] - ty) <= 3 * h_;
+    })) << "no message at the touch point";
     EXPECT_LE(f[1], tx);
     // Back to the page, then the settings pop-up: 22 x 10 character heights at the right.
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
-      return WaitStatus(prog_, "type_ihm", cIHM_CANAFF, 3000);
-    }, 30000));
+    ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 4, [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; }));
     RecorderProcess::Place boite;
     ASSERT_TRUE(WaitUntil([&] {
       RecorderProcess::Place b;
@@ -560,19 +539,13 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     }, 30000)) << "no settings pop-up";
     EXPECT_EQ(boite.x, 1280 - 33 * h_ + h_);
     EXPECT_EQ(boite.y, 800 - 23 * h_ + 2 * h_);
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), boite.x + h_ / 2, boite.cy());
-      return WaitUntil([&] { return octet(choisi) == 1; }, 15000);
-    }, 120000)) << "box not stored";
+    ASSERT_TRUE(Toucher(boite.x + h_ / 2, boite.cy(), [&] { return octet(choisi) == 1; })) << "box not stored";
     // Out of the pop-up, then start and stop.
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.05), Y_ + H_ - 4);
-      return WaitUntil([&] {
-        RecorderProcess::Place p;
-        return prog_.StatusNumber("type_ihm") == cIHM_CANAFF && prog_.Control("ctl", "Enregistrement CSV", &p) &&
-               !prog_.Control("ctl", "Sauvegarde les trames", &p);
-      }, 3000);
-    }, 30000)) << "the pop-up did not close";
+    ASSERT_TRUE(Toucher(PX(0.05), Y_ + H_ - 4, [&] {
+      RecorderProcess::Place p;
+      return prog_.StatusNumber("type_ihm") == cIHM_CANAFF && prog_.Control("ctl", "Enregistrement CSV", &p) &&
+             !prog_.Control("ctl", "Sauvegarde les trames", &p);
+    })) << "the pop-up did not close";
     // The start key's face (below its text) turns grey while the recording runs, and the CSV
     // file is there; the second press stops it.
     RecorderProcess::Place cle;
@@ -593,17 +566,13 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     auto repose = [&] { return Traits(cle, cVertDepart) == 1 && Traits(cle, cBleuPause) == 0; };
     auto pause = [&] { return Traits(cle, cBleuPause) == 2 && Traits(cle, cVertDepart) == 0; };
     EXPECT_TRUE(repose()) << Traits(cle, cVertDepart) << " " << Traits(cle, cBleuPause);
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return !Proche(Ecran(fx, fy), repos); }, 15000);
-    }, 30000)) << "the recording did not start";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return !Proche(Ecran(fx, fy), repos); }))
+        << "the recording did not start";
     EXPECT_TRUE(Proche(Ecran(fx, fy), 0x7F7F7F)) << std::hex << Ecran(fx, fy);
     EXPECT_TRUE(WaitUntil(pause, 30000)) << Traits(cle, cVertDepart) << " " << Traits(cle, cBleuPause);
     EXPECT_TRUE(WaitUntil(csv, 10000)) << "no CSV file";
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return Proche(Ecran(fx, fy), repos); }, 15000);
-    }, 30000)) << "the recording did not stop";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return Proche(Ecran(fx, fy), repos); }))
+        << "the recording did not stop";
     EXPECT_TRUE(WaitUntil(repose, 30000)) << Traits(cle, cVertDepart) << " " << Traits(cle, cBleuPause);
 }
 
@@ -618,12 +587,7 @@ TEST_F(CanLinE2E, DecodedChannelWindowFromTheLinWindow) {
       return prog_.Control("ctl", texte, &p);
     };
     auto presser = [&](const char* texte, const std::function<bool()>& fait) {
-      return WaitUntil([&] {
-        RecorderProcess::Place p;
-        if (!prog_.Control("ctl", texte, &p)) return false;
-        xh::Click(Injector(), p.cx(), p.cy());
-        return WaitUntil(fait, 4000);
-      }, 30000);
+      return Presser([&](RecorderProcess::Place* p) { return prog_.Control("ctl", texte, p); }, fait);
     };
     ASSERT_TRUE(presser("Configuration LIN", [&] { return existe("Trame "); })) << "no LIN window";
     ASSERT_TRUE(presser("Trame ", [&] { return existe("Nom de la voie"); })) << "no decoded-channel window";
@@ -656,10 +620,7 @@ TEST_F(CanLinE2E, DecodedChannelWindowFromTheLinWindow) {
       EXPECT_LE(std::abs(rangees[k].y - rangees[k - 1].y - 0.0748 * f[4]), 1.0)
           << "row " << k << ": " << rangees[k - 1].y << " " << rangees[k].y << ", window height " << f[4];
     // The first channel's name, typed at once (the keys queue up).
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), noms[0].cx(), noms[0].cy());
-      return WaitUntil([&] { return !existe("Nom de la voie"); }, 4000);
-    }, 30000)) << "no keyboard";
+    ASSERT_TRUE(Toucher(noms[0].cx(), noms[0].cy(), [&] { return !existe("Nom de la voie"); })) << "no keyboard";
     ASSERT_TRUE(xh::TypeText(Injector(), "  Moteur" + std::string(18, ' ')));
     ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
     const size_t champ = offsetof(tConfig_7395_CANLIN, VisuVoieCan) + offsetof(voieavisualiser, namevoie);
@@ -804,12 +765,9 @@ TEST_F(CanLinE2E, OutputPageIdentifierAndDataEditor) {
     const std::string apres = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
     EXPECT_EQ(Reglage().voiecansortie[0].longtrame, 12);
     // A touch in the area: the editor again (the settings window's controls gone).
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
-      return WaitUntil([&] {
-        return editeur();
-      }, 15000);
-    }, 60000)) << "the editor did not come back";
+    ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 4, [&] {
+      return editeur();
+    })) << "the editor did not come back";
     // Its text is the stored frame: validated as it is, the record stays the same.
     ASSERT_TRUE(xh::TapKeysym(Injector(), XK_Return));
     EXPECT_TRUE(WaitUntil([&] { return !Controles("ID CAN").empty(); }, 60000));
@@ -839,13 +797,10 @@ TEST_F(CanLinE2E, LinWindowListScrolledToItsEndAndARowEdited) {
     // The bar: right of the list, from the header (8 h below the window's top); a touch 28.25 h
     // below the top sets the position to its end.
     const int xBarre = id0.x + 27 * h_ / 2 + h_, yBarre = Y_ + 113 * h_ / 4;
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), xBarre, yBarre);
-      return WaitUntil([&] {
-        RecorderProcess::Place p;
-        return premiereCellule("36", &p) && p.y == id0.y;
-      }, 15000);
-    }, 60000)) << "the list did not reach its end";
+    ASSERT_TRUE(Toucher(xBarre, yBarre, [&] {
+      RecorderProcess::Place p;
+      return premiereCellule("36", &p) && p.y == id0.y;
+    })) << "the list did not reach its end";
     for (const char* id : {"37", "38", "39", "3a", "3b", "3c", "3d", "3e", "3f"}) {
       RecorderProcess::Place p;
       EXPECT_TRUE(premiereCellule(id, &p)) << id;
@@ -999,10 +954,7 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
       return f.size() == 5 && f[3] == 20 * h_ && f[4] == 4 * h_;
     };
     auto retourListe = [&] {
-      return WaitUntil([&] {
-        xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-        return WaitUntil([&] { return existe("Charger un fichier CAN DataBase") && !refus(); }, 20000);
-      }, 60000);
+      return Toucher(PX(0.5), Y_ + H_ - 2, [&] { return existe("Charger un fichier CAN DataBase") && !refus(); });
     };
     // EngineSpeed on bus 1 (the bus pop-up's top box), then on channel 13.
     auto popup = [&](int l, int hh) {
@@ -1039,11 +991,12 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     // The list's scroll bar (right of the bus column, from the headers): a touch low on it shows
     // the last rows, high on it the first.
     auto defiler = [&](bool fin) {
-      return WaitUntil([&] {
+      return Presser([&](RecorderProcess::Place* p) {
         const auto c = Controles(fin ? "EngineSpeed (16b)" : "Odometer (32b)");
-        if (c.size() == 1) xh::Click(Injector(), c[0].x + 28 * h_, Y_ + (fin ? 27 : 6) * h_);
-        return WaitUntil([&] { return existe(fin ? "Odometer (32b)" : "EngineSpeed (16b)"); }, 8000);
-      }, 60000);
+        if (c.size() != 1) return false;
+        *p = {c[0].x + 28 * h_, Y_ + (fin ? 27 : 6) * h_, 0, 0};
+        return true;
+      }, [&] { return existe(fin ? "Odometer (32b)" : "EngineSpeed (16b)"); });
     };
     ASSERT_TRUE(defiler(true)) << "the list did not scroll";
     EXPECT_TRUE(existe("Voltage (16b)"));
@@ -1303,20 +1256,14 @@ TEST_F(CanLinJournalLong, FreezeKeyHoldsTheTableWhileFramesArrive) {
     RecorderProcess::Place cle;
     ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Figer l'ecran", &cle); }, 60000));
     const uint32_t repos = Face(cle);
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return !Proche(Face(cle), repos); }, 15000);
-    }, 60000)) << "not frozen";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return !Proche(Face(cle), repos); })) << "not frozen";
     const std::vector<uint32_t> fige = Table();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(Table() == fige) << "the frozen table changed within 500 ms";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(Table() == fige) << "the frozen table changed";
     EXPECT_FALSE(Proche(Face(cle), repos));
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return Proche(Face(cle), repos); }, 15000);
-    }, 60000)) << "not unfrozen";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return Proche(Face(cle), repos); })) << "not unfrozen";
     EXPECT_TRUE(WaitUntil([&] { return Table() != fige; }, 60000)) << "the table stays still";
 }
 
@@ -1337,16 +1284,11 @@ TEST_F(CanLinJournalLong, CsvRecordingHoldsConsecutiveRowsOfTheLog) {
       return std::string();
     };
     ASSERT_TRUE(fichier().empty());
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return !Proche(Face(cle), repos); }, 15000);
-    }, 60000)) << "the recording did not start";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return !Proche(Face(cle), repos); }))
+        << "the recording did not start";
     ASSERT_TRUE(WaitUntil([&] { return !fichier().empty(); }, 30000)) << "no CSV file";
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), cle.cx(), cle.cy());
-      return WaitUntil([&] { return Proche(Face(cle), repos); }, 15000);
-    }, 60000)) << "the recording did not stop";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return Proche(Face(cle), repos); })) << "the recording did not stop";
     EXPECT_EQ(Reglage().CANLINSAVECSVPLAY, 0);
     const std::string csv = fichier();
     std::string lignes = ReadHostFile(csv);
@@ -1449,7 +1391,7 @@ TEST_F(CanLinE2E, CanSettingsPacketBitTimesSupplyConflictAndTabs) {
     const std::string conf = ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin");
     const auto entree = Controles("Entree");
     ASSERT_EQ(entree.size(), 1u);
-    ASSERT_TRUE(xh::Click(Injector(), entree[0].cx(), entree[0].cy()));
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), entree[0].cx(), entree[0].cy()); }));
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
     EXPECT_EQ(ReadHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin"), conf);
     // Out to the frame page and back: the output page again.
@@ -1488,11 +1430,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
     ASSERT_TRUE(PresserTexte("Configuration sauvegarde", [&] { return existe("Sauvegarde les trames"); }));
     ASSERT_NO_FATAL_FAILURE(refuse("Sauvegarde les trames", "Enregistrement CSV", true));
     // LIN window: bus 1's box (out of the pop-up first).
-    ASSERT_TRUE(WaitUntil([&] {
-      if (!existe("Sauvegarde les trames")) return true;
-      xh::Click(Injector(), PX(0.05), Y_ + H_ - 4);
-      return WaitUntil([&] { return !existe("Sauvegarde les trames"); }, 4000);
-    }, 60000));
+    ASSERT_TRUE(ClickUntil(PX(0.05), Y_ + H_ - 4, [&] { return !existe("Sauvegarde les trames"); }));
     ASSERT_TRUE(PresserTexte("Configuration LIN", [&] { return existe("LIN voie 1"); })) << "no LIN window";
     ASSERT_NO_FATAL_FAILURE(refuse("LIN voie 1", "LIN voie 1", true));
     // Decoded-channel window from the LIN window: a channel's name.
@@ -1509,18 +1447,10 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
       return f.size() == 5 && f[3] == 27 * h_ / 2 && f[4] == 4 * h_;
     })) << "the name was not refused";
     EXPECT_NE(prog_.StatusNumber("contexte_touche"), cToucheNom) << "the keyboard opened";
-    ASSERT_TRUE(WaitUntil([&] {
-      xh::Click(Injector(), PX(0.5), Y_ + H_ - 2);
-      return WaitUntil([&] { return existe("Nom de la voie"); }, 20000);
-    }, 60000));
+    ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 2, [&] { return existe("Nom de la voie"); }));
     // The CAN settings window: bus 1's box, then "Filtre :" opens the filter window, whose
     // first filter's box is refused.
-    ASSERT_TRUE(WaitUntil([&] {
-      if (existe("Configuration CAN")) return true;
-      const auto r = Controles("Retour");
-      if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
-      return WaitUntil([&] { return existe("Configuration CAN"); }, 20000);
-    }, 60000)) << "not back on the frame page";
+    ASSERT_TRUE(ClickUntil(RetourBas(), [&] { return existe("Configuration CAN"); })) << "not back on the frame page";
     ASSERT_TRUE(PresserTexte("Configuration CAN", [&] { return existe("CAN voie 1"); }));
     ASSERT_NO_FATAL_FAILURE(refuse("CAN voie 1", "CAN voie 1", true));
     ASSERT_TRUE(Presser([&](RecorderProcess::Place* p) {
@@ -1542,12 +1472,7 @@ TEST_F(CanLinE2E, EveryWindowRefusesItsControlDuringARecording) {
       EXPECT_FALSE(q.x < r.x + r.l && r.x < q.x + q.l && q.y < r.y + r.h && r.y < q.y + q.h) << l;
     }
     // The output page's activation cell.
-    ASSERT_TRUE(WaitUntil([&] {
-      if (existe("Sortie")) return true;
-      const auto r = Controles("Retour");
-      if (!r.empty()) xh::Click(Injector(), r.back().cx(), r.back().cy());
-      return WaitUntil([&] { return existe("Sortie"); }, 20000);
-    }, 60000)) << "not back in the settings window";
+    ASSERT_TRUE(ClickUntil(RetourBas(), [&] { return existe("Sortie"); })) << "not back in the settings window";
     ASSERT_TRUE(PresserTexte("Sortie", [&] { return existe("ID CAN"); })) << "no output page";
     ASSERT_NO_FATAL_FAILURE(refuse("Arret", "ID CAN", false));
     ASSERT_TRUE(c.Send("RECord OFF"));
@@ -1604,10 +1529,8 @@ TEST_F(CanLinE2E, OutputPagePopupsByTouchHeightDataTextsAndRetransmission) {
         EXPECT_TRUE(WaitUntil([&] { return ReadHostFile(root_ + "/var/log/canlin.log").size() > paquets.size(); },
                               60000)) << "no packet";
         // Out of the pop-up (a touch low in the area): the page shows the choice.
-        ASSERT_TRUE(WaitUntil([&] {
-          xh::Click(Injector(), PX(0.5), Y_ + H_ - 4);
-          return WaitUntil([&] { return !popup() && TexteSousEntete(c.entete) == c.cellule; }, 20000);
-        }, 60000)) << TexteSousEntete(c.entete);
+        ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 4, [&] { return !popup() && TexteSousEntete(c.entete) == c.cellule; }))
+            << TexteSousEntete(c.entete);
     }
     // The data editor: the text typed over the stored one.
     auto editeur = [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; };
@@ -1707,10 +1630,7 @@ TEST_F(CanLinMilleTrames, ScrollBarAtItsEndShowsPosition986First) {
     } const cas[] = {{bas - w - 3, 14, 14}, {haut + w + 1, 996, 999}};
     for (const Cas& c : cas) {
       SCOPED_TRACE(c.de);
-      ASSERT_TRUE(WaitUntil([&] {
-        xh::Click(Injector(), x + w / 2, c.y);
-        return WaitUntil([&] { return rangees(c.de, c.a); }, 15000);
-      }, 60000)) << montre();
+      ASSERT_TRUE(Toucher(x + w / 2, c.y, [&] { return rangees(c.de, c.a); })) << montre();
     }
 }
 

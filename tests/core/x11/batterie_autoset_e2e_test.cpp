@@ -108,13 +108,13 @@ constexpr uint32_t cVertJauge = 0x00C800;   // RGB(0, 200, 0)
 
 // The main page keeps a status line of its own; the gauge ends it, left of the base bar's keys.
 void OuvrirPagePrincipale(SimE2E* t, RecorderProcess& prog, Display* dpy) {
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(dpy, 1170, 35);
-        return WaitStatus(prog, "type_ihm", cIHMMode, 1500);
+  ASSERT_TRUE(ClickUntilTaken(
+      prog, dpy,
+      [](int* x, int* y) {
+        *x = 1170, *y = 35;
+        return true;
       },
-      30000))
+      [&] { return prog.StatusNumber("type_ihm") == cIHMMode; }))
       << prog.Stderr();
   (void)t;
 }
@@ -169,14 +169,13 @@ TEST_F(SimE2E, AutosetKeySetsChannelZeroAndTheScopeTimeBase) {
   Demarrer("");
   // The graph page from the main page's F(t) button.
   OuvrirPagePrincipale(this, prog_, Injector());
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMGraphique) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Zone b = Trouver("ctl=", true, T(&M_GrapheFt));
-        if (b.ok) xh::Click(Injector(), b.CX(), b.CY());
-        return WaitStatus(prog_, "type_ihm", cIHMGraphique, 3000);
+        *x = b.CX(), *y = b.CY();
+        return b.ok;
       },
-      30000))
+      [&] { return prog_.StatusNumber("type_ihm") == cIHMGraphique; }))
       << prog_.Stderr();
   const std::string autoset = T(&M_AutoSet, 0);
   ASSERT_TRUE(WaitUntil([&] { return Trouver("key=", false, autoset).ok; }, 20000));
@@ -185,14 +184,13 @@ TEST_F(SimE2E, AutosetKeySetsChannelZeroAndTheScopeTimeBase) {
   ASSERT_GT(avant.size(), bdt);
   ASSERT_NE(avant[bdt], 25);
   // The key asks for a confirmation box; its "Valider" starts the run.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver("ctl=", true, T(&M_Valider)).ok) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const Zone k = Trouver("key=", false, autoset);
-        if (k.ok) xh::Click(Injector(), k.CX(), k.CY());
-        return WaitUntil([&] { return Trouver("ctl=", true, T(&M_Valider)).ok; }, 3000);
+        *x = k.CX(), *y = k.CY();
+        return k.ok;
       },
-      30000));
+      [&] { return Trouver("ctl=", true, T(&M_Valider)).ok; }));
   const Zone valider = Trouver("ctl=", true, T(&M_Valider));
   // The confirmation box is centred; the progress box, without buttons, replaces it at the same
   // centre. The status file is not written while the run holds the main loop: the screen and the

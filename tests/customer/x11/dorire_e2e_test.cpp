@@ -3,11 +3,9 @@
 // warning window in place of starting a recording.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/recorder.h"
@@ -19,8 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class DorireEnDirect : public RecorderScreenTest {
  protected:
@@ -38,6 +34,21 @@ class DorireEnDirect : public RecorderScreenTest {
   std::vector<uint32_t> Rangee(int y) {
     std::vector<uint32_t> v;
     EXPECT_TRUE(xh::ReadRegion(Injector(), 0, y, 1280, 1, &v));
+    return v;
+  }
+  // The row once it reads the same across a pass of the program's loop (drawn to its end).
+  std::vector<uint32_t> RangeeStable(int y) {
+    std::vector<uint32_t> v = Rangee(y);
+    WaitUntil(
+        [&] {
+          const long long p = prog_.StatusNumber("main_passes");
+          WaitUntil([&] { return prog_.StatusNumber("main_passes") != p; }, 5000);
+          const std::vector<uint32_t> w = Rangee(y);
+          const bool stable = w == v;
+          v = w;
+          return stable;
+        },
+        30000);
     return v;
   }
   // The keeper's test log: the one text file it writes at the top of the disk.
@@ -62,22 +73,19 @@ TEST_F(DorireEnDirect, ShortSpaceDeletesTheOldestAndTheRecordKeyShowsTheWarning)
   EXPECT_NE(journal.find("effacement fichier 1\r\n"), std::string::npos) << journal;
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(root_ + "/cle/res.txt"); }, 10000));
 
-  // The main page, then its record key (a press that came while the page was drawn is repeated).
-  ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
-  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMMode, 10000)) << "the main page did not open";
+  // The main page once drawn, then its record key (pressed again only when a press read left
+  // the page as it was for long).
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
+      << "the main page did not open";
   const int y = 400;
+  const std::vector<uint32_t> avant = RangeeStable(y);
+  ASSERT_TRUE(ClickUntil(955, 35, [&] { return Rangee(y) != avant; })) << "no window over the main page";
+  const std::vector<uint32_t> apres = RangeeStable(y);
   int gauche = -1, droite = -1;
-  for (int essai = 0; essai < 10 && gauche < 0; ++essai) {
-    Dormir(300);
-    const std::vector<uint32_t> avant = Rangee(y);
-    ASSERT_TRUE(xh::Click(Injector(), 955, 35));
-    WaitUntil([&] { return Rangee(y) != avant; }, 2000);
-    const std::vector<uint32_t> apres = Rangee(y);
-    for (int x = 0; x < 1280; ++x) {
-      if (avant[x] == apres[x]) continue;
-      if (gauche < 0) gauche = x;
-      droite = x;
-    }
+  for (int x = 0; x < 1280; ++x) {
+    if (avant[x] == apres[x]) continue;
+    if (gauche < 0) gauche = x;
+    droite = x;
   }
   ASSERT_GE(gauche, 0) << "no window over the main page";
   // Centred, and wide enough for its longest line of text.

@@ -71,13 +71,7 @@ TEST_F(BargrapheE2e, CheckBoxSwitchesTheChannelInTheStoredSetUp) {
     const std::string r = client.Ask("VALID ?");
     ASSERT_NE(r.find("15,"), std::string::npos) << r;
   }
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") != cIHMGraphique) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitUntil([&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }, 1000);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }));
   // Two boards: no selector, the panel from the top down the left quarter.
   ASSERT_TRUE(WaitUntil([&] { return Ligne("box", 14).size() == 5; }, 30000)) << prog_.Stderr();
   EXPECT_EQ(Ligne("panel", -1), (std::vector<int>{0, 0, 1280 / 4 - 4, 800}));
@@ -130,13 +124,7 @@ TEST_F(BargrapheE2e, SelectorStripAboveFourBoardsAndTheLogicStrip) {
   }
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-      },
-      30000))
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
       << prog_.Stderr();
   // Four boards: the panel starts below the selector strip and shows board A alone.
   ASSERT_TRUE(WaitUntil([&] { return Ligne("box", 0).size() == 5; }, 30000)) << prog_.Stderr();

@@ -167,13 +167,7 @@ TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt
     // A file recording under way, its trigger forced.
     PagePrincipale();
     auto lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (lancee()) return true;
-            xh::Click(Injector(), 1060 - 70 - 35, 35);
-            return WaitUntil(lancee, 2000);
-        },
-        60000));
+    ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, lancee));
     ASSERT_TRUE(WaitUntil(
         [&] {
             if (Etat() == cAcqTransApresDecl) return true;

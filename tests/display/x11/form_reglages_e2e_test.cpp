@@ -103,19 +103,20 @@ class FormReglagesE2E : public RecorderScreenTest {
     // reaches an open form closes it, so the key is pressed again only after a long wait: on a
     // loaded machine the page build can take seconds.
     void Ouvrir(Rect* f) {
-        ASSERT_TRUE(WaitUntil([&] {
-            Rect k;
-            if (!Controle("key", "Ecran", &k)) return false;
-            xh::Click(Injector(), k.x + k.l / 2, k.y + k.h / 2);
-            return WaitUntil([&] { return Forme(f); }, 20000);
-        }, 60000)) << "the form did not open";
+        ASSERT_TRUE(ClickUntil(Centre("key", "Ecran"), [&] { return Forme(f); })) << "the form did not open";
+    }
+    // The centre of the control Controle(cle, texte) finds, for ClickUntil.
+    std::function<bool(int*, int*)> Centre(const std::string& cle, const std::string& texte) {
+        return [this, cle, texte](int* x, int* y) {
+            Rect r;
+            if (!Controle(cle, texte, &r)) return false;
+            *x = r.x + r.l / 2, *y = r.y + r.h / 2;
+            return true;
+        };
     }
     // Presses (x, y) until the form's opacity reads `attendu`.
     bool Curseur(int x, int y, int attendu) {
-        return WaitUntil([&] {
-            xh::Click(Injector(), x, y);
-            return WaitUntil([&] { return Opacite() == attendu; }, 1500);
-        }, 20000);
+        return ClickUntil(x, y, [&] { return Opacite() == attendu; });
     }
     // The share of the probes reading the blend of 200 grey over the chart background at alpha
     // (a trace or a graticule dot may pass under some of them).
@@ -149,34 +150,29 @@ class FormReglagesE2E : public RecorderScreenTest {
     bool OuvrirOnglet(const Rect& f, int p, int nombre, int contenu) {
         const std::string attendu = std::to_string(nombre) + "," + std::to_string(p) + "," + std::to_string(contenu);
         const Rect r = Onglet(f, p, nombre);
-        return WaitUntil([&] {
-            if (!Lignes("onglet").empty() && Lignes("onglet").back() == attendu) return true;
-            xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2);
-            return WaitUntil([&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == attendu; }, 1500);
-        }, 20000);
+        return ClickUntil(r.x + r.l / 2, r.y + r.h / 2,
+                          [&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == attendu; });
     }
     // A point of the tab's face left of its centred label and below it.
     uint32_t FaceOnglet(const Rect& r) { return Ecran(r.x + 3, r.y + r.h - 3); }
     // Presses the control whose text starts with texte (its left square, a box or a radio) until
     // done() holds.
     bool Appuyer(const std::string& texte, const std::function<bool()>& done) {
-        return WaitUntil([&] {
-            if (done()) return true;
-            Rect r;
-            if (!Controle("ctl", texte, &r)) return false;
-            xh::Click(Injector(), r.x + 8, r.y + r.h / 2);
-            return WaitUntil(done, 1500);
-        }, 20000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                Rect r;
+                if (!Controle("ctl", texte, &r)) return false;
+                *x = r.x + 8, *y = r.y + r.h / 2;
+                return true;
+            },
+            done);
     }
     // Presses "Retour" until the form is closed.
     bool Fermer() {
-        return WaitUntil([&] {
-            Rect retour, g;
-            if (!Forme(&g)) return true;
-            if (!Controle("ctl", T(&M_Retour), &retour)) return false;
-            xh::Click(Injector(), retour.x + retour.l / 2, retour.y + retour.h / 2);
-            return WaitUntil([&] { return !Forme(&g); }, 10000);
-        }, 60000);
+        return ClickUntil(Centre("ctl", T(&M_Retour)), [&] {
+            Rect g;
+            return !Forme(&g);
+        });
     }
     // The step control of kind cControleIncInteger at rank `rang` of the open form.
     bool Pas(int rang, Rect* r, std::string* valeur) {
@@ -195,14 +191,16 @@ class FormReglagesE2E : public RecorderScreenTest {
         Rect b;
         std::string v;
         auto carre = [&] { return sens > 0 ? b.x + b.l - b.h / 2 : b.x + b.l - 3 * b.h / 2; };
+        // Each press once the one before has shown (or did nothing for a while: lost).
         ASSERT_TRUE(WaitUntil([&] {
             if (!Pas(rang, &b, &v)) return false;
             if (v == fin) return true;
             const std::string avant = v;
-            xh::Click(Injector(), carre(), b.y + b.h / 2);
-            return WaitUntil([&] { return Pas(rang, &b, &v) && v != avant; }, 1500) && v == fin;
-        }, 120000)) << v << " for " << fin;
-        xh::Click(Injector(), carre(), b.y + b.h / 2);
+            if (SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), carre(), b.y + b.h / 2); }))
+                WaitUntil([&] { return Pas(rang, &b, &v) && v != avant; }, 10000);
+            return false;
+        }, 240000)) << v << " for " << fin;
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), carre(), b.y + b.h / 2); }));
         EXPECT_FALSE(WaitUntil([&] { return Pas(rang, &b, &v) && v != fin; }, 2000)) << v;
     }
     // A 32-bit field of a set-up file.
@@ -291,12 +289,17 @@ TEST_F(FormReglagesE2E, TheFormBlendsOverTheChartMovesAndKeepsItsPlaceAcrossARes
     // place from before the drag's last move.
     // The frame's place is taken as the form shows it at the press (the redraw that ends the
     // drag lays the form out once more).
-    ASSERT_TRUE(WaitUntil([&] {
-        Rect retour;
-        if (!Controle("ctl", "Retour", &retour) || !Forme(&f)) return false;
-        xh::Click(Injector(), retour.x + retour.l / 2, retour.y + retour.h / 2);
-        return WaitUntil([&] { Rect g; return !Forme(&g); }, 10000);
-    }, 60000));
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            Rect retour;
+            if (!Controle("ctl", "Retour", &retour) || !Forme(&f)) return false;
+            *x = retour.x + retour.l / 2, *y = retour.y + retour.h / 2;
+            return true;
+        },
+        [&] {
+            Rect g;
+            return !Forme(&g);
+        }));
     EXPECT_EQ(f.x + f.l, 1280);
     EXPECT_GE(f.y, 100);
     const tFenetreIHMPosition p = PlaceSurDisque();
@@ -400,15 +403,18 @@ TEST_F(FormReglagesE2E, TheBandCountSteppedOnTheScreenTabIsSavedWhenTheFormClose
     std::string v;
     ASSERT_TRUE(WaitUntil([&] { return compte(&b, &v) && v == "1"; }, 10000)) << v;
     // Its lower square at 1 keeps 1; its upper square gives 2 bands.
-    xh::Click(Injector(), b.x + b.l - 3 * b.h / 2, b.y + b.h / 2);
-    ASSERT_TRUE(WaitUntil([&] {
-        if (compte(&b, &v) && v == "2") return true;
-        xh::Click(Injector(), b.x + b.l - b.h / 2, b.y + b.h / 2);
-        return WaitUntil([&] { return compte(&b, &v) && v != "1"; }, 1500);
-    }, 20000)) << v;
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.x + b.l - 3 * b.h / 2, b.y + b.h / 2); }));
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            if (!compte(&b, &v)) return false;
+            *x = b.x + b.l - b.h / 2, *y = b.y + b.h / 2;
+            return true;
+        },
+        [&] { return compte(&b, &v) && v != "1"; }))
+        << v;
     EXPECT_EQ(v, "2");
     // Two channels: a further step up keeps 2.
-    xh::Click(Injector(), b.x + b.l - b.h / 2, b.y + b.h / 2);
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.x + b.l - b.h / 2, b.y + b.h / 2); }));
     EXPECT_FALSE(WaitUntil([&] { return compte(&b, &v) && v != "2"; }, 3000)) << v;
     // Band 1's top ("Haut", the step control after the band count and the band number) stepped
     // up to 0 and once more: it stays 0.
@@ -499,18 +505,19 @@ TEST_F(FormReglagesE2E, TheColourTabInvertsEveryColourAndTwiceGivesThemBack) {
     };
     // The inversion button: the icon button 2 x 4.5 character heights.
     auto inverser = [&](int32_t attendu) {
-        return WaitUntil([&] {
-            if (Mot("conf_vkr7395.cnf", fondc) == attendu) return true;
-            for (const std::string& l : Lignes("ctl")) {
-                int k = 0;
-                Rect r;
-                if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &r.x, &r.y, &r.l, &r.h) != 5) continue;
-                if (r.l != 2 * c || r.h != 9 * c / 2) continue;
-                xh::Click(Injector(), r.x + r.l / 2, r.y + r.h / 2);
-                return WaitUntil([&] { return Mot("conf_vkr7395.cnf", fondc) == attendu; }, 1500);
-            }
-            return false;
-        }, 20000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                for (const std::string& l : Lignes("ctl")) {
+                    int k = 0;
+                    Rect r;
+                    if (std::sscanf(l.c_str(), "%d,%d,%d,%d,%d", &k, &r.x, &r.y, &r.l, &r.h) != 5) continue;
+                    if (r.l != 2 * c || r.h != 9 * c / 2) continue;
+                    *x = r.x + r.l / 2, *y = r.y + r.h / 2;
+                    return true;
+                }
+                return false;
+            },
+            [&] { return Mot("conf_vkr7395.cnf", fondc) == attendu; });
     };
     const int32_t inverse = static_cast<int32_t>(~static_cast<uint32_t>(fond) & 0xFFFFFFu);
     ASSERT_TRUE(inverser(inverse));
@@ -552,7 +559,9 @@ TEST_F(FormReglagesE2E, ThePaletteButtonsOpenThePickerOnTheirOwnColourAndTheChoi
     const size_t fondc = offsetof(tConfig_7381_1, CoulFondLCD), grillec = offsetof(tConfig_7381_1, CoulReticule);
     const uint32_t fond = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", fondc)) & 0xFFFFFF;
     const uint32_t grille = static_cast<uint32_t>(Mot("conf_vkr7395.cnf", grillec)) & 0xFFFFFF;
-    auto clic = [&](const tRectangle& r) { xh::Click(Injector(), r.X + r.L / 2, r.Y + r.H / 2); };
+    auto clic = [&](const tRectangle& r, const std::function<bool()>& fait) {
+        return ClickUntil(r.X + r.L / 2, r.Y + r.H / 2, fait);
+    };
 
     struct Cas {
         const tMessage* bouton;
@@ -569,17 +578,9 @@ TEST_F(FormReglagesE2E, ThePaletteButtonsOpenThePickerOnTheirOwnColourAndTheChoi
         // A preset unlike both colours, then "Retour": that colour goes to this setting only.
         while ((COULEUR_PRESET(preset) & 0xFFFFFF) == fond || (COULEUR_PRESET(preset) & 0xFFFFFF) == grille) ++preset;
         const uint32_t choisie = COULEUR_PRESET(preset) & 0xFFFFFF;
-        ASSERT_TRUE(WaitUntil([&] {
-            if (proche(temoin(), choisie)) return true;
-            clic(g.Presets[preset]);
-            return WaitUntil([&] { return proche(temoin(), choisie); }, 1500);
-        }, 20000));
+        ASSERT_TRUE(clic(g.Presets[preset], [&] { return proche(temoin(), choisie); }));
         xvfb_.SaveScreen(k.champ == fondc ? "picker-background" : "picker-grid");
-        ASSERT_TRUE(WaitUntil([&] {
-            if (!ouvert()) return true;
-            clic(g.Retour);
-            return WaitUntil([&] { return !ouvert(); }, 1500);
-        }, 20000));
+        ASSERT_TRUE(clic(g.Retour, [&] { return !ouvert(); }));
         EXPECT_TRUE(WaitUntil([&] {
             return (static_cast<uint32_t>(Mot("conf_vkr7395.cnf", k.champ)) & 0xFFFFFF) == choisie;
         }, 10000));
@@ -639,22 +640,16 @@ TEST_F(FormReglagesE2E, TheFftTabStepsItsOpacityWithin100To255AndComesBackOnItsT
     };
     auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
     auto ouvrir = [&] {
-        return WaitUntil([&] {
-            if (liste().size() == 8) return true;
-            Rect b;
-            if (bouton(&b)) xh::Click(Injector(), b.x + b.l / 2, b.y + b.h / 2);
-            return WaitUntil([&] { return liste().size() == 8; }, 1500);
-        }, 30000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                Rect b;
+                if (!bouton(&b)) return false;
+                *x = b.x + b.l / 2, *y = b.y + b.h / 2;
+                return true;
+            },
+            [&] { return liste().size() == 8; });
     };
-    auto choisir = [&](int p) {
-        return WaitUntil([&] {
-            const std::vector<int> l = liste();
-            if (l.size() != 8) return true;
-            const int col = p / l[1], rang = p % l[1];
-            xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
-            return WaitUntil([&] { return liste().empty(); }, 1500);
-        }, 30000);
-    };
+    auto choisir = [&](int p) { return ChooseListItem(p); };
     const int32_t avant = Mot("conf_vkr7395.cnf", periode);
     const int cible = avant == 12 ? 13 : 12;
     ASSERT_TRUE(ouvrir());
@@ -721,7 +716,7 @@ TEST_F(FormReglagesE2E, TheSmallModelLeavesTheFftTabBlank) {
     EXPECT_NE(FaceOnglet(Onglet(f, 4, 7)), 0xE6E6E6u);
     // A press there opens nothing.
     const Rect o = Onglet(f, 4, 7);
-    xh::Click(Injector(), o.x + o.l / 2, o.y + o.h / 2);
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), o.x + o.l / 2, o.y + o.h / 2); }));
     EXPECT_FALSE(WaitUntil([&] { return Lignes("onglet").back() != "7,5,5"; }, 2000)) << Lignes("onglet").back();
     xvfb_.SaveScreen("form-small-model");
     ASSERT_TRUE(Fermer());
@@ -787,11 +782,7 @@ TEST_F(FormReglagesE2E, TheAnnotationTabIsDrawnInTheFormAndItsSlotChangeRebuilds
     auto centre = [&](const Rect& r) { return Ecran(r.x + 12, r.y + 12); };
     const uint32_t choisi = centre(un), libre = centre(trois);
     ASSERT_NE(choisi, libre);
-    ASSERT_TRUE(WaitUntil([&] {
-        if (centre(trois) == choisi) return true;
-        xh::Click(Injector(), trois.x + 8, trois.y + trois.h / 2);
-        return WaitUntil([&] { return centre(trois) == choisi; }, 1500);
-    }, 20000));
+    ASSERT_TRUE(ClickUntil(trois.x + 8, trois.y + trois.h / 2, [&] { return centre(trois) == choisi; }));
     EXPECT_EQ(centre(un), libre);
     // The whole form was laid out again: its frame controls and tabs are live with the content.
     EXPECT_TRUE(WaitUntil([&] { return Controle("ctl", T(&M_Retour), &retour); }, 10000))
@@ -834,7 +825,7 @@ TEST_F(FormReglagesE2E, TheWallpaperPictureIsChosenInTheFilePage) {
             for (int k = 0; k < 2; ++k)
                 SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), d.x + 100, d.CY()); });
         }
-        return WaitUntil([&] { return FindFile(root_, "fond.png").Found(); }, 3000);
+        return WaitUntil([&] { return FindFile(root_, "fond.png").Found(); }, 10000);
     }, 60000)) << "the picture is not listed";
     xvfb_.SaveScreen("form-wallpaper-chooser");
     const auto nomme = [&] {
@@ -854,8 +845,8 @@ TEST_F(FormReglagesE2E, TheWallpaperPictureIsChosenInTheFilePage) {
             const StatusCtl c = FindControl(root_, charger);
             if (c.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.CX(), c.CY()); });
         }
-        return WaitUntil(nomme, 3000);
-    }, 60000)) << "the picture is not named in the set-up";
+        return WaitUntil(nomme, 10000);
+    }, 120000)) << "the picture is not named in the set-up";
     // The chart shows the picture's colour.
     const std::vector<int> fs = prog_.StatusNumbers("fenetre_scroll");
     ASSERT_EQ(fs.size(), 4u);
@@ -900,22 +891,18 @@ TEST_F(FormReglagesE2E, TheFftChannelListLeavesOutTheFunctionChannels) {
         return vu;
     };
     auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
-    ASSERT_TRUE(WaitUntil([&] {
-        if (liste().size() == 8) return true;
-        Rect b;
-        if (bouton(&b)) xh::Click(Injector(), b.x + b.l / 2, b.y + b.h / 2);
-        return WaitUntil([&] { return liste().size() == 8; }, 1500);
-    }, 30000));
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            Rect b;
+            if (!bouton(&b)) return false;
+            *x = b.x + b.l / 2, *y = b.y + b.h / 2;
+            return true;
+        },
+        [&] { return liste().size() == 8; }));
     xvfb_.SaveScreen("form-fft-channels");
     EXPECT_EQ(liste()[3], 3) << "the function channel is listed";
     // Item 2: the second input.
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<int> l = liste();
-        if (l.size() != 8) return true;
-        const int col = 2 / l[1], rang = 2 % l[1];
-        xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
-        return WaitUntil([&] { return liste().empty(); }, 1500);
-    }, 30000));
+    ASSERT_TRUE(ChooseListItem(2));
     EXPECT_TRUE(WaitUntil([&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == "7,4,4"; }, 10000));
     ASSERT_TRUE(Fermer());
     EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, VoieFFT)), 1);

@@ -100,13 +100,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     EXPECT_LE(b.y + b.h, 800);
     ASSERT_GT(b.h, 2);
     const double duree = Reel("duree_fenetre");
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Reel("origine_fenetre") < 1e-3 * pleine) return true;
-            xh::Click(Injector(), b.x + 1, b.y + b.h / 2);
-            return WaitUntil([&] { return Reel("origine_fenetre") < 1e-3 * pleine; }, 2000);
-        },
-        20000))
+    ASSERT_TRUE(ClickUntil(b.x + 1, b.y + b.h / 2, [&] { return Reel("origine_fenetre") < 1e-3 * pleine; }))
         << Reel("origine_fenetre");
     const double centre = 0.5 * pleine - duree / 2;
     ASSERT_TRUE(WaitUntil(
@@ -165,13 +159,12 @@ TEST_F(MemoireE2E, MemoryKeyWithoutABlockAsksForARecording) {
     // No bank was acquired: the memory key opens the recording chooser over the output page,
     // with its keys (pressed again while the main page is still there).
     PagePrincipale();
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("contexte_touche") == cToucheNom) return true;
-            if (Nombre("type_ihm") == cIHMMode) xh::Click(Injector(), 880, 35);
-            return WaitStatus(prog_, "contexte_touche", cToucheNom, 2000);
+    EXPECT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            *x = 880, *y = 35;
+            return Nombre("type_ihm") == cIHMMode;
         },
-        60000))
+        [&] { return Nombre("contexte_touche") == cToucheNom; }))
         << Nombre("contexte_touche");
     EXPECT_EQ(Nombre("page_graphique"), cPG_Sortie);
 }

@@ -60,22 +60,10 @@ class PageTexteE2e : public RecorderScreenTest {
     ASSERT_EQ(r.rfind(":VALID 1,", 0), 0u) << r;
   }
   void OuvrirPage() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-        },
-        30000))
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
         << prog_.Stderr();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHM_DMM) return true;
-          const StatusCtl b = FindControl(root_, T(&M_GrapheTexte));
-          if (b.Found()) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitStatus(prog_, "type_ihm", cIHM_DMM, 1500);
-        },
-        30000))
+    ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, T(&M_GrapheTexte)); },
+                                  [&] { return prog_.StatusNumber("type_ihm") == cIHM_DMM; }))
         << prog_.Stderr();
   }
   uint32_t Ecran(int x, int y) {

@@ -33,13 +33,7 @@ TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {
 
     // The main-page key shows the main page with the base bar of four buttons; the first
     // passes after start-up drop pending input, so press until the page changes.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (prog_.StatusNumber("type_ihm") != cIHMGraphique) return true;
-            xh::Click(Injector(), 1170, 35);
-            return WaitUntil([&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }, 1000);
-        },
-        30000));
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }));
     // The F(t) key: the 4th button left of the soft-key column (1060), 70 pixels wide.
     ASSERT_TRUE(xh::Click(Injector(), 815, 35));
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000));

@@ -61,15 +61,14 @@ class ReglagesPersistants : public RecorderScreenTest {
   bool Presser(int x, int y) { return SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }); }
   // Presses the key whose text starts with texte until done() holds.
   bool PresserTouche(const std::string& texte, const std::function<bool()>& done) {
-    return WaitUntil(
-        [&] {
-          if (done()) return true;
+    return ClickUntil(
+        [&](int* x, int* y) {
           StatusKey k;
           if (!prog_.FindKey(texte, &k)) return false;
-          Presser(k.cx(), k.cy());
-          return WaitUntil(done, 3000);
+          *x = k.cx(), *y = k.cy();
+          return true;
         },
-        30000);
+        done);
   }
   void Demarrer() {
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
@@ -100,21 +99,10 @@ TEST_F(ReglagesPersistants, TimeBaseChosenFromItsListSurvivesAKill) {
     // the choice in the file at once.
     bool pris = false;
     for (int essai = 0; essai < 3 && !pris; ++essai) {
-      ASSERT_TRUE(WaitUntil(
-          [&] {
-            xh::Click(Injector(), 1169, 472);
-            return WaitUntil([&] { return ListeOuverte(); }, 1500);
-          },
-          20000));
+      ASSERT_TRUE(ClickUntil(1169, 472, [&] { return ListeOuverte(); }));
       // A press that follows the last one too closely is taken as the same: press the row until
       // the list closes.
-      ASSERT_TRUE(WaitUntil(
-          [&] {
-            if (!ListeOuverte()) return true;
-            xh::Click(Injector(), c.x, c.y);
-            return WaitUntil([&] { return !ListeOuverte(); }, 1500);
-          },
-          20000));
+      ASSERT_TRUE(ClickUntil(c.x, c.y, [&] { return !ListeOuverte(); }));
       pris = OctetConfig(champ) == c.code;
     }
     ASSERT_TRUE(pris) << "the list closed three times without the choice in the set-up file";

@@ -100,13 +100,14 @@ class TextesGrapheE2E : public RecorderScreenTest {
     }
     // Presses the graph page's "Figer" key until the page shows it frozen ("Relancer").
     bool Figer() {
-        return WaitUntil([&] {
-            StatusKey k;
-            if (prog_.FindKey("Relancer")) return true;
-            if (!prog_.FindKey("Figer", &k)) return false;
-            xh::Click(Injector(), k.cx(), k.cy());
-            return WaitUntil([&] { return prog_.FindKey("Relancer"); }, 10000);
-        }, 90000);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                StatusKey k;
+                if (!prog_.FindKey("Figer", &k)) return false;
+                *x = k.cx(), *y = k.cy();
+                return true;
+            },
+            [&] { return prog_.FindKey("Relancer"); });
     }
 };
 

@@ -79,6 +79,16 @@ class ImpressionE2E : public RecorderScreenTest {
       if (c.text.rfind(t, 0) == 0) return c;
     return {};
   }
+  // ClickUntil at the centre of the control ou() gives (looked for again while not found).
+  bool PresserCtl(const std::function<Ctl()>& ou, const std::function<bool()>& done) {
+    return ClickUntil(
+        [&](int* x, int* y) {
+          const Ctl c = ou();
+          *x = c.CX(), *y = c.CY();
+          return c.kind >= 0;
+        },
+        done);
+  }
   // The control whose first text is exactly t.
   Ctl Exact(const std::string& t) const {
     for (const Ctl& c : Lignes("ctl=", true))
@@ -87,14 +97,8 @@ class ImpressionE2E : public RecorderScreenTest {
   }
   // Presses the control or key with text t until done() holds.
   void Presser(const std::string& prefix, bool avecType, const std::string& t, const std::function<bool()>& done) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (done()) return true;
-          const Ctl c = Trouver(prefix, avecType, t);
-          if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(done, 5000);   // a loaded machine draws slowly: no second press of a toggle
-        },
-        30000))
+    // A loaded machine draws slowly: no second press of a toggle while the first shows.
+    ASSERT_TRUE(PresserCtl([&] { return Trouver(prefix, avecType, t); }, done))
         << "pressing " << t;
   }
   // The frozen chart's "Setup Plot" key, then the external printer: its form with "Start".
@@ -116,15 +120,12 @@ class ImpressionE2E : public RecorderScreenTest {
     auto forme = [&] {
       return Trouver("ctl=", true, T(&M_ImprimanteInterne)).kind >= 0 && Exact(T(&M_Appel_Tracer2)).kind >= 0;
     };
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(PresserCtl(
         [&] {
-          if (forme()) return true;
-          Ctl k = Trouver("key=", false, T(&M_ConfigTrace));
-          if (k.kind < 0) k = Trouver("key=", false, T(&M_Figer));
-          if (k.kind >= 0) xh::Click(Injector(), k.CX(), k.CY());
-          return WaitUntil(forme, 5000);
+          const Ctl k = Trouver("key=", false, T(&M_ConfigTrace));
+          return k.kind >= 0 ? k : Trouver("key=", false, T(&M_Figer));
         },
-        60000))
+        forme))
         << "no print form";
   }
   // "Start" of the open form pressed until the form goes, then the error box awaited.
@@ -302,21 +303,13 @@ TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
   const Ctl reglage = Exact(T(&M_Imprimante));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        xh::Click(Injector(), reglage.CX(), reglage.CY());
-        return WaitUntil([&] { return !Journal("nohup system-config-printer &").empty(); }, 3000);
-      },
-      30000));
+  ASSERT_TRUE(
+      ClickThenUntil(reglage.CX(), reglage.CY(), [&] { return !Journal("nohup system-config-printer &").empty(); }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
       << "the form is not drawn while the tool runs";
   const size_t avant = Journal("system-config").size();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        xh::Click(Injector(), 5, 400);   // any touch
-        return WaitUntil([&] { return Journal("system-config").size() > avant; }, 1500);
-      },
-      20000))
+  // Any touch.
+  ASSERT_TRUE(ClickThenUntil(5, 400, [&] { return Journal("system-config").size() > avant; }))
       << "the next touch did not close the tool";
   EXPECT_FALSE(Journal("ps -eH |grep system-config").empty());
   EXPECT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
@@ -342,12 +335,7 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   Ctl tracer;
   ASSERT_TRUE(WaitUntil([&] { return (tracer = Exact(T(&M_Appel_Tracer2))).kind >= 0; }, 10000))
       << "the form is not on the recorder";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        xh::Click(Injector(), tracer.CX(), tracer.CY());
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 3000);
-      },
-      30000))
+  ASSERT_TRUE(ClickThenUntil(tracer.CX(), tracer.CY(), [&] { return prog_.StatusNumber("etat_tracer") != 0; }))
       << "Plot did not start the trace";
 
   // The box in the middle of the screen; its "Cancel" button centred, 4.5 text heights below
@@ -358,12 +346,12 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   // The box takes the touches once it is up (a press before would land on the chart).
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cTch_Fenetre; }, 30000))
       << "no plot-in-progress box: contexte_touche=" << prog_.StatusNumber("contexte_touche");
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("contexte_touche") == cTch_Fenetre) xh::Click(Injector(), x, y);
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 5000);
+  EXPECT_TRUE(ClickUntil(
+      [&](int* px, int* py) {
+        *px = x, *py = y;
+        return prog_.StatusNumber("contexte_touche") == cTch_Fenetre;
       },
-      60000))
+      [&] { return prog_.StatusNumber("etat_tracer") == 0; }))
       << "the box's Cancel did not end the trace";
   Vidage v;
   EXPECT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/trace.pbm", &v) && v.largeur > 0; }, 20000))
@@ -395,22 +383,10 @@ TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
     return false;
   };
   auto A4 = [&] { return !Echelle() && Exact(T(&M_PapierA4)).kind >= 0 && Exact(T(&M_Appel_Tracer2)).kind >= 0; };
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (A4()) return true;
-        const Ctl c = Exact(T(&M_PapierA4));
-        if (c.kind >= 0 && Echelle()) xh::Click(Injector(), c.CX(), c.CY());
-        return WaitUntil(A4, 30000);
-      },
-      90000))
+  ASSERT_TRUE(PresserCtl([&] { return Echelle() ? Exact(T(&M_PapierA4)) : Ctl{}; }, A4))
       << "the A4 box did not take";
   const Ctl tracer = Exact(T(&M_Appel_Tracer2));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        xh::Click(Injector(), tracer.CX(), tracer.CY());
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 3000);
-      },
-      30000))
+  ASSERT_TRUE(ClickThenUntil(tracer.CX(), tracer.CY(), [&] { return prog_.StatusNumber("etat_tracer") != 0; }))
       << "Plot did not start the trace";
   ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 400000)) << "the page did not end";
   const std::string dump = root_ + "/var/log/a4.pbm";
@@ -495,22 +471,9 @@ TEST_F(ImpressionE2E, ScaleListCancelKeepsTheScaleAndAnItemSetsIt) {
 
   auto liste = [&] { return prog_.StatusNumbers("liste_radio"); };
   auto ouvrir = [&] {
-    return WaitUntil([&] {
-      if (liste().size() == 8) return true;
-      const Ctl c = Bouton();
-      if (c.kind >= 0) xh::Click(Injector(), c.CX(), c.CY());
-      return WaitUntil([&] { return liste().size() == 8; }, 5000);
-    }, 30000);
+    return PresserCtl([&] { return Bouton(); }, [&] { return liste().size() == 8; });
   };
-  auto choisir = [&](int p) {
-    return WaitUntil([&] {
-      const std::vector<int> l = liste();
-      if (l.size() != 8) return true;
-      const int col = p / l[1], rang = p % l[1];
-      xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
-      return WaitUntil([&] { return liste().empty(); }, 5000);
-    }, 30000);
-  };
+  auto choisir = [&](int p) { return ChooseListItem(p); };
   const std::string avant = Echelle();
   ASSERT_FALSE(avant.empty()) << b.text;
   ASSERT_TRUE(ouvrir()) << "no scale list";

@@ -53,35 +53,22 @@ class PagePapierE2E : public RecorderScreenTest {
   }
   // The main page by the base bar's key, then its paper key until the page is up.
   void OuvrirPage() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-        },
-        30000));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMPapier) return true;
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }));
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           const Ctl b = Trouver(T(&M_Papier));
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitStatus(prog_, "type_ihm", cIHMPapier, 1500);
+          *x = b.CX(), *y = b.CY();
+          return b.kind >= 0;
         },
-        30000))
+        [&] { return prog_.StatusNumber("type_ihm") == cIHMPapier; }))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_AnnotDepart)).kind >= 0; }, 10000));
   }
   // Presses the picture's launch until the paper runs, then waits for the head to have printed the
   // test's picture (256 x 64, every dot black): 64 lines of exactly 256 dots in the dump.
   void ImageImprimee(const Ctl& image, const std::string& dump) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump)) return true;
-          xh::Click(Injector(), image.CX(), image.CY());
-          return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); },
-                           20000);
-        },
-        120000))
+    ASSERT_TRUE(ClickUntil(image.CX(), image.CY(),
+                           [&] { return prog_.StatusNumber("etat_tracer") != 0 || std::filesystem::exists(dump); }))
         << "the picture did not start: pressed at " << image.x << "," << image.y << "; message "
         << prog_.Statut()["message"] << "; warning " << prog_.Statut()["warning"];
     Vidage v;
@@ -131,7 +118,7 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
   // "At start of plot" on: more controls (the contents rows), and the set-up file follows.
   const size_t avant = Controles().size();
   ASSERT_EQ(OctetConfig(offsetof(tConfig_7381_1, VarAnnotPapierDepart)), 0);
-  xh::Click(Injector(), depart.CX(), depart.CY());
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), depart.CX(), depart.CY()); }));
   ASSERT_TRUE(WaitUntil([&] { return Controles().size() > avant; }, 10000)) << "no contents rows";
   EXPECT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, VarAnnotPapierDepart)) == 1; }, 20000))
       << "the switch did not reach conf_vkr7395.cnf";
@@ -140,13 +127,7 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
   // The printout's launch runs the paper, which stops at the end of the page and its feed.
   const Ctl lancement = Trouver(T(&M_Lancement));
   ASSERT_GE(lancement.kind, 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("etat_tracer") != 0) return true;
-        xh::Click(Injector(), lancement.CX(), lancement.CY());
-        return WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 1500);
-      },
-      20000))
+  ASSERT_TRUE(ClickUntil(lancement.CX(), lancement.CY(), [&] { return prog_.StatusNumber("etat_tracer") != 0; }))
       << "the printout did not start";
   EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
 }
@@ -175,7 +156,7 @@ TEST_F(PagePapierE2E, AnnotationFieldArrowsStopAtTheirLimits) {
   for (const tMessage* m : {&M_AnnotAlarme, &M_AnnotLongueur}) {
     const Ctl b = Trouver(T(m));
     ASSERT_GE(b.kind, 0) << T(m);
-    xh::Click(Injector(), b.CX(), b.CY());
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.CX(), b.CY()); }));
   }
   ASSERT_TRUE(WaitUntil([&] { return Champ(alarme).kind >= 0 && Longueur().kind >= 0; }, 20000))
       << "the annotation fields did not come";
@@ -241,13 +222,7 @@ TEST_F(PagePapierE2E, TitleTypedOnTheKeyboardKeeps124CharactersAndCancelKeepsIt)
     if (c.x == fx + H && c.y == fy + 2 * H) titre = c;
   ASSERT_GE(titre.kind, 0) << "no title button at " << fx + H << "," << fy + 2 * H;
   auto Ouvrir = [&] {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("contexte_touche") == cToucheNom) return true;
-          xh::Click(Injector(), titre.CX(), titre.CY());
-          return WaitUntil([&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }, 5000);
-        },
-        30000))
+    ASSERT_TRUE(ClickUntil(titre.CX(), titre.CY(), [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }))
         << "no keyboard";
   };
   // One key at a time: the main loop takes one key per pass, so each key waits for two further
@@ -282,13 +257,8 @@ TEST_F(PagePapierE2E, TitleTypedOnTheKeyboardKeeps124CharactersAndCancelKeepsIt)
   ASSERT_NO_FATAL_FAILURE(Taper('z'));
   const Ctl annuler = Trouver(T(&M_Annuler));
   ASSERT_GE(annuler.kind, 0) << "no cancel button";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("contexte_touche") != cToucheNom) return true;
-        xh::Click(Injector(), annuler.CX(), annuler.CY());
-        return WaitUntil([&] { return prog_.StatusNumber("contexte_touche") != cToucheNom; }, 5000);
-      },
-      30000));
+  ASSERT_TRUE(
+      ClickUntil(annuler.CX(), annuler.CY(), [&] { return prog_.StatusNumber("contexte_touche") != cToucheNom; }));
   EXPECT_TRUE(WaitStatus(prog_, "type_ihm", cIHMPapier, 10000));
   // A status write after the page came back, and the set-up file as before.
   const long long t0 = prog_.StatusNumber("mono_ns");
@@ -379,12 +349,7 @@ TEST_F(PagePapierE2E, LaunchDuringAnAcquisitionShowsTheStopFirstNoticeAndPrintsN
   const std::string avis = POS_MESS_C(Tab_cArTracModFlp.Message, 0);
   const Ctl lancement = Trouver(T(&M_Lancement));
   ASSERT_GE(lancement.kind, 0);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        xh::Click(Injector(), lancement.CX(), lancement.CY());
-        return WaitUntil([&] { return prog_.Statut()["warning"] == avis; }, 10000);
-      },
-      90000))
+  EXPECT_TRUE(ClickThenUntil(lancement.CX(), lancement.CY(), [&] { return prog_.Statut()["warning"] == avis; }))
       << "no stop-first notice: " << prog_.Statut()["warning"];
   EXPECT_EQ(prog_.StatusNumber("etat_tracer"), 0);
   EXPECT_GT(prog_.StatusNumber("acquis_trans"), 0) << "the acquisition was stopped";
@@ -408,13 +373,7 @@ TEST_F(PagePapierE2E, LaunchWithAPaperErrorShowsThePaperErrorBoxAndPrintsNothing
   ASSERT_FALSE(boite()) << "the box before the launch";
   const Ctl lancement = Trouver(T(&M_Lancement));
   ASSERT_GE(lancement.kind, 0);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        if (boite()) return true;
-        xh::Click(Injector(), lancement.CX(), lancement.CY());
-        return WaitUntil(boite, 10000);
-      },
-      90000))
+  EXPECT_TRUE(ClickUntil(lancement.CX(), lancement.CY(), boite))
       << "no paper-error box: " << prog_.Statut()["message"];
   xvfb_.SaveScreen("paper-launch-paper-error");
   EXPECT_EQ(prog_.StatusNumber("etat_tracer"), 0);
@@ -452,7 +411,7 @@ TEST_F(PagePapierE2E, PictureChosenOnTheKeyIsCopiedToTheDiskAndPrints) {
               if (c.text == t && !done()) return xh::Click(Injector(), c.CX(), c.CY());
             return false;
           });
-          return WaitUntil(done, envoye ? 5000 : 500);
+          return WaitUntil(done, envoye ? 15000 : 500);
         },
         60000);
   };
@@ -469,8 +428,9 @@ TEST_F(PagePapierE2E, PictureChosenOnTheKeyIsCopiedToTheDiskAndPrints) {
       [&] {
         if (choisi()) return true;
         const StatusFile r = FindFile(root_, "logo.bmp");
-        SendAndWaitRead(prog_, [&] { return r.Found() && xh::Click(Injector(), r.x + 100, r.CY()); });
-        return WaitUntil(choisi, 5000);
+        const bool envoye =
+            SendAndWaitRead(prog_, [&] { return !choisi() && r.Found() && xh::Click(Injector(), r.x + 100, r.CY()); });
+        return WaitUntil(choisi, envoye ? 15000 : 500);
       },
       60000));
   xvfb_.SaveScreen("paper-picture-on-the-key");

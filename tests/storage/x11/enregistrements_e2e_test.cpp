@@ -69,13 +69,7 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     PagePrincipale();
     const auto liste = [&] { return FindFile(root_, "essai.rec").accepted == 1; };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (liste()) return true;
-            xh::Click(Injector(), 880, 35);
-            return WaitUntil(liste, 3000);
-        },
-        30000))
+    ASSERT_TRUE(ClickUntil(880, 35, liste))
         << "no recording chooser";
     xvfb_.SaveScreen("enregistrements-chooser");
     EXPECT_EQ(prog_.Statut()["fichier_revu"], "") << "a recording under review already";
@@ -104,7 +98,7 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
             StatusCtl b = FindControl(root_, confirmer);
             if (!b.Found()) b = FindControl(root_, charger);
             if (b.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.CX(), b.CY()); });
-            return WaitUntil(revu, 10000);
+            return WaitUntil(revu, 15000);
         },
         60000))
         << "not reviewed: " << prog_.Statut()["fichier_revu"];

@@ -495,21 +495,9 @@ class GabaritFinBlocE2E : public MemoireEcranTest {
     // main page's key is refused and there is nothing to press.
     void Enregistrer() {
         auto Lancee = [&] { return Etat() != cAcquisTransArret; };
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Lancee() || Nombre("type_ihm") == cIHMMode) return true;
-                xh::Click(Injector(), 1170, 35);
-                return WaitUntil([&] { return Lancee() || Nombre("type_ihm") == cIHMMode; }, 3000);
-            },
-            60000))
+        ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Lancee() || Nombre("type_ihm") == cIHMMode; }))
             << Nombre("type_ihm");
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Lancee()) return true;
-                xh::Click(Injector(), 1060 - 70 - 35, 35);
-                return WaitUntil(Lancee, 2000);
-            },
-            60000))
+        ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, Lancee))
             << Etat();
     }
 };

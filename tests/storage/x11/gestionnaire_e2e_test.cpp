@@ -75,7 +75,7 @@ class GestionnaireE2E : public RecorderScreenTest {
                     const StatusCtl c = controle();
                     return !done() && c.kind >= 0 && xh::Click(Injector(), c.CX(), c.CY());
                 });
-                return WaitUntil(done, envoye ? 5000 : 500);
+                return WaitUntil(done, envoye ? 15000 : 500);
             },
             60000);
     }
@@ -85,21 +85,17 @@ class GestionnaireE2E : public RecorderScreenTest {
             [&] {
                 if (FindFile(root_, nom).marked == 1) return true;
                 const StatusFile r = FindFile(root_, nom);
-                SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), r.x + 10, r.CY()); });
-                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, 5000);
+                // A second press would take the mark off again.
+                const bool envoye = SendAndWaitRead(
+                    prog_, [&] { return FindFile(root_, nom).marked != 1 && xh::Click(Injector(), r.x + 10, r.CY()); });
+                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, envoye ? 15000 : 500);
             },
             60000);
     }
     bool Page(int type) { return prog_.StatusNumber("type_ihm") == type; }
     // Main page by the base bar's key, then its "Config." button: the configuration page.
     void PageConfiguration() {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Page(cIHMMode) || Page(cIHMMenu)) return true;
-                xh::Click(Injector(), 1170, 35);
-                return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-            },
-            30000))
+        ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page(cIHMMode) || Page(cIHMMenu); }))
             << prog_.Stderr();
         ASSERT_TRUE(Appuyer(T(&M_Menu), [&] { return Page(cIHMMenu) && Trouver(T(&M_Sauver)).kind >= 0; }));
     }
@@ -248,26 +244,24 @@ TEST_F(GestionnaireE2E, NoticeOpensTheManualOfTheLanguageInTheViewerByItsArgumen
         }
         return v;
     };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (!lignes().empty()) return true;
-            if (!Page(cIHMMode)) xh::Click(Injector(), 1170, 35);
-            else if (const StatusCtl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
-            return WaitUntil([&] { return !lignes().empty(); }, 1500);
-        },
-        30000));
+    // The main page by the base bar's key, then its "Notice" key: true once that press was read.
+    auto notice = [&] {
+        if (!Page(cIHMMode)) {
+            if (SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1170, 35); }))
+                WaitUntil([&] { return Page(cIHMMode); }, 15000);
+            return false;
+        }
+        return SendAndWaitRead(prog_, [&] {
+            const StatusCtl n = Trouver(T(&M_Notice));
+            return n.kind >= 0 && xh::Click(Injector(), n.CX(), n.CY());
+        });
+    };
+    ASSERT_TRUE(PressUntilTaken(notice, [&] { return !lignes().empty(); }));
     ASSERT_EQ(lignes().size(), 1u);
     EXPECT_EQ(lignes()[0], ligne);
     // Without the French manual (French has no fallback): the notice box, no viewer.
     fs::remove(manuel);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Trouver(T(&M_Retour)).kind >= 0) return true;
-            if (!Page(cIHMMode)) xh::Click(Injector(), 1170, 35);
-            else if (const StatusCtl n = Trouver(T(&M_Notice)); n.kind >= 0) xh::Click(Injector(), n.CX(), n.CY());
-            return WaitUntil([&] { return Trouver(T(&M_Retour)).kind >= 0; }, 1500);
-        },
-        30000));
+    ASSERT_TRUE(PressUntilTaken(notice, [&] { return Trouver(T(&M_Retour)).kind >= 0; }));
     xvfb_.SaveScreen("gestionnaire-notice-missing");
     EXPECT_EQ(lignes().size(), 1u) << "a viewer started without its manual";
 }
@@ -619,7 +613,7 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
                 const bool envoye = SendAndWaitRead(prog_, [&] {
                     return !done() && xh::Click(Injector(), k[0] + k[2] / 2, k[1] + k[3] / 2);
                 });
-                return WaitUntil(done, envoye ? 5000 : 500);
+                return WaitUntil(done, envoye ? 15000 : 500);
             },
             30000);
     };
@@ -893,13 +887,7 @@ TEST_F(GestionnaireE2E, TheRecordWindowTakesItsFolderAndTheNextSetUpFromTheFileP
     const size_t rec = offsetof(tConfig_7381_1, DirectoryRECTempsReel);
     // Main page, then one of its mode buttons: the record set-up window in that mode.
     const auto fenetre = [&](const tMessage* mode, const std::function<bool()>& pret) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Page(cIHMMode) || Page(cIHMDeclench)) return true;
-                xh::Click(Injector(), 1170, 35);
-                return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-            },
-            30000))
+        ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page(cIHMMode) || Page(cIHMDeclench); }))
             << prog_.Stderr();
         ASSERT_TRUE(Appuyer(T(mode), [&] { return Page(cIHMDeclench) && pret(); }));
     };

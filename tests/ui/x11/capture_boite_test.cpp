@@ -30,16 +30,8 @@ class CaptureBoite : public RecorderScreenTest {
   }
   // The time-base list of the graph page opens on its key: the page's keys answer.
   bool ListeOuverte() { return Clair(830, 460) && Clair(1150, 460) && Clair(830, 95) && Clair(1150, 95); }
-  // Presses (x, y) until done() holds (a press too close to the last one is taken as the same).
-  bool PresserJusqua(int x, int y, const std::function<bool()>& done) {
-    return WaitUntil(
-        [&] {
-          if (done()) return true;
-          xh::Click(Injector(), x, y);
-          return WaitUntil(done, 1500);
-        },
-        20000);
-  }
+  // Presses (x, y) until done() holds, each press read by the program before the next.
+  bool PresserJusqua(int x, int y, const std::function<bool()>& done) { return ClickUntil(x, y, done); }
   enum Fermeture { kBouton, kReturn, kEscape };
   // The photo key opens the box; it closes the way given, and the page's keys answer again.
   void Fermer(Fermeture f) {
@@ -63,12 +55,10 @@ class CaptureBoite : public RecorderScreenTest {
       // A key that came while the box was still being drawn is typed again.
       xh::MovePointer(Injector(), 500, 200);
       const KeySym k = f == kReturn ? XK_Return : XK_Escape;
-      ASSERT_TRUE(WaitUntil(
-          [&] {
-            xh::TapKeysym(Injector(), k);
-            return WaitUntil([&] { return !BoiteOuverte(); }, 2000);
-          },
-          20000));
+      // The window takes key presses only (no releases).
+      ASSERT_TRUE(PressUntilTaken(
+          [&] { return SendAndWaitRead(prog_, [&] { return xh::TapKeysym(Injector(), k); }, 1); },
+          [&] { return !BoiteOuverte(); }));
     }
     ASSERT_TRUE(WaitUntil([&] { return !BoiteOuverte(); }, 10000)) << "the box stays";
     // The page answers: its time-base key opens the list, which its first row closes.

@@ -86,14 +86,7 @@ class ConfigE2E : public RecorderScreenTest {
   }
   // Presses the k-th control of that text until done() holds.
   void Presser(const std::string& texte, int k, const std::function<bool()>& done) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (done()) return true;
-          const Ctl b = Trouver(texte, -1, k);
-          if (b.kind >= 0) xh::Click(Injector(), b.CX(), b.CY());
-          return WaitUntil(done, 10000);
-        },
-        60000))
+    ASSERT_TRUE(ClickControlUntil([&] { return Trouver(texte, -1, k); }, done))
         << texte << "\n"
         << prog_.Stderr();
   }
@@ -103,13 +96,7 @@ class ConfigE2E : public RecorderScreenTest {
   }
   // Main page by the base bar's key, then its "Config." button.
   void OuvrirConfig() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-        },
-        30000))
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
         << prog_.Stderr();
     Presser(T(&M_Menu), "type_ihm", cIHMMenu);
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_ModifCourt)).kind >= 0; }, 10000));
@@ -180,8 +167,9 @@ class ConfigE2E : public RecorderScreenTest {
           if (f.kind < 0) return false;
           if (Trim(f.text) == want) return true;
           const int x = plus(Trim(f.text)) ? f.x + f.l - f.h / 2 : f.x + f.l - 3 * f.h / 2;
-          xh::Click(Injector(), x, f.CY());
-          WaitUntil([&] { return Champ(k).text != f.text; }, 2000);
+          // The next press once this one shows (or did nothing for a while: lost).
+          if (SendAndWaitRead(prog_, [&] { return Champ(k).text == f.text && xh::Click(Injector(), x, f.CY()); }))
+            WaitUntil([&] { return Champ(k).text != f.text; }, 15000);
           return false;
         },
         120000))
@@ -249,13 +237,7 @@ class ConfigE2E : public RecorderScreenTest {
   }
   void Cliquer(const Ctl& c, const std::function<bool()>& done) {
     ASSERT_GE(c.kind, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (done()) return true;
-          xh::Click(Injector(), c.CX(), c.CY());
-          return WaitUntil(done, 10000);
-        },
-        60000));
+    ASSERT_TRUE(ClickUntil(c.CX(), c.CY(), done));
   }
   std::string Image() const { return ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf"); }
 
@@ -311,7 +293,8 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
   EXPECT_TRUE(WaitUntil([&] { return OctetConfBase(valid) == 1 && OctetConfBase(temps) == 1; }, 10000));
   PasJusqua(0, "15 min", [&](const std::string& t) { return t == sans || minutes(t) < 15; });
   const Ctl champ = Champ(0);
-  xh::Click(Injector(), champ.x + champ.l - champ.h / 2, champ.CY());
+  ASSERT_TRUE(
+      SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), champ.x + champ.l - champ.h / 2, champ.CY()); }));
   ASSERT_TRUE(WaitUntil([&] { return OctetConfBase(temps) == 15; }, 10000));
   EXPECT_EQ(Trim(Champ(0).text), "15 min");
   EXPECT_EQ(OctetConfBase(temps), 15);
@@ -319,17 +302,11 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
   // Language: the chooser at the pointer, "English".
   const Ctl fr = Trouver(T(&M_Francais));
   ASSERT_GE(fr.kind, 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_Anglais), cControleRadio).kind >= 0) return true;
-        xh::Click(Injector(), fr.CX(), fr.CY());
-        return WaitUntil([&] { return Trouver(T(&M_Anglais), cControleRadio).kind >= 0; }, 2000);
-      },
-      20000));
+  ASSERT_TRUE(ClickUntil(fr.CX(), fr.CY(), [&] { return Trouver(T(&M_Anglais), cControleRadio).kind >= 0; }));
   xvfb_.SaveScreen("config-language-chooser");
   const Ctl en = Trouver(T(&M_Anglais), cControleRadio);
   EXPECT_EQ(en.x, fr.CX() + H);   // the chooser opens at the pointer
-  xh::Click(Injector(), en.x + en.h / 2, en.CY());
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), en.x + en.h / 2, en.CY()); }));
   ASSERT_TRUE(WaitUntil([&] { return OctetConfBase(offsetof(tConfBase, Langue)) == 1; }, 10000));
   // The chooser is closed and the page drawn again in English: the button holds the new name
   // and its width follows it, its right edge where it was.
@@ -379,13 +356,7 @@ TEST_F(ConfigE2E, NoAlarmBoxWithPowerAnalysis) {
 // question or window; nothing is written.
 TEST_F(ConfigE2E, ResetUserModeAndTextFormatRefusedWhileATraceRuns) {
   Demarrer();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }));
   auto marche = [&] { return prog_.StatusNumber("acquis_trans") > 0 || prog_.StatusNumber("etat_tracer") > 0; };
   Presser(T(&M_Enreg), 0, marche);
   OuvrirConfig();
@@ -430,13 +401,7 @@ TEST_F(ConfigE2E, DateWindowSetsTheClockByItsFields) {
   ASSERT_GE(date.kind, 0);
   const int clicX = date.x + date.l - 5, clicY = date.CY();
   ASSERT_GT(clicX + 650, 1280);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE) return true;
-        xh::Click(Injector(), clicX, clicY);
-        return WaitStatus(prog_, "type_ihm", cIHM_MENU_DATE, 2000);
-      },
-      20000));
+  ASSERT_TRUE(ClickUntil(clicX, clicY, [&] { return prog_.StatusNumber("type_ihm") == cIHM_MENU_DATE; }));
   ASSERT_TRUE(WaitUntil([&] { return Champ(5).kind >= 0; }, 10000));
   xvfb_.SaveScreen("config-date-window");
   const int H = h_;
@@ -520,13 +485,8 @@ TEST_F(ConfigE2E, UserModePasswordAndKeyboardLock) {
   // A wrong password (case matters): the box, nothing changed.
   const size_t octet = offsetof(tConfBase, ModeExpert);
   ASSERT_EQ(OctetConfBase(octet), 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("contexte_touche") == cToucheNom) return true;
-        xh::Click(Injector(), expert.CX(), expert.CY());
-        return WaitStatus(prog_, "contexte_touche", cToucheNom, 2000);
-      },
-      20000));
+  ASSERT_TRUE(
+      ClickUntil(expert.CX(), expert.CY(), [&] { return prog_.StatusNumber("contexte_touche") == cToucheNom; }));
   Taper("tolbek\n");
   ASSERT_TRUE(WaitStatus(prog_, "contexte_touche", cFenetreUnique, 10000));
   EXPECT_EQ(OctetConfBase(octet), 0);
@@ -723,14 +683,8 @@ TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
   const int rx = wx + 600 - 20 - 5 * H / 2, ry = wy + 500 - 20 - 3 * H / 4;
   Cliquer(bouton, [&] { return Pres(Ecran(nx, ny), 0, 1) && Trouver(bargraphe).kind < 0; });
   xvfb_.SaveScreen("config-overrun-picker");
-  ASSERT_TRUE(xh::Click(Injector(), nx, ny));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0) return true;
-        xh::Click(Injector(), rx, ry);
-        return WaitUntil([&] { return coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0; }, 3000);
-      },
-      30000))
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), nx, ny); }));
+  ASSERT_TRUE(ClickUntil(rx, ry, [&] { return coulVoieErreur() == 0 && Trouver(bargraphe).kind >= 0; }))
       << coulVoieErreur();
 }
 
@@ -815,13 +769,7 @@ TEST_F(ConfigE2E, TextFormatAndDiskErase) {
 TEST_F(ConfigE2E, SetUpBoxFactoryResetAskedCancelledThenDone) {
   Demarrer();
   // A set-up of the user's: memory mode chosen on the main page.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-        xh::Click(Injector(), 1170, 35);
-        return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-      },
-      30000));
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }));
   const size_t mode = offsetof(tConfig_7381_1, ModeAcqui);
   Presser(T(&M_ModeMemoire), "type_ihm", cIHMDeclench);
   ASSERT_TRUE(WaitUntil([&] { return Image().size() > mode && Image()[mode] == 1; }, 10000));

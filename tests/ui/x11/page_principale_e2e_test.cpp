@@ -55,13 +55,7 @@ class PagePrincipaleE2E : public RecorderScreenTest {
   }
   // The base bar's main-page key, until the page kind says the main page is up.
   void OuvrirPage() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMMode) return true;
-          xh::Click(Injector(), 1170, 35);
-          return WaitStatus(prog_, "type_ihm", cIHMMode, 1500);
-        },
-        30000))
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
         << prog_.Stderr();
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
     fin_ = static_cast<int>(prog_.StatusNumber("fin_status_y"));
