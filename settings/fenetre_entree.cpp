@@ -504,15 +504,7 @@ void MOD_POSANNOT_VOIE() {
     Blocage_Fenetre_Cyclique = 1;
     MaxDigit = 5;
     Fonc_Annule = AnnulerAnnotation;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, "mm", CHOIX_POSANNOT_VOIE);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE("mm", CHOIX_POSANNOT_VOIE);
 }
 
 void CHOIX_POSANNOT_VOIE() {

@@ -532,15 +532,7 @@ void ClavierValeur(int chiffres, const char* touche, void (*confirmation)()) {
     RECUP_ECRAN_AIDE();
     MaxDigit = chiffres;
     Fonc_Annule = NUM_Annul;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, touche, confirmation);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE(touche, confirmation);
 }
 
 // The typed value clamped, or false when nothing usable was typed.
@@ -820,15 +812,7 @@ void APPEL_FILTRE_NUMERIQUE() {
     RECUP_ECRAN_AIDE();
     MaxDigit = 4;
     Fonc_Annule = NUM_Annul;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, "Hz", VAL_FILTRE_NUM);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE("Hz", VAL_FILTRE_NUM);
 }
 
 void FIN_FILTRAGE() {
