@@ -30,6 +30,7 @@
 #include "ui/controles.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/liste_radio.h"
 #include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
@@ -63,15 +64,7 @@ int H() { return HauteurCarac; }
 int XInterne() { return RectFenetreEntree.X + H(); }
 int LInterne() { return RectFenetreEntree.L - 2 * H(); }
 
-void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
 void Apres(int hauteur) { YSectionEntree += hauteur + H() / 2; }
 

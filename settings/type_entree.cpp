@@ -31,6 +31,7 @@
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -137,15 +138,7 @@ void TexteShunt(char* t, size_t n, float shunt) {
     std::snprintf(t, n, "\xB6%s%s", debut, milli ? " m\xCE\xA9" : " \xCE\xA9");
 }
 
-void Texte(int x, int y, const char* t) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = BLACK;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t) { LIBELLE(x, y, t, BLACK); }
 
 void Sauver() {
     SAUVE_CONFIG_ENTREE();
