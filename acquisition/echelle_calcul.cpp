@@ -169,6 +169,19 @@ void LimitesEtFormat(char ch) {
     ExpoFormatage[c] = static_cast<signed char>(k);
 }
 
+// A channel stepped into the numbers between the fitted inputs and the function channels goes
+// on to the first function channel when stepping up with the functions shown, else back to the
+// last input; never past channel 95.
+int HorsDuTrou(int c, bool avance) {
+    if (c >= Entree_Maximum && c < 72) {
+        if (avance && Config.OnOffPap.ValiditeFonction)
+            c = 72;
+        else
+            c = Entree_Maximum > 0 ? Entree_Maximum - 1 : 0;
+    }
+    return c > 95 ? 95 : c;
+}
+
 }  // namespace
 
 void COHER_RANGE(char ch) {
@@ -315,14 +328,7 @@ void CHANGE_ChanPlus(char* ch) {
     }
     const int premiere = NOMBRE_VOIE_EPA();
     if (c < premiere) c = premiere;
-    if (c >= Entree_Maximum && c < 72) {
-        if (avance && Config.OnOffPap.ValiditeFonction)
-            c = 72;
-        else
-            c = Entree_Maximum > 0 ? Entree_Maximum - 1 : 0;
-    }
-    if (c > 95) c = 95;
-    *ch = static_cast<char>(c);
+    *ch = static_cast<char>(HorsDuTrou(c, avance));
 }
 
 void CHANGE_ChanPlus_AvecEPA(char* ch, char epa) {
@@ -339,13 +345,7 @@ void CHANGE_ChanPlus_AvecEPA(char* ch, char epa) {
         const int n = Config.C.SavNbParametres;
         if (c > n) c = n;
     } else {
-        if (c >= Entree_Maximum && c < 72) {
-            if (avance && Config.OnOffPap.ValiditeFonction)
-                c = 72;
-            else
-                c = Entree_Maximum > 0 ? Entree_Maximum - 1 : 0;
-        }
-        if (c > 95) c = 95;
+        c = HorsDuTrou(c, avance);
     }
     *ch = static_cast<char>(c);
 }

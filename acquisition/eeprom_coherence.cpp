@@ -17,10 +17,10 @@ int PremierPt200(int slot) {
     return n;
 }
 
-}  // namespace
-
-char COHER_MINMAX(int16_t min, int16_t max, int16_t def, int16_t* array, int count, char keep,
-                  char force) {
+// Values of array outside [min, max] put back to def, unless they are to be kept (keep set and
+// not forced). 1 when any value was outside.
+template <typename T>
+char CoherMinMax(T min, T max, T def, T* array, int count, char keep, char force) {
     char dehors = 0;
     for (int i = 0; i < count; ++i) {
         if (array[i] >= min && array[i] <= max) continue;
@@ -30,15 +30,16 @@ char COHER_MINMAX(int16_t min, int16_t max, int16_t def, int16_t* array, int cou
     return dehors;
 }
 
+}  // namespace
+
+char COHER_MINMAX(int16_t min, int16_t max, int16_t def, int16_t* array, int count, char keep,
+                  char force) {
+    return CoherMinMax(min, max, def, array, count, keep, force);
+}
+
 char COHER_MINMAX_UNSIGNED(uint16_t min, uint16_t max, uint16_t def, uint16_t* array, int count,
                            char keep, char force) {
-    char dehors = 0;
-    for (int i = 0; i < count; ++i) {
-        if (array[i] >= min && array[i] <= max) continue;
-        dehors = 1;
-        if (!(keep != 0 && force != 1)) array[i] = def;
-    }
-    return dehors;
+    return CoherMinMax(min, max, def, array, count, keep, force);
 }
 
 void COHERENCE_EEPROM(char fix) {

@@ -66,6 +66,31 @@ bool CopierMots(int32_t from, int n, int dest) {
     return true;
 }
 
+// Copies what the FPGA wrote since the last pass in its stream area [depart, fin] into the ring
+// (a destination past borne starts again at 0) and moves the read address on to *suivant. False
+// when there is nothing new, the write address lies outside the area (counted), or a read failed.
+bool LireZone(int32_t depart, int32_t fin, int64_t borne, int32_t* suivant) {
+    const uint32_t cur = LEC_COMPTEUR_FFT_COURANT();
+    if (cur < static_cast<uint32_t>(depart) || cur > static_cast<uint32_t>(fin)) {
+        ErreurAdresseFFT.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    const int32_t last = AncienneValeurLectureAdressefft;
+    if (static_cast<int32_t>(cur) == last) return false;
+    int dest = 2 * (last - depart);
+    if (dest < 0 || dest > borne) dest = 0;
+    if (static_cast<int32_t>(cur) > last) {
+        if (!CopierMots(last, static_cast<int>(cur) - last, dest)) return false;
+        *suivant = static_cast<int32_t>(cur);
+    } else {
+        // The FPGA wrapped: the rest of the area now, the words from the start at the next tick.
+        if (!CopierMots(last, fin - last, dest)) return false;
+        *suivant = depart;
+    }
+    AncienneValeurLectureAdressefft = *suivant;
+    return true;
+}
+
 bool AnalyseReseau() { return Config.Valid_Epa_1000 == 1; }
 bool PageFFT() { return __atomic_load_n(&ContexteGraphique.ValiditeFFT, __ATOMIC_RELAXED) != 0; }
 bool Fige() { return __atomic_load_n(&ContexteGraphique.FreezeEcran, __ATOMIC_RELAXED) != 0; }
@@ -114,26 +139,8 @@ void DEMARRAGE_FFT(char on) {
 void LIRE_DDRAM_FFT() {
     if (AnalyseReseau() || Fige() || !PageFFT() || HorlogeFFT_Rapide.load(std::memory_order_relaxed) == 0) return;
     const int32_t depart = DepartAddrFFT;
-    const int32_t fin = depart + cLongueurFFT;
-    const uint32_t cur = LEC_COMPTEUR_FFT_COURANT();
-    if (cur < static_cast<uint32_t>(depart) || cur > static_cast<uint32_t>(fin)) {
-        ErreurAdresseFFT.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
-    const int32_t last = AncienneValeurLectureAdressefft;
-    if (static_cast<int32_t>(cur) == last) return;
-    int dest = 2 * (last - depart);
-    if (dest < 0 || dest > kBorneRing) dest = 0;
     int32_t suivant;
-    if (static_cast<int32_t>(cur) > last) {
-        if (!CopierMots(last, static_cast<int>(cur) - last, dest)) return;
-        suivant = static_cast<int32_t>(cur);
-    } else {
-        // The FPGA wrapped: the rest of the area now, the words from the start at the next tick.
-        if (!CopierMots(last, fin - last, dest)) return;
-        suivant = depart;
-    }
-    AncienneValeurLectureAdressefft = suivant;
+    if (!LireZone(depart, depart + cLongueurFFT, kBorneRing, &suivant)) return;
     CptAcquFFT.store(2 * (suivant - depart) % cTailleRingFFT, std::memory_order_release);
 }
 
@@ -174,24 +181,7 @@ void LIRE_DDRAM_EPA() {
     }
     const int32_t depart = DepartAddrFFT;
     const int64_t zone = std::min<int64_t>(static_cast<int64_t>(largeur) * lignes, kBorneRing);
-    const int32_t fin = depart + static_cast<int32_t>(zone / 2);
-    const uint32_t cur = LEC_COMPTEUR_FFT_COURANT();
-    if (cur < static_cast<uint32_t>(depart) || cur > static_cast<uint32_t>(fin)) {
-        ErreurAdresseFFT.fetch_add(1, std::memory_order_relaxed);
-        return;
-    }
-    const int32_t last = AncienneValeurLectureAdressefft;
-    if (static_cast<int32_t>(cur) == last) return;
-    int dest = 2 * (last - depart);
-    if (dest < 0 || dest > zone) dest = 0;
     int32_t suivant;
-    if (static_cast<int32_t>(cur) > last) {
-        if (!CopierMots(last, static_cast<int>(cur) - last, dest)) return;
-        suivant = static_cast<int32_t>(cur);
-    } else {
-        if (!CopierMots(last, fin - last, dest)) return;
-        suivant = depart;
-    }
-    AncienneValeurLectureAdressefft = suivant;
+    if (!LireZone(depart, depart + static_cast<int32_t>(zone / 2), zone, &suivant)) return;
     EcrTabEPA_Rapide.store(static_cast<int>(2 * (suivant - depart) / largeur) % lignes, std::memory_order_release);
 }

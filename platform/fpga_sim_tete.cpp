@@ -78,6 +78,14 @@ void CreerDossiers(const char* systemPath) {
         sys_mkdir(chemin.substr(0, i).c_str(), 0755);
 }
 
+// A copy of one member of the head's state, taken under its lock.
+template <typename T>
+T Copie(T TeteState::*membre) {
+    TeteState& s = Tete();
+    std::lock_guard<std::mutex> lock(s.mu);
+    return s.*membre;
+}
+
 }  // namespace
 
 void SimTeteReset() {
@@ -96,11 +104,7 @@ void SimTeteReset() {
     s.lignesVidees = 0;
 }
 
-std::vector<SimTeteLigne> SimTeteLignes() {
-    TeteState& s = Tete();
-    std::lock_guard<std::mutex> lock(s.mu);
-    return s.lignes;
-}
+std::vector<SimTeteLigne> SimTeteLignes() { return Copie(&TeteState::lignes); }
 
 size_t SimTeteNombreLignes() {
     TeteState& s = Tete();
@@ -108,35 +112,15 @@ size_t SimTeteNombreLignes() {
     return s.lignes.size();
 }
 
-std::vector<SimTeteMot> SimTeteMotsMoteur() {
-    TeteState& s = Tete();
-    std::lock_guard<std::mutex> lock(s.mu);
-    return s.moteur;
-}
+std::vector<SimTeteMot> SimTeteMotsMoteur() { return Copie(&TeteState::moteur); }
 
-std::vector<SimTeteMot> SimTeteMotsControle() {
-    TeteState& s = Tete();
-    std::lock_guard<std::mutex> lock(s.mu);
-    return s.controles;
-}
+std::vector<SimTeteMot> SimTeteMotsControle() { return Copie(&TeteState::controles); }
 
-std::vector<SimTeteMot> SimTeteMotsAcquisition() {
-    TeteState& s = Tete();
-    std::lock_guard<std::mutex> lock(s.mu);
-    return s.acquisition;
-}
+std::vector<SimTeteMot> SimTeteMotsAcquisition() { return Copie(&TeteState::acquisition); }
 
-uint32_t SimTeteControle() {
-    TeteState& s = Tete();
-    std::lock_guard<std::mutex> lock(s.mu);
-    return s.controle;
-}
+uint32_t SimTeteControle() { return Copie(&TeteState::controle); }
 
-long SimTeteResetsFifo() {
-    TeteState& s = Tete();
-    std::lock_guard<std::mutex> lock(s.mu);
-    return s.resets;
-}
+long SimTeteResetsFifo() { return Copie(&TeteState::resets); }
 
 void SimTeteImpulsions(int n) {
     TeteState& s = Tete();

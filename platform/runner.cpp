@@ -101,20 +101,28 @@ bool Canned(const std::string& command, Outcome* o, const std::string& named = s
   return found;
 }
 
-// Writes a pipeline's output to its "> file" / ">> file" target.
-bool WriteRedirect(const PathArg& target, bool append, const std::string& data) {
-  int fd = open(target.host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-                0644);
-  if (fd < 0) return false;
+// Writes all of data to fd (a write cut short by a signal goes on); false on an error.
+bool WriteAll(int fd, const std::string& data) {
   size_t done = 0;
   while (done < data.size()) {
     ssize_t w = write(fd, data.data() + done, data.size() - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      close(fd);
       return false;
     }
     done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Writes a pipeline's output to its "> file" / ">> file" target.
+bool WriteRedirect(const PathArg& target, bool append, const std::string& data) {
+  int fd = open(target.host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                0644);
+  if (fd < 0) return false;
+  if (!WriteAll(fd, data)) {
+    close(fd);
+    return false;
   }
   return close(fd) == 0;
 }
@@ -337,15 +345,9 @@ int ExitCode(int waitStatus) {
 FILE* StreamOver(const std::string& data) {
   int fd = memfd_create("vkr-popen", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t w = write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      return nullptr;
-    }
-    done += static_cast<size_t>(w);
+  if (!WriteAll(fd, data)) {
+    close(fd);
+    return nullptr;
   }
   lseek(fd, 0, SEEK_SET);
   FILE* f = fdopen(fd, "r");

@@ -69,6 +69,17 @@ void Retour() {
     if (ProcRetour != nullptr) ProcRetour();
 }
 
+// The window's buttons made modal: a press inside it and off a button does nothing, a press
+// outside returns; then the window is drawn.
+void OuvrirFenetre() {
+    AJOUT_BUTTON_INVISIBLE(FenetreGlobal, nullptr);
+    const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+    AJOUT_BUTTON_INVISIBLE(ecran, Retour);
+    ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    Dessiner();
+}
+
 void Echanger(int a, int b) { std::swap(Config.C.SavBtValeur[a], Config.C.SavBtValeur[b]); }
 
 }  // namespace
@@ -135,12 +146,7 @@ void MOD_GESTION_EPA() {
     const int lr = LongMessX(POS_MESS(&M_Retour)) + 2 * H;
     AJOUT_BUTTON(FenetreGlobal.X + FenetreGlobal.L - lr - H, FenetreGlobal.Y + FenetreGlobal.H - 2 * H, lr, 3 * H / 2,
                  POS_MESS(&M_Retour), APPEL_PARAM_EPA);
-    AJOUT_BUTTON_INVISIBLE(FenetreGlobal, nullptr);
-    const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
-    AJOUT_BUTTON_INVISIBLE(ecran, Retour);
-    ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
-    ContexteIHM.Contexte_Touche = cTch_Fenetre;
-    Dessiner();
+    OuvrirFenetre();
 }
 
 void POINT_GESTION_EPA() {
@@ -244,12 +250,7 @@ void FENETRE_MODIF_ONOFF_EPA_0(char mode) {
     const int lb = LongMessX(POS_MESS(bouton)) + 2 * H;
     AJOUT_BUTTON(x + largeur - lb - H, y + hauteur - 2 * H, lb, 3 * H / 2, POS_MESS(bouton),
                  mode == 1 ? VALID_COPIE_ZOOM_EPA : Retour);
-    AJOUT_BUTTON_INVISIBLE(FenetreGlobal, nullptr);
-    const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
-    AJOUT_BUTTON_INVISIBLE(ecran, Retour);
-    ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
-    ContexteIHM.Contexte_Touche = cTch_Fenetre;
-    Dessiner();
+    OuvrirFenetre();
 }
 
 void MODIF_ONOFF_EPA() {

@@ -191,6 +191,18 @@ void CHANGE_ExpoUnitFonc(int pas) {
 void INC_ExpoUnitFonc() { CHANGE_ExpoUnitFonc(1); }
 void DEC_ExpoUnitFonc() { CHANGE_ExpoUnitFonc(-1); }
 
+void CLAVIER_TOUCHE_UNITE(const char* unite, void (*confirmation)()) {
+    DEFINI_CLAVIER_NUMERIQUE(1, 0);
+    tTABControle* cible = Ptr_TAB_CONTROLE;
+    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
+    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
+                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, unite, confirmation);
+    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
+    AFF_CONTROLE(CONTROLE_COURANT());
+    Ptr_TAB_CONTROLE = cible;
+    Presentateur.Flush();
+}
+
 void NUM_Annul() {
     Fermer();
     SORTIE_CHANGE_VALEUR_ENTREE();

@@ -98,6 +98,9 @@ void NUM_UniteFonction();
 void INC_ExpoUnitFonc();
 void DEC_ExpoUnitFonc();
 void CHANGE_ExpoUnitFonc(int step);
+// The numeric keypad with one confirming key, labelled with the value's unit, right of its
+// digits (MaxDigit and Fonc_Annule are set by the caller).
+void CLAVIER_TOUCHE_UNITE(const char* unite, void (*confirmation)());
 // Cancel: closes the keypad and takes the exit path.
 void NUM_Annul();
 // Keypads on the logarithmic sensor's volts per decade and top voltage.

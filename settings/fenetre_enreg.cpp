@@ -98,6 +98,21 @@ void Sauver() {
 // Shows why a change is refused; the set-up is untouched.
 bool Refus() { return REFUS_ACQUIS(); }
 
+// The on/off window over one of the recording's own sets (no logic channels, no global or page
+// keys); fonc 1 offers the function channels. retour takes the set on validation.
+void ChoisirEnsemble(tOn_Off_7381_1* ensemble, char fonc, void (*retour)()) {
+    OnOffModif = ensemble;
+    Key_OnOff_VL = 0;
+    Key_OnOff_REC = 1;
+    Key_OnOff_Global = 0;
+    Key_OnOff_Fonc = fonc;
+    Key_OnOff_Fonc_global = 0;
+    Key_OnOff_Ajout = 0;
+    Key_OnOff_Page = 0;
+    Fonc_Return = retour;
+    APPEL_MODIF_ONOFF();
+}
+
 void NomAffiche(char* text, size_t size, const char* base) {
     if (ConfBase.NomParDate == 1) std::snprintf(text, size, "%s", POS_MESS(&M_NomAutomatique));
     else std::snprintf(text, size, "%.22s000X", base);
@@ -532,16 +547,7 @@ void MOD_FICHIER_SECONDAIRE() {
 void APPEL_ONOFF_FICPLUS() {
     if (Refus()) return;
     Config.OnOffFicPlus.ValiditeFonction = Config.OnOffPap.ValiditeFonction;
-    OnOffModif = &Config.OnOffFicPlus;
-    Key_OnOff_VL = 0;
-    Key_OnOff_REC = 1;
-    Key_OnOff_Global = 0;
-    Key_OnOff_Fonc = 1;
-    Key_OnOff_Fonc_global = 0;
-    Key_OnOff_Ajout = 0;
-    Key_OnOff_Page = 0;
-    Fonc_Return = RETOUR_ONOFF_FICPLUS;
-    APPEL_MODIF_ONOFF();
+    ChoisirEnsemble(&Config.OnOffFicPlus, 1, RETOUR_ONOFF_FICPLUS);
 }
 
 void RETOUR_ONOFF_FICPLUS() {
@@ -750,16 +756,7 @@ void FENETRE_ONOFF_GAB() {
 
 void MOD_ONOFF_GAB() {
     if (Refus()) return;
-    OnOffModif = &Config.OnOffGabarit;
-    Key_OnOff_VL = 0;
-    Key_OnOff_REC = 1;
-    Key_OnOff_Global = 0;
-    Key_OnOff_Fonc = 0;
-    Key_OnOff_Fonc_global = 0;
-    Key_OnOff_Ajout = 0;
-    Key_OnOff_Page = 0;
-    Fonc_Return = RETOUR_ONOFF_GAB;
-    APPEL_MODIF_ONOFF();
+    ChoisirEnsemble(&Config.OnOffGabarit, 0, RETOUR_ONOFF_GAB);
 }
 
 void RETOUR_ONOFF_GAB() {

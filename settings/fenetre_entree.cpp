@@ -30,6 +30,7 @@
 #include "ui/controles.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/liste_radio.h"
 #include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
@@ -63,15 +64,7 @@ int H() { return HauteurCarac; }
 int XInterne() { return RectFenetreEntree.X + H(); }
 int LInterne() { return RectFenetreEntree.L - 2 * H(); }
 
-void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
 void Apres(int hauteur) { YSectionEntree += hauteur + H() / 2; }
 
@@ -504,15 +497,7 @@ void MOD_POSANNOT_VOIE() {
     Blocage_Fenetre_Cyclique = 1;
     MaxDigit = 5;
     Fonc_Annule = AnnulerAnnotation;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, "mm", CHOIX_POSANNOT_VOIE);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE("mm", CHOIX_POSANNOT_VOIE);
 }
 
 void CHOIX_POSANNOT_VOIE() {

@@ -37,6 +37,7 @@
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
@@ -56,15 +57,7 @@ bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
 int Courante() { return static_cast<uint8_t>(Entree_Courante); }
 bool Externe(int c) { return c < 72 && CARTE_VOIE(c) == cCarteFictive; }
 
-void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
 tPNG* IconeFormat(int f) { return f == 1 ? &XIconeFormatExpo : f == 2 ? &XIconeFormatFixe : &XIconeFormatISO; }
 

@@ -38,6 +38,7 @@
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/menu_base.h"
 #include "ui/menu_couleur.h"
 #include "ui/message_text.h"
@@ -70,15 +71,7 @@ uint32_t Rgb(int32_t c) { return static_cast<uint32_t>(c) & 0x00FFFFFFu; }
 // Line n (1..32) as an index of the per-line arrays.
 int Index(int n) { return std::clamp(n, 1, 32) - 1; }
 
-void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
 // Text at the cursor on a background (the cursor advances).
 void TexteFond(const char* t, uint32_t couleur, uint32_t fond) {

@@ -17,6 +17,7 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"
@@ -39,15 +40,6 @@ int YRegle() { return RectEntree.Y + H(); }
 // Colours of the set-up drawn opaque (top byte 0: no transparency).
 uint32_t Opaque(int32_t c) { return static_cast<uint32_t>(c) & 0x00FFFFFFu; }
 
-void Ecrire(int x, int y, const char* t, uint32_t couleur) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
 
 }  // namespace
 
@@ -90,9 +82,9 @@ void AFF_SUP_ENTREE() {
     for (int k = 0; k <= d; ++k) AJOUT_LIGNE_ENT(k * hr / d);
     char t[64];
     MESSAGE_ENTREE_COMPRESSER(t, static_cast<char>(c), 65536);
-    Ecrire(x + 6 * h + h / 2, y - h / 2, t, trait);
+    LIBELLE(x + 6 * h + h / 2, y - h / 2, t, trait);
     MESSAGE_ENTREE_COMPRESSER(t, static_cast<char>(c), 0);
-    Ecrire(x + 6 * h + h / 2, y + hr - h / 2, t, trait);
+    LIBELLE(x + 6 * h + h / 2, y + hr - h / 2, t, trait);
     if (Config.ChoixConfigDIRI == 2) return;
     const uint32_t couleur = Opaque(Config.CouleurVoie[c]);
     // Zero line at the screen position.
@@ -103,7 +95,7 @@ void AFF_SUP_ENTREE() {
     LigneGrosse(1);
     if (!log) {
         CALCUL_MESSAGE(t, Config.ZerPosVoie[c], static_cast<char>(c), 1);
-        Ecrire(x + 6 * h + h / 2, y + zero - h / 2, t, couleur);
+        LIBELLE(x + 6 * h + h / 2, y + zero - h / 2, t, couleur);
     }
     // Thresholds inside the scale.
     int dedans = 0;
@@ -144,13 +136,13 @@ void AFF_SUP_ENTREE() {
             const int mm = (r.PosEcranMax[b - 1] - r.PosEcranMin[b - 1]) *
                            (100 - Config.PositionEcran[c]) / 200;
             std::snprintf(t, sizeof t, "%s%3d mm", POS_MESS(&M_Position), mm);
-            Ecrire(x + 20 * h, y + 3 * h, t, trait);
+            LIBELLE(x + 20 * h, y + 3 * h, t, trait);
         }
     }
     // Name and instantaneous value.
     char nom[32];
     TR_NOM_VOIE_NORMAL(nom, static_cast<char>(c));
-    Ecrire(x + 20 * h, y, nom, couleur);
+    LIBELLE(x + 20 * h, y, nom, couleur);
     MESSAGE_INSTANTANE(t, static_cast<uint8_t>(c));
-    Ecrire(x + 20 * h, y + 3 * h / 2, t, couleur);
+    LIBELLE(x + 20 * h, y + 3 * h / 2, t, couleur);
 }

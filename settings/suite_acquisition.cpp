@@ -26,6 +26,7 @@
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/display_links.h"
+#include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
@@ -44,15 +45,7 @@ constexpr int cLongNomMath = 16;
 
 bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
 
-void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
 void Basculer(char& champ) {
     champ = champ == 1 ? 0 : 1;

@@ -31,6 +31,7 @@
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -130,15 +131,7 @@ void TexteShunt(char* t, size_t n, float shunt) {
     std::snprintf(t, n, "\xB6%s%s", debut, milli ? " m\xCE\xA9" : " \xCE\xA9");
 }
 
-void Texte(int x, int y, const char* t) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = BLACK;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t) { LIBELLE(x, y, t, BLACK); }
 
 void Sauver() {
     SAUVE_CONFIG_ENTREE();
@@ -525,15 +518,7 @@ void ClavierValeur(int chiffres, const char* touche, void (*confirmation)()) {
     RECUP_ECRAN_AIDE();
     MaxDigit = chiffres;
     Fonc_Annule = NUM_Annul;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, touche, confirmation);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE(touche, confirmation);
 }
 
 // The typed value clamped, or false when nothing usable was typed.
@@ -813,15 +798,7 @@ void APPEL_FILTRE_NUMERIQUE() {
     RECUP_ECRAN_AIDE();
     MaxDigit = 4;
     Fonc_Annule = NUM_Annul;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * HauteurCarac + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, "Hz", VAL_FILTRE_NUM);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE("Hz", VAL_FILTRE_NUM);
 }
 
 void FIN_FILTRAGE() {

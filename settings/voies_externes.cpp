@@ -30,6 +30,7 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
 #include "ui/message_text.h"
@@ -48,15 +49,7 @@ namespace {
 bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
 bool PageOuverte() { return ContexteIHM.TypeIHM == cIHM_VoieExterne; }
 
-void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) {
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    CoulCar = couleur;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
 // The page or the channel window, whichever the change came from.
 void Retour() {

@@ -25,6 +25,34 @@ int64_t DernierTotalProcheFin = -1;
 
 void DemanderEcriture() { DemandeSauvegardeDataFichier.store(1, std::memory_order_relaxed); }
 
+// Enters the ring for a store: the ring, or nullptr (and out again) when no direct recording
+// takes rows now. The ring is read after DansAnneau is set, so the main thread cannot free it
+// in between.
+uint16_t* EntrerAnneau() {
+    DansAnneau.store(1, std::memory_order_seq_cst);
+    uint16_t* anneau = TabMemFichier;
+    if (SauvegardeFloppyEnCours.load(std::memory_order_seq_cst) != 2 || anneau == nullptr ||
+        AcquFichierEnCours.load(std::memory_order_relaxed) == 0 || MaxTabMemFichier <= 0) {
+        DansAnneau.store(0, std::memory_order_release);
+        return nullptr;
+    }
+    return anneau;
+}
+
+// Publishes the write index after n stored words and leaves the ring. Counted words add to the
+// totals; the writer is asked for once enough wait or the disk space runs out.
+void SortirAnneau(int32_t ecr, int32_t n, bool compte) {
+    PointFlopEcr.store(ecr, std::memory_order_release);
+    if (compte) {
+        NombreDisqueSauverTotal.fetch_add(n, std::memory_order_relaxed);
+        const int32_t enAttente = NombreFlopASauver.fetch_add(n, std::memory_order_relaxed) + n;
+        const int64_t libre = EspaceLibre.fetch_sub(2 * static_cast<int64_t>(n), std::memory_order_relaxed) -
+                              2 * static_cast<int64_t>(n);
+        if (enAttente >= TransfertMax || libre < 0) DemanderEcriture();
+    }
+    DansAnneau.store(0, std::memory_order_release);
+}
+
 tAcquisTrans EtatAcquisition() {
     return static_cast<tAcquisTrans>(__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED));
 }
@@ -33,13 +61,8 @@ tAcquisTrans EtatAcquisition() {
 
 void STOCKE_LIGNE_FICHIER(const uint16_t* row) {
     if (row == nullptr) return;
-    DansAnneau.store(1, std::memory_order_seq_cst);
-    uint16_t* anneau = TabMemFichier;
-    if (SauvegardeFloppyEnCours.load(std::memory_order_seq_cst) != 2 || anneau == nullptr ||
-        AcquFichierEnCours.load(std::memory_order_relaxed) == 0 || MaxTabMemFichier <= 0) {
-        DansAnneau.store(0, std::memory_order_release);
-        return;
-    }
+    uint16_t* anneau = EntrerAnneau();
+    if (anneau == nullptr) return;
     const int32_t n = NombreVoieFloppy > 0 ? NombreVoieFloppy : 1;
     const int32_t longueur = 2 * MaxTabMemFichier;
 
@@ -98,16 +121,7 @@ void STOCKE_LIGNE_FICHIER(const uint16_t* row) {
         if (mots < n) pose(row[97]);
     }
     while (mots < n) pose(0);  // a row is always whole
-    PointFlopEcr.store(ecr, std::memory_order_release);
-
-    if (compte) {
-        NombreDisqueSauverTotal.fetch_add(n, std::memory_order_relaxed);
-        const int32_t enAttente = NombreFlopASauver.fetch_add(n, std::memory_order_relaxed) + n;
-        const int64_t libre = EspaceLibre.fetch_sub(2 * static_cast<int64_t>(n), std::memory_order_relaxed) -
-                              2 * static_cast<int64_t>(n);
-        if (enAttente >= TransfertMax || libre < 0) DemanderEcriture();
-    }
-    DansAnneau.store(0, std::memory_order_release);
+    SortirAnneau(ecr, n, compte);
 }
 
 int32_t PLACE_ANNEAU_FICHIER() {
@@ -123,13 +137,8 @@ int32_t PLACE_ANNEAU_FICHIER() {
 
 bool STOCKE_BLOC_FICHIER(const uint16_t* words, int32_t n) {
     if (words == nullptr || n <= 0) return true;
-    DansAnneau.store(1, std::memory_order_seq_cst);
-    uint16_t* anneau = TabMemFichier;
-    if (SauvegardeFloppyEnCours.load(std::memory_order_seq_cst) != 2 || anneau == nullptr ||
-        AcquFichierEnCours.load(std::memory_order_relaxed) == 0 || MaxTabMemFichier <= 0) {
-        DansAnneau.store(0, std::memory_order_release);
-        return true;
-    }
+    uint16_t* anneau = EntrerAnneau();
+    if (anneau == nullptr) return true;
     const int32_t ligne = NombreVoieFloppy > 0 ? NombreVoieFloppy : 1;
     const int32_t longueur = 2 * MaxTabMemFichier;
     const bool compte = Config.ModeFichier != 1 || AttenteTriggerFichier.load(std::memory_order_acquire) == 1;
@@ -162,15 +171,7 @@ bool STOCKE_BLOC_FICHIER(const uint16_t* words, int32_t n) {
             UnTourMemFichier.store(1, std::memory_order_relaxed);
         }
     }
-    PointFlopEcr.store(ecr, std::memory_order_release);
-    if (compte) {
-        NombreDisqueSauverTotal.fetch_add(n, std::memory_order_relaxed);
-        const int32_t enAttente = NombreFlopASauver.fetch_add(n, std::memory_order_relaxed) + n;
-        const int64_t libre = EspaceLibre.fetch_sub(2 * static_cast<int64_t>(n), std::memory_order_relaxed) -
-                              2 * static_cast<int64_t>(n);
-        if (enAttente >= TransfertMax || libre < 0) DemanderEcriture();
-    }
-    DansAnneau.store(0, std::memory_order_release);
+    SortirAnneau(ecr, n, compte);
     return true;
 }
 

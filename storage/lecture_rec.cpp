@@ -85,6 +85,19 @@ tOn_Off_7381_1 EnsembleEPA(const tBlocEPASup& b) {
     return set;
 }
 
+// A header of this recorder begun, zero-filled, from an older one: its identification, version
+// and device.
+template <typename Ancien>
+void EnteteDepuis(t_Entete_REC7381& h, const Ancien& a) {
+    std::memset(&h, 0, sizeof h);
+    h.Identification = cIdentificationREC;
+    h.VersionREC = a.VersionREC;
+    h.ReleaseREC = a.ReleaseREC;
+    std::memcpy(h.NomAppareil, a.NomAppareil, sizeof h.NomAppareil);
+    h.NomAppareil[sizeof h.NomAppareil - 1] = '\0';
+    h.TypeAppareil = a.TypeAppareil;
+}
+
 }  // namespace
 
 // ---- Older headers ----
@@ -93,13 +106,7 @@ void CONVERT_ENTETE_7383(t_Entete_REC7381* header) {
     t_Entete_REC7383 a;
     std::memcpy(&a, header, sizeof a);
     t_Entete_REC7381 h;
-    std::memset(&h, 0, sizeof h);
-    h.Identification = cIdentificationREC;
-    h.VersionREC = a.VersionREC;
-    h.ReleaseREC = a.ReleaseREC;
-    std::memcpy(h.NomAppareil, a.NomAppareil, sizeof h.NomAppareil);
-    h.NomAppareil[sizeof h.NomAppareil - 1] = '\0';
-    h.TypeAppareil = a.TypeAppareil;
+    EnteteDepuis(h, a);
     h.SauveEchant = static_cast<float>(a.SauveEchant);
     h.OnOff = TRANSFERT_ONOFF(a.OnOff7383);
     h.OnOff.VarVoieSup = static_cast<char>(a.SauveVoieLogique);
@@ -139,13 +146,7 @@ void CONVERT_ENTETE_592(t_Entete_REC7381* header) {
     t_Entete_REC592 a;
     std::memcpy(&a, header, sizeof a);
     t_Entete_REC7381 h;
-    std::memset(&h, 0, sizeof h);
-    h.Identification = cIdentificationREC;
-    h.VersionREC = a.VersionREC;
-    h.ReleaseREC = a.ReleaseREC;
-    std::memcpy(h.NomAppareil, a.NomAppareil, sizeof h.NomAppareil);
-    h.NomAppareil[sizeof h.NomAppareil - 1] = '\0';
-    h.TypeAppareil = a.TypeAppareil;
+    EnteteDepuis(h, a);
     h.SauveEchant = a.SauveEchant;
     h.OnOff = TRANSFERT_ONOFF_VKR592(a.OnOff);
     h.LongueurAnnotFinFichier = a.LongueurAnnotFinFichier;

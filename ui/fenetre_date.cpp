@@ -34,6 +34,7 @@
 #include "platform/calllog.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/liste_radio.h"
 #include "ui/loop_hooks.h"
 #include "ui/menu_config.h"
@@ -65,14 +66,7 @@ int64_t DernierRefreshLed = 0;
 bool Ecran() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
 
 void Texte(int x, int y, const char* texte) {
-    if (!Ecran()) return;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    CoulCar = cNoir;
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(texte);
-    TexteSansFond = sav;
+    if (Ecran()) LIBELLE(x, y, texte, cNoir);
 }
 
 void Icone(tPNG* icone, int x, int y) {

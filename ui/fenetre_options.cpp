@@ -32,6 +32,7 @@
 #include "ui/fenetre_options.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
 #include "ui/menu_config.h"
@@ -57,15 +58,7 @@ constexpr const char* cFichierVitesse = "/var/ftp/HD/TestVitesse.bin";
 
 bool Ecran() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
 
-void Texte(int x, int y, const char* texte) {
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(texte);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* texte) { LIBELLE(x, y, texte, COULEUR_TEXTE_FENETRE_RADIO()); }
 
 // A window of l x h pixels centred right of the screen's left quarter and below the status line,
 // moved by dx, with its title and the "Retour" button to the configuration page.

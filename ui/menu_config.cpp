@@ -22,6 +22,7 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
@@ -61,15 +62,7 @@ void RafraichirDate() {
 constexpr uint32_t cNoir = 0x000000;
 constexpr uint32_t cRouge = 0xFF0000;
 
-void Texte(int x, int y, const char* texte, uint32_t couleur = cNoir) {
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    CoulCar = couleur;
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(texte);
-    TexteSansFond = sav;
-}
+void Texte(int x, int y, const char* texte, uint32_t couleur = cNoir) { LIBELLE(x, y, texte, couleur); }
 
 // A label at x and a "Modif." button ending at the right edge.
 void LigneModif(int x, int y, int droite, const char* label, void (*action)()) {

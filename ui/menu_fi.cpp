@@ -405,48 +405,56 @@ void IncDecTouche() {
   }
 }
 
-
-
-void IncTouche() {
+// The body of a menu key stepped up (sens +1) or down (-1), by the key's kind.
+void PasTouche(int sens) {
   const tF_MENU_FAR* row = RowAction();
   const unsigned char partie = PartieDeTouche;
   PartieDeTouche = 1;   // the next keyboard increment acts as an arrow, not as the body
   if (!row) return;
-  switch (Genre(row)) {
+  const uint16_t genre = Genre(row);
+  switch (genre) {
+    case cAvecIcone:
+      if (sens > 0) break;   // stepping up leaves an icon choice as it is
+      [[fallthrough]];
     case cEnumere:
     case cEnumereS:
     case cEnumSansLangue:
     case cEnumere1:
     case cEnum1SansLangue:
     case cEnum2:
-      EnumPlus(row);
+      if (sens > 0)
+        EnumPlus(row);
+      else
+        EnumMoins(row);
       break;
     case cNombre16:
     case cNombre8:
     case cNombre8Signed:
     case cVirguleIHM:
-      Nombre(row, +1);
+      Nombre(row, sens);
       break;
     case cTrigLogIHM:
-      MOD_LOG_DROITE();
+      if (sens > 0)
+        MOD_LOG_DROITE();
+      else
+        MOD_LOG_GAUCHE();
       break;
     case cValidIHM:
       if (ValidationAgit()) Appeler(row);
+      if (sens < 0) REDESSINER_MENU();
       return;
     case cFloatRangeIHM:
-      PartieDeTouche = partie;
-      INCDEC_RANGE(row, +1);
-      PartieDeTouche = 1;
-      Appeler(row);
-      return;
     case cFloatValIHM:
       PartieDeTouche = partie;
-      INCDEC_FLOAT(row, +1);
+      if (genre == cFloatRangeIHM)
+        INCDEC_RANGE(row, sens);
+      else
+        INCDEC_FLOAT(row, sens);
       PartieDeTouche = 1;
       Appeler(row);
       return;
     case cCoefIHM:
-      INC_DEC_COEFF(+1);
+      INC_DEC_COEFF(static_cast<int8_t>(sens));
       break;
     case cSansMenuIHM:
       REDESSINER_MENU();
@@ -458,58 +466,9 @@ void IncTouche() {
   REDESSINER_MENU();
 }
 
-void DecTouche() {
-  const tF_MENU_FAR* row = RowAction();
-  const unsigned char partie = PartieDeTouche;
-  PartieDeTouche = 1;
-  if (!row) return;
-  switch (Genre(row)) {
-    case cEnumere:
-    case cEnumereS:
-    case cEnumSansLangue:
-    case cEnumere1:
-    case cEnum1SansLangue:
-    case cEnum2:
-    case cAvecIcone:
-      EnumMoins(row);
-      break;
-    case cNombre16:
-    case cNombre8:
-    case cNombre8Signed:
-    case cVirguleIHM:
-      Nombre(row, -1);
-      break;
-    case cTrigLogIHM:
-      MOD_LOG_GAUCHE();
-      break;
-    case cValidIHM:
-      if (ValidationAgit()) Appeler(row);
-      REDESSINER_MENU();
-      return;
-    case cFloatRangeIHM:
-      PartieDeTouche = partie;
-      INCDEC_RANGE(row, -1);
-      PartieDeTouche = 1;
-      Appeler(row);
-      return;
-    case cFloatValIHM:
-      PartieDeTouche = partie;
-      INCDEC_FLOAT(row, -1);
-      PartieDeTouche = 1;
-      Appeler(row);
-      return;
-    case cCoefIHM:
-      INC_DEC_COEFF(-1);
-      break;
-    case cSansMenuIHM:
-      REDESSINER_MENU();
-      return;
-    default:
-      break;
-  }
-  Appeler(row);
-  REDESSINER_MENU();
-}
+void IncTouche() { PasTouche(+1); }
+
+void DecTouche() { PasTouche(-1); }
 
 }  // namespace
 
@@ -547,14 +506,19 @@ void DEC_TOUCHE() {
 
 // ---- Line change and digit cursor ----
 
-void UP_TOUCHE() {
-  NoteCall("UP_TOUCHE");
+namespace {
+
+// Arrow keys: the cursor goes to the nearest valid line above or below (below: only the lines
+// the menu has).
+void ChangerLigne(bool haut) {
   if (ContexteIHM.Contexte_Touche != cValidite_Ihm) return;
   ReecrireTotal = 1;
   const int l = LigneCourante();
-  if (l > 0) {
+  const int pas = haut ? -1 : 1;
+  auto dansMenu = [haut](int k) { return haut ? k >= 0 : k < LigneMax && k < cNbLigneMenu; };
+  if (haut ? l > 0 : l + 1 < LigneMax) {
     REMETTRE_LIGNE();
-    for (int k = l - 1; k >= 0; --k)
+    for (int k = l + pas; dansMenu(k); k += pas)
       if (LigneValide(k)) {
         Ligne().CursLigne = static_cast<unsigned char>(k);
         break;
@@ -565,22 +529,16 @@ void UP_TOUCHE() {
   REDESSINER_MENU();
 }
 
+}  // namespace
+
+void UP_TOUCHE() {
+  NoteCall("UP_TOUCHE");
+  ChangerLigne(true);
+}
+
 void DOWN_TOUCHE() {
   NoteCall("DOWN_TOUCHE");
-  if (ContexteIHM.Contexte_Touche != cValidite_Ihm) return;
-  ReecrireTotal = 1;
-  const int l = LigneCourante();
-  if (l + 1 < LigneMax) {
-    REMETTRE_LIGNE();
-    for (int k = l + 1; k < LigneMax && k < cNbLigneMenu; ++k)
-      if (LigneValide(k)) {
-        Ligne().CursLigne = static_cast<unsigned char>(k);
-        break;
-      }
-  }
-  ToucheFi_Valid = 255;
-  Nb_Lig[0] = 255;
-  REDESSINER_MENU();
+  ChangerLigne(false);
 }
 
 void TOUCHE_GAUCHE() {

@@ -193,6 +193,25 @@ float DEMI_UNITE_SUIVANTE(float magnitude, float unit, int direction) {
   return static_cast<float>(k * h);
 }
 
+namespace {
+
+// Start of a float key's step: the direction noted; a press on the key's body opens the keypad
+// over the value instead. The value to step, or nullptr when there is none or the keypad opened.
+float* DebutIncDec(const tF_MENU_FAR* row, int direction) {
+  if (!row || !row->AddrData) return nullptr;
+  float* f = static_cast<float*>(row->AddrData);
+  Warning = direction;
+  IncDec = static_cast<int8_t>(direction >= 0 ? 1 : -1);
+  if (PartieDeTouche == 0) {
+    FloatModif = f;
+    FENETRE_MODIF_RANGE(1, 0);
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
 float RANGE_SUIVANT(float value, int direction) {
   const float* T = TabCalNormGros;
   const int dernier = cNbCalNormGros - 1;
@@ -206,15 +225,8 @@ float RANGE_SUIVANT(float value, int direction) {
 }
 
 void INCDEC_FLOAT(const tF_MENU_FAR* row, int direction) {
-  if (!row || !row->AddrData) return;
-  float* f = static_cast<float*>(row->AddrData);
-  Warning = direction;
-  IncDec = static_cast<int8_t>(direction >= 0 ? 1 : -1);
-  if (PartieDeTouche == 0) {
-    FloatModif = f;
-    FENETRE_MODIF_RANGE(1, 0);
-    return;
-  }
+  float* f = DebutIncDec(row, direction);
+  if (f == nullptr) return;
   if (row->ValeurMax == 2) {
     INCDEC_FLOAT_EPA(row, direction);
     return;
@@ -271,15 +283,8 @@ void INCDEC_FLOAT(const tF_MENU_FAR* row, int direction) {
 }
 
 void INCDEC_RANGE(const tF_MENU_FAR* row, int direction) {
-  if (!row || !row->AddrData) return;
-  float* f = static_cast<float*>(row->AddrData);
-  Warning = direction;
-  IncDec = static_cast<int8_t>(direction >= 0 ? 1 : -1);
-  if (PartieDeTouche == 0) {
-    FloatModif = f;
-    FENETRE_MODIF_RANGE(1, 0);
-    return;
-  }
+  float* f = DebutIncDec(row, direction);
+  if (f == nullptr) return;
   const float v = *f;
   ValeurIncDec = v;
   float nouveau;

@@ -141,33 +141,34 @@ void bar(int x0, int y0, int x1, int y1) {
   Flush();
 }
 
-void circle(int x, int y, int r) {
+namespace {
+
+// A circle outlined or filled, by X11 on the window or by cairo on a surface.
+void Cercle(int x, int y, int r, bool plein) {
   if (SurFenetreX() && !OnEstEnCairo) {
     TESTCOLOR();
-    XDrawArc(DisplayX11, FenetreX11, gcourant, x - r, y - r, 2 * r, 2 * r, 0, 360 * 64);
+    if (plein)
+      XFillArc(DisplayX11, FenetreX11, gcourant, x - r, y - r, 2 * r, 2 * r, 0, 360 * 64);
+    else
+      XDrawArc(DisplayX11, FenetreX11, gcourant, x - r, y - r, 2 * r, 2 * r, 0, 360 * 64);
     return;
   }
   cairo_t* cr = CR();
   SET_COULEUR(CoulCar);
   cairo_new_sub_path(cr);
   cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_stroke(cr);
+  if (plein)
+    cairo_fill(cr);
+  else
+    cairo_stroke(cr);
   Flush();
 }
 
-void circlePlein(int x, int y, int r) {
-  if (SurFenetreX() && !OnEstEnCairo) {
-    TESTCOLOR();
-    XFillArc(DisplayX11, FenetreX11, gcourant, x - r, y - r, 2 * r, 2 * r, 0, 360 * 64);
-    return;
-  }
-  cairo_t* cr = CR();
-  SET_COULEUR(CoulCar);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  Flush();
-}
+}  // namespace
+
+void circle(int x, int y, int r) { Cercle(x, y, r, false); }
+
+void circlePlein(int x, int y, int r) { Cercle(x, y, r, true); }
 
 // ---- Raw pixels ----
 
