@@ -303,13 +303,21 @@ TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
   const Ctl reglage = Exact(T(&M_Imprimante));
-  ASSERT_TRUE(
-      ClickThenUntil(reglage.CX(), reglage.CY(), [&] { return !Journal("nohup system-config-printer &").empty(); }));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), reglage.CX(), reglage.CY());
+        return WaitUntil([&] { return !Journal("nohup system-config-printer &").empty(); }, 3000);
+      },
+      30000));
   ASSERT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
       << "the form is not drawn while the tool runs";
   const size_t avant = Journal("system-config").size();
-  // Any touch.
-  ASSERT_TRUE(ClickThenUntil(5, 400, [&] { return Journal("system-config").size() > avant; }))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        xh::Click(Injector(), 5, 400);   // any touch
+        return WaitUntil([&] { return Journal("system-config").size() > avant; }, 1500);
+      },
+      20000))
       << "the next touch did not close the tool";
   EXPECT_FALSE(Journal("ps -eH |grep system-config").empty());
   EXPECT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
