@@ -12,7 +12,6 @@
 #include <string>
 
 #include "core/option_vars.h"
-#include "core/reveils.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/varconfbase.h"
@@ -230,16 +229,7 @@ void MONTAGE_MANUELLE() {
     ModeTestUSB = 0;
 }
 
-namespace {
-
-// The USB thread has nothing to do but the manual mount the main loop asks for.
-bool UsbDue() { return MontageManuel.load(std::memory_order_relaxed) == 1; }
-tReveilFil FilUsb{UsbDue};
-
-}  // namespace
-
 void BOUCLE_USB() {
-    INSCRIRE_FIL(FilUsb);
     while (FinProgramme.load(std::memory_order_relaxed) == 0) {
         if (MontageManuel.load() == 1) {
             MONTAGE_MANUELLE();
@@ -252,7 +242,7 @@ void BOUCLE_USB() {
             MontageManuel = 0;
             ArretMontageManuel = 0;
         }
-        ATTENDRE_FIL(FilUsb, 20000, cAttenteMaxFil);
+        SleepMicros(20000);
     }
 }
 
