@@ -260,6 +260,104 @@ TEST_F(Chart, DrawingBesideTheTurnedChartLeavesItTurned) {
     cairo_surface_destroy(image);
 }
 
+// The live pass keeps zone 1 in the chart's turned layout and lays again only what changed. Run
+// against the same rows with the whole composition (zone 2 copied in order, the graticule laid
+// over it) done again after every pass, it presents the same chart pass after pass, and a reader
+// of zone 1 sees it in place; drawing on either zone between passes, or a graticule that changes,
+// is taken into the next pass as the whole composition takes it.
+TEST_F(Chart, TheTurnedCompositionShowsWhatTheWholeOneShows) {
+    enum Entre { Rien, Lecture, TexteAuDessus, TraitSurImage, TraitSurColonnes, NiveauChange };
+    struct Passe {
+        int lignes;
+        Entre entre;   // between this pass and the next
+    };
+    const Passe passes[] = {
+        {5, Rien},  {3, Rien},          {0, Rien},    {7, Rien},         {1, Lecture},
+        {4, Rien},  {9, Rien},          {2, TexteAuDessus}, {6, Rien},   {3, TraitSurImage},
+        {5, Rien},  {8, TraitSurColonnes}, {4, Rien}, {3, NiveauChange}, {6, Rien},
+        {130, Rien}, {2, Lecture},      {250, Rien},  {3, Rien},         {11, Rien},
+    };
+    const int nb = static_cast<int>(sizeof passes / sizeof passes[0]);
+    // Pass by pass: the chart as presented, and as a reader of zone 1 saw it (Lecture only).
+    using Image = std::vector<uint32_t>;
+    auto chart = [this](bool fenetre) {
+        Image v;
+        for (int y = 0; y < FenetreScroll.H; ++y)
+            for (int x = 0; x < FenetreScroll.L; ++x)
+                v.push_back(fenetre ? PixelFenetre(FenetreScroll.X + x, Y(y))
+                                    : Pixel(cCairo_ZONE_GRAPHIQUE, FenetreScroll.X + x, Y(y)));
+        return v;
+    };
+    int tournees = 0;
+    auto derouler = [&](bool entier, std::vector<Image>& vus, std::vector<Image>& lus) {
+        ResetTableAffichage();
+        Geometrie(200, 100);
+        BDT_Pixel = BDT_Curseur;   // a row per pixel line
+        for (int ch = 0; ch < 96; ++ch) ValTriggerLCD[ch][0] = ValTriggerLCD[ch][1] = 65535;
+        ValTriggerLCD[0][0] = 30;
+        DEMARRAGE_SCROLL();
+        for (int i = 0; i < nb; ++i) {
+            Lignes(passes[i].lignes, [](uint16_t* r, uint64_t seq) {
+                r[0] = static_cast<uint16_t>(seq * 2111 % 65000);
+                r[1] = static_cast<uint16_t>(20000 + seq % 7 * 5000);
+            });
+            AFF_SCROLL();
+            if (entier) {
+                COPY_ZONE_GRAPHIQUE(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+                AJOUT_RETICULE();
+                REAFFICH_FENETRE_SCROLL();
+            } else if (AnneauGraphique.Origine != 0 && AnneauGraphique.Origine == AnneauVecteur.Origine) {
+                ++tournees;
+            }
+            vus.push_back(chart(true));
+            lus.push_back(passes[i].entre == Lecture ? chart(false) : Image());
+            switch (passes[i].entre) {
+                case TexteAuDessus: {
+                    const int avant = AnneauGraphique.Origine;
+                    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+                    CHANGE_POLICE(cPoliceNormale);
+                    CurseurX = 20;
+                    CurseurY = 10;
+                    ECR_TEXTE("Wg 12:34");
+                    CHANGE_CAIRO(cCairo_0);
+                    EXPECT_EQ(AnneauGraphique.Origine, avant) << "the status line left zone 1 as it was";
+                    break;
+                }
+                case TraitSurImage:
+                case TraitSurColonnes:
+                    CHANGE_CAIRO(passes[i].entre == TraitSurImage ? cCairo_ZONE_GRAPHIQUE : cCairo_ZONE_VECTEUR);
+                    cairo_set_source_rgb(CR(), 1, 0, 1);
+                    cairo_rectangle(CR(), 30, Y(10), 40, 30);
+                    cairo_fill(CR());
+                    CHANGE_CAIRO(cCairo_0);
+                    break;
+                case NiveauChange:
+                    ValTriggerLCD[1][0] = 70;
+                    break;
+                default:
+                    break;
+            }
+        }
+    };
+    std::vector<Image> vusEntier, lusEntier, vus, lus;
+    derouler(true, vusEntier, lusEntier);
+    derouler(false, vus, lus);
+    // Most passes took the turned composition (the others follow a drawing or a read).
+    EXPECT_GE(tournees, nb / 2);
+    for (int i = 0; i < nb; ++i) {
+        SCOPED_TRACE("pass " + std::to_string(i));
+        int ecarts = 0;
+        for (size_t p = 0; p < vus[i].size(); ++p)
+            if (vus[i][p] != vusEntier[i][p] && ecarts++ < 3)
+                ADD_FAILURE() << "presented at " << p % FenetreScroll.L << "," << p / FenetreScroll.L;
+        if (!lus[i].empty()) {
+            EXPECT_EQ(lus[i], vusEntier[i]) << "a reader of zone 1";
+        }
+        EXPECT_EQ(ecarts, 0);
+    }
+    EXPECT_NE(vusEntier[0], vusEntier[nb - 1]);
+}
+
 TEST_F(Chart, TheChartTakesItsShareOfTheHeightBelowTheBar) {
     struct Cas {
         float rapport, pris;
