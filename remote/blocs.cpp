@@ -29,7 +29,6 @@
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "remote/commandes.h"
-#include "remote/reveil_tcpip.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 
@@ -307,7 +306,6 @@ void ENVOIE_BINAIRE_TCPIP(const char* data, int n) {
     TabEnvoiePlusieursCoups = 0;
     TabRecupValid = 1;
     TabRecupBin.store(1, std::memory_order_release);
-    REVEIL_TCPIP();
 }
 
 // ---- Set-up download ----

@@ -21,7 +21,6 @@
 #include "remote/blocs.h"
 #include "remote/commandes.h"
 #include "remote/entrees_autres.h"
-#include "remote/reveil_tcpip.h"
 #include "remote/var_itf.h"
 #include "storage/entete.h"
 #include "storage/services.h"
@@ -193,7 +192,6 @@ void ENVOIE_BLOC_TCPIP() {
     TabEnvoiePlusieursCoups = 0;
     TabRecupValid = 1;
     TabRecupBin.store(1, std::memory_order_release);
-    REVEIL_TCPIP();
 }
 
 // ---- Values of one recorded channel as text ----

@@ -55,10 +55,8 @@ char BufEnvoi[TAILLE_BUF_EMIS + 1];
 
 char AdaptateurOuvert() { return __atomic_load_n(&AppelPrologixOK, __ATOMIC_RELAXED); }
 
-// A reply or a binary block waits to be sent.
-bool TcpipDue() {
-    return UnMessageEstLa.load(std::memory_order_relaxed) != 0 || TabRecupBin.load(std::memory_order_relaxed) == 1;
-}
+// A reply (with the binary block it may carry) waits to be sent.
+bool TcpipDue() { return UnMessageEstLa.load(std::memory_order_relaxed) != 0; }
 tReveilFil FilTcpip{TcpipDue};
 
 void FermerClient(const char* raison) {
@@ -135,17 +133,18 @@ void Lire() {
     }
 }
 
+// A binary block goes with the reply that carries it: the main loop queues the block while it
+// formats that reply, and the reply is whole only once UnMessageEstLa is set.
 void Envoyer() {
-    if (UnMessageEstLa.load(std::memory_order_acquire)) {
-        const int n = PREND_EMISSION_TCPIP(BufEnvoi, sizeof BufEnvoi);
-        if (n > 0 && connfd >= 0) ENVOIE_TCPIP(BufEnvoi, n, 0);
-        FIN_EMISSION_TCPIP();
-    }
-    if (TabRecupBin.load(std::memory_order_acquire) == 1) {
-        TabRecupBin = 0;
-        int n = PointTabRecup;
-        if (n > TAILLE_TAB_RECUP) n = TAILLE_TAB_RECUP;
-        if (n > 0 && connfd >= 0) ENVOIE_TCPIP(TabRecupTCP, n, 1);
+    if (!UnMessageEstLa.load(std::memory_order_acquire)) return;
+    bool bloc = false;
+    const int n = PREND_EMISSION_TCPIP(BufEnvoi, sizeof BufEnvoi, &bloc);
+    if (n > 0 && connfd >= 0) ENVOIE_TCPIP(BufEnvoi, n, 0);
+    FIN_EMISSION_TCPIP();
+    if (bloc) {
+        int l = PointTabRecup;
+        if (l > TAILLE_TAB_RECUP) l = TAILLE_TAB_RECUP;
+        if (l > 0 && connfd >= 0) ENVOIE_TCPIP(TabRecupTCP, l, 1);
     }
 }
 
