@@ -304,12 +304,13 @@ void AFF_SYSTEM_PRINTER() {
     if (OnVienDelancerconfig != 0) FORM_PRINT();
 }
 
-void REVENIR_CHANGE_IMPRIMANTE() {
+bool REVENIR_CHANGE_IMPRIMANTE() {
     NoteCall("REVENIR_CHANGE_IMPRIMANTE");
-    if (OnVienDelancerconfig == 0) return;
+    if (OnVienDelancerconfig == 0) return false;
     OnVienDelancerconfig = 0;
     FERMER_PROGRAMME_TOTAL("system-config");
     FORM_PRINT();
+    return true;
 }
 
 // ---- Control callbacks ----
