@@ -304,13 +304,12 @@ void AFF_SYSTEM_PRINTER() {
     if (OnVienDelancerconfig != 0) FORM_PRINT();
 }
 
-bool REVENIR_CHANGE_IMPRIMANTE() {
+void REVENIR_CHANGE_IMPRIMANTE() {
     NoteCall("REVENIR_CHANGE_IMPRIMANTE");
-    if (OnVienDelancerconfig == 0) return false;
+    if (OnVienDelancerconfig == 0) return;
     OnVienDelancerconfig = 0;
     FERMER_PROGRAMME_TOTAL("system-config");
     FORM_PRINT();
-    return true;
 }
 
 // ---- Control callbacks ----

@@ -24,9 +24,8 @@ void ARRET_IMPRIMANTE();
 void CHANGER_IMPRIMANTE();
 // Periodic display: redraws the form while the printer set-up tool runs.
 void AFF_SYSTEM_PRINTER();
-// Start of every pointer event: the first touch after launching the tool closes it and shows the
-// form again; true when it did (the touch then acts no further).
-bool REVENIR_CHANGE_IMPRIMANTE();
+// Start of every pointer event: the first touch after launching the tool closes it.
+void REVENIR_CHANGE_IMPRIMANTE();
 
 // Control callbacks.
 void MOD_CHOIX_IMPRIMANTE();

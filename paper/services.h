@@ -135,8 +135,8 @@ void T_MECA();
 void AFF_MENU_TRACER_MEM_DEP();
 // External printer state (periodic refresh).
 void AFF_SYSTEM_PRINTER();
-// Back from the printer configuration tool started from the print page; true when it was running.
-bool REVENIR_CHANGE_IMPRIMANTE();
+// Back from the printer configuration tool started from the print page.
+void REVENIR_CHANGE_IMPRIMANTE();
 // False after showing the error when the logo is not valid.
 bool AFFICH_ERREUR_BMP();
 // Writes a screen rectangle of a zone to the printer picture "/root/PNG.png".

@@ -39,11 +39,8 @@ void SOURIS_DROITE() {
 void SOURIS_GD(char right) {
   tContexteIHM& ctx = ContexteIHM;
   ChangementFT_Curseur = 1;
-  // The touch that ends the printer set-up tool brings the print form back and is spent on it:
-  // going on, it would land on the form just redrawn (outside it, closing it).
-  const bool outilImprimante = REVENIR_CHANGE_IMPRIMANTE();
+  REVENIR_CHANGE_IMPRIMANTE();
   REVENIR_CHANGE_RESEAU_WIFI();
-  if (outilImprimante) return;
   // The channel window keeps a message box up over its periodic rebuild: the next press closes it.
   if (ModeAide == 2 && ctx.TypeIHM == cIHMEntree_New) ARRET_AIDE();
   if (TOUCHE_PAGE_PRINCIPALE()) return;

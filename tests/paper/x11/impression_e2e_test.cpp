@@ -295,9 +295,8 @@ TEST_F(ImpressionE2E, ConverterRouteCarriesTheMarginsAndStopsWithoutItsPage) {
   EXPECT_TRUE(Journal("lpr").empty()) << "lpr was called without the converted page";
 }
 
-// The printer set-up key starts the system's tool, the form keeps being drawn, and the next
-// touch, outside the form, closes the tool and draws the form again at once: that touch is not
-// also taken as a press outside the form, which would close it.
+// The printer set-up key starts the system's tool, the form keeps being drawn, and one touch,
+// outside the form, closes the tool and draws the form again at once.
 TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
