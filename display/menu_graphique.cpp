@@ -393,11 +393,9 @@ void TRIGGER_MIXTE_IHM_DIRECT_NEW() {
 }
 
 void DEMANDE_ARRET_TRACER_IHM() {
-    // The armed trace's own re-arm flag too: the set-up's alone would still let the follow-up
-    // of the stop arm it again.
+    // Only the armed trace's re-arm flag: the follow-up of the stop then leaves it stopped, while
+    // the set-up's re-arm choice stays for the next trace the operator starts.
     RearmementPossible = 0;
-    Config.DeclRearme = 0;
-    SAUVE_CONFIG(&Config.DeclRearme, sizeof Config.DeclRearme);
     ARRET_TRACER();
     MENU_GRAPHIQUE_GLOBAL();
 }
