@@ -242,7 +242,7 @@ void ECR_TEXTE_STATUS(int x, int y, const char* text, int right) {
     ECR_TEXTE(copie);
 }
 
-void AFF_LIGNE_AUXIL_MEM(int line) {
+void AFF_LIGNE_AUXIL_MEM(int line, int right) {
     if (line < 0 || line >= cNbLigneStatus) return;
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceNormale);
@@ -265,7 +265,7 @@ void AFF_LIGNE_AUXIL_MEM(int line) {
     int police = cPoliceNormale;
     while (police > 8 && rangs * HauteurPolice(police) > RectStatus.H) --police;
     CHANGE_POLICE(police);
-    for (int k = 0; k < n; ++k) ECR_TEXTE_STATUS(x, RectStatus.Y + k * HauteurCarac, lignes[k]);
+    for (int k = 0; k < n; ++k) ECR_TEXTE_STATUS(x, RectStatus.Y + k * HauteurCarac, lignes[k], right);
     CHANGE_POLICE(cPoliceNormale);
 }
 
@@ -499,8 +499,11 @@ void AFF_CYC_STATUS() {
             }
             if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
                 CALCUL_STATUS_MEM(0);
-                AFF_LIGNE_AUXIL_MEM(0);
-                if (Config.ValidGabarit == 1) AFF_STATUS_GABARIT();
+                // The go/no-go status takes the line's right half: the memory line stops before it.
+                const bool gabarit = Config.ValidGabarit == 1;
+                CHANGE_POLICE(cPoliceNormale);
+                AFF_LIGNE_AUXIL_MEM(0, gabarit ? RectStatus.X + RectStatus.L / 2 - LongBlanc : -1);
+                if (gabarit) AFF_STATUS_GABARIT();
             }
             // The gauge goes with the line it ends: drawn before the line is presented, since the
             // next pass paints the line's background over whatever was left unpresented.

@@ -44,7 +44,8 @@ void ECR_TEXTE_STATUS(int x, int y, const char* text, int right = -1);
 // else the normal font.
 int POLICE_STATUS();
 // Drawing parts.
-void AFF_LIGNE_AUXIL_MEM(int line);
+// The memory lines from `line`, each shortened to end before `right` (-1: the line's end).
+void AFF_LIGNE_AUXIL_MEM(int line, int right = -1);
 void AFFICH_STATUS_TRACER();
 void AFF_STATUS_GABARIT();
 // Texts of the go/no-go status: the channel line (or the error) and the red second line (or "").

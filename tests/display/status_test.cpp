@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "acquisition/acquisition_vars.h"
 #include "display/memoire_fenetre.h"
@@ -355,6 +357,44 @@ TEST_F(Status, TheStatusPicturesStandWholeInAMemoryPagesLine) {
         EXPECT_EQ(sous, 0) << "pixels under the status line";
     }
     Config.ModeAcqui = 0;
+}
+
+// With the go/no-go status in the right half of a memory page's line, the memory line on its
+// left stops before it: the right half is drawn the same under a short memory line and under one
+// long enough to reach past the middle (the trigger inhibition's words added).
+TEST_F(Status, TheMemoryLineStopsBeforeTheGoNoGoStatus) {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    Config.ValidGabarit = 1;
+    ContexteIHM.TypeIHM = cIHMMenu;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    std::memset(&Config.OnOffGabarit, 0, sizeof Config.OnOffGabarit);
+    std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffGabarit, 13);
+    Langue(1);
+    ConfBase.AcquisTrans = cAcqTransAvantDecl;
+    INIT_RECTANGLE_STATUS(1);
+    const int debut = RectStatus.X + RectStatus.L / 2, fin = RectStatus.X + RectStatus.L;
+    auto moitie = [&](char inhib) {
+        Config.InhibTrigger = inhib;
+        CALCUL_STATUS_MEM(0);
+        CHANGE_POLICE(cPoliceNormale);
+        const int bout = RectStatus.X + HautTouche / 2 + LongMessX(MessageStatus[0]);
+        AFF_CYC_STATUS();
+        std::vector<uint32_t> p;
+        for (int y = RectStatus.Y; y < RectStatus.Y + RectStatus.H; ++y)
+            for (int x = debut; x < fin; ++x) p.push_back(Pixel(cCairo_ZONE_VECTEUR, x, y));
+        return std::make_pair(bout, p);
+    };
+    const auto court = moitie(0), long_ = moitie(1);
+    ASSERT_LT(court.first, debut) << "the short line ends left of the middle";
+    ASSERT_GT(long_.first, debut + 20) << "the long line reaches past the middle";
+    EXPECT_TRUE(court.second == long_.second) << "the memory line is drawn under the go/no-go status";
+    Config.InhibTrigger = 0;
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    Config.ValidGabarit = 0;
+    Config.ModeAcqui = 0;
+    Langue(0);
 }
 
 TEST_F(Status, ALongFileNameIsCutAtTheLineEnd) {
