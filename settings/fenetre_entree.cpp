@@ -364,17 +364,9 @@ void MODIF_NOMFENETRE_ENTREE_NEW() {
     const int c = Courante();
     if (c >= 96 || TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
-    std::memset(BufferNom, ' ', cLongNomVoie);
     char nom[32];
     LIRE_CHAMP_TEXTE(nom, Config.NomVoie[c], sizeof Config.NomVoie[c]);
-    std::memcpy(BufferNom, nom, std::strlen(nom));
-    BufferNom[cLongNomVoie] = 0;
-    LongBufferNom = cLongNomVoie;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongNomVoie,
-                  POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_TEXTE_ENTREE_NEW;
-    Fonc_Annule = RETOUR_TEXTE_ENTREE_NEW;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(nom, cLongNomVoie, VALIDER_TEXTE_ENTREE_NEW, RETOUR_TEXTE_ENTREE_NEW);
 }
 
 void VALIDER_TEXTE_ENTREE_NEW() {

@@ -433,15 +433,7 @@ void APPEL_CHG_UNITE_ENTREE() {
     const int c = Courante();
     if (c >= 96 || TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
-    std::memset(BufferNom, ' ', cLongUnite);
-    const size_t n = strnlen(Config.UnitFonc[c], cLongUnite);
-    std::memcpy(BufferNom, Config.UnitFonc[c], n);
-    BufferNom[cLongUnite] = 0;
-    LongBufferNom = cLongUnite;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongUnite, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_CHG_UNITE_ENTREE;
-    Fonc_Annule = RETOUR_CHG_UNITE_ENTREE;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(Config.UnitFonc[c], cLongUnite, VALIDER_CHG_UNITE_ENTREE, RETOUR_CHG_UNITE_ENTREE);
 }
 
 void VALIDER_CHG_UNITE_ENTREE() {
