@@ -43,8 +43,9 @@ def start_xvfb():
 
 
 def warm_server(display):
-    """A fresh Xvfb builds its keyboard map for the first client that asks for it (over 100 ms,
-    the server's own start, not the program's): ask once before timing."""
+    """A fresh Xvfb builds its keyboard map for the first client that asks for it, and paints its
+    whole frame buffer for the first time when the first window is mapped (each over 80 ms on a
+    loaded machine; the server's own start, not the program's): do both once before timing."""
     import ctypes
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -56,9 +57,23 @@ def warm_server(display):
                                         ctypes.POINTER(ctypes.c_int)]
     x11.XFree.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                        ctypes.c_ulong]
+    x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     d = x11.XOpenDisplay(display.encode())
     if not d:
         return
+    w = x11.XCreateSimpleWindow(d, x11.XDefaultRootWindow(d), 0, 0, 1280, 800, 0, 0, 0)
+    x11.XMapWindow(d, w)
+    x11.XSync(d, 0)
+    x11.XDestroyWindow(d, w)
+    x11.XSync(d, 0)
     lo, hi, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
     x11.XDisplayKeycodes(d, ctypes.byref(lo), ctypes.byref(hi))
     m = x11.XGetKeyboardMapping(d, lo.value, hi.value - lo.value + 1, ctypes.byref(per))

@@ -379,15 +379,7 @@ void T_FENETRE_CANLINCHEMINFICHIERCSV_CHANGE() {
 
 void T_FENETRE_CANLINNOMFICHIERCSV() {
     if (Garde(T_FENETRE_SAVECAN)) return;
-    LongBufferNom = 26;
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    const size_t n = strnlen(ConfigCANLIN.canlinnomfichier, 26);
-    std::memcpy(BufferNom, ConfigCANLIN.canlinnomfichier, n);
-    BufferNom[26] = 0;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", 26, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = T_FENETRE_CANLINNOMFICHIERCSVCHANGE;
-    Fonc_Annule = T_FENETRE_SAVECAN;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(ConfigCANLIN.canlinnomfichier, 26, T_FENETRE_CANLINNOMFICHIERCSVCHANGE, T_FENETRE_SAVECAN);
 }
 
 void T_FENETRE_CANLINNOMFICHIERCSVCHANGE() {

@@ -769,20 +769,11 @@ void T_FENETRE_CANCHANGETRAME(int) {
     Calculer();
     nvoie = PositionSourisY - Fenetre.Y > 10 * H() ? 1 : 0;
     const canvoiesortie& s = Sortie();
-    LongBufferNom = 129;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", 129, POS_MESS(&M_MaxCaractere));
-    std::memset(BufferNom, ' ', sizeof BufferNom);
+    // The frame's bytes in hexadecimal, two digits each.
+    char hex[129] = {};
     const int n = s.longtrame < 0 ? 0 : (s.longtrame > 64 ? 64 : s.longtrame);
-    for (int k = 0; k < n; ++k) {
-        char d[3];
-        std::snprintf(d, sizeof d, "%02x", s.trame[k]);
-        BufferNom[2 * k] = d[0];
-        BufferNom[2 * k + 1] = d[1];
-    }
-    BufferNom[129] = 0;
-    Fonc_Return = T_FENETRE_CANCHANGETRAME_RETURN;
-    Fonc_Annule = T_FENETRE_CANCHANGETRAME_ANNULE;
-    AFF_CLAVIER_RECTANGLE();
+    for (int k = 0; k < n; ++k) std::snprintf(hex + 2 * k, 3, "%02x", s.trame[k]);
+    EDITEUR_TEXTE(hex, 129, T_FENETRE_CANCHANGETRAME_RETURN, T_FENETRE_CANCHANGETRAME_ANNULE);
 }
 
 void T_FENETRE_CANCHANGETRAME_RETURN() {

@@ -305,19 +305,10 @@ void CHANGE_PWM_SENT_TEXTE() {
     VoiePWMSENTCourant = static_cast<char>(VoieAppuyee());
     char nom[24];
     NOM_VOIE_PWMSENT(nom, VoiePWMSENTCourant);
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    std::memcpy(BufferNom, nom, strnlen(nom, 20));
-    for (int i = 0; i < 20; ++i)
-        if (BufferNom[i] == 0) BufferNom[i] = ' ';
-    BufferNom[20] = 0;
-    LongBufferNom = 20;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", 20, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_PWM_SENT_TEXTE;
-    Fonc_Annule = T_FENETRE_VORIZIVUZOR;
     Blocage_Fenetre_Cyclique = 1;
     FenetreGlobal = SousStatus();
     if (ImageCairo[cCairo_ZONE_FORME] != nullptr) AFF_FEN_GLOBAL_TRANSPARENT();
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(nom, 20, VALIDER_PWM_SENT_TEXTE, T_FENETRE_VORIZIVUZOR);
     Blocage_Fenetre_Cyclique = 1;
 }
 

@@ -249,14 +249,8 @@ void T_FENETRE_CANCHANGENAMEVOIEVISU() {
     if (Garde()) return;
     ChoisirVoie();
     const int ch = PremiereVoieCarte() + Voie();
-    LongBufferNom = 26;
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    if (ch >= 0 && ch < 96) std::memcpy(BufferNom, Config.NomVoie[ch], strnlen(Config.NomVoie[ch], 26));
-    BufferNom[26] = 0;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", 26, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER;
-    Fonc_Annule = OrigineEtFenetre;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(ch >= 0 && ch < 96 ? Config.NomVoie[ch] : "", 26, T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER,
+                  OrigineEtFenetre);
 }
 
 void T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER() {

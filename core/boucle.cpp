@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/config_store.h"
@@ -13,6 +14,7 @@
 #include "core/erreur_papier.h"
 #include "core/lumiere.h"
 #include "core/page_garde.h"
+#include "core/reveils.h"
 #include "core/status_file.h"
 #include "core/temperature.h"
 #include "core/threads.h"
@@ -21,7 +23,11 @@
 #include "display/loop_hooks.h"
 #include "paper/services.h"
 #include "platform/clock.h"
+#include "remote/blocs.h"
 #include "remote/services.h"
+#include "remote/var_itf.h"
+#include "storage/enreg_direct.h"
+#include "storage/sauve_memoire.h"
 #include "storage/services.h"
 #include "ui/loop_hooks.h"
 #include "ui/primitives.h"
@@ -52,6 +58,35 @@ namespace {
 
 std::atomic<bool> Travail{false};   // something was done in this pass
 int64_t DernierClic = 0;            // wall time of the previous press, us
+
+// Something a pass would do now: a countdown of the loop ran out, the key dispatch is called,
+// an acquisition ended, remote input came. Atomics only: the fast thread asks too.
+bool PasseDue() {
+    return Aff_Cyclique.load(std::memory_order_relaxed) == 0 || AppelAuxil.load(std::memory_order_relaxed) == 0 ||
+           AppelClavierX11.load(std::memory_order_relaxed) == 0 || AppelTouche.load(std::memory_order_relaxed) == 1 ||
+           SuiteAcquisition.load(std::memory_order_relaxed) != 0 || NbMessageInterf.load(std::memory_order_relaxed) > 0 ||
+           DemandeRazReception.load(std::memory_order_relaxed) != 0;
+}
+
+// A step-wise job that the passes move on, one step each.
+bool EtapeEnCours() {
+    return SuiteAcquisition.load(std::memory_order_relaxed) != 0 || DemandeSauveFileAuxil != 0 ||
+           DemandeSauvegardeDataFichier.load(std::memory_order_relaxed) != 0 || TypeRecevoir != 0 ||
+           NbMessageInterf.load(std::memory_order_relaxed) > 0 ||
+           (CANLIN == 1 && ConfigCANLIN.CANLINSAVECSVPLAY == 1);
+}
+
+tReveilFil FilBoucle{PasseDue};
+
+// End of a pass that did nothing: a step-wise job in progress keeps the 1 ms pace it is stepped
+// at; otherwise the loop waits until something is due.
+void ATTENTE_FIN_PASSE() {
+    if (EtapeEnCours()) {
+        SleepMicros(1000);
+        return;
+    }
+    ATTENDRE_FIL(FilBoucle, 1000, cAttenteMaxBoucle);
+}
 
 }  // namespace
 
@@ -98,9 +133,13 @@ void BOUCLE() {
     ECRIRE_FICHIER_STATUS(false);
     if (ModeOscilloscope == 0 && !Travail.load(std::memory_order_relaxed)) {
         NbSommeilsBoucle.fetch_add(1, std::memory_order_relaxed);
-        SleepMicros(1000);
+        ATTENTE_FIN_PASSE();
     }
 }
+
+void ARMER_REVEIL_BOUCLE() { INSCRIRE_FIL(FilBoucle); }
+
+void REVEIL_BOUCLE() { REVEILLER_FIL(FilBoucle); }
 
 void APPEL_X11() {
     if (AppelClavierX11.load(std::memory_order_relaxed) != 0) return;

@@ -223,7 +223,8 @@ void SAUVE_GLOBAL() {
     if (ErreurFichierConfig == 1) return;
     if (ConfigFichier == nullptr || ConfBaseFichier == nullptr) return;   // not loaded yet
     EcrireImages();
-    Sync();
+    // The changed bytes are in the mappings; the flush to the disk goes on beside the caller.
+    SyncBeside();
 }
 
 void SAUVE_IMAGES() {

@@ -82,8 +82,12 @@ void CPT_DEMARR(int step) {
 
 void ATTENDRE_AUTORISATION_CHARGEMENT() {
     PretACharger.store(1);
-    // A short poll: the load follows the main thread's permission without delaying the start.
-    while (ChargementAutorise.load() == 0 && FinProgramme.load() == 0) SleepMicros(1000);
+    SIGNALER_DEMARRAGE();
+    // Woken by the grant; the end of the program, which nothing signals here, is seen within
+    // 100 ms.
+    auto accorde = [] { return ChargementAutorise.load() != 0 || FinProgramme.load() != 0; };
+    while (!ATTENDRE_DEMARRAGE_JUSQUA(MonoMicros() + 100000, accorde)) {
+    }
 }
 
 void DEMAR_DEPART() {
@@ -160,6 +164,7 @@ void DEMAR_DEPART() {
     UsbEthernet = 1;
     TRACE_DEMARRAGE("initdone");
     FinDemarrage.store(1);
+    SIGNALER_DEMARRAGE();
 }
 
 long SECONDES_DEPUIS_MINUIT() {
@@ -211,7 +216,10 @@ bool TOUR_ATTENTE_DEMARRAGE(bool (*pressed)()) {
         ResetPris = true;
         fait = true;
     }
-    if (PretACharger.load() == 1 && ChargementAutorise.load() == 0) ChargementAutorise.store(1);
+    if (PretACharger.load() == 1 && ChargementAutorise.load() == 0) {
+        ChargementAutorise.store(1);
+        SIGNALER_DEMARRAGE();
+    }
     return fait;
 }
 
@@ -243,12 +251,19 @@ void ATTENTE_DEMARRAGE() {
     CurseurY = static_cast<short>(MaxEcranY * 2 / 3 - HauteurCarac / 2);
     ECR_TEXTE(POS_MESS(&M_Install));
     AFFICHE_ECRAN_COMPLET();
-    // The initialisation is watched every millisecond (the load is allowed and its end seen
-    // without delaying the start); the progress mark goes on every 100 turns (100 ms).
-    for (int tour = 1; FinDemarrage.load() == 0; ++tour) {
-        SleepMicros(1000);
+    // A turn every 100 ms, and at once when the initialisation asks for the load or ends, so
+    // that neither waits for the next turn.
+    auto evenement = [] {
+        return FinDemarrage.load() != 0 || (PretACharger.load() == 1 && ChargementAutorise.load() == 0);
+    };
+    for (int64_t echeance = MonoMicros() + 100000; FinDemarrage.load() == 0;) {
+        ATTENDRE_DEMARRAGE_JUSQUA(echeance, evenement);
         TOUR_ATTENTE_DEMARRAGE(SOURIS_ENFONCER_RESET);
-        if (tour % 100 != 0) continue;
+        const int64_t maintenant = MonoMicros();
+        if (FinDemarrage.load() != 0 || maintenant < echeance) continue;
+        // A turn held up (the reset's window) brings no burst of marks after it.
+        echeance += 100000;
+        if (echeance <= maintenant) echeance = maintenant + 100000;
         CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
         TexteSansFond = 1;
         CoulCar = BLACK;

@@ -130,6 +130,7 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     TRACE_DEMARRAGE("screen");
     DEFINI_COULEUR();
     TRACE_DEMARRAGE("colours");
+    // Shown by the start-up wait's first put, with its label.
     FOND_PAGE_GARDE();
     // The picture zone, which the start page does not show, is painted while the
     // initialisation runs.

@@ -91,7 +91,6 @@ void FOND_PAGE_GARDE() {
     }
     const tRectangle p = RECT_PANNEAU_PAGE_GARDE();
     Voile(p.X, p.Y, p.L, p.H, 240, 240, 240, 150);
-    AFFICHE_ECRAN_COMPLET();
 }
 
 tLignesReseauPageGarde LIGNES_RESEAU_PAGE_GARDE() {

@@ -10,6 +10,7 @@
 
 // The translucent panel: x = W/4, y = 2H/3 - 2 character heights, W/2 wide, H/3 tall.
 tRectangle RECT_PANNEAU_PAGE_GARDE();
+// The start page's background drawn on the composed image; the caller puts the screen.
 void FOND_PAGE_GARDE();
 void PAGEGARDE();
 // The version and channel count; on the menu page (cIHMMenu) first the network lines, in the

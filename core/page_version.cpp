@@ -39,6 +39,7 @@
 #include "ui/messages.h"
 #include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 char BufferOption[124];
@@ -141,7 +142,7 @@ void CHANGE_OPTION() {
     char texte[cLongOption + 1];
     std::memcpy(texte, BufferOption, cLongOption);
     texte[cLongOption] = '\0';
-    EDITEUR_TEXTE_RESEAU(texte, static_cast<int>(cLongOption), MOD_OPTION, RETOUR_MOD_OPTION);
+    EDITEUR_TEXTE(texte, static_cast<int>(cLongOption), MOD_OPTION, RETOUR_MOD_OPTION);
 }
 
 void MOD_OPTION() {

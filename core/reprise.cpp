@@ -90,6 +90,7 @@ void FIN_ORDONNEE() {
     FIN_TCPIP();
     sys_unlink("/root/relance");
     if (OnAAppuyerSurF7PuisF3 != 3) System("echo 2 >/var/log/ret");
+    WaitSyncBeside();   // the last saved set-up is on the disk before the end
     ATTENTE_MILLISEC(200);
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <sys/types.h>
 
 // ---- Command-line letters and machine checks ----
@@ -35,6 +36,12 @@ extern std::atomic<char> FinProgramme;
 extern std::atomic<char> FinDemarrage;
 // Last initialisation step reached (debug mode).
 extern std::atomic<char> Cpt_Demarr_;
+// Wakes the threads waiting in ATTENDRE_DEMARRAGE_JUSQUA: called after FinDemarrage or the
+// load hand-over (core/demarrage.h) changed.
+void SIGNALER_DEMARRAGE();
+// Waits until pret() holds or the monotonic time t (microseconds) is reached, whichever comes
+// first; true when pret() holds. With the manual clock, a sleep of that clock to t.
+bool ATTENDRE_DEMARRAGE_JUSQUA(int64_t t, bool (*pret)());
 // 0 at start (power-on status bit raised), incremented at the orderly end.
 extern char MiseSousTension;
 // Set by the corner-touch reset (with DemandeReinitialisation, core/variable.h).

@@ -2,6 +2,8 @@
 // Only the fast thread asks for a real-time policy, and only on the recorder (root "/"); the
 // others run at the ordinary time-sharing priority. The fast thread waits on the real-time
 // clock when it can open and program it, else on an absolute monotonic timer: it never spins.
+// The slow, extra and IHM threads wait on their wake-up events (core/reveils.h) between the
+// jobs that are due, which the fast thread signals after each of its passes.
 #include "core/threads.h"
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "acquisition/board_tables.h"
@@ -19,20 +22,27 @@
 #include "buses/services.h"
 #include "core/boucle.h"
 #include "core/demarrage.h"
+#include "core/reveils.h"
 #include "core/startup_vars.h"
 #include "core/ticks.h"
+#include "core/timing_links.h"
+#include "core/varconfbase.h"
+#include "customer/dorire.h"
 #include "customer/services.h"
 #include "platform/bus.h"
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
+#include "power/epa_calcul.h"
 #include "power/services.h"
 #include "remote/loop_hooks.h"
+#include "remote/reseau.h"
 #include "remote/services.h"
 #include "scripting/services.h"
 #include "storage/loop_hooks.h"
 #include "ui/loop_hooks.h"
+#include "ui/sound.h"
 
 void (*ProcLente)() = nullptr;
 std::atomic<char> AppelProcLente{0};
@@ -84,6 +94,7 @@ void* THREAD_RAPIDE(void* arg) {
         if (Fin()) break;
         PROCESS_IT_RAPIDE();
         NbPassesRapides.fetch_add(1, std::memory_order_relaxed);
+        REVEILLER_FILS_DUS();
     }
     FIN_THREAD_SCRIPT();
     return nullptr;
@@ -102,12 +113,23 @@ void* THREAD_USB(void* arg) {
     return nullptr;
 }
 
+// Slow thread: the armed slow procedure every 50 ms, the clock setting and the hotspot check
+// when they are due.
+bool LenteDue() {
+    return AppelProcLente.load(std::memory_order_relaxed) == 1 ||
+           (RemiseALheure.load(std::memory_order_relaxed) == 1 && HeureOK.load(std::memory_order_relaxed) == 0) ||
+           (ConfEnSup.Hotspot != 0 && CptAttenteTestHotspot.load(std::memory_order_relaxed) == 0 &&
+            __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) == cAcquisTransArret);
+}
+tReveilFil FilLente{LenteDue};
+
 void* THREAD_LENTE(void* arg) {
     War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    INSCRIRE_FIL(FilLente);
     while (!Fin()) {
         REBOOT_WIFI_HOTSPOT();
         REMISE_A_L_HEURE();
-        SleepMicros(50000);
+        ATTENDRE_FIL(FilLente, 50000, cAttenteMaxFil);
         void (*proc)() = ProcLente;
         if (AppelProcLente.load(std::memory_order_relaxed) == 1 && proc != nullptr) proc();
     }
@@ -130,22 +152,47 @@ void* THREAD_MOLLE(void* arg) {
     return nullptr;
 }
 
+// Extra thread: the power analysis's transform and the tones when asked for; the space warning
+// and the emulation check count its 5 ms periods, and keep that pace while free space is short
+// or no print-head tick has come.
+constexpr int64_t cPeriodeZudazi = 5000;
+bool ZudaziDue() {
+    return (Debug_VKR7395 == 0 && TypeSon.load(std::memory_order_relaxed) != 0) ||
+           AppelCalculFFT.load(std::memory_order_relaxed) == 1 ||
+           OnAToujoursPasDePlace.load(std::memory_order_relaxed) != 0 ||
+           Compteur_IT625.load(std::memory_order_relaxed) == 0;
+}
+tReveilFil FilZudazi{ZudaziDue};
+
 void* THREAD_ZUDAZI(void* arg) {
     War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    INSCRIRE_FIL(FilZudazi);
+    int64_t finPasse = MonoMicros();
     while (!Fin()) {
-        SleepMicros(5000);
+        ATTENDRE_FIL(FilZudazi, cPeriodeZudazi, cAttenteMaxFil);
         FFT_EPA();
-        SON_DORIRE();
-        TST_EMUL();
+        // One count per 5 ms period gone by since the pass before.
+        const int64_t maintenant = MonoMicros();
+        const int64_t periodes = std::max<int64_t>(1, std::min<int64_t>((maintenant - finPasse) / cPeriodeZudazi, 1000));
+        for (int64_t k = 0; k < periodes; ++k) {
+            SON_DORIRE();
+            TST_EMUL();
+        }
         if (Debug_VKR7395 == 0) APPEL_SON();
+        finPasse = MonoMicros();
     }
     return nullptr;
 }
 
+// IHM thread: its procedure once per flag.
+bool IhmDue() { return AppelProcIHM.load(std::memory_order_relaxed) == 1; }
+tReveilFil FilIhm{IhmDue};
+
 void* THREAD_IHM(void* arg) {
     War.store(reinterpret_cast<long>(arg), std::memory_order_relaxed);
+    INSCRIRE_FIL(FilIhm);
     while (!Fin()) {
-        SleepMicros(30000);
+        ATTENDRE_FIL(FilIhm, 30000, cAttenteMaxFil);
         if (AppelProcIHM.load(std::memory_order_relaxed) == 1) {
             void (*proc)() = ProcIHM;
             if (proc != nullptr) proc();
@@ -206,6 +253,7 @@ void OUVERTURE_TACHE_IHM() { Lancer(THREAD_IHM, 0); }
 void BOUCLE_TACHE_DE_FOND() {
     if (Mal_IT200 != nullptr)
         for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    ARMER_REVEIL_BOUCLE();
     LANCE_THREAD_RAPIDE();
     OUVERTURE_TACHE_LENTE();
     OUVERTURE_TACHE_IHM();

@@ -759,6 +759,57 @@ void FlecheDouble(int x0, int x1, int y, uint32_t c) {
     Segment(x1, y, x1 - 4, y + 4, c);
 }
 
+// A vertical double arrow between y0 and y1 at x (heads of 4 pixels).
+void FlecheDoubleVerticale(int x, int y0, int y1, uint32_t c) {
+    if (y0 > y1) std::swap(y0, y1);
+    Segment(x, y0, x, y1, c);
+    Segment(x, y0, x - 4, y0 + 4, c);
+    Segment(x, y0, x + 4, y0 + 4, c);
+    Segment(x, y1, x - 4, y1 - 4, c);
+    Segment(x, y1, x + 4, y1 - 4, c);
+}
+
+// The time between the time cursors followed by its frequency.
+constexpr size_t cLongTexteDelta = 2 * cLongTexteTemps + 4;
+void TexteDeltaTemps(char (&t)[cLongTexteDelta]) {
+    char d[cLongTexteTemps], fr[cLongTexteTemps];
+    CALCUL_CURS_DELTA_TEMPS(d, fr);
+    std::snprintf(t, sizeof t, "%s%s", d, fr);
+}
+
+// The current channel's value under time cursor i (t of 96 characters) and its place across the
+// band: `etendue` pixels from the band's start, the code counted from the far end when `renverse`.
+// False where the cursor lies on no row or the value is written beside the cursor already.
+bool ValeurSousCurseurTemps(int i, int ch, int etendue, bool renverse, char* t, int* place) {
+    const int r = LigneSousCurseur(i);
+    if (r < 0 || ConfBase.ValeurSuitCurseur == 1) return false;
+    int code = 0;
+    TexteValeur(t, ch, r, &code);
+    const int v = renverse ? 65535 - code : code;
+    *place = TabEcranLCD[ch] + static_cast<int>(static_cast<int64_t>(std::clamp(v, 0, 65535)) * etendue / 65536);
+    return true;
+}
+
+// The two value cursors' texts, with their widths (plus 2) and their lines on the chart.
+struct tTexteCurseurVolt {
+    char t[cLongMessBorneTexte];
+    int l;
+    int pos;
+};
+void TextesCurseursVolt(tTexteCurseurVolt v[2]) {
+    for (int i = 0; i < 2; ++i) {
+        AFF_CURS_TENSION(v[i].t, static_cast<char>(i));
+        v[i].pos = C_C_H(i + 2);
+        v[i].l = LongMessX(v[i].t) + 2;
+    }
+}
+
+// Background of the value cursors' texts: the graticule colour made translucent, or the chart's.
+uint32_t FondValeursVolt() {
+    return ConfBase.TransparenceValeurCurseur == 0 ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 220)
+                                                   : static_cast<uint32_t>(Config.CoulFondLCD);
+}
+
 // The value cursors' span: a logarithmic channel's is the difference of its decades at the two
 // cursors (positions over `etendue` pixels), any other channel's the full-scale text.
 void TexteEcart(char* t, size_t n, int ch, int etendue) {
@@ -803,13 +854,10 @@ void ValeursCurseurXVertical(char zone) {
     const uint32_t fondLCD = static_cast<uint32_t>(Config.CoulFondLCD);
     const int large = HautEcranLCD[ch] > 0 ? HautEcranLCD[ch] : Largeur();
     for (int i = 0; i < 2; ++i) {
-        const int r = LigneSousCurseur(i);
-        if (r < 0 || ConfBase.ValeurSuitCurseur == 1) continue;
         char t[96];
-        int code = 0;
-        TexteValeur(t, ch, r, &code);
-        const int v = Config.InversionGraphiqueY != 0 ? 65535 - code : code;
-        const int x = f.X + TabEcranLCD[ch] + static_cast<int>(static_cast<int64_t>(std::clamp(v, 0, 65535)) * large / 65536);
+        int place = 0;
+        if (!ValeurSousCurseurTemps(i, ch, large, Config.InversionGraphiqueY != 0, t, &place)) continue;
+        const int x = f.X + place;
         const int y = C_C_V(i);
         Segment(x, y, x, y - 7, coulVoie);
         const int l = LongMessX(t) + 2;
@@ -817,21 +865,12 @@ void ValeursCurseurXVertical(char zone) {
         const int yt = std::clamp(y - 9 - HauteurCarac, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
         TexteZone(xt, yt, t, coulVoie, fondLCD);
     }
-    char d[cLongTexteTemps], fr[cLongTexteTemps];
-    CALCUL_CURS_DELTA_TEMPS(d, fr);
-    char t[2 * cLongTexteTemps + 4];
-    std::snprintf(t, sizeof t, "%s%s", d, fr);
+    char t[cLongTexteDelta];
+    TexteDeltaTemps(t);
     const int y0 = C_C_V(0), y1 = C_C_V(1);
     const int x = f.X + f.L - 20;
     const uint32_t coul = static_cast<uint32_t>(Config.CoulReticule);
-    if (y0 != y1) {
-        const int h0 = std::min(y0, y1), h1 = std::max(y0, y1);
-        Segment(x, h0, x, h1, coul);
-        Segment(x, h0, x - 4, h0 + 4, coul);
-        Segment(x, h0, x + 4, h0 + 4, coul);
-        Segment(x, h1, x - 4, h1 - 4, coul);
-        Segment(x, h1, x + 4, h1 - 4, coul);
-    }
+    if (y0 != y1) FlecheDoubleVerticale(x, y0, y1, coul);
     const int l = LongMessX(t) + 2;
     const int yt = std::clamp((y0 + y1) / 2 - HauteurCarac / 2, static_cast<int>(f.Y),
                               std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
@@ -846,18 +885,14 @@ void ValeursVoltVertical(char zone) {
     CHANGE_CAIRO(zone);
     const tRectangle& f = FenetreScroll;
     const int ch = VoieCourante();
-    const uint32_t fond = ConfBase.TransparenceValeurCurseur == 0
-                              ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 220)
-                              : static_cast<uint32_t>(Config.CoulFondLCD);
+    const uint32_t fond = FondValeursVolt();
     const uint32_t coul = CCOUL(ch);
-    int xs[2];
-    for (int i = 0; i < 2; ++i) {
-        char t[cLongMessBorneTexte];
-        AFF_CURS_TENSION(t, static_cast<char>(i));
-        xs[i] = C_C_H(i + 2);
-        const int l = LongMessX(t) + 2;
-        const int x = std::clamp(xs[i] - HauteurCarac - 1, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - HauteurCarac));
-        TexteZoneVertical(x, std::min<int>(f.Y + 4 + l, f.Y + f.H), t, coul, fond);
+    tTexteCurseurVolt v[2];
+    TextesCurseursVolt(v);
+    const int xs[2] = {v[0].pos, v[1].pos};
+    for (const tTexteCurseurVolt& c : v) {
+        const int x = std::clamp(c.pos - HauteurCarac - 1, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - HauteurCarac));
+        TexteZoneVertical(x, std::min<int>(f.Y + 4 + c.l, f.Y + f.H), c.t, coul, fond);
     }
     char t[cLongMessBorneTexte];
     TexteEcart(t, sizeof t, ch, SurXY() ? Hauteur() : Largeur());
@@ -884,13 +919,10 @@ void AFFICHE_VALEUR_CURSEUR_X(char zone) {
     const uint32_t coulVoie = CCOUL(ch);
     const int haut = HautEcranLCD[ch] > 0 ? HautEcranLCD[ch] : Hauteur();
     for (int i = 0; i < 2; ++i) {
-        const int r = LigneSousCurseur(i);
-        if (r < 0 || ConfBase.ValeurSuitCurseur == 1) continue;
         char t[96];
-        int code = 0;
-        TexteValeur(t, ch, r, &code);
-        const int v = Config.InversionGraphiqueY != 0 ? code : 65535 - code;
-        int y = f.Y + TabEcranLCD[ch] + static_cast<int>(static_cast<int64_t>(std::clamp(v, 0, 65535)) * haut / 65536);
+        int place = 0;
+        if (!ValeurSousCurseurTemps(i, ch, haut, Config.InversionGraphiqueY == 0, t, &place)) continue;
+        int y = f.Y + place;
         const int x = C_C_V(i);
         Segment(x, y, x + 7, y, coulVoie);
         const int l = LongMessX(t) + 2;
@@ -899,10 +931,8 @@ void AFFICHE_VALEUR_CURSEUR_X(char zone) {
         TexteZone(xt, y, t, coulVoie, static_cast<uint32_t>(Config.CoulFondLCD));
     }
     // The delta time and its frequency between the two lines, 20 pixels above the bottom.
-    char d[cLongTexteTemps], fr[cLongTexteTemps];
-    CALCUL_CURS_DELTA_TEMPS(d, fr);
-    char t[2 * cLongTexteTemps + 4];
-    std::snprintf(t, sizeof t, "%s%s", d, fr);
+    char t[cLongTexteDelta];
+    TexteDeltaTemps(t);
     const int x0 = C_C_V(0), x1 = C_C_V(1);
     const int y = f.Y + f.H - 20;
     const uint32_t coul = static_cast<uint32_t>(Config.CoulReticule);
@@ -924,31 +954,20 @@ void AFFICHE_VALEUR_VOLT(char zone) {
     const int ancienne = Cairo_Courant;
     CHANGE_CAIRO(zone);
     const tRectangle& f = FenetreScroll;
-    const uint32_t fond = ConfBase.TransparenceValeurCurseur == 0
-                              ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 220)
-                              : static_cast<uint32_t>(Config.CoulFondLCD);
+    const uint32_t fond = FondValeursVolt();
     const uint32_t coul = CCOUL(ch);
-    int ys[2];
-    for (int i = 0; i < 2; ++i) {
-        char t[cLongMessBorneTexte];
-        AFF_CURS_TENSION(t, static_cast<char>(i));
-        ys[i] = C_C_H(i + 2);
-        const int l = LongMessX(t) + 2;
-        const int y = std::clamp(ys[i] - HauteurCarac, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
-        TexteZone(f.X + f.L - l - 2, y, t, coul, fond);
+    tTexteCurseurVolt v[2];
+    TextesCurseursVolt(v);
+    const int ys[2] = {v[0].pos, v[1].pos};
+    for (const tTexteCurseurVolt& c : v) {
+        const int y = std::clamp(c.pos - HauteurCarac, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
+        TexteZone(f.X + f.L - c.l - 2, y, c.t, coul, fond);
     }
     // The span between the lines, with a double arrow.
     char t[cLongMessBorneTexte];
     TexteEcart(t, sizeof t, ch, Hauteur());
     const int x = f.X + f.L / 2;
-    if (ys[0] != ys[1]) {
-        Segment(x, ys[0], x, ys[1], coul);
-        const int h0 = std::min(ys[0], ys[1]), h1 = std::max(ys[0], ys[1]);
-        Segment(x, h0, x - 4, h0 + 4, coul);
-        Segment(x, h0, x + 4, h0 + 4, coul);
-        Segment(x, h1, x - 4, h1 - 4, coul);
-        Segment(x, h1, x + 4, h1 - 4, coul);
-    }
+    if (ys[0] != ys[1]) FlecheDoubleVerticale(x, ys[0], ys[1], coul);
     TexteZone(x + 6, (ys[0] + ys[1]) / 2 - HauteurCarac / 2, t, coul, fond);
     CHANGE_CAIRO(ancienne);
 }

@@ -50,20 +50,10 @@ char (*ChargerConfigRecord)(char) = RECUP_CONFIG_SCRIPT_REC;
 
 namespace {
 
-int LargeurTouche() { return MaxEcranX - cDebToucheMenu - 2 * InterTouche; }
-int DemiTouche() { return (LargeurTouche() - InterTouche) / 2; }
-int Pas() { return HautTouche + InterTouche; }
-
-tRectangle Touche(int y, int x = 0, int l = 0) {
-    return {static_cast<short>(cDebToucheMenu + InterTouche + x), static_cast<short>(y),
-            static_cast<short>(l > 0 ? l : LargeurTouche()), HautTouche,
-            static_cast<short>(HautTouche / 8), GRISTRESCLAIR, GRISTRESCLAIR};
-}
-
-void Bouton(const tRectangle& r, const char* t1, const char* t2, tPNG* icone, void (*f)()) {
-    AJOUT_BUTTON_ICONE(r, t1 != nullptr ? t1 : "", t2 != nullptr ? t2 : "", icone, f);
-    if (ControleCourant != nullptr) ControleCourant->CouleurTexte = BLACK;
-}
+using colonne::Bouton;
+using colonne::DemiTouche;
+using colonne::Pas;
+using colonne::Touche;
 
 // Next row of the place the block fills.
 void Suivant(tRectangle* place) { place->Y = static_cast<short>(place->Y + Pas()); }

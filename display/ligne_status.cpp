@@ -65,12 +65,19 @@ void Presenter() {
     AFF_ZONE_LCD(RectStatus);
 }
 
-// An icon at (x, y), clipped to the status line (a key-high icon must not reach the page).
-void Icone(tPNG* icone, int x, int y) {
-    const short bas = static_cast<short>(RectStatus.Y + RectStatus.H);
-    const tRectangle r = {static_cast<short>(x), static_cast<short>(y), HautTouche,
-                          static_cast<short>(std::max(bas - y, 0)), 0, 0, 0};
-    if (r.H > 0) AFF_PNG_ZONE(icone, r);
+// An icon at (x, y), whole inside the status line: one taller than the room left under y (a
+// pixel kept free at the bottom) is drawn scaled down to it, as on a memory page's line, which is
+// lower than a key. Returns the width drawn.
+int Icone(tPNG* icone, int x, int y) {
+    CHARGER_ICONE(icone);
+    const int place = RectStatus.Y + RectStatus.H - 1 - y;
+    if (icone->L <= 0 || icone->H <= 0 || place <= 0) return 0;
+    const int h = std::min<int>(icone->H, place);
+    const int l = std::max(icone->L * h / icone->H, 1);
+    CurseurX = static_cast<short>(x);
+    CurseurY = static_cast<short>(y);
+    AFF_PNG_ZOOM(icone, l, h, h == icone->H ? 0 : 1);
+    return l;
 }
 
 void PeindreFond() {
@@ -221,6 +228,8 @@ void CALCUL_STATUS_TRACER() {
 
 // ---- Drawing ----
 
+int POLICE_STATUS() { return RectStatus.H < 33 ? std::min(18, cPoliceNormale) : cPoliceNormale; }
+
 void ECR_TEXTE_STATUS(int x, int y, const char* text, int right) {
     if (text == nullptr) return;
     const int largeur = (right < 0 ? RectStatus.X + RectStatus.L - 2 : right) - x;
@@ -233,7 +242,7 @@ void ECR_TEXTE_STATUS(int x, int y, const char* text, int right) {
     ECR_TEXTE(copie);
 }
 
-void AFF_LIGNE_AUXIL_MEM(int line) {
+void AFF_LIGNE_AUXIL_MEM(int line, int right) {
     if (line < 0 || line >= cNbLigneStatus) return;
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceNormale);
@@ -241,8 +250,8 @@ void AFF_LIGNE_AUXIL_MEM(int line) {
     CoulFond = cCoulFondStatus;
     int x = RectStatus.X + 2;
     if (!(ContexteGraphique.PageGraphique == cPG_TR && TypeStatus == 2)) {
-        Icone(Config.ModeFichier ? &XIconeDisque : &XIconeram, x, RectStatus.Y + 1);
-        x += HautTouche / 2;
+        const int l = Icone(Config.ModeFichier ? &XIconeDisque : &XIconeram, x, RectStatus.Y + 1);
+        x += std::max(HautTouche / 2, l + 2);
     }
     // The lines drawn, one under the other; a smaller font when they would not all stand inside
     // the status line (only its rectangle is presented: a line past it lost its lower part).
@@ -256,7 +265,7 @@ void AFF_LIGNE_AUXIL_MEM(int line) {
     int police = cPoliceNormale;
     while (police > 8 && rangs * HauteurPolice(police) > RectStatus.H) --police;
     CHANGE_POLICE(police);
-    for (int k = 0; k < n; ++k) ECR_TEXTE_STATUS(x, RectStatus.Y + k * HauteurCarac, lignes[k]);
+    for (int k = 0; k < n; ++k) ECR_TEXTE_STATUS(x, RectStatus.Y + k * HauteurCarac, lignes[k], right);
     CHANGE_POLICE(cPoliceNormale);
 }
 
@@ -275,7 +284,7 @@ void AFFICH_STATUS_TRACER() {
         CALCUL_STATUS_TRACER();
         Icone(Config.ModePapier == 1 ? &XIconePrintertexte : &XIconePrinterft, RectStatus.X + 2,
               RectStatus.Y + 1);
-        if (RectStatus.H < 33) CHANGE_POLICE(18);
+        CHANGE_POLICE(POLICE_STATUS());
         const int x = RectStatus.X + HautTouche;
         ECR_TEXTE_STATUS(x, RectStatus.Y, MessageStatus[0]);
         ECR_TEXTE_STATUS(x, RectStatus.Y + HauteurCarac, MessageStatus[1]);
@@ -306,24 +315,31 @@ void TEXTES_STATUS_GABARIT(char* ligne0, char* ligne1, size_t size) {
 
 void AFF_STATUS_GABARIT() {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
+    CHANGE_POLICE(POLICE_STATUS());
     CoulCar = cCoulTexteStatus;
     CoulFond = cCoulFondStatus;
-    // Each picture takes its drawn width (at most a key's height) and a quarter height after it:
-    // the texts right of a key's height per picture did not fit the half line in most languages.
-    auto apres = [](tPNG* p, int x) {
-        Icone(p, x, RectStatus.Y + 1);
-        return x + std::min<int>(HautTouche, p->L) + HauteurCarac / 4;
-    };
+    // Each picture takes its drawn width and a quarter height after it: the texts right of a
+    // key's height per picture did not fit the half line in most languages.
+    auto apres = [](tPNG* p, int x) { return x + Icone(p, x, RectStatus.Y + 1) + HauteurCarac / 4; };
     int xt = apres(&XIconegonogo, RectStatus.X + RectStatus.L / 2);
     if (TEST_VOIE_GABARIT() != 0) xt = apres(&XIconepetitattention, xt);
     char ligne0[cLongLigneStatus], ligne1[cLongLigneStatus];
     TEXTES_STATUS_GABARIT(ligne0, ligne1, sizeof ligne0);
     ECR_TEXTE_STATUS(xt, RectStatus.Y, ligne0);
     if (ligne1[0] != '\0') {
+        // The red line under the first, raised to end at the status line's bottom when two lines
+        // are taller than the line (a memory page's): only the line is presented, and a line
+        // past it lost its lower part. Drawn over the background, so that its box does not wipe
+        // the first line's descenders.
+        const char sav = TexteSansFond;
+        TexteSansFond = 1;
         CoulCar = RED;
-        ECR_TEXTE_STATUS(xt, RectStatus.Y + HauteurCarac, ligne1);
+        const int y1 = std::min(RectStatus.Y + HauteurCarac, RectStatus.Y + RectStatus.H - HauteurCarac);
+        ECR_TEXTE_STATUS(xt, std::max<int>(y1, RectStatus.Y), ligne1);
         CoulCar = cCoulTexteStatus;
+        TexteSansFond = sav;
     }
+    CHANGE_POLICE(cPoliceNormale);
 }
 
 void ERREUR_ONOFF_STATUS() {
@@ -483,8 +499,11 @@ void AFF_CYC_STATUS() {
             }
             if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
                 CALCUL_STATUS_MEM(0);
-                AFF_LIGNE_AUXIL_MEM(0);
-                if (Config.ValidGabarit == 1) AFF_STATUS_GABARIT();
+                // The go/no-go status takes the line's right half: the memory line stops before it.
+                const bool gabarit = Config.ValidGabarit == 1;
+                CHANGE_POLICE(cPoliceNormale);
+                AFF_LIGNE_AUXIL_MEM(0, gabarit ? RectStatus.X + RectStatus.L / 2 - LongBlanc : -1);
+                if (gabarit) AFF_STATUS_GABARIT();
             }
             // The gauge goes with the line it ends: drawn before the line is presented, since the
             // next pass paints the line's background over whatever was left unpresented.

@@ -40,8 +40,12 @@ int POURCENT_STATUS_MEM();
 // Writes a status text at (x, y) in the current font and colours, shortened by its drawn width
 // (LongMessX) to end before `right` (-1: the status line's right end); nothing without room.
 void ECR_TEXTE_STATUS(int x, int y, const char* text, int right = -1);
+// Font of the status line's two text lines: 18 in a line lower than 33 pixels (a memory page's),
+// else the normal font.
+int POLICE_STATUS();
 // Drawing parts.
-void AFF_LIGNE_AUXIL_MEM(int line);
+// The memory lines from `line`, each shortened to end before `right` (-1: the line's end).
+void AFF_LIGNE_AUXIL_MEM(int line, int right = -1);
 void AFFICH_STATUS_TRACER();
 void AFF_STATUS_GABARIT();
 // Texts of the go/no-go status: the channel line (or the error) and the red second line (or "").

@@ -48,25 +48,46 @@
 tRectangle RectMenuGraphique = {};
 char PenUpDown = 0;
 
-namespace {
+namespace colonne {
 
-// Key geometry of the column.
 int LargeurTouche() { return MaxEcranX - cDebToucheMenu - 2 * InterTouche; }
 int DemiTouche() { return (LargeurTouche() - InterTouche) / 2; }
 int Pas() { return HautTouche + InterTouche; }
 
-uint32_t CouleurTouche() { return GRISTRESCLAIR; }
-
-tRectangle Touche(int y, int x = 0, int l = 0) {
+tRectangle Touche(int y, int x, int l) {
     return {static_cast<short>(cDebToucheMenu + InterTouche + x), static_cast<short>(y),
             static_cast<short>(l > 0 ? l : LargeurTouche()), HautTouche,
-            static_cast<short>(HautTouche / 8), CouleurTouche(), CouleurTouche()};
+            static_cast<short>(HautTouche / 8), GRISTRESCLAIR, GRISTRESCLAIR};
 }
 
 void Bouton(const tRectangle& r, const char* t1, const char* t2, tPNG* icone, void (*f)()) {
     AJOUT_BUTTON_ICONE(r, t1 != nullptr ? t1 : "", t2 != nullptr ? t2 : "", icone, f);
     if (ControleCourant != nullptr) ControleCourant->CouleurTexte = BLACK;
 }
+
+void BoutonPageVoies(int* y) {
+    if (ConfBase.ModeExpert != 0) return;
+    char page[64];
+    if (Config.NumOnOff == 0)
+        std::snprintf(page, sizeof page, "%s", POS_MESS(&M_Page_Acquisition));
+    else
+        std::snprintf(page, sizeof page, "%s %d", POS_MESS(&M_Page), Config.NumOnOff);
+    Bouton(Touche(*y), POS_MESS(&M_Validite), page, nullptr, MENU_ONOFF_GRA);
+    *y += Pas();
+}
+
+}  // namespace colonne
+
+namespace {
+
+using colonne::Bouton;
+using colonne::BoutonPageVoies;
+using colonne::DemiTouche;
+using colonne::LargeurTouche;
+using colonne::Pas;
+using colonne::Touche;
+
+uint32_t CouleurTouche() { return GRISTRESCLAIR; }
 
 bool Gele() { return ContexteGraphique.FreezeEcran != 0; }
 bool TraceDirecte() { return Config.ModeAcqui == 0 && ON_EST_EN_TRACER(); }
@@ -162,15 +183,7 @@ void MENU_GRAPHE_TEMPS_REEL_FT_TR() {
     y += Pas();
     Bouton(Touche(y), POS_MESS_C(&M_EcranConfig, 0), POS_MESS_C(&M_EcranConfig, 1), nullptr, FORM_BORNE_T);
     y += Pas();
-    if (ConfBase.ModeExpert == 0) {
-        char page[64];
-        if (Config.NumOnOff == 0)
-            std::snprintf(page, sizeof page, "%s", POS_MESS(&M_Page_Acquisition));
-        else
-            std::snprintf(page, sizeof page, "%s %d", POS_MESS(&M_Page), Config.NumOnOff);
-        Bouton(Touche(y), POS_MESS(&M_Validite), page, nullptr, MENU_ONOFF_GRA);
-        y += Pas();
-    }
+    BoutonPageVoies(&y);
     if (Gele())
         Bouton(Touche(y), POS_MESS_C(&M_Relancer, 0), POS_MESS_C(&M_Relancer, 1), nullptr, MOD_FREEZE);
     else
@@ -393,11 +406,9 @@ void TRIGGER_MIXTE_IHM_DIRECT_NEW() {
 }
 
 void DEMANDE_ARRET_TRACER_IHM() {
-    // The armed trace's own re-arm flag too: the set-up's alone would still let the follow-up
-    // of the stop arm it again.
+    // Only the armed trace's re-arm flag: the follow-up of the stop then leaves it stopped, while
+    // the set-up's re-arm choice stays for the next trace the operator starts.
     RearmementPossible = 0;
-    Config.DeclRearme = 0;
-    SAUVE_CONFIG(&Config.DeclRearme, sizeof Config.DeclRearme);
     ARRET_TRACER();
     MENU_GRAPHIQUE_GLOBAL();
 }

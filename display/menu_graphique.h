@@ -13,6 +13,21 @@ extern char PenUpDown;
 // Colour of the paper keys.
 constexpr uint32_t cCoulToucheTracer = 0xC8E6E6;   // RGB (200, 230, 230)
 
+struct tPNG;
+
+// Key geometry of the column and its keys (black text), for the menus that fill it.
+namespace colonne {
+int LargeurTouche();
+int DemiTouche();
+// Pitch from one key row to the next.
+int Pas();
+// A key at height y, x pixels into the column, l wide (0: the whole column).
+tRectangle Touche(int y, int x = 0, int l = 0);
+void Bouton(const tRectangle& r, const char* t1, const char* t2, tPNG* icone, void (*f)());
+// The channel-group page key at height *y, outside expert mode; *y moves past it.
+void BoutonPageVoies(int* y);
+}  // namespace colonne
+
 void INIT_MENU_GRAPHIQUE();
 void MENU_GRAPHIQUE_GLOBAL();
 void MENU_GRAPHE_TEMPS_REEL();

@@ -57,20 +57,11 @@ short HauteurAppelAffichage = 0;
 
 namespace {
 
-int LargeurTouche() { return MaxEcranX - cDebToucheMenu - 2 * InterTouche; }
-int DemiTouche() { return (LargeurTouche() - InterTouche) / 2; }
-int Pas() { return HautTouche + InterTouche; }
-
-tRectangle Touche(int y, int x = 0, int l = 0) {
-    return {static_cast<short>(cDebToucheMenu + InterTouche + x), static_cast<short>(y),
-            static_cast<short>(l > 0 ? l : LargeurTouche()), HautTouche,
-            static_cast<short>(HautTouche / 8), GRISTRESCLAIR, GRISTRESCLAIR};
-}
-
-void Bouton(const tRectangle& r, const char* t1, const char* t2, tPNG* icone, void (*f)()) {
-    AJOUT_BUTTON_ICONE(r, t1 != nullptr ? t1 : "", t2 != nullptr ? t2 : "", icone, f);
-    if (ControleCourant != nullptr) ControleCourant->CouleurTexte = BLACK;
-}
+using colonne::Bouton;
+using colonne::BoutonPageVoies;
+using colonne::DemiTouche;
+using colonne::Pas;
+using colonne::Touche;
 
 tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 
@@ -158,15 +149,7 @@ void MENU_ACQUISITION() {
                nullptr, MOD_AFF_FT_PARTIEL);
         y += Pas();
     }
-    if (ConfBase.ModeExpert == 0) {
-        char page[64];
-        if (Config.NumOnOff == 0)
-            std::snprintf(page, sizeof page, "%s", POS_MESS(&M_Page_Acquisition));
-        else
-            std::snprintf(page, sizeof page, "%s %d", POS_MESS(&M_Page), Config.NumOnOff);
-        Bouton(Touche(y), POS_MESS(&M_Validite), page, nullptr, MENU_ONOFF_GRA);
-        y += Pas();
-    }
+    BoutonPageVoies(&y);
     if (ContexteGraphique.TypeAffichageMemoire == cTAM_FT) {
         CAL_M_BDT();
         Bouton(Touche(y), POS_MESS(&M_BaseDeTemps), M_BDT, nullptr, CHANGER_BDT_TR);

@@ -40,6 +40,7 @@
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -59,13 +60,7 @@ constexpr int cLignesForm = 30;
 bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
 
 void Texte(int x, int y, const char* t) {
-    if (!EcranPresent()) return;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
+    if (EcranPresent()) LIBELLE(x, y, t, CoulCar);   // in the colour already set
 }
 
 void Cadre(int x, int y, int l, int h, const char* nom) {

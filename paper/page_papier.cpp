@@ -29,6 +29,7 @@
 #include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/logo_bmp.h"
 #include "ui/menu_fi.h"
 #include "ui/menu_base.h"
@@ -60,13 +61,7 @@ tRectangle RectPagePapier() {
 
 // Text without background at (x, y) of the current zone.
 void Texte(int x, int y, const char* t) {
-    if (!EcranPresent()) return;
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(t);
-    TexteSansFond = sav;
+    if (EcranPresent()) LIBELLE(x, y, t, CoulCar);   // in the colour already set
 }
 
 int Largeur(const char* t) { return EcranPresent() ? LongMessX(t) : static_cast<int>(std::strlen(t)) * 8; }
@@ -306,16 +301,7 @@ void APPEL_PAPIERPLUS() {
 // ---- Title ----
 
 void CHANGE_TITRE() {
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    const size_t n = strnlen(Config.MessTitre, cLongTitre);
-    std::memcpy(BufferNom, Config.MessTitre, n);
-    BufferNom[cLongTitre] = '\0';
-    LongBufferNom = cLongTitre;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongTitre,
-                  POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_TEXTE_TITRE_NEW;
-    Fonc_Annule = RETOUR_TEXTE_TITRE_NEW;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(Config.MessTitre, cLongTitre, VALIDER_TEXTE_TITRE_NEW, RETOUR_TEXTE_TITRE_NEW);
 }
 
 void VALIDER_TEXTE_TITRE_NEW() {

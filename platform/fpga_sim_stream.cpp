@@ -103,6 +103,9 @@ void SimStreamReset(SimFpgaState& s, uint32_t value) {
     }
     if (s.stream.razHigh) {
         s.stream.razHigh = false;
+        // Following the program's clock, the device's clock may stand behind it (nothing read
+        // the device for a while): the stream starts now, not with a backlog of records.
+        SimFollowClock(s);
         Begin(s);
     }
 }

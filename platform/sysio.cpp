@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
 #include <sys/mount.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -374,20 +376,87 @@ int sys_umount2(const char* target, int flags) {
   return -1;
 }
 
+namespace {
+
+// sync() with the root "/", else syncfs() of the root's file system.
+void FlushFileSystems(const std::string& root) {
+  if (root == "/") {
+    sync();
+    return;
+  }
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
+}  // namespace
+
 void Sync() {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     ++g_syncCount;
     if (!g_syncEnabled) return;
   }
-  if (RootIsSystem()) {
-    sync();
-    return;
+  FlushFileSystems(RootDir());
+}
+
+namespace {
+
+// The side flush: requests are numbered; the flusher serves them in batches. Never destroyed
+// (the thread may still wait on it while the process ends).
+struct FlushBeside {
+  std::mutex mu;   // guards the numbers and the thread's start
+  std::condition_variable cv;
+  long asked = 0;     // requests made
+  long done = 0;      // requests served by a finished flush
+  std::string root;   // the root of the last request
+  bool started = false;
+};
+FlushBeside& Flusher() {
+  static FlushBeside* f = new FlushBeside;
+  return *f;
+}
+
+void FlushLoop() {
+  FlushBeside& f = Flusher();
+  std::unique_lock<std::mutex> lock(f.mu);
+  for (;;) {
+    f.cv.wait(lock, [&f] { return f.asked > f.done; });
+    const long upto = f.asked;
+    const std::string root = f.root;
+    lock.unlock();
+    FlushFileSystems(root);
+    lock.lock();
+    f.done = upto;
+    f.cv.notify_all();
   }
-  int fd = open(RootDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  syncfs(fd);
-  close(fd);
+}
+
+}  // namespace
+
+void SyncBeside() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_syncCount;
+    if (!g_syncEnabled) return;
+  }
+  FlushBeside& f = Flusher();
+  std::lock_guard<std::mutex> lock(f.mu);
+  ++f.asked;
+  f.root = RootDir();
+  if (!f.started) {
+    f.started = true;
+    std::thread(FlushLoop).detach();
+  }
+  f.cv.notify_all();
+}
+
+void WaitSyncBeside() {
+  FlushBeside& f = Flusher();
+  std::unique_lock<std::mutex> lock(f.mu);
+  const long upto = f.asked;
+  f.cv.wait(lock, [&f, upto] { return f.done >= upto; });
 }
 
 void SetSyncEnabled(bool on) {

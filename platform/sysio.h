@@ -59,6 +59,12 @@ void Sync();
 void SetSyncEnabled(bool on);
 // Calls of Sync since the start (counted even while disabled).
 long SyncCount();
+// Sync on a side thread: the caller goes on while the disk is written (a flush can take seconds
+// on a busy disk). Counted as a Sync at the call; calls made while a flush runs are served by
+// one more flush after it.
+void SyncBeside();
+// Returns once every flush asked of SyncBeside before the call is done.
+void WaitSyncBeside();
 
 // ---- fault injection (tests) ----
 enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read };

@@ -1,7 +1,7 @@
 // Binary blocks of the remote interface: the state of an upload that follows its header command
 // in the receive ring (set-up or picture), and of the numbered acquisition-memory blocks sent
-// one per query. Main loop only (the TCP/IP thread only sends TabRecupTCP once TabRecupBin is
-// published).
+// one per query. Main loop only (the TCP/IP thread sends TabRecupTCP with the reply that queued
+// it, once that reply is whole).
 #pragma once
 
 #include <cstdint>

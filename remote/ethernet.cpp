@@ -86,6 +86,7 @@ void LEC_ETHER() {
     }
     RECUP_ADR_WIFI();
     FinDemarrage = 2;
+    SIGNALER_DEMARRAGE();
 }
 
 void RECHERCHE_NUMERO_ETHER() {

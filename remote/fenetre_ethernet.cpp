@@ -27,6 +27,7 @@
 #include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 namespace {
@@ -43,7 +44,7 @@ void ModTcpip(int n) {
     NumModTcpip = static_cast<uint8_t>(4 * n);
     char texte[20];
     CALCUL_MESS_ADRTCPIP(texte, NewAdr_TCPIP + NumModTcpip, 1);
-    EDITEUR_TEXTE_RESEAU(texte, 16, VALIDER_TEXTE_TCPIP, RETOUR_TEXTE_TCPIP);
+    EDITEUR_TEXTE(texte, 16, VALIDER_TEXTE_TCPIP, RETOUR_TEXTE_TCPIP);
 }
 
 void RetourErreurTcpip() {

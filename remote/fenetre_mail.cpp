@@ -22,6 +22,7 @@
 #include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 const tMessage* ResultatMailTest = nullptr;
@@ -70,16 +71,16 @@ void OkTo() {
 void OkObjet() { Stocker(OBJETPERSO, sizeof OBJETPERSO, false); ECRCONFMAIL(); Annuler(); }
 void OkContenu() { Stocker(CONTENUMAIL, sizeof CONTENUMAIL, false); ECRCONFMAIL(); Annuler(); }
 
-void EditFrom() { EDITEUR_TEXTE_RESEAU(FROMADDRMAIL, 80, OkFrom, Annuler); }
+void EditFrom() { EDITEUR_TEXTE(FROMADDRMAIL, 80, OkFrom, Annuler); }
 void EditPassword() {
     ECRCONFMAIL();
-    EDITEUR_TEXTE_RESEAU("", 80, OkPassword, Annuler);
+    EDITEUR_TEXTE("", 80, OkPassword, Annuler);
 }
-void EditServeur() { EDITEUR_TEXTE_RESEAU(ADRRSERVEURENVOI, 80, OkServeur, Annuler); }
-void EditPort() { EDITEUR_TEXTE_RESEAU(PORTSERVEURENVOI, 10, OkPort, Annuler); }
-void EditTo() { EDITEUR_TEXTE_RESEAU(TOADRRMAIL, 190, OkTo, Annuler); }
-void EditObjet() { EDITEUR_TEXTE_RESEAU(OBJETPERSO, 100, OkObjet, Annuler); }
-void EditContenu() { EDITEUR_TEXTE_RESEAU(CONTENUMAIL, 100, OkContenu, Annuler); }
+void EditServeur() { EDITEUR_TEXTE(ADRRSERVEURENVOI, 80, OkServeur, Annuler); }
+void EditPort() { EDITEUR_TEXTE(PORTSERVEURENVOI, 10, OkPort, Annuler); }
+void EditTo() { EDITEUR_TEXTE(TOADRRMAIL, 190, OkTo, Annuler); }
+void EditObjet() { EDITEUR_TEXTE(OBJETPERSO, 100, OkObjet, Annuler); }
+void EditContenu() { EDITEUR_TEXTE(CONTENUMAIL, 100, OkContenu, Annuler); }
 
 void BasculeMotPasse() {
     ACTIVERMOTPASSEMAIL = ACTIVERMOTPASSEMAIL == 1 ? 0 : 1;

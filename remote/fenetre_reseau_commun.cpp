@@ -12,6 +12,7 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
+#include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_links.h"
@@ -43,28 +44,7 @@ const tRectangle& OUVRIR_FENETRE_RESEAU(int l, int h, const char* titre) {
     return FenetreGlobal;
 }
 
-void TEXTE_FENETRE_RESEAU(int x, int y, const char* texte) {
-    const char sav = TexteSansFond;
-    TexteSansFond = 1;
-    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
-    CurseurX = static_cast<short>(x);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(texte);
-    TexteSansFond = sav;
-}
-
-void EDITEUR_TEXTE_RESEAU(const char* valeur, int longueur, void (*ok)(), void (*annule)()) {
-    if (longueur > static_cast<int>(sizeof BufferNom) - 1) longueur = static_cast<int>(sizeof BufferNom) - 1;
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    const size_t n = strnlen(valeur, static_cast<size_t>(longueur));
-    std::memcpy(BufferNom, valeur, n);
-    BufferNom[longueur] = '\0';
-    LongBufferNom = longueur;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", longueur, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = ok;
-    Fonc_Annule = annule;
-    AFF_CLAVIER_RECTANGLE();
-}
+void TEXTE_FENETRE_RESEAU(int x, int y, const char* texte) { LIBELLE(x, y, texte, COULEUR_TEXTE_FENETRE_RADIO()); }
 
 void TEXTE_SANS_BLANC(char* out, size_t size) {
     const int longueur = LongBufferNom > 0 && LongBufferNom < static_cast<int>(sizeof BufferNom)

@@ -11,9 +11,6 @@
 const tRectangle& OUVRIR_FENETRE_RESEAU(int l, int h, const char* titre);
 // Text at (x, y) of the window zone without a background.
 void TEXTE_FENETRE_RESEAU(int x, int y, const char* texte);
-// Starts the on-screen text editor on `valeur` (longueur characters at most) with the hint
-// "<longueur> caractères maximum".
-void EDITEUR_TEXTE_RESEAU(const char* valeur, int longueur, void (*ok)(), void (*annule)());
 // The edited text (BufferNom ended at its length) without any blank.
 void TEXTE_SANS_BLANC(char* out, size_t size);
 // Ends the window: "Retour" at the bottom right bound to retour, a touch inside on no control

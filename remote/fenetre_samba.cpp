@@ -17,6 +17,7 @@
 #include "ui/messages.h"
 #include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 namespace {
@@ -86,12 +87,12 @@ void APPEL_SERVEUR_SAMBA() {
     FINIR_FENETRE_RESEAU(T_MENU_NEW, T_MENU_NEW);
 }
 
-void APPEL_ADRESSE_SAMBA() { EDITEUR_TEXTE_RESEAU(AdresseAffichee, 64, VALIDER_ADRESSE_SAMBA, RETOUR_SAMBA); }
-void APPEL_NOM_SAMBA() { EDITEUR_TEXTE_RESEAU(NomAffiche, 64, VALIDER_NOM_SAMBA, RETOUR_SAMBA); }
+void APPEL_ADRESSE_SAMBA() { EDITEUR_TEXTE(AdresseAffichee, 64, VALIDER_ADRESSE_SAMBA, RETOUR_SAMBA); }
+void APPEL_NOM_SAMBA() { EDITEUR_TEXTE(NomAffiche, 64, VALIDER_NOM_SAMBA, RETOUR_SAMBA); }
 void APPEL_PASSWORD_SAMBA() {
     char password[65];
     LIRE_PASSWORD_SAMBA(password);
-    EDITEUR_TEXTE_RESEAU(password, 64, VALIDER_PASSWORD_SAMBA, RETOUR_SAMBA);
+    EDITEUR_TEXTE(password, 64, VALIDER_PASSWORD_SAMBA, RETOUR_SAMBA);
 }
 
 void RETOUR_SAMBA() {

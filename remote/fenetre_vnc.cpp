@@ -12,6 +12,7 @@
 #include "ui/messages.h"
 #include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 
@@ -35,7 +36,7 @@ void APPEL_VNC() {
     FINIR_FENETRE_RESEAU(T_MENU_NEW, T_MENU_NEW);
 }
 
-void APPEL_PASSWORD_VNC() { EDITEUR_TEXTE_RESEAU("", 10, VALIDER_PASSWORD_VNC, RETOUR_VNC); }
+void APPEL_PASSWORD_VNC() { EDITEUR_TEXTE("", 10, VALIDER_PASSWORD_VNC, RETOUR_VNC); }
 
 void RETOUR_VNC() {
     EFFACER_CLAVIER();

@@ -90,10 +90,14 @@ void RAZ_RECEPTION_ITF() {
     DemandeRazReception.store(0, std::memory_order_release);
 }
 
-int PREND_EMISSION_TCPIP(char* out, int size) {
+int PREND_EMISSION_TCPIP(char* out, int size, bool* bloc) {
     std::lock_guard<std::mutex> verrou(verrouEmission);
     if (!UnMessageEstLa.load()) return 0;
     UnMessageEstLa = 0;
+    if (bloc != nullptr) {
+        *bloc = TabRecupBin.load() == 1;
+        TabRecupBin = 0;
+    }
     int n = pEcrBufEmis;
     if (n > size - 1) n = size - 1;
     if (n > 0) {

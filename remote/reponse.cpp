@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "remote/reveil_tcpip.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 
@@ -150,4 +151,5 @@ void EMISSION_REPONSE(const tMessage_Interf* rec) {
     Emission_Bloquee = 0;
     SET_SRQ_STB(16);
     UnMessageEstLa.store(1, std::memory_order_release);
+    REVEIL_TCPIP();
 }

@@ -1,8 +1,10 @@
 // Remote transport over TCP (TCP/IP thread): the listening server (or the client connection to
-// a GPIB-Ethernet adapter), the 10 ms poll loop that accepts one client, reads what arrived into
-// the receive ring and sends the replies and binary blocks the main loop queued, and the
-// emulation check of the extra thread. Sockets are non-blocking; a send waits with poll() and
-// gives up after 5 s without progress. Under a sandbox root the server listens on loopback only.
+// a GPIB-Ethernet adapter), the loop that accepts one client, reads what arrived into the receive
+// ring and sends the replies and binary blocks the main loop queued, and the emulation check of
+// the extra thread. The loop waits on its sockets and on the main loop's signal; while the
+// received bytes cannot be taken (ring full, reset pending, remote mode off) it looks again every
+// 10 ms. Sockets are non-blocking; a send waits with poll() and gives up after 5 s without
+// progress. Under a sandbox root the server listens on loopback only.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "core/option_vars.h"
+#include "core/reveils.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/ticks.h"
@@ -22,6 +25,7 @@
 #include "platform/root.h"
 #include "platform/sysio.h"
 #include "remote/entrees_autres.h"
+#include "remote/reveil_tcpip.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
 #include "storage/usb.h"
@@ -50,6 +54,10 @@ std::thread TacheSeule;
 char BufEnvoi[TAILLE_BUF_EMIS + 1];
 
 char AdaptateurOuvert() { return __atomic_load_n(&AppelPrologixOK, __ATOMIC_RELAXED); }
+
+// A reply (with the binary block it may carry) waits to be sent.
+bool TcpipDue() { return UnMessageEstLa.load(std::memory_order_relaxed) != 0; }
+tReveilFil FilTcpip{TcpipDue};
 
 void FermerClient(const char* raison) {
     if (connfd >= 0) {
@@ -80,16 +88,34 @@ void Accepter() {
     if (__atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1) ModeRemote = 0;
     DemandeRazReception.store(1, std::memory_order_release);
     AppelRem = 1;
+    REVEIL_BOUCLE();
 }
 
-void Lire() {
+// The connection's bytes are taken now: a client (in remote mode, or with the password given)
+// or the adapter, and room in the ring.
+bool LecturePossible() {
     const bool client = connfd >= 0 && Choixinterface.load() == 2;
     const bool adaptateur = connfd >= 0 && AdaptateurOuvert() == 1;
     const bool passw = __atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1;
     const bool lire = passw ? (client || adaptateur) : ((ModeRemote.load() == 1 && client) || adaptateur);
-    if (!lire) return;
+    return lire && PLACE_LIBRE_RECEP() > 0;   // a full ring: TCP flow control holds the rest
+}
+
+// Until something comes on the sockets or the main loop queues something to send; every 10 ms
+// while the connection has bytes this thread may not take yet.
+void ATTENTE_TCPIP() {
+    if (connfd >= 0 && (DemandeRazReception.load(std::memory_order_acquire) != 0 || !LecturePossible())) {
+        ATTENDRE_FIL(FilTcpip, 10000, 10000);
+        return;
+    }
+    const int entrees[2] = {connfd, AdaptateurOuvert() == 1 ? -1 : listenfd};
+    ATTENDRE_FIL(FilTcpip, 10000, cAttenteMaxFil, entrees, 2);
+}
+
+void Lire() {
+    if (!LecturePossible()) return;
+    const bool passw = __atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1;
     int libre = PLACE_LIBRE_RECEP();
-    if (libre <= 0) return;   // the ring is full: TCP flow control holds the rest
     if (libre > TAILLE_READ_TCPIP) libre = TAILLE_READ_TCPIP;
     const ssize_t n = read(connfd, BuffReadTCPIP, static_cast<size_t>(libre));
     if (n > 0) {
@@ -99,6 +125,7 @@ void Lire() {
         BuffReadTCPIP[n] = '\0';
         ECRIRE_TEST_TCPIP(BuffReadTCPIP, static_cast<int>(n));
         COPIE_RECEPTION_TCPIP(BuffReadTCPIP, static_cast<int>(n));
+        REVEIL_BOUCLE();
     } else if (n == 0) {
         FermerClient("fin de la connexion");
     } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -106,21 +133,24 @@ void Lire() {
     }
 }
 
+// A binary block goes with the reply that carries it: the main loop queues the block while it
+// formats that reply, and the reply is whole only once UnMessageEstLa is set.
 void Envoyer() {
-    if (UnMessageEstLa.load(std::memory_order_acquire)) {
-        const int n = PREND_EMISSION_TCPIP(BufEnvoi, sizeof BufEnvoi);
-        if (n > 0 && connfd >= 0) ENVOIE_TCPIP(BufEnvoi, n, 0);
-        FIN_EMISSION_TCPIP();
-    }
-    if (TabRecupBin.load(std::memory_order_acquire) == 1) {
-        TabRecupBin = 0;
-        int n = PointTabRecup;
-        if (n > TAILLE_TAB_RECUP) n = TAILLE_TAB_RECUP;
-        if (n > 0 && connfd >= 0) ENVOIE_TCPIP(TabRecupTCP, n, 1);
+    if (!UnMessageEstLa.load(std::memory_order_acquire)) return;
+    bool bloc = false;
+    const int n = PREND_EMISSION_TCPIP(BufEnvoi, sizeof BufEnvoi, &bloc);
+    if (n > 0 && connfd >= 0) ENVOIE_TCPIP(BufEnvoi, n, 0);
+    FIN_EMISSION_TCPIP();
+    if (bloc) {
+        int l = PointTabRecup;
+        if (l > TAILLE_TAB_RECUP) l = TAILLE_TAB_RECUP;
+        if (l > 0 && connfd >= 0) ENVOIE_TCPIP(TabRecupTCP, l, 1);
     }
 }
 
 }  // namespace
+
+void REVEIL_TCPIP() { REVEILLER_FIL(FilTcpip); }
 
 void Demarrage_socket() {
     ErrorTCPIP = 0;
@@ -254,8 +284,9 @@ void BOUCLE_TCPIP() {
     DEMARRAGE_ENVOIE_USB();
     DEMARRAGE_TEST_TEMPS_FICHIER();
     if (ErrorTCPIP != 0) return;
+    INSCRIRE_FIL(FilTcpip);
     while (FinProgramme.load(std::memory_order_relaxed) == 0 && !ArretBoucleTCPIP.load()) {
-        SleepMicros(10000);
+        ATTENTE_TCPIP();
         BOUCLE_TCPIP_PASSE();
     }
 }
@@ -280,6 +311,7 @@ void LANCER_TACHE_TCPIP_SEULE() {
 
 void ARRET_TACHE_TCPIP_SEULE() {
     ArretBoucleTCPIP = true;
+    REVEIL_TCPIP();
     if (TacheSeule.joinable()) TacheSeule.join();
     FIN_TCPIP();
 }

@@ -168,8 +168,9 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length);
 // Main-loop side of a new connection: empties the ring and the reply buffer.
 void RAZ_RECEPTION_ITF();
 // Takes the queued reply under verrouEmission into out (LF appended when missing); returns its
-// length, 0 when none.
-int PREND_EMISSION_TCPIP(char* out, int size);
+// length, 0 when none. With `bloc`, also takes the binary block the reply carries (TabRecupBin,
+// cleared): it is sent after the text.
+int PREND_EMISSION_TCPIP(char* out, int size, bool* bloc = nullptr);
 // After everything queued was sent: clears MAV unless a new reply is waiting.
 void FIN_EMISSION_TCPIP();
 

@@ -617,14 +617,7 @@ void RetourClavier() {
 void EditerNom(const char* nom, int cible) {
     if (ConfBase.NomParDate == 1 || Refus()) return;
     NomEdite = cible;
-    std::memset(BufferNom, 0, sizeof BufferNom);
-    std::memset(BufferNom, ' ', 22);
-    for (int i = 0; i < 22 && nom[i] != 0; ++i) BufferNom[i] = nom[i];
-    LongBufferNom = 22;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", 22, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = cible == 0 ? VALID_NOM_FIC_AUTO : VALID_NOM_FIC_ZUDAZI;
-    Fonc_Annule = RetourClavier;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(nom, 22, cible == 0 ? VALID_NOM_FIC_AUTO : VALID_NOM_FIC_ZUDAZI, RetourClavier);
 }
 
 void ValiderNom(char* champ) {
@@ -687,15 +680,7 @@ void MOD_TITRE_FICHIER() {
 
 void APPEL_TITRE_FICHIER() {
     if (Refus()) return;
-    constexpr int cLong = 124;
-    std::memset(BufferNom, 0, sizeof BufferNom);
-    std::memset(BufferNom, ' ', cLong);
-    for (int i = 0; i < cLong && Config.MessTitre[i] != 0; ++i) BufferNom[i] = Config.MessTitre[i];
-    LongBufferNom = cLong;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLong, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALID_TITRE_FICHIER;
-    Fonc_Annule = RetourClavier;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(Config.MessTitre, 124, VALID_TITRE_FICHIER, RetourClavier);
 }
 
 void VALID_TITRE_FICHIER() {
@@ -718,15 +703,7 @@ void APPEL_IMPULS_EXT() {
     MaxDigit = 5;
     Fonc_Return = nullptr;
     Fonc_Annule = AnnulerImpulsions;
-    DEFINI_CLAVIER_NUMERIQUE(1, 0);
-    tTABControle* cible = Ptr_TAB_CONTROLE;
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    AJOUT_BUTTON(Numkey.X + 3 * cPasToucheKeypad, Numkey.Y + 3 * H() + cPasToucheKeypad,
-                 cPasToucheKeypad + cCoteToucheKeypad, cCoteToucheKeypad, POS_MESS(&M_Valid), VALID_IMPULS_EXT);
-    CONTROLE_COURANT()->Rect.Couleur = 0xFFFFFF;
-    AFF_CONTROLE(CONTROLE_COURANT());
-    Ptr_TAB_CONTROLE = cible;
-    Presentateur.Flush();
+    CLAVIER_TOUCHE_UNITE(POS_MESS(&M_Valid), VALID_IMPULS_EXT);
 }
 
 void VALID_IMPULS_EXT() {

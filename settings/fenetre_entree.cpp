@@ -1,7 +1,8 @@
 // Channel window: the set-up of the channel Entree_Courante in one panel right of the screen's
 // left quarter, rebuilt from Config after every change and every 20 ms. Sections from top to
 // bottom: name and look, input kind (analogue inputs), range or logarithmic decades,
-// thresholds, annotation position, the function editor's section, the scale summary and the
+// thresholds, annotation position, the function editor's section (in the column beside the
+// range and thresholds when below them it would reach the summary), the scale summary and the
 // copy button. Every control that changes Config saves it before the window is drawn again.
 // Main thread.
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "scripting/services.h"
 #include "settings/entree.h"
 #include "settings/fenetre_entree.h"
+#include "settings/fonction_entree.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"
 #include "platform/calllog.h"
@@ -201,6 +203,23 @@ void BoutonCopie() {
                        POS_MESS(&M_CopieEntree0), &PNG_droite48, COPIER_ENTREE);
 }
 
+// The function section goes below the sections above it when its frame ends above the scale
+// summary. With this screen's character height a function's frame does not: it then takes the
+// column right of the range, threshold and annotation sections (controls from `premier` on),
+// from the range section's top down to half a character height above the summary.
+void PlacerFonction(int yRange, int premier) {
+    const int h = H();
+    tRectangle& p = PlaceFonctionEntree;
+    p = {static_cast<short>(XInterne()), static_cast<short>(YSectionEntree), static_cast<short>(LInterne()), 0, 0, 0, 0};
+    if (YSectionEntree + HAUTEUR_FONCTION_ENTREE(LInterne()) <= RectEntree.Y) return;
+    int droite = XInterne();
+    for (int i = premier; i < TAB_CONTROLE.CompteurControle; ++i)
+        droite = std::max(droite, TAB_CONTROLE.Controle[i].Rect.X + TAB_CONTROLE.Controle[i].Rect.L);
+    const int x = droite + h / 2;
+    p = {static_cast<short>(x), static_cast<short>(yRange), static_cast<short>(XInterne() + LInterne() - x),
+         static_cast<short>(RectEntree.Y - h / 2 - yRange), 0, 0, 0};
+}
+
 // Repeat factor of a held increment key.
 int Repetition() { return std::max<int>(ContexteIHM.Cpte_Repeat, 1); }
 
@@ -264,9 +283,12 @@ void FENETRE_ENTREE() {
         Apres(4 * H());
     }
     if (fonction || TYPE_FONCTION_VOIE(c) != cACapteurLog) {
+        const int yRange = YSectionEntree;
+        const int premier = TAB_CONTROLE.CompteurControle;
         SectionRange();
         SectionSeuils();
         SectionAnnotation();
+        if (!fonction) PlacerFonction(yRange, premier);
         CALCUL_FENETRE_FONCTION_ENTREE();
         if (fonction) BoutonUnite();
     } else {
@@ -342,17 +364,9 @@ void MODIF_NOMFENETRE_ENTREE_NEW() {
     const int c = Courante();
     if (c >= 96 || TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
-    std::memset(BufferNom, ' ', cLongNomVoie);
     char nom[32];
     LIRE_CHAMP_TEXTE(nom, Config.NomVoie[c], sizeof Config.NomVoie[c]);
-    std::memcpy(BufferNom, nom, std::strlen(nom));
-    BufferNom[cLongNomVoie] = 0;
-    LongBufferNom = cLongNomVoie;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongNomVoie,
-                  POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_TEXTE_ENTREE_NEW;
-    Fonc_Annule = RETOUR_TEXTE_ENTREE_NEW;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(nom, cLongNomVoie, VALIDER_TEXTE_ENTREE_NEW, RETOUR_TEXTE_ENTREE_NEW);
 }
 
 void VALIDER_TEXTE_ENTREE_NEW() {

@@ -183,6 +183,119 @@ void LIGNE_SCRIPT_VUE(char* out, size_t size, const char* line, int width) {
 
 // ---- Section ----
 
+namespace {
+
+// Layout of an input's function section in a frame of width l, as offsets from the frame's top.
+// The Part's rows: the kind line, 2.5 character heights lower the unit line, 2.5 lower the
+// coefficients or points. A button that does not fit at the end of its row in a narrow frame
+// takes a row of its own below it, and the rows after it move down: the calibration button of
+// a unit change (right-aligned under the kind line), and the format button (under the unit
+// button) once the unit button has narrowed to its own text.
+struct tPlanFonction {
+    bool Unite = false;           // the unit line and what follows it
+    int YEtalonnage = -1;         // calibration button (-1 none)
+    bool EtalonnageSeul = false;  // on a row of its own
+    int YUnite = 0;
+    int LUnite = 0;               // unit button width
+    int YFormat = -1;             // format button (-1 none)
+    bool FormatSeul = false;      // on a row of its own, under the unit button
+    int YCoef = 0;                // first coefficient or point line
+    int LPoint = 0;               // value buttons of the points of a unit change
+    int Hauteur = 0;              // frame height below the sections above it
+    int Contenu = 0;              // height the rows take, with the margins
+};
+
+// The channel's function unit (six bytes, not terminated in Config).
+std::string UniteFonction(int c) { return std::string(Config.UnitFonc[c], strnlen(Config.UnitFonc[c], cLongUnite)); }
+
+int LargeurBoutonFonction(const char* t) { return LongMessX(t) + HauteurCarac / 2 + 2 * HauteurCarac; }
+int LargeurUnite(const char* unite) { return std::max(LongMessX("WWWWWW"), LongMessX(unite)) + HauteurCarac; }
+int LargeurFormat() { return 8 * HauteurCarac; }
+// Value buttons: the width of " 1.000 Ampère ".
+int LargeurValeur() { return LongMessX(" 1.000 Ampère "); }
+
+tPlanFonction PlanFonction(int c, int l) {
+    const int h = HauteurCarac;
+    const int k = static_cast<uint8_t>(Config.TypeFonction[c]);
+    const bool externe = Externe(c);
+    tPlanFonction p;
+    // Frame height: 13 character heights, 4 without function on a board of its own, 2 more for
+    // the fourth coefficient.
+    int haut = 13 * h;
+    if (k == 0 && !externe) haut = 4 * h;
+    if (k == 6) haut += 2 * h;
+    const int xi = h / 2, droite = l - h / 2;
+    char t[64];
+    CAL_MESS_FONC(t, sizeof t, k);
+    int yl = h / 2;
+    if (k == 1 && !externe) {
+        const int finLigne = xi + LongMessX(POS_MESS(&M_FonctionCalcul)) + h + LargeurBoutonFonction(t);
+        p.EtalonnageSeul = finLigne + h / 2 > l - 9 * h;
+        p.YEtalonnage = p.EtalonnageSeul ? yl + 2 * h : yl - h / 4;
+        if (p.EtalonnageSeul) {
+            yl += 5 * h / 2;
+            haut += 5 * h / 2;
+        }
+    }
+    p.Hauteur = haut;
+    p.Contenu = (p.EtalonnageSeul ? p.YEtalonnage + 2 * h : yl + 3 * h / 2) + h / 2;
+    if (k == 0 && !externe) return p;
+    p.Unite = true;
+    yl += 5 * h / 2;
+    p.YUnite = yl;
+    const std::string unite = UniteFonction(c);
+    p.LUnite = LargeurUnite(unite.c_str());
+    if (k != 9) {
+        const int xb = xi + LongMessX(POS_MESS(&M_FonctionUnite2)) + h / 2;
+        const int reste = droite - LargeurFormat() - h / 2 - xb;
+        if (reste < p.LUnite) {
+            if (reste >= LongMessX(unite.c_str()) + h) {
+                p.LUnite = reste;
+            } else {
+                p.FormatSeul = true;
+                yl += 2 * h;
+                p.Hauteur += 2 * h;
+            }
+        }
+        p.YFormat = p.FormatSeul ? p.YUnite + 2 * h : p.YUnite;
+    }
+    p.YCoef = yl + 5 * h / 2;
+    // Two points a line, 4 pixels apart; in a narrow frame their value buttons narrow to fit.
+    p.LPoint = std::min(LargeurValeur(), (droite - xi - 4) / 2 - LongMessX("X1 : "));
+    int bas = p.FormatSeul ? p.YFormat + 3 * h / 2 : p.YUnite + 3 * h / 2;
+    if (k == 1)
+        bas = p.YCoef + 3 * h + 3 * h / 2;
+    else if (k >= 2 && k <= 8)
+        bas = p.YCoef + (NOMBRE_COEF_FONCTION(k) - 1) * (NOMBRE_COEF_FONCTION(k) == 4 ? 5 * h / 2 : 3 * h) + 3 * h / 2;
+    p.Contenu = bas + h / 2;
+    p.Hauteur = std::max(p.Hauteur, p.Contenu);
+    return p;
+}
+
+// The unit button of width lu at (x, y) after its label, and the format button at (xf, yf)
+// (xf < 0: right after the unit button, on its line); none for a logarithmic sensor.
+void LigneUnite(int x, int y, int lu, int xf, int yf) {
+    const int c = Courante();
+    const int h = HauteurCarac;
+    const char* u = POS_MESS(&M_FonctionUnite2);
+    if (EcranPresent()) Texte(x, y + h / 4, u);
+    const int xb = x + LongMessX(u) + h / 2;
+    AJOUT_BUTTON(xb, y, lu, 3 * h / 2, UniteFonction(c).c_str(), APPEL_CHG_UNITE_ENTREE);
+    if (c < 72 && Config.TypeFonction[c] == 9) return;
+    const int f = std::clamp<int>(Config.FormatageISO[c], 0, 2);
+    AJOUT_BUTTON_ICONE(xf < 0 ? xb + lu + h / 2 : xf, yf, LargeurFormat(), 3 * h / 2, POS_MESS_C(&M_ChoixFormat, f),
+                       "", IconeFormat(f), APPEL_CHG_FORMAT_ENTREE);
+}
+
+}  // namespace
+
+tRectangle PlaceFonctionEntree = {};
+
+int HAUTEUR_FONCTION_ENTREE(int l) {
+    const int c = Courante();
+    return c < 72 ? PlanFonction(c, l).Hauteur : 0;
+}
+
 void CALCUL_FENETRE_FONCTION_ENTREE() {
     NoteCall("CALCUL_FENETRE_FONCTION_ENTREE");   // noted for the checks of the channel window
     const int c = Courante();
@@ -193,13 +306,12 @@ void CALCUL_FENETRE_FONCTION_ENTREE() {
     }
     const int h = HauteurCarac;
     const int k = static_cast<uint8_t>(Config.TypeFonction[c]);
-    const bool externe = Externe(c);
-    const tRectangle& w = RectFenetreEntree;
-    const int x = w.X + h, l = w.L - 2 * h;
-    const int y = YSectionEntree;
-    int haut = 13 * h;
-    if (k == 0 && !externe) haut = 4 * h;
-    if (k == 6) haut += 2 * h;
+    const tRectangle& place = PlaceFonctionEntree;
+    const int x = place.X, l = place.L, y = place.Y;
+    const tPlanFonction p = PlanFonction(c, l);
+    // Below the sections above it the Part's height; in a column the column's, or more when the
+    // rows need it.
+    const int haut = place.H > 0 ? std::max<int>(p.Contenu, place.H) : p.Hauteur;
     const bool ecran = EcranPresent();
     if (ecran) {
         const tRectangle f = {static_cast<short>(x), static_cast<short>(y), static_cast<short>(l),
@@ -207,23 +319,20 @@ void CALCUL_FENETRE_FONCTION_ENTREE() {
         AFF_RECTANGLE(f, h / 3);
     }
     const int xi = x + h / 2;
-    int yl = y + h / 2;
     const char* titre = POS_MESS(&M_FonctionCalcul);
-    if (ecran) Texte(xi, yl + h / 4, titre);
+    if (ecran) Texte(xi, y + h / 2 + h / 4, titre);
     char t[64];
     CAL_MESS_FONC(t, sizeof t, k);
-    AJOUT_BUTTON(xi + LongMessX(titre) + h, yl, LongMessX(t) + h / 2 + 2 * h, 3 * h / 2, t, APPEL_CHG_FONCTION_ENTREE);
-    if (k == 1 && !externe)
-        AJOUT_BUTTON_ICONE(x + l - 9 * h, yl - h / 4, 8 * h, 2 * h, POS_MESS(&M_Etalonnage_Capteur),
+    AJOUT_BUTTON(xi + LongMessX(titre) + h, y + h / 2, LargeurBoutonFonction(t), 3 * h / 2, t, APPEL_CHG_FONCTION_ENTREE);
+    if (p.YEtalonnage >= 0)
+        AJOUT_BUTTON_ICONE(x + l - 9 * h, y + p.YEtalonnage, 8 * h, 2 * h, POS_MESS(&M_Etalonnage_Capteur),
                            POS_MESS(&M_Etalonnage_Capteur2), nullptr, APPEL_ETALONNAGE_ENTREE);
-    if (k == 0 && !externe) {
-        YSectionEntree = y + haut + h / 2;
-        return;
-    }
-    yl += 5 * h / 2;
-    SOUS_CALCUL_FONCTION_1(xi, yl);
-    yl += 5 * h / 2;
-    const int lv = LongMessX(" 1.000 Ampère ");
+    YSectionEntree = y + haut + h / 2;
+    if (!p.Unite) return;
+    const int xFormat = p.FormatSeul ? xi + LongMessX(POS_MESS(&M_FonctionUnite2)) + h / 2 : -1;
+    LigneUnite(xi, y + p.YUnite, p.LUnite, xFormat, y + p.YFormat);
+    const int yl = y + p.YCoef;
+    const int lv = LargeurValeur();
     char v[64];
     if (k == 1) {
         struct Point {
@@ -232,16 +341,16 @@ void CALCUL_FENETRE_FONCTION_ENTREE() {
             char mode;
             void (*action)();
         };
-        const Point p[4] = {{"X1 : ", &Config.CoeffFoncB[c], 0, APPEL_CHG_COEFX1},
-                            {"Y1 : ", &Config.CoeffFoncC[c], 1, APPEL_CHG_COEFY1},
-                            {"X2 : ", &Config.CoeffFoncA[c], 0, APPEL_CHG_COEFX2},
-                            {"Y2 : ", &Config.CoeffFoncD[c], 1, APPEL_CHG_COEFY2}};
+        const Point pt[4] = {{"X1 : ", &Config.CoeffFoncB[c], 0, APPEL_CHG_COEFX1},
+                             {"Y1 : ", &Config.CoeffFoncC[c], 1, APPEL_CHG_COEFY1},
+                             {"X2 : ", &Config.CoeffFoncA[c], 0, APPEL_CHG_COEFX2},
+                             {"Y2 : ", &Config.CoeffFoncD[c], 1, APPEL_CHG_COEFY2}};
         for (int n = 0; n < 4; ++n) {
-            const int xp = xi + (n % 2) * (LongMessX("X1 : ") + lv + 4);
+            const int xp = xi + (n % 2) * (LongMessX("X1 : ") + p.LPoint + 4);
             const int yp = yl + (n / 2) * 3 * h;
-            if (ecran) Texte(xp, yp + h / 4, p[n].nom);
-            CALCUL_MESS_BASE(v, *p[n].valeur, p[n].mode);
-            AJOUT_BUTTON(xp + LongMessX(p[n].nom), yp, lv, 3 * h / 2, v, p[n].action);
+            if (ecran) Texte(xp, yp + h / 4, pt[n].nom);
+            CALCUL_MESS_BASE(v, *pt[n].valeur, pt[n].mode);
+            AJOUT_BUTTON(xp + LongMessX(pt[n].nom), yp, p.LPoint, 3 * h / 2, v, pt[n].action);
         }
     } else if (k >= 2 && k <= 8) {
         const int n = NOMBRE_COEF_FONCTION(k);
@@ -260,24 +369,12 @@ void CALCUL_FENETRE_FONCTION_ENTREE() {
             AJOUT_BUTTON(xi + LongMessX(t) + h / 2, yl + i * pas, lv, 3 * h / 2, v, actions[i]);
         }
     }
-    YSectionEntree = y + haut + h / 2;
 }
 
 void SOUS_CALCUL_FONCTION_1(int x, int y) {
     const int c = Courante();
     if (c >= 96) return;
-    const int h = HauteurCarac;
-    const char* u = POS_MESS(&M_FonctionUnite2);
-    if (EcranPresent()) Texte(x, y + h / 4, u);
-    char unite[cLongUnite + 1] = {};
-    std::memcpy(unite, Config.UnitFonc[c], cLongUnite);
-    const int lu = std::max(LongMessX("WWWWWW"), LongMessX(unite)) + h;
-    const int xb = x + LongMessX(u) + h / 2;
-    AJOUT_BUTTON(xb, y, lu, 3 * h / 2, unite, APPEL_CHG_UNITE_ENTREE);
-    if (c < 72 && Config.TypeFonction[c] == 9) return;
-    const int f = std::clamp<int>(Config.FormatageISO[c], 0, 2);
-    AJOUT_BUTTON_ICONE(xb + lu + h / 2, y, 8 * h, 3 * h / 2, POS_MESS_C(&M_ChoixFormat, f), "", IconeFormat(f),
-                       APPEL_CHG_FORMAT_ENTREE);
+    LigneUnite(x, y, LargeurUnite(UniteFonction(c).c_str()), -1, y);
 }
 
 void SOUS_CALCUL_FONCTION_SPECIAL() {
@@ -336,15 +433,7 @@ void APPEL_CHG_UNITE_ENTREE() {
     const int c = Courante();
     if (c >= 96 || TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
-    std::memset(BufferNom, ' ', cLongUnite);
-    const size_t n = strnlen(Config.UnitFonc[c], cLongUnite);
-    std::memcpy(BufferNom, Config.UnitFonc[c], n);
-    BufferNom[cLongUnite] = 0;
-    LongBufferNom = cLongUnite;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongUnite, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_CHG_UNITE_ENTREE;
-    Fonc_Annule = RETOUR_CHG_UNITE_ENTREE;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(Config.UnitFonc[c], cLongUnite, VALIDER_CHG_UNITE_ENTREE, RETOUR_CHG_UNITE_ENTREE);
 }
 
 void VALIDER_CHG_UNITE_ENTREE() {

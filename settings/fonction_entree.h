@@ -4,6 +4,14 @@
 
 #include <cstddef>
 
+#include "ui/rectangle.h"
+
+// Where the channel window puts an input's function section: X, Y and the width L; H is the
+// least frame height (the section fills a column taller than it needs).
+extern tRectangle PlaceFonctionEntree;
+// Frame height of the current input's function section laid out in a frame of width l.
+int HAUTEUR_FONCTION_ENTREE(int l);
+
 // Label of a function kind (0..9; 9, the logarithmic sensor, reads "Without").
 void CAL_MESS_FONC(char* text, size_t size, int kind);
 // Coefficients a kind offers (kinds 2..8), 0 for the others.

@@ -415,17 +415,9 @@ void MOD_COULEUR_LOGIQUE_ERREUR() {
 void MODIF_NOMFENETRE_LOGIQUE() {
     Blocage_Fenetre_Cyclique = 1;
     const int i = Index(NumeroLogique);
-    std::memset(BufferNom, ' ', cLongNomLog);
     char nom[32];
     TR_NOM_LOG(nom, static_cast<uint8_t>(i));
-    std::memcpy(BufferNom, nom, std::min<size_t>(std::strlen(nom), cLongNomLog));
-    BufferNom[cLongNomLog] = 0;
-    LongBufferNom = cLongNomLog;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongNomLog,
-                  POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_TEXTE_LOG;
-    Fonc_Annule = RETOUR_TEXTE_LOG;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(nom, cLongNomLog, VALIDER_TEXTE_LOG, RETOUR_TEXTE_LOG);
 }
 
 void VALIDER_TEXTE_LOG() {

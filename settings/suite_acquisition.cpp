@@ -270,16 +270,7 @@ void CHOIX_REPERTOIRE_FICHIER_DIFFERER() { CHOIX_REPERTOIRE(); }
 void MODIF_NOM_FICHIER_DIFFERER() { MODIF_NOM_FIC_AUTO_NEW(); }
 
 void MOD_NOM_FILE_MATH() {
-    std::memset(BufferNom, ' ', cLongNomMath);
-    const size_t n = strnlen(NomFileMath, cLongNomMath);
-    std::memcpy(BufferNom, NomFileMath, n);
-    BufferNom[cLongNomMath] = 0;
-    LongBufferNom = cLongNomMath;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongNomMath,
-                  POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALID_MOD_NOM_FILE_MATH;
-    Fonc_Annule = MODIF_SUITE_ACQ_TOTAL;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(NomFileMath, cLongNomMath, VALID_MOD_NOM_FILE_MATH, MODIF_SUITE_ACQ_TOTAL);
 }
 
 void VALID_MOD_NOM_FILE_MATH() {

@@ -205,16 +205,8 @@ void MOD_CHANGE_ANNOT() {
 }
 
 void MOD_ANNOTATION_NEW() {
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    std::memcpy(BufferNom, Slot().MessageAnnot, sizeof Slot().MessageAnnot);
-    BufferNom[cLongAnnot] = '\0';
-    for (int i = 0; i < cLongAnnot; ++i)
-        if (BufferNom[i] == '\0') BufferNom[i] = ' ';
-    LongBufferNom = cLongAnnot;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongAnnot, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_TEXTE_ANNOT_NEW;
-    Fonc_Annule = RETOUR_TEXTE_ANNOT_NEW;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_CHAMP(Slot().MessageAnnot, sizeof Slot().MessageAnnot, cLongAnnot, VALIDER_TEXTE_ANNOT_NEW,
+                  RETOUR_TEXTE_ANNOT_NEW);
 }
 
 void VALIDER_TEXTE_ANNOT_NEW() {

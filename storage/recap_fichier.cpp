@@ -1,6 +1,10 @@
 // Summary window of a recording chosen in the file manager: the channels it holds, its samples
 // per channel, its name (and "secure" for a secured file), the "Recover setup" check box and
 // the Abort / Confirm buttons. Main thread.
+//
+// The window is drawn in the form zone, like the file page it opens over, and put on the screen
+// from there: drawn in the composed image it would lie under that page, which the presentation
+// blends back over it while a form is open on the graph.
 #include <cstdio>
 #include <cstring>
 
@@ -47,7 +51,7 @@ void AFF_RECAPITUL_FICHIER() {
         SavContexteIHM = ContexteIHM;
         ContexteIHM.Contexte_Touche = cFenetreUnique;
     }
-    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
     NbLignesRecap = 0;
     tRectangle r;
     INIT_RECTANGLE_IHM_MESSAGE(&r);
@@ -99,7 +103,8 @@ void AFF_RECAPITUL_FICHIER() {
     AJOUT_BUTTON(r.X + r.L - HauteurCarac - lb, yb, lb, hb, POS_MESS(&M_Confirmer), LANCER_RECUP_MEM_EXTERNE);
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
     ContexteIHM.ValiditeControleFenetre = cControleActive;
-    AFFICH_IMAGE_ZONE(&r);
+    COPY_ZONE_GRAPHIQUE(r, cCairo_ZONE_FORME, cCairo_0);
+    CHANGE_CAIRO(cCairo_0);
 }
 
 void RECUP_SETUPFILE() {

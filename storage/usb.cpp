@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/option_vars.h"
+#include "core/reveils.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/varconfbase.h"
@@ -229,7 +230,16 @@ void MONTAGE_MANUELLE() {
     ModeTestUSB = 0;
 }
 
+namespace {
+
+// The USB thread has nothing to do but the manual mount the main loop asks for.
+bool UsbDue() { return MontageManuel.load(std::memory_order_relaxed) == 1; }
+tReveilFil FilUsb{UsbDue};
+
+}  // namespace
+
 void BOUCLE_USB() {
+    INSCRIRE_FIL(FilUsb);
     while (FinProgramme.load(std::memory_order_relaxed) == 0) {
         if (MontageManuel.load() == 1) {
             MONTAGE_MANUELLE();
@@ -242,7 +252,7 @@ void BOUCLE_USB() {
             MontageManuel = 0;
             ArretMontageManuel = 0;
         }
-        SleepMicros(20000);
+        ATTENDRE_FIL(FilUsb, 20000, cAttenteMaxFil);
     }
 }
 

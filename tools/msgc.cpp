@@ -510,10 +510,12 @@ int main(int argc, char** argv) {
   c << "// Message objects compiled from the catalogue by msgc: do not edit.\n"
     << "#include \"" << include << "\"\n\n";
   if (!ns.empty()) c << "namespace " << ns << " {\n\n";
+  // Each object's bytes in an array of their own: equal literals may share one address, arrays
+  // never do, so a text's address names the one object it came from (the text check's log).
   for (const Object& o : cat.objects) {
-    c << "extern const tMessage " << o.name << " = {\n";
+    c << "static const char Octets_" << o.name << "[] =\n";
     for (const std::string& p : Pieces(o.bytes)) c << "    " << Literal(p) << "\n";
-    c << "    , " << o.bytes.size() << "};\n";
+    c << "    ;\nextern const tMessage " << o.name << " = {Octets_" << o.name << ", " << o.bytes.size() << "};\n";
   }
   for (const Box& b : cat.boxes)
     c << "extern const tTabMessage " << b.name << " = {" << b.lines << ", " << b.start << ", &"

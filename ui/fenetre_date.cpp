@@ -464,17 +464,9 @@ void CHANGE_PTP_SERVER() {
 void MODIF_SERVEUR_NTP() {
     ParamDateModif = 1;
     MODIF_CONF_NTP();
-    const int n = static_cast<int>(sizeof ConfEnSup.NomServeurNTP) - 1;
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    const size_t l = strnlen(ConfEnSup.NomServeurNTP, static_cast<size_t>(n));
-    std::memcpy(BufferNom, ConfEnSup.NomServeurNTP, l);
-    BufferNom[n] = '\0';
-    LongBufferNom = n;
     CurseurNom = 0;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s ", n, POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_SERVEUR_NTP;
-    Fonc_Annule = FIN_SERVEUR_FTP;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_TEXTE(ConfEnSup.NomServeurNTP, static_cast<int>(sizeof ConfEnSup.NomServeurNTP) - 1, VALIDER_SERVEUR_NTP,
+                  FIN_SERVEUR_FTP);
 }
 
 void VALIDER_SERVEUR_NTP() {

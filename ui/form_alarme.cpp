@@ -310,17 +310,7 @@ void MOD_TEXTE_ANNOTATION() {
     const int i = Courante();
     if (i >= cNbSlotAnnot) return;
     const tTypeAnnot_IHM& a = Config.Tab_Annot[i];
-    std::memset(BufferNom, ' ', sizeof BufferNom);
-    std::memcpy(BufferNom, a.MessageAnnot, sizeof a.MessageAnnot);
-    BufferNom[cLongAnnot] = '\0';
-    for (int k = 0; k < cLongAnnot; ++k)
-        if (BufferNom[k] == '\0') BufferNom[k] = ' ';
-    LongBufferNom = cLongAnnot;
-    std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", cLongAnnot,
-                  POS_MESS(&M_MaxCaractere));
-    Fonc_Return = VALIDER_TEXTE_ANNOT_ALARME;
-    Fonc_Annule = RETOUR_TEXTE_ANNOT_ALARME;
-    AFF_CLAVIER_RECTANGLE();
+    EDITEUR_CHAMP(a.MessageAnnot, sizeof a.MessageAnnot, cLongAnnot, VALIDER_TEXTE_ANNOT_ALARME, RETOUR_TEXTE_ANNOT_ALARME);
 }
 
 void VALIDER_TEXTE_ANNOT_ALARME() {

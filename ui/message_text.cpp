@@ -19,6 +19,7 @@
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 iconv_t ICONV_T = reinterpret_cast<iconv_t>(-1);
@@ -211,6 +212,7 @@ const char* CAL_MESS_NT(const tMessage* obj, int n, int* offset, short* length) 
       }
     }
   }
+  if (len > 0) VERIF_TEXTE_LU(obj, n, r);
   if (offset) *offset = off;
   if (length) *length = len;
   return r;

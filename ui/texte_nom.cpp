@@ -4,6 +4,7 @@
 #include "ui/texte_nom.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/boucle.h"
@@ -291,6 +292,39 @@ void VALIDER_TEXTE() {
 void AFF_CLAVIER_RECTANGLE() {
   AFF_CHG_TEXTE();
   AFF_CLAVIER();
+}
+
+namespace {
+
+// The field's length kept inside BufferNom (with its terminator).
+int LongueurEditee(int longueur) { return std::min(longueur, static_cast<int>(sizeof BufferNom) - 1); }
+
+// Opens the editor on the BufferNom already filled, longueur characters long.
+void OuvrirEditeur(int longueur, void (*ok)(), void (*annule)()) {
+  BufferNom[longueur] = '\0';
+  LongBufferNom = longueur;
+  std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", longueur, POS_MESS(&M_MaxCaractere));
+  Fonc_Return = ok;
+  Fonc_Annule = annule;
+  AFF_CLAVIER_RECTANGLE();
+}
+
+}  // namespace
+
+void EDITEUR_TEXTE(const char* valeur, int longueur, void (*ok)(), void (*annule)()) {
+  longueur = LongueurEditee(longueur);
+  std::memset(BufferNom, ' ', sizeof BufferNom);
+  std::memcpy(BufferNom, valeur, strnlen(valeur, static_cast<size_t>(longueur)));
+  OuvrirEditeur(longueur, ok, annule);
+}
+
+void EDITEUR_CHAMP(const char* champ, size_t taille, int longueur, void (*ok)(), void (*annule)()) {
+  longueur = LongueurEditee(longueur);
+  std::memset(BufferNom, ' ', sizeof BufferNom);
+  std::memcpy(BufferNom, champ, std::min(taille, static_cast<size_t>(longueur)));
+  for (int i = 0; i < longueur; ++i)
+    if (BufferNom[i] == '\0') BufferNom[i] = ' ';
+  OuvrirEditeur(longueur, ok, annule);
 }
 
 // ---- Typing and the edit position ----

@@ -4,6 +4,7 @@
 // changes. Main loop thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ui/rectangle.h"
@@ -46,3 +47,9 @@ void VALIDER_TEXTE();
 // The shared text editor: entry window and keyboard over the caller's BufferNom and
 // LongBufferNom; Valider calls Fonc_Return, Annuler Fonc_Annule.
 void AFF_CLAVIER_RECTANGLE();
+// Opens the text editor on `valeur`: BufferNom holds its text (up to its end, longueur characters
+// at most) blank-padded to longueur and terminated there, with the hint "<longueur> caractères
+// maximum"; Valider calls ok, Annuler annule.
+void EDITEUR_TEXTE(const char* valeur, int longueur, void (*ok)(), void (*annule)());
+// The same on a fixed field of `taille` bytes, whose NULs show as blanks.
+void EDITEUR_CHAMP(const char* champ, size_t taille, int longueur, void (*ok)(), void (*annule)());

@@ -1,12 +1,15 @@
-// Text fit check of the toolkit (see verif_texte.h). Main loop thread only, like the drawing.
+// Text fit check of the toolkit (see verif_texte.h).
 #include "ui/verif_texte.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/sysio.h"
 #include "ui/message_text.h"
@@ -14,10 +17,22 @@
 
 namespace {
 
+// An address of the catalogue's bytes handed out by the item walk.
+struct Lu {
+  std::string nom;       // "object:line"
+  bool attente = false;  // handed out since its text was last drawn
+};
+
 struct Etat {
   FILE* f = nullptr;
-  int langue = -1;
-  std::map<std::string, std::string> objets;  // text in the current set -> "object:line"
+  std::mutex verrou;  // the item walk runs on other threads too (paper, remote)
+  std::unordered_map<const tMessage*, int> rangs;  // object -> its index in TousLesMessages
+  std::unordered_map<const char*, Lu> lus;
+  // A copy of a text names the objects that handed out that text since it was last drawn (the
+  // controls of a page take their texts when it is built, then draw them), else those named at
+  // its last drawing.
+  std::map<std::string, std::vector<const char*>> parTexte;
+  std::map<std::string, std::set<std::string>> derniers;
   std::set<std::string> vus;
 };
 
@@ -27,40 +42,13 @@ Etat& E() {
 }
 
 int Actif() {
-  static int actif = -1;
-  if (actif < 0) {
+  static const int actif = [] {
     const char* p = getenv("VKR_TEXT_CHECK");
-    actif = p && *p ? 1 : 0;
-    if (actif) {
-      E().f = sys_fopen(p, "a");  // a path under the root, like the status file
-      if (!E().f) actif = 0;
-    }
-  }
+    if (!p || !*p) return 0;
+    E().f = sys_fopen(p, "a");  // a path under the root, like the status file
+    return E().f ? 1 : 0;
+  }();
   return actif;
-}
-
-// Text of line `ligne` of object m in language l as POS_MESS_C gives it; null past the last line.
-const char* TexteLangue(const tMessage* m, int ligne, int l) {
-  int off = 0;
-  const char* t = CAL_MESS_NT(m, ligne * cNbLangue + l, &off, nullptr);
-  if (!t || off >= static_cast<int>(m->Taille)) return nullptr;
-  if (t[0] == '?') {
-    t = CAL_MESS_NT(m, ligne * cNbLangue + 1, nullptr, nullptr);
-    if (t && t[0] == '?') t = CAL_MESS_NT(m, ligne * cNbLangue, nullptr, nullptr);
-  }
-  return t;
-}
-
-void Indexer(int l) {
-  Etat& e = E();
-  e.objets.clear();
-  e.langue = l;
-  for (int o = 0; o < NbMessagesLangues; o++)
-    for (int ligne = 0;; ligne++) {
-      const char* t = TexteLangue(TousLesMessages[o], ligne, l);
-      if (!t) break;
-      if (*t) e.objets.emplace(t, std::string(NomsDesMessages[o]) + ":" + std::to_string(ligne));
-    }
 }
 
 // The text as drawn, in UTF-8, with tabs and line feeds blanked for the log's columns.
@@ -77,6 +65,22 @@ std::string Utf8(const char* text) {
 
 bool VERIF_TEXTE_ACTIVE() { return Actif() == 1; }
 
+void VERIF_TEXTE_LU(const tMessage* obj, int item, const char* text) {
+  if (Actif() != 1 || !obj || !text || !*text) return;
+  Etat& e = E();
+  std::lock_guard<std::mutex> garde(e.verrou);
+  if (const auto a = e.lus.find(text); a != e.lus.end()) {
+    a->second.attente = true;
+    return;
+  }
+  if (e.rangs.empty())
+    for (int o = 0; o < NbMessagesLangues; o++) e.rangs.emplace(TousLesMessages[o], o);
+  const auto r = e.rangs.find(obj);
+  if (r == e.rangs.end()) return;  // a language-less list
+  e.lus[text] = {std::string(NomsDesMessages[r->second]) + ":" + std::to_string(item / cNbLangue), true};
+  e.parTexte[text].push_back(text);
+}
+
 void VERIF_TEXTE(const char* text, int room) {
   if (Actif() != 1 || !text || !*text) return;
   VERIF_TEXTE_LARGEUR(text, LongMessX(text), room);
@@ -86,13 +90,33 @@ void VERIF_TEXTE_LARGEUR(const char* text, int width, int room) {
   if (Actif() != 1 || !text || !*text) return;
   Etat& e = E();
   const int l = LANGUE();
-  if (l != e.langue) Indexer(l);
-  const auto it = e.objets.find(text);
-  const std::string nom = it == e.objets.end() ? "-" : it->second;
   const bool trop = room >= 0 && width > room;
-  std::string ligne = nom + "\t" + std::to_string(l) + "\t" + Utf8(text) + "\t" + std::to_string(width) +
-                      "\t" + std::to_string(room) + "\t" + (trop ? "OVER" : "ok");
-  if (!e.vus.insert(ligne).second) return;
-  fprintf(e.f, "%s\n", ligne.c_str());
+  const std::string reste = "\t" + std::to_string(l) + "\t" + Utf8(text) + "\t" + std::to_string(width) + "\t" +
+                            std::to_string(room) + "\t" + (trop ? "OVER" : "ok");
+  // The objects whose text this is: by its address when drawn from the catalogue's own bytes,
+  // else those that handed out an equal text since it was last drawn (a copy made for a control
+  // or a cut).
+  std::lock_guard<std::mutex> garde(e.verrou);
+  std::set<std::string> noms;
+  if (const auto a = e.lus.find(text); a != e.lus.end()) {
+    noms.insert(a->second.nom);
+    a->second.attente = false;
+  } else if (const auto t = e.parTexte.find(text); t != e.parTexte.end()) {
+    std::set<std::string>& derniers = e.derniers[t->first];
+    std::set<std::string> venus;
+    for (const char* adresse : t->second) {
+      Lu& lu = e.lus[adresse];
+      if (lu.attente) venus.insert(lu.nom);
+      lu.attente = false;
+    }
+    if (!venus.empty()) derniers.swap(venus);
+    noms = derniers;
+  }
+  if (noms.empty()) noms.insert("-");
+  for (const std::string& nom : noms) {
+    const std::string ligne = nom + reste;
+    if (!e.vus.insert(ligne).second) continue;
+    fprintf(e.f, "%s\n", ligne.c_str());
+  }
   fflush(e.f);
 }

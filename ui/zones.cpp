@@ -11,6 +11,7 @@
 #include <X11/extensions/XShm.h>
 #include <cairo-xlib.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -616,6 +617,9 @@ void INIT_DEM_SCROLL() {
   Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FenetreXMax);
   vecteur_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
   image_scroll = AllouerPixels(static_cast<size_t>(LongTabScroll));
+  // The composed image is painted whole at once (the start page): its pages are mapped in one
+  // call rather than faulted in one by one by the first paint.
+  madvise(image_scroll, static_cast<size_t>(LongTabScroll), MADV_POPULATE_WRITE);
   unsigned char** tables[] = {&ReticuleExtremite, &ReticuleLigne, &ReticuleLigne_PixH,
                               &ReticuleLigne_PixH_PixV, &ReticuleLigneLogarithme,
                               &TableauReticuleLCD};

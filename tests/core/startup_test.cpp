@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/mapping.h"
@@ -226,6 +227,27 @@ TEST_F(startupTest, LoadWaitsForTheGrantAndALaterPressIsIgnored) {
   EXPECT_FALSE(TOUR_ATTENTE_DEMARRAGE([] { return true; }));
   EXPECT_EQ(DemandeReinitialisation.load(), 0);
   EXPECT_EQ(OnDemandeLeReset, 0);
+}
+
+// The start-up wait ends on the signal of the flag it waits for, long before its deadline (a
+// lost wake-up would hold it for ten minutes); with the manual clock, a wait whose flag stays
+// down is a sleep of that clock to the deadline.
+TEST_F(startupTest, StartUpWaitEndsOnTheSignalOrAtItsDeadline) {
+  auto fini = [] { return FinDemarrage.load() != 0; };
+  FinDemarrage.store(0);
+  std::thread initialisation([] {
+    FinDemarrage.store(1);
+    SIGNALER_DEMARRAGE();
+  });
+  EXPECT_TRUE(ATTENDRE_DEMARRAGE_JUSQUA(MonoMicros() + 600000000LL, fini));
+  initialisation.join();
+
+  InstallManualClock(5000, 0);
+  FinDemarrage.store(0);
+  EXPECT_FALSE(ATTENDRE_DEMARRAGE_JUSQUA(105000, fini));
+  EXPECT_EQ(MonoMicros(), 105000);
+  EXPECT_EQ(ManualSleeps(), std::vector<int64_t>{100000});
+  InstallRealClock();
 }
 
 TEST_F(startupTest, CornerPressBeforeTheLoadSavesWipesAndRestoresTheLanguage) {

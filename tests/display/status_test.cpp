@@ -3,9 +3,12 @@
 // line's end, and redraw requests honoured at the next periodic refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "acquisition/acquisition_vars.h"
 #include "display/memoire_fenetre.h"
@@ -290,6 +293,110 @@ TEST_F(Status, ASecondLineStandsInsideAMemoryPagesStatusLine) {
     Config.ModeAcqui = 0;
 }
 
+// The pictures of a memory page's status line (lower than a key, and than the pictures) are
+// drawn whole inside it: the memory line's block picture, the go/no-go picture with its
+// warning, the output page's block picture. Their ink uses most of the line's height and ends
+// above its last row (a picture cut by the line reaches it), and the green rows under the line
+// stay green.
+TEST_F(Status, TheStatusPicturesStandWholeInAMemoryPagesLine) {
+    Config.ModeAcqui = 1;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    ContexteIHM.Contexte_Touche = cTch_Graphique;
+    std::memset(&Config.OnOffGabarit, 0, sizeof Config.OnOffGabarit);
+    std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffGabarit, 13);   // not recorded: the warning joins the go/no-go picture
+    struct Cas {
+        const char* nom;
+        void (*dessiner)();
+        int x0, l;   // the pictures' columns, from the line's start or (x0 < 0) from its middle
+    } const cas[] = {
+        {"block picture of the memory line", [] {
+             Config.ModeFichier = 0;
+             CALCUL_STATUS_MEM(0);
+             AFF_LIGNE_AUXIL_MEM(0);
+         }, 2, HautTouche / 2},
+        {"disk picture of the memory line", [] {
+             Config.ModeFichier = 1;
+             CALCUL_STATUS_MEM(0);
+             AFF_LIGNE_AUXIL_MEM(0);
+             Config.ModeFichier = 0;
+         }, 2, HautTouche / 2},
+        {"go/no-go and warning pictures", [] { AFF_STATUS_GABARIT(); }, -1, HautTouche},
+        {"block picture of the output page", [] {
+             ContexteGraphique.PageGraphique = cPG_Sortie;
+             Valid_Bloc = 1;
+             AFF_CYC_STATUS();
+             Valid_Bloc = 0;
+             ContexteGraphique.PageGraphique = 0;
+         }, 2, HautTouche - 4},
+    };
+    const uint32_t vert = 0x00FF00;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        INIT_RECTANGLE_STATUS(1);
+        ASSERT_LT(RectStatus.H, HautTouche);
+        const int bas = RectStatus.Y + RectStatus.H;
+        PEINDRE_ZONE_ECRAN(RectStatus, cCairo_ZONE_VECTEUR, cCoulFondStatus);
+        const tRectangle dessous = {RectStatus.X, static_cast<short>(bas), RectStatus.L, 24, 0, 0, 0};
+        PEINDRE_ZONE_ECRAN(dessous, cCairo_ZONE_VECTEUR, vert);
+        const uint32_t fond = Pixel(cCairo_ZONE_VECTEUR, RectStatus.X + 1, RectStatus.Y + 1);
+        c.dessiner();
+        const int x0 = c.x0 < 0 ? RectStatus.X + RectStatus.L / 2 : RectStatus.X + c.x0;
+        int haut = bas, bas_encre = -1, sous = 0;
+        for (int x = x0; x < x0 + c.l; ++x) {
+            for (int y = RectStatus.Y; y < bas; ++y)
+                if (Pixel(cCairo_ZONE_VECTEUR, x, y) != fond) {
+                    haut = std::min(haut, y);
+                    bas_encre = std::max(bas_encre, y);
+                }
+            for (int y = bas; y < bas + 24; ++y) sous += Pixel(cCairo_ZONE_VECTEUR, x, y) != vert;
+        }
+        ASSERT_GE(bas_encre, 0) << "no picture";
+        EXPECT_LT(bas_encre, bas - 1) << "the picture reaches the line's last row: cut";
+        EXPECT_GE(bas_encre - haut + 1, RectStatus.H * 2 / 3) << "the picture is not line-high";
+        EXPECT_EQ(sous, 0) << "pixels under the status line";
+    }
+    Config.ModeAcqui = 0;
+}
+
+// With the go/no-go status in the right half of a memory page's line, the memory line on its
+// left stops before it: the right half is drawn the same under a short memory line and under one
+// long enough to reach past the middle (the trigger inhibition's words added).
+TEST_F(Status, TheMemoryLineStopsBeforeTheGoNoGoStatus) {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    Config.ValidGabarit = 1;
+    ContexteIHM.TypeIHM = cIHMMenu;
+    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    std::memset(&Config.OnOffGabarit, 0, sizeof Config.OnOffGabarit);
+    std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffGabarit, 13);
+    Langue(1);
+    ConfBase.AcquisTrans = cAcqTransAvantDecl;
+    INIT_RECTANGLE_STATUS(1);
+    const int debut = RectStatus.X + RectStatus.L / 2, fin = RectStatus.X + RectStatus.L;
+    auto moitie = [&](char inhib) {
+        Config.InhibTrigger = inhib;
+        CALCUL_STATUS_MEM(0);
+        CHANGE_POLICE(cPoliceNormale);
+        const int bout = RectStatus.X + HautTouche / 2 + LongMessX(MessageStatus[0]);
+        AFF_CYC_STATUS();
+        std::vector<uint32_t> p;
+        for (int y = RectStatus.Y; y < RectStatus.Y + RectStatus.H; ++y)
+            for (int x = debut; x < fin; ++x) p.push_back(Pixel(cCairo_ZONE_VECTEUR, x, y));
+        return std::make_pair(bout, p);
+    };
+    const auto court = moitie(0), long_ = moitie(1);
+    ASSERT_LT(court.first, debut) << "the short line ends left of the middle";
+    ASSERT_GT(long_.first, debut + 20) << "the long line reaches past the middle";
+    EXPECT_TRUE(court.second == long_.second) << "the memory line is drawn under the go/no-go status";
+    Config.InhibTrigger = 0;
+    ConfBase.AcquisTrans = cAcquisTransArret;
+    Config.ValidGabarit = 0;
+    Config.ModeAcqui = 0;
+    Langue(0);
+}
+
 TEST_F(Status, ALongFileNameIsCutAtTheLineEnd) {
     FichierLentOuvert = 1;
     std::snprintf(NomFichierLentAvecDrive, sizeof NomFichierLentAvecDrive, "/var/ftp/HD/%s",
@@ -420,48 +527,69 @@ TEST_F(Status, TheCustomerFullScreenShowsItsStatusWords) {
 
 namespace {
 
-// The go/no-go error on a memory page's status line, in every language: both lines are drawn
-// whole right of the pictures (the red second line's ink spans its text's width, and the first
-// line's ink from the same start spans its own), within the status line.
+// The go/no-go error, in every language, on a memory page's status line (1.6 lines high) and on
+// the main page's key-high one: both lines are drawn whole right of the pictures (the red second
+// line's ink spans its text's width, and the first line's ink from the same start spans its
+// own), within the status line: only the line is presented, so nothing may reach the rows under
+// it, which are painted green first and stay green, nor past its end.
 TEST_F(Status, TheGoNoGoErrorIsDrawnWholeInEveryLanguage) {
     Config.ModeAcqui = 1;
-    INIT_RECTANGLE_STATUS(1);
     std::memset(&Config.OnOffGabarit, 0, sizeof Config.OnOffGabarit);
     std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
     AJOUT_ONOFF(&Config.OnOffGabarit, 13);   // a template channel that is not recorded
-    const int h = HauteurCarac;
-    const int y0 = RectStatus.Y, fin = RectStatus.X + RectStatus.L;
-    for (int langue = 0; langue < cNbLangue; ++langue) {
-        SCOPED_TRACE(langue);
-        Langue(langue);
-        PEINDRE_ZONE_ECRAN(RectStatus, cCairo_ZONE_VECTEUR, cCoulFondStatus);
-        const uint32_t fond = Pixel(cCairo_ZONE_VECTEUR, fin - 1, y0 + 2 * h + 2);
-        AFF_STATUS_GABARIT();
-        char l0[128], l1[128];
-        TEXTES_STATUS_GABARIT(l0, l1, sizeof l0);
-        ASSERT_NE(l1[0], '\0');
-        auto rouge = [](uint32_t p) { return (p >> 16 & 0xFF) > 160 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90; };
-        auto encre = [&](uint32_t p) {
-            for (int s = 0; s < 24; s += 8)
-                if (std::abs(static_cast<int>(p >> s & 0xFF) - static_cast<int>(fond >> s & 0xFF)) > 80) return true;
-            return false;
-        };
-        int g = fin, d = -1;
-        for (int y = y0 + h; y < y0 + 2 * h; ++y)
-            for (int x = RectStatus.X + RectStatus.L / 2; x < fin + 40 && x < MaxEcranX; ++x)
-                if (rouge(Pixel(cCairo_ZONE_VECTEUR, x, y))) {
-                    g = std::min(g, x);
-                    d = std::max(d, x);
-                }
-        ASSERT_GE(d, 0) << "no red line";
-        EXPECT_GE(d - g + 1, LongMessX(l1) - h / 2) << "second line cut: " << l1;
-        EXPECT_LT(d, fin);
-        int d0 = -1;
-        for (int y = y0 + 2; y < y0 + h - 2; ++y)
-            for (int x = g; x < fin + 40 && x < MaxEcranX; ++x)
-                if (encre(Pixel(cCairo_ZONE_VECTEUR, x, y))) d0 = std::max(d0, x);
-        EXPECT_GE(d0 - g + 1, LongMessX(l0) - h / 2) << "first line cut: " << l0;
-        EXPECT_LT(d0, fin);
+    const uint32_t vert = 0x00FF00;
+    auto rouge = [](uint32_t p) { return (p >> 16 & 0xFF) > 160 && (p >> 8 & 0xFF) < 90 && (p & 0xFF) < 90; };
+    for (int kind : {1, 4}) {
+        INIT_RECTANGLE_STATUS(kind);
+        SCOPED_TRACE(::testing::Message() << "status line " << RectStatus.H << " pixels high");
+        const int y0 = RectStatus.Y, bas = RectStatus.Y + RectStatus.H, fin = RectStatus.X + RectStatus.L;
+        const int debut = RectStatus.X + RectStatus.L / 2;
+        for (int langue = 0; langue < cNbLangue; ++langue) {
+            SCOPED_TRACE(langue);
+            Langue(langue);
+            const tRectangle ligne = {RectStatus.X, RectStatus.Y, static_cast<short>(RectStatus.L + 40), RectStatus.H,
+                                      0, 0, 0};
+            PEINDRE_ZONE_ECRAN(ligne, cCairo_ZONE_VECTEUR, cCoulFondStatus);
+            const tRectangle dessous = {RectStatus.X, static_cast<short>(bas), RectStatus.L, 30, 0, 0, 0};
+            PEINDRE_ZONE_ECRAN(dessous, cCairo_ZONE_VECTEUR, vert);
+            const uint32_t fond = Pixel(cCairo_ZONE_VECTEUR, fin - 1, bas - 1);
+            AFF_STATUS_GABARIT();
+            char l0[128], l1[128];
+            TEXTES_STATUS_GABARIT(l0, l1, sizeof l0);
+            ASSERT_NE(l1[0], '\0');
+            CHANGE_POLICE(POLICE_STATUS());
+            const int h = HauteurCarac;
+            auto encre = [&](uint32_t p) {
+                for (int s = 0; s < 24; s += 8)
+                    if (std::abs(static_cast<int>(p >> s & 0xFF) - static_cast<int>(fond >> s & 0xFF)) > 80) return true;
+                return false;
+            };
+            int sous = 0;
+            for (int y = bas; y < bas + 30; ++y)
+                for (int x = debut; x < fin; ++x) sous += Pixel(cCairo_ZONE_VECTEUR, x, y) != vert;
+            EXPECT_EQ(sous, 0) << "pixels drawn under the status line";
+            int g = fin, d = -1, haut = bas;
+            for (int y = y0; y < bas; ++y)
+                for (int x = debut; x < fin + 40 && x < MaxEcranX; ++x)
+                    if (rouge(Pixel(cCairo_ZONE_VECTEUR, x, y))) {
+                        g = std::min(g, x);
+                        d = std::max(d, x);
+                        haut = std::min(haut, y);
+                    }
+            ASSERT_GE(d, 0) << "no red line";
+            EXPECT_GE(d - g + 1, LongMessX(l1) - h / 2) << "second line cut: " << l1;
+            EXPECT_LT(d, fin);
+            EXPECT_GE(haut, y0 + h / 2) << "the red line is not under the first";
+            int d0 = -1;
+            for (int y = y0 + 2; y < std::min(y0 + h - 4, haut); ++y)
+                for (int x = g; x < fin + 40 && x < MaxEcranX; ++x)
+                    if (encre(Pixel(cCairo_ZONE_VECTEUR, x, y))) d0 = std::max(d0, x);
+            std::string t0 = l0;   // its ink ends at its last character, not at a trailing blank
+            t0.erase(t0.find_last_not_of(' ') + 1);
+            EXPECT_GE(d0 - g + 1, LongMessX(t0.c_str()) - h / 2) << "first line cut: " << l0;
+            EXPECT_LT(d0, fin);
+            CHANGE_POLICE(cPoliceNormale);
+        }
     }
     Langue(0);
     Config.ModeAcqui = 0;

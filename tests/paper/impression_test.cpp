@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "acquisition/acq_etat.h"
+#include "core/boucle.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/form_graphique.h"
 #include "display/graph_links.h"
 #include "display/tabcyc.h"
 #include "paper/impression.h"
@@ -33,6 +35,7 @@
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/touche.h"
 #include "ui/zones.h"
 
 namespace {
@@ -189,22 +192,31 @@ TEST_F(Impression, AFailedCaptureSendsNothing) {
   EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
 }
 
+// The touch that ends the tool, outside the form, shows the form again and leaves it open.
 TEST_F(Impression, PrinterSetUpToolRunsDetachedAndTheNextTouchClosesIt) {
   OnVienDelancerconfig = 0;
   REVENIR_CHANGE_IMPRIMANTE();
   EXPECT_FALSE(JournalContient("system-config"));
+  FORM_PRINT();
   CHANGER_IMPRIMANTE();
   EXPECT_TRUE(JournalHas("skipped", " nohup system-config-printer &"));
   EXPECT_EQ(OnVienDelancerconfig, 1);
   ClearCalls();
   AFF_SYSTEM_PRINTER();
   EXPECT_EQ(CallCount("FORM_PRINT"), 1);
-  REVENIR_CHANGE_IMPRIMANTE();
+
+  PositionSourisX = 5;   // outside the form
+  PositionSourisY = 400;
+  SOURIS_GAUCHE();
   EXPECT_EQ(OnVienDelancerconfig, 0);
   EXPECT_TRUE(JournalContient("grep system-config"));
   EXPECT_EQ(CallCount("FORM_PRINT"), 2);
+  EXPECT_EQ(CallCount("FIN_FORM_GLOBAL"), 0) << "the touch that ended the tool closed the form";
+  EXPECT_EQ(This_Form, FORM_PRINT);
+  EXPECT_EQ(ValiditeFenetreGlobal, 1);
   AFF_SYSTEM_PRINTER();
   EXPECT_EQ(CallCount("FORM_PRINT"), 2);
+  FIN_FORM_GLOBAL();
 }
 
 // Without the test's scheduler the model line is absent and libcups is pointed inside the root.

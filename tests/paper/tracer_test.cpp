@@ -197,7 +197,8 @@ TEST_F(PaperTrace, PaperLengthStopFeedsThenReArms) {
 }
 
 // The pages' stop key, and their trigger key pressed again once the trace runs, end a trace
-// that would re-arm itself for good: after the end feed it stays stopped.
+// that would re-arm itself for good: after the end feed it stays stopped. The set-up's re-arm
+// choice is the operator's and survives: the next trace started re-arms again.
 TEST_F(PaperTrace, StopKeysOfThePagesEndARearmingTraceForGood) {
   struct Cas {
     const char* nom;
@@ -231,6 +232,11 @@ TEST_F(PaperTrace, StopKeysOfThePagesEndARearmingTraceForGood) {
     Periodes5ms(100);   // the feed and the follow-up
     EXPECT_FALSE(AvancePapierRapide.load());
     EXPECT_EQ(Etat(), cTracer_Arret) << "the trace re-armed after its stop key";
+    EXPECT_EQ(Config.DeclRearme, 1) << "the stop cleared the set-up's re-arm choice";
+    T_TRACER();
+    EXPECT_EQ(Etat(), cTracer_AttenteDeclenchement);
+    EXPECT_EQ(RearmementPossible, 1) << "the next trace no longer re-arms";
+    T_TRACER();   // the trace key stops it again
   }
 }
 

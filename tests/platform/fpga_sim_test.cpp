@@ -169,6 +169,25 @@ TEST(FpgaSimTest, CatchUpWithTheProgramClockWritesAtMostOneArea) {
   InstallRealClock();
 }
 
+// Following the program's clock, a stream started after seconds in which nothing read the
+// device starts then: it writes no records of the time before its start.
+TEST(FpgaSimTest, StreamStartedAfterAQuietSpellHasNoBacklog) {
+  InstallManualClock(0, 0);
+  SimFpga d;
+  d.FitBoard(0, kSimFast, SimBuildEeprom(SimEepromSpec{}));
+  d.SetFollowClock(true);
+  const uint32_t adresse = RegisterOffset(B, REG_R_Lec_Adresse_Courant_Temps_reel);
+  (void)d.Read32(adresse);   // the device takes the program's clock
+  AdvanceManualClock(5 * 1000 * 1000);
+  Flux(d, 8, 10);
+  EXPECT_EQ(d.Read32(adresse), 64000000u);
+  EXPECT_EQ(d.RecordsWritten(), 0);
+  AdvanceManualClock(400);
+  EXPECT_EQ(d.Read32(adresse), 64000016u);
+  EXPECT_EQ(d.RecordsWritten(), 2);
+  InstallRealClock();
+}
+
 TEST(FpgaSimTest, BoardWordsItCannotDecodeAreProtocolErrors) {
   struct Cas {
     const char* quoi;

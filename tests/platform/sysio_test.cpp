@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/sysio.h"
 #include "support/temproot.h"
@@ -175,6 +177,27 @@ TEST_F(SysioTest, ReadRuleAndSync) {
   SetSyncEnabled(false);
   Sync();
   SetSyncEnabled(true);
+}
+
+// Flushes asked from several threads are counted at the call and all done once the wait
+// returns; turned off, they are counted and the wait returns at once.
+TEST_F(SysioTest, FlushesBesideAreCountedAndAwaited) {
+  const long avant = SyncCount();
+  std::vector<std::thread> demandeurs;
+  for (int t = 0; t < 4; ++t)
+    demandeurs.emplace_back([] {
+      for (int k = 0; k < 5; ++k) SyncBeside();
+    });
+  for (std::thread& t : demandeurs) t.join();
+  EXPECT_EQ(SyncCount() - avant, 20);
+  WaitSyncBeside();
+  SyncBeside();
+  WaitSyncBeside();
+  SetSyncEnabled(false);
+  SyncBeside();
+  WaitSyncBeside();
+  SetSyncEnabled(true);
+  EXPECT_EQ(SyncCount() - avant, 22);
 }
 
 // An emulated disk: its size is the one given, its free space that size less the files under

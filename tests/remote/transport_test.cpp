@@ -1,6 +1,7 @@
 // The transport's hand-over functions over one read buffer: message counting (LF, ';' and CR,
 // binary upload reads), the free-space limit of the receive ring and its overflow, the
-// reply with its line feed, and the reset of a new connection.
+// reply with its line feed, a binary block sent with the reply that carries it, and the reset of a
+// new connection.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include "core/option_vars.h"
 #include "platform/clock.h"
 #include "core/varconf.h"
+#include "remote/blocs.h"
+#include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 
@@ -136,6 +139,35 @@ TEST_F(RemoteTransport, NewConnectionEmptiesRingAndRepliesAndStartsUnauthenticat
     APPEL_PROC_REMOTE();
     EXPECT_EQ(ModeRemote.load(), 1);
     EXPECT_EQ(AppelRem.load(), 0);
+}
+
+// The reply of a block query: the block is queued while the reply is formed, and the TCP/IP
+// thread passes right then, as it may at any moment.
+void BlocVuParUnePasse() {
+    NbMessReponse = 0;
+    ENVOIE_BINAIRE_TCPIP("abcdef", 6);
+    BOUCLE_TCPIP_PASSE();
+}
+
+TEST_F(RemoteTransport, ABlockLeavesWithItsWholeReplyAndNothingAfterIt) {
+    int paire[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, paire), 0);
+    fcntl(paire[0], F_SETFL, O_NONBLOCK);
+    fcntl(paire[1], F_SETFL, O_NONBLOCK);
+    connfd = paire[0];
+    const tMessage_Interf requete = {{35, 0, 0}, 0, nullptr, 130, nullptr, BlocVuParUnePasse};
+    EMISSION_REPONSE(&requete);
+    BOUCLE_TCPIP_PASSE();
+    // The client reads the block by its length: a byte after it would be read as the next reply.
+    std::string recu;
+    char tampon[256];
+    ssize_t n;
+    while ((n = read(paire[1], tampon, sizeof tampon)) > 0) recu.append(tampon, static_cast<size_t>(n));
+    // Length 12, sum 597 of the payload bytes, payload.
+    EXPECT_EQ(recu, std::string("\x0c\0\0\0\x55\x02" "abcdef", 12));
+    connfd = -1;
+    close(paire[0]);
+    close(paire[1]);
 }
 
 TEST_F(RemoteTransport, SendGivesUpAfterFiveSecondsWithoutProgressAndClosesTheClient) {

@@ -104,6 +104,9 @@ TEST_F(softkeyKinds, FirstPressIncrementAndDecrementByKind) {
       {"icons: increment is the function only", cAvecIcone, 3, Plus, 1, 2, 2, 1, 0, 1},
       {"icons: decrement wraps", cAvecIcone, 3, Moins, 1, 0, 2, 1, 0, 1},
       {"function key: first press", cValidIHM, 1, Premier, 1, 0, 0, 1, 1, 0},
+      // A validation key's increment leaves the drawing to its function; its decrement redraws.
+      {"function key: increment acts, no redraw", cValidIHM, 1, Plus, 1, 0, 0, 1, 0, 0},
+      {"function key: decrement acts and redraws", cValidIHM, 1, Moins, 1, 0, 0, 1, 0, 1},
       {"channel set key: cursor then function", cOnOffIHM, 0, Premier, 1, 0, 0, 1, 0, 0},
       {"channel key: cursor then function", cEntIHM, 0, Premier, 1, 0, 0, 1, 0, 0},
       {"name key: function only", cNomIHM, 20, Premier, 1, 0, 0, 1, 1, 0},

@@ -1,7 +1,8 @@
 // The channel window on a private Xvfb, driven through the main loop's input path by XTest
 // presses at the controls' own rectangles: the window frame and the name bar in the trace and
 // chart colours, thickness steps, the input-kind window choosing a thermocouple K without
-// compensation in Fahrenheit, and the guard box during an acquisition with the set-up unchanged.
+// compensation in Fahrenheit, the guard box during an acquisition with the set-up unchanged, and
+// the function section clear of the scale summary in every language.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +16,10 @@
 #include "core/varconfbase.h"
 #include "display/reticule.h"
 #include "settings/entree.h"
+#include "settings/etal_deux_points.h"
 #include "settings/fenetre_entree.h"
+#include "settings/fonction_entree.h"
+#include "settings/services.h"
 #include "support/boards.h"
 #include "support/xdisplay.h"
 #include "ui/fenetres.h"
@@ -138,6 +142,62 @@ TEST_F(FenetreEntreeXvfb, GuardDuringAnAcquisition) {
   Presser("Modify");
   EXPECT_EQ(TabMessage, &Tab_cArTracModFlp);
   EXPECT_EQ(std::memcmp(&Config, &avant, sizeof Config), 0);
+}
+
+bool Recouvre(const tRectangle& a, const tRectangle& b) {
+  return a.X < b.X + b.L && b.X < a.X + a.L && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+}
+
+// A channel with a function: its function section and the scale summary share the window's
+// lower part. In every language, for a unit change (with its calibration button), two, three
+// and four coefficients, and without function, with and without the annotation row above it: no
+// control reaches into the summary, and none of the function section runs past the window's
+// inner edge or covers another control.
+TEST_F(FenetreEntreeXvfb, FunctionSectionClearOfTheSummaryInEveryLanguage) {
+  void (*const section[])() = {APPEL_CHG_FONCTION_ENTREE, APPEL_ETALONNAGE_ENTREE, APPEL_CHG_UNITE_ENTREE,
+                               APPEL_CHG_FORMAT_ENTREE,   APPEL_CHG_COEFA,          APPEL_CHG_COEFB,
+                               APPEL_CHG_COEFC,           APPEL_CHG_COEFD,          APPEL_CHG_COEFX1,
+                               APPEL_CHG_COEFY1,          APPEL_CHG_COEFX2,         APPEL_CHG_COEFY2};
+  auto deLaSection = [&](const tControle& c) {
+    for (auto f : section)
+      if (c.Appuie == f) return true;
+    return false;
+  };
+  std::memcpy(Config.UnitFonc[0], "rpm   ", 6);
+  for (const char annotation : {0, 1})
+    for (int langue = 0; langue < 8; ++langue)
+      for (const char kind : {0, 1, 2, 4, 6}) {
+        Config.AnnotReglable = annotation;
+        ConfBase.Langue = static_cast<char>(langue);
+        Config.TypeFonction[0] = kind;
+        FENETRE_ENTREE();
+        const std::string cas = "language " + std::to_string(langue) + ", kind " + std::to_string(kind) +
+                                (annotation ? ", annotation row" : "");
+        const int droite = RectFenetreEntree.X + RectFenetreEntree.L - HauteurCarac;
+        int vus = 0;
+        for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+          const tControle& a = TAB_CONTROLE.Controle[i];
+          if (a.ValiditeAffichage != 1) continue;
+          if (deLaSection(a)) ++vus;
+          EXPECT_FALSE(Recouvre(a.Rect, RectEntree)) << cas << ": \"" << Libelle(a) << "\" in the summary";
+          if (deLaSection(a)) {
+            EXPECT_LE(a.Rect.X + a.Rect.L, droite) << cas << ": \"" << Libelle(a) << "\"";
+          }
+          for (int j = i + 1; j < TAB_CONTROLE.CompteurControle; ++j) {
+            const tControle& b = TAB_CONTROLE.Controle[j];
+            if (b.ValiditeAffichage == 1 && (deLaSection(a) || deLaSection(b))) {
+              EXPECT_FALSE(Recouvre(a.Rect, b.Rect)) << cas << ": \"" << Libelle(a) << "\" over \"" << Libelle(b) << "\"";
+            }
+          }
+        }
+        // The kind button; the unit and format with a function; its coefficients or points.
+        const int attendus[] = {1, 8, 5, 6, 7};
+        EXPECT_EQ(vus, attendus[kind == 0 ? 0 : kind == 1 ? 1 : kind == 2 ? 2 : kind == 4 ? 3 : 4]) << cas;
+      }
+  xvfb_.SaveScreen("function-section");
+  Config.AnnotReglable = 0;
+  Config.TypeFonction[0] = 0;
+  ConfBase.Langue = 1;
 }
 
 }  // namespace

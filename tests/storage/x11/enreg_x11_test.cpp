@@ -1,7 +1,7 @@
 // Windows of recordings and annotations on a real X server (Xvfb), checked at computed
 // coordinates: the annotation tab built in a test window with its text typed on the on-screen
 // keyboard (cut at 119 characters and trimmed), its slot and height steps; the summary window
-// of a secured recording.
+// of a secured recording, and over the file page of a form open on the graph.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,6 +60,7 @@ class EnregX : public StockageTest {
     }
     void TearDown() override {
         xvfb_.SaveScreenIfFailed();
+        ValiditeFenetreGlobal = 0;
         EFFACER_CLAVIER();
         LIBERER_ECRAN();
         StockageTest::TearDown();
@@ -105,6 +106,24 @@ class EnregX : public StockageTest {
         Action_Faite = 0;
         ContexteIHM.Auto_Repeat = 0;
         GERE_TOUCHE();
+    }
+    // A recording of channels 1 and 6, 1234 samples each, secured, at `nom` on the internal disk.
+    static void EcrireEnregistrement(const char* nom) {
+        std::snprintf(TexteNomAppareil, sizeof TexteNomAppareil, "VKR7395");
+        AJOUT_ONOFF(&Config.OnOffPap, 0);
+        AJOUT_ONOFF(&Config.OnOffPap, 5);
+        SAUVE_ENTETE();
+        std::vector<char> buf(cTailleMaxEntete);
+        const int32_t l = CALCUL_ENTETE_TOTAL(buf.data(), 0, 0);
+        std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "%s", nom);
+        ASSERT_EQ(creatnew_Floppy(NomFichierCourantAvecDrive, 0, &FichierREC), 0);
+        StatusFloppy = cStatusOK;
+        ASSERT_EQ(ECRIRE_FLOPPY(buf.data(), l), l);
+        std::vector<uint16_t> mots(2 * 1234, 7);
+        ASSERT_EQ(ECRIRE_FLOPPY(mots.data(), static_cast<long>(2 * mots.size())),
+                  static_cast<int64_t>(2 * mots.size()));
+        ASSERT_EQ(CHANGER_CRYPTAGE(), 0);
+        StatusFloppy = 0;
     }
     static constexpr uint32_t kFond = 0x406080;
     ScopedXvfb xvfb_;
@@ -170,20 +189,8 @@ TEST_F(EnregX, SlotAndHeightSteps) {
 }
 
 TEST_F(EnregX, SummaryWindowOfASecuredRecording) {
-    std::snprintf(TexteNomAppareil, sizeof TexteNomAppareil, "VKR7395");
-    AJOUT_ONOFF(&Config.OnOffPap, 0);
-    AJOUT_ONOFF(&Config.OnOffPap, 5);
-    SAUVE_ENTETE();
-    std::vector<char> buf(cTailleMaxEntete);
-    const int32_t l = CALCUL_ENTETE_TOTAL(buf.data(), 0, 0);
-    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/var/ftp/HD/SUMMARY1.rec");
-    ASSERT_EQ(creatnew_Floppy(NomFichierCourantAvecDrive, 0, &FichierREC), 0);
-    StatusFloppy = cStatusOK;
-    ASSERT_EQ(ECRIRE_FLOPPY(buf.data(), l), l);
-    std::vector<uint16_t> mots(2 * 1234, 7);
-    ASSERT_EQ(ECRIRE_FLOPPY(mots.data(), static_cast<long>(2 * mots.size())), static_cast<int64_t>(2 * mots.size()));
-    ASSERT_EQ(CHANGER_CRYPTAGE(), 0);
-    StatusFloppy = 0;
+    EcrireEnregistrement("/var/ftp/HD/SUMMARY1.rec");
+    if (HasFatalFailure()) return;
 
     RECUP_MEM_EXTERNE();
     ASSERT_EQ(StatusFloppy, 0);
@@ -212,6 +219,35 @@ TEST_F(EnregX, SummaryWindowOfASecuredRecording) {
     EXPECT_EQ(ConfBase.RecupSetupRec, 1);
     EXPECT_EQ(SavRecupSetupRec, 1);
     ConfBase.RecupSetupRec = 0;
+}
+
+// Opened from the file page of a form open on the graph: the page lies in the form zone, which
+// every presentation blends over the composed image while the form is open. The summary is on
+// the screen over the page, and stays there when the graph is presented again.
+TEST_F(EnregX, SummaryOverTheFilePageOfAFormOnTheGraph) {
+    EcrireEnregistrement("/var/ftp/HD/SUMMARY2.rec");
+    if (HasFatalFailure()) return;
+    constexpr uint32_t kPage = 0xC0C0A0;
+    FenetreGlobal = {static_cast<short>(MaxEcranX / 4 - 5), HautTouche,
+                     static_cast<short>(MaxEcranX - MaxEcranX / 4 + 5),
+                     static_cast<short>(MaxEcranY - HautTouche), 0, 0, 0};
+    PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreGlobal, cCairo_ZONE_FORME, kPage);
+    ValiditeFenetreGlobal = 1;
+    TransparenceFormeInterne = 1.0f;
+    COPY_ZONE_GRAPHIQUE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_0);
+    const int x0 = MaxEcranX / 4 + 18;
+    const int y0 = FinStatusY + 4 * HauteurCarac;
+    ASSERT_TRUE(Proche(Ecran(x0 + 40, y0 + 3 * HauteurCarac / 2 + 40), kPage)) << "no file page";
+
+    RECUP_MEM_EXTERNE();
+    ASSERT_EQ(NbLignesRecap, 4);
+    const uint32_t fond = cCoulFondCentre & 0xFFFFFF;
+    // Inside the window, below its channel list and away from its texts and controls.
+    const int xf = cDebToucheMenu - 39 - HauteurCarac, yf = y0 + 3;
+    EXPECT_TRUE(Proche(Ecran(xf, yf), fond)) << std::hex << Ecran(xf, yf);
+    EXPECT_TRUE(Proche(Ecran(x0 - 3, yf), kPage)) << "the page beside the window";
+    AFFICH_IMAGE_ZONE(&FenetreTotal);
+    EXPECT_TRUE(Proche(Ecran(xf, yf), fond)) << "the graph presented again: " << std::hex << Ecran(xf, yf);
 }
 
 }  // namespace

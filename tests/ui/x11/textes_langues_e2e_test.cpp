@@ -13,7 +13,9 @@
 //   presstext T      press the control whose text is T in every language ("NTP")
 //   click X Y        a press and release at X,Y (keys and fields the status file does not list)
 //   until KEY=VALUE  wait until the status file's KEY reads VALUE (the press before is repeated
-//                    while it does not)
+//                    while it does not; a "press" only while its control is still listed)
+//   showing X Y T    wait until the control the status file lists under X,Y shows T (the press
+//                    before is repeated while it does not)
 //   drawn OBJ:L      wait until the text check logged line L of OBJ in the language shown (once
 //                    per run: a page drawn again logs nothing new)
 //   settle           wait for two status writes after the last press (a window drawn)
@@ -278,6 +280,14 @@ class TextesLangues : public RecorderScreenTest {
     const int k = rang < 0 ? n + rang : rang;
     return k >= 0 && k < n ? trouves[static_cast<size_t>(k)] : StatusCtl{};
   }
+  // The smallest control the status file lists under the point X,Y (not the window around it);
+  // kind -1 when none.
+  StatusCtl ControleA(int x, int y) {
+    StatusCtl r;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (x >= c.x && x < c.x + c.l && y >= c.y && y < c.y + c.h && (!r.Found() || c.l * c.h < r.l * r.h)) r = c;
+    return r;
+  }
   // The control whose text is `texte` in every language ("NTP", "CAL").
   void PresserTexte(const std::string& texte) {
     StatusCtl c;
@@ -334,8 +344,12 @@ class TextesLangues : public RecorderScreenTest {
         dernier_();
       } else if (verbe == "press") {
         s >> a;
-        dernier_ = [this, a] { Presser(a); };
-        dernier_();
+        Presser(a);
+        // Made again only while the control is still there: gone, the press was taken.
+        dernier_ = [this, a] {
+          const StatusCtl c = ControleEcran(a);
+          if (c.Found()) Cliquer(c.CX(), c.CY());
+        };
       } else if (verbe == "presstext") {
         std::getline(s, a);
         a = Rogner(a);
@@ -351,6 +365,13 @@ class TextesLangues : public RecorderScreenTest {
             << "status " << cle << "=" << Statut(cle.c_str());
         const long long q = Statut("main_passes");
         ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+      } else if (verbe == "showing") {
+        int x = 0, y = 0;
+        s >> x >> y;
+        std::getline(s, a);
+        a = Rogner(a);
+        ASSERT_TRUE(Attendre([&] { return Rogner(ControleA(x, y).text) == a; }))
+            << "the control at " << x << "," << y << " shows \"" << ControleA(x, y).text << "\"";
       } else if (verbe == "drawn") {
         s >> a;
         ASSERT_TRUE(Attendre([&] { return Dessine(a); }));
@@ -490,26 +511,27 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
     if (HasFatalFailure()) return;
   }
   std::set<std::string> dessines;
-  // Every text drawn: the log names a text by the first object holding it, and a text built from
-  // an object and figures ("Ratio : 2") by none.
+  // Every text drawn: the log names the object a text was taken from, and a text built from an
+  // object and figures ("Ratio : 2") by none.
   std::vector<std::string> composes;
   std::string trop;
   int textes = 0;
   for (const Trace& t : Journal()) {
     if (t.langue != langue_) continue;   // the start-up's first texts, before the set-up is read
     ++textes;
-    if (t.objet != "-") dessines.insert(t.objet.substr(0, t.objet.find(':')));
-    composes.push_back(t.texte);
+    if (t.objet != "-")
+      dessines.insert(t.objet.substr(0, t.objet.find(':')));
+    else
+      composes.push_back(t.texte);
     if (t.trop)
       trop += "  " + t.objet + " \"" + t.texte + "\" " + std::to_string(t.largeur) + " > " +
               std::to_string(t.place) + "\n";
   }
   EXPECT_GT(textes, 20);
   EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
-  // An object whose text stands whole in a drawn text was measured in that room too: at any length
-  // when it is the whole text (the log names "Sin" by the first object holding it, not by the
-  // function key that drew it), at four bytes at least inside a longer one (so that a unit does
-  // not count).
+  // An object whose text stands whole in a text built from it was measured in that room too: at
+  // any length when it is the whole text, at four bytes at least inside a longer one (so that a
+  // unit does not count). A text the log names is credited to that object alone.
   for (const auto& [nom, texte] : LignesObjets(langue_)) {
     if (dessines.count(nom) || texte.empty()) continue;
     for (const std::string& c : composes)
