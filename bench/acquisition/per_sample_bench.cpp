@@ -374,8 +374,14 @@ void SceneDefaut(benchmark::State& state, int voies, bool depaquetage) {
   Signaux(banc.dev(), analogiques);
   banc.Demarre();
   AcquisitionMemoire memoire(analogiques);
+  // The warm-up takes the timed path, so the first timed batch pays no first-touch costs.
   for (int k = 0; k < kEchauffement; ++k) {
-    banc.Lot();
+    if (depaquetage) {
+      banc.dev().AdvancePeriods(kParReveil);
+      LEC_ENT_PCI_NEW();
+    } else {
+      banc.Lot();
+    }
     LANCER_5MSEC();
   }
   std::vector<double> lots;
@@ -384,6 +390,9 @@ void SceneDefaut(benchmark::State& state, int voies, bool depaquetage) {
   for (auto _ : state) {
     double s = 0;
     if (depaquetage) {
+      // The simulated device logs every window transfer for the tests; emptied outside the
+      // timed part so its growth is not counted as the program's.
+      banc.dev().ClearWindowTransfers();
       banc.dev().AdvancePeriods(kParReveil);
     } else {
       banc.Lot();
