@@ -258,7 +258,8 @@ void FEN_IMPRESSION_EN_COURS() {
                      static_cast<short>(l), static_cast<short>(h), static_cast<short>(H / 3),
                      COULEUR_FOND_MESSAGE(), COULEUR_FOND_MESSAGE_LIGNE()};
     const tRectangle& f = FenetreGlobal;
-    const int lb = 6 * H;
+    // Wide enough for the word beside the 48-pixel picture in every language ("Abbrechen").
+    const int lb = 8 * H;
     const int hb = 2 * H;
     AJOUT_BUTTON_ICONE(f.X + (f.L - lb) / 2, f.Y + f.H - hb - H / 2, lb, hb, POS_MESS(&M_Abort), "", &XIconeStop,
                        ARRET_IMPRIMANTE);

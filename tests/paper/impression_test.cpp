@@ -22,6 +22,7 @@
 #include "core/varconfbase.h"
 #include "display/form_graphique.h"
 #include "display/graph_links.h"
+#include "display/input_links.h"
 #include "display/tabcyc.h"
 #include "paper/impression.h"
 #include "paper/services.h"
@@ -37,6 +38,9 @@
 #include "ui/messages.h"
 #include "ui/touche.h"
 #include "ui/zones.h"
+#include "../ui/ecran_fixture.h"
+#include "ui/controles.h"
+#include "ui/icones.h"
 
 namespace {
 
@@ -356,6 +360,28 @@ TEST(CopieZonePost, PaintsOnlyTheRectangleAndRestoresTheContext) {
   cairo_surface_destroy(page);
   surface[zone] = ancienne;
   cairo_surface_destroy(source);
+}
+
+// The printing window of a memory trace: its cancel key holds its word beside its picture in
+// every language (six heights left "Abbrechen" no room beside the stop picture).
+class FenetreImpression : public EcranTest {};
+
+TEST_F(FenetreImpression, CancelKeyHoldsItsWordBesideItsPictureInEveryLanguage) {
+  CHARGER_ICONE(&XIconeStop);
+  ASSERT_GT(XIconeStop.L, 0);
+  for (int langue = 0; langue < cNbLangue; ++langue) {
+    ConfBase.Langue = static_cast<char>(langue);
+    INIT_GLOBAL_UTF_8();
+    FEN_IMPRESSION_EN_COURS();
+    const tControle* cle = nullptr;
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+      if (TAB_CONTROLE.Controle[i].Appuie == ARRET_IMPRIMANTE) cle = &TAB_CONTROLE.Controle[i];
+    ASSERT_NE(cle, nullptr) << langue;
+    EXPECT_GE(cle->Rect.L - XIconeStop.L, LongMessX(POS_MESS(&M_Abort))) << "language " << langue;
+    EXPECT_GE(cle->Rect.X, FenetreGlobal.X);
+    EXPECT_LE(cle->Rect.X + cle->Rect.L, FenetreGlobal.X + FenetreGlobal.L);
+  }
+  Blocage_Fenetre_Cyclique = 0;
 }
 
 }  // namespace

@@ -553,8 +553,9 @@ INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::ValuesIn(To
                          });
 
 // Once every walk has run (CTest orders this test after them): every catalogue object was drawn
-// by a path of some file in each language, or has a field in fields.csv that msgfit measures. A
-// walk that has not passed leaves its language unknown, which fails too.
+// by a path of some file in each language, or has a field in fields.csv that msgfit measures; the
+// objects of neither are listed per language and fail the test. A walk that has not passed leaves
+// its language unknown, which fails too.
 TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
   const std::set<std::string> champs = ObjetsMesures();
   std::string manquent;
@@ -585,7 +586,7 @@ TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
     RecordProperty("objects_not_drawn_" + std::to_string(langue), n);
     std::printf("language %d: %zu objects drawn, %d with a field in fields.csv, %d neither:%s\n", langue,
                 dessines.size(), mesures, n, absents.c_str());
-    // Listed (the walks' report) rather than failed while some objects still wait for a path or a field.
+    EXPECT_EQ(n, 0) << "language " << langue << ": objects neither drawn on a walk nor given a field:" << absents;
   }
   EXPECT_TRUE(manquent.empty()) << "walks that have not passed:" << manquent;
 }
