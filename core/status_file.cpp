@@ -137,15 +137,17 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                ModeRecuperationFichierREC == 1 && barre != nullptr ? barre + 1 : "");
         if (k > 0) total += k;
     }
-    // The open settings form over the graph and its tab, for screen tests to compute coordinates.
+    // The open settings form over the graph and its tab, for screen tests to compute coordinates;
+    // the controls of the open window or page (a panel swapped inside it changes their count),
+    // for screen tests to see that a press was taken.
     if (static_cast<size_t>(total) < sizeof texte) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total),
-                               "form=%d,%d,%d,%d,%d\nform_opacite=%d\nonglet=%d,%d,%d\n",
+                               "form=%d,%d,%d,%d,%d\nform_opacite=%d\nonglet=%d,%d,%d\ncontroles=%d\n",
                                static_cast<int>(ValiditeFenetreGlobal), FenetreGlobal.X, FenetreGlobal.Y,
                                FenetreGlobal.L, FenetreGlobal.H,
                                FormCourante != nullptr ? static_cast<int>(FormCourante->Opacite) : -1,
                                static_cast<int>(NombreOnglet), static_cast<int>(NumeroOnglet),
-                               static_cast<int>(OngletCourant));
+                               static_cast<int>(OngletCourant), static_cast<int>(TAB_CONTROLE.CompteurControle));
         if (k > 0) total += k;
     }
     // The chart's first bands as the graticule places them (row of each top, height), for screen

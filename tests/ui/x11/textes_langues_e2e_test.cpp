@@ -12,8 +12,9 @@
 //                    language shown (from the status file's controls; the k-th of them, -1 the last)
 //   presstext T      press the control whose text is T in every language ("NTP")
 //   click X Y        a press and release at X,Y (keys and fields the status file does not list)
-//   until KEY=VALUE  wait until the status file's KEY reads VALUE (the press before is repeated
-//                    while it does not; a "press" only while its control is still listed)
+//   until KEY=VALUE  wait until the status file's KEY reads VALUE, a number or figures with
+//                    commas compared whole (the press before is repeated while it does not; a
+//                    "press" only while its control is still listed)
 //   showing X Y T    wait until the control the status file lists under X,Y shows T (the press
 //                    before is repeated while it does not)
 //   drawn OBJ:L      wait until the text check logged line L of OBJ in the language shown (once
@@ -359,10 +360,17 @@ class TextesLangues : public RecorderScreenTest {
         s >> a;
         const size_t e = a.find('=');
         ASSERT_NE(e, std::string::npos);
-        const std::string cle = a.substr(0, e);
-        const long long v = std::atoll(a.c_str() + e + 1);
-        ASSERT_TRUE(Attendre([&] { return Statut(cle.c_str()) == v; }))
-            << "status " << cle << "=" << Statut(cle.c_str());
+        const std::string cle = a.substr(0, e), valeur = a.substr(e + 1);
+        const long long v = std::atoll(valeur.c_str());
+        // A value of several figures ("onglet=7,4,4") is compared whole, a single one as a number.
+        const bool entier = valeur.find(',') == std::string::npos;
+        auto lu = [&] {
+          const auto kv = prog_.Statut();
+          const auto i = kv.find(cle);
+          return i == kv.end() ? std::string() : i->second;
+        };
+        ASSERT_TRUE(Attendre([&] { return entier ? Statut(cle.c_str()) == v : lu() == valeur; }))
+            << "status " << cle << "=" << lu();
         const long long q = Statut("main_passes");
         ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
       } else if (verbe == "showing") {
