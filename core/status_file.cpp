@@ -318,7 +318,9 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     // The controls of the channel window, the logic, channel-list and external-channel pages, the
     // record set-up, the main page, the configuration page and its windows, the file manager, the
     // paper page, the analysis, CAN/LIN and SENT/PWM pages, the open form or the open message box, for
-    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text.
+    // scenarios that press a control by its text: ctl=kind,x,y,width,height,first text. After
+    // them, coches= the sum of the numbers (from 1, in the ctl lines' order) of the check boxes
+    // and radio rows shown checked, for scenarios to wait until a press has set a box or a row.
     const auto page = ContexteIHM.TypeIHM;
     if (ok && (page == cIHMEntree_New || page == cIHMEntLogique || page == cIHMEntGlobal ||
                page == cIHM_VoieExterne || page == cIHMDeclench || page == cIHMMode ||
@@ -327,8 +329,10 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 || page == cIHM_SENTPWM ||
                ContexteIHM.Contexte_Touche == cFenetreUnique ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr) || LISTE_FICHIERS_AFFICHEE())) {
+        int coches = 0;
         for (int i = 0; i < TAB_CONTROLE.CompteurControle && i < cNbControleMax; ++i) {
-            const tControle& c = TAB_CONTROLE.Controle[i];
+            tControle& c = TAB_CONTROLE.Controle[i];
+            if ((c.type == cControleCheckBox || c.type == cControleRadio) && ETAT_CHECKBOX(&c) != 0) coches += i + 1;
             char ligne[160];
             const int l = snprintf(ligne, sizeof ligne, "ctl=%d,%d,%d,%d,%d,%s\n", c.type, c.Rect.X,
                                    c.Rect.Y, c.Rect.L, c.Rect.H,
@@ -339,6 +343,9 @@ void ECRIRE_FICHIER_STATUS(bool force) {
             ok = sys_write(fd, ligne, n) == static_cast<ssize_t>(n);
             if (!ok) break;
         }
+        char ligne[32];
+        const int l = snprintf(ligne, sizeof ligne, "coches=%d\n", coches);
+        if (ok && l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
     }
     // The file manager's list: its window, caption and visible rows.
     if (ok) {
