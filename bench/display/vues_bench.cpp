@@ -38,8 +38,13 @@
 #include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/zones.h"
+#include "platform/settle.h"
 
 namespace {
+
+// The hardware's settling waits (channel set-up, relay pulses) keep their length and order in
+// virtual time, as in the program's other benchmarks: what is measured is the work around them.
+[[maybe_unused]] const bool AttentesVirtuelles = (SetVirtualSettle(true), true);
 
 struct Banc {
     std::string racine;
