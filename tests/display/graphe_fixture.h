@@ -36,6 +36,7 @@
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "paper/services.h"
+#include "platform/settle.h"
 #include "platform/calllog.h"
 #include "scripting/services.h"
 #include "storage/services.h"
@@ -111,7 +112,10 @@ inline void PreparerEcranGraphe(bool avecX) {
     DEFINI_COULEUR();
     ConfBase.Langue = 0;
     INIT_GLOBAL_UTF_8();
+    // The boards' settling waits of the set-up (every channel's input and relays) in virtual time.
+    SetVirtualSettle(true);
     REINITIALISER_CONFIG();
+    SetVirtualSettle(false);
     Emulation = 0;
 }
 
