@@ -817,7 +817,6 @@ void AFF_POS_TRIG_SCOPE() {
 }
 
 void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
-    ATTENDRE_PUTS_X11();
     if (!CALCUL_VECT()) return;
     // With a graticule picture, the curves (on a transparent background) are laid over it.
     const bool image = VALID_AFF_PNG();
@@ -848,10 +847,8 @@ void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
     }
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR) return;
     AFF_POS_TRIG_SCOPE();
-    PutsSansAttente = true;
     AFFICH_IMAGE_ZONE(&rect);
     if (VerticScroll == 0 && FenetreAuDessusScroll.H > 0) AFFICH_IMAGE_ZONE(&FenetreAuDessusScroll);
-    PutsSansAttente = false;
     FIN_AFFICH_GRAPHIQUE();
 }
 
