@@ -83,7 +83,6 @@ uint32_t* Image() { return ImageCairo[cCairo_ZONE_GRAPHIQUE]; }
 
 void Poser(int x, int y, uint32_t c) {
     if (x < 0 || y < 0 || x >= MaxEcranX || y >= MaxEcranY || Image() == nullptr) return;
-    ACCES_ZONE_ANNEAU(cCairo_ZONE_GRAPHIQUE);   // laid at screen places
     const long i = static_cast<long>(y) * (Stride / 4) + x;
     PixelsPoses.push_back({i, Image()[i], c});
     Image()[i] = c;
@@ -91,7 +90,7 @@ void Poser(int x, int y, uint32_t c) {
 
 // Puts back what the last laying covered, where nothing was drawn over it since.
 void Retirer() {
-    if (Image() == nullptr || PixelsPoses.empty()) {
+    if (Image() == nullptr) {
         PixelsPoses.clear();
         return;
     }

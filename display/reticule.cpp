@@ -140,8 +140,6 @@ inline void PixelChart(uint32_t* b, int mots, int ligne, int rang, uint32_t c) {
         y = FenetreScroll.Y + rang;
     }
     if (x < 0 || y < 0 || x >= MaxEcranX || y >= MaxEcranY) return;
-    // Zone 1 may hold the chart turned (ui/zones.h): the pixel goes to its stored place.
-    if (b == ImageCairo[cCairo_ZONE_GRAPHIQUE]) x = COLONNE_GRAPHIQUE(x);
     b[static_cast<long>(y) * mots + x] = c;
 }
 
@@ -516,93 +514,6 @@ void AJOUT_RETICULE() {
         }
     }
     DIRTY_ZONE(zone, FenetreScroll.X, FenetreScroll.Y, FenetreScroll.L, FenetreScroll.H);
-}
-
-// ---- The graticule as the layer of zone 1's turned chart ----
-
-namespace {
-
-// The graticule's state for the composition in progress (gathered once per pass).
-struct tCalqueReticule {
-    int n;      // lines that carry a graticule
-    bool log;   // logarithmic rows on every fourth line
-    tNiveauMontre niveaux[2 * 96];
-    int nb;
-};
-tCalqueReticule Calque;
-uint64_t EmpreinteCalque = 0;   // of the graticule state the last composition laid
-
-uint32_t SignatureReticule(int ligne) {
-    if (ligne < 0 || ligne >= Calque.n) return 0;
-    const int kind = TableauReticuleLCD[ligne];
-    if (kind == cRetAucune) return 0;
-    return static_cast<uint32_t>(kind) | (Calque.log && ligne % 4 == 1 ? 0x100u : 0u);
-}
-
-void PoserReticule(int ligne) {
-    if (SignatureReticule(ligne) == 0) return;
-    AJOUT_LIGNE_RETICULE(ligne, TableauReticuleLCD[ligne], cCairo_ZONE_GRAPHIQUE, Calque.log && ligne % 4 == 1);
-    PixelsTrigger(ImageCairo[cCairo_ZONE_GRAPHIQUE], ligne, Calque.niveaux, Calque.nb);
-}
-
-// Zone 2's pixels back on the rows PoserReticule laid on a line.
-void OterReticule(int ligne) {
-    const uint32_t sig = SignatureReticule(ligne);
-    if (sig == 0) return;
-    uint32_t* z1 = ImageCairo[cCairo_ZONE_GRAPHIQUE];
-    const uint32_t* z2 = ImageCairo[cCairo_ZONE_VECTEUR];
-    const long mots = Stride / 4;
-    const int x = COLONNE_GRAPHIQUE(FenetreScroll.X + FenetreScroll.L - 1 - ligne);
-    if (x < 0 || x >= MaxEcranX) return;
-    auto rendre = [&](int rang) {
-        const int y = FenetreScroll.Y + rang;
-        if (y >= 0 && y < MaxEcranY) z1[static_cast<long>(y) * mots + x] = z2[static_cast<long>(y) * mots + x];
-    };
-    const int kind = TableauReticuleLCD[ligne];
-    if (kind >= 1 && kind <= 4)
-        for (int k = 0; k < NbRangs[kind]; ++k) rendre(Rangs[kind][k]);
-    if (sig & 0x100u)
-        for (int k = 0; k < NbRangsLog; ++k) rendre(RangsLog[k]);
-    for (int i = 0; i < Calque.nb; ++i) rendre(Calque.niveaux[i].rang);
-}
-
-// FNV-1a over everything the layer's pixels depend on: a change lays it whole again.
-uint64_t EmpreinteReticule() {
-    uint64_t h = 1469598103934665603ull;
-    auto melanger = [&h](const void* p, size_t n) {
-        const unsigned char* o = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ o[i]) * 1099511628211ull;
-    };
-    const uint32_t couleurs[2] = {static_cast<uint32_t>(Config.CoulReticule), CoulReticuleGrise};
-    const int tailles[7] = {Calque.n,        Calque.log ? 1 : 0, Calque.nb,       FenetreScroll.X,
-                            FenetreScroll.Y, FenetreScroll.L,    FenetreScroll.H};
-    melanger(couleurs, sizeof couleurs);
-    melanger(tailles, sizeof tailles);
-    melanger(TableauReticuleLCD, static_cast<size_t>(Calque.n));
-    melanger(NbRangs, sizeof NbRangs);
-    for (int k = 1; k <= 4; ++k) melanger(Rangs[k], sizeof(uint16_t) * static_cast<size_t>(NbRangs[k]));
-    melanger(&NbRangsLog, sizeof NbRangsLog);
-    melanger(RangsLog, sizeof(uint16_t) * static_cast<size_t>(NbRangsLog));
-    melanger(GenreLog, static_cast<size_t>(NbRangsLog));
-    for (int i = 0; i < Calque.nb; ++i) {
-        melanger(&Calque.niveaux[i].rang, sizeof Calque.niveaux[i].rang);
-        melanger(&Calque.niveaux[i].couleur, sizeof Calque.niveaux[i].couleur);
-    }
-    return h;
-}
-
-}  // namespace
-
-bool AJOUT_RETICULE_ANNEAU() {
-    if (TableauReticuleLCD == nullptr || PageXY() || DefilementReticule == 1 || VerticScroll == 1) return false;
-    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR) return false;
-    Calque.n = std::min<int>(NbLigneReticScroll, FenetreXMax);
-    Calque.log = ContexteGraphique.TypeGraphe == cGrapheNormal && Config.Valid_Epa_1000 == 0;
-    Calque.nb = NiveauxMontres(Calque.niveaux);
-    const uint64_t empreinte = EmpreinteReticule();
-    if (empreinte != EmpreinteCalque) OUBLIER_COMPOSITION();
-    EmpreinteCalque = empreinte;
-    return COMPOSER_ANNEAU_GRAPHIQUE(FenetreScroll, {SignatureReticule, PoserReticule, OterReticule});
 }
 
 void RECALCUL_RETICULE_LCD(char mode) {

@@ -50,10 +50,6 @@ float RECUP_VRAI_VALEUR_TRIG(int ch, float level);
 int NOMBRE_DIVISIONS(int h, int setting, bool logarithmic);
 // Lays the whole graticule into the chart.
 void AJOUT_RETICULE();
-// The live pass's composition of the horizontal scrolling chart in zone 1: zone 2's columns with
-// the graticule over them, kept in zone 2's turned layout (ui/zones.h), laid again only where
-// the columns or the graticule changed. False on the charts it does not cover (nothing done).
-bool AJOUT_RETICULE_ANNEAU();
 // One graticule line of a kind at an offset from the far edge, into a zone; the logarithmic
 // rows are added when `logarithme` is set.
 void AJOUT_LIGNE_RETICULE(int offset, int kind, int zone, bool logarithme = false);

@@ -127,7 +127,6 @@ void Segment(uint32_t* buf, int ligne, int a, int b, uint32_t c) {
     const long mots = Stride / 4;
     // Zone 2 may hold the chart's columns turned (ui/zones.h): the line goes to its stored place.
     const bool vecteur = buf == ImageCairo[cCairo_ZONE_VECTEUR];
-    if (!vecteur) ACCES_ZONE_ANNEAU(cCairo_ZONE_GRAPHIQUE);
     if (VerticScroll == 1) {
         const int y = FenetreScroll.Y + ligne;
         if (ligne < 0 || ligne >= FenetreScroll.H || y < 0 || y >= MaxEcranY) return;
@@ -138,10 +137,7 @@ void Segment(uint32_t* buf, int ligne, int a, int b, uint32_t c) {
     } else {
         int x = FenetreScroll.X + FenetreScroll.L - 1 - ligne;
         if (x < FenetreScroll.X || x < 0 || x >= MaxEcranX) return;
-        if (vecteur) {
-            x = COLONNE_VECTEUR(x);
-            COLONNE_VECTEUR_TRACEE(x);
-        }
+        if (vecteur) x = COLONNE_VECTEUR(x);
         const int y0 = std::max(FenetreScroll.Y + a, 0);
         const int y1 = std::min(FenetreScroll.Y + b, MaxEcranY - 1);
         for (int y = y0; y <= y1; ++y) buf[y * mots + x] = c;
@@ -831,11 +827,7 @@ void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
             CHARGER_RETICULE_PNG(cCairo_ZONE_GRAPHIQUE);
             COPY_ZONE_PAR_PIXEL(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
         }
-    } else if (!image && !Gele() && AJOUT_RETICULE_ANNEAU()) {
-        // Zone 1 composed in the chart's turned layout: only the drawn columns and the graticule
-        // lines that changed under the turn were laid.
     } else {
-        OUBLIER_COMPOSITION();
         if (image) {
             CHARGER_RETICULE_PNG(cCairo_ZONE_GRAPHIQUE);
             COPY_ZONE_PAR_PIXEL(FenetreScroll, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);

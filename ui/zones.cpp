@@ -231,8 +231,7 @@ void PutEnregistre(int zone, int srcX, int srcY, int dstX, int dstY, int L, int 
   const int x0 = std::max({srcX, 0, -dx}), x1 = std::min({srcX + L, int(MaxEcranX), LargeurFenetre - dx});
   const int y0 = std::max({srcY, 0, -dy}), y1 = std::min({srcY + H, int(MaxEcranY), HauteurFenetre - dy});
   if (x1 <= x0 || y1 <= y0) return;
-  // The source is given in stored places (zone 1's turned chart): flushed, not put in place.
-  FLUSH_SURFACE(zone);
+  FLUSH_ZONE(zone);
   if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
   const int mots = Stride / 4;
   for (int y = y0; y < y1; y++)
@@ -319,24 +318,26 @@ void FLUSH_SURFACE(int zone) {
 
 void FLUSH_ZONE(int zone) {
   FLUSH_SURFACE(zone);
-  if (zone >= cCairo_0 && zone <= cCairo_ZONE_VECTEUR) ACCES_ZONE_ANNEAU(zone);
+  if (zone == cCairo_ZONE_VECTEUR && AnneauVecteur.Origine != 0) REDRESSER_ZONE_VECTEUR();
 }
-
-// ---- Turned columns of the vector zone, and zone 1's chart kept turned alongside ----
-
-tAnneauVecteur AnneauVecteur = {};
-tAnneauVecteur AnneauGraphique = {};
 
 namespace {
 
-// Zone 1's rectangle AnneauGraphique.R holds zone 2's columns with the layer over them, in the
-// same layout, as of the last composition, but for the stored columns of zone 2 marked since.
-bool Composee = false;
-std::vector<uint8_t> ColonnesTracees;
-// Stored rectangles of zone 1's composed chart blended over since the last composition (the
-// numeric panel's text): put back from zone 2 with their columns' graticule by the next one.
-std::vector<tRectangle> Abimes;
-std::vector<uint8_t> ColonnesAbimees;
+// FLUSH_ZONE for raw access limited to a rectangle: turned columns outside it stay turned.
+void FlushRectangle(int zone, int x, int y, int l, int h) {
+  FLUSH_SURFACE(zone);
+  if (zone != cCairo_ZONE_VECTEUR || AnneauVecteur.Origine == 0) return;
+  const tRectangle& r = AnneauVecteur.R;
+  if (x < r.X + r.L && r.X < x + l && y < r.Y + r.H && r.Y < y + h) REDRESSER_ZONE_VECTEUR();
+}
+
+}  // namespace
+
+// ---- Turned columns of the vector zone ----
+
+tAnneauVecteur AnneauVecteur = {};
+
+namespace {
 
 // A rectangle of zone 2 that may be turned: inside the screen and the buffer present.
 bool AnneauPossible(const tRectangle& r) {
@@ -346,28 +347,6 @@ bool AnneauPossible(const tRectangle& r) {
 
 bool MemeRectangle(const tRectangle& a, const tRectangle& b) {
   return a.X == b.X && a.Y == b.Y && a.L == b.L && a.H == b.H;
-}
-
-bool Recouvre(const tRectangle& r, double x, double y, double l, double h) {
-  return x < r.X + r.L && r.X < x + l && y < r.Y + r.H && r.Y < y + h;
-}
-
-// Raw access to a rectangle of zone 1 or 2: turned pixels it reaches back in place, and the
-// composition forgotten when it reaches the composed rectangle.
-void AccesRectangle(int zone, double x, double y, double l, double h) {
-  if (zone == cCairo_ZONE_VECTEUR) {
-    if (Composee && Recouvre(AnneauGraphique.R, x, y, l, h)) Composee = false;
-    if (AnneauVecteur.Origine != 0 && Recouvre(AnneauVecteur.R, x, y, l, h)) REDRESSER_ZONE_VECTEUR();
-  } else if (zone == cCairo_0 || zone == cCairo_ZONE_GRAPHIQUE) {
-    if ((Composee || AnneauGraphique.Origine != 0) && Recouvre(AnneauGraphique.R, x, y, l, h))
-      ACCES_ZONE_ANNEAU(zone);
-  }
-}
-
-// FLUSH_ZONE for raw access limited to a rectangle: turned columns outside it stay turned.
-void FlushRectangle(int zone, int x, int y, int l, int h) {
-  FLUSH_SURFACE(zone);
-  AccesRectangle(zone, x, y, l, h);
 }
 
 // Copies the turned rectangle of zone 2 in place order into `to` (a buffer of the zones' stride);
@@ -392,15 +371,17 @@ void DeroulerAnneau(uint32_t* to) {
   }
 }
 
-// Puts a ring's pixels back in place in zone `zone`'s buffer.
-void Redresser(tAnneauVecteur& a, int zone) {
+}  // namespace
+
+void REDRESSER_ZONE_VECTEUR() {
+  tAnneauVecteur& a = AnneauVecteur;
   if (a.Origine == 0) return;
-  uint32_t* b = ImageCairo[zone];
+  uint32_t* b = ImageCairo[cCairo_ZONE_VECTEUR];
   if (b == nullptr || !AnneauPossible(a.R)) {
     a.Origine = 0;
     return;
   }
-  FLUSH_SURFACE(zone);
+  FLUSH_SURFACE(cCairo_ZONE_VECTEUR);
   const long mots = Stride / 4;
   const tRectangle& r = a.R;
   if (a.Vertical) {
@@ -422,70 +403,12 @@ void Redresser(tAnneauVecteur& a, int zone) {
     }
   }
   a.Origine = 0;
-  DIRTY_ZONE(zone, r.X, r.Y, r.L, r.H);
-}
-
-// The parts of screen rectangle (x, y, l, h) of zone 1 against its turned chart:
-// f(x, y, l, h, decal) for each, decal the shift to its stored place (0 outside the ring).
-template <class F>
-void PartsAnneau(int x, int y, int l, int h, F f) {
-  const tAnneauVecteur& a = AnneauGraphique;
-  const tRectangle& r = a.R;
-  const int y0 = std::max<int>(y, r.Y), y1 = std::min(y + h, r.Y + r.H);
-  const int x0 = std::max<int>(x, r.X), x1 = std::min(x + l, r.X + r.L);
-  if (a.Origine == 0 || y0 >= y1 || x0 >= x1) {
-    f(x, y, l, h, 0);
-    return;
-  }
-  auto part = [&f](int px, int py, int pl, int ph, int decal) {
-    if (pl > 0 && ph > 0) f(px, py, pl, ph, decal);
-  };
-  part(x, y, l, y0 - y, 0);
-  part(x, y1, l, y + h - y1, 0);
-  part(x, y0, x0 - x, y1 - y0, 0);
-  part(x1, y0, x + l - x1, y1 - y0, 0);
-  const int pli = r.X + r.L - a.Origine;   // first screen column stored at the ring's left edge
-  part(x0, y0, std::min(x1, pli) - x0, y1 - y0, a.Origine);
-  part(std::max(x0, pli), y0, x1 - std::max(x0, pli), y1 - y0, a.Origine - r.L);
-}
-
-// Screen line (0 = right edge) shown by stored column x of a horizontal ring.
-int LigneDeColonne(const tAnneauVecteur& a, int x) {
-  const int j = (x - a.R.X - a.Origine + a.R.L) % a.R.L;
-  return a.R.L - 1 - j;
-}
-
-}  // namespace
-
-void REDRESSER_ZONE_VECTEUR() {
-  // zone 2's pixels move: zone 1's stored layout no longer matches them.
-  if (AnneauVecteur.Origine != 0) Composee = false;
-  Redresser(AnneauVecteur, cCairo_ZONE_VECTEUR);
-}
-
-void REDRESSER_ZONE_GRAPHIQUE() { Redresser(AnneauGraphique, cCairo_ZONE_GRAPHIQUE); }
-
-void OUBLIER_COMPOSITION() { Composee = false; }
-
-void ACCES_ZONE_ANNEAU(int zone) {
-  if (zone == cCairo_ZONE_VECTEUR) {
-    Composee = false;
-    REDRESSER_ZONE_VECTEUR();
-  } else if (zone == cCairo_0 || zone == cCairo_ZONE_GRAPHIQUE) {
-    Composee = false;
-    REDRESSER_ZONE_GRAPHIQUE();
-  }
-}
-
-void COLONNE_VECTEUR_TRACEE(int x) {
-  const tRectangle& r = AnneauGraphique.R;
-  if (Composee && x >= r.X && x < r.X + r.L) ColonnesTracees[static_cast<size_t>(x - r.X)] = 1;
+  DIRTY_ZONE(cCairo_ZONE_VECTEUR, r.X, r.Y, r.L, r.H);
 }
 
 cairo_t* CR_DANS(double x, double y, double l, double h) {
-  const bool vecteur = Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR];
-  if (*Cr_ptr == nullptr || !(vecteur || Cr_ptr == &Cr_BASE[cCairo_ZONE_GRAPHIQUE])) return *Cr_ptr;
-  if (!Composee && AnneauVecteur.Origine == 0 && AnneauGraphique.Origine == 0) return *Cr_ptr;
+  const tAnneauVecteur& a = AnneauVecteur;
+  if (a.Origine == 0 || Cr_ptr != &Cr_BASE[cCairo_ZONE_VECTEUR] || *Cr_ptr == nullptr) return *Cr_ptr;
   // The rectangle's device-space bounds, one pixel wider for antialiasing.
   cairo_t* cr = *Cr_ptr;
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -498,8 +421,8 @@ cairo_t* CR_DANS(double x, double y, double l, double h) {
     y0 = std::min(y0, dy);
     y1 = std::max(y1, dy);
   }
-  AccesRectangle(vecteur ? cCairo_ZONE_VECTEUR : cCairo_ZONE_GRAPHIQUE, x0 - 1, y0 - 1, x1 - x0 + 2,
-                 y1 - y0 + 2);
+  const tRectangle& r = a.R;
+  if (x0 - 1 < r.X + r.L && r.X < x1 + 1 && y0 - 1 < r.Y + r.H && r.Y < y1 + 1) REDRESSER_ZONE_VECTEUR();
   return cr;
 }
 
@@ -513,7 +436,6 @@ void TOURNER_ZONE_VECTEUR(const tRectangle& r, char vertical, int k, uint32_t fo
   uint32_t* b = ImageCairo[cCairo_ZONE_VECTEUR];
   const long mots = Stride / 4;
   if (vertical) {
-    Composee = false;
     // The pixels move down by k: line j now holds what line j - k held; lines 0..k cleared.
     k = std::min<int>(k, r.H);
     a.Origine = (a.Origine + r.H - k % r.H) % r.H;
@@ -532,76 +454,8 @@ void TOURNER_ZONE_VECTEUR(const tRectangle& r, char vertical, int k, uint32_t fo
       std::fill(d + debut, d + debut + avant, fond);
       std::fill(d, d + (k - avant), fond);
     }
-    if (Composee && !MemeRectangle(AnneauGraphique.R, r)) Composee = false;
-    if (Composee) {
-      std::fill(ColonnesTracees.begin() + debut, ColonnesTracees.begin() + debut + avant, 1);
-      std::fill(ColonnesTracees.begin(), ColonnesTracees.begin() + (k - avant), 1);
-    }
   }
   DIRTY_ZONE(cCairo_ZONE_VECTEUR, r.X, r.Y, r.L, r.H);
-}
-
-bool COMPOSER_ANNEAU_GRAPHIQUE(const tRectangle& r, const tCalqueLignes& calque) {
-  const tAnneauVecteur& v = AnneauVecteur;
-  if (v.Origine != 0 && (v.Vertical || !MemeRectangle(v.R, r))) return false;
-  if (!AnneauPossible(r) || !ImageCairo[cCairo_ZONE_GRAPHIQUE]) return false;
-  tAnneauVecteur& g = AnneauGraphique;
-  uint32_t* z1 = ImageCairo[cCairo_ZONE_GRAPHIQUE];
-  const uint32_t* z2 = ImageCairo[cCairo_ZONE_VECTEUR];
-  const long mots = Stride / 4;
-  FLUSH_SURFACE(cCairo_ZONE_VECTEUR);
-  FLUSH_SURFACE(cCairo_ZONE_GRAPHIQUE);
-  if (!Composee || !MemeRectangle(g.R, r) || g.Vertical) {
-    // Whole: zone 2's stored rows as they are, the layer on every line.
-    for (int y = r.Y; y < r.Y + r.H; ++y)
-      memcpy(z1 + y * mots + r.X, z2 + y * mots + r.X, static_cast<size_t>(r.L) * 4);
-    g = {r, 0, v.Origine};
-    for (int ligne = 0; ligne < r.L; ++ligne) calque.Poser(ligne);
-    ColonnesTracees.assign(static_cast<size_t>(r.L), 0);
-    ColonnesAbimees.assign(static_cast<size_t>(r.L), 0);
-    Abimes.clear();
-    Composee = true;
-    DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
-    return true;
-  }
-  // The turn since the last composition moved every kept column k lines to the left: its layer
-  // is laid again where the line it shows now has another. Drawn columns are copied whole.
-  const int k = (v.Origine - g.Origine + r.L) % r.L;
-  for (const tRectangle& b : Abimes) {
-    for (int y = b.Y; y < b.Y + b.H; ++y)
-      memcpy(z1 + y * mots + b.X, z2 + y * mots + b.X, static_cast<size_t>(b.L) * 4);
-    std::fill(ColonnesAbimees.begin() + (b.X - r.X), ColonnesAbimees.begin() + (b.X - r.X + b.L), 1);
-  }
-  std::vector<int> aPoser;
-  std::vector<std::pair<int, int>> copies;   // runs of columns copied whole [first, end)
-  for (int x = r.X; x < r.X + r.L; ++x) {
-    const size_t i = static_cast<size_t>(x - r.X);
-    const int avant = LigneDeColonne(g, x);
-    const int apres = avant + k;
-    if (ColonnesTracees[i] != 0 || apres >= r.L) {
-      if (!copies.empty() && copies.back().second == x)
-        copies.back().second = x + 1;
-      else
-        copies.push_back({x, x + 1});
-      aPoser.push_back(x);
-    } else if (k != 0 && calque.Signature(avant) != calque.Signature(apres)) {
-      calque.Oter(avant);
-      aPoser.push_back(x);
-    } else if (ColonnesAbimees[i] != 0) {
-      aPoser.push_back(x);   // the same layer, again where the blend was put back
-    }
-  }
-  // Row by row: the drawn columns are a few runs, a column at a time would stride the rows.
-  for (int y = r.Y; y < r.Y + r.H; ++y)
-    for (const auto& c : copies)
-      memcpy(z1 + y * mots + c.first, z2 + y * mots + c.first, static_cast<size_t>(c.second - c.first) * 4);
-  g.Origine = v.Origine;
-  for (int x : aPoser) calque.Poser(LigneDeColonne(g, x));
-  std::fill(ColonnesTracees.begin(), ColonnesTracees.end(), 0);
-  std::fill(ColonnesAbimees.begin(), ColonnesAbimees.end(), 0);
-  Abimes.clear();
-  DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
-  return true;
 }
 
 void DIRTY_ZONE(int zone, int x, int y, int l, int h) {
@@ -611,8 +465,6 @@ void DIRTY_ZONE(int zone, int x, int y, int l, int h) {
 
 void INIT_DEM_SCROLL() {
   AnneauVecteur = {};
-  AnneauGraphique = {};
-  OUBLIER_COMPOSITION();
   LongTabScroll = static_cast<long>(FenetreXMax) * FenetreYMax * 4;
   Stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, FenetreXMax);
   vecteur_scroll = static_cast<uint32_t*>(calloc(static_cast<size_t>(LongTabScroll), 1));
@@ -823,8 +675,6 @@ void INIT_ECRAN(bool fondDiffere) {
 void LIBERER_ECRAN() {
   ATTENDRE_FOND_PNG();
   AnneauVecteur = {};
-  AnneauGraphique = {};
-  OUBLIER_COMPOSITION();
   for (int z = 0; z < cNbZoneCairo; z++) {
     if (Cr_BASE[z]) cairo_destroy(Cr_BASE[z]);
     if (surface[z]) cairo_surface_destroy(surface[z]);
@@ -903,12 +753,8 @@ void XPUT(int srcX, int srcY, int dstX, int dstY, int L, int H) {
   if (srcY + H > MaxEcranY) H = MaxEcranY - srcY;
   if (L <= 0 || H <= 0) return;
   if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
-  FLUSH_SURFACE(cCairo_ZONE_GRAPHIQUE);
-  // The turned chart's columns from their stored places.
-  const int dx = dstX - srcX, dy = dstY - srcY;
-  PartsAnneau(srcX, srcY, L, H, [dx, dy](int x, int y, int l, int h, int decal) {
-    Presentateur.Put(cCairo_ZONE_GRAPHIQUE, x + decal, y, x + dx, y + dy, l, h);
-  });
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  Presentateur.Put(cCairo_ZONE_GRAPHIQUE, srcX, srcY, dstX, dstY, L, H);
 }
 
 void AFF_ZONE_LCD(const tRectangle& rect) {
@@ -948,10 +794,6 @@ void COPY_ZONE_GRAPHIQUE(tRectangle& rect, int from, int to) {
   if (from == cCairo_ZONE_VECTEUR && AnneauVecteur.Origine != 0 && MemeRectangle(rect, AnneauVecteur.R)) {
     // The chart's turned columns, put in order while copied.
     FLUSH_SURFACE(from);
-    if (to == cCairo_ZONE_GRAPHIQUE && MemeRectangle(rect, AnneauGraphique.R)) {
-      AnneauGraphique.Origine = 0;   // wholly written over: no need to put it in place first
-      OUBLIER_COMPOSITION();
-    }
     FLUSH_ZONE(to);
     DeroulerAnneau(ImageCairo[to]);
     DIRTY_ZONE(to, rect.X, rect.Y, rect.L, rect.H);
@@ -976,34 +818,14 @@ void COPY_ZONE_CAIRO_TRANSPARENCE(const tRectangle& rect, int from, int to, floa
   if (Test_Preemptr == 1) return;
   if (from < 0 || from >= cNbZoneCairo || to < 0 || to >= cNbZoneCairo) return;
   if (!surface[from] || !Cr_BASE[to] || from == to) return;
-  const bool anneau = from == cCairo_ZONE_GRAPHIQUE || from == cCairo_ZONE_VECTEUR;
-  if (anneau) ACCES_ZONE_ANNEAU(from);
-  if (to == cCairo_ZONE_VECTEUR || (to == cCairo_ZONE_GRAPHIQUE && anneau)) ACCES_ZONE_ANNEAU(to);
+  if (from == cCairo_ZONE_VECTEUR || to == cCairo_ZONE_VECTEUR) REDRESSER_ZONE_VECTEUR();
   cairo_t* cr = Cr_BASE[to];
-  auto peindre = [cr, from, alpha](int x, int y, int l, int h, int decal) {
-    cairo_save(cr);
-    cairo_set_source_surface(cr, surface[from], decal, 0);
-    cairo_rectangle(cr, x + decal, y, l, h);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
-  };
-  if (to != cCairo_ZONE_GRAPHIQUE || !(Composee || AnneauGraphique.Origine != 0) ||
-      !Recouvre(AnneauGraphique.R, rect.X, rect.Y, rect.L, rect.H)) {
-    peindre(rect.X, rect.Y, rect.L, rect.H, 0);
-    return;
-  }
-  // A blend over zone 1's composed chart (the numeric panel's text each pass): laid at the
-  // stored places, and put back by the next composition.
-  PartsAnneau(rect.X, rect.Y, rect.L, rect.H, peindre);
-  if (!Composee) return;
-  const tRectangle& r = AnneauGraphique.R;
-  const int x0 = std::max<int>(rect.X, r.X), x1 = std::min(rect.X + rect.L, r.X + r.L);
-  const int y0 = std::max<int>(rect.Y, r.Y), y1 = std::min(rect.Y + rect.H, r.Y + r.H);
-  PartsAnneau(x0, y0, x1 - x0, y1 - y0, [](int x, int y, int l, int h, int decal) {
-    Abimes.push_back({static_cast<short>(x + decal), static_cast<short>(y), static_cast<short>(l),
-                      static_cast<short>(h), 0, 0, 0});
-  });
+  cairo_save(cr);
+  cairo_set_source_surface(cr, surface[from], 0, 0);
+  cairo_rectangle(cr, rect.X, rect.Y, rect.L, rect.H);
+  cairo_clip(cr);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
 }
 
 void COPY_ZONE_CAIRO(const tRectangle& rect, int from, int to) {

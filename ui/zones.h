@@ -49,7 +49,7 @@ extern cairo_t** Cr_ptr;                        // context of the current zone
 struct tAnneauVecteur {
   tRectangle R;
   char Vertical;
-  int Origine;  // 0: the zone is in place
+  int Origine;  // 0: zone 2 is in place
 };
 extern tAnneauVecteur AnneauVecteur;
 // Puts zone 2's pixels back in place (Origine 0).
@@ -58,61 +58,26 @@ void REDRESSER_ZONE_VECTEUR();
 // vertical) and clears the k newest lines (k + 1 when vertical, as the pixel shift did) to
 // `fond`. r must lie inside the screen.
 void TOURNER_ZONE_VECTEUR(const tRectangle& r, char vertical, int k, uint32_t fond);
-// Stored place of screen column x (horizontal ring) or screen row y (vertical ring).
-inline int COLONNE_ANNEAU(const tAnneauVecteur& a, int x) {
+// Stored place of screen column x (horizontal) or screen row y (vertical) of zone 2.
+inline int COLONNE_VECTEUR(int x) {
+  const tAnneauVecteur& a = AnneauVecteur;
   if (a.Origine == 0 || a.Vertical || x < a.R.X || x >= a.R.X + a.R.L) return x;
   return a.R.X + (x - a.R.X + a.Origine) % a.R.L;
 }
-inline int LIGNE_ANNEAU(const tAnneauVecteur& a, int y) {
+inline int LIGNE_VECTEUR(int y) {
+  const tAnneauVecteur& a = AnneauVecteur;
   if (a.Origine == 0 || !a.Vertical || y < a.R.Y || y >= a.R.Y + a.R.H) return y;
   return a.R.Y + (y - a.R.Y + a.Origine) % a.R.H;
 }
-inline int COLONNE_VECTEUR(int x) { return COLONNE_ANNEAU(AnneauVecteur, x); }
-inline int LIGNE_VECTEUR(int y) { return LIGNE_ANNEAU(AnneauVecteur, y); }
-// The chart's raw write of stored column x of zone 2 (kept for the composition of zone 1).
-void COLONNE_VECTEUR_TRACEE(int x);
-
-// ---- Zone 1's chart kept turned alongside ----
-
-// The live pass composes zone 1's chart rectangle in zone 2's turned layout (same rectangle and
-// origin): zone 2's columns with a layer laid per pixel line over them (the graticule). A pass
-// then copies only the columns the chart drew since the last one, and lays the layer again only
-// on the lines whose layer changed under the turn; the presentation puts the two parts of the
-// turned rectangle. Zone 1 stays that way until something else reaches it: FLUSH_ZONE, CR() or
-// CR_DANS across the chart, copies and fills put it back in place first (REDRESSER_ZONE_GRAPHIQUE),
-// and the next pass composes it whole again.
-extern tAnneauVecteur AnneauGraphique;
-void REDRESSER_ZONE_GRAPHIQUE();
-inline int COLONNE_GRAPHIQUE(int x) { return COLONNE_ANNEAU(AnneauGraphique, x); }
-// A layer laid per pixel line (ligne 0 = the chart's right edge) on zone 1 through
-// COLONNE_GRAPHIQUE. Lines of equal signature lay the same pixels; Oter puts zone 2's pixels back
-// where Poser laid them.
-struct tCalqueLignes {
-  uint32_t (*Signature)(int ligne);
-  void (*Poser)(int ligne);
-  void (*Oter)(int ligne);
-};
-// Zone 1's chart rectangle r made zone 2's columns (in place, or turned horizontally over r) with
-// the layer over them, in zone 2's layout. False when zone 2 is turned otherwise or r is not
-// inside the screen: nothing was done.
-bool COMPOSER_ANNEAU_GRAPHIQUE(const tRectangle& r, const tCalqueLignes& calque);
-// Zone 1 is no longer zone 2's chart with the layer (something drew on either): the next
-// composition is whole.
-void OUBLIER_COMPOSITION();
 
 extern cairo_t* Cr_BASE[cNbZoneCairo];
-// Raw access to zone 1 or 2 by anything other than the chart's own writes: turned pixels back in
-// place (the zone numbers 0 and 1 share zone 1's buffer).
-void ACCES_ZONE_ANNEAU(int zone);
 inline cairo_t* CR() {
-  if (Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR] || Cr_ptr == &Cr_BASE[cCairo_ZONE_GRAPHIQUE])
-    ACCES_ZONE_ANNEAU(static_cast<int>(Cr_ptr - Cr_BASE));
+  if (AnneauVecteur.Origine != 0 && Cr_ptr == &Cr_BASE[cCairo_ZONE_VECTEUR]) REDRESSER_ZONE_VECTEUR();
   return *Cr_ptr;
 }
 // The current zone's context for drawing that stays inside the rectangle (x, y, l, h), in the
-// context's user space: turned columns of zones 1 and 2 are put back in place only when the
-// rectangle reaches them (the status line and the keys drawn while the chart scrolls leave them
-// turned).
+// context's user space: zone 2's turned columns are put back in place only when the rectangle
+// reaches them (the status line and the keys drawn while the chart scrolls leave them turned).
 cairo_t* CR_DANS(double x, double y, double l, double h);
 
 extern cairo_format_t format;   // CAIRO_FORMAT_ARGB32
