@@ -510,14 +510,24 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
     ASSERT_TRUE(DemarrerSim());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(Enregistrer());
-    const auto debut = std::chrono::steady_clock::now();
+    // Each block's end shows the stopped state while the block is compared; a block thrown away
+    // is followed by the relaunch (state 1 again, or the stopped state left), a kept one stays
+    // stopped. At least 10 s and one block thrown away.
     std::string etats;
-    while (std::chrono::steady_clock::now() - debut < std::chrono::seconds(10)) {
+    int relances = 0;
+    const auto debut = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - debut < std::chrono::seconds(relances > 0 ? 10 : 90)) {
         const int e = Etat();
+        if (e == cAcqTransAvantDecl && !etats.empty() && etats.back() != '1') ++relances;
         if (etats.empty() || etats.back() != static_cast<char>('0' + e)) etats += static_cast<char>('0' + e);
-        ASSERT_NE(e, cAcquisTransArret) << "a block inside the template was kept: " << etats;
+        if (e == cAcquisTransArret) {
+            ASSERT_TRUE(WaitUntil([&] { return Etat() != cAcquisTransArret; }, 30000))
+                << "a block inside the template was kept: " << etats;
+            ++relances;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    EXPECT_GT(relances, 0) << "no block was thrown away: " << etats;
     xvfb_.SaveScreen("gabarit_fin_bloc_dedans");
     prog_.Stop();
 
