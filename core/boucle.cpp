@@ -102,6 +102,7 @@ uint16_t CODE_TOUCHE_X(unsigned xcode) {
 void BOUCLE() {
     NbPassesBoucle.fetch_add(1, std::memory_order_relaxed);
     Travail.store(false, std::memory_order_relaxed);
+    ATTENDRE_PUTS_X11();   // the last chart put read before anything is drawn again
     CAN_BUF_SAVETRAME_VIDE_SAVE(0);
     // The repeat count of the key dispatch is left alone: it grows 3, 5, 7 ... while a key is held.
     Ouonest.store(0, std::memory_order_relaxed);
@@ -147,11 +148,11 @@ void APPEL_X11() {
     Display* d = DisplayX11;
     if (d == nullptr) return;
     const int n = XPending(d);
-    if (n <= 0) return;
-    TRAVAIL_FAIT();
     for (int k = 0; k < n; ++k) {
         XEvent ev;
         XNextEvent(d, &ev);
+        if (FIN_PUT_X11(ev.type)) continue;   // a chart put read by the server: no input
+        TRAVAIL_FAIT();
         NbEvenementsX11.fetch_add(1, std::memory_order_relaxed);
         if (ev.type > Expose) continue;
         switch (ev.type) {

@@ -78,6 +78,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     const int64_t maintenant = MonoMicros();
     if (!force && DerniereEcriture >= 0 && maintenant - DerniereEcriture < 200000) return;
     DerniereEcriture = maintenant;
+    ATTENDRE_PUTS_X11();
 
     const tMalloc_IT* m = Mal_IT200;
     char texte[4096];

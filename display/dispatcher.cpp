@@ -116,7 +116,11 @@ void RafraichirGraphe() {
                ContexteGraphique.TypeGraphe == cGrapheMem) {
         AFFICH_GRAPH_EPA();
     } else {
-        if (ContexteGraphique.TypeGraphe == cGrapheNormal && ModeOscilloscope == 0) AFF_SCROLL();
+        if (ContexteGraphique.TypeGraphe == cGrapheNormal && ModeOscilloscope == 0) {
+            PasseGrapheCyclique = true;
+            AFF_SCROLL();
+            PasseGrapheCyclique = false;
+        }
         CALCUL_GRAPH_FT_MEM();
     }
     DEMANDE_TRACESCOPE();

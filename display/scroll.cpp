@@ -89,6 +89,7 @@ int16_t DebutLog = 0;
 uint16_t AncienValLogGraphe = 0;
 uint64_t NbLignesVues = 0;
 uint32_t NbEffacementsGraphe = 0;
+bool PasseGrapheCyclique = false;
 
 namespace {
 
@@ -813,6 +814,7 @@ void AFF_POS_TRIG_SCOPE() {
 }
 
 void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
+    ATTENDRE_PUTS_X11();
     if (!CALCUL_VECT()) return;
     // With a graticule picture, the curves (on a transparent background) are laid over it.
     const bool image = VALID_AFF_PNG();
@@ -839,8 +841,10 @@ void AFF_SCROLL_PARTIEL(const tRectangle& rect) {
     }
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR) return;
     AFF_POS_TRIG_SCOPE();
+    PutsSansAttente = PasseGrapheCyclique;
     AFFICH_IMAGE_ZONE(&rect);
     if (VerticScroll == 0 && FenetreAuDessusScroll.H > 0) AFFICH_IMAGE_ZONE(&FenetreAuDessusScroll);
+    PutsSansAttente = false;
     FIN_AFFICH_GRAPHIQUE();
 }
 

@@ -65,6 +65,9 @@ extern uint32_t NbEffacementsGraphe;
 
 // ---- Interfaces ----
 
+// Set by the periodic dispatcher around its chart pass: that pass's put does not wait for the
+// server (the chart area is put again at the next pass), any other redraw's does.
+extern bool PasseGrapheCyclique;
 // Refresh of the whole chart area.
 void AFF_SCROLL();
 void AFF_SCROLL_PARTIEL(const tRectangle& rect);

@@ -115,8 +115,9 @@ bool Couper(int& x, int& y, int& l, int& h) {
 // When the server offers MIT-SHM (and VKR_NO_SHM=1 does not turn it off), the zones' pixel
 // buffers live in shared segments the server reads directly: a put sends a rectangle's
 // coordinates, not its pixels. The put waits for the server (XSync) before the buffer is drawn
-// on again, so what is shown is what was put. Anything failing falls back to heap buffers and
-// XPutImage.
+// on again, so what is shown is what was put; the chart pass's put waits later, only if the
+// server has not read it by then (PutsSansAttente). Anything failing falls back to heap buffers
+// and XPutImage.
 
 struct tSegmentShm {
   uint32_t* data;
@@ -125,6 +126,8 @@ struct tSegmentShm {
 std::list<tSegmentShm> SegmentsShm;
 bool ShmRefuse = false;   // a segment could not be shared: heap buffers from then on
 int ErreurShm = 0;
+int TypeFinPutShm = -1;           // event type of ShmCompletion on this display
+unsigned long RequetePutShm = 0;  // last put not yet known read by the server (0: none)
 
 int SurErreurShm(Display*, XErrorEvent*) {
   ErreurShm = 1;
@@ -163,6 +166,7 @@ uint32_t* AllouerPixels(size_t n) {
       if (ok && !ErreurShm) {
         s.data = static_cast<uint32_t*>(p);   // a new segment is zero-filled
         SegmentsShm.push_back(s);
+        TypeFinPutShm = XShmGetEventBase(DisplayX11) + ShmCompletion;
         return s.data;
       }
       shmdt(p);
@@ -209,9 +213,15 @@ void PutX(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
   XImage* im = zone >= 0 && zone < cNbZoneCairo ? XImageCairo[zone] : nullptr;
   if (!DisplayX11 || !im) return;
   if (im->obdata != nullptr) {
+    const bool differe = PutsSansAttente && TypeFinPutShm >= 0;
     XShmPutImage(DisplayX11, FenetreX11, gcourant, im, srcX, srcY, dstX, dstY,
-                 static_cast<unsigned>(L), static_cast<unsigned>(H), False);
-    XSync(DisplayX11, False);
+                 static_cast<unsigned>(L), static_cast<unsigned>(H), differe ? True : False);
+    if (differe) {
+      RequetePutShm = NextRequest(DisplayX11) - 1;
+    } else {
+      XSync(DisplayX11, False);
+      RequetePutShm = 0;
+    }
     return;
   }
   XPutImage(DisplayX11, FenetreX11, gcourant, im, srcX, srcY, dstX, dstY,
@@ -221,6 +231,22 @@ void PutX(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
 void FlushX() {
   if (DisplayX11) XFlush(DisplayX11);
 }
+
+}  // namespace
+
+bool PutsSansAttente = false;
+
+void ATTENDRE_PUTS_X11() {
+  if (RequetePutShm == 0 || !DisplayX11) return;
+  // The completion event (read without blocking) tells the server is past the put; else wait.
+  XEventsQueued(DisplayX11, QueuedAfterReading);
+  if (LastKnownRequestProcessed(DisplayX11) < RequetePutShm) XSync(DisplayX11, False);
+  RequetePutShm = 0;
+}
+
+bool FIN_PUT_X11(int typeEvenement) { return TypeFinPutShm >= 0 && typeEvenement == TypeFinPutShm; }
+
+namespace {
 
 // Headless presenter: copies the zone's pixels into the window image and records the put.
 void PutEnregistre(int zone, int srcX, int srcY, int dstX, int dstY, int L, int H) {
@@ -722,6 +748,8 @@ void LIBERER_ECRAN() {
     XCloseDisplay(DisplayX11);
     DisplayX11 = nullptr;
     ShmRefuse = false;
+    TypeFinPutShm = -1;
+    RequetePutShm = 0;
     gcourant = nullptr;
     FenetreX11 = 0;
   }
@@ -732,6 +760,7 @@ void ATTENTE_X11() {
   XEvent ev;
   while (XPending(DisplayX11)) {
     XNextEvent(DisplayX11, &ev);
+    if (FIN_PUT_X11(ev.type)) continue;
     NbAttenteX11++;
     NbEvenementsX11.fetch_add(1, std::memory_order_relaxed);   // taken from the queue, like the loop's
     // A release dropped here still ends the press: otherwise the dispatch would take the next
@@ -951,7 +980,10 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
     if (ax1 < x1) put(std::max(ax1, cx0), std::max(Y, ay0), x1, std::min(y1, ay1));
   }
   Presentateur.Flush();
-  if (sousForme) RendreSousForme();
+  if (sousForme) {
+    ATTENDRE_PUTS_X11();   // the put just made reads the pixels given back under the form
+    RendreSousForme();
+  }
 }
 
 void AFFICH_IMAGE_ZONE(const tRectangle* rect) {

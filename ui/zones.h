@@ -171,6 +171,14 @@ struct tPresentateur {
   void (*Flush)();
 };
 extern tPresentateur Presentateur;
+// The periodic chart pass's puts (set while it puts) do not wait for the server: the put asks for
+// its completion event and the pass goes on. ATTENDRE_PUTS_X11 waits for a put still out: before the
+// zones are drawn on again (the next chart pass, the loop's next pass) and before a status write,
+// so what a reader of the status finds on the screen is what was put.
+extern bool PutsSansAttente;
+void ATTENDRE_PUTS_X11();
+// True for a put's completion event: it only ends the wait above and is no input.
+bool FIN_PUT_X11(int typeEvenement);
 struct tPutEnregistre {
   int Zone, SrcX, SrcY, DstX, DstY, L, H;
 };

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "../graphe_fixture.h"
+#include "core/boucle.h"
+#include "core/ticks.h"
 #include "support/xdisplay.h"
 #include "ui/presentation_shm.h"
+#include "ui/zones.h"
 #include "xharness/xcapture.h"
 
 namespace {
@@ -35,8 +38,15 @@ class PresentationShmX : public TempRootTest {
         TempRootTest::TearDown();
     }
 
-    // Opens the screen in the mode asked, draws the scene and reads the probes.
-    std::vector<uint32_t> Scene(bool shm) {
+    // The loop's X poll, made now.
+    static void Sonder() {
+        AppelClavierX11.store(0);
+        APPEL_X11();
+    }
+
+    // Opens the screen in the mode asked, draws the scene and reads the probes. With differe, the
+    // chart pass's put is awaited as the loop awaits it, and its completion must not count as input.
+    std::vector<uint32_t> Scene(bool shm, bool differe = false) {
         if (shm)
             unsetenv("VKR_NO_SHM");
         else
@@ -74,8 +84,21 @@ class PresentationShmX : public TempRootTest {
         };
         T_GRAPHIQUE();
         PiloterGraphe(pilote, 4000);
-        AFF_CYCLIQUE();
-        XSync(DisplayX11, False);
+        if (differe) {
+            XSync(DisplayX11, False);
+            while (XPending(DisplayX11) > 0) Sonder();   // the new window's own events
+            const long entrees = NbEvenementsX11.load();
+            AFF_CYCLIQUE();
+            ATTENDRE_PUTS_X11();
+            XSync(DisplayX11, False);   // the completion event is queued by now
+            EXPECT_GT(XPending(DisplayX11), 0) << "the chart put asked for its completion";
+            Sonder();
+            EXPECT_EQ(NbEvenementsX11.load(), entrees) << "a put's completion was counted as input";
+            EXPECT_EQ(XPending(DisplayX11), 0);
+        } else {
+            AFF_CYCLIQUE();
+            XSync(DisplayX11, False);
+        }
         // The window read once; the probes every 11th column and 3rd row of it.
         const tRectangle f = FenetreScroll;
         const int y0 = std::max(0, f.Y - 40);
@@ -108,6 +131,18 @@ TEST_F(PresentationShmX, TheChartIsTheSameThroughSharedMemoryAndXPutImage) {
     }
     EXPECT_EQ(differentes, 0) << "of " << shm.size() << " probes";
     EXPECT_GT(traces, 20) << "the probes see the traces";
+}
+
+// The chart pass's put does not wait for the server: the pass goes on, the loop waits for the
+// put's completion before drawing again, and the completion is no input event.
+TEST_F(PresentationShmX, TheChartPassPutIsAwaitedLaterAndItsCompletionIsNoInput) {
+    Scene(false);
+    const std::vector<uint32_t> differe = Scene(true, true);
+    const std::vector<uint32_t> put = Scene(false);
+    ASSERT_EQ(differe.size(), put.size());
+    int differentes = 0;
+    for (size_t i = 0; i < differe.size(); ++i) differentes += differe[i] != put[i];
+    EXPECT_EQ(differentes, 0) << "of " << differe.size() << " probes";
 }
 
 }  // namespace

@@ -38,13 +38,14 @@ TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {
     ASSERT_TRUE(xh::Click(Injector(), 815, 35));
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000));
 
-    // The chart area (left of the label strip) and the soft-key column (x >= 1059, below the bar),
-    // the column once it is drawn (two looks alike).
+    // The chart area (left of the label strip) and the soft-key column (x >= 1059, below the bar:
+    // the bar's rounded edge, row 70, is shaded again by the clock's redraw each second), the
+    // column once it is drawn (two looks alike).
     const int chartX = 10, chartY = 120, chartW = 700, chartH = 600;
-    std::vector<uint32_t> colonne1 = Zone(1059, 70, 1280 - 1059, 730);
+    std::vector<uint32_t> colonne1 = Zone(1059, 71, 1280 - 1059, 729);
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const std::vector<uint32_t> c = Zone(1059, 70, 1280 - 1059, 730);
+            const std::vector<uint32_t> c = Zone(1059, 71, 1280 - 1059, 729);
             const bool stable = c == colonne1;
             colonne1 = c;
             return stable;
@@ -53,7 +54,7 @@ TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {
     const std::vector<uint32_t> graphe1 = Zone(chartX, chartY, chartW, chartH);
     EXPECT_TRUE(WaitUntil([&] { return Zone(chartX, chartY, chartW, chartH) != graphe1; }, 30000))
         << "the chart did not move";
-    const std::vector<uint32_t> colonne2 = Zone(1059, 70, 1280 - 1059, 730);
+    const std::vector<uint32_t> colonne2 = Zone(1059, 71, 1280 - 1059, 729);
     size_t differences = 0;
     for (size_t i = 0; i < colonne1.size() && i < colonne2.size(); ++i) differences += colonne1[i] != colonne2[i];
     EXPECT_EQ(differences, 0u) << "the soft-key column changed";
