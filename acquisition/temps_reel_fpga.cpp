@@ -11,6 +11,7 @@
 #include "acquisition/temps_reel.h"
 #include "acquisition/temps_reel_fpga.h"
 #include "buses/services.h"
+#include "core/pages.h"
 #include "core/threads.h"
 
 int32_t DepartAddrTempsReel = cDepartAddrTempsReel;
@@ -68,6 +69,13 @@ void INIT_LEC_TEMPS_REEL() {
     TailleBloc_TempsReel = static_cast<uint8_t>(TailleBloc_TempsReel + 4 * NbSlotsAux);
     Ecrit96(OFS_ECR(Aux_Valid_TR), aux);
     ECR_REG(OFS_ECR(TAILLE_BLOC_Temps_Reel), TailleBloc_TempsReel);
+
+    // The stream is copied here every pass: its pages are mapped once, not on the first lap.
+    static bool zoneTouchee = false;
+    if (!zoneTouchee) {
+        TOUCHER_PAGES(TabLecTempReel, sizeof TabLecTempReel);
+        zoneTouchee = true;
+    }
 
     const uint32_t taille = TailleBloc_TempsReel ? TailleBloc_TempsReel : 1;
     const uint32_t blocs = static_cast<uint32_t>(cFinAddrTempsReel - cDepartAddrTempsReel) / taille;

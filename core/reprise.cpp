@@ -7,6 +7,7 @@
 #include "acquisition/temps_reel.h"
 #include "core/config_store.h"
 #include "core/demarrage.h"
+#include "core/pages.h"
 #include "core/startup_vars.h"
 #include "core/status_file.h"
 #include "core/threads.h"
@@ -94,4 +95,8 @@ void FIN_ORDONNEE() {
     ATTENTE_MILLISEC(200);
 }
 
-void DEMARRAGE_IT() { NEW_MALLOC(Mal_IT200, sizeof(tMalloc_IT)); }
+void DEMARRAGE_IT() {
+    if (Mal_IT200 != nullptr) return;
+    // The ring is written every sample: its pages are mapped now, not on the first lap.
+    if (NEW_MALLOC(Mal_IT200, sizeof(tMalloc_IT)) != nullptr) TOUCHER_PAGES(Mal_IT200, sizeof(tMalloc_IT));
+}
