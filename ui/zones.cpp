@@ -115,9 +115,9 @@ bool Couper(int& x, int& y, int& l, int& h) {
 // When the server offers MIT-SHM (and VKR_NO_SHM=1 does not turn it off), the zones' pixel
 // buffers live in shared segments the server reads directly: a put sends a rectangle's
 // coordinates, not its pixels. The put waits for the server (XSync) before the buffer is drawn
-// on again, so what is shown is what was put; the chart pass's put waits later, only if the
-// server has not read it by then (PutsSansAttente). Anything failing falls back to heap buffers
-// and XPutImage.
+// on again, so what is shown is what was put; the periodic chart pass's put waits later, only if
+// the server has not read it by then (PutsSansAttente). Anything failing falls back to heap
+// buffers and XPutImage.
 
 struct tSegmentShm {
   uint32_t* data;
