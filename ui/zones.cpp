@@ -11,7 +11,6 @@
 #include <X11/extensions/XShm.h>
 #include <cairo-xlib.h>
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 
 #include "core/boucle.h"
 #include "core/option_vars.h"
+#include "core/pages.h"
 #include "core/startup_vars.h"
 #include "core/trace_demarrage.h"
 #include "core/varconf.h"
@@ -497,7 +497,7 @@ void INIT_DEM_SCROLL() {
   image_scroll = AllouerPixels(static_cast<size_t>(LongTabScroll));
   // The composed image is painted whole at once (the start page): its pages are mapped in one
   // call rather than faulted in one by one by the first paint.
-  madvise(image_scroll, static_cast<size_t>(LongTabScroll), MADV_POPULATE_WRITE);
+  TOUCHER_PAGES(image_scroll, static_cast<size_t>(LongTabScroll));
   unsigned char** tables[] = {&ReticuleExtremite, &ReticuleLigne, &ReticuleLigne_PixH,
                               &ReticuleLigne_PixH_PixV, &ReticuleLigneLogarithme,
                               &TableauReticuleLCD};
