@@ -208,11 +208,12 @@ TEST_F(GestionnaireE2E, ASetUpSavedUnderATypedNameAndAgainOverIt) {
     ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return Page(cIHMMenu) && Trouver(T(&M_Retour)).kind < 0; }));
 
     // Again under the same name: the box says it exists; "Validate" writes it and the old file
-    // goes to the disk's trash.
-    Sauver("my setup  ", [&] { return Trouver(T(&M_Valider)).kind >= 0; });
+    // goes to the disk's trash. The name box has its own "Validate", and the page its "Return":
+    // each step waits for the box that step opens, by its text.
+    const std::string existe = "/var/ftp/HD/my_setup.cnf";
+    Sauver("my setup  ", [&] { return Boite(existe); });
     xvfb_.SaveScreen("gestionnaire-exists");
-    // Done when the box saying it was saved shows.
-    ASSERT_TRUE(Appuyer(T(&M_Valider), [&] { return Trouver(T(&M_Retour)).kind >= 0; }));
+    ASSERT_TRUE(Appuyer(T(&M_Valider), [&] { return !Boite(existe) && Boite(T(&M_SauveFichier)); }));
     ASSERT_TRUE(fs::exists(Disque("/.Trash")));
     std::vector<std::string> corbeille;
     for (const auto& e : fs::directory_iterator(Disque("/.Trash"))) corbeille.push_back(e.path().filename());
