@@ -205,14 +205,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "warning=%s\n", ligne);
         if (k > 0) total += k;
     }
-    // The paper emulation ring: the next line written, the lines a full ring dropped and the
-    // paper dots squeezed into the strip's rows, for screen tests to tell which strip column holds
-    // which printed line and which dots each row shows.
+    // The paper emulation ring: the next line written, the lines a full ring dropped, the
+    // paper dots squeezed into the strip's rows and the next line the strip draws, for screen
+    // tests to tell when the strip shows every line and which printed line and dots it shows where.
     if (static_cast<size_t>(total) < sizeof texte) {
-        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u,%d\n",
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "temul=%d,%u,%d,%d\n",
                                static_cast<int>(PtrEcrTemul.load(std::memory_order_acquire)),
                                static_cast<unsigned>(LignesTemulPerdues.load(std::memory_order_relaxed)),
-                               POINTS_PAPIER_TEMUL());
+                               POINTS_PAPIER_TEMUL(), static_cast<int>(PtrLecTemul.load(std::memory_order_acquire)));
         if (k > 0) total += k;
     }
     // The time-base texts of the graph page: the strip's and the key's.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "support/recorder.h"
@@ -38,15 +39,18 @@ bool ClientTcp::Send(const std::string& line) {
 }
 
 std::string ClientTcp::Line() {
-  for (int k = 0; k < 500 && fd_ >= 0; ++k) {
+  // Long enough for a loaded machine: a reply given up on would answer the next query.
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fd_ >= 0) {
     const size_t n = buf_.find('\n');
     if (n != std::string::npos) {
       std::string l = buf_.substr(0, n);
       buf_.erase(0, n + 1);
       return l;
     }
+    if (std::chrono::steady_clock::now() >= fin) break;
     pollfd p = {fd_, POLLIN, 0};
-    if (poll(&p, 1, 20) == 1) {
+    if (poll(&p, 1, 100) == 1) {
       char b[512];
       const ssize_t r = recv(fd_, b, sizeof b, 0);
       if (r <= 0) return "";

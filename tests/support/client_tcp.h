@@ -16,7 +16,7 @@ class ClientTcp {
   bool Connect(int port, int timeout_ms);
   // Sends the line with LF; false when it was not sent whole.
   bool Send(const std::string& line);
-  // The next reply line without its LF ("" after 10 s without one or when the peer closed).
+  // The next reply line without its LF ("" after 60 s without one or when the peer closed).
   std::string Line();
   // Send then Line.
   std::string Ask(const std::string& query);

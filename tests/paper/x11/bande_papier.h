@@ -63,21 +63,26 @@ class BandePapierTest : public RecorderScreenTest {
     ASSERT_TRUE(xh::TapKeycode(Injector(), 110));   // Home: the quit key in debug mode
     ASSERT_TRUE(prog_.Wait(30000)) << "still running after the quit key";
   }
-  // The strip once the periodic display has drawn what the head sent last (it stands still),
-  // and the emulation ring's counts from a status written after that.
+  // The strip once the periodic display has drawn every line the head sent (the status says the
+  // strip's next line is the ring's next), read twice alike, and the emulation ring's counts from
+  // that status.
   void BandeStable(std::vector<uint32_t>* bande, std::string* temul) {
-    *bande = Bande();
+    bande->clear();
+    temul->clear();
     ASSERT_TRUE(WaitUntil(
         [&] {
+          const std::string t = prog_.Statut()["temul"];
+          int ecr = -1, points = 0, lec = -2;
+          unsigned perdues = 0;
+          if (std::sscanf(t.c_str(), "%d,%u,%d,%d", &ecr, &perdues, &points, &lec) != 4 || ecr != lec) return false;
           std::vector<uint32_t> b = Bande();
-          const bool stable = b == *bande;
+          const bool stable = b == *bande && t == *temul;
           *bande = std::move(b);
+          *temul = t;
           return stable;
         },
-        10000));
-    const long long ecrit = prog_.StatusNumber("mono_ns");
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 10000));
-    *temul = prog_.Statut()["temul"];
+        30000))
+        << "the strip never showed the ring's last line: " << *temul;
   }
   // Each strip column, newest first, is the next earlier captured line: a full ring drops lines
   // when the display falls behind (counted), so the strip is the captured lines' tail with at
