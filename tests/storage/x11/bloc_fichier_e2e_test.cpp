@@ -496,16 +496,26 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
         const std::vector<uint32_t> e = Zone(cadre);
         if (boite.size() != 5 || e.size() != formeAvant.size()) return false;
         long differents = 0;
+        std::string premier;
         for (int y = 0; y < cadre.h; ++y)
             for (int x = 0; x < cadre.l; ++x) {
                 const int ex = cadre.x + x, ey = cadre.y + y;
                 if (ex >= boite[1] - 4 && ex < boite[1] + boite[3] + 4 && ey >= boite[2] - 4 &&
                     ey < boite[2] + boite[4] + 4)
                     continue;   // under the message
+                // Outside the rounded corners the chart shows through: its trace, not the form.
+                const int coin = 16;
+                if ((x < coin || x >= cadre.l - coin) && (y < coin || y >= cadre.h - coin)) continue;
                 const size_t i = static_cast<size_t>(y) * static_cast<size_t>(cadre.l) + static_cast<size_t>(x);
-                if ((e[i] & 0xFFFFFF) != (formeAvant[i] & 0xFFFFFF)) ++differents;
+                if ((e[i] & 0xFFFFFF) != (formeAvant[i] & 0xFFFFFF) && differents++ == 0) {
+                    char t[80];
+                    std::snprintf(t, sizeof t, " (first at %d,%d: %06x, was %06x)", ex, ey,
+                                  static_cast<unsigned>(e[i] & 0xFFFFFF),
+                                  static_cast<unsigned>(formeAvant[i] & 0xFFFFFF));
+                    premier = t;
+                }
             }
-        *ecart = std::to_string(differents) + " pixels differ";
+        *ecart = std::to_string(differents) + " pixels differ" + premier;
         return differents == 0;
     };
     // Refused files: the error's text with its line, and no reference remembered.
