@@ -872,7 +872,7 @@ TEST_F(GestionnaireTest, EditorBoxEndsWhenNoNeditRuns) {
     EditionEnCours = 1;
     TST_NEDIT();
     EXPECT_EQ(EditionEnCours, 1);
-    WriteCanned("ps", "--- grep nedit\n 3002 pts/0    00:00:00   neditor\n");
+    WriteCanned("ps", "--- grep nedit\n 3002 pts/0    00:00:00   bash\n");
     TST_NEDIT();
     EXPECT_EQ(EditionEnCours, 0);
 }
