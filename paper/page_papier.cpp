@@ -152,9 +152,11 @@ void CALCUL_CONTROLE_PAPIER() {
 
     // 2. Time on paper.
     Cadre(x0, y, l, 2 * H, POS_MESS(&M_Chrono));
-    AJOUT_RADIOBOX(x0 + H, y + H / 2, &Config.VarChrono, 0, nullptr, POS_MESS(&M_HorlogeRelative),
+    // 1 prints the trace's running time (relative), 0 the date and time (absolute), as the paper
+    // title and its clock read it.
+    AJOUT_RADIOBOX(x0 + H, y + H / 2, &Config.VarChrono, 1, nullptr, POS_MESS(&M_HorlogeRelative),
                    CHANGE_BASE_DE_TEMPS_PAPIER);
-    AJOUT_RADIOBOX(x0 + l / 2, y + H / 2, &Config.VarChrono, 1, nullptr, POS_MESS(&M_HorlogeAbsolue),
+    AJOUT_RADIOBOX(x0 + l / 2, y + H / 2, &Config.VarChrono, 0, nullptr, POS_MESS(&M_HorlogeAbsolue),
                    CHANGE_BASE_DE_TEMPS_PAPIER);
     y += 3 * H;
 

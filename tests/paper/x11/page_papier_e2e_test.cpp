@@ -132,6 +132,35 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
   EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
 }
 
+// The paper clock on the running recorder: "Relative" prints the trace's running time (the set-up's
+// clock byte 1), "Absolute" the date; a remote client reads and sets the same choice with CHART:DATe.
+// GRID:LOG from the same client sets the set-up's logic track count.
+TEST_F(PagePapierE2E, PaperClockButtonsAndRemoteChartDateShareOneSetting) {
+  ASSERT_TRUE(GiveOwnPort(root_));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  const auto chrono = [&] { return OctetConfig(offsetof(tConfig_7381_1, VarChrono)); };
+
+  const Ctl relative = Trouver(T(&M_HorlogeRelative));
+  ASSERT_TRUE(relative.Found());
+  EXPECT_TRUE(ClickUntil(relative.CX(), relative.CY(), [&] { return chrono() == 1; }))
+      << "\"Relative\" did not set the running time: clock byte " << chrono();
+
+  ClientTcp c;
+  ASSERT_TRUE(WaitUntil([&] { return c.Connect(PortOfRoot(root_)); }, 20000));
+  EXPECT_EQ(c.Ask("CHART:DATE ?"), ":CHART:DATE RELative");
+  ASSERT_TRUE(c.Send("CHART:DATE ABS"));
+  EXPECT_TRUE(WaitUntil([&] { return chrono() == 0; }, 20000)) << "clock byte " << chrono();
+  EXPECT_EQ(c.Ask("CHART:DATE ?"), ":CHART:DATE ABSolue");
+
+  const size_t nombre = offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, Nb_Voie_logique);
+  ASSERT_TRUE(c.Send("GRID:LOG 3,4,UP"));
+  EXPECT_TRUE(WaitUntil([&] { return OctetConfig(nombre) == 3; }, 20000)) << "logic tracks " << OctetConfig(nombre);
+  EXPECT_EQ(c.Ask("GRID:LOG ?"), ":GRID:LOG   3,  4,UP");
+}
+
 // The annotation fields' arrows on the running recorder: the alarm letter climbs to the last
 // alarm shown and a further "+" keeps it, comes back to A and a further "-" keeps A; the length
 // does not go under 10 cm and steps up by one. Each press is counted as read (its press and
