@@ -115,6 +115,27 @@ void DepaqueterScope() {
     }
 }
 
+// The power-analysis trace from the fast stream: from the trigger entry on, each entry gives
+// four columns, interpolated towards the next entry, for each of the stream's inputs.
+void RemplirDepuisFluxEPA(uint16_t longueur) {
+    const int n = std::min(NbVoieEPARap, 96);
+    const int max = MaxTabEPA_Rapide;
+    constexpr size_t cMots = sizeof TabEPA_Rapide / sizeof TabEPA_Rapide[0];
+    if (n <= 0 || max <= 0 || static_cast<size_t>(max) * static_cast<size_t>(n) > cMots) return;
+    constexpr int cColonnesParEntree = 4;
+    const int depart = ((PositionTraceScopeEPA % max) + max) % max;
+    for (int i = 0; i < longueur && i < cLongueurCyc; ++i) {
+        const int e0 = (depart + i / cColonnesParEntree) % max;
+        const int e1 = (e0 + 1) % max;
+        const int q = i % cColonnesParEntree;
+        for (int c = 0; c < n; ++c) {
+            const int a = TabEPA_Rapide[static_cast<size_t>(e0) * n + c];
+            const int b = TabEPA_Rapide[static_cast<size_t>(e1) * n + c];
+            TabCyclique[i][c] = static_cast<uint16_t>(a + (b - a) * q / cColonnesParEntree);
+        }
+    }
+}
+
 }  // namespace
 
 void CAL_VARIABLE_SCOPE() {
@@ -375,6 +396,7 @@ void DEMANDE_TRACESCOPE() {
         DECALAGE_SUR_FREEZE();
     } else {
         tPauseFeed pause;
+        RemplirDepuisFluxEPA(longueur);
         TableTracee(longueur);
     }
     AFF_ECRAN_TOTAL();

@@ -200,10 +200,14 @@ void RECUP_ZOOM_NEW() {
     const bool epa = Config.Valid_Epa_1000 != 0 && Recup_Vrai_Voie_Courante();
     const int ch = std::clamp<int>(static_cast<uint8_t>(Param_Courante), 0, 95);
     if (epa) {
-        float mn, mx;
-        CALCUL_MINMAX_EPA(&mn, &mx, static_cast<char>(Param_Courante));
-        MODIF_ZOOM_EPA(mn, 0);
-        MODIF_ZOOM_EPA(mx, 1);
+        // A power-analysis parameter gets its whole range back.
+        const int k = static_cast<uint8_t>(Param_Courante);
+        if (k < NB_PARAM_EPA) {
+            Config.C.ZoomEPAMin[k] = 0;
+            Config.C.ZoomEPAMax[k] = 10000;
+            SAUVE_CONFIG(&Config.C.ZoomEPAMin[k], sizeof Config.C.ZoomEPAMin[k]);
+            SAUVE_CONFIG(&Config.C.ZoomEPAMax[k], sizeof Config.C.ZoomEPAMax[k]);
+        }
     } else {
         Entree_Courante = static_cast<char>(ch);
         RangeIHM = BlocCourant.Range[ch];

@@ -21,6 +21,7 @@
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "display/temps_textes.h"
+#include "paper/page_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer.h"
@@ -82,6 +83,9 @@ const tF_MENU_FAR Men_ReticuleDIV = {MOD_RETIC_DIV, &Config.TypeReticule, cValid
                                      &M_TypeReticule, nullptr, nullptr};
 const tF_MENU_FAR Men_Reticulefin = {MOD_RETIC, &Config.ReticuleFinCoarse, cEnumere, 2, &M_GrillePapier,
                                      &M_Reticfin, nullptr, nullptr};
+// The paper page's screen-image folder window (laid out by the page as one of its keys).
+const tF_MENU_FAR Men_Changebmp = {CHANGE_DOSSIER_BMP, nullptr, cValidIHM, 1, &M_DossierImages, nullptr, nullptr,
+                                   nullptr};
 
 namespace {
 

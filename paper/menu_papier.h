@@ -35,6 +35,7 @@ extern const tF_MENU_FAR Men_Reticule5;
 extern const tF_MENU_FAR Men_Reticule10;
 extern const tF_MENU_FAR Men_ReticuleDIV;
 extern const tF_MENU_FAR Men_Reticulefin;
+extern const tF_MENU_FAR Men_Changebmp;
 
 // ---- Row loaders ----
 

@@ -19,6 +19,7 @@
 #include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "storage/dialogues_fichier.h"
 #include "storage/gestionnaire.h"
 #include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"
@@ -140,11 +141,13 @@ void CALCUL_CONTROLE_PAPIER() {
     char t[96];
     int y = f.Y + 2 * H;
 
-    // 1. Title button and the title text, raised when it needs more lines.
+    // 1. Title button and the title text, raised when it needs more lines; the screen-image
+    // folder key at the right of the title button.
     AJOUT_BUTTON(x0, y, 6 * H, 3 * H / 2, POS_MESS(&M_Titre), CHANGE_TITRE);
+    const int xFin = f.X + f.L - H;
+    AJOUT_BUTTON(xFin - 12 * H, y, 12 * H, 3 * H / 2, POS_MESS(Men_Changebmp.TabMes1), Men_Changebmp.Appuie);
     y += 2 * H;
     const int xTitre = x0;
-    const int xFin = f.X + f.L - H;
     NbLignesTitrePapier = TitreParLignes(xTitre, xFin, y, false);
     PosYTitrePapier = y - (NbLignesTitrePapier == 2 ? H / 2 : NbLignesTitrePapier >= 3 ? H : 0);
     TitreParLignes(xTitre, xFin, PosYTitrePapier, true);
@@ -152,9 +155,11 @@ void CALCUL_CONTROLE_PAPIER() {
 
     // 2. Time on paper.
     Cadre(x0, y, l, 2 * H, POS_MESS(&M_Chrono));
-    AJOUT_RADIOBOX(x0 + H, y + H / 2, &Config.VarChrono, 0, nullptr, POS_MESS(&M_HorlogeRelative),
+    // 1 prints the trace's running time (relative), 0 the date and time (absolute), as the paper
+    // title and its clock read it.
+    AJOUT_RADIOBOX(x0 + H, y + H / 2, &Config.VarChrono, 1, nullptr, POS_MESS(&M_HorlogeRelative),
                    CHANGE_BASE_DE_TEMPS_PAPIER);
-    AJOUT_RADIOBOX(x0 + l / 2, y + H / 2, &Config.VarChrono, 1, nullptr, POS_MESS(&M_HorlogeAbsolue),
+    AJOUT_RADIOBOX(x0 + l / 2, y + H / 2, &Config.VarChrono, 0, nullptr, POS_MESS(&M_HorlogeAbsolue),
                    CHANGE_BASE_DE_TEMPS_PAPIER);
     y += 3 * H;
 
@@ -463,6 +468,19 @@ void CHANGE_NOM_TRACE_ANNOT_BMP() {
     // "Load" on a picture runs Fonc_Valid: it takes the chosen file too.
     Fonc_Valid = RET_MODIF_FIC_BMP;
     AFFICHAGE_RECUP_CONFIG();
+}
+
+void CHANGE_DOSSIER_BMP() {
+    if (TEST_ACQUIS()) return;
+    SupportFichier = 2;
+    INIT_TABLEAU_DE_FICHIER();
+    ChoixFichierSecondaire = 0;
+    changepngreticule = 0;
+    LeRetourMenu = T_PAPIER_NEW;
+    Fonc_Return = T_PAPIER_NEW;
+    Fonc_Annule = T_PAPIER_NEW;
+    Fonc_Valid = nullptr;
+    APPEL_ECRITURE_BMP();
 }
 
 void RET_MODIF_FIC_BMP() {

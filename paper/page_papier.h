@@ -55,3 +55,5 @@ char CHECK_TYPE_ANNOT(tControle* c);
 // Bitmap chooser and its return.
 void CHANGE_NOM_TRACE_ANNOT_BMP();
 void RET_MODIF_FIC_BMP();
+// The screen-image folder window (row Men_Changebmp): its Return is this page.
+void CHANGE_DOSSIER_BMP();

@@ -17,6 +17,7 @@
 #include "display/graphe_page.h"
 #include "display/input_links.h"
 #include "display/loop_hooks.h"
+#include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "display/scroll.h"
 #include "display/sortie.h"
@@ -58,8 +59,6 @@ enum : uint8_t {
     cMessMATH_Rep = 139,
 };
 
-// Logic tracks asked by GRID:LOG (reported back by its query).
-int NbPistesLogiquesItf = 1;
 // Logic input of the last DEFLOG (1..16), reported by its query.
 int EntreeLogiqueItf = 1;
 
@@ -315,15 +314,16 @@ void ENVOIE_GRID() {
 }
 
 void RECEP_GRID_LOG() {
-    NbPistesLogiquesItf = Argument_Itf[0];
+    Config.OnOffPap.Nb_Voie_logique = static_cast<char>(Argument_Itf[0]);
     Config.HautVoieLogique = static_cast<uint16_t>(Argument_Itf[1] * 40);
     Config.PositionLogique = static_cast<char>(Argument_Itf[2]);
+    NbEcranIHM = ConfRetic->NombreDEcran;   // the redraw applies the band count in force
+    MOD_HAUTEURLOG();   // bounds, recount of the logic traces, saving and redraw
     SAUVE_REMOTE();
-    if (ValidVoieLog_LCD != 0) RedessinerGraphe();
 }
 
 void ENVOIE_GRID_LOG() {
-    Argument_Itf[0] = NbPistesLogiquesItf;
+    Argument_Itf[0] = static_cast<uint8_t>(Config.OnOffPap.Nb_Voie_logique);
     Argument_Itf[1] = Config.HautVoieLogique / 40;
     Argument_Itf[2] = Config.PositionLogique != 0 ? 1 : 0;
 }
@@ -463,12 +463,13 @@ void ENVOIE_CHART_TITLE() {
     snprintf(BufferNom, sizeof BufferNom, "%.*s", static_cast<int>(l), debut);
 }
 
+// The time printed on paper: ABSolue (0) the date and time, RELative (1) the trace's running time.
 void RECEP_CHART_DATE() {
-    Config.TypeDeTemps = static_cast<char>(Argument_Itf[0]);
+    Config.VarChrono = static_cast<char>(Argument_Itf[0] != 0 ? 1 : 0);
     SAUVE_REMOTE();
 }
 
-void ENVOIE_CHART_DATE() { Argument_Itf[0] = Config.TypeDeTemps != 0 ? 1 : 0; }
+void ENVOIE_CHART_DATE() { Argument_Itf[0] = Config.VarChrono != 0 ? 1 : 0; }
 
 void RECEP_CHART_BOUNDARY() {
     Config.VarBorne = static_cast<char>(Argument_Itf[0]);

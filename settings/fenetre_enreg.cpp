@@ -98,15 +98,18 @@ void Sauver() {
 // Shows why a change is refused; the set-up is untouched.
 bool Refus() { return REFUS_ACQUIS(); }
 
-// The on/off window over one of the recording's own sets (no logic channels, no global or page
-// keys); fonc 1 offers the function channels. retour takes the set on validation.
+// The on/off window over one of the recording's own sets, on its record tab, with no global or
+// page keys and every fitted channel offered (a set for the next recording is not limited to the
+// last block's). fonc 1 offers the function channels and the logic channel box; retour takes the
+// set on validation.
 void ChoisirEnsemble(tOn_Off_7381_1* ensemble, char fonc, void (*retour)()) {
     OnOffModif = ensemble;
-    Key_OnOff_VL = 0;
-    Key_OnOff_REC = 1;
+    NumeroPageVisuOnOff = 0;
+    Key_OnOff_VL = fonc;
+    Key_OnOff_REC = 0;
     Key_OnOff_Global = 0;
     Key_OnOff_Fonc = fonc;
-    Key_OnOff_Fonc_global = 0;
+    Key_OnOff_Fonc_global = fonc;
     Key_OnOff_Ajout = 0;
     Key_OnOff_Page = 0;
     Fonc_Return = retour;

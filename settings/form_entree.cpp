@@ -16,6 +16,7 @@
 #include "display/graphe_page.h"
 #include "display/input_links.h"
 #include "display/reticule.h"
+#include "power/epa_ecrans.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/entree.h"
@@ -121,10 +122,13 @@ void FORM_ENTREE() {
     Blocage_Fenetre_Cyclique = 0;
     char t[96];
     if (calcule) {
-        AJOUT_BUTTON(RectFormEntree.X + h / 2, RectFormEntree.Y, (cColonnes - 1) * h, 3 * h / 2,
-                     POS_MESS(&M_PositionMaxEpa), ZoomMax);
-        AJOUT_BUTTON(RectFormEntree.X + h / 2, RectFormEntree.Y + 2 * h, (cColonnes - 1) * h,
-                     3 * h / 2, POS_MESS(&M_PositionMinEpa), ZoomMin);
+        // The buttons show the parameter's zoom limits in force.
+        char bas[64], haut[64];
+        CALCUL_SUP_ZOOM(bas, haut, static_cast<char>(Param_Courante), 0);
+        std::snprintf(t, sizeof t, "%s %s", POS_MESS(&M_PositionMaxEpa), haut);
+        AJOUT_BUTTON(RectFormEntree.X + h / 2, RectFormEntree.Y, (cColonnes - 1) * h, 3 * h / 2, t, ZoomMax);
+        std::snprintf(t, sizeof t, "%s %s", POS_MESS(&M_PositionMinEpa), bas);
+        AJOUT_BUTTON(RectFormEntree.X + h / 2, RectFormEntree.Y + 2 * h, (cColonnes - 1) * h, 3 * h / 2, t, ZoomMin);
         if (Retic().NombreDEcran > 1) {
             std::snprintf(t, sizeof t, "# %d %s", Retic().VoieSpecEcran[c], POS_MESS(&M_Ecran));
             RangPas(3, t, MOD_POSITION_ENTREE_ECRAN, nullptr);

@@ -464,9 +464,11 @@ void MOD_LOGIQUE() {
     if (ContexteIHM.TypeIHM != cIHMGraphique) INITIALISATION_DES_RETICULES();
     SAUVE_CONFIG(&n, 1);
     SAUVE_GLOBAL();
+    // The chart is redrawn only where it shows: a remote change made over another page must not
+    // paint the chart over it (that page's graticules were rebuilt above).
     if (ContexteIHM.TypeIHM == cIHMEntLogique)
         AFF_MARQUES_LOGIQUE();
-    else
+    else if (ContexteIHM.TypeIHM == cIHMGraphique)
         INIT_RETICULE_ECRAN();
 }
 

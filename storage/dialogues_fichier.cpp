@@ -167,13 +167,15 @@ void APPEL_REPERTOIRE() {
     AFFICHAGE_RECUP_CONFIG();
 }
 
+// The screen-image folder; the opener (the paper page's row) has set the list and the Return.
 void APPEL_ECRITURE_BMP() {
     if (AFF_ERREUR_NB_DISQUE()) return;
     ConfBase.TypeDisque = 3;
     TypeDeFichierDemande = 3;
     ModeSauvegardeFichier = 0;
     CreationDirPossible = 0;
-    APPEL_FICHIER();
+    LaPremiereDemande = APPEL_ECRITURE_BMP;
+    AFFICHAGE_RECUP_CONFIG();
 }
 
 // ---- Pages ----

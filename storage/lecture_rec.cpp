@@ -72,19 +72,6 @@ void Echec(char code) {
     LongueurFicRECUP = 0;
 }
 
-// The set a power-analysis recording's channel headers describe: the input channels of the
-// block's plain-input parameters.
-tOn_Off_7381_1 EnsembleEPA(const tBlocEPASup& b) {
-    tOn_Off_7381_1 set{};
-    const int n = b.NombreParametres <= 61 ? b.NombreParametres : 61;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = b.Param[i].BitValeur_Mem;
-        const int voie = static_cast<int>((m >> 10) & 127);
-        if ((m & 0x0F) == 7 && voie < 72) AJOUT_ONOFF(&set, voie);
-    }
-    return set;
-}
-
 // A header of this recorder begun, zero-filled, from an older one: its identification, version
 // and device.
 template <typename Ancien>
@@ -99,6 +86,17 @@ void EnteteDepuis(t_Entete_REC7381& h, const Ancien& a) {
 }
 
 }  // namespace
+
+tOn_Off_7381_1 EnsembleEPA(const tBlocEPASup& b) {
+    tOn_Off_7381_1 set{};
+    const int n = b.NombreParametres <= 61 ? b.NombreParametres : 61;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = b.Param[i].BitValeur_Mem;
+        const int voie = static_cast<int>((m >> 10) & 127);
+        if ((m & 0x0F) == 7 && voie < 72) AJOUT_ONOFF(&set, voie);
+    }
+    return set;
+}
 
 // ---- Older headers ----
 

@@ -13,6 +13,10 @@
 #include "storage/defbloc.h"
 #include "storage/entete_total.h"
 
+// The set a power-analysis recording's channel headers describe: the input channels of the
+// block's plain-input parameters (kind 7, channel in bits 10..16 of the descriptor).
+tOn_Off_7381_1 EnsembleEPA(const tBlocEPASup& b);
+
 // The loaded header.
 extern t_EnteteRECTotal EnteteRECTotal;
 // Descriptor of the recording being read (0 when none).

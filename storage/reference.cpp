@@ -66,6 +66,31 @@ namespace {
 // Words of the cached page actually read (the rest of a short last page reads 0).
 int64_t MotsPageRef = 0;
 
+// Word of each channel within a reference row (-1: the channel is not in the recording).
+int MotVoieRef[72];
+
+// Channels of a set take the row's words in channel order.
+void MotsDansLOrdre(const tOn_Off_7381_1& set) {
+    int k = 0;
+    for (int c = 0; c < 72; ++c) MotVoieRef[c] = TST_B_ONOFF(set, c) ? k++ : -1;
+}
+
+// A power-analysis recording: its rows hold one word per recorded parameter (the header's set
+// numbers parameters); a plain-input parameter (kind 7) gives its input channel the word of
+// that parameter.
+void MotsDesEntreesEPA(const tBlocEPASup& bloc, const tOn_Off_7381_1& parametres) {
+    std::fill(MotVoieRef, MotVoieRef + 72, -1);
+    const int n = std::min<int>(bloc.NombreParametres, 61);
+    int mot = 0;
+    for (int i = 0; i < n && i < 72; ++i) {
+        if (!TST_B_ONOFF(parametres, i)) continue;
+        const uint32_t m = bloc.Param[i].BitValeur_Mem;
+        const int voie = static_cast<int>((m >> 10) & 127);
+        if ((m & 0x0F) == 7 && voie < 72 && MotVoieRef[voie] < 0) MotVoieRef[voie] = mot;
+        ++mot;
+    }
+}
+
 void FermerRef() {
     if (HandleFicRef > 0) sys_close(HandleFicRef);
     HandleFicRef = 0;
@@ -379,8 +404,17 @@ char OUVERTURE_FICHIER_REFERENCE_REC() {
         return cRefInconnue;
     }
     pos += static_cast<int64_t>(lv) + nlog * cTailleNomLogique;
-    RECUP_ENTETE_VOIE(voies.data(), set, 1);
+    // The row width is the header set's; a power-analysis recording's curves are the inputs of
+    // its plain-input parameters, whose channel headers these are.
     int mots = NB_ONOFF_ENTREE(set) + (set.VarVoieSup != 0 ? set.VarVoieSup : 0);
+    if (entete.TypeAppareil == 'E') {
+        MotsDesEntreesEPA(BlocEPAReference, set);
+        const tOn_Off_7381_1 entrees = EnsembleEPA(BlocEPAReference);
+        std::memcpy(set.A, entrees.A, sizeof set.A);
+    } else {
+        MotsDansLOrdre(set);
+    }
+    RECUP_ENTETE_VOIE(voies.data(), set, 1);
     if (mots == 0) {
         mots = 1;
         if (entete.TypeAppareil != 'E') {
@@ -431,18 +465,15 @@ void CALCUL_REF_FICHIER() {
         const double debut = std::floor(p / w) * w;
         if (debut < 0 || debut >= mots - w) vide = true;
         const double fraction = vide ? 0 : (p - debut) / w;
-        int k = 0;
         for (int c = 0; c < 72; ++c) {
             uint16_t code = 65535;
-            if (TST_B_ONOFF(OnOffReference, c)) {
-                if (!vide) {
-                    const int64_t r = static_cast<int64_t>(debut) + k;
-                    const double a = RECUP_VAL_REFERENCE(r);
-                    const double b = RECUP_VAL_REFERENCE(r + w);
-                    const double v = Config.ExtrapolationReference == 1 ? a + (b - a) * fraction : a;
-                    code = static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
-                }
-                ++k;
+            const int k = MotVoieRef[c];
+            if (TST_B_ONOFF(OnOffReference, c) && k >= 0 && k < w && !vide) {
+                const int64_t r = static_cast<int64_t>(debut) + k;
+                const double a = RECUP_VAL_REFERENCE(r);
+                const double b = RECUP_VAL_REFERENCE(r + w);
+                const double v = Config.ExtrapolationReference == 1 ? a + (b - a) * fraction : a;
+                code = static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
             }
             TabCycRef[i][c] = code;
         }

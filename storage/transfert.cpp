@@ -65,12 +65,22 @@ void Note(char status) {
 
 std::string Systeme(const std::string& iso) { return CONVERT_NOM_UTF_8(iso.c_str()); }
 
-// Cleans a name of the target medium in place (ISO form).
+// A name (ISO form) cleaned for the target medium: VERIF_NOM_DOS judges the medium by the whole
+// target path, so the name is cleaned as a path under the target base.
 std::string NomPourSupport(const std::string& iso) {
-    char tampon[2048];
-    std::snprintf(tampon, sizeof tampon, "%s", iso.c_str());
-    if (TransferSurUsb == 1) VERIF_NOM_DOS(tampon);
-    return tampon;
+    const std::string base = T != nullptr ? T->BaseCible + "/" : std::string();
+    std::vector<char> tampon(base.begin(), base.end());
+    tampon.insert(tampon.end(), iso.begin(), iso.end());
+    tampon.push_back('\0');
+    VERIF_NOM_DOS(tampon.data());
+    return std::string(tampon.data() + base.size());
+}
+
+// The same for a name as the system lists it (UTF-8), given back in that form.
+std::string NomSystemePourSupport(const std::string& systeme) {
+    char iso[1024];
+    CONVERT_NOM_ISO(iso, sizeof iso, systeme.c_str());
+    return Systeme(NomPourSupport(iso));
 }
 
 // Lists a folder tree: each folder, then its regular files, then its sub-folders.
@@ -89,8 +99,9 @@ void Lister(const std::string& source, const std::string& cible, std::vector<tLi
         else if (S_ISDIR(st.st_mode)) dossiers.push_back(nom);
     }
     std::free(liste);
-    for (const std::string& f : fichiers) out.push_back({false, source + "/" + f, cible + "/" + f});
-    for (const std::string& d : dossiers) Lister(source + "/" + d, cible + "/" + d, out);
+    for (const std::string& f : fichiers)
+        out.push_back({false, source + "/" + f, cible + "/" + NomSystemePourSupport(f)});
+    for (const std::string& d : dossiers) Lister(source + "/" + d, cible + "/" + NomSystemePourSupport(d), out);
 }
 
 void FermerFichiers(bool retirerCible) {

@@ -384,25 +384,17 @@ bool NomProgrammeSur(const char* name) {
     return true;
 }
 
-// The command field of a "ps -eH" line (pid, terminal, time, command): its fourth word.
-std::string Commande(const char* ligne) {
-    const char* p = ligne;
-    for (int champ = 0; champ < 3; ++champ) {
-        while (*p == ' ' || *p == '\t') ++p;
-        while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
-    }
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* fin = p;
-    while (*fin != '\0' && *fin != ' ' && *fin != '\t' && *fin != '\n' && *fin != '\r') ++fin;
-    return std::string(p, fin);
-}
-
 }  // namespace
 
+// Every "ps -eH" line that holds the name (and is not the grep itself) counts. ps shows a command
+// cut to the kernel's 15 characters, so a longer name is looked for by its first 15: otherwise it
+// could never be found.
 char RECUP_OU_FERMER_PROGRAMME(char kill, const char* name) {
     if (!NomProgrammeSur(name)) return 0;
+    constexpr size_t cLongCommandePs = 15;
+    const std::string cle(name, std::min(std::strlen(name), cLongCommandePs));
     char commande[96];
-    std::snprintf(commande, sizeof commande, "ps -eH |grep %s", name);
+    std::snprintf(commande, sizeof commande, "ps -eH |grep %s", cle.c_str());
     FILE* f = Popen(commande, "r");
     if (f == nullptr) return 0;
     constexpr size_t cLongLigneMax = 200;  // only the start of a long line is examined
@@ -412,7 +404,7 @@ char RECUP_OU_FERMER_PROGRAMME(char kill, const char* name) {
     ssize_t n;
     while ((n = getline(&ligne, &taille, f)) != -1) {
         if (static_cast<size_t>(n) > cLongLigneMax) ligne[cLongLigneMax] = '\0';
-        if (std::strstr(ligne, "grep") != nullptr || Commande(ligne) != name) continue;
+        if (std::strstr(ligne, "grep") != nullptr || std::strstr(ligne, cle.c_str()) == nullptr) continue;
         trouve = 1;
         if (kill != 1) continue;
         // The process number starts the line; nothing is stopped without a valid one.

@@ -1,7 +1,8 @@
 // Software oscilloscope trigger driven row by row: the counts of a start (pre-trigger share,
 // level code), the condition that must be false before the trigger is looked for, the
 // direction, the automatic trigger after one screen, the rows after the trigger, and no trigger
-// while a memory acquisition runs. Also the power-analysis stream trigger and the stop/freeze.
+// while a memory acquisition runs. Also the power-analysis stream trigger and trace, and the
+// stop/freeze.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -202,6 +203,37 @@ TEST_F(oscilloTest, PowerStreamTrigger) {
   EXPECT_EQ(appels, 1000);
   std::memset(TabEPA_Rapide, 0, sizeof TabEPA_Rapide);
   NbVoieEPARap = MaxTabEPA_Rapide = 0;
+}
+
+// The power-analysis trace: from the trigger entry on, four columns per entry of the fast stream,
+// interpolated towards the next entry, for each input of the stream; the ring wraps.
+TEST_F(oscilloTest, PowerTraceTakesFourColumnsPerStreamEntry) {
+  NbVoieEPARap = 2;
+  MaxTabEPA_Rapide = 2000;
+  Config.Valid_Epa_1000 = 1;
+  VitesseEPA_Rapide = 1;
+  RESET_SCOPE();
+  for (int e = 0; e < 2000; ++e) {
+    TabEPA_Rapide[2 * e] = static_cast<uint16_t>(1000 * (e % 50));
+    TabEPA_Rapide[2 * e + 1] = 30000;
+  }
+  PositionTraceScopeEPA = 1990;   // ten entries before the ring's end
+  AppelOscilloscope = cOscilloTrace;
+  DemandeTraceOscilloscope = 1;
+  DEMANDE_TRACESCOPE();
+  struct Cas {
+    int colonne;
+    uint16_t attendu;
+  } cas[] = {
+      {0, 40000}, {1, 40250}, {2, 40500}, {3, 40750}, {4, 41000},   // entries 1990, 1991
+      {36, 49000}, {37, 36750},                                   // entry 1999 towards entry 0
+      {40, 0}, {41, 250},                                         // entry 0 after the wrap
+  };
+  for (const Cas& c : cas) EXPECT_EQ(TabCycRef[c.colonne][0], c.attendu) << c.colonne;
+  for (int i = 0; i < VraiLongueurCyc; ++i) ASSERT_EQ(TabCycRef[i][1], 30000) << i;
+  std::memset(TabEPA_Rapide, 0, sizeof TabEPA_Rapide);
+  NbVoieEPARap = MaxTabEPA_Rapide = 0;
+  PositionTraceScopeEPA = 0;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/board_tables.h"
+#include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -108,9 +110,23 @@ TEST_F(RemoteAffichage, TracksAndGraticule) {
     Executer("GRID 3,WOUT\nGRID:LENGTH 4,10,20\n");
     EXPECT_EQ(Erreur_Itf, 3);
     EXPECT_EQ(Question("GRATICULE DIV,COARSE\nGRATICULE ?\n"), ":GRATICULE DIV,COarse\n");
+    // GRID:LOG sets the logic track count of the set-up and applies it as the logic page does.
+    const char lignes = cVoieLogMax;
+    const uint16_t mini = MinHautVoieLogique;
+    cVoieLogMax = 16;
+    MinHautVoieLogique = 120;
+    const char pistes = Config.ReticEcran.NombreDEcran;
     Executer("GRID:LOG 2,3,DOWN\n");
     EXPECT_EQ(Config.HautVoieLogique, 120);
+    EXPECT_EQ(Config.OnOffPap.Nb_Voie_logique, 2);
+    EXPECT_EQ(CallCount("MOD_HAUTEURLOG"), 1);
     EXPECT_EQ(Question("GRID:LOG ?\n"), ":GRID:LOG   2,  3,DOWN\n");
+    // A zero height comes back at the least a logic track may have.
+    EXPECT_EQ(Question("GRID:LOG 16,0,UP\nGRID:LOG ?\n"), ":GRID:LOG  16,  3,UP\n");
+    EXPECT_EQ(Config.OnOffPap.Nb_Voie_logique, 16);
+    EXPECT_EQ(Config.ReticEcran.NombreDEcran, pistes) << "the tracks are kept";
+    cVoieLogMax = lignes;
+    MinHautVoieLogique = mini;
 
     // X-Y plot: 0 the 200 mm plot, 1 the 250 mm plot, for GRID:XY and OUTREC alike.
     struct Xy {
@@ -153,6 +169,13 @@ TEST_F(RemoteAffichage, TitleLogicInputsAndTexts) {
     Executer("CHART:TITLE '" + std::string(130, 't') + "'\n");
     EXPECT_EQ(Erreur_Itf, 7);
     EXPECT_EQ(std::string(Config.MessTitre).substr(0, 14), "  Essai moteur");
+    // CHART:DATe chooses the time printed on paper: the date (ABSolue) or the running time (RELative).
+    Config.TypeDeTemps = 0;
+    EXPECT_EQ(Question("CHART:DATE REL\nCHART:DATE ?\n"), ":CHART:DATE RELative\n");
+    EXPECT_EQ(Config.VarChrono, 1);
+    EXPECT_EQ(Question("CHART:DATE ABS\nCHART:DATE ?\n"), ":CHART:DATE ABSolue\n");
+    EXPECT_EQ(Config.VarChrono, 0);
+    EXPECT_EQ(Config.TypeDeTemps, 0);
     Executer("DEFLOG 3,100,0,0,'Pump'\n");
     EXPECT_STREQ(Config.NomVoieLog[2], "Pump");
     EXPECT_EQ(Question("DEFLOG ?\n"), ":DEFLOG   3,100,  0,  0,'Pump'\n");

@@ -139,6 +139,33 @@ TEST_F(FenetreEnregTest, SectionsFollowTheMode) {
   EXPECT_EQ(Controle(APPEL_MODIF_HORLOGE), nullptr);
 }
 
+// The record set-up's two channel selections edit sets for the next recording: every fitted
+// channel is offered (none greyed for the last block), on the record tab without page keys; the
+// template's without function or logic channels, the secondary file's with both.
+TEST_F(FenetreEnregTest, ChannelSelectionsOfferEveryFittedChannelWithTheirOwnColumns) {
+  struct Cas {
+    const char* nom;
+    void (*ouvrir)();
+    const tOn_Off_7381_1* ensemble;
+    char avecFonctionsEtLogique;
+  } cas[] = {
+      {"template", MOD_ONOFF_GAB, &Config.OnOffGabarit, 0},
+      {"secondary file", APPEL_ONOFF_FICPLUS, &Config.OnOffFicPlus, 1},
+  };
+  for (const Cas& c : cas) {
+    Key_OnOff_REC = Key_OnOff_Page = Key_OnOff_Global = Key_OnOff_Ajout = 1;
+    Key_OnOff_VL = Key_OnOff_Fonc = Key_OnOff_Fonc_global = 7;
+    NumeroPageVisuOnOff = 2;
+    c.ouvrir();
+    EXPECT_EQ(OnOffModif, c.ensemble) << c.nom;
+    EXPECT_EQ(Key_OnOff_REC, 0) << c.nom;
+    EXPECT_EQ(NumeroPageVisuOnOff, 0) << c.nom;
+    for (char k : {Key_OnOff_Page, Key_OnOff_Global, Key_OnOff_Ajout}) EXPECT_EQ(k, 0) << c.nom;
+    for (char k : {Key_OnOff_VL, Key_OnOff_Fonc, Key_OnOff_Fonc_global})
+      EXPECT_EQ(k, c.avecFonctionsEtLogique) << c.nom;
+  }
+}
+
 TEST_F(FenetreEnregTest, SampleRateButtonAndListStores) {
   Config.HorlogeRECExt = 1;
   MOD_DECLENCHEMENT();

@@ -14,7 +14,11 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/reticule.h"
+#include "display/zoom.h"
+#include "power/epa_calcul.h"
+#include "power/epa_ecrans.h"
 #include "power/epa_tables.h"
+#include "power/services.h"
 #include "settings/entree.h"
 #include "settings/form_entree.h"
 #include "support/boards.h"
@@ -131,6 +135,40 @@ TEST_F(FormEntreeTest, DuringAnAcquisitionOnlyTheWarningAndCoefficients) {
   Config.CoeffFoncA[2] = 1;
   Presser(MOD_COEFF_A, 1, 25);
   EXPECT_FLOAT_EQ(Config.CoeffFoncA[2], 1.1f);
+}
+
+// In power-network mode the form's two buttons show the parameter's zoom limits in force, and
+// "Calibre"/"Origine" gives the parameter back its whole range.
+TEST_F(FormEntreeTest, PowerParameterShowsItsZoomLimitsAndTheRangeRecallRestoresTheWholeSpan) {
+  const tConfig_7381_1 garde = Config;
+  Config.TypeDeCarte[0] = 4;
+  Config.Valid_Epa_1000 = 1;
+  RESET_CONFIG_EPA_TOTAL();
+  Config.C.NbPhase = 2;   // a star network of 230 V and 10 A
+  Config.C.NbPeriodeCalcul = 2;
+  for (int n = 0; n < 4; ++n) {
+    Config.C1.TensionNominal[n] = 230.0f;
+    Config.C1.CourantNominal[n] = 10.0f;
+  }
+  INIT_PARAM_EPA();
+  COHER_EPA();
+  Param_Courante = 0;
+  ASSERT_NE(BitValeur[0].GrandeurEPA(), 7) << "a computed parameter, not an input";
+  Config.C.ZoomEPAMin[0] = 2500;
+  Config.C.ZoomEPAMax[0] = 7500;
+  char bas[64], haut[64];
+  CALCUL_SUP_ZOOM(bas, haut, 0, 0);
+  ASSERT_STRNE(bas, haut);
+  FORM_ENTREE();
+  EXPECT_TRUE(A(std::string(POS_MESS(&M_PositionMaxEpa)) + " " + haut)) << haut;
+  EXPECT_TRUE(A(std::string(POS_MESS(&M_PositionMinEpa)) + " " + bas)) << bas;
+
+  RECUP_ZOOM_NEW();
+  EXPECT_EQ(Config.C.ZoomEPAMin[0], 0);
+  EXPECT_EQ(Config.C.ZoomEPAMax[0], 10000);
+  This_Form = nullptr;
+  Config = garde;
+  Param_Courante = 2;
 }
 
 }  // namespace

@@ -700,6 +700,26 @@ TEST_F(TransfertTest, FolderTreeIsRecreatedEveryFileCopiedAndPresentFilesSkipped
     EXPECT_FALSE(fs::exists(fs::symlink_status(host("/cle/tree/lien"))));
 }
 
+// Inside a copied folder every name on the key is cleaned as the key needs: accented letters
+// and backslashes become '-'; on the network share names are kept.
+TEST_F(TransfertTest, NamesDeepInACopiedFolderAreCleanedForTheKey) {
+    Fichier("/var/ftp/HD/tree/\xC3\xA9t\xC3\xA9/r\xC3\xA9sum\xC3\xA9.txt", "R");
+    Fichier("/var/ftp/HD/tree/a\\b.rec", "AB");
+    RECUP_NOM_FICHIER();
+    Selectionner("tree");
+    COPIE_SUR_USB();
+    Derouler();
+    EXPECT_EQ(StatusFloppy, cStatusOK);
+    EXPECT_EQ(ReadHostFile(host("/cle/tree/-t-/r-sum-.txt")), "R");
+    EXPECT_EQ(ReadHostFile(host("/cle/tree/a-b.rec")), "AB");
+
+    fs::create_directories(host("/folderServer"));
+    Selectionner("tree");
+    COPIE_SUR_RESEAU();
+    Derouler();
+    EXPECT_EQ(ReadHostFile(host("/folderServer/tree/\xC3\xA9t\xC3\xA9/r\xC3\xA9sum\xC3\xA9.txt")), "R");
+}
+
 TEST_F(TransfertTest, StopEndsTheFileRemovesItsTargetAndGoesOnWithTheNextMarked) {
     // The list holds b.rec, then a.rec (files in reverse listing order).
     Fichier("/var/ftp/HD/b.rec", std::string(5000000, 'b'), 300);
@@ -872,7 +892,7 @@ TEST_F(GestionnaireTest, EditorBoxEndsWhenNoNeditRuns) {
     EditionEnCours = 1;
     TST_NEDIT();
     EXPECT_EQ(EditionEnCours, 1);
-    WriteCanned("ps", "--- grep nedit\n 3002 pts/0    00:00:00   neditor\n");
+    WriteCanned("ps", "--- grep nedit\n 3002 pts/0    00:00:00   bash\n");
     TST_NEDIT();
     EXPECT_EQ(EditionEnCours, 0);
 }

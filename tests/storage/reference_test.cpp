@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/onoff.h"
 #include "display/bornes.h"
 #include "display/tabcyc.h"
+#include "power/epa_tables.h"
 #include "enreg_fixture.h"
 #include "storage/entete.h"
 #include "storage/gabarit.h"
@@ -287,6 +289,46 @@ TEST_F(ReferenceTest, RecordingReferencePagesAndFillsColumns) {
     EXPECT_EQ(TEST_FICHIER_REFERENCE(), 7);
     EXPECT_EQ(StatusFloppy, 1);
     EXPECT_FALSE(HostFileExists(host(cFichierNomReference)));
+}
+
+// A power-analysis recording as a reference: its rows hold one word per parameter; the curves are
+// the inputs of its plain-input parameters, each read from its parameter's word.
+TEST_F(ReferenceTest, PowerAnalysisRecordingGivesItsInputsTheWordsOfTheirParameters) {
+    Config.Valid_Epa_1000 = 1;
+    std::memset(&BlocEPACourant, 0, sizeof BlocEPACourant);
+    BlocEPACourant.NombreParametres = 3;
+    BlocEPACourant.Param[0].BitValeur_Mem = 7 | (4u << 10);   // input 4
+    BlocEPACourant.Param[1].BitValeur_Mem = 3 | (6u << 10);   // a computed parameter
+    BlocEPACourant.Param[2].BitValeur_Mem = 7 | (9u << 10);   // input 9
+    std::memset(&BlocCourant, 0, sizeof BlocCourant);
+    for (int p = 0; p < 3; ++p) AJOUT_ONOFF(&BlocCourant.OnOffREC, p);
+    BlocCourant.SauveEchant = 100;
+    std::vector<char> entete(cTailleMaxEntete);
+    const int32_t l = CALCUL_ENTETE_TOTAL(entete.data(), 0, 0);
+    ASSERT_EQ(entete[19], 'E');
+    std::string data(entete.data(), static_cast<size_t>(l));
+    for (int r = 0; r < 1000; ++r) {
+        const uint16_t w[3] = {100, 200, 300};
+        data.append(reinterpret_cast<const char*>(w), sizeof w);
+    }
+    ASSERT_TRUE(WriteHostFile(host("/var/ftp/HD/P.Rec"), data));
+    ASSERT_TRUE(ECRIRE_NOM_FIC_REFERENCE("/var/ftp/HD/P.Rec"));
+    ModeRecuperationFichierREC = 1;
+    ModeFichierRef = 1;
+    ConfBase.DemandeReference = 1;
+    OUVRIR_REFERENCE();
+    ASSERT_EQ(TEST_FICHIER_REFERENCE(), 0);
+    EXPECT_EQ(Nb_VoieRef_Enreg, 3);
+    EXPECT_FLOAT_EQ(TempsRefTotal, 100000.0f);
+    for (int c : {4, 9}) EXPECT_TRUE(TST_B_ONOFF(OnOffReference, c)) << c;
+    for (int c : {0, 1, 2, 6}) EXPECT_FALSE(TST_B_ONOFF(OnOffReference, c)) << c;
+    BDT_Curseur = 1000;
+    Config.ExtrapolationReference = 0;
+    CALCUL_REF_FICHIER();
+    EXPECT_EQ(TabCycRef[5][4], 100);
+    EXPECT_EQ(TabCycRef[5][9], 300);
+    for (int c : {0, 1, 2, 6}) EXPECT_EQ(TabCycRef[5][c], 65535) << c;
+    Config.Valid_Epa_1000 = 0;
 }
 
 }  // namespace

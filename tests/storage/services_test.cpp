@@ -163,20 +163,28 @@ TEST_F(StorageServicesTest, ProgramsAreFoundByTheirPsLinesAndStoppedOnlyThroughT
                 "--- grep vnc\n" +
                     longue +
                     "--- grep nedit\n"
-                    " 2001 pts/0    00:00:00 bash\n");
+                    " 2001 pts/0    00:00:00 bash\n"
+                    "--- grep hosta\n"
+                    " 3100 ?        00:00:00   hostapd /etc/hostapd.conf\n"
+                    "--- grep system-config-n\n"
+                    " 3200 ?        00:00:03   system-config-n\n");
     const struct {
         const char* name;
         char kill;
         const char* program;
         char found;
         const char* stops;    // expected "kill -9" commands, blank-separated pids
+        const char* grep;     // the name handed to grep
     } cases[] = {
-        {"found, left running", 0, "ptp", 1, ""},
-        // Only a line whose command is the name itself counts ("ptp4l" is another program).
-        {"found and stopped, never pid 1", 1, "ptp", 1, "1240"},
-        {"not running", 1, "nedit", 0, ""},
-        {"name beyond the first 200 characters", 1, "vnc", 0, ""},
-        {"no canned output", 1, "vsftpd", 0, ""},
+        {"found, left running", 0, "ptp", 1, "", "ptp"},
+        // Every line holding the name counts ("ptp4l" too), never pid 1.
+        {"found and stopped, never pid 1", 1, "ptp", 1, "1234 1240", "ptp"},
+        {"part of the daemon's name", 1, "hosta", 1, "3100", "hosta"},
+        // ps cuts a command to 15 characters: a longer name is looked for by those.
+        {"name longer than ps shows", 1, "system-config-network", 1, "3200", "system-config-n"},
+        {"not running", 1, "nedit", 0, "", "nedit"},
+        {"name beyond the first 200 characters", 1, "vnc", 0, "", "vnc"},
+        {"no canned output", 1, "vsftpd", 0, "", "vsftpd"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(host("/var/log/commands.log"));
@@ -188,7 +196,7 @@ TEST_F(StorageServicesTest, ProgramsAreFoundByTheirPsLinesAndStoppedOnlyThroughT
                 stops += (stops.empty() ? "" : " ") + l.substr(prefix.size());
         }
         EXPECT_EQ(stops, c.stops) << c.name;
-        EXPECT_TRUE(JournalHolds(std::string("ps -eH |grep ") + c.program)) << c.name;
+        EXPECT_TRUE(JournalHolds(std::string("ps -eH |grep ") + c.grep)) << c.name;
     }
 }
 

@@ -1,7 +1,8 @@
 // The running recorder's paper page on a private Xvfb: opened from the main page's paper key,
 // its window under the status line from a quarter of the screen to the right edge; the "At
 // start of plot" switch adds the contents rows and reaches the set-up file; the printout's
-// launch prints the set-up page and the paper stops at its end.
+// launch prints the set-up page and the paper stops at its end. The clock buttons and a remote
+// client's CHART:DATe share one setting; the image folder key opens the screen-image folder.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -130,6 +131,56 @@ TEST_F(PagePapierE2E, PaperKeyOpensThePageWhoseSwitchesAndLaunchReachTheRecorder
   ASSERT_TRUE(ClickUntil(lancement.CX(), lancement.CY(), [&] { return prog_.StatusNumber("etat_tracer") != 0; }))
       << "the printout did not start";
   EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
+}
+
+// The paper clock on the running recorder: "Relative" prints the trace's running time (the set-up's
+// clock byte 1), "Absolute" the date; a remote client reads and sets the same choice with CHART:DATe.
+// GRID:LOG from the same client sets the set-up's logic track count.
+TEST_F(PagePapierE2E, PaperClockButtonsAndRemoteChartDateShareOneSetting) {
+  ASSERT_TRUE(GiveOwnPort(root_));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  const auto chrono = [&] { return OctetConfig(offsetof(tConfig_7381_1, VarChrono)); };
+
+  const Ctl relative = Trouver(T(&M_HorlogeRelative));
+  ASSERT_TRUE(relative.Found());
+  EXPECT_TRUE(ClickUntil(relative.CX(), relative.CY(), [&] { return chrono() == 1; }))
+      << "\"Relative\" did not set the running time: clock byte " << chrono();
+
+  ClientTcp c;
+  ASSERT_TRUE(WaitUntil([&] { return c.Connect(PortOfRoot(root_)); }, 20000));
+  EXPECT_EQ(c.Ask("CHART:DATE ?"), ":CHART:DATE RELative");
+  ASSERT_TRUE(c.Send("CHART:DATE ABS"));
+  EXPECT_TRUE(WaitUntil([&] { return chrono() == 0; }, 20000)) << "clock byte " << chrono();
+  EXPECT_EQ(c.Ask("CHART:DATE ?"), ":CHART:DATE ABSolue");
+
+  const size_t nombre = offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, Nb_Voie_logique);
+  ASSERT_TRUE(c.Send("GRID:LOG 3,4,UP"));
+  EXPECT_TRUE(WaitUntil([&] { return OctetConfig(nombre) == 3; }, 20000)) << "logic tracks " << OctetConfig(nombre);
+  EXPECT_EQ(c.Ask("GRID:LOG ?"), ":GRID:LOG   3,  4,UP");
+}
+
+// The paper page's image folder key opens the screen-image folder, its pictures listed and
+// taken; its Return brings the paper page back.
+TEST_F(PagePapierE2E, ImageFolderKeyListsTheScreenImagesAndReturnsToThePage) {
+  ASSERT_TRUE(WriteHostFile(root_ + "/var/ftp/HD/ecran01.bmp", "BM"));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  const Ctl cle = Trouver(T(&M_DossierImages));
+  ASSERT_TRUE(cle.Found()) << "no image folder key on the paper page";
+  ASSERT_TRUE(ClickUntil(cle.CX(), cle.CY(), [&] { return FindFile(root_, "ecran01.bmp").Found(); }))
+      << "the image folder did not open";
+  EXPECT_EQ(FindFile(root_, "ecran01.bmp").accepted, 1);
+  EXPECT_FALSE(Trouver(T(&M_AnnotDepart)).Found()) << "the paper page's controls are still live";
+  const Ctl retour = Trouver(T(&M_Retour));
+  ASSERT_TRUE(retour.Found());
+  EXPECT_TRUE(ClickUntil(retour.CX(), retour.CY(), [&] {
+    return prog_.StatusNumber("type_ihm") == cIHMPapier && Trouver(T(&M_AnnotDepart)).Found();
+  })) << "Return did not bring the paper page back";
 }
 
 // The annotation fields' arrows on the running recorder: the alarm letter climbs to the last

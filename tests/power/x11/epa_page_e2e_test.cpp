@@ -22,6 +22,7 @@
 #include "core/type.h"
 #include "core/type_7381_1.h"
 #include "core/varconf.h"
+#include "core/varconfbase.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "support/client_tcp.h"
@@ -30,6 +31,8 @@
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
@@ -983,6 +986,53 @@ TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
     };
     EXPECT_TRUE(WaitUntil(ligne, 90000)) << "row " << rang << " (" << plein << " pixels), expected " << attendu
                                           << ", the raw code's " << brut;
+    c.Send("RECord OFF");
+}
+
+// The acquisition page's range key on a parameter of the analysis (the network frequency zoomed
+// to 30..55 Hz of 0..100 Hz) opens the quick form whose Position Max/Min keys show those limits.
+TEST_F(PageEpaE2E, RangeFormOfAParameterShowsItsZoomLimits) {
+    Semer([&] {
+        MemoireSansDeclencheur();
+        t_ParamEPA frequence{0};
+        frequence.SetGrandeurEPA(5);
+        Config.C.SavBtValeur[0] = frequence;
+        Config.C.FreqParDef = 0;
+        Config.C.ZoomEPAMin[0] = 3000;
+        Config.C.ZoomEPAMax[0] = 5500;
+        VIDE_ONOFF(&Config.OnOffEPA);
+        AJOUT_ONOFF(&Config.OnOffEPA, 0);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 90000)) << "no acquisition";
+    ConfBase.Langue = 0;
+    const std::string calibre = POS_MESS_C(&M_CalibreManuel, 0), max = POS_MESS(&M_PositionMaxEpa),
+                      min = POS_MESS(&M_PositionMinEpa);
+    auto texte = [&](const std::string& debut) {
+        for (const StatusCtl& k : StatusControls(root_))
+            if (k.text.rfind(debut, 0) == 0) return k.text;
+        return std::string();
+    };
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            for (const StatusCtl& k : StatusKeys(root_))
+                if (k.text.rfind(calibre, 0) == 0) {
+                    *x = k.CX(), *y = k.CY();
+                    return true;
+                }
+            return false;
+        },
+        [&] { return !texte(max).empty(); }))
+        << "no range form";
+    const std::string haut = texte(max), bas = texte(min);
+    EXPECT_NE(haut.find("55"), std::string::npos) << haut;
+    EXPECT_NE(bas.find("30"), std::string::npos) << bas;
     c.Send("RECord OFF");
 }
 

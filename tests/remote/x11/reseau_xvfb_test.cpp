@@ -198,7 +198,7 @@ TEST_F(ReseauXvfb, WifiRowAndNetworkTool) {
   ASSERT_TRUE(xh::Click(xvfb_.Injector(), 640, 400));
   Pump(150);
   EXPECT_EQ(OnVienDelancerconfigWifi, 0);
-  EXPECT_TRUE(Journal("ps -eH |grep system-config-network"));
+  EXPECT_TRUE(Journal("ps -eH |grep system-config-n"));   // the 15 characters ps shows
   EXPECT_GE(CallCount("T_MENU_NEW"), 1);
   TypeMicro = 0;
 }

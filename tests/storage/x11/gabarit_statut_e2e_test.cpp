@@ -4,8 +4,8 @@
 // chosen. Each set-up is written into the set-up file and the recorder restarted; the icons are
 // found by their colours in the status rectangle the status file gives, never on glyphs. The
 // template mode chosen on the main page puts the template channels' button in the record set-up
-// window; channel 14 chosen in its selection window and "AND" are in the set-up file at once and
-// after a kill and a restart. The template editor, opened from the block and file form after an
+// window; channel 14 and channel 3 (in no recording yet) chosen in its selection window and "AND"
+// are in the set-up file at once and after a kill and a restart. The template editor, opened from the block and file form after an
 // acquisition, takes channel 14 from its list, clamps Delta Y at 1 and 50, and saves a template of
 // 1,000 rows whose rows outside Start..End are empty, drawn around channel 14's row; its colour
 // button's picker makes a preset the template's colour, in the set-up file and on the envelope.
@@ -182,6 +182,18 @@ TEST_F(GabaritStatutE2E, TemplateChannelAndAndChosenInTheRecordWindowSurviveAKil
         60000))
         << Statut();
     EXPECT_EQ(Gab().A[0], 1u << 14) << "channel 14 alone";
+    // Channel 3, in no recording yet, is offered too: the template set is for the next recording.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if ((Gab().A[0] >> 3) & 1u) return true;
+            const std::vector<Controle> v = Cases();
+            if (v.size() > 14) Toucher(v[3].r);
+            return WaitUntil([&] { return ((Gab().A[0] >> 3) & 1u) != 0; }, 5000);
+        },
+        60000))
+        << "channel 3 could not be chosen; " << Statut();
+    const uint32_t choisis = (1u << 14) | (1u << 3);
+    EXPECT_EQ(Gab().A[0], choisis);
     ASSERT_TRUE(PresserJusqua(tRetour, -1, [&] { return Cases().empty() && TrouverControle(tEt, -1, &voies, 0); }))
         << Statut();
     // "AND".
@@ -192,11 +204,11 @@ TEST_F(GabaritStatutE2E, TemplateChannelAndAndChosenInTheRecordWindowSurviveAKil
     // Killed right after the screen showed it, then restarted: both kept.
     kill(prog_.proc().pid, SIGKILL);
     ASSERT_TRUE(prog_.Wait(10000));
-    EXPECT_EQ(Gab().A[0], 1u << 14);
+    EXPECT_EQ(Gab().A[0], choisis);
     EXPECT_EQ(Octet(offsetof(tConfig_7381_1, AndGabarit)), 1);
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    EXPECT_EQ(Gab().A[0], 1u << 14) << "lost at the restart";
+    EXPECT_EQ(Gab().A[0], choisis) << "lost at the restart";
     EXPECT_EQ(Octet(offsetof(tConfig_7381_1, AndGabarit)), 1);
     EXPECT_EQ(Octet(offsetof(tConfig_7381_1, ValidGabarit)), 1);
 }
