@@ -12,7 +12,9 @@
 // file; the chart is read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -302,6 +304,32 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     EXPECT_LE(p[1] + p[3], 800);
     EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
     xvfb_.SaveScreen("memoire_e2e_panneau_coin");
+}
+
+// The status line's fill of a block that lasts hours moves while the operator watches: after the
+// trigger its percentage grows by hundredths, not by whole percents that stand for minutes.
+TEST_F(MemoireE2E, TheFillPercentageMovesAfterTheTrigger) {
+    Reglage(0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    PagePrincipale();
+    ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; }));
+    const Rect forcer = Rangee(3), arret = Rangee(2);
+    ASSERT_TRUE(ClickUntil(forcer.x + forcer.l / 2, forcer.y + forcer.h / 2, [&] { return Etat() == cAcqTransApresDecl; }));
+    // The percentage of the status text ("... 0.03%"), -1 when none.
+    auto pourcent = [&] {
+        const std::string t = prog_.Statut()["texte_status"];
+        const size_t p = t.find('%');
+        if (p == std::string::npos) return -1.0;
+        size_t d = p;
+        while (d > 0 && (std::isdigit(static_cast<unsigned char>(t[d - 1])) || t[d - 1] == '.')) --d;
+        return d < p ? std::atof(t.substr(d, p - d).c_str()) : -1.0;
+    };
+    double premier = -1;
+    ASSERT_TRUE(WaitUntil([&] { return (premier = pourcent()) > 0; }, 60000)) << prog_.Statut()["texte_status"];
+    ASSERT_TRUE(WaitUntil([&] { return pourcent() > premier; }, 60000)) << prog_.Statut()["texte_status"];
+    EXPECT_LT(pourcent(), 1.0) << prog_.Statut()["texte_status"];
+    ASSERT_TRUE(ClickUntil(arret.x + arret.l / 2, arret.y + arret.h / 2, [&] { return Etat() == cAcquisTransArret; }));
 }
 
 }  // namespace
