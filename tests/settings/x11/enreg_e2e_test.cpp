@@ -455,6 +455,26 @@ TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   EXPECT_EQ(OctetConfig(nom + 23), generation);
 }
 
+// In file mode the file's section is wider than in memory mode: the secondary file's frame and
+// its check box stand right of it, clear of the file name's key; no two controls overlap.
+TEST_F(EnregE2E, FileModeSectionsDoNotOverlap) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_FichierZudazi)).kind >= 0; }, 10000));
+  std::vector<Ctl> c;
+  for (const Ctl& k : StatusControls(root_))
+    if (k.l < 600) c.push_back(k);   // the catches of presses on a whole area aside
+  for (size_t i = 0; i < c.size(); ++i)
+    for (size_t j = i + 1; j < c.size(); ++j) {
+      const Ctl& a = c[i];
+      const Ctl& b = c[j];
+      EXPECT_FALSE(a.x < b.x + b.l && b.x < a.x + a.l && a.y < b.y + b.h && b.y < a.y + a.h)
+          << "\"" << a.text << "\" " << a.x << "," << a.y << "," << a.l << "," << a.h << " over \"" << b.text
+          << "\" " << b.x << "," << b.y << "," << b.l << "," << b.h;
+    }
+}
+
 TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
   Demarrer();
   OuvrirFenetre(&M_Fichier);
