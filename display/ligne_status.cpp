@@ -513,7 +513,10 @@ void AFF_CYC_STATUS() {
                 // The acquisition moved on (pre-trigger full, end): its keys follow.
                 MENU_GRAPHIQUE_GLOBAL();
             }
-            if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
+            // The memory line names the acquisition's state in every memory mode; in file mode the
+            // file's own status covers it while a recording is written.
+            if (Config.ModeAcqui == 1 &&
+                (Config.ModeFichier == 0 || SauvegardeFloppyEnCours.load(std::memory_order_relaxed) == 0)) {
                 CALCUL_STATUS_MEM(0);
                 // The go/no-go status takes the line's right half: the memory line stops before it.
                 const bool gabarit = Config.ValidGabarit == 1;

@@ -332,4 +332,26 @@ TEST_F(MemoireE2E, TheFillPercentageMovesAfterTheTrigger) {
     ASSERT_TRUE(ClickUntil(arret.x + arret.l / 2, arret.y + arret.h / 2, [&] { return Etat() == cAcquisTransArret; }));
 }
 
+// The live page's status line names the acquisition and its state in file mode too, before a
+// recording is started and after it was stopped (the file's own status covers it only while the
+// recording runs).
+TEST_F(MemoireE2E, TheLivePageNamesTheStateInFileMode) {
+    Reglage(1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));
+    // "Acquisition:" and the stopped state's text (Latin-1, as the status line holds it).
+    const std::string arret = "Arr\xEAt";
+    auto montre = [&](const std::string& etat) {
+        const std::string t = prog_.Statut()["texte_status"];
+        return t.rfind("Acquisition:", 0) == 0 && t.find(etat) != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return montre(arret); }, 30000)) << prog_.Statut()["texte_status"];
+    // Recorded, stopped, and back on the live page: the stopped state again.
+    Acquerir();
+    PagePrincipale();
+    ASSERT_TRUE(ClickUntil(810, 35, [&] { return Nombre("type_ihm") == cIHMGraphique && Nombre("page_graphique") != cPG_Sortie; }));
+    EXPECT_TRUE(WaitUntil([&] { return montre(arret); }, 30000)) << prog_.Statut()["texte_status"];
+}
+
 }  // namespace
