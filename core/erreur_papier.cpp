@@ -82,7 +82,7 @@ void RETOUR_ERREUR_PAPIER() {
         case cIHMPapier: T_PAPIER_NEW(); break;
         case cIHMDeclench: MOD_DECLENCHEMENT(); break;
         case cIHM_Config_EPA: CONF_EPA(); break;
-        case cIHMGestionFichier: CHOIX_SAUVE_CONFIG(); break;
+        case cIHMGestionFichier: REPRENDRE_SAUVE_CONFIG(); break;
         case cIHM_DMM: AFF_GRA_TEXTE(); break;
         default: PAGE_PRINCIPALE(); break;
     }

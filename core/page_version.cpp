@@ -1,8 +1,13 @@
 // Version and option page: versions, serial number, temperature and errors, the option text
 // editor and the update from the USB key. While it is open the quit key ends the program
 // (PageRelease). Main thread; the periodic display rebuilds the page while it is shown.
+#include "core/page_version.h"
+
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "acquisition/board_tables.h"
@@ -12,8 +17,12 @@
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "acquisition/structure_partagee.h"
+#include "acquisition/vareepr.h"
+#include "buses/canlin.h"
 #include "buses/services.h"
 #include "core/batterie.h"
+#include "core/carte_temps.h"
+#include "core/coherence.h"
 #include "core/fichier_log.h"
 #include "core/option_vars.h"
 #include "core/options.h"
@@ -28,12 +37,14 @@
 #include "platform/noyau.h"
 #include "platform/sysio.h"
 #include "remote/fenetre_reseau_commun.h"
+#include "settings/coef_affichage.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
+#include "ui/libelle.h"
 #include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -57,12 +68,91 @@ void RetourPage() {
     T_MENU_NEW();
 }
 
+const uint32_t cRougeVersion = 0xFF0000;
+
 void Ligne(int x, int* y, const char* texte) {
     TEXTE_FENETRE_RESEAU(x, *y, texte);
     *y += HauteurCarac;
 }
 
 }  // namespace
+
+void DATE_FICHIER_VERSION(char* text, size_t size, int n) {
+    if (size == 0) return;
+    text[0] = '\0';
+    if (n < 1 || n > 4) return;
+    char date[32] = "";
+    RECUP_DATE_FICHIER(date, static_cast<char>(n));
+    if (std::strcmp(date, "WWWWWWW") != 0) {
+        std::snprintf(text, size, "%s", date);
+        return;
+    }
+    // Without its FPGA (emulation) the root holds no bitstream: the files of the program that
+    // the build installs there stand in their places, dated by their last change.
+    static const char* const remplacants[4] = {"/root/vkr7395/zudazi/police.bin", "/root/symbol.bin",
+                                               "/root/vkr7395/png", "/root/vkr7395/pngmodifie"};
+    struct stat st;
+    struct tm t;
+    const time_t quand = sys_stat(remplacants[n - 1], &st) == 0 ? st.st_mtime : 0;
+    if (quand == 0 || localtime_r(&quand, &t) == nullptr) {
+        std::snprintf(text, size, "%s", date);
+        return;
+    }
+    std::snprintf(text, size, "%02d/%02d/%02d", t.tm_mday, t.tm_mon + 1, t.tm_year % 100);
+}
+
+std::vector<tLigneVersion> LIGNES_VERSION() {
+    std::vector<tLigneVersion> lignes;
+    char texte[256];
+    const int lecteur = Struct_part != nullptr ? Struct_part->Version : 65535;
+    int n = std::snprintf(texte, sizeof texte, "Vi: %u:%u:%d   C:%X", VersionXilinx, LEC_REG_LEC(48) & 0xFFFF, lecteur,
+                          CHECKSUM_EXE("/root/NEWVKR"));
+    if (CANLIN == 1 && n > 0 && static_cast<size_t>(n) < sizeof texte)
+        std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), " ViCAN : %d", CANLIN_FPGAVersion);
+    lignes.push_back({texte});
+    lignes.push_back({"Ker=" + ReleaseNoyau()});
+    std::string dates;
+    for (int f = 1; f <= 4; ++f) {
+        char date[32];
+        DATE_FICHIER_VERSION(date, sizeof date, f);
+        dates += (f == 1 ? "" : " ") + std::to_string(f) + ":" + date;
+    }
+    lignes.push_back({dates});
+    char vitesse[16];
+    RECUP_CPU_SPEED(vitesse);
+    n = std::snprintf(texte, sizeof texte, "T:%d\xB0" "C  | F:%s", static_cast<int>(TempCore),
+                      vitesse[0] != '\0' ? vitesse : "-");
+    if (PresenceBatterie == 1 && n > 0 && static_cast<size_t>(n) < sizeof texte)
+        std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), " | Batt :%4.2f",
+                      static_cast<double>(Valeur_Batterie));
+    lignes.push_back({texte});
+    // The serial number, then each board (A..F) with inputs whose coefficients are in error.
+    std::string num = "Num:" + std::to_string(ConfApp.NumSerieAppareil);
+    int erreurs[6] = {};
+    for (int ch = 0; ch < 72; ++ch) {
+        if (EtatErreurEntree[ch] == 0) continue;
+        const int carte = CARTE_ENTREE(static_cast<uint8_t>(ch));
+        if (carte >= 0 && carte < 6) ++erreurs[carte];
+    }
+    for (int b = 0; b < 6; ++b)
+        if (erreurs[b] != 0) {
+            std::snprintf(texte, sizeof texte, "  _  %c:%d", 'A' + b, erreurs[b]);
+            num += texte;
+        }
+    lignes.push_back({num});
+    if (CarteSupMbg != 0) lignes.push_back({"Sync. Irig"});
+    if (SansVentilateur == 1) {
+        lignes.push_back({"Enregistreur sans"});
+        lignes.push_back({"ventilateur"});
+    }
+    if (ErreurXilinx != 0 || ErrorTCPIP != 0) {
+        std::string e = "Erreurs :";
+        if (ErreurXilinx != 0) e += " :X" + std::to_string(static_cast<int>(ErreurXilinx));
+        if (ErrorTCPIP != 0) e += " Tcpip :" + std::to_string(ErrorTCPIP);
+        lignes.push_back({e, true});
+    }
+    return lignes;
+}
 
 void T_RELEASE_OPTION() {
     NoteCall("T_RELEASE_OPTION");   // noted for the checks of the periodic display's table
@@ -99,34 +189,19 @@ void T_RELEASE_OPTION() {
         const uint32_t sauve = CoulCar;
         CurseurX = static_cast<short>(x);
         CurseurY = static_cast<short>(y);
-        CoulCar = DEFINI_COULEUR_RGB(255, 0, 0, 0);
+        CoulCar = cRougeVersion;
         ECR_TEXTE("_pci_error");
         CoulCar = sauve;
         y += HauteurCarac;
     }
     CHANGE_POLICE(cPoliceNormale);
-    const int lecteur = Struct_part != nullptr ? Struct_part->Version : 65535;
-    std::snprintf(texte, sizeof texte, "Vi: %u:%u:%d   C:%X", VersionXilinx, LEC_REG_LEC(48) & 0xFFFF, lecteur,
-                  CHECKSUM_EXE("/root/NEWVKR"));
-    Ligne(x, &y, texte);
-    std::snprintf(texte, sizeof texte, "Ker=%s", ReleaseNoyau().c_str());
-    Ligne(x, &y, texte);
-    std::string dates;
-    for (char n = 1; n <= 4; ++n) {
-        char date[32] = "";
-        RECUP_DATE_FICHIER(date, n);
-        dates += std::string(n == 1 ? "1:" : (n == 2 ? " 2:" : (n == 3 ? " 3:" : " 4:"))) + date;
-    }
-    Ligne(x, &y, dates.c_str());
-    int n = std::snprintf(texte, sizeof texte, "T:%d\xB0" "C  | F:%s", static_cast<int>(TempCore), "-");
-    if (PresenceBatterie == 1)
-        std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), " | Batt :%4.2f", static_cast<double>(Valeur_Batterie));
-    Ligne(x, &y, texte);
-    std::snprintf(texte, sizeof texte, "Num:%d", ConfApp.NumSerieAppareil);
-    Ligne(x, &y, texte);
-    if (SansVentilateur == 1) {
-        Ligne(x, &y, "Enregistreur sans");
-        Ligne(x, &y, "ventilateur");
+    for (const tLigneVersion& l : LIGNES_VERSION()) {
+        if (l.rouge) {
+            LIBELLE(x, y, l.texte.c_str(), cRougeVersion);
+            y += HauteurCarac;
+        } else {
+            Ligne(x, &y, l.texte.c_str());
+        }
     }
     FINIR_FENETRE_RESEAU(RetourPage, RetourPage);
 }

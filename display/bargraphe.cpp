@@ -20,6 +20,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
+#include "display/ligne_status.h"
 #include "display/valeurs_voie.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
@@ -240,9 +241,12 @@ void BandeLogique(int dispo) {
 // Layout of the panel: board groups above the selector, or all stacked.
 void DisposerPanneau() {
     const int largeur = MaxEcranX / 4 - 4;
-    if (NOMBRE_CARTE() < 4 || Epa())
-        RectBarGraphe = {0, 0, static_cast<short>(largeur), MaxEcranY, 0, 0, 0};
-    else
+    if (NOMBRE_CARTE() < 4 || Epa()) {
+        // From the screen's top, unless the page's status line starts over the panel's columns
+        // (the main page's kind): the panel then starts below it and never covers its text.
+        const short haut = RectStatus.X < largeur && RectStatus.H > 0 ? static_cast<short>(FinStatusY) : 0;
+        RectBarGraphe = {0, haut, static_cast<short>(largeur), static_cast<short>(MaxEcranY - haut), 0, 0, 0};
+    } else
         RectBarGraphe = {0, HautTouche, static_cast<short>(largeur), static_cast<short>(MaxEcranY - HautTouche), 0,
                          0, 0};
     RectBarGraphe.Couleur = kTransparent(cCoulFondBarGraphe, 220);

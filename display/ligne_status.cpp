@@ -153,21 +153,37 @@ void APPEL_TRACE_STATUS() {
 }
 
 int POURCENT_STATUS_MEM() {
+    const int c = CENTIEMES_STATUS_MEM();
+    return c == cPasDePourcent ? cPasDePourcent : c / 100;
+}
+
+int CENTIEMES_STATUS_MEM() {
     switch (Etat()) {
         case cAcqTransAvantDecl: {
             const int64_t total = static_cast<int64_t>(std::max(Nb_Voie_Enreg, 1)) * Longueur_Acquisition;
             if (total <= 0) return 0;
             const int64_t rempli = Ptr_Acquisition.load(std::memory_order_relaxed) - Adr_Debut_Acquisition;
-            return static_cast<int>(std::clamp<int64_t>(rempli * 100 / total, 0, 100));
+            return static_cast<int>(std::clamp<int64_t>(rempli * 10000 / total, 0, 10000));
         }
         case cAcqTransApresDecl: {
-            if (Longueur_Acquisition <= 0) return 100;
+            if (Longueur_Acquisition <= 0) return 10000;
             const int64_t reste = NombreApresTrigger.load(std::memory_order_relaxed);
-            return static_cast<int>(std::clamp<int64_t>(100 - reste * 100 / Longueur_Acquisition, 0, 100));
+            return static_cast<int>(std::clamp<int64_t>(10000 - (reste * 10000 + Longueur_Acquisition - 1) / Longueur_Acquisition, 0, 10000));
         }
-        case cAcqTransAttenteDecl: return VraiDeclench;
+        case cAcqTransAttenteDecl: return VraiDeclench * 100;
         default: return cPasDePourcent;
     }
+}
+
+void TEXTE_POURCENT_MEM(char* text, size_t size, int centiemes) {
+    // A block lasts hours at slow rates: whole percents would stand still for minutes, so the
+    // first ones show their hundredths, then tenths (never rounded up to the next step).
+    if (centiemes < 100)
+        std::snprintf(text, size, " %d.%02d%%", centiemes / 100, centiemes % 100);
+    else if (centiemes < 1000)
+        std::snprintf(text, size, " %d.%d%%", centiemes / 100, centiemes % 100 / 10);
+    else
+        std::snprintf(text, size, " %d%%", centiemes / 100);
 }
 
 void CALCUL_STATUS_MEM(int line) {
@@ -187,10 +203,10 @@ void CALCUL_STATUS_MEM(int line) {
     if (RectStatus.X != 0 && line + 1 < cNbLigneStatus) Ligne(l = line + 1, "");
     const int indice = etat == cAcqTransTermine ? 0 : std::clamp<int>(etat, 0, 3);
     Ajoute(l, POS_MESS_C(&M_Status_Acquisition, indice));
-    const int p = POURCENT_STATUS_MEM();
+    const int p = CENTIEMES_STATUS_MEM();
     if (p != cPasDePourcent) {
-        char pourcent[16];
-        std::snprintf(pourcent, sizeof pourcent, " %d%%", p);
+        char pourcent[24];
+        TEXTE_POURCENT_MEM(pourcent, sizeof pourcent, p);
         Ajoute(l, pourcent);
     }
     if (etat == cAcqTransAvantDecl && Config.InhibTrigger != 0) Ajoute(l, POS_MESS(&M_InhibDecl));
@@ -497,7 +513,10 @@ void AFF_CYC_STATUS() {
                 // The acquisition moved on (pre-trigger full, end): its keys follow.
                 MENU_GRAPHIQUE_GLOBAL();
             }
-            if (Config.ModeAcqui == 1 && Config.ModeFichier == 0) {
+            // The memory line names the acquisition's state in every memory mode; in file mode the
+            // file's own status covers it while a recording is written.
+            if (Config.ModeAcqui == 1 &&
+                (Config.ModeFichier == 0 || SauvegardeFloppyEnCours.load(std::memory_order_relaxed) == 0)) {
                 CALCUL_STATUS_MEM(0);
                 // The go/no-go status takes the line's right half: the memory line stops before it.
                 const bool gabarit = Config.ValidGabarit == 1;

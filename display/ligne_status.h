@@ -37,6 +37,9 @@ void CALCUL_STATUS_MEM(int line);
 void CALCUL_STATUS_FICHIER_LENT(int line);
 // Memory percentage of the current acquisition state (cPasDePourcent when none).
 int POURCENT_STATUS_MEM();
+// The same in hundredths of a percent, and its text (" 0.07%", " 2.3%", " 45%").
+int CENTIEMES_STATUS_MEM();
+void TEXTE_POURCENT_MEM(char* text, size_t size, int centiemes);
 // Writes a status text at (x, y) in the current font and colours, shortened by its drawn width
 // (LongMessX) to end before `right` (-1: the status line's right end); nothing without room.
 void ECR_TEXTE_STATUS(int x, int y, const char* text, int right = -1);

@@ -71,6 +71,14 @@ void AjouterEncre(int x0, int y0, int x1, int y1) {
     Encre.y1 = std::max(Encre.y1, y1);
 }
 
+// A channel whose value the panels show: on in the recorded set, a function channel only while
+// function channels are in use and it is one of the active ones (a function bit left in the
+// set would show an empty name and a meaningless reading).
+bool ValeurMontree(int ch) {
+    if (!VRAI_TST_B_ONOFF(Config.OnOffPap, ch)) return false;
+    return ch < 72 || ch < 72 + std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
+}
+
 // Full name of a channel without blanks.
 void NomSansBlanc(char* t, size_t n, int ch) {
     char nom[96];
@@ -166,7 +174,7 @@ void VRAI_AFFICHE_FENETRE_DMM(uint8_t draw) {
         return;
     }
     for (int ch = 0; ch < 96; ++ch) {
-        if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
+        if (!ValeurMontree(ch)) continue;
         place(k++);
         char valeur[cLongTexteValeurInst], nom[96];
         MESSAGE_INSTANTANE(valeur, static_cast<uint8_t>(ch));
@@ -241,7 +249,7 @@ void AFF_DMM_DANS_RETICULE() {
         return;
     }
     for (int ch = 0; ch < 96; ++ch) {
-        if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
+        if (!ValeurMontree(ch)) continue;
         char t[192], nom[96], valeur[cLongTexteValeurInst];
         if (Valid_NomDansReticule == 2)
             NomSansBlanc(nom, sizeof nom, ch);

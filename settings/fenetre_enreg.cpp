@@ -304,12 +304,17 @@ void FENETRE_MODE_ACQUI() {
 
 // ---- Speed section ----
 
+// Width of the speed section: the whole row in power analysis without its trigger, 7/16 of it
+// in memory mode (the secondary file's frame beside it), half of it otherwise.
+static int LargeurVitesse() {
+    if (ModeEpa() && ValiditeTrigEPA != 1) return RectInterne.L;
+    if (ModeMemoire() && !ModeFichier() && !ModeEpa()) return RectInterne.L * 7 / 16;
+    return RectInterne.L / 2;
+}
+
 void FENETRE_VITESSE() {
     const int h = H();
-    const bool large = ModeEpa() && ValiditeTrigEPA != 1;
-    int l = large ? RectInterne.L : RectInterne.L / 2;
-    if (ModeMemoire() && !ModeFichier() && !ModeEpa()) l = RectInterne.L * 7 / 16;
-    const tRectangle r = Cadre(RectInterne.X, YSection, l, 8 * h);
+    const tRectangle r = Cadre(RectInterne.X, YSection, LargeurVitesse(), 8 * h);
     if (ModeFichier()) FEN_NOM_FICHIER(r);
     else if (!ModeEpa()) FEN_NB_BLOCK(r);
     else AFF_RECTANGLE(r, r.Rondeur);
@@ -506,7 +511,8 @@ namespace {
 
 void SectionSecondaire(bool papier) {
     const int h = H();
-    const int x = papier ? RectInterne.X : RectInterne.X + RectInterne.L * 7 / 16 + h;
+    // Right of the speed section (wider in file mode, for the file's name), never across it.
+    const int x = papier ? RectInterne.X : RectInterne.X + LargeurVitesse() + h;
     const int y0 = papier ? YSection : RectInterne.Y + h;
     const int l = papier ? RectInterne.L : RectInterne.X + RectInterne.L - x;
     const tRectangle r = Cadre(x, y0, l, 8 * h);

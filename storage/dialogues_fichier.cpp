@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/config_store.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/input_links.h"
@@ -105,8 +106,27 @@ char StatusDe(int err) {
 
 // ---- Openers ----
 
+// The name box of a save window opened anew: the current set-up's name while the set-up still
+// matches its file, else blank; never what another editor left in the shared buffer.
+static void NomSauveNeuf(bool nomConfig) {
+    std::memset(BufferNom, ' ', sizeof BufferNom);
+    BufferNom[sizeof BufferNom - 1] = '\0';
+    if (nomConfig && ConfBase.ValidNomConfigCourante == MOT_VALIDE)
+        std::memcpy(BufferNom, ConfBase.NomConfigCourante,
+                    strnlen(ConfBase.NomConfigCourante, sizeof ConfBase.NomConfigCourante - 1));
+    BufferNom[26] = '\0';
+    CurseurNom = 0;
+}
+
 void CHOIX_SAUVE_CONFIG() {
     NoteCall("CHOIX_SAUVE_CONFIG");
+    if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
+    NomSauveNeuf(true);
+    REPRENDRE_SAUVE_CONFIG();
+}
+
+void REPRENDRE_SAUVE_CONFIG() {
+    NoteCall("REPRENDRE_SAUVE_CONFIG");
     if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
     Preparer(0, 1, 1, 1, AFFICHAGE_SAUVE_CONFIG);
     ContexteIHM.TypeIHM = cIHMGestionFichier;
@@ -116,6 +136,7 @@ void CHOIX_SAUVE_CONFIG() {
 
 void CHOIX_SAUVE_REC() {
     if (Refuse()) return;
+    NomSauveNeuf(false);
     Preparer(-1, 2, 1, 1, AFFICHAGE_SAUVE_REC);
     LongBufferNom = 26;
     AFFICHAGE_SAUVE_REC();
@@ -333,7 +354,7 @@ void Ecrire() {
     if (status != cStatusOK) {
         TAB_ERROR_FILE(status);
         Fonc_Annule = nullptr;
-        Fonc_Return = CHOIX_SAUVE_CONFIG;
+        Fonc_Return = REPRENDRE_SAUVE_CONFIG;
         FENETRE_CENTRE(cFenetreRetour);
         return;
     }
@@ -359,7 +380,7 @@ void RETOUR_SAUVE_CONF_OK() {
         std::snprintf(texte, sizeof texte, "%s\n%s\n%s", POS_MESS(&M_FichierExisteDeja), NomFichierCourantAvecDrive,
                       POS_MESS(&M_FichierExisteDeja2));
         Fonc_Return = RETOUR_SAUVE_CONF_OK_2;
-        Fonc_Annule = CHOIX_SAUVE_CONFIG;
+        Fonc_Annule = REPRENDRE_SAUVE_CONFIG;
         FENETRE_MESSAGE_RETOUR(cFenetreAnnul_valide, texte);
         return;
     }

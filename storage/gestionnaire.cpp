@@ -164,6 +164,9 @@ void AFFICH_CADRE_FICHIER() {
         CurseurY = static_cast<short>(FenetreFichier.Y + H / 2);
         char legende[64];
         MESSAGE_REPERTOIRE(legende, 60);
+        // The header's texts on the frame's own colour, whatever the page below left in
+        // CoulFond (the memory view's chart leaves black).
+        CoulFond = FenetreFichier.Couleur;
         CoulCar = BLACK;
         ECR_TEXTE(legende);
         char libre[64];

@@ -224,7 +224,7 @@ void AFF_SUP_DECLEN_MIXTE() {
         AFF_SUP_DECLEN_DIRECT();
         return;
     }
-    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    CHANGE_CAIRO(cCairo_ZONE_FORME);   // part of the record set-up window, presented with it
     AFF_RECTANGLE_MEMOIRE();
     const tRectangle& r = Fenetre_Memoire;
     const bool epa = Config.Valid_Epa_1000 == 1;
@@ -323,12 +323,13 @@ void AFF_SUP_DECLEN_MIXTE() {
             Ecrire(xg, y + 2 * HauteurCarac, texte, cCoulCentreTxt, cCoulFondCentre);
         }
     }
-    AFFICH_IMAGE_ZONE(&Fenetre_Memoire);
+    COPY_ZONE_GRAPHIQUE(Fenetre_Memoire, cCairo_ZONE_FORME, cCairo_0);
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
 }
 
 void AFF_SUP_DECLEN_DIRECT() {
     if (VALID_FICHIER_SUP() == 0 || Config.ValidEchanFicPlus == 0) return;
-    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    CHANGE_CAIRO(cCairo_ZONE_FORME);   // part of the record set-up window, presented with it
     AFF_RECTANGLE_MEMOIRE();
     const tRectangle& r = Fenetre_Memoire;
     Ecrire(r.X + 6, r.Y + 2, POS_MESS(&M_VoieFicLentZuDazi), cCoulCentreTxt, cCoulFondCentre);
@@ -342,5 +343,6 @@ void AFF_SUP_DECLEN_DIRECT() {
         Ecrire(r.X + 6, y, POS_MESS(&M_PeriodeMem), cCoulCentreTxt, cCoulFondCentre);
         Ecrire(r.X + 6 + 20 * LongBlanc, y, " Fmax=2kHz", cCoulCentreTxt, cCoulFondCentre);
     }
-    AFFICH_IMAGE_ZONE(&Fenetre_Memoire);
+    COPY_ZONE_GRAPHIQUE(Fenetre_Memoire, cCairo_ZONE_FORME, cCairo_0);
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
 }

@@ -184,6 +184,7 @@ void MOD_NOM_FICHIER();
 // Load / save a set-up file through the file manager.
 void CHOIX_RECUP_CONFIG();
 void CHOIX_SAUVE_CONFIG();
+void REPRENDRE_SAUVE_CONFIG();
 // File chooser for the wallpaper picture.
 void APPEL_FICHIER_PNG();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config_store.h"
+#include "core/date_heure.h"
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
 #include "display/input_links.h"
@@ -96,6 +97,7 @@ void MODIF_LANGUE() {
     if (ControleAppuyer == nullptr) return;
     ConfBase.Langue = static_cast<char>(ControleAppuyer->ValeurMax);
     INIT_GLOBAL_UTF_8();
+    INIT_DATE();   // the date's month name in the new language on the page drawn below
     CHANGER_KEYBOARD();
     T_MENU_NEW();
 }

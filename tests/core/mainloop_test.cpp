@@ -295,7 +295,7 @@ TEST_F(mainloopTest, PaperErrorBoxReturnsToThePageThatWasShowing) {
       {cIHMEntree1, "FENETRE_ENTREE"},         {cIHM_Script_Radio, "FENETRE_ENTREE"},
       {cIHMEntLogique, "FENETRE_LOGIQUE"},     {cIHMMenu, "T_MENU_NEW"},
       {cIHMPapier, "T_PAPIER_NEW"},            {cIHMDeclench, "MOD_DECLENCHEMENT"},
-      {cIHM_Config_EPA, "CONF_EPA"},           {cIHMGestionFichier, "CHOIX_SAUVE_CONFIG"},
+      {cIHM_Config_EPA, "CONF_EPA"},           {cIHMGestionFichier, "REPRENDRE_SAUVE_CONFIG"},
       {cIHM_DMM, "AFF_GRA_TEXTE"},             {cIHMGraphique, "PAGE_PRINCIPALE"}};
   for (const auto& c : cas) {
     ClearCalls();

@@ -10,3 +10,8 @@ add_test(NAME core.import_ancien
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/core/check_import_ancien.py
           $<TARGET_FILE:vkr-cnf>)
 set_tests_properties(core.import_ancien PROPERTIES LABELS "core" ENVIRONMENT "${VKR_TEST_ENV}")
+
+# The package check of every start: one dpkg-query for the whole list, installs only what lacks.
+add_test(NAME core.deps_rapide
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/core/check_deps.py ${CMAKE_SOURCE_DIR})
+set_tests_properties(core.deps_rapide PROPERTIES LABELS "core" ENVIRONMENT "${VKR_TEST_ENV}")

@@ -7,6 +7,8 @@
 #include "buses/services.h"
 #include "core/boucle.h"
 #include "display/bargraphe.h"
+#include "display/ligne_status.h"
+#include "ui/zones.h"
 #include "display/valeurs_voie.h"
 #include "graphe_fixture.h"
 #include "settings/services.h"
@@ -72,6 +74,24 @@ TEST_F(BargrapheTest, PanelTakesTheWholeHeightBelowFourGroupsAndLeavesTheStripAb
   // Only the selected group is drawn, from the panel's top.
   EXPECT_EQ(RectGroupeBarGraphe[0].Y, HautTouche);
   EXPECT_EQ(RectGroupeBarGraphe[2].H, 0);
+
+  // A status line over the panel's columns (the main page's) keeps its band: the panel starts
+  // below it; one right of the panel (the ordinary pages') leaves it the whole height.
+  const tRectangle status = RectStatus;
+  const short fin = FinStatusY;
+  SetBoards({cCarteRapide, cCarteLente});
+  RectStatus = {0, 0, 780, 70, 0, 0, 0};
+  FinStatusY = 70;
+  AFF_BARGRAPH();
+  EXPECT_EQ(RectBarGraphe.Y, 70);
+  EXPECT_EQ(RectBarGraphe.H, MaxEcranY - 70);
+  EXPECT_EQ(RectVoieLog.Y + RectVoieLog.H, MaxEcranY);
+  RectStatus = {static_cast<short>(largeur), 0, 460, 70, 0, 0, 0};
+  AFF_BARGRAPH();
+  EXPECT_EQ(RectBarGraphe.Y, 0);
+  EXPECT_EQ(RectBarGraphe.H, MaxEcranY);
+  RectStatus = status;
+  FinStatusY = fin;
 }
 
 TEST_F(BargrapheTest, GroupWeightsAndCounts) {

@@ -105,6 +105,31 @@ TEST_F(Status, TheMemoryLineShowsTheStateAndItsFill) {
         ASSERT_EQ(l.rfind("Acquisition:", 0), 0u) << l;
         EXPECT_EQ(l.substr(l.size() - std::strlen(attendu)), attendu) << l;
     }
+    // A block of hours: the fill moves by hundredths, then tenths of a percent, never rounded up.
+    Nb_Voie_Enreg = 1;
+    Longueur_Acquisition = 128000000;
+    const Cas lents[] = {
+        {cAcqTransAvantDecl, 35000, 0, 1, "Remplissage 0.02% (Décle.Inhib)"},
+        {cAcqTransAvantDecl, 1279999, 0, 0, "Remplissage 0.99%"},
+        {cAcqTransAvantDecl, 3000000, 0, 0, "Remplissage 2.3%"},
+        {cAcqTransAvantDecl, 25600000, 0, 0, "Remplissage 20%"},
+        {cAcqTransApresDecl, 0, 128000000 - 200000, 0, "Après Déclenchement 0.15%"},
+        {cAcqTransApresDecl, 0, 0, 0, "Après Déclenchement 100%"},
+    };
+    for (const Cas& c : lents) {
+        SCOPED_TRACE(c.attendu);
+        ConfBase.AcquisTrans = c.etat;
+        Ptr_Acquisition.store(Adr_Debut_Acquisition + c.ecrit);
+        NombreApresTrigger.store(c.reste);
+        Config.InhibTrigger = c.inhib;
+        CALCUL_STATUS_MEM(0);
+        char attendu[128];
+        CONVERT_ISO(attendu, c.attendu);
+        const std::string l = Ligne(0);
+        EXPECT_EQ(l.substr(l.size() - std::strlen(attendu)), attendu) << l;
+    }
+    Nb_Voie_Enreg = 3;
+    Longueur_Acquisition = 10000;
     // On an ordinary page the state goes on the next line.
     RectStatus.X = 316;
     ConfBase.AcquisTrans = cAcqTransAvantDecl;

@@ -7,13 +7,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <functional>
+#include <vector>
 #include <string>
 
 #include <X11/keysym.h>
 
 #include "../../ui/x11/xvfb_dispatch_fixture.h"
+#include "acquisition/board_slots.h"
+#include "acquisition/board_tables.h"
+#include "acquisition/mapping.h"
+#include "acquisition/vareepr.h"
+#include "buses/canlin.h"
+#include "buses/services.h"
+#include "core/carte_temps.h"
 #include "core/fichier_log.h"
+#include "core/page_version.h"
 #include "core/option_vars.h"
 #include "core/options.h"
 #include "core/release.h"
@@ -30,7 +40,6 @@
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
-void T_RELEASE_OPTION();
 void CHANGE_OPTION();
 
 namespace {
@@ -173,6 +182,111 @@ TEST_F(PageVersionXvfb, UpdateFromTheKeyIsConfirmedThenInstalledUnderTheRoot) {
   EXPECT_TRUE(JournalHas("skipped", "killall lecdma"));
   EXPECT_TRUE(JournalHas("skipped", "sh /modif"));
   EXPECT_EQ(CallCount("CHANGER_TIMEZONE"), 1);
+}
+
+// The information lines follow the recorder's state: the CAN/LIN FPGA's version, the boards with
+// inputs in error (letter and count), the time card, the errors of the FPGA and the TCP/IP link;
+// the errors line is drawn in red.
+TEST_F(PageVersionXvfb, InformationLinesFollowTheRecorderState) {
+  const char canlin = CANLIN, carte = CarteSupMbg, xil = ErreurXilinx;
+  const int version = CANLIN_FPGAVersion, tcp = ErrorTCPIP;
+  char voies[8];
+  uint8_t etat[72];
+  std::memcpy(voies, NbVoieParCarte, sizeof voies);
+  std::memcpy(etat, EtatErreurEntree, sizeof etat);
+  ConfApp.NumSerieAppareil = 4321;
+  NbVoieParCarte[0] = NbVoieParCarte[1] = 6;
+  auto remettre = [&] {
+    CANLIN = 0;
+    CarteSupMbg = 0;
+    ErreurXilinx = 0;
+    ErrorTCPIP = 0;
+    std::memset(EtatErreurEntree, 0, sizeof EtatErreurEntree);
+  };
+  auto texte = [](const std::string& debut, bool* rouge = nullptr) {
+    for (const tLigneVersion& l : LIGNES_VERSION())
+      if (l.texte.rfind(debut, 0) == 0) {
+        if (rouge) *rouge = l.rouge;
+        return l.texte;
+      }
+    return std::string();
+  };
+  const struct Cas {
+    const char* quoi;
+    std::function<void()> etat;
+    const char* debut;
+    const char* attendu;   // "" : no such line
+    bool rouge;
+  } cas[] = {
+      {"no error", [] {}, "Erreurs", "", false},
+      {"no board in error", [] {}, "Num:", "Num:4321", false},
+      {"boards A and B in error",
+       [] {
+         EtatErreurEntree[0] = 1;
+         EtatErreurEntree[1] = 4;
+         EtatErreurEntree[7] = 2;
+       },
+       "Num:", "Num:4321  _  A:2  _  B:1", false},
+      {"no time card", [] {}, "Sync.", "", false},
+      {"a time card", [] { CarteSupMbg = 1; }, "Sync.", "Sync. Irig", false},
+      {"FPGA error", [] { ErreurXilinx = 3; }, "Erreurs", "Erreurs : :X3", true},
+      {"TCP/IP error", [] { ErrorTCPIP = 2; }, "Erreurs", "Erreurs : Tcpip :2", true},
+      {"both errors",
+       [] {
+         ErreurXilinx = 1;
+         ErrorTCPIP = 3;
+       },
+       "Erreurs", "Erreurs : :X1 Tcpip :3", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    remettre();
+    c.etat();
+    bool rouge = false;
+    EXPECT_EQ(texte(c.debut, &rouge), c.attendu);
+    EXPECT_EQ(rouge, c.rouge);
+  }
+  // The CAN/LIN FPGA's version closes the first line when the option is on.
+  remettre();
+  CANLIN_FPGAVersion = 7;
+  EXPECT_EQ(texte("Vi:").find("ViCAN"), std::string::npos);
+  CANLIN = 1;
+  const std::string vi = texte("Vi:");
+  EXPECT_EQ(vi.substr(vi.size() - 10), " ViCAN : 7") << vi;
+  CANLIN = 0;
+
+  // On the screen the errors line adds a band of red rows to the window.
+  auto rangeesRouges = [&] {
+    T_RELEASE_OPTION();
+    Pump(20);
+    const tRectangle w = FenetreGlobal;
+    std::vector<uint32_t> px;
+    EXPECT_TRUE(xh::ReadRegion(Injector(), w.X, w.Y, w.L, w.H, &px));
+    int rangees = 0;
+    for (int y = 0; y < w.H; ++y) {
+      int rouges = 0;
+      for (int x = 0; x < w.L; ++x) {
+        const uint32_t p = px[static_cast<size_t>(y * w.L + x)];
+        rouges += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60;
+      }
+      rangees += rouges >= 3;
+    }
+    return rangees;
+  };
+  remettre();
+  const int sans = rangeesRouges();
+  ErrorTCPIP = 2;
+  const int avec = rangeesRouges();
+  EXPECT_GE(avec - sans, HauteurCarac / 3) << sans << " " << avec;
+
+  remettre();
+  CANLIN = canlin;
+  CarteSupMbg = carte;
+  ErreurXilinx = xil;
+  CANLIN_FPGAVersion = version;
+  ErrorTCPIP = tcp;
+  std::memcpy(NbVoieParCarte, voies, sizeof voies);
+  std::memcpy(EtatErreurEntree, etat, sizeof etat);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // file; the chart is read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -302,6 +304,54 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     EXPECT_LE(p[1] + p[3], 800);
     EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
     xvfb_.SaveScreen("memoire_e2e_panneau_coin");
+}
+
+// The status line's fill of a block that lasts hours moves while the operator watches: after the
+// trigger its percentage grows by hundredths, not by whole percents that stand for minutes.
+TEST_F(MemoireE2E, TheFillPercentageMovesAfterTheTrigger) {
+    Reglage(0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    PagePrincipale();
+    ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; }));
+    const Rect forcer = Rangee(3), arret = Rangee(2);
+    ASSERT_TRUE(ClickUntil(forcer.x + forcer.l / 2, forcer.y + forcer.h / 2, [&] { return Etat() == cAcqTransApresDecl; }));
+    // The percentage of the status text ("... 0.03%"), -1 when none.
+    auto pourcent = [&] {
+        const std::string t = prog_.Statut()["texte_status"];
+        const size_t p = t.find('%');
+        if (p == std::string::npos) return -1.0;
+        size_t d = p;
+        while (d > 0 && (std::isdigit(static_cast<unsigned char>(t[d - 1])) || t[d - 1] == '.')) --d;
+        return d < p ? std::atof(t.substr(d, p - d).c_str()) : -1.0;
+    };
+    double premier = -1;
+    ASSERT_TRUE(WaitUntil([&] { return (premier = pourcent()) > 0; }, 60000)) << prog_.Statut()["texte_status"];
+    ASSERT_TRUE(WaitUntil([&] { return pourcent() > premier; }, 60000)) << prog_.Statut()["texte_status"];
+    EXPECT_LT(pourcent(), 1.0) << prog_.Statut()["texte_status"];
+    ASSERT_TRUE(ClickUntil(arret.x + arret.l / 2, arret.y + arret.h / 2, [&] { return Etat() == cAcquisTransArret; }));
+}
+
+// The live page's status line names the acquisition and its state in file mode too, before a
+// recording is started and after it was stopped (the file's own status covers it only while the
+// recording runs).
+TEST_F(MemoireE2E, TheLivePageNamesTheStateInFileMode) {
+    Reglage(1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));
+    // "Acquisition:" and the stopped state's text (Latin-1, as the status line holds it).
+    const std::string arret = "Arr\xEAt";
+    auto montre = [&](const std::string& etat) {
+        const std::string t = prog_.Statut()["texte_status"];
+        return t.rfind("Acquisition:", 0) == 0 && t.find(etat) != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return montre(arret); }, 30000)) << prog_.Statut()["texte_status"];
+    // Recorded, stopped, and back on the live page: the stopped state again.
+    Acquerir();
+    PagePrincipale();
+    ASSERT_TRUE(ClickUntil(810, 35, [&] { return Nombre("type_ihm") == cIHMGraphique && Nombre("page_graphique") != cPG_Sortie; }));
+    EXPECT_TRUE(WaitUntil([&] { return montre(arret); }, 30000)) << prog_.Statut()["texte_status"];
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <cctype>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/echelle_voie.h"
+#include "core/onoff.h"
 #include "core/type_7381_1.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
@@ -41,8 +45,11 @@ class TextesGrapheE2E : public RecorderScreenTest {
     std::string RootTag() const override { return "vkr-display-textes"; }
 
     bool Demarrer() {
-        return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_panneau"});
+        std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_panneau"};
+        env.insert(env.end(), envPlus_.begin(), envPlus_.end());
+        return prog_.Start(DisplayName(), root_, "DW", env);
     }
+    std::vector<std::string> envPlus_;
     // A first run writes the set-up; stopped, the set-up file is changed by `reglage` and the
     // program started again on its graph page.
     void Lancer(const std::function<void(std::string&)>& reglage) {
@@ -212,6 +219,91 @@ TEST_F(TextesGrapheE2E, TheXyCursorKeyNamesTheXChannel) {
     EXPECT_GT(nom.y, curseur.y) << "the name key lies under the cursor key";
     EXPECT_TRUE(WaitUntil([&] { return Encre({nom.x, nom.y, nom.l, nom.h}) > 3; }, 30000))
         << "the key's text is not in A1's colour: " << Encre({nom.x, nom.y, nom.l, nom.h});
+}
+
+// Inside the chart each value is written after its channel's name in its channel's unit, for
+// every input kind of the board; a function channel left in the recorded set while function
+// channels are off is not written (it showed as a nameless "<-500.0pA").
+TEST_F(TextesGrapheE2E, EachValueInsideTheChartCarriesItsChannelsUnit) {
+    const struct Cas {
+        int voie;
+        char type;
+        const char* unite;
+    } cas[] = {
+        {0, cTension, "V"}, {1, cShunt, "A"}, {2, cThermocouple, "\xC2\xB0" "C"}, {3, cFrequence, "Hz"},
+    };
+    envPlus_ = {"VKR_TEXT_CHECK=/var/log/textes.log"};
+    Lancer([&](std::string& c) {
+        Panneau(c, 0);
+        tOn_Off_7381_1 voies;
+        std::memcpy(&voies, &c[offsetof(tConfig_7381_1, OnOffPap)], sizeof voies);
+        for (const Cas& k : cas) {
+            AJOUT_ONOFF(&voies, k.voie);
+            c[offsetof(tConfig_7381_1, TypeEntree) + static_cast<size_t>(k.voie)] = k.type;
+        }
+        AJOUT_ONOFF(&voies, 72);
+        voies.ValiditeFonction = 0;
+        std::memcpy(&c[offsetof(tConfig_7381_1, OnOffPap)], &voies, sizeof voies);
+    });
+    if (HasFatalFailure()) return;
+    // The drawn texts of the log (third column).
+    auto textes = [&] {
+        std::vector<std::string> v;
+        std::istringstream f(ReadHostFile(root_ + "/var/log/textes.log"));
+        std::string l;
+        while (std::getline(f, l)) {
+            std::istringstream c(l);
+            std::string objet, langue, texte;
+            std::getline(c, objet, '\t');
+            std::getline(c, langue, '\t');
+            std::getline(c, texte, '\t');
+            v.push_back(texte);
+        }
+        return v;
+    };
+    // A value of channel A<n>: its name (no blank) ends in "A<n>", then " =", " <" or " >".
+    auto valeurs = [&](int voie) {
+        std::vector<std::string> v;
+        const std::string nom = "A" + std::to_string(voie + 1) + " ";
+        for (const std::string& t : textes()) {
+            const size_t p = t.find(nom);
+            if (p == std::string::npos || t.find(' ') < p + nom.size() - 1 || p + nom.size() >= t.size()) continue;
+            const char c = t[p + nom.size()];
+            if (c == '=' || c == '<' || c == '>') v.push_back(t);
+        }
+        return v;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Cas& k : cas)
+                if (valeurs(k.voie).empty()) return false;
+            return true;
+        },
+        60000))
+        << ReadHostFile(root_ + "/var/log/textes.log");
+    xvfb_.SaveScreen("valeurs-unites");
+    for (const Cas& k : cas)
+        for (const std::string& t : valeurs(k.voie)) {
+            const std::string u = k.unite;
+            ASSERT_GT(t.size(), u.size() + 1) << t;
+            EXPECT_EQ(t.substr(t.size() - u.size()), u) << "A" << k.voie + 1 << ": " << t;
+            // Just before the unit: a blank or one prefix letter (or the micro sign) after a
+            // digit and at most one blank.
+            std::string avant = t.substr(0, t.size() - u.size());
+            if (avant.size() >= 2 && avant.compare(avant.size() - 2, 2, "\xC2\xB5") == 0)
+                avant.resize(avant.size() - 2);
+            else if (!avant.empty() && std::string(" pnumkMGT").find(avant.back()) != std::string::npos)
+                avant.pop_back();
+            else
+                ADD_FAILURE() << "no prefix slot before the unit: " << t;
+            if (!avant.empty() && avant.back() == ' ') avant.pop_back();
+            EXPECT_TRUE(!avant.empty() && std::isdigit(static_cast<unsigned char>(avant.back()))) << t;
+        }
+    for (const std::string& t : textes()) {
+        const size_t p = t.find_first_not_of(' ');
+        EXPECT_FALSE(p != std::string::npos && std::string("=<>").find(t[p]) != std::string::npos)
+            << "a value without a name: \"" << t << "\"";
+    }
 }
 
 }  // namespace

@@ -455,6 +455,57 @@ TEST_F(EnregE2E, TypedFileNameIsCleanedAndKeepsItsGenerationByte) {
   EXPECT_EQ(OctetConfig(nom + 23), generation);
 }
 
+// In file mode the file's section is wider than in memory mode: the secondary file's frame and
+// its check box stand right of it, clear of the file name's key; no two controls overlap.
+TEST_F(EnregE2E, FileModeSectionsDoNotOverlap) {
+  Demarrer();
+  OuvrirFenetre(&M_Fichier);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeFichier)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_FichierZudazi)).kind >= 0; }, 10000));
+  std::vector<Ctl> c;
+  for (const Ctl& k : StatusControls(root_))
+    if (k.l < 600) c.push_back(k);   // the catches of presses on a whole area aside
+  for (size_t i = 0; i < c.size(); ++i)
+    for (size_t j = i + 1; j < c.size(); ++j) {
+      const Ctl& a = c[i];
+      const Ctl& b = c[j];
+      EXPECT_FALSE(a.x < b.x + b.l && b.x < a.x + a.l && a.y < b.y + b.h && b.y < a.y + a.h)
+          << "\"" << a.text << "\" " << a.x << "," << a.y << "," << a.l << "," << a.h << " over \"" << b.text
+          << "\" " << b.x << "," << b.y << "," << b.l << "," << b.h;
+    }
+}
+
+// In memory mode the window's bottom panel shows what the set-up records: the channels, the
+// samples per channel, the acquisition's duration (ink in its text lines, on the screen).
+TEST_F(EnregE2E, MemoryModeShowsTheBlockLengthAndDurationAtTheBottom) {
+  Demarrer();
+  OuvrirFenetre(&M_ModeMemoire);
+  ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Decl_Depart)).kind >= 0; }, 10000));
+  // The panel: the bottom 8 text lines right of the screen's left quarter; the length and the
+  // duration stand on its sixth and seventh lines, from its left edge.
+  const int x0 = 1280 / 4 - 5, y0 = 800 - 8 * h_;
+  std::vector<uint32_t> v;
+  const int l = 300, y = y0 + 5 * h_, hh = 2 * h_;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        v.clear();
+        if (!xh::ReadRegion(Injector(), x0 + 6, y, l, hh, &v)) return false;
+        const uint32_t fond = v.back() & 0xFFFFFF;
+        int encre = 0;
+        for (uint32_t p : v) {
+          p &= 0xFFFFFF;
+          for (int k = 0; k < 24; k += 8)
+            if (std::abs(static_cast<int>((p >> k) & 0xFF) - static_cast<int>((fond >> k) & 0xFF)) > 60) {
+              ++encre;
+              break;
+            }
+        }
+        return encre > 100;
+      },
+      20000));
+}
+
 TEST_F(EnregE2E, FileLengthDialogTakesFiveDigitsAUnitAndConfirm) {
   Demarrer();
   OuvrirFenetre(&M_Fichier);

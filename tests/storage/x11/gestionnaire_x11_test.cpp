@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../storage_fixture.h"
 #include "core/boucle.h"
@@ -124,6 +125,25 @@ TEST_F(GestionnaireX, LoadPageRowsSelectionAndFolderByDoubleClick) {
     Doubleclick = 0;
     EXPECT_STREQ(ConfBase.DirectoryCNF, "/essais/");
     EXPECT_EQ(NombreFichierTotal, 1);
+}
+
+// The list opened over a page that left a black text background (the chart's values): the
+// header's folder caption and free space are drawn on the frame's light colour at once.
+TEST_F(GestionnaireX, TheHeaderIgnoresTheTextBackgroundThePageBelowLeft) {
+    Fichier("/var/ftp/HD/a.rec");
+    CoulFond = 0x000000;
+    TexteSansFond = 0;
+    APPEL_FICHIER_REC();
+    ASSERT_GT(FenetreFichierInterne.L, 0);
+    const int h = HautCaracFichier;
+    const int x0 = FenetreFichierInterne.X + 2 * h, x1 = FenetreFichierInterne.X + FenetreFichierInterne.L - 4;
+    const int y0 = FenetreFichier.Y + h / 2 + 2, y1 = FenetreFichier.Y + h / 2 + h - 2;
+    XSync(DisplayX11, False);
+    std::vector<uint32_t> px;
+    ASSERT_TRUE(xh::ReadRegion(xvfb_.Injector(), x0, y0, x1 - x0, y1 - y0, &px));
+    int noirs = 0;
+    for (uint32_t p : px) noirs += (p & 0xFFFFFF) < 0x202020 ? 1 : 0;
+    EXPECT_LT(noirs * 3, static_cast<int>(px.size())) << noirs << " of " << px.size() << " pixels black";
 }
 
 TEST_F(GestionnaireX, ScrollBarFromAPageOfEntries) {

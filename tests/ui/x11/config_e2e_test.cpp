@@ -248,7 +248,7 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
   // Not in debug mode: the language also rewrites the locale file and the keyboard layout.
   ASSERT_TRUE(WriteHostFile(root_ + "/etc/sysconfig/i18n", "LANG=\"fr_FR.UTF-8\"\n"));
   ASSERT_TRUE(WriteHostFile(root_ + "/etc/X11/xorg.conf.d/00-old.conf", "old\n"));
-  Demarrer("W");
+  Demarrer("W", {"VKR_TEXT_CHECK=/var/log/textes.log"});
   OuvrirConfig();
   xvfb_.SaveScreen("config-page");
   const int H = h_;
@@ -311,6 +311,29 @@ TEST_F(ConfigE2E, PageBoxesScreenOffDelayAndLanguage) {
   // The chooser is closed and the page drawn again in English: the button holds the new name
   // and its width follows it, its right edge where it was.
   ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Anglais, 0, 1), cControleBouton).kind >= 0; }, 10000));
+  // The page drawn in English is English throughout: the date's month at once (not a second
+  // later, when the clock's text is built again), and the rows' edit buttons.
+  {
+    const std::string journal = ReadHostFile(root_ + "/var/log/textes.log");
+    bool date = false;
+    for (int recul : {0, 5}) {
+      const time_t t = time(nullptr) - recul;
+      struct tm d;
+      localtime_r(&t, &d);
+      char texte[64];
+      snprintf(texte, sizeof texte, "\t%02d %s %4d\t", d.tm_mday, T(&M_MoisSimple, d.tm_mon, 1).c_str(),
+               d.tm_year + 1900);
+      date = date || journal.find(texte) != std::string::npos;
+    }
+    EXPECT_TRUE(date) << journal;
+    EXPECT_NE(T(&M_ModifCourt, 0, 1), T(&M_ModifCourt, 0, 0));
+    int modif = 0;
+    for (const Ctl& c : Controles()) {
+      EXPECT_NE(Trim(c.text), Trim(T(&M_ModifCourt, 0, 0))) << c.x << "," << c.y;
+      modif += Trim(c.text) == Trim(T(&M_ModifCourt, 0, 1));
+    }
+    EXPECT_GE(modif, 3);
+  }
   EXPECT_LT(Trouver(T(&M_Anglais), cControleRadio).kind, 0);
   const Ctl bouton = Trouver(T(&M_Anglais, 0, 1), cControleBouton);
   EXPECT_NE(bouton.l, fr.l);
@@ -815,6 +838,34 @@ TEST_F(ConfigE2E, NtpServerNameWithShellTextReachesPingQuoted) {
   for (const auto& e : fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied))
     EXPECT_NE(e.path().filename().string(), "x") << e.path();
   EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+}
+
+}  // namespace
+
+namespace {
+
+// The save box opens on its own text, never on what the network window's editor left behind
+// (an IP address typed, then cancelled).
+TEST_F(ConfigE2E, SaveBoxStartsBlankAfterAnotherEditorWasCancelled) {
+  Demarrer();
+  OuvrirConfig();
+  // The network box's "Modif." is the rightmost one.
+  auto reseau = [&] {
+    Ctl r;
+    for (const Ctl& c : Controles())
+      if (Trim(c.text) == Trim(T(&M_Appel)) && c.x > r.x) r = c;
+    return r;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return reseau().kind >= 0; }, 10000));
+  Cliquer(reseau(), [&] { return Trouver(T(&M_Modif)).kind >= 0; });
+  int pos = -1;
+  Presser(T(&M_Modif), 0, [&] { return Editeur(&pos).find("000.000.000.000") != std::string::npos; });
+  Presser(T(&M_Annuler), 0, [&] { return Editeur(&pos).empty() && Trouver(T(&M_Retour)).kind >= 0; });
+  Presser(T(&M_Retour), 0, [&] { return Trouver(T(&M_Sauver)).kind >= 0; });
+  Presser(T(&M_Sauver), 0, [&] { return prog_.StatusNumber("type_ihm") == cIHMGestionFichier && Editeur(&pos).size() == 26; });
+  xvfb_.SaveScreen("config-save-box");
+  EXPECT_EQ(Editeur(&pos), std::string(26, ' '));
+  EXPECT_EQ(pos, 0);
 }
 
 }  // namespace
