@@ -15,6 +15,7 @@
 #include "platform/sysio.h"
 #include "settings/entree.h"
 #include "storage/fichiers.h"
+#include "storage/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
@@ -566,10 +567,16 @@ TEST_F(FenetresEpa, AnalysisFileForm) {
     EXPECT_EQ(static_cast<size_t>(std::count(contenu2.begin(), contenu2.end(), '\n')), lignes + 1);
     Appuyer(Controle(TAB_CONTROLE, NOUVEAU_FICHIER_EPA));
     EXPECT_FALSE(std::filesystem::exists(log));
+    // "Visualiser" shows the log in the built-in text viewer, no outside program.
+    Appuyer(Controle(TAB_CONTROLE, ECR_FILE_EPA));
+    FORM_EPA_FICHIER();
     Appuyer(Controle(TAB_CONTROLE, LIRE_FILE_EPA));
+    EXPECT_EQ(ContexteIHM.TypeIHM, cIHM_TEXTE);
+    EXPECT_EQ(NombreDeLigneTXT, 2);
     std::ifstream j(host("/var/log/commands.log"));
     std::string journal((std::istreambuf_iterator<char>(j)), std::istreambuf_iterator<char>());
-    EXPECT_NE(journal.find("RT_Analyse.txt"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("RT_Analyse.txt"), std::string::npos) << journal;
+    FERM_FIC_TEXT();
 }
 
 TEST_F(FenetresEpa, StatusTexts) {
