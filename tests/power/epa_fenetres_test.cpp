@@ -391,6 +391,30 @@ TEST_F(FenetresEpa, LogicQuantityOnlyOnTheLastParameter) {
     }
 }
 
+// The power-factor kinds (P.F, angle, angle between inputs) only where the connection has them.
+TEST_F(FenetresEpa, PowerFactorKindButtonsFollowTheConnection) {
+    struct Cas {
+        const char* nom;
+        int nbPhase, etTri, aron;
+        int boutons;
+    };
+    for (const Cas& c : {Cas{"single phase", 0, 0, 0, 2}, Cas{"star", 2, 0, 0, 3}, Cas{"delta", 2, 1, 1, 0},
+                         Cas{"Aron", 2, 1, 0, 0}}) {
+        SCOPED_TRACE(c.nom);
+        Configurer(c.nbPhase, c.etTri, c.aron);
+        t_ParamEPA pf{0};
+        pf.SetGrandeurEPA(4);
+        pf.SetVoieEPA(3);
+        Config.C.SavBtValeur[0] = pf;
+        COHER_EPA();
+        Param_Courante = 0;
+        APPEL_PARAM_EPA();
+        int n = 0;
+        for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) n += TAB_CONTROLE.Controle[i].Appuie == MODIF_COSPHI_EP;
+        EXPECT_EQ(n, c.boutons);
+    }
+}
+
 // ---- Lists and ranges ----
 
 TEST(ColonnesEpa, ColumnRule) {
