@@ -358,9 +358,14 @@ TEST_F(FenetreEnregTest, StartAndStopPages) {
   Appui(MODIF_DECLEN, 2);
   Appui(MODIF_ATTENTE, 1);
   EXPECT_EQ(CallCount("FENETRE_DATE"), 1);
+  const tDate avant = Config.TrigDepart.Date;
   DateModifier.Heure = 12;
   DateModifier.Minute = 30;
   DateModifier.Jour = 14;
+  // A field changed: the page is redrawn, the live record keeps its date until the page is left.
+  ASSERT_NE(Modif_Date, nullptr);
+  Modif_Date();
+  EXPECT_EQ(std::memcmp(&Config.TrigDepart.Date, &avant, sizeof avant), 0);
   ClearCalls();
   FIN_FORM_DECLENCH();
   EXPECT_EQ(Config.TrigDepart.Date.Heure, 12);
