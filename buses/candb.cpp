@@ -109,21 +109,6 @@ int PremiereVoieBus() {
     return premiere;
 }
 
-// Display span of a signal: [min|max] when it is a range, else the physical values of the raw range.
-void Etendue(const datacandb& d, float* zero, float* range) {
-    if (d.max > d.min) {
-        *zero = d.min;
-        *range = d.max - d.min;
-        return;
-    }
-    const int n = d.datalenght;
-    const double bas = d.typdonnee == Signed ? -std::ldexp(1.0, n - 1) : 0.0;
-    const double haut = d.typdonnee == Signed ? std::ldexp(1.0, n - 1) - 1 : std::ldexp(1.0, n) - 1;
-    const double a = d.offset + d.factor * bas, b = d.offset + d.factor * haut;
-    *zero = static_cast<float>(a < b ? a : b);
-    *range = static_cast<float>(std::fabs(b - a));
-}
-
 }  // namespace
 
 bool lectcandb(const char* path) {
@@ -248,17 +233,19 @@ void transfertCandbToVoieconverti(int channel, int index) {
     if (ch < 72) {
         std::memset(Config.NomVoie[ch], 0, sizeof Config.NomVoie[ch]);
         std::memcpy(Config.NomVoie[ch], d.dataname, 26);
-        Config.TypeFonction[ch] = cFonctionAXpB;
-        Config.CoeffFoncA[ch] = static_cast<float>(d.factor);
-        Config.CoeffFoncB[ch] = static_cast<float>(d.offset);
-        float zero = 0, range = 0;
-        Etendue(d, &zero, &range);
-        if (range > 0) {
-            Config.RangVoie[ch] = range;
-            Config.ZerPosVoie[ch] = zero;
+        // A signal with its range [min|max] is scaled by the file's factor and offset (physical =
+        // raw x factor + offset is what a DBC file means; the range bounds it, whatever part of
+        // the raw codes it covers) and shown over that range. Without a range the scaling is
+        // left as it was.
+        if (d.max > d.min) {
+            Config.TypeFonction[ch] = cFonctionAXpB;
+            Config.CoeffFoncA[ch] = static_cast<float>(d.factor);
+            Config.CoeffFoncB[ch] = static_cast<float>(d.offset);
+            Config.RangVoie[ch] = d.max - d.min;
+            Config.ZerPosVoie[ch] = d.min;
+            Config.PositionEcran[ch] = -100;
+            std::memset(Config.UnitFonc[ch], 0, sizeof Config.UnitFonc[ch]);
         }
-        Config.PositionEcran[ch] = -100;
-        std::memset(Config.UnitFonc[ch], 0, sizeof Config.UnitFonc[ch]);
         MOD_TOTAL_ENTREE(static_cast<char>(ch));
         SAUVE_GLOBAL();
     }

@@ -29,6 +29,7 @@
 #include "core/ticks.h"
 #include "core/trace_demarrage.h"
 #include "customer/services.h"
+#include "display/memoire_fenetre.h"
 #include "display/loop_hooks.h"
 #include "platform/clock.h"
 #include "platform/fpga_map.h"
@@ -147,8 +148,10 @@ int PROGRAMME_PRINCIPAL(int argc, char** argv) {
     DEMARRAGE_IT();
     INIT_DEPART_DIRI();
     OnOffGraOk = Config.OnOffPap;
+    // The memory window kept in the set-up survives the restart (the whole record without one).
     Origine_Fenetre = 0.0;
     Duree_Fenetre = cMaxFenetre;
+    RECUP_FENETRE_MEMOIRE();
     const int trace = __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED);
     const int acquis = __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED);
     SAV_EtatTracer(cTracer_Arret);

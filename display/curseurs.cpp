@@ -23,6 +23,7 @@
 #include "display/chart_links.h"
 #include "display/bornes_papier.h"
 #include "display/couleurs_voie.h"
+#include "ui/boites.h"
 #include "display/curseurs_menu.h"
 #include "display/curseur_temps.h"
 #include "display/graph_links.h"
@@ -401,6 +402,11 @@ void INIT_RECTANGLE_DES_CURSEURS() {
         std::snprintf(v, sizeof v, " =-2.1234  %.30s", u);
         valeur = std::max(valeur, LongMessX(v));
     }
+    // The logic row's cursor columns hold one digit a bit and a blank after each group of four.
+    if (TST_B_ONOFF(set, 96) && ValidVoieLog_LCD != 0) {
+        const int bits = std::clamp<int>(NbVoiesLog, 1, 16);
+        valeur = std::max(valeur, LongMessX("0") * (bits + 1 + (bits + 1) / 4));
+    }
     LongRectCNom = nom + 4;
     LongRectC1 = LongRectC2 = LongRectCDelta = valeur;
     const int maxLignes = std::clamp<int>(ConfBase.NombreVoieCurseurMax, 3, 16);
@@ -500,7 +506,7 @@ void AFF_RECTANGLE_V1_V2() {
             const uint16_t w = LIRE_MOT_CYC(TabCyclique, rr, cMotLogiqueCyc);
             for (int b = 0; b < n && b < 16; ++b) {
                 if (b > 0 && b % 4 == 0) ECR_TEXTE(" ");
-                CoulCar = CCOUL(cMotLogiqueCyc);
+                CoulCar = VRAI_CCOUL_LOG(static_cast<uint8_t>(b), 0);   // the logic channel's colour
                 ECR_TEXTE((w >> b) & 1 ? "1" : "0");
             }
         }
@@ -663,7 +669,7 @@ bool PanneauTouche(int x, int y) {
 
 void SOURIS_CURSEUR_GRAPHE() {
     NoteCall("SOURIS_CURSEUR_GRAPHE");   // noted for the checks of the pointer dispatch
-    if (ContexteGraphique.PageGraphique == cPG_VISU_GABARIT) return;
+    if (ContexteGraphique.PageGraphique == cPG_VISU_GABARIT || ModeAide != 0) return;
     if (ContexteGraphique.PageGraphique == cPG_Sortie && Valid_Bloc == 0 &&
         __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) == 0)
         return;

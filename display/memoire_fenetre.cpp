@@ -4,8 +4,10 @@
 #include "display/memoire_fenetre.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "acquisition/acquisition_vars.h"
+#include "core/varconf.h"
 #include "display/loop_hooks.h"
 #include "storage/services.h"
 
@@ -63,6 +65,21 @@ void DEBUT_DANS_MEMOIRE() {
     LongueurTracer = LongueurAcq * n;
     if (!Fichier() && BlocCourant.Tour_Complet != 1 && DepartTracer + LongueurTracer > FinAcquisition)
         NombreEchAcq = FinAcquisition > DepartTracer ? (FinAcquisition - DepartTracer) / n : 0;
+}
+
+void SAUVE_FENETRE_MEMOIRE() {
+    const double w[2] = {Origine_Fenetre, Duree_Fenetre};
+    static_assert(sizeof w == sizeof Config.Zudazipourfutur, "the window fills the spare bytes");
+    std::memcpy(Config.Zudazipourfutur, w, sizeof w);
+    Appel_Auxil_Sauve_Global.store(1);
+}
+
+void RECUP_FENETRE_MEMOIRE() {
+    double w[2];
+    std::memcpy(w, Config.Zudazipourfutur, sizeof w);
+    if (!(w[0] >= 0 && w[0] < cMaxFenetre && w[1] > 0 && w[0] + w[1] <= cMaxFenetre)) return;
+    Origine_Fenetre = w[0];
+    Duree_Fenetre = w[1];
 }
 
 void CALCUL_PLEINE_PAGE() {

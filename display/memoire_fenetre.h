@@ -39,6 +39,11 @@ void LIMITES_ENREGISTREMENT();
 void DEBUT_DANS_MEMOIRE();
 // Window over the whole record (for a bank written once, over what was written).
 void CALCUL_PLEINE_PAGE();
+// The window (Origine_Fenetre, Duree_Fenetre) kept in the set-up's 16 spare bytes, saved on the
+// next housekeeping pass, and read back from them after a load (a window out of range, as the
+// zeros of an older set-up, leaves the whole record).
+void SAUVE_FENETRE_MEMOIRE();
+void RECUP_FENETRE_MEMOIRE();
 // Longest window of the record, on the scale cMaxFenetre.
 extern double Duree_Fenetre_Max;
 // Computes the whole window of the memory view at once.

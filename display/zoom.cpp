@@ -63,6 +63,7 @@ void RETOUR_ZOOM(long c) {
         }
     }
     COHER_FENETRE();
+    SAUVE_FENETRE_MEMOIRE();
     if (c > 0 && Duree_Fenetre > 0) {
         const double col = std::trunc((c - Origine_Fenetre) * Colonnes() / Duree_Fenetre);
         if (col >= 0 && col < NbLigneReticScroll) CursRetX[CurseurActif & 1] = static_cast<uint16_t>(col);

@@ -23,6 +23,7 @@
 #include "display/input_links.h"
 #include "display/memoire_fenetre.h"
 #include "display/tabcyc.h"
+#include "paper/imprimante_liens.h"
 #include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "paper/tracer_memoire.h"
@@ -247,6 +248,27 @@ void ImpressionFtVKR() {
     if (!ok) ErreurImpression();
 }
 
+namespace {
+
+// The window's frame, title, progress line (TexteTauxMem) and cancel key.
+void DessinerFenetreImpression() {
+    if (!EcranPresent()) return;
+    const int H = HauteurCarac;
+    const tRectangle& f = FenetreGlobal;
+    CHANGE_CAIRO(cCairo_ZONE_FORME);
+    CHANGE_POLICE(cPoliceNormale);
+    tRectangle cadre = FenetreGlobal;
+    AFF_RECTANGLE(cadre, cadre.Rondeur);
+    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
+    Texte(f.X + H, f.Y + H / 2, POS_MESS(&M_TraceEnCours));
+    if (TexteTauxMem[0] != '\0') Texte(f.X + H, f.Y + 2 * H, TexteTauxMem);
+    AFF_TOUS_CONTROLES(&TAB_CONTROLE);
+    COPY_ZONE_GRAPHIQUE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_0);
+    CHANGE_CAIRO(cCairo_0);
+}
+
+}  // namespace
+
 void FEN_IMPRESSION_EN_COURS() {
     const int H = HauteurCarac;
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
@@ -265,17 +287,18 @@ void FEN_IMPRESSION_EN_COURS() {
                        ARRET_IMPRIMANTE);
     ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
     ContexteIHM.Contexte_Touche = cTch_Fenetre;
-    if (!EcranPresent()) return;
-    CHANGE_CAIRO(cCairo_ZONE_FORME);
-    CHANGE_POLICE(cPoliceNormale);
-    tRectangle cadre = FenetreGlobal;
-    AFF_RECTANGLE(cadre, cadre.Rondeur);
-    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
-    Texte(f.X + H, f.Y + H / 2, POS_MESS(&M_TraceEnCours));
-    if (TexteTauxMem[0] != '\0') Texte(f.X + H, f.Y + 2 * H, TexteTauxMem);
-    AFF_TOUS_CONTROLES(&TAB_CONTROLE);
-    COPY_ZONE_GRAPHIQUE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_0);
-    CHANGE_CAIRO(cCairo_0);
+    DessinerFenetreImpression();
+}
+
+bool FENETRE_IMPRESSION_AFFICHEE() {
+    if (Ptr_TAB_CONTROLE != &TAB_CONTROLE || ContexteIHM.Contexte_Touche != cTch_Fenetre) return false;
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+        if (TAB_CONTROLE.Controle[i].Appuie == ARRET_IMPRIMANTE) return true;
+    return false;
+}
+
+void AFF_TAUX_FENETRE_IMPRESSION() {
+    if (FENETRE_IMPRESSION_AFFICHEE()) DessinerFenetreImpression();
 }
 
 void ARRET_IMPRIMANTE() {

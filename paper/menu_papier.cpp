@@ -48,7 +48,7 @@ uint16_t MinReticule;
 uint16_t MaxReticule;
 uint8_t CursTabRetEcran;
 char M_VitText[16];
-int PosCalReticule;
+int PosCalReticule = -1;   // no line until a page gives one
 char OnEstDansPagePapier;
 
 // ---- Rows ----
@@ -117,6 +117,9 @@ void CALCUL_PREMIERE_LIGNE_DECLEN() {
         CHARGER_MEN_VIT(1);
     Mettre(8, &Men_AFF_MODE_TRACER_DIRECT);
     if (PtrLigneIHM != nullptr && PtrLigneIHM->CursFi[0] < 2) PtrLigneIHM->CursFi[0] = 2;
+    // The grid rows take the line below it.
+    PosCalReticule = 1;
+    CAL_RETICULE();
 }
 
 void CHARGER_MEN_VIT(int k) {
@@ -139,6 +142,7 @@ void CHARGER_MEN_VIT_TEXTE(int k) {
 }
 
 void CAL_RETICULE() {
+    if (ConfRetic != nullptr) NbEcranIHM = ConfRetic->NombreDEcran;
     if (PosCalReticule < 0 || PosCalReticule >= cNbLigneMenu) return;
     const int base = PosCalReticule * cNbToucheLigne;
     Tab_Menu_Fi[base] = &Men_ReticuleSans;

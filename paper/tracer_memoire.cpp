@@ -219,6 +219,12 @@ void Progres(int64_t taux) {
     TauxEcrMem = static_cast<uint8_t>(std::clamp<int64_t>(taux, 0, 100));
 }
 
+// A new trace starts from 0 %: its window never opens with the last trace's progress.
+void RazProgres() {
+    TauxEcrMem = AncienTauxEcrMem = 0;
+    std::snprintf(TexteTauxMem, sizeof TexteTauxMem, "%s%3d%%   ", POS_MESS(&M_TraceEnCours), 0);
+}
+
 }  // namespace
 
 int LIGNES_LIBRES_MEM() {
@@ -245,6 +251,7 @@ uint8_t CHOIX_VITESSE_TRACER_FT() {
 
 void DEMANDE_TRACER_MEM_AUTO(char automatique) {
     if (Etat() != 0) return;
+    RazProgres();
     if (ContexteGraphique.PageGraphique != cPG_TR) {
         T_SORTIE();
         // The output view refused (nothing acquired): the screen's table is traced instead.
@@ -265,6 +272,7 @@ void DEMANDE_TRACER_MEM_AUTO(char automatique) {
 }
 
 void DEMANDE_TRACER_MEM_MANUEL() {
+    if (Etat() == 0) RazProgres();
     if (ConfBase.ChoixImprimante != 1) FEN_IMPRESSION_EN_COURS();
     ForceDeclench = 0;
     LongueurTotalPapierEcrit.store(0, std::memory_order_relaxed);
@@ -612,4 +620,5 @@ void ATTENDRE_AV_PAP() {
 
 void AFF_TAUX_MEM() {
     std::snprintf(TexteTauxMem, sizeof TexteTauxMem, "%s%3d%%   ", POS_MESS(&M_TraceEnCours), TauxEcrMem);
+    AFF_TAUX_FENETRE_IMPRESSION();
 }

@@ -7,6 +7,7 @@
 // handle being opened or closed (the tick skips a pass rather than wait).
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -275,6 +276,8 @@ namespace {
 // Serialises the harmonic file between the 5 ms tick (its lines) and the main thread (its
 // creation and close): a line is never written into a handle being closed, or reused since.
 std::mutex VerrouHarm;
+int64_t DebutFicHarm = 0;      // stamp of the first line, seconds
+int64_t EcouleFicHarmUs = 0;   // period times lines written, microseconds
 
 // One line when the countdown has run out, else one tick of the countdown. Caller holds
 // VerrouHarm.
@@ -293,8 +296,10 @@ void PasHarm() {
     unsigned ecrit = 0;
     WRITE_FLOPPY(HandleHarm, date, static_cast<unsigned>(std::strlen(date)), &ecrit);
     CAL_HARM(HandleHarm);
-    const int64_t pas = static_cast<int64_t>(periode / 1e6);
-    TempsFicHarm += pas > 0 ? pas : 1;
+    // Line k is stamped start + k x T: the elapsed time keeps the fraction of a second that the
+    // printed stamp drops, so periods below a second do not run ahead of real time.
+    EcouleFicHarmUs += static_cast<int64_t>(std::llround(periode));
+    TempsFicHarm = DebutFicHarm + EcouleFicHarmUs / 1000000;
 }
 
 }  // namespace
@@ -319,7 +324,8 @@ void APPEL_FIC_HARMONIQUE() {
     WRITE_FLOPPY(fd, entete, sizeof entete - 1, &ecrit);
     CALCUL_ENTETE_HARM(fd);
     HandleHarm = fd;
-    TempsFicHarm = SecondesDeHorloge(DateTR);
+    TempsFicHarm = DebutFicHarm = SecondesDeHorloge(DateTR);
+    EcouleFicHarmUs = 0;
     PasHarm();   // the first line at once
     FichierHarmEnCours.store(1, std::memory_order_release);
 }

@@ -19,6 +19,7 @@
 #include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "settings/services.h"
+#include "storage/visionneuse.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
@@ -256,8 +257,8 @@ void FORM_EPA_FICHIER() {
 
 void NOUVEAU_FICHIER_EPA() { EFFACE_FILE_EPA(); }
 
-// The log is shown by the outside viewer, started through the command runner.
-void LIRE_FILE_EPA() { VISU_FICHIER_EPA(); }
+// The log in the built-in text viewer, whose Return comes back to the analysis page.
+void LIRE_FILE_EPA() { LIRE_FICHIER_TEXTE(POS_MESS(&M_Vrai_file_epa), MOD_GRAPHE_SCOPE_FT); }
 
 // ---- Page menu: invisible touch zones ----
 

@@ -26,6 +26,8 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/display_links.h"
+#include "ui/menu_fi.h"
+#include "ui/messages.h"
 #include "ui/message_text.h"
 #include "ui/page_links.h"
 #include "ui/primitives.h"
@@ -387,7 +389,8 @@ void CALCUL_MENU_EPA_SCOPE() {
     if (SousMenuGraphique == 6) MENU_GRAPHIQUE_GLOBAL();
 }
 
-void T_DECLEN_EPA() { MENU_GRAPHIQUE_GLOBAL(); }
+// The trigger page's title in analysis mode; its soft keys are drawn by the page (AFF_MENU).
+void T_DECLEN_EPA() { pTabMesMenu[0] = &M_Declencheur; }
 
 tOn_Off_7381_1 RECUP_ONOFF_SCOPE_EPA() {
     tOn_Off_7381_1 s = Config.OnOffEPA_SCOPE;

@@ -327,10 +327,14 @@ void PanneauUI(int x, int y) {
 void PanneauCos(int x, int y) {
     const bool mono = Config.C.NbPhase == 0;
     if (mono) TypeCosIHM &= 1;
-    Radio(x, y, &TypeCosIHM, 0, POS_MESS_C(&M_TypeCos, 0), MODIF_COSPHI_EP);
-    Radio(x + 6 * H(), y, &TypeCosIHM, 1, POS_MESS_C(&M_TypeCos, 1), MODIF_COSPHI_EP);
-    if (!mono) Radio(x + 12 * H(), y, &TypeCosIHM, 2, POS_MESS(&M_VOIE_COS), MODIF_COSPHI_EP);
-    y += 2 * H();
+    // The kind buttons only for single-phase, split-phase and star; a delta or Aron network
+    // shows its network choice alone.
+    if (mono || Biphase() || Etoile()) {
+        Radio(x, y, &TypeCosIHM, 0, POS_MESS_C(&M_TypeCos, 0), MODIF_COSPHI_EP);
+        Radio(x + 6 * H(), y, &TypeCosIHM, 1, POS_MESS_C(&M_TypeCos, 1), MODIF_COSPHI_EP);
+        if (!mono) Radio(x + 12 * H(), y, &TypeCosIHM, 2, POS_MESS(&M_VOIE_COS), MODIF_COSPHI_EP);
+        y += 2 * H();
+    }
     if (NombreDeReseau > 0 && TypeCosIHM != 2) y = ChoixReseau(x, y, &TypeReseauIHM, 0, MODIF_TYPE_RESEAU_EPA);
     if (!(Config.C.NbPhase <= 1 || Etoile()) || Config.C.Et_Tri == 1) return;
     if (!Etoile()) return;

@@ -187,7 +187,8 @@ void ENVOIE_BLOC_TCPIP() {
         somme += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(bas | haut << 8)));
     }
     StockLong4Byte(somme, TabRecupTCP + 8);
-    NumeroDeBloc = numero + 1;
+    // The number stays as DEFPAcq set it: the same query again resends this block (block 0:
+    // restarts the transfer); the peer asks for the next one by its number.
     PointTabRecup = total;
     TabEnvoiePlusieursCoups = 0;
     TabRecupValid = 1;

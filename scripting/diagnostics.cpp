@@ -87,14 +87,8 @@ std::string TRADUCTION_MESSAGE_ERREUR(const char* text) {
 void gestion_erreur(const asSMessageInfo* msg, void* mode) {
     if (msg == nullptr) return;
     const int slot = SlotCompilation;
-    // Warnings and information do not fail a script: they go to the log.
-    if (msg->type != asMSGTYPE_ERROR) {
-        char ligne[320];
-        std::snprintf(ligne, sizeof ligne, "F%c ligne %d : %.250s\n", 'A' + slot, msg->row - 1,
-                      msg->message != nullptr ? msg->message : "");
-        LOG_SCRIPT(ligne);
-        return;
-    }
+    // Every kind (error, warning, information) fails the script: a warning hides a script that
+    // does not compute what its author meant (an implicit truncation, say).
     DiagnosticCompilation = true;
     const char m = mode != nullptr ? *static_cast<const char*>(mode) : 1;
     if (m == 0) {

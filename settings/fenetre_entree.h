@@ -64,3 +64,8 @@ void AJOUT_LIGNE_ENT(int row);
 void INIT_CAPTEUR_JAUGE();
 // Filter codes the pop-up lists for a channel ("Without" first; 100 the digital cut-off keypad).
 int LISTE_FILTRES(int ch, int* codes, int max);
+// What is in force for the open channel: its input kind and thermocouple type (radio buttons of
+// the type window), and entry i of the open filter pop-up.
+char CHECK_TYPEENTREE(struct tControle* k);
+char CHECK_TYPE_THERMO(struct tControle* k);
+char CHECK_FILTRE(int i);

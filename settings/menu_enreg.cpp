@@ -60,7 +60,7 @@ void T_DECLEN() {
     const char t = Config.TrigDepart.Type;
     SavDeclDepart = t == 3 && Config.ModeAcqui == 0 ? 0 : t;
     RAZ_PAGE();
-    T_PAG_DECL();
+    T_PAG_DECL();   // in analysis mode its title is set there
     if (!ModeEpa()) pTabMesMenu[0] = &M_Declencheur;
     AFF_MENU();
 }

@@ -43,13 +43,6 @@ void Redessiner() {
     else AFFICH_DECLENCHEUR_ARRET();
 }
 
-// The date fields changed: the record takes the date at once and is saved.
-void DateModifiee() {
-    if (TrigCourant != nullptr) TrigCourant->Date = DateModifier;
-    SAUVE_GLOBAL();
-    Redessiner();
-}
-
 void Entree(tTrig_7381_1* record, char page) {
     TrigCourant = record;
     TriggerCourant = &record->Trigger;
@@ -72,7 +65,7 @@ void Page(const tMessage* titre, bool depart) {
     ContexteIHM.Contexte_Touche = cTch_Fenetre;
     ContexteIHM.ControleDerouleVER = 0;
     Modif_Declen = depart ? AFFICH_DECLENCHEUR_DEPART : AFFICH_DECLENCHEUR_ARRET;
-    Modif_Date = DateModifiee;
+    Modif_Date = Modif_Declen;   // the edited date reaches the record when the page is left
     Return_Declench = Modif_Declen;
     const int x0 = MaxEcranX / 4 - 5;
     FenetreGlobal = tRectangle{static_cast<short>(x0), FinStatusY, static_cast<short>(MaxEcranX - x0),

@@ -142,9 +142,10 @@ std::string TEXTE_TRIGGER_LOGIQUE(const tTrigger_7381_1& t) {
     CALCUL_TRIG_TEXTE(l1, l2, &t);
     std::string s(1, t.Front_Niveau == 0 ? cIconeFrontDiff : '=');
     s += l1;
+    // With 32 lines the pattern takes two rows and the combination follows the second.
+    if (cVoieLogMax > 16) s += std::string("\n ") + l2;
     s += " ";
     s += POS_MESS_C(&M_LOG_ANDOR, t.TrigLogiqueORAND == 1 ? 1 : 0);
-    if (cVoieLogMax > 16) s += std::string("\n ") + l2;
     return s;
 }
 
@@ -194,17 +195,17 @@ std::string TEXTE_RECAP_TRIGGER(const tTrigger_7381_1* t) {
     if (t == nullptr) return {};
     std::string s;
     if (TEST_VALID_TRIGGER(t) == 1) s += cIconeAttention;
-    if (t->VoieOuLogique == 1) return s + TEXTE_TRIGGER_LOGIQUE(*t);
-    switch (t->VoieTriggerSimple) {
-        case 1: s += TEXTE_SEUIL_SEUIL(*t); break;
-        case 2: return s + TEXTE_TRIG_GLITCHE(*t);
-        default: {
-            const tBuffer_Trigger b{t->VoieTrigger, t->NumeroTrigger,
-                                    static_cast<uint8_t>(TriggerFrontPossible == 1 ? 1 : t->Front_Niveau),
-                                    t->FrontTrigEnt};
-            s += TEXTE_TRIGGER_SIMPLE(b);
-            break;
-        }
+    if (t->VoieOuLogique == 1) {
+        s += TEXTE_TRIGGER_LOGIQUE(*t);
+    } else if (t->VoieTriggerSimple == 2) {
+        return s + TEXTE_TRIG_GLITCHE(*t);   // never with a filter line
+    } else if (t->VoieTriggerSimple == 1) {
+        s += TEXTE_SEUIL_SEUIL(*t);
+    } else {
+        const tBuffer_Trigger b{t->VoieTrigger, t->NumeroTrigger,
+                                static_cast<uint8_t>(TriggerFrontPossible == 1 ? 1 : t->Front_Niveau),
+                                t->FrontTrigEnt};
+        s += TEXTE_TRIGGER_SIMPLE(b);
     }
     if (EstDepart(t) && Config.FiltreTrigger == 1 && Config.TrigDepart.Trigger.Front_Niveau == 1) {
         char f[24];
@@ -247,19 +248,19 @@ void Ligne(const std::string& l) {
 
 }  // namespace
 
+// Lines centred on the cursor's row, one character height apart, from the same left edge.
 void AFF_TEXTE_RECAP(const std::string& text) {
-    const size_t nl = text.find('\n');
-    if (nl == std::string::npos) {
-        Ligne(text);
-        return;
-    }
     const short x = CurseurX, y = CurseurY;
     const int h = HauteurCarac;
-    CurseurY = static_cast<short>(y - h / 2);
-    Ligne(text.substr(0, nl));
-    CurseurX = x;
-    CurseurY = static_cast<short>(y + h / 2);
-    Ligne(text.substr(nl + 1));
+    const int lignes = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    size_t debut = 0;
+    for (int k = 0; k < lignes; ++k) {
+        const size_t fin = std::min(text.find('\n', debut), text.size());
+        CurseurX = x;
+        CurseurY = static_cast<short>(y - (lignes - 1) * h / 2 + k * h);
+        Ligne(text.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
 }
 
 void AFF_RECAP_TRIGGER(tTrigger_7381_1* trigger) {

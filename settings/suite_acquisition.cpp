@@ -353,7 +353,10 @@ int ICONES_SUITE_ACQ(tPNG** icons, int max) {
     if (Config.SauveFichier_csv == 1) ajoute(&XIconefictext);
     if (Config.SauveFichierServeur == 1 && Validite_Backup(0) != 0) ajoute(&XIconecleBackup);
     if (Config.TraceAuto == 1 && Config.ModeAcqui != 0) ajoute(&XIconePrinterft);
-    if (Config.SauveDisquette == 1 && Config.ModeFichier == 0) ajoute(&XIconeDisque);
+    // The disk exactly when the end of the acquisition saves the memory: not when the real-time
+    // save to disk is chosen and the rate is too fast for the medium (the save is then skipped).
+    const bool sauve = !(Config.ChoixSauveSurDisque == 1 && VALIDITE_ECHANT_FLOPPY() != 0);
+    if (Config.SauveDisquette == 1 && Config.ModeFichier == 0 && sauve) ajoute(&XIconeDisque);
     ajoute(Config.DeclRearme == 0 ? &XIconeStop : &XIconeretour);
     if (Config.DeclRearme != 0 && Config.Valid_TempsTotalAcq == 1) ajoute(&XIconecafe);
     return std::min(n, max);

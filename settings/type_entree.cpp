@@ -677,8 +677,8 @@ void PanneauType(int x, int y) {
         for (int i = 0; i < 9; ++i) {
             const int col = i < 5 ? 0 : 1;
             const int ligne = i < 5 ? i : i - 5;
-            Radio(x + col * 4 * h, y + ligne * 3 * h / 2, &Config.Thermocouple[c], i,
-                  POS_MESS_N(&M_Therm, i), MODIF_TYPE_THERMO);
+            AJOUT_RADIOBOX(x + col * 4 * h, y + ligne * 3 * h / 2, &Config.Thermocouple[c], static_cast<char>(i),
+                           CHECK_TYPE_THERMO, POS_MESS_N(&M_Therm, i), MODIF_TYPE_THERMO);
         }
         const int x2 = x + 9 * h;
         yl = y;
@@ -766,9 +766,11 @@ void AFF_FENETRE_TYPE() {
     const int n = CALCUL_TAB_TYPE_ENTREE(c);
     const char b = CARTE_VOIE(c);
     int y = RectType.Y + 5 * h / 2;
-    for (int i = 0; i < n; ++i)
-        y = Radio(RectType.X + h, y, &Config.TypeEntree[c], TabTypeEntree[i],
-                  POS_MESS(MessageType(TabTypeEntree[i], b)), MODIF_TYPE_ENTREE);
+    for (int i = 0; i < n; ++i) {
+        AJOUT_RADIOBOX(RectType.X + h, y, &Config.TypeEntree[c], TabTypeEntree[i], CHECK_TYPEENTREE,
+                       POS_MESS(MessageType(TabTypeEntree[i], b)), MODIF_TYPE_ENTREE);
+        y += 3 * h / 2;
+    }
     PanneauType(RectType.X + 11 * h, RectType.Y + 5 * h / 2);
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
     ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
@@ -821,6 +823,26 @@ void FIN_FILTRAGE() {
 
 }  // namespace
 
+char CHECK_TYPEENTREE(tControle* k) {
+    return k != nullptr && Config.TypeEntree[Courante()] == static_cast<char>(k->ValeurMax) ? 1 : 0;
+}
+
+char CHECK_TYPE_THERMO(tControle* k) {
+    return k != nullptr && Config.Thermocouple[Courante()] == static_cast<char>(k->ValeurMax) ? 1 : 0;
+}
+
+char CHECK_FILTRE(int i) {
+    const int c = Courante();
+    if (i < 0 || i >= 8 || !VOIE_ANALOGIQUE(c)) return 0;
+    const int code = FiltresListe[i];
+    if (code == cEntreeCoupure) return 0;   // the cut-off keypad entry is not a filter
+    int enVigueur = static_cast<uint8_t>(Config.TabFiltre[c]);
+    // A thermocouple or resistance thermometer has no analogue filter: below 3 counts as "Without".
+    const char k = Config.TypeEntree[c];
+    if ((k == cThermocouple || Thermometre(k)) && enVigueur < 3) enVigueur = 0;
+    return code == enVigueur ? 1 : 0;
+}
+
 int LISTE_FILTRES(int ch, int* codes, int max) {
     const signed char mini = MINIMUM_FILTRE(static_cast<char>(ch));
     const signed char maxi = MAXIMUM_FILTRE(static_cast<char>(ch));
@@ -848,7 +870,10 @@ void FENETRE_FILTRAGE() {
             Strncpy(t, POS_MESS_C(&M_FiltreFenetre, FiltresListe[i]), cLongItemRadio);
     }
     NombreRadio = n;
+    // The filter in force is the entry shown selected.
     PositionRadio = 0;
+    for (int i = 0; i < n; ++i)
+        if (CHECK_FILTRE(i) != 0) PositionRadio = i;
     ProcFINIHM = FIN_FILTRAGE;
     AJOUTER_CONTROLE_RADIO();
 }

@@ -306,7 +306,15 @@ void DEROUL_SCROLLING_TEXTE() {
     if (PositionLigneALire != avant) AFFICHER_LA_PAGE();
 }
 
-void LIRE_FICHIER_TEXTE(const char* path) {
+namespace {
+void (*RetourFicTexte)() = nullptr;   // the viewer's Return; null goes back to the file list
+
+}  // namespace
+
+void LIRE_FICHIER_TEXTE(const char* path) { LIRE_FICHIER_TEXTE(path, nullptr); }
+
+void LIRE_FICHIER_TEXTE(const char* path, void (*retour)()) {
+    RetourFicTexte = retour;
     RESET_IHM();
     DecalageFicTexte = 0;
     std::snprintf(Mess_FichierTexte, sizeof Mess_FichierTexte, "%s", path);
@@ -317,13 +325,15 @@ void LIRE_FICHIER_TEXTE(const char* path) {
     PositionLigneALire = 0;
     if (GNum != 0) {
         APPEL_GEDIT(CONVERT_NOM_UTF_8(path).c_str());
-        T_SORTIE();
+        RetourFicTexte = nullptr;
+        if (retour != nullptr) retour(); else T_SORTIE();
         return;
     }
     if (!OUVRE_FIC_TEXT(path)) {
+        RetourFicTexte = nullptr;
         TabMessage = nullptr;
-        Fonc_Annule = T_SORTIE;
-        Fonc_Return = T_SORTIE;
+        Fonc_Annule = retour != nullptr ? retour : T_SORTIE;
+        Fonc_Return = Fonc_Annule;
         FENETRE_MESSAGE_RETOUR(cFenetreAnnul, POS_MESS(&M_PasdEffacement));
         return;
     }
@@ -341,6 +351,12 @@ void LIRE_FICHIER_TEXTE(const char* path) {
 }
 
 void RETOUR_FIC_TEXTE() {
+    void (*retour)() = RetourFicTexte;
+    RetourFicTexte = nullptr;
+    if (retour != nullptr) {
+        retour();
+        return;
+    }
     T_SORTIE();
     APPEL_FICHIER_REC();
 }

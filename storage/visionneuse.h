@@ -32,6 +32,8 @@ char APPEL_FICHIER_PPS(const char* path);
 // ---- Text viewer ----
 
 void LIRE_FICHIER_TEXTE(const char* path);
+// The same, its Return running `retour` (null: back to the file list).
+void LIRE_FICHIER_TEXTE(const char* path, void (*retour)());
 bool OUVRE_FIC_TEXT(const char* path);
 void FERM_FIC_TEXT();
 void NOMBRE_DE_LIGNE();

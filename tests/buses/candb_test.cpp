@@ -111,7 +111,6 @@ TEST_F(CandbTest, TransferWritesTheDecodedAndInstrumentChannels) {
         {"Decel", 1, 44, 0.01f, 0, -20.48f, 40.95f},     // big-endian 12 bits at 39, signed
         {"Level", 2, 24, 1, 0, 0, 127},                  // big-endian 7 bits at 30
         {"Torque", 3, 24, 0.5f, 0, -1024, 2047.5f},
-        {"OilTemp", 4, 8, 1, 20, -108, 255},             // [0|0]: span from the raw range
         {"CoolantTemp", 5, 16, 1, -40, -40, 255},
     };
     for (const Cas& c : cas) {
@@ -139,6 +138,25 @@ TEST_F(CandbTest, TransferWritesTheDecodedAndInstrumentChannels) {
         EXPECT_EQ(SIGNAL_BUS_SIGNE(static_cast<char>(ch), &bits), d.typdonnee == Signed);
         EXPECT_EQ(bits, d.datalenght);
     }
+    // [0|0]: the name and the decoded channel are written, the scaling is left as it was.
+    const int oil = 12 + 4;
+    Config.TypeFonction[oil] = 0;
+    Config.CoeffFoncA[oil] = 3;
+    Config.CoeffFoncB[oil] = 4;
+    Config.RangVoie[oil] = 5;
+    Config.ZerPosVoie[oil] = 6;
+    Config.PositionEcran[oil] = 7;
+    std::snprintf(Config.UnitFonc[oil], sizeof Config.UnitFonc[oil], "bar");
+    Assigne("OilTemp", 4, 1);
+    EXPECT_STREQ(Config.NomVoie[oil], "OilTemp");
+    EXPECT_EQ(ConfigCANLIN.VisuVoieCan.Datalength[4], 8);
+    EXPECT_EQ(Config.TypeFonction[oil], 0);
+    EXPECT_FLOAT_EQ(Config.CoeffFoncA[oil], 3);
+    EXPECT_FLOAT_EQ(Config.CoeffFoncB[oil], 4);
+    EXPECT_FLOAT_EQ(Config.RangVoie[oil], 5);
+    EXPECT_FLOAT_EQ(Config.ZerPosVoie[oil], 6);
+    EXPECT_EQ(Config.PositionEcran[oil], 7);
+    EXPECT_STREQ(Config.UnitFonc[oil], "bar");
     // Factor 1 and offset 0 over [0|4095]: coefficient 1 and offset 0.
     Charge("endian_sign.dbc");
     Assigne("LeU12", 6);

@@ -16,7 +16,11 @@
 #include "settings/services.h"
 #include "memoire_vue_fixture.h"
 #include "ui/deroule.h"
+#include "ui/boites.h"
 #include "ui/fenetres.h"
+#include "ui/texte.h"
+#include "paper/vecteurs.h"
+#include "display/tabcyc.h"
 #include "ui/touche.h"
 #include "ui/zones.h"
 
@@ -359,6 +363,64 @@ TEST_F(CurseursTest, PowerAnalysisParameterReadsItsCodeTimesItsStepPlacedInItsSp
         BlocEPACourant.Param[k] = {};
     }
     Config.Valid_Epa_1000 = 0;
+}
+
+// In help mode a press on the chart explains the chart: no cursor moves.
+TEST_F(CurseursTest, HelpModeBlocksCursorPresses) {
+    const tRectangle& f = FenetreScroll;
+    CursRetX[0] = 100;
+    CursRetX[1] = 300;
+    ModeAide = 1;
+    Appui(f.X + 200, f.Y + f.H - 5);
+    ModeAide = 0;
+    EXPECT_EQ(CursRetX[0], 100);
+    EXPECT_EQ(CursRetX[1], 300);
+    Appui(f.X + 200, f.Y + f.H - 5);
+    EXPECT_EQ(CursRetX[1], 200);
+}
+
+// The logic row: its cursor columns wide enough for 16 bits in groups of four, each digit in
+// its logic channel's colour.
+TEST_F(CurseursTest, LogicRowIsWideEnoughAndEachBitHasItsChannelsColour) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    AJOUT_ONOFF(&Config.OnOffPap, 96);
+    AJOUT_ONOFF(ONOFF_LCD_COURANT(), 96);
+    AJOUT_ONOFF(&BlocCourant.OnOffREC, 96);
+    ValidVoieLog_LCD = 1;
+    const int avantLog = NbVoiesLog;
+    NbVoiesLog = 16;
+    ConfBase.FenetreCurseurV = {};
+    ConfBase.FenetreCurseurV.X = 10;
+    ConfBase.FenetreCurseurV.Y = 100;
+    ConfBase.FenetreCurseurV.Font = 12;
+    ConfBase.NombreVoieCurseurMax = 4;
+    Config.CoulFondLCD = 0xFFFFFF;
+    for (int b = 0; b < 32; ++b) Config.CouleurVoieLogique[b] = b == 5 ? 0xFF0000 : 0x0000FF;
+    Config.ValiditeCouleurLogErreur = 0;
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    for (int r = 0; r < cLongueurCyc; ++r) ECRIRE_MOT_CYC(TabCyclique, r, cMotLogiqueCyc, 0xFFFF);
+    PointeurCyclique = cLongueurCyc - 1;
+    DepassementCyclique = 1;
+    INIT_RECTANGLE_DES_CURSEURS();
+    CHANGE_POLICE(12);
+    EXPECT_GE(LongRectC1, LongMessX("0") * (16 + 1 + 17 / 4));
+    AFF_RECTANGLE_V1_V2();
+    // The logic row is the panel's last: red digits (channel 5) and blue ones, no other hue.
+    const tRectangle r = RectCurseurV1_V2;
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    int rouges = 0, bleus = 0;
+    for (int y = r.Y + r.H - HauteurCarac - HauteurCarac / 4; y < r.Y + r.H; ++y)
+        for (int x = r.X + LongRectCNom; x < r.X + r.L; ++x) {
+            const uint32_t p = ImageCairo[cCairo_ZONE_CURSEUR][y * (Stride / 4) + x];
+            const int a = p >> 24, rr = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bb = p & 0xFF;
+            if (a < 200) continue;
+            rouges += rr > 150 && g < 60 && bb < 60;
+            bleus += bb > 150 && rr < 60 && g < 60;
+        }
+    EXPECT_GT(rouges, 4);
+    EXPECT_GT(bleus, 4 * rouges);
+    NbVoiesLog = avantLog;
 }
 
 TEST_F(CurseursTest, DraggedPanelAndChartSplitShowTheirIcons) {

@@ -26,6 +26,8 @@
 #include "display/tabcyc.h"
 #include "paper/impression.h"
 #include "paper/services.h"
+#include "paper/tracer_memoire.h"
+#include "paper/imprimante_liens.h"
 #include "platform/calllog.h"
 #include "platform/root.h"
 #include "platform/runner.h"
@@ -381,6 +383,52 @@ TEST_F(FenetreImpression, CancelKeyHoldsItsWordBesideItsPictureInEveryLanguage) 
     EXPECT_GE(cle->Rect.X, FenetreGlobal.X);
     EXPECT_LE(cle->Rect.X + cle->Rect.L, FenetreGlobal.X + FenetreGlobal.L);
   }
+  Blocage_Fenetre_Cyclique = 0;
+}
+
+// The progress line of the printing window as the screen shows it.
+std::vector<uint32_t> LigneProgres() {
+  cairo_surface_flush(surface[cCairo_0]);
+  const int H = HauteurCarac;
+  std::vector<uint32_t> v;
+  for (int y = FenetreGlobal.Y + 2 * H - H / 4; y < FenetreGlobal.Y + 3 * H + H / 4; ++y)
+    for (int x = FenetreGlobal.X + H / 2; x < FenetreGlobal.X + FenetreGlobal.L - H / 2; ++x)
+      v.push_back(ImageFenetre[static_cast<long>(y) * LargeurFenetre + x] & 0xFFFFFFu);   // what the screen shows
+  return v;
+}
+
+// A changed progress is drawn over the old one while the window is up, and the next trace's
+// window opens at 0 % whatever the last trace reached.
+TEST_F(FenetreImpression, ProgressIsRedrawnAndTheNextTraceOpensAtZero) {
+  CHARGER_ICONE(&XIconeStop);
+  ContexteGraphique.PageGraphique = cPG_TR;
+  Config.ModeVisuLCD = cVisuFt;
+  ConfBase.ChoixImprimante = 0;
+  DemandeTracerMem = 0;
+  TauxEcrMem = 0;
+  AFF_TAUX_MEM();
+  FEN_IMPRESSION_EN_COURS();
+  const std::vector<uint32_t> zero = LigneProgres();
+
+  TauxEcrMem = 57;
+  AFF_TAUX_MEM();
+  const std::vector<uint32_t> milieu = LigneProgres();
+  EXPECT_NE(milieu, zero) << "the changed progress is not on the screen";
+  TauxEcrMem = 0;
+  AFF_TAUX_MEM();
+  EXPECT_EQ(LigneProgres(), zero) << "the old digits were not cleared";
+
+  // The trace ends at 100 %; the window closes and the next trace is asked for.
+  TauxEcrMem = 100;
+  AFF_TAUX_MEM();
+  Blocage_Fenetre_Cyclique = 0;
+  INIT_CONTROLE_IHM(&TAB_CONTROLE);
+  ContexteIHM.Contexte_Touche = cTch_Graphique;
+  DEMANDE_TRACER_MEM_MANUEL();
+  EXPECT_EQ(DemandeTracerMem.load(), 1);
+  EXPECT_EQ(TauxEcrMem, 0);
+  EXPECT_EQ(LigneProgres(), zero) << "the window opened with the last trace's progress";
+  DemandeTracerMem = 0;
   Blocage_Fenetre_Cyclique = 0;
 }
 

@@ -3,6 +3,9 @@
 // the annotation bounds, the channel display names and the bitmap name text.
 #include <gtest/gtest.h>
 
+#include "display/graphe_page.h"
+#include "display/reticule.h"
+
 #include <cstring>
 #include <string>
 
@@ -289,6 +292,36 @@ TEST_F(MenuPapier, BitmapNameText) {
   CALCUL_NOM_BMP(t, 26);
   EXPECT_STREQ(t, "/../om_de_logo_tres_long_1");
   EXPECT_LE(std::strlen(t), 26u);
+}
+
+// The grid rows are written nowhere until a page gives them a line (the record page: the line
+// under its first); there the thin/large row only with a grid. The menu's band count follows
+// the set-up.
+TEST_F(MenuPapier, GridRowsGoToTheLineThePageGivesThem) {
+  for (auto& r : Tab_Menu_Fi) r = nullptr;
+  PosCalReticule = -1;
+  ConfRetic = &Config.ReticEcran;
+  Config.ReticEcran.NombreDEcran = 3;
+  NbEcranIHM = 1;
+  Config.TypeReticule = 2;
+  CAL_RETICULE();
+  for (const auto* r : Tab_Menu_Fi) EXPECT_EQ(r, nullptr);
+  EXPECT_EQ(NbEcranIHM, 3);
+
+  CALCUL_PREMIERE_LIGNE_DECLEN();
+  const int l = cNbToucheLigne;
+  EXPECT_EQ(Tab_Menu_Fi[0], &Men_ModePapierDir);
+  EXPECT_EQ(Tab_Menu_Fi[l], &Men_ReticuleSans);
+  EXPECT_EQ(Tab_Menu_Fi[l + 1], &Men_Reticule5);
+  EXPECT_EQ(Tab_Menu_Fi[l + 2], &Men_Reticule10);
+  EXPECT_EQ(Tab_Menu_Fi[l + 3], &Men_ReticuleDIV);
+  EXPECT_EQ(Tab_Menu_Fi[l + 4], &Men_Reticulefin);
+  // No grid: no thin/large row; the first line is left alone.
+  Config.TypeReticule = 0;
+  CAL_RETICULE();
+  EXPECT_EQ(Tab_Menu_Fi[l + 4], nullptr);
+  EXPECT_EQ(Tab_Menu_Fi[0], &Men_ModePapierDir);
+  PosCalReticule = -1;
 }
 
 // The record page's first line: mode, clock, then value and unit or the pulse row and its

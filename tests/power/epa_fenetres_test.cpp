@@ -15,6 +15,7 @@
 #include "platform/sysio.h"
 #include "settings/entree.h"
 #include "storage/fichiers.h"
+#include "storage/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
@@ -390,6 +391,30 @@ TEST_F(FenetresEpa, LogicQuantityOnlyOnTheLastParameter) {
     }
 }
 
+// The power-factor kinds (P.F, angle, angle between inputs) only where the connection has them.
+TEST_F(FenetresEpa, PowerFactorKindButtonsFollowTheConnection) {
+    struct Cas {
+        const char* nom;
+        int nbPhase, etTri, aron;
+        int boutons;
+    };
+    for (const Cas& c : {Cas{"single phase", 0, 0, 0, 2}, Cas{"star", 2, 0, 0, 3}, Cas{"delta", 2, 1, 1, 0},
+                         Cas{"Aron", 2, 1, 0, 0}}) {
+        SCOPED_TRACE(c.nom);
+        Configurer(c.nbPhase, c.etTri, c.aron);
+        t_ParamEPA pf{0};
+        pf.SetGrandeurEPA(4);
+        pf.SetVoieEPA(3);
+        Config.C.SavBtValeur[0] = pf;
+        COHER_EPA();
+        Param_Courante = 0;
+        APPEL_PARAM_EPA();
+        int n = 0;
+        for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) n += TAB_CONTROLE.Controle[i].Appuie == MODIF_COSPHI_EP;
+        EXPECT_EQ(n, c.boutons);
+    }
+}
+
 // ---- Lists and ranges ----
 
 TEST(ColonnesEpa, ColumnRule) {
@@ -566,10 +591,16 @@ TEST_F(FenetresEpa, AnalysisFileForm) {
     EXPECT_EQ(static_cast<size_t>(std::count(contenu2.begin(), contenu2.end(), '\n')), lignes + 1);
     Appuyer(Controle(TAB_CONTROLE, NOUVEAU_FICHIER_EPA));
     EXPECT_FALSE(std::filesystem::exists(log));
+    // "Visualiser" shows the log in the built-in text viewer, no outside program.
+    Appuyer(Controle(TAB_CONTROLE, ECR_FILE_EPA));
+    FORM_EPA_FICHIER();
     Appuyer(Controle(TAB_CONTROLE, LIRE_FILE_EPA));
+    EXPECT_EQ(ContexteIHM.TypeIHM, cIHM_TEXTE);
+    EXPECT_EQ(NombreDeLigneTXT, 2);
     std::ifstream j(host("/var/log/commands.log"));
     std::string journal((std::istreambuf_iterator<char>(j)), std::istreambuf_iterator<char>());
-    EXPECT_NE(journal.find("RT_Analyse.txt"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("RT_Analyse.txt"), std::string::npos) << journal;
+    FERM_FIC_TEXT();
 }
 
 TEST_F(FenetresEpa, StatusTexts) {

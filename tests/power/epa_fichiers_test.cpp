@@ -149,6 +149,16 @@ TEST_F(EpaFichiers, HarmonicFileOfARecording) {
     EXPECT_NE(l[2].find("17:05:10"), std::string::npos);
     EXPECT_NE(l[3].find("17:05:11"), std::string::npos);
     EXPECT_EQ(Cellules(l[1]).size(), 1u + 300u);
+    // Half a second: one line every 100 ticks, line k stamped start + k x 0.5 s in whole seconds.
+    Config.VitesseText = c500msec;
+    std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/var/ftp/HD/a.b/demi.rec");
+    APPEL_FIC_HARMONIQUE();
+    for (int t = 1; t <= 500; ++t) TRANS_FICHIER_HARM();
+    FIN_FIC_HARMONIQUE();
+    const auto d = Lignes(ReadHostFile(host("/var/ftp/HD/a.b/demi_h.txt")));
+    ASSERT_EQ(d.size(), 1u + 6u);
+    const char* const attendu[6] = {"17:05:09", "17:05:09", "17:05:10", "17:05:10", "17:05:11", "17:05:11"};
+    for (int k = 0; k < 6; ++k) EXPECT_NE(d[1 + k].find(attendu[k]), std::string::npos) << k << ": " << d[1 + k];
     // No extension in the file name (the dot of the folder does not count): no file.
     std::snprintf(NomFichierCourantAvecDrive, sizeof NomFichierCourantAvecDrive, "/var/ftp/HD/a.b/sans");
     APPEL_FIC_HARMONIQUE();

@@ -394,7 +394,7 @@ TEST_F(RemoteMemoire, BlocksRebuildTheRecording) {
     uint32_t total = 0;
     std::string bloc1;
     for (int n = 0; n < 200; ++n) {
-        Executer("READPACQ ?\n");
+        Executer("DEFPACQ " + std::to_string(n) + ",4000\nREADPACQ ?\n");
         ASSERT_EQ(TabRecupBin.load(), 1);
         const char* b = TabRecupTCP;
         const uint32_t l = Lire4(b);
@@ -407,11 +407,11 @@ TEST_F(RemoteMemoire, BlocksRebuildTheRecording) {
         const uint32_t entete = n == 0 ? 16 : 12;
         if (n == 0) total = Lire4(b + 12);
         flux.append(b + entete, l - entete);
-        if (n == 1) {
-            // Asking the same number again gives the same bytes.
+        if (n <= 1) {
+            // The same query again resends the block (block 0: restarts the transfer).
             bloc1.assign(b, l);
-            Executer("DEFPACQ 1,4000\nREADPACQ ?\n");
-            EXPECT_EQ(Difference(std::string(TabRecupTCP, static_cast<size_t>(PointTabRecup)), bloc1), -1);
+            Executer("READPACQ ?\n");
+            EXPECT_EQ(Difference(std::string(TabRecupTCP, static_cast<size_t>(PointTabRecup)), bloc1), -1) << n;
         }
         if (flux.size() >= total) break;
     }

@@ -283,6 +283,7 @@ def memoire(c, lecteur):
     total = None
     premier = None
     for n in range(100000):
+        c.w("DEFPACQ %d,4000" % n)
         l, num, s, reste = c.bloc_memoire()
         egal(num, n, "memory block number")
         if not verifie(l <= 4000 and len(reste) == l - 12, "memory block %d length %d" % (n, l)):
@@ -292,12 +293,12 @@ def memoire(c, lecteur):
         if n == 0:
             total = struct.unpack("<I", reste[:4])[0]
             reste = reste[4:]
-        if n == 1:
+        if n <= 1:
+            # The same query again resends the block (block 0: restarts the transfer).
             premier = (l, reste)
-            c.w("DEFPACQ 1,4000")
             l2, n2, s2, r2 = c.bloc_memoire()
-            egal((l2, n2), (l, 1), "block 1 asked again")
-            egal_octets(r2, reste, "block 1 bytes asked again")
+            egal((l2, n2, s2), (l, n, s), "block %d asked again" % n)
+            egal_octets(r2[4:] if n == 0 else r2, reste, "block %d bytes asked again" % n)
         flux += reste
         if len(flux) >= total:
             break

@@ -50,8 +50,17 @@ TEST_F(ScriptTest, AnInteractiveBuildShowsItsLastErrorWithTheScriptLine) {
     EXPECT_EQ(Construire(0, {"function=x;"}), "Ligne 0 :  'x' is not declared");
     EXPECT_EQ(EtatScript[0], 0);
     EXPECT_EQ(Construire(0, {"function=1;", "function=x;", "", "function=y;"}), "Ligne 3 :  'y' is not declared");
-    // A warning alone leaves the script building.
-    EXPECT_EQ(Construire(0, {"int k = 3.7; function=k;"}), "");
+    // A warning fails the build as an error does, and is the text shown.
+    const std::string avertissement = Construire(0, {"int k = 3.7; function=k;"});
+    EXPECT_EQ(avertissement.rfind("Ligne 0 : ", 0), 0u) << avertissement;
+    EXPECT_GT(avertissement.size(), std::string("Ligne 0 : ").size());
+    EXPECT_EQ(EtatScript[0], 0);
+    // Started without the user, it is listed as failed.
+    Config.NombreFonctionsActives = 1;
+    Ecrire(0, {"int k = 3.7; function=k;"});
+    LANCEMENT_TOUS_SCRIPTS();
+    EXPECT_EQ(Script_ErreurCompilation[0].load(), 1);
+    EXPECT_EQ(EtatScript[0], 0);
     ConfBase.Langue = 0;
 }
 

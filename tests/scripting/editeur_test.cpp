@@ -7,6 +7,9 @@
 #include "script_fixture.h"
 #include "scripting/editeur.h"
 #include "settings/services.h"
+#include "ui/fenetres.h"
+#include "ui/liste_radio.h"
+#include "ui/message_text.h"
 #include "ui/page_links.h"
 #include "ui/texte.h"
 
@@ -146,6 +149,32 @@ TEST_F(EditeurTest, LeavingSavesTheScriptsAndReturnsToTheChannelWindow) {
     EXPECT_EQ(mode_saisie_script, 0);
     EXPECT_TRUE(HostFileExists(host("/root/vkr7395/scripts.sc")));
     EXPECT_EQ(CallCount("FENETRE_ENTREE"), 1);
+}
+
+// The editor's examples, as the program writes them in every language, build without any
+// diagnostic (a warning would fail them).
+TEST_F(EditeurTest, EveryExampleBuildsWithoutADiagnosticInEveryLanguage) {
+    NbVoieParCarte[0] = 3;
+    Nommer(0, "In1");
+    Nommer(1, "In2");
+    Nommer(2, "Temp 1");
+    for (int langue = 0; langue < cNbLangue; ++langue) {
+        ConfBase.Langue = static_cast<char>(langue);
+        for (int exemple = 1; exemple <= 4; ++exemple) {
+            PositionRadio = exemple;
+            AFFICHE_EXEMPLES_RETOUR();
+            ASSERT_NE(Fonc_Return, nullptr);
+            Fonc_Return();   // the confirmation's Validate writes the example
+            ASSERT_NE(std::string(Script[0][0]), "") << exemple;
+            Entree_Script = 72;
+            Init_Moteur(0);
+            EXPECT_EQ(erreur_compilation, nullptr)
+                << "example " << exemple << ", language " << langue << ": " << erreur_compilation;
+            std::free(erreur_compilation);
+            erreur_compilation = nullptr;
+        }
+    }
+    ConfBase.Langue = 0;
 }
 
 }  // namespace

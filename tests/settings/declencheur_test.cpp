@@ -401,7 +401,10 @@ TEST_F(DeclencheurTest, GlitchAndLogicSummaries) {
   t.Front_Niveau = 0;
   const std::string deux = TEXTE_TRIGGER_LOGIQUE(t);
   EXPECT_EQ(deux[0], cIconeFrontDiff);
-  EXPECT_NE(deux.find('\n'), std::string::npos);
+  // Two rows, the combination after the second.
+  ASSERT_NE(deux.find('\n'), std::string::npos);
+  EXPECT_EQ(deux.find(POS_MESS_C(&M_LOG_ANDOR, 0)), deux.size() - std::strlen(POS_MESS_C(&M_LOG_ANDOR, 0))) << deux;
+  EXPECT_GT(deux.find(POS_MESS_C(&M_LOG_ANDOR, 0)), deux.find('\n')) << deux;
   EXPECT_EQ(TEST_VALID_TRIGGER(&t), 0);
   // The menu line keeps lines 1-16 only, whatever the line count, then OR.
   t.TrigLogiqueORAND = 1;
@@ -421,6 +424,15 @@ TEST_F(DeclencheurTest, StartFilterAddsASecondLine) {
   EXPECT_EQ(TEXTE_RECAP_TRIGGER(&Config.TrigArret.Trigger).find('\n'), std::string::npos);
   t.Front_Niveau = 0;
   EXPECT_EQ(TEXTE_RECAP_TRIGGER(&t).find('\n'), std::string::npos);
+  // A logic start trigger in level mode has its filter line too.
+  t.Front_Niveau = 1;
+  t.VoieOuLogique = 1;
+  const char lignes = cVoieLogMax;
+  cVoieLogMax = 16;
+  const std::string l = TEXTE_RECAP_TRIGGER(&t);
+  EXPECT_NE(l.find(std::string("\n") + POS_MESS(&M_Filtre) + "1.5 ms"), std::string::npos) << l;
+  t.VoieOuLogique = 0;
+  cVoieLogMax = lignes;
 }
 
 TEST_F(DeclencheurTest, ValidationRulesPerKind) {

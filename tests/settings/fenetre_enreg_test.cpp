@@ -36,6 +36,7 @@
 #include "storage/dialogue_longueur.h"
 #include "storage/longueur.h"
 #include "support/boards.h"
+#include "ui/controles.h"
 #include "ui/messages.h"
 #include "ui/pave_num.h"
 
@@ -384,9 +385,14 @@ TEST_F(FenetreEnregTest, StartAndStopPages) {
   Appui(MODIF_DECLEN, 2);
   Appui(MODIF_ATTENTE, 1);
   EXPECT_EQ(CallCount("FENETRE_DATE"), 1);
+  const tDate avant = Config.TrigDepart.Date;
   DateModifier.Heure = 12;
   DateModifier.Minute = 30;
   DateModifier.Jour = 14;
+  // A field changed: the page is redrawn, the live record keeps its date until the page is left.
+  ASSERT_NE(Modif_Date, nullptr);
+  Modif_Date();
+  EXPECT_EQ(std::memcmp(&Config.TrigDepart.Date, &avant, sizeof avant), 0);
   ClearCalls();
   FIN_FORM_DECLENCH();
   EXPECT_EQ(Config.TrigDepart.Date.Heure, 12);
@@ -471,15 +477,25 @@ TEST_F(FenetreEnregTest, BaseSpeedSplitAndReload) {
   }
 }
 
+// The trigger page, outside and in analysis mode: its title, and no soft key of the graph page's
+// column left to answer on it.
 TEST_F(FenetreEnregTest, RecordMenuPage) {
-  Config.TrigDepart.Type = 3;
-  Config.ModeAcqui = 0;
-  T_DECLEN();
-  EXPECT_EQ(ContexteIHM.TypeIHM, cIHMDeclench);
-  EXPECT_EQ(SavDeclDepart, 0);
-  EXPECT_EQ(PtrLigneIHM, &CursIHMDeclench);
-  EXPECT_EQ(pTabMesMenu[0], &M_Declencheur);
-  for (int i = 0; i < cNbLigneMenu * cNbToucheLigne; ++i) EXPECT_EQ(Tab_Menu_Fi[i], nullptr) << i;
+  for (const char epa : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(epa));
+    Config.Valid_Epa_1000 = epa;
+    Config.TrigDepart.Type = 3;
+    Config.ModeAcqui = 0;
+    pTabMesMenu[0] = nullptr;
+    INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE_GRAPHIQUE);
+    T_DECLEN();
+    EXPECT_EQ(ContexteIHM.TypeIHM, cIHMDeclench);
+    EXPECT_EQ(SavDeclDepart, 0);
+    EXPECT_EQ(PtrLigneIHM, &CursIHMDeclench);
+    EXPECT_EQ(pTabMesMenu[0], &M_Declencheur);
+    for (int i = 0; i < cNbLigneMenu * cNbToucheLigne; ++i) EXPECT_EQ(Tab_Menu_Fi[i], nullptr) << i;
+    EXPECT_EQ(TAB_CONTROLE_GRAPHIQUE.CompteurControle, 0);
+  }
+  Config.Valid_Epa_1000 = 0;
 }
 
 // ---- File-length and pre-trigger dialogs ----

@@ -375,6 +375,34 @@ TEST_F(FenetreEntreeTest, FiltersOfferedAndTheirTexts) {
   EXPECT_EQ(CallCount("FENETRE_ENTREE"), 1);
 }
 
+// The filter pop-up opens with the filter in force selected.
+TEST_F(FenetreEntreeTest, FilterPopUpSelectsTheFilterInForce) {
+  struct Cas {
+    const char* nom;
+    int voie;
+    char type, filtre;
+    int position;
+  } const cas[] = {
+      {"fast voltage at 1 kHz", cRapide, cTension, 2, 2},        // Without, 10k, 1k, 100, Numeric
+      {"fast voltage at 100 Hz", cRapide, cTension, 3, 3},
+      {"thermocouple, a low code is Without", cRapide, cThermocouple, 2, 0},   // Without, 100, Numeric
+      {"thermocouple at 100 Hz", cRapide, cThermocouple, 3, 1},
+      {"twelve-channel voltage, digital", cLenteV, cTension, 4, 1},   // Without, Numeric, cut-off
+  };
+  for (const Cas& c : cas) {
+    Config.TypeEntree[c.voie] = c.type;
+    Config.Dc_Rms_DI[c.voie] = 0;
+    Config.TabFiltre[c.voie] = c.filtre;
+    Config.FiltrePasseBAS[c.voie] = 3.0f;
+    Ouvrir(c.voie);
+    FENETRE_FILTRAGE();
+    ASSERT_GT(NombreRadio, c.position) << c.nom;
+    EXPECT_EQ(PositionRadio, c.position) << c.nom;
+    PositionRadio = -1;
+    ProcFINIHM();
+  }
+}
+
 TEST_F(FenetreEntreeTest, KindSummaries) {
   struct Cas {
     int voie;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../ui/softkey_fixture.h"
+#include "acquisition/acquisition_vars.h"
+#include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -176,6 +178,21 @@ TEST_F(SuiteAcqTest, StripIconsPerFlagSet) {
   EXPECT_EQ(i[2], &XIconeDisque);
   EXPECT_EQ(i[3], &XIconeretour);
   EXPECT_EQ(i[4], &XIconecafe);
+  // The disk only when the end of the acquisition saves: with the real-time save to disk
+  // chosen, not at a rate too fast for the medium.
+  Config.ChoixSauveSurDisque = 1;
+  ASSERT_EQ(VALIDITE_ECHANT_FLOPPY(), 0);
+  ASSERT_EQ(ICONES_SUITE_ACQ(i, 12), 5);
+  EXPECT_EQ(i[2], &XIconeDisque);
+  const tTemps echant = VraiEchantRec;
+  for (int v = 0; v < 10; ++v) AJOUT_ONOFF(&Config.OnOffPap, static_cast<uint8_t>(v));
+  VraiEchantRec = c1usec;
+  ASSERT_NE(VALIDITE_ECHANT_FLOPPY(), 0);
+  ASSERT_EQ(ICONES_SUITE_ACQ(i, 12), 4);
+  EXPECT_EQ(i[2], &XIconeretour);
+  VraiEchantRec = echant;
+  VIDE_ONOFF(&Config.OnOffPap);
+  Config.ChoixSauveSurDisque = 0;
   Config.ModeAcqui = 0;
   Config.TrigDepart.Type = 0;
   EXPECT_FALSE(VALID_SAUVEGARDE_MEM());

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -129,6 +130,53 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
         20000));
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
+}
+
+// A zoomed window of the memory view is kept in the set-up and is the window after a restart.
+TEST_F(MemoireE2E, ZoomedWindowSurvivesARestart) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    const double pleine = Reel("duree_fenetre");
+    Controle curseur, zoom;
+    ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("validite_curseur") != 0) return true;
+            Appuyer(curseur.r);
+            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
+        },
+        20000));
+    ASSERT_TRUE(TrouverTouche("Zoom +", &zoom));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Reel("duree_fenetre") < 0.75 * pleine) return true;
+            Appuyer(zoom.r);
+            return WaitUntil([&] { return Reel("duree_fenetre") < 0.75 * pleine; }, 2000);
+        },
+        20000));
+    const double origine = Reel("origine_fenetre"), duree = Reel("duree_fenetre");
+    // The set-up file holds the window before the program is stopped.
+    const std::string cnf = prog_.root() + "/root/vkr7395/conf_vkr7395.cnf";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string f = ReadHostFile(cnf);
+            const size_t o = offsetof(tConfig_7381_1, Zudazipourfutur);
+            if (f.size() < o + 16) return false;
+            double w[2];
+            std::memcpy(w, f.data() + o, sizeof w);
+            return std::abs(w[0] - origine) < 1 && std::abs(w[1] - duree) < 1;
+        },
+        20000))
+        << "the window was not saved";
+    prog_.Stop();
+    std::remove((prog_.root() + "/var/log/vkr-status").c_str());
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    EXPECT_NEAR(Reel("duree_fenetre"), duree, 1);
+    EXPECT_NEAR(Reel("origine_fenetre"), origine, 1);
 }
 
 TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {

@@ -45,6 +45,30 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
   const std::vector<uint32_t> avant = Bande();
   ASSERT_TRUE(c_.Send("PLOTRec ON"));
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 60000)) << "no trace";
+  // The printing window (15 x 6 character heights) shows the progress as it changes: its
+  // progress line is read while the status still shows the window, and differs from the first.
+  const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  auto fenetre = [&](std::vector<int>* f) {
+    *f = prog_.StatusNumbers("form");
+    return f->size() == 5 && (*f)[3] == 15 * hc && (*f)[4] == 6 * hc;
+  };
+  std::vector<int> f;
+  ASSERT_TRUE(WaitUntil([&] { return fenetre(&f); }, 60000)) << "no printing window";
+  auto ligne = [&] {
+    std::vector<uint32_t> v;
+    xh::ReadRegion(Injector(), f[1] + hc / 2, f[2] + 2 * hc - hc / 4, f[3] - hc, hc + hc / 2, &v);
+    return v;
+  };
+  const std::vector<uint32_t> premiere = ligne();
+  ASSERT_FALSE(premiere.empty());
+  bool change = false;
+  WaitUntil([&] {
+    const std::vector<uint32_t> v = ligne();
+    std::vector<int> g;
+    change = v != premiere && fenetre(&g) && g == f;
+    return change || c_.Ask("PLOTRec ?").rfind(":PLOTREC OFF", 0) == 0;
+  }, 180000);
+  EXPECT_TRUE(change) << "the progress of the printing window was never redrawn";
   // The query counts the trace from its request to the end of its end feed.
   ASSERT_TRUE(WaitUntil([&] { return c_.Ask("PLOTRec ?").rfind(":PLOTREC OFF", 0) == 0; }, 180000))
       << c_.Ask("PLOTRec ?");

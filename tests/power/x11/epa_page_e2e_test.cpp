@@ -452,9 +452,16 @@ TEST_F(PageEpaE2E, DisplayFormSwitchesAViewAndDrivesTheAnalysisLog) {
     const long n = lignes();
     ASSERT_TRUE(presser("Appel", [&] { return lignes() == n + 1; })) << lignes() << " after " << n;
     ASSERT_TRUE(presser("Init", [&] { return lignes() == -1; }));
-    ASSERT_TRUE(presser("Visualiser", [&] {
-        return ReadHostFile(root_ + "/var/log/commands.log").find("RT_Analyse.txt") != std::string::npos;
-    }));
+    ASSERT_TRUE(presser("Appel", [&] { return lignes() > 0; }));
+    // "Visualiser": the log in the built-in text viewer, whose Return (the second key from the
+    // right of its six: picture, return, page down and up, columns) comes back to the analysis page.
+    ASSERT_TRUE(presser("Visualiser", [&] { return prog_.StatusNumber("type_ihm") == cIHM_TEXTE; }));
+    EXPECT_EQ(ReadHostFile(root_ + "/var/log/commands.log").find("RT_Analyse.txt"), std::string::npos)
+        << "an outside viewer was started";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusLines("menu").size() == 6; }, 30000));
+    ASSERT_TRUE(ClickUntil(IconeMenu(4), [&] { return prog_.StatusNumber("type_ihm") == cIHMGraphique; }))
+        << "the viewer's Return did not come back to the analysis page: type_ihm="
+        << prog_.StatusNumber("type_ihm");
 }
 
 // In expert mode the base bar's analysis icon opens no network window: a centred window of two

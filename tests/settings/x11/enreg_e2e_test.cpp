@@ -940,6 +940,12 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
   };
   ASSERT_TRUE(WaitUntil([&] { return champs().size() == 6; }, 10000)) << champs().size();
   const int jour = lireDate().Jour;
+  const tDate avant = lireDate();
+  // The number a field shows (-1 while the fields are not all there).
+  auto montre = [&](size_t k) {
+    const std::vector<Ctl> c = champs();
+    return c.size() == 6 ? std::atoi(c[k].text.c_str()) : -1;
+  };
   auto regler = [&](size_t k, int cible, const std::function<int()>& stocke) {
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -955,11 +961,14 @@ TEST_F(EnregE2E, AwaitingADateKeepsItsTimeAndADelayHidesTheDate) {
         180000))
         << "field " << k << " at " << stocke();
   };
-  regler(0, 12, [&] { return static_cast<int>(lireDate().Heure); });
-  regler(1, 30, [&] { return static_cast<int>(lireDate().Minute); });
-  regler(2, 0, [&] { return static_cast<int>(lireDate().Seconde); });
+  regler(0, 12, [&] { return montre(0); });
+  regler(1, 30, [&] { return montre(1); });
+  regler(2, 0, [&] { return montre(2); });
   EXPECT_TRUE(WaitUntil([&] { return champs().size() == 6 && champs()[1].text.rfind("30", 0) == 0; }, 10000));
   xvfb_.SaveScreen("enreg-wait-date");
+  // While the page is open the edited date is the page's alone: the set-up keeps its date.
+  const tDate pendant = lireDate();
+  EXPECT_EQ(std::memcmp(&pendant, &avant, sizeof avant), 0) << "the record took the date while it was edited";
   // "Return": the window again, the date kept.
   ASSERT_TRUE(ClickUntil(
       [&](int* x, int* y) {

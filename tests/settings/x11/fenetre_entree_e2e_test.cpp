@@ -729,6 +729,13 @@ TEST_F(FenetreEntreeE2e, TwelveChannelFilterOffersWithoutAndNumericAndKeepsTheFl
   ouvrir();
   ASSERT_EQ(liste().size(), 8u);
   EXPECT_EQ(liste()[3], 3) << "the current cut-off is offered with the two";
+  // The filter in force, "Numeric", is the row drawn selected (black), not the first.
+  {
+    const std::vector<int> v = liste();
+    auto fond = [&](int rang) { return Ecran(v[4] + v[6] - 8, v[5] + rang * v[2] + v[2] / 2) & 0xFFFFFF; };
+    EXPECT_EQ(fond(1), 0u) << std::hex << fond(1);
+    EXPECT_NE(fond(0), 0u);
+  }
   const std::string avant = Image();
   ASSERT_TRUE(ClickUntil(100, 400, [&] { return liste().empty() && Exact(T(&M_Modif)).Found(); }));
   EXPECT_EQ(Octet(code), 4);
