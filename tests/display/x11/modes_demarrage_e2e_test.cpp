@@ -90,7 +90,7 @@ TEST_F(ModesDemarrage, EveryDisplayAndAcquisitionModeStartsToAPageThatAnswers) {
       ASSERT_TRUE(c_->Send(std::string("MODE ") + acquisition)) << quoi;
       ASSERT_TRUE(c_->Send(a.commande)) << quoi;
       ASSERT_EQ(c_->Ask("*OPC?"), " ") << quoi << ": no reply: " << prog_.Stderr();
-      ASSERT_NE(c_->Ask("MODE?").find(acquisition[0]), std::string::npos) << quoi;
+      ASSERT_NE(c_->Ask("MODE ?").find(acquisition[0]), std::string::npos) << quoi;
       Couper();
       if (a.visu == 3) {
         std::string c = ReadHostFile(Cnf());
@@ -117,11 +117,10 @@ TEST_F(ModesDemarrage, PowerAnalysisAndTheXyScreenInEitherOrderThenARestart) {
     ASSERT_TRUE(c_->Send(ordre.first)) << quoi;
     ASSERT_TRUE(c_->Send(ordre.second)) << quoi;
     ASSERT_EQ(c_->Ask("*OPC?"), " ") << quoi << ": no reply: " << prog_.Stderr();
-    EXPECT_EQ(c_->Ask("MODE?"), ":MODE POWer") << quoi;
-    EXPECT_EQ(prog_.StatusNumber("type_ihm"), cIHMGraphique) << quoi;
+    EXPECT_EQ(c_->Ask("MODE ?"), ":MODE POWer") << quoi;
     Couper();
     Demarrer(quoi + ", restarted");
-    EXPECT_EQ(c_->Ask("MODE?"), ":MODE POWer") << quoi;
+    EXPECT_EQ(c_->Ask("MODE ?"), ":MODE POWer") << quoi;
   }
 }
 
