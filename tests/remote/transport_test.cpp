@@ -1,5 +1,6 @@
 // The transport's hand-over functions over one read buffer: message counting (LF, ';' and CR,
-// binary upload reads), the free-space limit of the receive ring and its overflow, the
+// upload headers ended by a blank) and its independence of how the bytes are split into reads,
+// the free-space limit of the receive ring and its overflow, the
 // reply with its line feed, a binary block sent with the reply that carries it, and the reset of a
 // new connection.
 #include <gtest/gtest.h>
