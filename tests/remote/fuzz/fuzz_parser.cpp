@@ -17,8 +17,8 @@
 // depth at most 2, the reply inside its buffer, and the set-up image still valid; after an
 // upload an ASCII query is answered again. Sanitizer reports and crashes end the run.
 // Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (random inputs after the pairs,
-// default 3000: a short share for every CI run; long runs set it), VKR_FUZZ_WORKERS (processes sharing the inputs, default the processors, 2 to 8;
-// the inputs do not depend on it).
+// default 3000: a short share for every CI run; long runs set it), VKR_FUZZ_WORKERS (processes
+// sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
 #include <sys/wait.h>
 #include <unistd.h>
 
