@@ -236,6 +236,7 @@ void CoherenceEnsembles() {
 
 // Step 16.
 void CoherenceNoms() {
+    COHER_DOSSIERS_SETUP();
     COHER_SUP_NOM(Config.NomFicAuto, 22);
     COHER_SUP_NOM(Config.NomFicZuDazi, 22);
     if (Config.NomFicAuto[0] == 0) std::memcpy(Config.NomFicAuto, "File", 5);

@@ -103,6 +103,15 @@ char COHER_CAR_DOS_ANCIEN(char c);
 // File-name field of at least length + 2 bytes; the byte 12 after its end marks a name of
 // this generation, any other name becomes 'X's.
 void COHER_SUP_NOM(char* name, int length);
+// A folder field stays under its medium's base folder: no ".." component within its `size`
+// bytes (a NUL-less field is read to its end).
+bool DOSSIER_SOUS_BASE(const char* folder, size_t size);
+// A name field is a plain name inside its folder: no '/' and not "." or "..".
+bool NOM_SANS_DOSSIER(const char* name, size_t size);
+// Every folder and name field of the set-up that names a file or a folder on a medium: a field
+// that would leave its base folder gets its factory value. Part of COHERENCE; also run by the
+// set-up import before its folders are first used.
+void COHER_DOSSIERS_SETUP();
 // Above 96 -> 0; an analogue channel that is not fitted -> 0.
 uint8_t COHER_VOIE(uint8_t ch);
 // A channel usable as X or Y of a function channel: 0..95 and fitted, else 0.

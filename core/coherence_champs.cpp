@@ -1,11 +1,13 @@
 // Field repairs of the set-up: floats, dates, texts and file names, channel numbers, trigger
 // conditions and window positions.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "acquisition/board_tables.h"
 #include "core/coherence.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "customer/services.h"
 #include "platform/clock.h"
@@ -94,6 +96,59 @@ void COHER_SUP_NOM(char* name, int length) {
         for (int i = 0; i < l; ++i) name[i] = 'X';
         name[length + 1] = 12;
     }
+}
+
+bool DOSSIER_SOUS_BASE(const char* folder, size_t size) {
+    const size_t n = strnlen(folder, size);
+    size_t debut = 0;
+    while (debut <= n) {
+        size_t fin = debut;
+        while (fin < n && folder[fin] != '/') ++fin;
+        if (fin - debut == 2 && folder[debut] == '.' && folder[debut + 1] == '.') return false;
+        debut = fin + 1;
+    }
+    return true;
+}
+
+bool NOM_SANS_DOSSIER(const char* name, size_t size) {
+    const size_t n = strnlen(name, size);
+    if (std::memchr(name, '/', n) != nullptr) return false;
+    return !((n == 1 && name[0] == '.') || (n == 2 && name[0] == '.' && name[1] == '.'));
+}
+
+namespace {
+
+// A file-name field of this generation: the name, then the byte 12 in its last byte.
+void NomUsine(char* field, size_t size, const char* name) {
+    std::memset(field, 0, size);
+    std::snprintf(field, size - 1, "%s", name);
+    field[size - 1] = 12;
+}
+
+}  // namespace
+
+void COHER_DOSSIERS_SETUP() {
+    struct Dossier {
+        char* champ;
+        size_t taille;
+        const char* usine;
+    };
+    const Dossier dossiers[] = {
+        {Config.DirectoryRECTempsReel, sizeof Config.DirectoryRECTempsReel, Dorire ? "/Dorire/" : "/FolderREC/"},
+        {Config.DirectoryConfigSuiv, sizeof Config.DirectoryConfigSuiv, ""},
+        {Config.DirectoryBMP, sizeof Config.DirectoryBMP, ""},
+    };
+    for (const Dossier& d : dossiers) {
+        if (DOSSIER_SOUS_BASE(d.champ, d.taille)) continue;
+        std::memset(d.champ, 0, d.taille);
+        std::snprintf(d.champ, d.taille, "%s", d.usine);
+    }
+    for (auto* nom : {&Config.NomConfigSuiv, &Config.NomFichierBMP})
+        if (!NOM_SANS_DOSSIER(*nom, sizeof *nom)) std::memset(*nom, 0, sizeof *nom);
+    if (!NOM_SANS_DOSSIER(Config.NomFicAuto, sizeof Config.NomFicAuto))
+        NomUsine(Config.NomFicAuto, sizeof Config.NomFicAuto, "File_Record_");
+    if (!NOM_SANS_DOSSIER(Config.NomFicZuDazi, sizeof Config.NomFicZuDazi))
+        NomUsine(Config.NomFicZuDazi, sizeof Config.NomFicZuDazi, "Second_File_");
 }
 
 uint8_t COHER_VOIE(uint8_t ch) {

@@ -41,11 +41,20 @@ int SansScripts() {
     return 0;
 }
 
+int ImporterImage(const uint8_t* image, size_t length);
+
 }  // namespace
 
-int SAUVE_FICHIER_CNF(const char* path) {
-    sys_unlink(path);
-    int fd = sys_open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+int SAUVE_FICHIER_CNF(const char* path) { return SAUVE_FICHIER_CNF_SUR(path, nullptr); }
+
+int SAUVE_FICHIER_CNF_SUR(const char* path, const std::function<void()>& avantRemplacement) {
+    const std::string cible = path;
+    const size_t barre = cible.find_last_of('/');
+    std::string temp = cible;
+    temp.insert(barre == std::string::npos ? 0 : barre + 1, ".~");
+    const std::string dossier = barre == std::string::npos ? "." : (barre == 0 ? "/" : cible.substr(0, barre));
+    sys_unlink(temp.c_str());
+    int fd = sys_open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return errno != 0 ? errno : EIO;
     int err = 0;
     const uint8_t* parts[2] = {reinterpret_cast<const uint8_t*>(&Config),
@@ -63,14 +72,37 @@ int SAUVE_FICHIER_CNF(const char* path) {
             done += static_cast<size_t>(w);
         }
     }
+    if (err == 0 && sys_fsync(fd) != 0) err = errno != 0 ? errno : EIO;
     if (sys_close(fd) != 0 && err == 0) err = errno != 0 ? errno : EIO;
-    if (err != 0) sys_unlink(path);   // never leave a partial set-up file behind
-    return err;
+    if (err == 0) {
+        if (avantRemplacement) avantRemplacement();
+        if (sys_rename(temp.c_str(), cible.c_str()) != 0) err = errno != 0 ? errno : EIO;
+    }
+    if (err != 0) {
+        sys_unlink(temp.c_str());   // never a partial set-up file left behind
+        return err;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int d = sys_open(dossier.c_str(), O_RDONLY);
+    if (d >= 0) {
+        sys_fsync(d);
+        sys_close(d);
+    }
+    return 0;
 }
 
 int SAUVE_CONFIG_ERREUR() { return SAUVE_FICHIER_CNF(FICHIER_SETUP_ERREUR); }
 
 int RECUP_FICHIER_MEM(const uint8_t* image, size_t length) {
+    const int r = ImporterImage(image, length);
+    // Folders and names of an imported set-up are used (ALLER_VER) before its repair.
+    if (r == 0) COHER_DOSSIERS_SETUP();
+    return r;
+}
+
+namespace {
+
+int ImporterImage(const uint8_t* image, size_t length) {
     if (image == nullptr || length < 3) return 1;
     if (length >= LONGUEUR_CNF_VKR7398 && CONVERT_VKR7398(image)) return SansScripts();
 
@@ -95,6 +127,8 @@ int RECUP_FICHIER_MEM(const uint8_t* image, size_t length) {
     }
     return SansScripts();
 }
+
+}  // namespace
 
 int RECUP_CONF_EXTERNE(const char* path) {
     std::vector<uint8_t> buffer(LONGUEUR_BUFFER_IMPORT, 0);
@@ -121,6 +155,10 @@ int RECUP_CONF_EXTERNE(const char* path) {
 }
 
 void RECUP_FILE_REARM() {
+    // Never a set-up outside the disk's base folder.
+    if (!DOSSIER_SOUS_BASE(Config.DirectoryConfigSuiv, sizeof Config.DirectoryConfigSuiv) ||
+        !NOM_SANS_DOSSIER(Config.NomConfigSuiv, sizeof Config.NomConfigSuiv))
+        return;
     std::string path(RepertoireBase[0], LONGUEUR_CHAMP(RepertoireBase[0]));
     path.append(Config.DirectoryConfigSuiv, LONGUEUR_CHAMP(Config.DirectoryConfigSuiv));
     path.append(Config.NomConfigSuiv, LONGUEUR_CHAMP(Config.NomConfigSuiv));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "core/type_7381_1.h"
 #include "core/varconf.h"
@@ -60,9 +61,14 @@ tZoneSauvee DerniereZoneConfBase();
 bool VERIF_VARCONF();
 
 // ---- .cnf set-up files
-// Writes Config then Script to path (system path); 0, or the errno of the failure (the partial
-// file is then removed).
+// Writes Config then Script to path (system path) through ".~<name>" beside it: written,
+// fsync'ed, then renamed over the old file, so that a crash at any moment leaves the old file or
+// the new one, whole. 0, or the errno of the failure (the old file untouched, the temporary file
+// removed).
 int SAUVE_FICHIER_CNF(const char* path);
+// The same, with avantRemplacement run once the new file is safe on disk and before it replaces
+// the old one (the on-screen save moves the old file to the trash there).
+int SAUVE_FICHIER_CNF_SUR(const char* path, const std::function<void()>& avantRemplacement);
 // SAUVE_FICHIER_CNF(FICHIER_SETUP_ERREUR).
 int SAUVE_CONFIG_ERREUR();
 // Imports a set-up file: 0 when applied, 1 when the file cannot be read or holds no known image

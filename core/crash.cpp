@@ -1,6 +1,7 @@
 // Crash handler for SIGSEGV and SIGFPE: header and backtrace written straight to descriptor 2
 // with async-signal-safe calls only, then exit status 1, so the watchdog restarts the program
-// even when the crash happened inside the allocator.
+// even when the crash happened inside the allocator. The handler runs on a stack of its own, so
+// that a stack overflow of the installing (main) thread is reported too.
 #include <execinfo.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +10,9 @@
 #include "core/demarrage.h"
 
 namespace {
+
+// The handler's own stack: a stack overflow leaves no room on the thread's stack for it.
+alignas(16) char PileSignal[1 << 16];
 
 void Ecrire(const char* texte, size_t n) {
     while (n > 0) {
@@ -47,10 +51,14 @@ void INSTALLER_HANDLER() {
     // A first backtrace loads what it needs now, so the handler never loads a library.
     void* pile[2];
     backtrace(pile, 2);
+    stack_t pileSignal = {};
+    pileSignal.ss_sp = PileSignal;
+    pileSignal.ss_size = sizeof PileSignal;
+    sigaltstack(&pileSignal, nullptr);
     struct sigaction sa = {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigaction(SIGSEGV, &sa, nullptr);
     sigaction(SIGFPE, &sa, nullptr);
 }

@@ -179,7 +179,11 @@ void T_GRAPHIQUE_IHM() {
             ContexteGraphique.ModeVisuLCD = cVisuXY;
             ContexteGraphique.PageGraphique = cPG_TR;
         }
+        // The XY page is frozen: marked as being rebuilt, so that the power-analysis column
+        // built inside does not open the page again (endless recursion).
+        OnCalculGraphe = 1;
         INIT_GRAPH(1);
+        OnCalculGraphe = 0;
         AFFICH_GRAPH_XY();
     }
 }

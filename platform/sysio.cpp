@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
@@ -46,6 +47,24 @@ long g_syncCount = 0;
 // Overridden free space per system folder: free < 0 is -errno of a failing statvfs.
 struct EspaceForce { long long libre; long long total; std::function<void(long long*, long long*)> calcul; };
 std::map<std::string, EspaceForce> g_freeSpace;
+
+// Crash point (tests): the changing calls left before the one that ends the process, on paths
+// containing g_crashPart; 0 = off.
+std::string g_crashPart;
+long g_crashLeft = 0;
+
+// True when this changing call on sysPath is the crash point (the caller then ends the process
+// after what it may still do); counts the call otherwise.
+bool CrashHere(const std::string& sysPath) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (g_crashLeft <= 0 || sysPath.find(g_crashPart) == std::string::npos) return false;
+  return --g_crashLeft == 0;
+}
+
+[[noreturn]] void Crash() {
+  kill(getpid(), SIGKILL);
+  _exit(137);
+}
 
 // The system form of a path (normalised, relative paths resolved against the working folder):
 // rules name parts of system paths, so a temporary root never matches by accident.
@@ -152,6 +171,7 @@ int sys_open(const char* path, int flags, mode_t mode) {
   std::string host = HostPath(path);
   std::string sysPath = SystemForm(path);
   if (OpenFaulted(sysPath, host, flags)) return -1;
+  if ((flags & (O_ACCMODE | O_CREAT | O_TRUNC)) != O_RDONLY && CrashHere(sysPath)) Crash();
   int fd = open(host.c_str(), flags, mode);
   RememberFd(fd, sysPath);
   return fd;
@@ -184,6 +204,7 @@ int sys_access(const char* path, int mode) { return access(HostPath(path).c_str(
 
 int sys_unlink(const char* path) {
   if (Faulted(SystemForm(path), FaultOp::Unlink)) return -1;
+  if (CrashHere(SystemForm(path))) Crash();
   return unlink(HostPath(path).c_str());
 }
 
@@ -201,6 +222,7 @@ int sys_rename(const char* from, const char* to) {
   // A rename removes one name and creates another.
   if (Faulted(SystemForm(from), FaultOp::Unlink) || Faulted(SystemForm(to), FaultOp::Create))
     return -1;
+  if (CrashHere(SystemForm(to))) Crash();
   return rename(HostPath(from).c_str(), HostPath(to).c_str());
 }
 
@@ -276,6 +298,11 @@ ssize_t sys_read(int fd, void* buf, size_t n) {
 ssize_t sys_write(int fd, const void* buf, size_t n) {
   long allowed = WriteBudget(fd, static_cast<long>(n));
   if (allowed < 0) return -1;
+  if (CrashHere(PathOfFd(fd))) {
+    // Killed in the middle of the write: half of it is down.
+    if (write(fd, buf, static_cast<size_t>(allowed) / 2) < 0) Crash();
+    Crash();
+  }
   return write(fd, buf, static_cast<size_t>(allowed));
 }
 
@@ -292,6 +319,7 @@ ssize_t sys_pwrite(int fd, const void* buf, size_t n, off_t off) {
 }
 
 int sys_close(int fd) {
+  if (CrashHere(PathOfFd(fd))) Crash();
   ForgetFd(fd);
   return close(fd);
 }
@@ -351,7 +379,10 @@ int sys_msync(void* addr, size_t len, int flags) {
   return msync(addr, len, flags);
 }
 
-int sys_fsync(int fd) { return fsync(fd); }
+int sys_fsync(int fd) {
+  if (CrashHere(PathOfFd(fd))) Crash();
+  return fsync(fd);
+}
 
 int sys_mount(const char* source, const char* target, const char* type, unsigned long flags,
               const char* options) {
@@ -534,6 +565,12 @@ void EmulateDiskCapacity(const std::string& systemFolder, long long totalBytes) 
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_rules.push_back(FaultRule{pathPart, op, err, bytesOk, {}});
+}
+
+void SetCrashPoint(const std::string& pathPart, long n) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_crashPart = pathPart;
+  g_crashLeft = n;
 }
 
 void ClearFaultRules() {

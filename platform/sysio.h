@@ -76,6 +76,10 @@ enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read 
 // and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read.
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk = 0);
 void ClearFaultRules();
+// Crash point: the n-th changing call from now (open for writing, write, fsync, close, unlink,
+// rename to) on a path containing `pathPart` ends the process with SIGKILL before it acts; a
+// write there first puts down half its bytes. n = 0: off. For tests in a child process.
+void SetCrashPoint(const std::string& pathPart, long n);
 // sys_statvfs of exactly this system folder answers f_bavail = bytes with f_frsize = f_bsize = 1
 // (bytes >= 0), or fails with errno = err (SetFreeSpaceFailure). Cleared by ClearFaultRules.
 // A total size (totalBytes >= bytes) sets f_blocks apart from the free bytes, so that any free

@@ -372,7 +372,8 @@ void CHANGE_VALID_VISU_EPA() {
 }
 
 void MENU_GRAPHIQUE_EPA() {
-    if (ContexteGraphique.FreezeEcran != 0) {
+    // A frozen screen re-enters the page, except from inside the page's own rebuild.
+    if (ContexteGraphique.FreezeEcran != 0 && OnCalculGraphe == 0) {
         T_GRAPHIQUE_IHM();
         return;
     }

@@ -45,11 +45,14 @@ void TestSeparateurChaine(bool dernier) {
     Erreur(dernier ? 6 : 5);
 }
 
+// A decimal integer, sign allowed: a word with no digit or with anything after its digits
+// ("abc", "5xyz", "1.5V") is refused as out of limits, so that a typing error never becomes 0
+// or its leading digits.
 void ConvertirEntier(int n, const tArgumentInterf& a) {
     errno = 0;
     char* fin = nullptr;
     const long v = std::strtol(MotLu, &fin, 10);
-    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) {
+    if (fin == MotLu || *fin != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
         Erreur(10);
         return;
     }

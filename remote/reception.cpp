@@ -3,9 +3,16 @@
 // and takes queued replies out (PREND_EMISSION_TCPIP); the main loop parses and empties the ring
 // and queues replies. The ring's write position is published with release after the bytes, the
 // count after the position; the reply buffer moves under verrouEmission.
+//
+// Every line end a read brings is counted, whatever the read's length or bytes, so that each
+// command is parsed once and each query answered in its turn. Line ends inside an upload's block
+// never reach the parser: it owns the ring from the upload's header to its end, which drops the
+// count. The header itself is counted when its word ends with a blank (the block follows at
+// once, without a line end).
 #include <cstring>
 
 #include "core/option_vars.h"
+#include "remote/table_itf.h"
 #include "remote/var_itf.h"
 
 std::atomic<char> ModeRemote{0};
@@ -27,6 +34,61 @@ std::mutex verrouEmission;
 char Emission_Bloquee = 0;
 char TypeBufEmis_Itf = 0;
 
+namespace {
+
+// Where the transport stands in the message being received, to find an upload header whose word
+// ends with a blank: the message start (blanks and one ':' skipped), inside its first word, or
+// past it. Written by the TCP/IP thread; reset with the ring by RAZ_RECEPTION_ITF, which runs
+// while that thread does not copy.
+enum class tPosMessage { Debut, DebutApresDeuxPoints, Mot, Reste };
+tPosMessage PosMessage = tPosMessage::Debut;
+char MotEntete[12];
+int LongMotEntete = 0;
+
+// The first word read is the header of an upload (SENDSETup, PRINT_Pict, short or long form).
+bool MotEnvoi() {
+    if (LongMotEntete <= 0 || LongMotEntete >= static_cast<int>(sizeof MotEntete)) return false;
+    MotEntete[LongMotEntete] = '\0';
+    for (const int n : {static_cast<int>(cMessSENDSETup), static_cast<int>(cMessPRINT_Pict)}) {
+        int position = 0;
+        if (COMPAR_MOT(DicMotCle[Liste_Message_Itf[n]->NumMotCle[0]], MotEntete, position, 0) == 0) return true;
+    }
+    return false;
+}
+
+// One received byte through the header finder: true when it ends an upload header's word with a
+// blank (one more message to count).
+bool FinEnteteEnvoi(char c) {
+    if (c == '\n' || c == ';' || c == '\r') {
+        PosMessage = tPosMessage::Debut;
+        return false;
+    }
+    switch (PosMessage) {
+        case tPosMessage::Debut:
+        case tPosMessage::DebutApresDeuxPoints:
+            if (c == ' ') return false;
+            if (c == ':' && PosMessage == tPosMessage::Debut) {
+                PosMessage = tPosMessage::DebutApresDeuxPoints;
+                return false;
+            }
+            PosMessage = tPosMessage::Mot;
+            LongMotEntete = 0;
+            MotEntete[LongMotEntete++] = c;
+            return false;
+        case tPosMessage::Mot:
+            if (c == ' ') {
+                PosMessage = tPosMessage::Reste;
+                return MotEnvoi();
+            }
+            if (LongMotEntete < static_cast<int>(sizeof MotEntete)) MotEntete[LongMotEntete++] = c;
+            return false;
+        case tPosMessage::Reste: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 int PLACE_LIBRE_RECEP() {
     const int lec = pLecBufRecep.load(std::memory_order_acquire);
     const int ecr = pEcrBufRecep.load(std::memory_order_acquire);
@@ -38,13 +100,11 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length) {
     if (length <= 0) return 0;
     const int libre = PLACE_LIBRE_RECEP();
     const int pris = length < libre ? length : libre;
-    // A long read holding a NUL byte is a binary upload block: one message, whatever bytes it
-    // holds. Any other read counts its message ends: LF, ';' and CR, so that a client ending its
-    // lines with CR alone is served at once (the parser still reads CR as an ordinary byte).
-    // A CR followed by LF in the same read counts once: counted twice, the spare count would hand
-    // the parser the next, still incomplete command. (A CR ending a read counts; the LF that
-    // opens the next one then counts as an empty command.)
-    const bool binaire = length > SEUIL_LECTURE_BINAIRE && std::memchr(data, 0, static_cast<size_t>(length)) != nullptr;
+    // Message ends: LF, ';' and CR, so that a client ending its lines with CR alone is served at
+    // once (the parser still reads CR as an ordinary byte). A CR followed by LF in the same read
+    // counts once: counted twice, the spare count would hand the parser the next, still
+    // incomplete command. (A CR ending a read counts; the LF that opens the next one then counts
+    // as an empty command.) NUL bytes are ordinary bytes.
     int ecr = pEcrBufRecep.load(std::memory_order_relaxed);
     int64_t messages = 0;
     for (int i = 0; i < pris; ++i) {
@@ -52,10 +112,10 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length) {
         BufRecepInterf[ecr] = c;
         if (c == '\n' || c == ';') ++messages;
         else if (c == '\r' && (i + 1 == pris || data[i + 1] != '\n')) ++messages;
+        if (FinEnteteEnvoi(c)) ++messages;
         ecr = (ecr + 1 == TAILLE_BUF_RECEP) ? 0 : ecr + 1;
     }
     pEcrBufRecep.store(ecr, std::memory_order_release);
-    if (binaire) messages = 1;
     if (messages > 0) {
         NbMessageInterf.fetch_add(messages);
         TraiterMessageInterf = true;
@@ -73,6 +133,7 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length) {
 
 void RAZ_RECEPTION_ITF() {
     pLecBufRecep.store(pEcrBufRecep.load(std::memory_order_acquire), std::memory_order_release);
+    PosMessage = tPosMessage::Debut;
     NbMessageInterf = 0;
     TraitMessage = 0;
     BufRecepPlein = false;

@@ -21,7 +21,6 @@ constexpr int TAILLE_TAB_RECUP = 1000000;    // binary block buffer
 constexpr int LIBRE_MIN_RECEP = 9;           // fewer free bytes: the ring counts as full
 constexpr int LONG_MAX_MOT = 99;             // a word or string of this length is error 7
 constexpr int PORT_PROLOGIX = 1234;          // TCP port of the GPIB-Ethernet adapter
-constexpr int SEUIL_LECTURE_BINAIRE = 5000;  // a longer read holding a NUL is one upload message
 
 // ---- Transport (TCP/IP thread unless noted) ----
 

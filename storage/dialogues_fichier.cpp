@@ -302,28 +302,30 @@ char ECRIRE_CONFIG_SURE(const char* isoPath, char printout) {
             if (CLOSE_FLOPPY_SANS_SYNC(&FichierREC) != 0 && err == 0) err = EIO;
         }
         StatusFloppy = ancienStatus;
-    } else {
-        err = SAUVE_FICHIER_CNF(temp.c_str());
-        if (err == 0) {
-            const int fd = sys_open(temp.c_str(), O_RDONLY);
-            if (fd >= 0) {
-                if (sys_fsync(fd) != 0) err = errno != 0 ? errno : EIO;
-                sys_close(fd);
-            }
-        }
+    }
+    // The old file goes to the trash once the new one is safe on disk, just before it takes its
+    // place.
+    auto poubelle = [&] {
+        struct stat st;
+        if (sys_lstat(cible.c_str(), &st) != 0) return;
+        char ancien[1024];
+        std::snprintf(ancien, sizeof ancien, "%s", isoPath);
+        CREER_POUBELLE();
+        METTRE_DANS_POUBELLE(ancien, 0, 0);
+    };
+    if (printout != 1) {
+        // The set-up file: the writer of every set-up save (temporary file, fsync, rename).
+        err = SAUVE_FICHIER_CNF_SUR(cible.c_str(), poubelle);
+        StatusFloppy = err != 0 ? StatusDe(err) : cStatusOK;
+        if (err == 0) Sync();
+        return StatusFloppy;
     }
     if (err != 0) {
         sys_unlink(temp.c_str());
         StatusFloppy = StatusDe(err);
         return StatusFloppy;
     }
-    struct stat st;
-    if (sys_lstat(cible.c_str(), &st) == 0) {
-        char ancien[1024];
-        std::snprintf(ancien, sizeof ancien, "%s", isoPath);
-        CREER_POUBELLE();
-        METTRE_DANS_POUBELLE(ancien, 0, 0);
-    }
+    poubelle();
     if (sys_rename(temp.c_str(), cible.c_str()) != 0) {
         const int e = errno;
         sys_unlink(temp.c_str());

@@ -251,10 +251,14 @@ uint8_t RECUP_ENTETE(const t_Entete_REC7381* header, tSauveDefBloc* block) {
     if (header->Identification != cIdentificationREC &&
         header->Identification != cIdentificationRECCrypte)
         return 0;
-    block->SauveEchant = header->SauveEchant;
     int64_t largeur = LARGEUR_LIGNE(header->OnOff);
     if (largeur < 1) largeur = 1;
-    block->PositionTrigger = header->PositionTrigger * largeur;
+    // The position may be negative (a save from memory) but its offset must be a number: a
+    // product that overflows is a damaged header.
+    int64_t position = 0;
+    if (__builtin_mul_overflow(static_cast<int64_t>(header->PositionTrigger), largeur, &position)) return 0;
+    block->SauveEchant = header->SauveEchant;
+    block->PositionTrigger = position;
     block->OnOffREC = header->OnOff;
     block->SauveDate = header->SauveDate;
     return header->Identification == cIdentificationREC ? 1 : 2;

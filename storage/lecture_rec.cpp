@@ -281,7 +281,10 @@ void OUVRIR_FICHIER_REC(char load) {
         Echec(cStatusOK);
         return;
     }
-    RECUP_ENTETE(&h, &BlocCourant);
+    if (RECUP_ENTETE(&h, &BlocCourant) == 0) {   // a trigger position past any row offset
+        Echec(cStatusEnteteInconnu);
+        return;
+    }
 
     if (h.Identification == cIdentificationRECCrypte) {
         FichierCrypte = 1;
@@ -353,7 +356,12 @@ void OUVRIR_FICHIER_REC(char load) {
     }
     if (StatusFloppy == 0) {
         OnOffFichier = BlocCourant.OnOffREC;
-        BlocCourant.PositionTrigger = h.PositionTrigger * Nb_Voie_Enreg;
+        int64_t position = 0;
+        if (__builtin_mul_overflow(static_cast<int64_t>(h.PositionTrigger), static_cast<int64_t>(Nb_Voie_Enreg), &position)) {
+            Echec(cStatusEnteteInconnu);
+            return;
+        }
+        BlocCourant.PositionTrigger = position;
     }
 }
 

@@ -106,7 +106,10 @@ void COHER_REPERT(char* folder, char drive) {
                                 ? fin - pos
                                 : static_cast<size_t>(cLongComposant);
         std::string essai = absolu + "/" + std::string(folder + pos, pris);
-        bool bon = pris > 0;
+        // "." and ".." are never entries of a folder the program chose: taken as missing, so
+        // that a stored folder cannot climb out of its medium.
+        const bool point = (pris == 1 && folder[pos] == '.') || (pris == 2 && folder[pos] == '.' && folder[pos + 1] == '.');
+        bool bon = pris > 0 && !point;
         if (bon) {
             // A symbolic link is never followed out of the media: taken as missing.
             struct stat st;

@@ -13,6 +13,7 @@
 
 #include "buses/candb.h"
 #include "buses/dbc.h"
+#include "support/fuzz.h"
 #include "support/temproot.h"
 
 namespace {
@@ -290,7 +291,8 @@ TEST_F(DbcTest, FuzzedFilesNeverHalfLoad) {
     ASSERT_TRUE(Table(fixtures[0]));
     const int lignesVehicule = ncandb;
     int charges = 0, refuses = 0;
-    for (int essai = 0; essai < 2000; ++essai) {
+    const long essais = FuzzCount(2000);   // VKR_FUZZ_COUNT runs it longer
+    for (long essai = 0; essai < essais; ++essai) {
         std::string t = fixtures[alea() % fixtures.size()];
         std::vector<std::string> lignes;
         std::stringstream ss(t);

@@ -18,6 +18,7 @@
 #include "paper/services.h"
 #include "setup_fixture.h"
 #include "support/boards.h"
+#include "support/fuzz.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST_F(CoherenceFuzzTest, RandomImagesEndInRangeAndASecondRepairChangesNothing) 
     const std::vector<std::vector<int>> cartes = {{1}, {1, 2, 3, 4, 5, 0}, {2, 2, 2, 2, 2, 2}};
     std::mt19937 g(20240615);
     std::vector<uint8_t> conf(sizeof Config), base(sizeof ConfBase);
-    for (int n = 0; n < 2000; ++n) {
+    const long nombre = FuzzCount(2000);   // VKR_FUZZ_COUNT runs it longer
+    for (int n = 0; n < nombre; ++n) {
         const std::vector<int>& c = cartes[n % 3];
         switch (c.size()) {
         case 1: SetBoards({c[0]}); break;

@@ -211,6 +211,27 @@ TEST(startupCrashDeathTest, SignalEndsWithStatusOneAndTheHeader) {
       testing::ExitedWithCode(1), "Error: signal 8:\n");
 }
 
+// Endless recursion: the frame is kept alive by the use after the call.
+int Descendre(volatile int* profondeur) {
+  volatile char cadre[512];
+  cadre[0] = static_cast<char>(*profondeur);
+  ++*profondeur;
+  return Descendre(profondeur) + cadre[0];
+}
+
+// A stack overflow reaches the handler too (it runs on its own stack): the signal line, a
+// backtrace and status 1.
+TEST(startupCrashDeathTest, StackOverflowIsReportedWithItsBacktrace) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        INSTALLER_HANDLER();
+        volatile int profondeur = 0;
+        Descendre(&profondeur);
+      },
+      testing::ExitedWithCode(1), "Error: signal 11:\n(.*\n)*.*\\[0x[0-9a-f]+\\]");
+}
+
 TEST_F(startupTest, LoadWaitsForTheGrantAndALaterPressIsIgnored) {
   std::atomic<bool> charge{false};
   std::thread initialisation([&] {

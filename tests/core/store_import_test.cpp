@@ -3,11 +3,15 @@
 // buffer into the scripts.
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/config_store.h"
 #include "core/type.h"
@@ -16,6 +20,7 @@
 #include "storage/services.h"
 #include "store_fixture.h"
 #include "support/canned.h"
+#include "support/temproot.h"
 #include "ui/sound.h"
 
 namespace {
@@ -187,6 +192,69 @@ TEST_F(ImportTest, FollowOnSetUpPathIsBoundedByEachField) {
     EXPECT_EQ(Config.CouleurVoie[1], 77);
 }
 
+// Folder and name fields of an imported set-up that would leave their base folder get their
+// factory value; fields that stay inside are kept.
+TEST_F(ImportTest, SetUpFoldersAndNamesThatLeaveTheirBaseFolderAreRepaired) {
+    RECUP_CONF_TOTAL();
+    struct Champ {
+        const char* nom;
+        size_t offset, taille;
+        const char* hostile;
+        const char* usine;   // the value after the import
+        bool nomFichier;     // a file-name field (its last byte marks this generation)
+    };
+#define CHAMP(m) offsetof(tConfig_7381_1, m), sizeof(tConfig_7381_1::m)
+    const Champ champs[] = {
+        {"recording folder", CHAMP(DirectoryRECTempsReel), "/../../../etc/", "/FolderREC/", false},
+        {"recording folder, inner climb", CHAMP(DirectoryRECTempsReel), "/a/../../b/", "/FolderREC/", false},
+        {"recording folder, trailing climb", CHAMP(DirectoryRECTempsReel), "/a/..", "/FolderREC/", false},
+        {"follow-on set-up folder", CHAMP(DirectoryConfigSuiv), "/../", "", false},
+        {"picture folder", CHAMP(DirectoryBMP), "/../../", "", false},
+        {"follow-on set-up name", CHAMP(NomConfigSuiv), "../../root/vkr7395/conf", "", false},
+        {"follow-on set-up name ..", CHAMP(NomConfigSuiv), "..", "", false},
+        {"picture name", CHAMP(NomFichierBMP), "/../../x", "", false},
+        {"recording base name", CHAMP(NomFicAuto), "../up", "File_Record_", true},
+        {"second recording base name", CHAMP(NomFicZuDazi), "a/b", "Second_File_", true},
+        // Inside the base folder: kept.
+        {"recording folder inside", CHAMP(DirectoryRECTempsReel), "/essais/..x/", "/essais/..x/", false},
+        {"follow-on set-up name inside", CHAMP(NomConfigSuiv), "..suite", "..suite", false},
+    };
+#undef CHAMP
+    // The folders kept exist on either medium (the import's folder walk cuts a missing one), the
+    // stored folders are trusted (as after the start-up's walk), and the pictures the hostile
+    // picture fields name exist outside the disk's base folder (a missing picture is forgotten).
+    for (const char* m : {"/var/ftp/HD", "/cle"})
+        for (const char* d : {"/FolderREC", "/essais/..x"}) std::filesystem::create_directories(host((std::string(m) + d).c_str()));
+    for (char disque : {0, 2, 1}) {
+        ConfBase.TypeDisque = disque;
+        ALLER_VER();
+    }
+    ASSERT_TRUE(WriteHostFile(host("/var/.bmp"), "BM"));
+    ASSERT_TRUE(WriteHostFile(host("/var/x.bmp"), "BM"));
+    for (const Champ& c : champs) {
+        std::vector<uint8_t> f = FichierCnf(6, 'z');
+        std::memset(&f[c.offset], 0, c.taille);
+        std::memcpy(&f[c.offset], c.hostile, std::strlen(c.hostile));
+        if (c.nomFichier) f[c.offset + c.taille - 1] = 12;
+        Ecrire("/var/ftp/HD/hostile.cnf", f);
+        ASSERT_EQ(RECUP_CONF_EXTERNE("/var/ftp/HD/hostile.cnf"), 0) << c.nom;
+        const char* champ = reinterpret_cast<const char*>(&Config) + c.offset;
+        EXPECT_EQ(std::string(champ, strnlen(champ, c.taille)), c.usine) << c.nom;
+    }
+    // A follow-on set-up outside the disk's base folder is never loaded.
+    std::vector<uint8_t> dehors = FichierCnf(6, 'z');
+    Ecrire("/var/ftp/dehors.cnf", dehors);
+    std::strcpy(Config.DirectoryConfigSuiv, "/../");
+    std::strcpy(Config.NomConfigSuiv, "dehors");
+    Config.CouleurVoie[1] = 77;
+    RECUP_FILE_REARM();
+    EXPECT_EQ(Config.CouleurVoie[1], 77);
+    std::strcpy(Config.DirectoryConfigSuiv, "/");
+    std::strcpy(Config.NomConfigSuiv, "../dehors");
+    RECUP_FILE_REARM();
+    EXPECT_EQ(Config.CouleurVoie[1], 77);
+}
+
 TEST_F(ImportTest, ShortWriteOfASetUpFileReportsTheErrorAndLeavesNoFile) {
     RECUP_CONF_TOTAL();
     AddFaultRule("full.cnf", FaultOp::Write, ENOSPC, 100);
@@ -195,6 +263,45 @@ TEST_F(ImportTest, ShortWriteOfASetUpFileReportsTheErrorAndLeavesNoFile) {
     ClearFaultRules();
     EXPECT_EQ(SAUVE_CONFIG_ERREUR(), 0);
     EXPECT_EQ(Lire("/var/ftp/HD/SETUP_ERROR.cnf").size(), 74600u);
+}
+
+// A set-up saved over an older one and killed at each changing call of the save in turn (a
+// write cut in its middle): the file is always the old set-up or the new one, whole.
+TEST_F(ImportTest, KillAtAnyMomentOfASaveLeavesTheOldOrTheNewSetUpWhole) {
+    RECUP_CONF_TOTAL();
+    const char* chemin = "/var/ftp/HD/garde.cnf";
+    ASSERT_EQ(SAUVE_FICHIER_CNF(chemin), 0);
+    const std::vector<uint8_t> ancien = Lire(chemin);
+    ASSERT_EQ(ancien.size(), 74600u);
+    Config.CouleurVoie[1] ^= 0x00FFFFFF;
+    std::vector<uint8_t> nouveau = Octets(&Config, LONGUEUR_IMAGE_CONFIG);
+    const std::vector<uint8_t> scripts = Octets(Script, LONGUEUR_SCRIPTS);
+    nouveau.insert(nouveau.end(), scripts.begin(), scripts.end());
+    ASSERT_NE(ancien, nouveau);
+    bool fini = false;
+    int morts = 0;
+    for (long k = 1; k < 64 && !fini; ++k) {
+        fflush(nullptr);
+        const pid_t p = fork();
+        if (p == 0) {
+            SetCrashPoint("/var/ftp/HD/", k);
+            _exit(SAUVE_FICHIER_CNF(chemin) == 0 ? 0 : 1);
+        }
+        ASSERT_GT(p, 0);
+        int st = 0;
+        ASSERT_EQ(waitpid(p, &st, 0), p);
+        fini = WIFEXITED(st);
+        if (fini) EXPECT_EQ(WEXITSTATUS(st), 0);
+        else ++morts;
+        ASSERT_TRUE(Existe(chemin)) << "no set-up file after a kill at call " << k;
+        const std::vector<uint8_t> d = Lire(chemin);
+        EXPECT_TRUE(d == ancien || d == nouveau) << "kill at call " << k << ": " << d.size() << " bytes";
+        if (fini) EXPECT_EQ(d, nouveau);
+        // The next try starts from the old set-up again.
+        if (d != ancien) Ecrire(chemin, ancien);
+    }
+    EXPECT_TRUE(fini);
+    EXPECT_GE(morts, 4);
 }
 
 TEST(SavNomFichier, BaseNameWithoutFolderAndLastExtension) {

@@ -9,6 +9,7 @@
 
 #include "core/boucle.h"
 #include "epa_ecran_fixture.h"
+#include "power/services.h"
 
 namespace {
 
@@ -84,6 +85,30 @@ protected:
         AJOUT_ONOFF(&Config.OnOffEPA_FFT, 1);
     }
 };
+
+// The XY screen in power analysis: the page is built once (frozen on XY, its column built
+// inside the rebuild without opening the page again), with the analysis keys over its views.
+TEST_F(VuesEpa, XyScreenInPowerAnalysisBuildsThePageOnceWithTheAnalysisKeys) {
+    Config.C.ValiditeVisuParam = 1;
+    Config.ModeVisuLCD = cVisuXY;
+    ClearCalls();
+    T_GRAPHIQUE();
+    EXPECT_EQ(CallCount("T_GRAPHIQUE"), 1);
+    EXPECT_EQ(ContexteGraphique.ModeVisuLCD, cVisuXY);
+    EXPECT_EQ(ContexteGraphique.FreezeEcran, 1);
+    EXPECT_EQ(ContexteIHM.TypeIHM, cIHMGraphique);
+    EXPECT_EQ(ContexteIHM.Contexte_Touche, cTch_Graphique);
+    EXPECT_EQ(OnCalculGraphe, 0);
+    int analyse = 0;
+    for (int i = 0; i < TAB_CONTROLE_GRAPHIQUE.CompteurControle; ++i)
+        if (TAB_CONTROLE_GRAPHIQUE.Controle[i].Appuie == FORM_SCOPE_EPA) ++analyse;
+    EXPECT_GE(analyse, 1);
+    // Built again from inside its own column (the column's return key): still once each.
+    ClearCalls();
+    RETOUR_GRAPHIQUE_EPA();
+    EXPECT_EQ(ContexteGraphique.ModeVisuLCD, cVisuXY);
+    EXPECT_EQ(OnCalculGraphe, 0);
+}
 
 TEST_F(VuesEpa, ScaleRisesAtOnceAndFallsAfterTenRedraws) {
     INIT_TAB_MAX_FFT();

@@ -119,6 +119,31 @@ TEST_F(RemoteParser, ArgumentErrors) {
     EXPECT_EQ(NbMessageInterf.load(), 0);
 }
 
+// An integer argument that is not a whole decimal number is refused with the limit error and
+// its execution-error bit, and nothing is set: a typing error never becomes 0 (every input, for
+// the adjustments) or its leading digits.
+TEST_F(RemoteParser, NonNumericIntegerArgumentsAreRefused) {
+    struct Cas {
+        const char* commande;
+        int erreur;
+    };
+    for (const Cas& c : {Cas{"*ESE abc\n", 10}, Cas{"*ESE 5xyz\n", 10}, Cas{"*ESE 1.5V\n", 10}, Cas{"*ESE -\n", 10},
+                         Cas{"*ESE +\n", 10}, Cas{"*ESE 0x1F\n", 10}, Cas{"*ESE \n", 4}, Cas{"DATE 1,12,2x\n", 10},
+                         Cas{"ADJ:GAI abc,3\n", 10}, Cas{"ADJ:GAI 1,3abc\n", 10}}) {
+        RAZ_ETAT_REMOTE_TEST();
+        Executer("*ESE 8\n*ESR?\n");
+        PrendreReponse();
+        Executer(c.commande);
+        EXPECT_EQ(Erreur_Itf, c.erreur) << c.commande;
+        EXPECT_EQ(Question("*ESR?\n"), "  32\n") << c.commande;
+        EXPECT_EQ(Question("*ESE?\n"), "   8\n") << c.commande;
+    }
+    // Signed and plain decimal numbers are still taken.
+    RAZ_ETAT_REMOTE_TEST();
+    EXPECT_EQ(Question("*ESE +12\n*ESE?\n"), "  12\n");
+    EXPECT_EQ(Question("*ESE 007\n*ESE?\n"), "   7\n");
+}
+
 TEST_F(RemoteParser, ConversionsAndLimits) {
     // Integers, reals, keywords by their short and long forms and the first match, both quotes.
     EXPECT_EQ(Question("*ESE 255\n*ESE?\n"), " 255\n");

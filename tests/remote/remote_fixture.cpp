@@ -28,6 +28,7 @@ void CARTES_6_12_12() {
 }
 
 void RAZ_ETAT_REMOTE_TEST() {
+    RAZ_RECEPTION_ITF();
     pEcrBufRecep = 0;
     pLecBufRecep = 0;
     NbMessageInterf = 0;

@@ -1,5 +1,6 @@
 // The transport's hand-over functions over one read buffer: message counting (LF, ';' and CR,
-// binary upload reads), the free-space limit of the receive ring and its overflow, the
+// upload headers ended by a blank) and its independence of how the bytes are split into reads,
+// the free-space limit of the receive ring and its overflow, the
 // reply with its line feed, a binary block sent with the reply that carries it, and the reset of a
 // new connection.
 #include <gtest/gtest.h>
@@ -8,8 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/option_vars.h"
 #include "platform/clock.h"
@@ -27,6 +31,7 @@ TEST_F(RemoteTransport, CountsMessageEnds) {
     std::string binaire(5001, 'A');
     binaire[100] = '\0';
     binaire[200] = '\n';
+    binaire[300] = '\n';
     std::string texte5001(5001, 'A');
     texte5001[10] = '\n';
     texte5001[20] = ';';
@@ -43,13 +48,94 @@ TEST_F(RemoteTransport, CountsMessageEnds) {
     for (const Cas& c : {Cas{"*IDN? LF", "*IDN?\n", 1}, Cas{"two joined by ';'", "*STB?;*ESE?\n", 2},
                          Cas{"CR LF", "*IDN?\r\n", 1}, Cas{"CR alone", "*IDN?\r", 1},
                          Cas{"CR then LF", "*ESE 1\r*IDN?\n", 2}, Cas{"CR LF CR LF", "A\r\nB\r\n", 2},
-                         Cas{"5001-byte read with a NUL", binaire, 1}, Cas{"5001 text bytes", texte5001, 2},
-                         Cas{"exactly 5000 bytes", texte5000, 2}, Cas{"short read with NULs", court, 1}}) {
+                         Cas{"5001-byte read with a NUL", binaire, 2}, Cas{"5001 text bytes", texte5001, 2},
+                         Cas{"exactly 5000 bytes", texte5000, 2}, Cas{"short read with NULs", court, 1},
+                         // An upload header whose word ends with a blank: its block follows at once.
+                         Cas{"upload header and a blank", "SENDSETUP ", 1}, Cas{"short form", "sendset   ", 1},
+                         Cas{"picture header", ":PRINT_P ", 1}, Cas{"after a command", "*CLS;PRINT_PICT ", 2},
+                         Cas{"header and LF", "SENDSETUP\n", 1}, Cas{"not a header", "SENDSETUPX ", 0},
+                         Cas{"header word not first", "*ESE SENDSETUP ", 0}, Cas{"too short a form", "SENDSE ", 0}}) {
         RAZ_ETAT_REMOTE_TEST();
         EXPECT_EQ(COPIE_RECEPTION_TCPIP(c.octets.data(), static_cast<int>(c.octets.size())),
                   static_cast<int>(c.octets.size()))
             << c.nom;
         EXPECT_EQ(NbMessageInterf.load(), c.messages) << c.nom;
+    }
+}
+
+// The replies a byte stream gets when it arrives in the given reads, each read followed by the
+// main-loop passes it makes due.
+std::vector<std::string> Reponses(const std::string& flux, const std::vector<size_t>& coupures) {
+    RAZ_ETAT_REMOTE_TEST();
+    CARTES_6_12_12();
+    TypeRecevoir = 0;
+    NombreOctet = 0;
+    RESET_TabRecup();
+    std::vector<std::string> r;
+    size_t debut = 0;
+    for (size_t k = 0; k <= coupures.size(); ++k) {
+        const size_t fin = k < coupures.size() ? coupures[k] : flux.size();
+        size_t fait = debut;
+        while (fait < fin)
+            fait += static_cast<size_t>(COPIE_RECEPTION_TCPIP(flux.data() + fait, static_cast<int>(fin - fait)));
+        // Passes while messages wait, and a few while an upload waits for its bytes.
+        int attente = 0;
+        for (int passes = 0; passes < 100000; ++passes) {
+            if (TypeRecevoir == 0 && NbMessageInterf.load() <= 0) break;
+            if (TypeRecevoir != 0 && ++attente > 2) break;
+            TRAIT_MESSAGE_INTERF();
+            const std::string rep = PrendreReponse();
+            if (!rep.empty()) r.push_back(rep);
+        }
+        debut = fin;
+    }
+    return r;
+}
+
+// Any split of the same bytes into reads gives the same replies in the same order: long reads
+// holding NUL bytes and line ends, a malformed line of more than 5000 bytes, a binary block after
+// its header, queries before and after them.
+TEST_F(RemoteTransport, AnySplitIntoReadsGivesTheSameRepliesInOrder) {
+    std::string longue = "FOO ";
+    for (int i = 0; i < 6000; ++i) longue += static_cast<char>(i % 7 == 0 ? '\0' : 'a' + i % 26);
+    std::string flux = "*ESE 4\n*ESE?\n" + longue + "\n*ESE?;*ESE 8\n*ESE?\n";
+    flux += std::string(7000, '\0') + "\n*ESR?\n" + std::string("\0\0\n", 3) + "*ESE 16;*ESE?\n";
+    for (int i = 0; i < 50; ++i) flux += "*ESE " + std::to_string(i) + ";*ESE?\n";
+    const std::vector<std::string> entier = Reponses(flux, {});
+    ASSERT_EQ(entier.size(), 55u);
+    EXPECT_EQ(entier[0], "   4\n");
+    EXPECT_EQ(entier[1], "   4\n");
+    EXPECT_EQ(entier[2], "   8\n");
+    EXPECT_EQ(entier[3], "  32\n");
+    EXPECT_EQ(entier[4], "  16\n");
+    EXPECT_EQ(entier[54], "  49\n");
+    // A set-up upload: its block (the recorder's own, holding line ends) after its header.
+    std::memcpy(Config.NomVoie[3], "x\ny;z\r", 7);
+    Executer("READSETUP ?\n");
+    ASSERT_EQ(TabRecupBin.load(), 1);
+    const std::string setup(TabRecupTCP, static_cast<size_t>(PointTabRecup));
+    ASSERT_EQ(setup.size(), 74606u);
+    ASSERT_NE(setup.find('\n', 6), std::string::npos);
+    const std::string envoi = "SENDSETUP\n" + setup + "*ESE 32;*ESE?\n";
+    std::mt19937 alea(60);
+    for (int essai = 0; essai < 30; ++essai) {
+        std::vector<size_t> coupures;
+        const size_t n = 1 + alea() % 12;
+        for (size_t k = 0; k < n; ++k) coupures.push_back(1 + alea() % (flux.size() - 1));
+        std::sort(coupures.begin(), coupures.end());
+        coupures.erase(std::unique(coupures.begin(), coupures.end()), coupures.end());
+        ASSERT_EQ(Reponses(flux, coupures), entier) << "try " << essai;
+        if (essai % 5 != 0) continue;
+        // The upload: any split up to its block's end; what follows the block comes in a read
+        // of its own (what shares the block's last read is dropped with the upload).
+        const size_t finBloc = envoi.size() - std::strlen("*ESE 32;*ESE?\n");
+        std::vector<size_t> c2 = {1 + alea() % (finBloc - 1), finBloc};
+        if (c2[0] > c2[1]) std::swap(c2[0], c2[1]);
+        if (c2[0] == c2[1]) c2.pop_back();
+        const std::vector<std::string> r = Reponses(envoi, c2);
+        ASSERT_EQ(r.size(), 1u) << "try " << essai;
+        EXPECT_EQ(r[0], "  32\n") << "try " << essai;
+        EXPECT_EQ(Erreur_Itf_Preced, 0) << "try " << essai;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -151,6 +152,28 @@ TEST_F(LectureTest, TriggerRowsBecomeWordsOfTheFileRow) {
     ASSERT_EQ(StatusFloppy, 0);
     EXPECT_EQ(BlocCourant.PositionTrigger, 40 * 3);
     EXPECT_TRUE(TST_B_ONOFF(OnOffFichier, 5));
+
+    // A save from memory may put the trigger before the first row; a position whose offset in
+    // words overflows is a damaged header, never a wrapped number.
+    struct Cas {
+        int64_t position;
+        char statut;
+        int64_t mots;
+    };
+    for (const Cas& c : {Cas{-40, 0, -40 * 3}, Cas{INT64_MAX / 3, 0, (INT64_MAX / 3) * 3},
+                         Cas{INT64_MAX / 3 + 1, cStatusEnteteInconnu, 0}, Cas{INT64_MAX, cStatusEnteteInconnu, 0},
+                         Cas{INT64_MIN, cStatusEnteteInconnu, 0}}) {
+        Poser<int64_t>(&d, 72, c.position);
+        Fichier("TRIG0001.rec", d);
+        OUVRIR_FICHIER_REC(1);
+        EXPECT_EQ(StatusFloppy, c.statut) << c.position;
+        if (c.statut == 0) EXPECT_EQ(int64_t{BlocCourant.PositionTrigger}, c.mots) << c.position;
+        else EXPECT_EQ(LongueurFicRECUP, 0) << c.position;
+    }
+    t_Entete_REC7381 h = Entete(d);
+    tSauveDefBloc bloc{};
+    h.PositionTrigger = INT64_MIN / 2;
+    EXPECT_EQ(RECUP_ENTETE(&h, &bloc), 0);
 }
 
 // A 52-byte header of the older model, built from its table, with its channel headers and rows.

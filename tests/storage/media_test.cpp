@@ -60,6 +60,11 @@ TEST_F(MediaTest, StoredFolderIsCutBackToItsDeepestExistingAncestor) {
         {"a link is never followed", 0, "/lien/", "/"},
         {"a link inside is cut off", 0, "/a/boucle/", "/a/"},
         {"absent medium", 1, "/a/", "/"},
+        // "." and ".." never lead anywhere: the folder stays under its medium.
+        {"climbing out", 0, "/../../etc/", "/"},
+        {"climbing out from inside", 0, "/a/../../", "/a/"},
+        {"climbing back inside", 0, "/a/../a/", "/a/"},
+        {"the folder itself", 0, "/a/./", "/a/"},
     };
     std::filesystem::remove_all(host("/cle"));
     for (const auto& c : cases) {

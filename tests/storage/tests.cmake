@@ -13,3 +13,11 @@ target_link_libraries(vkr7395_cle_defaillante PRIVATE vkr)
 target_link_options(vkr7395_cle_defaillante PRIVATE -Wl,--wrap=_Z18COM_TRANSFERDISQUEv)
 set_target_properties(vkr7395_cle_defaillante PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/storage)
 add_dependencies(tests_storage_x11 vkr7395_cle_defaillante)
+
+# Fuzz of the recording reader, apart from the folder's tests so that any sanitizer report ends
+# it with an error (UBSan reports would otherwise only print). VKR_FUZZ_COUNT runs it longer.
+add_executable(fuzz_lecture ${CMAKE_CURRENT_SOURCE_DIR}/storage/fuzz/fuzz_lecture.cpp)
+target_link_libraries(fuzz_lecture PRIVATE vkr_testsupport GTest::gtest_main)
+add_test(NAME storage.fuzz_lecture COMMAND fuzz_lecture)
+set_tests_properties(storage.fuzz_lecture PROPERTIES LABELS "storage;fuzz"
+  ENVIRONMENT "${VKR_TEST_ENV};UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")

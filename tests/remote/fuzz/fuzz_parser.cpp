@@ -2,16 +2,23 @@
 // of the dictionary, keywords of the argument lists and channels, numbers of every shape, quotes
 // and separators, CR, LF, NUL, long words, and mutations of valid commands) fed, each followed by
 // one LF, through the transport's copy-and-count function and parsed with the real table and
-// handlers in a sandbox root, on a private Xvfb, until no message is left.
+// handlers in a sandbox root, on a private Xvfb, until no message is left. The recorder's state
+// (set-up, page, modes) carries from one input to the next.
 // One input in 40 is a binary upload: a set-up or picture header in any framing, then a block
 // with a random, valid, blank-led or huge length field, right or wrong sum and random bytes,
 // often cut short, delivered in one to five reads with main-loop passes between them.
+// Sequences: first every ordered pair of the state commands (acquisition mode, page, screen kind,
+// screen run and layout, paper display mode), then, one input in four, two or three valid commands
+// of the table, sometimes with a line of more than 5000 bytes holding NUL bytes among them, each
+// ended by a marker query ("*ESE k" then "*ESE?"), delivered in one to six reads cut anywhere;
+// the marker's reply is the last one, made by the last pass (no reply late or missing).
 // Checks after each input: it ends within (terminators + 2) passes with the ring empty (an
 // upload still waiting is ended by its time-out), the error number is a known one, the node
 // depth at most 2, the reply inside its buffer, and the set-up image still valid; after an
-// upload an ASCII query is answered again. Sanitizer reports end the run.
-// Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (default 100000), VKR_FUZZ_WORKERS
-// (processes sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
+// upload an ASCII query is answered again. Sanitizer reports and crashes end the run.
+// Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (random inputs after the pairs,
+// default 3000: a short share for every CI run; long runs set it), VKR_FUZZ_WORKERS (processes
+// sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,10 +199,76 @@ std::string Envoi() {
     return h + b + donnees;
 }
 
+// ---- Sequences of valid commands ----
+
+// The commands that change what the recorder shows or how it acquires: every ordered pair of
+// them is run.
+const char* const CommandesEtat[] = {
+    "MODE DIRECT", "MODE MEMORY", "MODE GONOGO", "MODE FILE", "MODE POWER", "MODE TCPTEST", "MODE NOTEST",
+    "PAGE SETUP", "PAGE CHAN", "PAGE TRIGGER", "PAGE CHART", "PAGE SCOPE", "PAGE REPLAY",
+    "SCREEN FT", "SCREEN XY", "SCREEN TEXTE", "SCREEN:RUN OFF", "SCREEN:RUN ON",
+    "SCREEN:FT HOR,BOUNOFF,FULLOFF", "SCREEN:FT VER,BOUNON,FULLON", "PAPMODE FT", "PAPMODE TEXTE", "PAPMODE XY"};
+constexpr long NB_ETATS = sizeof CommandesEtat / sizeof CommandesEtat[0];
+
+// A sequence input: its marker (the *ESE value its last query must answer, -1 for the other
+// inputs) and the places where its reads end.
+int MarqueurEntree = -1;
+std::vector<size_t> CoupuresEntree;
+
+std::string Marqueur(int k) {
+    MarqueurEntree = k;
+    return "*ESE " + std::to_string(k) + "\n*ESE?";
+}
+
+// A valid command that keeps the connection as it is: no upload (its block would swallow what
+// follows) and no *LOC (remote mode and replies end).
+std::string CommandeSequence() {
+    if (Tirage(3) == 0) return CommandesEtat[Tirage(NB_ETATS)];
+    for (;;) {
+        const std::string c = CommandeValide();
+        std::string tete;
+        for (char ch : c) {
+            if (ch == ' ' || ch == '?') break;
+            tete += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        if (tete.rfind("SENDSET", 0) == 0 || tete.rfind("PRINT_P", 0) == 0 || tete == "*LOC") continue;
+        return c;
+    }
+}
+
+// A line of more than 5000 bytes holding NUL bytes and no message end (a malformed message).
+std::string LigneLongue() {
+    std::string s(5001 + Tirage(3000), '\0');
+    for (char& c : s) {
+        c = static_cast<char>(Alea() & 0xFF);
+        if (c == '\n' || c == ';' || c == '\r') c = '\0';
+    }
+    s[0] = 'Z';
+    return s;
+}
+
+std::string Sequence() {
+    std::string s;
+    const size_t n = 2 + Tirage(2);
+    for (size_t i = 0; i < n; ++i) {
+        if (Tirage(6) == 0) s += LigneLongue() + "\n";
+        s += CommandeSequence() + "\n";
+    }
+    s += Marqueur(static_cast<int>(Tirage(256)));
+    CoupuresEntree.clear();
+    const size_t reads = Tirage(6);
+    for (size_t i = 0; i < reads; ++i) CoupuresEntree.push_back(1 + Tirage(s.size()));
+    std::sort(CoupuresEntree.begin(), CoupuresEntree.end());
+    return s;
+}
+
 std::string Entree() {
     MorceauxEntree = 1;
     EntreeEnvoi = false;
+    MarqueurEntree = -1;
+    CoupuresEntree.clear();
     if (Tirage(40) == 0) return Envoi();
+    if (Tirage(4) == 0) return Sequence();
     switch (Tirage(6)) {
         case 0: {
             std::string s(Tirage(200), '\0');
@@ -250,6 +323,69 @@ bool Traiter(int& passes, int limite) {
     }
 }
 
+void Montrer(const std::string& entree, long numero, const std::string& defaut) {
+    fprintf(stderr, "input %ld: %s; bytes:", numero, defaut.c_str());
+    const size_t montre = entree.size() < 64 ? entree.size() : 64;
+    for (size_t i = 0; i < montre; ++i) fprintf(stderr, " %02x", static_cast<unsigned char>(entree[i]));
+    fprintf(stderr, entree.size() > montre ? " ... (%zu bytes)\n" : "\n", entree.size());
+}
+
+// A sequence: delivered in its reads, each followed by the passes it makes due; every reply is
+// taken after the pass that made it.
+int PasseSequence(const std::string& entree, long numero, const std::vector<size_t>& coupures, int marqueur) {
+    EtatConnexion();
+    static char tampon[TAILLE_BUF_EMIS + 1];
+    PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+    const std::string ligne = entree + "\n";
+    int64_t terminateurs = 0;
+    for (char c : ligne) terminateurs += (c == '\n' || c == ';' || c == '\r');
+    const int limite = static_cast<int>(terminateurs) + 2;
+    std::string defaut;
+    std::string derniere;
+    int passes = 0, passeDerniere = -1;
+    size_t fait = 0;
+    for (size_t k = 0; k <= coupures.size() && defaut.empty(); ++k) {
+        const size_t fin = k < coupures.size() ? std::min(coupures[k], ligne.size()) : ligne.size();
+        while (fait < fin) {
+            const int pris = COPIE_RECEPTION_TCPIP(ligne.data() + fait, static_cast<int>(fin - fait));
+            if (pris <= 0) break;
+            fait += static_cast<size_t>(pris);
+        }
+        while (NbMessageInterf.load() > 0 && TypeRecevoir == 0 && defaut.empty()) {
+            if (++passes > limite) defaut = "messages left after the passes";
+            TRAIT_MESSAGE_INTERF();
+            const int n = PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+            FIN_EMISSION_TCPIP();
+            if (n > 0) {
+                derniere.assign(tampon, static_cast<size_t>(n));
+                passeDerniere = passes;
+            }
+        }
+    }
+    char attendu[16];
+    snprintf(attendu, sizeof attendu, "%4d\n", marqueur);
+    if (!defaut.empty()) {
+    } else if (TypeRecevoir != 0 || TraitMessage.load() != 0) {
+        defaut = "an upload started inside a sequence";
+    } else if (NbMessageInterf.load() != 0 || PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) {
+        defaut = "messages left after the sequence";
+    } else if (ModeRemote.load() == 1 && (derniere != attendu || passeDerniere != passes)) {
+        defaut = "the marker query got \"" + derniere.substr(0, 40) + "\" (pass " + std::to_string(passeDerniere) +
+                 " of " + std::to_string(passes) + "), not its own reply";
+    } else if (Config.TypeCnf != 33) {
+        defaut = "set-up image no longer valid";
+    }
+    TabRecupBin = 0;
+    if (!defaut.empty()) {
+        Montrer(entree, numero, defaut);
+        // The ring is emptied as a new connection would find it, so the run goes on.
+        DemandeRazReception = 1;
+        TRAIT_MESSAGE_INTERF();
+        return 1;
+    }
+    return 0;
+}
+
 int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
     EtatConnexion();
     const std::string ligne = entree + "\n";
@@ -292,8 +428,7 @@ int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
     static char tampon[TAILLE_BUF_EMIS + 1];
     if (defaut.empty() && envoi) {
         // An ASCII query is parsed and answered again. Bytes of a refused block that came after
-        // its end may still wait in the ring (a long read holding a NUL counts as one message,
-        // whatever terminators it holds): the client then connects again, which empties it.
+        // its end may still wait in the ring: the client then connects again, which empties it.
         PREND_EMISSION_TCPIP(tampon, sizeof tampon);
         FIN_EMISSION_TCPIP();
         if (PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) {
@@ -311,10 +446,7 @@ int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
         else if (TypeRecevoir != 0 || PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) defaut = "receive ring not empty";
     }
     if (!defaut.empty()) {
-        fprintf(stderr, "input %ld: %s; bytes:", numero, defaut.c_str());
-        const size_t montre = entree.size() < 64 ? entree.size() : 64;
-        for (size_t i = 0; i < montre; ++i) fprintf(stderr, " %02x", static_cast<unsigned char>(entree[i]));
-        fprintf(stderr, entree.size() > montre ? " ... (%zu bytes)\n" : "\n", entree.size());
+        Montrer(entree, numero, defaut);
         return 1;
     }
     // The transport takes the reply; a new client would find everything empty.
@@ -355,9 +487,19 @@ int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
     InstallManualClock(1000000, 1700000000LL * 1000000);
 
     int defauts = 0;
+    // Every ordered pair of the state commands, then the random inputs.
+    const long paires = NB_ETATS * NB_ETATS;
+    for (long n = 0; n < paires && defauts < 20; ++n) {
+        if (n % ouvriers != k) continue;
+        const std::string e = std::string(CommandesEtat[n / NB_ETATS]) + "\n" + CommandesEtat[n % NB_ETATS] + "\n" +
+                              Marqueur(static_cast<int>(n % 256));
+        defauts += PasseSequence(e, n, {}, MarqueurEntree);
+    }
     for (long n = 0; n < nombre && defauts < 20; ++n) {
         const std::string e = Entree();
-        if (n % ouvriers == k) defauts += Passe(e, n, MorceauxEntree, EntreeEnvoi);
+        if ((paires + n) % ouvriers != k) continue;
+        if (MarqueurEntree >= 0) defauts += PasseSequence(e, paires + n, CoupuresEntree, MarqueurEntree);
+        else defauts += Passe(e, paires + n, MorceauxEntree, EntreeEnvoi);
     }
     FIN_ENVOIE_TCPIP();
     LIBERER_ECRAN();
@@ -377,7 +519,7 @@ int main() {
     const char* c = getenv("VKR_FUZZ_COUNT");
     const char* w = getenv("VKR_FUZZ_WORKERS");
     const unsigned long graine = s && *s ? strtoul(s, nullptr, 10) : 7395;
-    const long nombre = c && *c ? strtol(c, nullptr, 10) : 100000;
+    const long nombre = c && *c ? strtol(c, nullptr, 10) : 3000;
     long cpus = sysconf(_SC_NPROCESSORS_ONLN);
     int ouvriers = w && *w ? atoi(w) : static_cast<int>(cpus < 2 ? 2 : (cpus > 8 ? 8 : cpus));
     if (ouvriers < 1) ouvriers = 1;
@@ -400,6 +542,7 @@ int main() {
             resultat = 1;
         }
     }
-    printf("%ld inputs, seed %lu, %d workers: %s\n", nombre, graine, ouvriers, resultat == 0 ? "no fault" : "FAULTS");
+    printf("%ld pairs of state commands and %ld inputs, seed %lu, %d workers: %s\n", NB_ETATS * NB_ETATS, nombre, graine,
+           ouvriers, resultat == 0 ? "no fault" : "FAULTS");
     return resultat;
 }
