@@ -17,7 +17,7 @@
 // depth at most 2, the reply inside its buffer, and the set-up image still valid; after an
 // upload an ASCII query is answered again. Sanitizer reports and crashes end the run.
 // Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (random inputs after the pairs,
-// default 3000: a short share for every CI run; long runs set it), VKR_FUZZ_WORKERS (processes
+// default 30000, about two CPU minutes; long runs set more), VKR_FUZZ_WORKERS (processes
 // sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
 #include <sys/wait.h>
 #include <unistd.h>
@@ -519,7 +519,7 @@ int main() {
     const char* c = getenv("VKR_FUZZ_COUNT");
     const char* w = getenv("VKR_FUZZ_WORKERS");
     const unsigned long graine = s && *s ? strtoul(s, nullptr, 10) : 7395;
-    const long nombre = c && *c ? strtol(c, nullptr, 10) : 3000;
+    const long nombre = c && *c ? strtol(c, nullptr, 10) : 30000;
     long cpus = sysconf(_SC_NPROCESSORS_ONLN);
     int ouvriers = w && *w ? atoi(w) : static_cast<int>(cpus < 2 ? 2 : (cpus > 8 ? 8 : cpus));
     if (ouvriers < 1) ouvriers = 1;
