@@ -139,8 +139,13 @@ int CANDB_PREMIERE_RANGEE(int n, float position) {
 }
 
 void T_FENETRE_CANDB() {
-    coefEspaceIHMCANDB = TypeMicro == 4 ? 0.9f : 1.0f;
     CAN_DEBUT_PAGE(cIHM_CAN);
+    coefEspaceIHMCANDB = TypeMicro == 4 ? 0.9f : 1.0f;
+    // The fourteen rows, from 5.5 h under the window's top, end above the bottom buttons (their
+    // top 3.75 h above its bottom) whatever the screen's height.
+    const tRectangle zone = CAN_ZONE_DROITE();
+    const float place = (zone.H - 37.0f * H() / 4) / (28.0f * H());
+    if (place > 0 && place < coefEspaceIHMCANDB) coefEspaceIHMCANDB = place;
     T_FENETRE_CANDB_RECUP();
     Blocage_Fenetre_Cyclique = 0;
 }

@@ -43,6 +43,7 @@
 #include "power/epa_tables.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
+#include "settings/services.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "storage/visionneuse.h"
@@ -135,6 +136,12 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         const char* barre = std::strrchr(NomFichierCourantAvecDrive, '/');
         const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "fichier_revu=%.200s\n",
                                ModeRecuperationFichierREC == 1 && barre != nullptr ? barre + 1 : "");
+        if (k > 0) total += k;
+    }
+    // The channel the channel window shows (or last showed).
+    if (static_cast<size_t>(total) < sizeof texte) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "entree_courante=%d\n",
+                               static_cast<int>(static_cast<uint8_t>(Entree_Courante)));
         if (k > 0) total += k;
     }
     // The open settings form over the graph and its tab, for screen tests to compute coordinates;
@@ -327,6 +334,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                page == cIHMMenu || page == cIHMGestionFichier || page == cIHMPapier ||
                page == cIHM_Config_EPA || page == cIHMEPA_Ent || (page >= cIHM_CANAFF && page <= cIHM_LIN_CONF) ||
                page == cIHM_MENU_DATE || page == cIHM_FenetreOption1 || page == cIHM_SENTPWM ||
+               page == cIHMScript || page == cIHM_Script_Radio ||
                ContexteIHM.Contexte_Touche == cFenetreUnique ||
                (ValiditeFenetreGlobal == 1 && This_Form != nullptr) || LISTE_FICHIERS_AFFICHEE())) {
         int coches = 0;

@@ -3,6 +3,7 @@
 
 #include "core/varconf.h"
 #include "display/graph_links.h"
+#include "power/services.h"
 #include "ui/couleurs.h"
 #include "ui/display_links.h"
 
@@ -11,6 +12,11 @@ uint32_t VRAI_COULEUR(int ch) {
     // A power-analysis memory chart shows parameters, in their own colours.
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.TypeGraphe == cGrapheMem)
         return COUL_PARAM(ch);
+    // On the live analysis page (its scope view) an analysis input takes its analysis colour,
+    // the one of the phasors and the wiring.
+    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR && ch < 36 &&
+        VALID_VOIE_EPA(static_cast<char>(ch)) == 0)
+        return static_cast<uint32_t>(Config.CoulVoieEtoile[ch]);
     return static_cast<uint32_t>(Config.CouleurVoie[ch]);
 }
 

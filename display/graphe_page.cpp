@@ -201,6 +201,8 @@ void INIT_GRAPH(char keys) {
         AFFICHE_MENU_BASE();
     }
     INIT_SCROLLING();
+    // The numeric panel is drawn with the page, not left to the periodic pass.
+    AFF_DMM_REDESSIN();
     AFF_SCROLL();
     AJOUT_KEY_GRAPHIQUE();
 }

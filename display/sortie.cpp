@@ -103,6 +103,9 @@ void T_SORTIE() {
     if (Valid_Bloc == 0) {
         Valid_Option_Math = 0;   // nothing to measure
         APPEL_FICHIER_REC();
+        // Nothing to view: the picker's Return goes back to the main page (to this view it would
+        // only open the picker again).
+        LeRetourMenu = PAGE_PRINCIPALE;
         return;
     }
     // The page's soft keys and the chart take the presses (the page reset left the plain context).

@@ -313,7 +313,7 @@ void CALCUL_ZONE_DEPART_TRIGGER() {
     LIGNE_SUIVANTE();
     TRANS_CART_LANGUE(&M_Depart);
     const tMessage* texte = Config.ModeAcqui == 0 ? &M_TriggerBegin : &M_TriggerRecord;
-    TRANS_CART(POS_MESS_N(texte, Config.TrigDepart.Type));
+    TRANS_CART(POS_MESS_C(texte, Config.TrigDepart.Type));
     TRANS_CART("  ");
     if (Config.TrigDepart.Type == 1) {
         CAL_ZONE_TRIGGER(Config.TrigDepart.Trigger);
@@ -327,7 +327,7 @@ void CALCUL_ZONE_DEPART_TRIGGER() {
 
 void CALCUL_ZONE_ARRET_TRIGGER() {
     TRANS_CART_LANGUE(&M_Arret);
-    TRANS_CART(POS_MESS_N(&M_TriggerBegin, Config.TrigArret.Type));
+    TRANS_CART(POS_MESS_C(&M_TriggerBegin, Config.TrigArret.Type));
     TRANS_CART("  ");
     if (Config.TrigArret.Type == 2) {
         char attente[cLongAttente] = {};
@@ -399,7 +399,7 @@ void ZoneMixteMemoire() {
     std::snprintf(texte, sizeof texte, "%s%s%s", POS_MESS(&M_Memoire), POS_MESS(&M_PeriodeMem), periode);
     TRANS_CART(texte);
     LIGNE_SUIVANTE();
-    std::snprintf(texte, sizeof texte, "%s%s    %s : %-2d%%", POS_MESS(&M_Depart), POS_MESS_N(&M_TriggerRecord, 0),
+    std::snprintf(texte, sizeof texte, "%s%s    %s : %-2d%%", POS_MESS(&M_Depart), POS_MESS_C(&M_TriggerRecord, 0),
                   POS_MESS(&M_PreTriggerCpt), Config.DeclenTrigger);
     TRANS_CART(texte);
     LIGNE_SUIVANTE();

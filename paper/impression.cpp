@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -111,12 +112,16 @@ void FORM_PRINT() {
     const int H = HauteurCarac;
     FormCourante = &ConfBase.FormTracer;
     This_Form = FORM_PRINT;
+    // The form lies left of the soft-key column (the frame alone would keep it on the screen):
+    // its right-hand fields and its Start key stay in sight and within reach.
+    const int largeur = cColonnesForm * H;
+    if (ConfBase.FormTracer.X + largeur > cDebToucheMenu)
+        ConfBase.FormTracer.X = static_cast<int16_t>(std::max(1, cDebToucheMenu - largeur));
     INIT_FORM_GRAPHIQUE(cColonnesForm, cLignesForm);
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
     Blocage_Fenetre_Cyclique = 0;
-    const tRectangle r{ConfBase.FormTracer.X, ConfBase.FormTracer.Y, static_cast<short>(cColonnesForm * H),
-                       static_cast<short>(cLignesForm * H), 0, 0, 0};
+    const tRectangle r = FenetreGlobal;
     if (EcranPresent()) {
         CHANGE_CAIRO(cCairo_ZONE_FORME);
         CHANGE_POLICE(cPoliceNormale);

@@ -219,6 +219,12 @@ void CALCUL_CONTROLE_PAPIER() {
                                    static_cast<short>(l), static_cast<short>(4 * H), 0, 0, 0});
 }
 
+namespace {
+// The icon of a launch line fits its row (two character heights apart) and ends before the
+// line's label, two character heights right of it.
+int COTE_ICONE_LIGNE() { return 3 * HauteurCarac / 2; }
+}  // namespace
+
 void FENETRE_PAPIER_PLUS(tRectangle r) {
     const int H = HauteurCarac;
     LIGNE_CARTOUCHE(r.X, r.Y, r.L);
@@ -230,7 +236,7 @@ void LIGNE_CARTOUCHE(int x, int y, int l) {
     if (EcranPresent()) {
         CurseurX = static_cast<short>(x);
         CurseurY = static_cast<short>(y);
-        AFF_PNG(&XIconeCsv);
+        AFF_PNG_ZOOM(&XIconeCsv, COTE_ICONE_LIGNE(), COTE_ICONE_LIGNE(), 1);
     }
     Texte(x + 2 * H, y + H / 4, POS_MESS_C(&M_CartoucheEnCours, 0));
     AJOUT_BUTTON(x + l - 6 * H, y, 6 * H, 3 * H / 2, POS_MESS(&M_Lancement), APPEL_CARTOUCHE);
@@ -241,7 +247,7 @@ void LIGNE_ANNOT_BMP(int x, int y, int l) {
     if (EcranPresent()) {
         CurseurX = static_cast<short>(x);
         CurseurY = static_cast<short>(y);
-        AFF_PNG(&XIconePngFichier);
+        AFF_PNG_ZOOM(&XIconePngFichier, COTE_ICONE_LIGNE(), COTE_ICONE_LIGNE(), 1);
     }
     Texte(x + 2 * H, y + H / 4, POS_MESS(&M_FichierBmp));
     char nom[40];

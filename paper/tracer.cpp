@@ -29,6 +29,7 @@
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "display/scroll.h"
+#include "paper/cartouche.h"
 #include "paper/chaines.h"
 #include "paper/papier_liens.h"
 #include "paper/services.h"
@@ -244,9 +245,15 @@ void LANCE_TRACER() {
 void ARRET_TRACER() {
     NoteCall("ARRET_TRACER");
     BitAcquisition(kFinTracePapier);
+    ContexteIHM.ValiditeBarreMenu = 0;
     if (DiriVudi == 0) RearmMemoire = 0;
     SAV_EtatTracer(cTracer_Arret);
     ARRET_MOTEUR();
+    // A title block or message printed inside the trace ends with it: its page is let go and
+    // its flags cleared (the scales or the title-block image below start their own).
+    LIBERER_TabTexte();
+    CartoucheEnCours.store(0, std::memory_order_release);
+    CartoucheTexteOuBMP.store(0, std::memory_order_release);
     // The graph page drops the keys of the trace (annotation, paper speed) for those of the
     // stopped page, as the start gave it the trace's.
     if (SurPageGraphique() && ConfBase.ModeTracer == 0) Relance_Page_Tracer = 1;

@@ -300,7 +300,7 @@ void APPEL_CHANGEMENT_COULEUR_EPA() {
 
 namespace {
 
-// One validation key on the keypad's right-hand column, at row 2..4 of the key grid.
+// One validation key on the keypad's right-hand column, at row 1..3 of the key grid.
 void Touche(int rang, const char* texte, void (*f)(), int decalage = 0, int largeur = 0) {
     tTABControle* cible = Ptr_TAB_CONTROLE;
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
@@ -360,9 +360,10 @@ void CHANGE_TENSION_COURANTE_NOMINAL(char kind) {
     std::snprintf(k, sizeof k, "K%c", l);
     std::snprintf(s, sizeof s, "%c", l);
     std::snprintf(m, sizeof m, "m%c", l);
-    Touche(2, k, NUM_TensCourKilo);
-    Touche(3, s, NUM_TensCour);
-    Touche(4, m, NUM_TensCourMilli);
+    // Rows 1 to 3: the keypad's "Annuler" holds row 4 of that column.
+    Touche(1, k, NUM_TensCourKilo);
+    Touche(2, s, NUM_TensCour);
+    Touche(3, m, NUM_TensCourMilli);
 }
 
 void CHANGE_TENSCOURANT(float v, char unite) {

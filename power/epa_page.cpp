@@ -161,6 +161,8 @@ void Fond(const tRectangle& r) {
 
 void DEMARRE_FOND_EPA() {
     CALCUL_GEOMETRIE_EPA();
+    // The scope view's bands follow its own height, not the whole chart's the page build used.
+    CALCUL_NB_ECRAN();
     if (!Dessinable()) return;
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
     Fond(Rect_EPA);

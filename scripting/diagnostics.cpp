@@ -192,6 +192,8 @@ void FENETRE_COMPILATION() {
         EtatScript[i] = 0;
     }
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
+    // Drawn on the form layer: put into the composed image before it is shown.
+    COPY_ZONE_GRAPHIQUE(RectErreur, cCairo_ZONE_FORME, cCairo_ZONE_GRAPHIQUE);
     AFF_ZONE_LCD(RectErreur);
     std::free(erreur_compilation);
     erreur_compilation = nullptr;

@@ -110,6 +110,13 @@ void Texte(int x, int y, const char* t, uint32_t couleur) {
     TexteSansFond = 0;
 }
 
+// Puts a drawn part of the page into the composed screen image and shows it: the lists and
+// boxes opened over the page save and put back what lies under them from that image.
+void Presenter(const tRectangle& r) {
+    COPY_ZONE_GRAPHIQUE(r, cCairo_ZONE_FORME, cCairo_ZONE_GRAPHIQUE);
+    AFF_ZONE_LCD(r);
+}
+
 // x of column col of line l (from the zone's left edge).
 int XColonne(int l, int col) {
     int x = 0;
@@ -216,7 +223,7 @@ void Dessiner(bool curseurAZero) {
     AJOUT_BUTTON_INVISIBLE(Rec_Saisie, MODIF_POS_CURS);
     if (ecran) {
         AFF_TOUS_CONTROLES(&TAB_CONTROLE);
-        COPY_ZONE_GRAPHIQUE(fenetre, cCairo_ZONE_FORME, cCairo_0);
+        Presenter(fenetre);
     }
     ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
     // A redraw after a tool keeps what the tool put into the buffer.
@@ -344,7 +351,7 @@ void DESSIN_ZONE_SCRIPT() {
     DESSIN_TXT_SCRIPT();
     AFFICHE_SURBRILLANCE();
     DESSIN_CURSEUR();
-    COPY_ZONE_GRAPHIQUE(Rec_Saisie, cCairo_ZONE_FORME, cCairo_0);
+    Presenter(Rec_Saisie);
     CHANGE_CAIRO(cCairo_0);
 }
 

@@ -11,6 +11,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
+#include "display/form_graphique.h"
 #include "display/graph_links.h"
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"
@@ -141,6 +142,8 @@ void ACTUALISATION_MATH() {
             CurseurY = static_cast<short>(RectMath.Y + 2 + p * H);
             ECR_TEXTE(ligne.c_str());
         }
+        // The form is open while it is the graph page's form (its Retour clears This_Form).
+        FormMathOuvert = FormMathOuvert && This_Form == FORM_MATH;
         if (DeplacementMath || FormMathOuvert) {
             // The drag handle (top-left 32 x 32) and the tool box.
             const tRectangle poignee{RectMath.X, RectMath.Y, 32, 32, 0, 0x80FFFFFFu, RectMath.CouleurLigne};
@@ -342,14 +345,6 @@ void SEE_FILE_MATH() {
 
 namespace {
 
-tRectangle RectFormMath;
-
-void FERMER_FORM_MATH() {
-    FormMathOuvert = false;
-    ACTUALISATION_MATH();
-    FIN_FORM_GLOBAL();
-}
-
 void LISTE_FONCTIONS_MATH() {
     INIT_CONTROLE_RADIO();
     const int p = ParamFct_MathIHM - 1;
@@ -421,25 +416,18 @@ void REAFFICHAGE_TOTAL_FORM_MATH() {
     FORM_MATH();
 }
 
+// A form of the graph page (its frame, move handle, opacity track and Retour, which closes it
+// with FIN_FORM_GLOBAL): composed over the chart by the chart's passes like the other forms.
 void FORM_MATH() {
+    FormCourante = &ConfBase.FormAppelMath;
+    This_Form = FORM_MATH;
     FormMathOuvert = true;
-    ContexteIHM.TypeIHM = cIHMGraphique;
-    CHANGE_CAIRO(cCairo_ZONE_FORME);
-    CHANGE_POLICE(cPoliceNormale);
-    INIT_CONTROLE_IHM(&TAB_CONTROLE);
-    Ptr_TAB_CONTROLE = &TAB_CONTROLE;
-    ContexteIHM.ValiditeControleFenetre = cFenetreBloque;
-    ContexteIHM.Contexte_Touche = cTch_Fenetre;
+    INIT_FORM_GRAPHIQUE(24, 28);
+    const tRectangle& f = FenetreGlobal;
     const int H = HauteurCarac;
-    RectFormMath = tRectangle{ConfBase.FormAppelMath.X, ConfBase.FormAppelMath.Y, static_cast<short>(24 * H),
-                              static_cast<short>(28 * H), static_cast<short>(H / 3), COULEUR_FOND_FENETRE_RADIO(),
-                              COULEUR_TEXTE_FENETRE_RADIO()};
-    GarderDansGraphe(RectFormMath);
-    AFF_RECTANGLE(RectFormMath);
-    const tRectangle& f = RectFormMath;
-    int y = f.Y + H / 2;
-    TexteSansFond = 1;
-    CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
+    // Below the move handle.
+    int y = f.Y + 5 * H / 2;
+    CoulCar = BLACK;
     auto ajoutPas = [&](int x, void (*action)()) {
         AJOUT_BUTTON(x, y, 2 * H, 3 * H / 2, "-", action);
         CONTROLE_COURANT()->ValeurMax = -1;
@@ -453,31 +441,25 @@ void FORM_MATH() {
         y += 2 * H;
         char t[32];
         std::snprintf(t, sizeof t, "%s%d", POS_MESS(&M_PoliceMath), ConfBase.FenetreMath.Font);
-        CurseurX = static_cast<short>(f.X + H);
-        CurseurY = static_cast<short>(y);
-        ECR_TEXTE(t);
+        TEXTE_FORM(f.X + H, y, t);
         ajoutPas(f.X + 12 * H, MOD_CHOIX_POLICE_MATH);
         y += 2 * H;
     }
     char t[64];
     std::snprintf(t, sizeof t, "%s%d", POS_MESS(&M_CalculsMath), Config.Nombre_Calcul);
-    CurseurX = static_cast<short>(f.X + H);
-    CurseurY = static_cast<short>(y);
-    ECR_TEXTE(t);
+    TEXTE_FORM(f.X + H, y, t);
     ajoutPas(f.X + 14 * H, MOD_VALIDITE_MATH);
     y += 2 * H;
     for (int p = 0; p < Config.Nombre_Calcul && p < 6; ++p) {
         const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
         AJOUT_BUTTON(f.X + H, y, 14 * H / 2, 3 * H / 2, NomVoie(ch).c_str(), MOD_ENTREE_CALCUL);
         CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);
+        CONTROLE_COURANT()->CouleurTexte = VRAI_COULEUR(ch);
         AJOUT_BUTTON(f.X + 9 * H, y, 14 * H, 3 * H / 2,
                      POS_MESS_C(&M_FoncFct_MathMenu, std::min<int>(Config.Param_Math[p].Fct_Math, 17)),
                      MOD_PARAM_CALCUL);
         CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);
         y += 2 * H;
     }
-    AJOUT_BUTTON(f.X + f.L - 6 * H, f.Y + f.H - 2 * H, 5 * H, 3 * H / 2, POS_MESS(&M_Retour), FERMER_FORM_MATH);
-    TexteSansFond = 0;
-    AFF_TOUS_CONTROLES(&TAB_CONTROLE);
-    AFF_ZONE_LCD(f);
+    AFFICHE_FORM_GLOBAL();
 }

@@ -72,10 +72,11 @@ struct tCadre {
     int x, y, droite, bas, h;
 };
 
+// The panel of the page's centre, right of the bargraph column and left of the soft keys.
 tCadre Panneau() {
     const int h = HauteurCarac;
     tCadre c;
-    c.x = h;
+    c.x = MaxEcranX / 4;
     c.droite = cDebToucheMenu - h;
     c.y = MaxEcranY - 24 * h;
     if (c.y < FinStatusY + 5 * h) c.y = FinStatusY + 5 * h;
@@ -347,7 +348,8 @@ void AFF_DATE_EEPROM() {
     const int h = HauteurCarac;
     char t[160];
     LIGNE_INFO_APPAREIL(t, sizeof t);
-    A(h, MaxEcranY - 23 * h);
+    const int x = Panneau().x;
+    A(x, MaxEcranY - 23 * h);
     Texte(t);
     int n = 0;
     for (int s = 0; s < 6; ++s) {
@@ -356,11 +358,11 @@ void AFF_DATE_EEPROM() {
         static const char* const kVariantes[] = {"Uni ", "12 C ", "Jauge ", "1000V "};
         std::snprintf(t, sizeof t, " board %d: %05d %s%s%s", s + 1, NumSerieCarte[s], kVariantes[type - 1],
                       (PresencePt200[s] & 1) != 0 ? "PT200 " : "", CarteHauteImpedance[s] == 1 ? " HI" : "");
-        A(h + (n / 3) * 20 * h, MaxEcranY - (21 - (n % 3)) * h);
+        A(x + (n / 3) * 20 * h, MaxEcranY - (21 - (n % 3)) * h);
         Texte(t);
         ++n;
     }
-    A(h, MaxEcranY - 17 * h);
+    A(x, MaxEcranY - 17 * h);
     AFF_DATE_EEP();
 }
 

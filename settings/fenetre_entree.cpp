@@ -228,11 +228,10 @@ void Sauver() {
     SAUVE_GLOBAL();
 }
 
-// The compilation window's return: the script is left or the channel window comes back.
+// The compilation window's return (a clean build, or "Ignorer"): the script is left for the
+// channel window, of the function channel itself or of the channel asked for meanwhile.
 void RETOUR_ERREUR_COMPIL() {
-    const int visite = DernierScriptVisite;
     DernierScriptVisite = -1;
-    if (visite >= 0 && Courante() == 72 + visite) return;
     Entree_Courante = PrecedenteEntree;
     FENETRE_ENTREE();
 }

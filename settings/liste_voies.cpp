@@ -486,6 +486,8 @@ void APPEL_LIST(char) {
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
     ContexteIHM.TypeIHM = cIHMEntGlobal;
+    // The list covers the bargraph panel: a press on a cell is the list's alone.
+    ContexteIHM.ValiditeBarGraphe = 0;
     RETOUR_TST_ACQ = APPEL_LIST_REECRIRE;
     const bool ecran = EcranPresent();
     if (ecran) {

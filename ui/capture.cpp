@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/varconfbase.h"
+#include "display/bornes.h"
 #include "display/graphe_page.h"
+#include "display/menu_graphique.h"
 #include "paper/services.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
@@ -51,6 +53,17 @@ int TEST_SORT_FIC_PNG(const struct dirent* entry) {
   if (regulier && n > NbBMP) NbBMP = n;
   return 0;
 }
+
+namespace {
+
+// The recording page again after the capture box: the box leaves the form layer, the page is
+// rebuilt, and its scales and time axis, which the box partly covered, are drawn again.
+void RETOUR_CAPTURE_ACQUISITION() {
+  CHANGE_AFFMEM_Retour();
+  AFF_TIMEBASE();
+}
+
+}  // namespace
 
 void CREE_FICHIER_BMP() {
   tRectangle ecran = FenetreTotal;
@@ -102,11 +115,16 @@ void CREE_FICHIER_BMP_Rect(const tRectangle&, int graticule) {
 
   Fonc_Annule = nullptr;
   // On the graph page without an open form the box gives the page back as it was (its keys
-  // with it); with a form open, closing the form does.
+  // with it): the recording page while an acquisition runs (the box leaving the form layer),
+  // else the live or memory chart;
+  // with a form open, closing the form does.
   const bool formeOuverte = ValiditeFenetreGlobal == 1;
+  const bool pageAcquisition = ContexteGraphique.PageGraphique == cPG_Acqu &&
+                               __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret;
   Fonc_Return = listeFermee ? DESSINE_IHM
-                : ContexteIHM.TypeIHM == cIHMGraphique ? (formeOuverte ? FIN_FORM_GLOBAL : RELANCE_GRAPHE)
-                                                       : T_MODE;
+                : ContexteIHM.TypeIHM == cIHMGraphique
+                    ? (formeOuverte ? FIN_FORM_GLOBAL : pageAcquisition ? RETOUR_CAPTURE_ACQUISITION : RELANCE_GRAPHE)
+                    : T_MODE;
   TransparenceFormeInterne = 1.0f;
   std::vector<char> message(texte.begin(), texte.end());
   message.push_back('\0');

@@ -185,6 +185,36 @@ TEST_F(Page, AWholeRedrawDrawsTheNumericPanelAndLeavesTheCallersDrawing) {
     }
 }
 
+// The page build draws the numeric panel itself, above the chart or inside it.
+TEST_F(Page, ThePageBuildDrawsTheNumericPanel) {
+    for (const char position : {1, 0}) {
+        SCOPED_TRACE(static_cast<int>(position));
+        Config.Aff_Numerique = 1;
+        Config.PosAff_Numerique = position;
+        Config.NomDansReticule = 0;
+        ConfBase.TransparenceNumerique = 1;
+        VIDE_ONOFF(&Config.OnOffPap);
+        AJOUT_ONOFF(&Config.OnOffPap, 0);
+        T_GRAPHIQUE();
+        const tRectangle ecran = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
+        PEINDRE_ZONE_ECRAN(ecran, cCairo_ZONE_TEXTE, 0);
+        PEINDRE_ZONE_ECRAN(ecran, cCairo_ZONE_VECTEUR, 0);
+        Rect_DMM_RETICULE = {};
+        INIT_AFF_NUMERIQUE();
+        const bool dedans = Valid_Aff_Numerique == 2;
+        const tRectangle zone = dedans ? FenetreScroll : RectNumerique;
+        const int z = dedans ? cCairo_ZONE_TEXTE : cCairo_ZONE_VECTEUR;
+        ASSERT_GT(zone.H, 0);
+        INIT_GRAPH(1);
+        FLUSH_ZONE(z);
+        int encre = 0;
+        for (int y = zone.Y; y < zone.Y + zone.H; ++y)
+            for (int x = zone.X; x < zone.X + zone.L; ++x)
+                if (ImageCairo[z][static_cast<long>(y) * (Stride / 4) + x] != 0) ++encre;
+        EXPECT_GT(encre, 0) << "the panel waits for the periodic pass";
+    }
+}
+
 TEST_F(Page, TheXYModeStopsTheTableFeed) {
     Config.ModeVisuLCD = cVisuXY;
     T_GRAPHIQUE();

@@ -362,6 +362,26 @@ TEST_F(Pages, InputZonesGiveKindFilterScalingAndTheFunctionChannelsScript) {
   for (const Cas& c : cas) Config.TypeFonction[c.ch] = 0;
 }
 
+// The start and stop kinds are printed in the printout's language, like the rest of the page.
+TEST_F(Pages, StartAndStopKindsInThePrintoutsLanguage) {
+  const char langue = ConfBase.Langue;
+  ConfBase.Langue = 0;
+  Config.ModeAcqui = 1;
+  Config.ModeFichier = 0;
+  Config.TrigDepart.Type = 0;
+  Config.TrigArret.Type = 1;
+  CALCUL_CARTOUCHE(0);
+  // "Manuel" and "Sur seuil": texts without accents, as the paper's character set keeps them.
+  const int depart = LigneAvec(POS_MESS_C(&M_TriggerRecord, 0));
+  const int arret = LigneAvec(POS_MESS_C(&M_TriggerBegin, 1));
+  ConfBase.Langue = 1;
+  const int anglais = LigneAvec(POS_MESS_C(&M_TriggerRecord, 0));
+  ConfBase.Langue = langue;
+  EXPECT_GE(depart, 0);
+  EXPECT_GE(arret, 0);
+  EXPECT_LT(anglais, 0) << Ligne(anglais);
+}
+
 TEST_F(Pages, ModeZonesGiveTheMixedMemoryTheFileAndTheFollowOn) {
   auto Raz = [] {
     Config.ModeAcqui = 0;

@@ -16,7 +16,9 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "paper/cartouche.h"
 #include "paper/chaines.h"
+#include "paper/mode_texte.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer.h"
@@ -257,6 +259,24 @@ TEST_F(PaperTrace, ScalesInsteadOfTheFeedAndNoFeedOnAPaperError) {
   EXPECT_EQ(AvanceMoteur.load(), 0);
   Ticks(100);
   EXPECT_EQ(AvanceMoteur.load(), 0) << "the motor stays stopped";
+}
+
+// A message printing inside the running trace when the trace stops: its page is let go, the
+// title-block flags are cleared and the menu bar's flag is down.
+TEST_F(PaperTrace, StopEndsAMessagePrintingInsideTheTrace) {
+  T_TRACER();
+  LANCE_TRACER();
+  MALLOC_TabTexte();
+  CartoucheEnCours.store(1);
+  CartoucheTexteOuBMP.store(1);
+  ContexteIHM.ValiditeBarreMenu = 1;
+  ASSERT_NE(TabTexte.load(), nullptr);
+  ARRET_TRACER();
+  EXPECT_EQ(TabTexte.load(), nullptr);
+  EXPECT_EQ(CartoucheEnCours.load(), 0);
+  EXPECT_EQ(CartoucheTexteOuBMP.load(), 0);
+  EXPECT_EQ(ContexteIHM.ValiditeBarreMenu, 0);
+  EXPECT_EQ(Etat(), cTracer_Arret);
 }
 
 TEST_F(PaperTrace, TotalTimeInFiveMillisecondTicks) {

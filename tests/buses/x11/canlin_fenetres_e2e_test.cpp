@@ -907,8 +907,13 @@ TEST_F(CanLinE2E, DbcWindowLoadedThroughTheFilePage) {
     ASSERT_TRUE(WaitUntil([&] { return existe("EngineSpeed (16b)"); }, 60000)) << "no rows";
     for (const char* t : {"CoolantTemp (8b)", "WheelSpeedFL (16b)", "Gear (4b)"}) EXPECT_TRUE(existe(t)) << t;
     // EngineData's five signals under one message cell and one identifier cell, five rows high,
-    // with no separator line inside.
-    const int hr = 2 * h_;
+    // with no separator line inside. A row is two character heights at most, less when the
+    // fourteen rows would otherwise run under the window's bottom buttons.
+    const auto signal = Controles("EngineSpeed (16b)");
+    ASSERT_EQ(signal.size(), 1u);
+    const int hr = signal[0].h;
+    EXPECT_LE(hr, 2 * h_);
+    EXPECT_GE(hr, 2 * h_ * 9 / 10);
     const auto message = Controles("EngineData");
     const auto id = Controles("100");
     ASSERT_EQ(message.size(), 1u);

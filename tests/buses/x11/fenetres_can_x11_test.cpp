@@ -236,6 +236,15 @@ TEST_F(FenetresCanX, DbcWindowEmptyListAndUnreadableFileReport) {
     const int xs = f.X + 19 * h + h / 2;
     for (int r = 0; r < 14; ++r) EXPECT_TRUE(Proche(Ecran(xs, f.Y + 11 * h / 2 + r * 2 * h + 3), C(WHITE))) << r;
     EXPECT_EQ(numcandb, 0);
+    // The last row ends above the bottom buttons.
+    int basRangees = 0, hautBoutons = MaxEcranY;
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+        const tControle& c = TAB_CONTROLE.Controle[i];
+        if (c.Appuie == &T_FENETRE_CANDBCHANGEVOIEVISU) basRangees = std::max(basRangees, c.Rect.Y + c.Rect.H);
+        if (c.Appuie == &T_FENETRE_PARAMCAN) hautBoutons = std::min<int>(hautBoutons, c.Rect.Y);
+    }
+    ASSERT_GT(basRangees, 0);
+    EXPECT_LE(basRangees, hautBoutons);
     // A file that cannot be read: the report window, 20 x 4 character heights in the middle.
     T_FENETRE_CANDBCHARGEFICHIERCANDB_CHANGE();
     ASSERT_NE(RapportDbc.etat, rapportDbcOk);

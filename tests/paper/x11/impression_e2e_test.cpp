@@ -149,6 +149,32 @@ class ImpressionE2E : public RecorderScreenTest {
   TestScheduler cups_;
 };
 
+// The form (its set-up place right at x 1000) lies wholly left of the soft-key column with the
+// internal and with the external printer: its fields and its Start key in sight.
+TEST_F(ImpressionE2E, ThePrintFormLiesLeftOfTheSoftKeys) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
+  int colonne = 1280;
+  for (const Ctl& k : Lignes("key=", false)) colonne = std::min(colonne, k.x);
+  ASSERT_LT(colonne, 1280);
+  auto dedans = [&](const char* quoi) {
+    const std::vector<int> f = prog_.StatusNumbers("form");
+    ASSERT_EQ(f.size(), 5u);
+    ASSERT_EQ(f[0], 1);
+    EXPECT_LE(f[1] + f[3], colonne) << quoi << ": the form runs under the soft keys";
+    for (const Ctl& c : Lignes("ctl=", true)) {
+      if (c.l < 1280) EXPECT_LE(c.x + c.l, colonne) << quoi << ": " << c.text;
+    }
+  };
+  dedans("internal printer");
+  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_ImprimanteExterne), [&] {
+    return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0;
+  }));
+  dedans("external printer");
+}
+
 TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) {
   // Processor model 4 prints the picture itself; the test's scheduler with its default queue.
   ASSERT_TRUE(WriteHostFile(root_ + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: Intel(R) Atom(TM) CPU  E3845  @ 1.91GHz\n"));

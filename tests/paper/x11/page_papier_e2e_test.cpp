@@ -29,6 +29,7 @@
 #include "ui/controles.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 
 namespace {
@@ -181,6 +182,38 @@ TEST_F(PagePapierE2E, ImageFolderKeyListsTheScreenImagesAndReturnsToThePage) {
   EXPECT_TRUE(ClickUntil(retour.CX(), retour.CY(), [&] {
     return prog_.StatusNumber("type_ihm") == cIHMPapier && Trouver(T(&M_AnnotDepart)).Found();
   })) << "Return did not bring the paper page back";
+}
+
+// The launch lines at the bottom of the page: each line's icon ends before its label and above
+// the next line (between them the window's background shows).
+TEST_F(PagePapierE2E, LaunchLineIconsLeaveTheirLabelsAndTheNextLineClear) {
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+  int valide = 0, fx = 0, fy = 0, fl = 0, fh = 0;
+  ASSERT_EQ(std::sscanf(prog_.Statut()["form"].c_str(), "%d,%d,%d,%d,%d", &valide, &fx, &fy, &fl, &fh), 5);
+  const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  ASSERT_GT(h, 4);
+  // The first launch line: its "launch" button's row; the lines start one character height
+  // inside the window.
+  const Ctl lancer = Trouver(T(&M_Lancement));
+  ASSERT_GE(lancer.kind, 0);
+  const int x0 = fx + h, y = lancer.y;
+  auto pixel = [&](int x, int yy) {
+    uint32_t p = 0;
+    xh::ReadPixel(Injector(), x, yy, &p);
+    return p & 0xFFFFFF;
+  };
+  const uint32_t fond = pixel(x0 + h / 2, y - 3);
+  auto proche = [](uint32_t a, uint32_t b) {
+    for (int s : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 8) return false;
+    return true;
+  };
+  // Just left of the label, and just above the next line.
+  EXPECT_TRUE(proche(pixel(x0 + 2 * h - 3, y + 3 * h / 4), fond)) << std::hex << pixel(x0 + 2 * h - 3, y + 3 * h / 4);
+  EXPECT_TRUE(proche(pixel(x0 + h / 2, y + 2 * h - 3), fond)) << std::hex << pixel(x0 + h / 2, y + 2 * h - 3);
 }
 
 // The annotation fields' arrows on the running recorder: the alarm letter climbs to the last

@@ -30,6 +30,7 @@
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
+#include "core/varconfbase.h"
 #include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -311,6 +312,34 @@ TEST_F(PageEpaE2E, NetworkWindowFromTheBaseBarAndItsSidePanel) {
     EXPECT_EQ(prog_.StatusNumbers("param_epa").at(2), attendu);
 }
 
+// The keypad of the network window's nominal voltage: its three unit keys and "Annuler" lie
+// side by side, none over another, all on the screen.
+TEST_F(PageEpaE2E, NominalVoltageKeypadShowsEveryKeyWhole) {
+    Semer();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, "230"); },
+                                  [&] { return !Controles(-1, "mV").empty() && !Controles(-1, "Annuler").empty(); }))
+        << "no keypad";
+    const std::vector<StatusCtl> touches = StatusControls(root_);
+    ASSERT_GE(touches.size(), 16u);
+    for (size_t i = 0; i < touches.size(); ++i) {
+        const StatusCtl& a = touches[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.l <= 1280 && a.y + a.h <= 800) << a.text;
+        for (size_t j = i + 1; j < touches.size(); ++j) {
+            const StatusCtl& b = touches[j];
+            const bool dessus = a.x < b.x + b.l && b.x < a.x + a.l && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(dessus) << "\"" << a.text << "\" over \"" << b.text << "\"";
+        }
+    }
+    // "Annuler" answers: the network window again.
+    EXPECT_TRUE(ClickControlUntil([&] { return FindControl(root_, "Annuler"); },
+                                  [&] { return Controles(-1, "mV").empty() && FindControl(root_, "230").Found(); }));
+}
+
 // A memory acquisition started at once, run once, with neither a file nor a paper trace.
 void MemoireSansDeclencheur() {
     Config.ModeAcqui = 1;
@@ -319,6 +348,94 @@ void MemoireSansDeclencheur() {
     Config.DeclRearme = 0;
     Config.SauveFichier_csv = 0;
     Config.TraceAuto = 0;
+}
+
+// The scope view beside the others: U1's trace in U1's analysis colour (the phasors' and the wiring's), not
+// in the channel colour of the other pages, and its whole period inside the view: its highest
+// and lowest rows lie off the view's edges.
+TEST_F(PageEpaE2E, ScopeViewTracesTakeTheInputsColoursAndFitTheirZone) {
+    constexpr uint32_t kFond = 0x102030, kU1 = 0xFF40C0, kVoie0 = 0x40FF40;
+    Semer([] {
+        Config.CoulFondLCD = static_cast<int32_t>(kFond);
+        Config.C.ValiditeVisuScope = 1;
+        Config.C.ValiditeVisuParam = 1;
+        Config.CoulVoieEtoile[0] = static_cast<int32_t>(kU1);
+        Config.CouleurVoie[0] = static_cast<int32_t>(kVoie0);
+        VIDE_ONOFF(&Config.OnOffEPA_SCOPE);
+        AJOUT_ONOFF(&Config.OnOffEPA_SCOPE, 0);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    std::vector<int> z;
+    ASSERT_TRUE(WaitUntil([&] {
+        z = prog_.StatusNumbers("fenetre_scroll");
+        return z.size() == 4 && z[2] > 100 && z[3] > 100;
+    }, 60000));
+    int haut = 1 << 30, bas = -1, autre = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), z[0], z[1], z[2], z[3], &v)) return false;
+        haut = 1 << 30, bas = -1, autre = 0;
+        for (int y = 0; y < z[3]; ++y)
+            for (int x = 0; x < z[2]; ++x) {
+                const uint32_t p = v[static_cast<size_t>(y) * z[2] + x] & 0xFFFFFF;
+                if (Proche(p, kU1)) haut = std::min(haut, y), bas = std::max(bas, y);
+                if (Proche(p, kVoie0)) ++autre;
+            }
+        return bas > haut + z[3] / 4;
+    }, 90000)) << "no U1 trace in its colour (" << autre << " pixels of the channel colour)";
+    xvfb_.SaveScreen("epa_scope");
+    EXPECT_EQ(autre, 0);
+    EXPECT_GT(haut, 1) << "cut at the top";
+    EXPECT_LT(bas, z[3] - 2) << "cut at the bottom";
+}
+
+// A recording of the analysis parameters started from the base bar's record key; a screen
+// capture from the base bar, closed by its Retour: the recording page comes back with its stop
+// key while the acquisition runs.
+TEST_F(PageEpaE2E, TheRecordingPageKeepsItsStopKeyAfterAScreenCapture) {
+    Semer(MemoireSansDeclencheur);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ConfBase.Langue = 0;
+    const std::string arret = POS_MESS(&M_ArretAcq1);
+    auto cleArret = [&] {
+        for (const std::string& l : prog_.StatusLines("key"))
+            if (l.find(arret) != std::string::npos) return true;
+        return false;
+    };
+    // The base bar of the analysis page, left to right: network, scope form, memory view, record,
+    // screen capture.
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    ASSERT_TRUE(WaitUntil(cleArret, 60000)) << "no stop key on the recording page";
+    // The recording page's base bar: its rightmost icon before the main menu is the capture.
+    std::vector<RecorderProcess::Place> icones;
+    for (const std::string& l : prog_.StatusLines("menu")) {
+        RecorderProcess::Place m;
+        if (std::sscanf(l.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.l, &m.h) == 4 && m.l > 0) icones.push_back(m);
+    }
+    ASSERT_FALSE(icones.empty());
+    std::sort(icones.begin(), icones.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    const RecorderProcess::Place photo = icones.back();
+    ASSERT_TRUE(ClickUntil(photo.cx(), photo.cy(), [&] { return prog_.Statut()["message"].find("PNG") != std::string::npos; }))
+        << "no capture box";
+    const std::vector<RecorderProcess::Place> retour = Controles(-1, "Retour");
+    ASSERT_FALSE(retour.empty());
+    // The box's white body left of its Retour.
+    const int bx = retour[0].x - 30, by = retour[0].cy();
+    ASSERT_TRUE(WaitUntil([&] { return Proche(Ecran(bx, by), 0xFFFFFF); }, 20000)) << std::hex << Ecran(bx, by);
+    ASSERT_TRUE(Presser("Retour", [&] { return prog_.StatusNumber("contexte_touche") != cFenetreUnique; }));
+    ASSERT_GT(prog_.StatusNumber("acquis_trans"), 0);
+    EXPECT_TRUE(WaitUntil(cleArret, 60000)) << "no stop key while acquis_trans = " << prog_.StatusNumber("acquis_trans");
+    EXPECT_TRUE(WaitUntil([&] { return !Proche(Ecran(bx, by), 0xFFFFFF); }, 20000)) << "the box stays on the chart";
+    // Its body right of Retour lies over the scales beside the chart.
+    const int dx = retour[0].x + retour[0].l + 8;
+    EXPECT_TRUE(WaitUntil([&] { return !Proche(Ecran(dx, by), 0xFFFFFF); }, 20000)) << "the box stays beside the chart";
+    xvfb_.SaveScreen("epa_enregistrement");
 }
 
 // With the option file's "KEY" and an unlocked keyboard, the acquisition page of a memory

@@ -184,17 +184,21 @@ class EtalonnageXvfb : public XvfbDispatchTest {
     return p.empty() ? 0 : p[0] & 0xFFFFFF;
   }
   // The coefficient panel's fill inside its upper-left corner, the first offset cell of the
-  // voltage table (channel 1, range 0), and the cell beside it (range 1).
+  // voltage table (channel 1, range 0), and the cell beside it (range 1). The panel lies in the
+  // page's centre, right of the bargraph column (a quarter of the screen): left of it, no fill.
   void VerifierTable(uint32_t premiere, uint32_t seconde) {
     const int h = HauteurCarac;
-    const uint32_t fill = Pixel(h + 4, MaxEcranY - 24 * h + 4);
+    const int x0 = MaxEcranX / 4;
+    const uint32_t fill = Pixel(x0 + 4, MaxEcranY - 24 * h + 4);
     EXPECT_TRUE(Proche(fill, COULEUR_FOND_MESSAGE() & 0xFFFFFF)) << xh::FormatRgb(fill);
+    const uint32_t gauche = Pixel(x0 - 8, MaxEcranY - 24 * h + 4);
+    EXPECT_FALSE(Proche(gauche, COULEUR_FOND_MESSAGE() & 0xFFFFFF)) << "the panel runs under the bargraph column";
     // Rows: the channel line, then "Offsets :", then the first row (steps of the page font).
     const int police = PoliceCourante;
     const int y = MaxEcranY - 15 * h + h + h / 2 + h;
     CHANGE_POLICE(23);
     const int ht = HauteurCarac;
-    const int xc = h + h + LongMessX("  1mV =");
+    const int xc = x0 + h + LongMessX("  1mV =");
     const int pas = LongMessX("000000 ");
     CHANGE_POLICE(police);
     const uint32_t a = Pixel(xc + 2, y + ht / 2), b = Pixel(xc + pas + 2, y + ht / 2);
