@@ -1,6 +1,7 @@
 // Script engine with the packaged library: the editor's examples and a converted formula build
 // and compute, the preprocessor's rewriting, the channel type's arithmetic, writes and
 // comparisons, and channel names that are not identifiers.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,8 +11,9 @@
 
 namespace {
 
-// FA's code for value v on its 0..10 span.
-uint16_t CodeFA(double v) { return static_cast<uint16_t>(std::floor(v * 65536.0 / 10.0)); }
+// FA's code for value v on its 0..10 span; the top of the span is the largest code (a cast of
+// 65536 to 16 bits would be undefined).
+uint16_t CodeFA(double v) { return static_cast<uint16_t>(std::min(65535.0, std::floor(v * 65536.0 / 10.0))); }
 
 TEST_F(ScriptTest, PackagedLibraryCallsNatively) {
     // The Fonc registrations are native only: a library built for the generic convention alone
