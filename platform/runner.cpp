@@ -250,7 +250,16 @@ Outcome Dispatch(const std::string& command) {
       v = Verdict::Refused;
     } else {
       Result r;
-      v = runner::RunFileCommand(cmd.stages[0], cmd.stderrToStdout, &r);
+      if (!cmd.outRedirect && !cmd.stderrToStdout) {
+        v = runner::RunEpsConverter(cmd.stages[0], &r);
+        if (v == Verdict::Done) {
+          o.tag = "convert";
+          o.result = r;
+          return o;
+        }
+        if (v == Verdict::Refused) r = Result();
+      }
+      if (v == Verdict::NotMine) v = runner::RunFileCommand(cmd.stages[0], cmd.stderrToStdout, &r);
       if (v == Verdict::Done) {
         o.tag = "file";
         o.result = r;

@@ -1,6 +1,7 @@
 // Command runner: every shell command of the program goes through here. With root "/" the
 // command runs; under any other root it is answered from canned outputs, done as a file
-// command under the root, read with rewritten paths, or skipped; each is journalled in
+// command under the root (the picture-to-EPS converter of the print included, in-process, tag
+// "convert"), read with rewritten paths, or skipped; each is journalled in
 // <root>/var/log/commands.log as "<tag>\t<command>".
 #pragma once
 #include <cstdio>

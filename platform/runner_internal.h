@@ -72,6 +72,25 @@ bool PrepareRead(const std::vector<Word>& stage, ReadCall** call);
 void RunRead(ReadCall* call, const std::string& input, Result* r);
 void FreeRead(ReadCall* call);
 
+// The picture-to-EPS converter's command ("sam2p [-1c] [-e:1] [-e:rot] [-m:<l|r|t|b>:<pt>]...
+// <png> <eps>") done in-process: NotMine for another program, Refused for any other word or a
+// path out of the root; Done with status 1 when the picture cannot be read or placed.
+Verdict RunEpsConverter(const std::vector<Word>& stage, Result* r);
+
+// The EPS page (A4 in PostScript points) and the placement of a picture on it: margins in
+// points, a quarter turn clockwise when `rotation`.
+constexpr double kEpsPageL = 595;
+constexpr double kEpsPageH = 842;
+struct EpsPlacement {
+  double gauche = 0, droite = 0, haut = 0, bas = 0;
+  bool rotation = false;
+};
+// The top-left corner (from the page's top-left, y down) and the scale of a largeur x hauteur
+// picture fitted and centred inside the margins; false when the margins leave no room.
+bool PlacerEps(int largeur, int hauteur, const EpsPlacement& p, double* x, double* y, double* echelle);
+// Writes the PNG file `png` as the EPS file `eps` (host paths); false with the reason.
+bool ConvertirEps(const std::string& png, const std::string& eps, const EpsPlacement& p, std::string* erreur);
+
 // Reads a whole host file; false when it cannot be opened.
 bool ReadHostFile(const std::string& host, std::string* data);
 

@@ -156,16 +156,22 @@ TEST_F(Impression, ConverterRouteWithoutAPageShowsTheErrorAndSendsNothing) {
   ConfBase.MargeLeft = 3;
   ConfBase.MargeBottom = 5;
   ImpressionFtVKR();
-  EXPECT_TRUE(JournalHas("skipped", "sam2p -1c /root/PNG.png -e:1 -e:rot     -m:l:10  -m:r:0 -m:t:6 -m:b:0 /root/PNG.eps"));
+  EXPECT_TRUE(JournalHas("convert", "sam2p -1c /root/PNG.png -e:1 -e:rot     -m:l:10  -m:r:0 -m:t:6 -m:b:0 /root/PNG.eps"));
   EXPECT_FALSE(JournalContient("lpr"));
   EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
   ConfBase.Langue = 1;
   EXPECT_STREQ(POS_MESS_C(&M_ErreurImpression, 0), "Printing failed");
 }
 
-std::string g_eps;
-void ConvertisseurFait(const char*, const char* command) {
-  if (std::strncmp(command, "sam2p ", 6) == 0) WriteHostFile(g_eps, "%!PS-Adobe-3.0 EPSF-3.0\n");
+// A capture the converter can read: a real 64x40 PNG at the host path.
+void CaptureLisible(const std::string& chemin) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 40);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0, 0.5, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(s, chemin.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
 }
 
 // Without a printing service that answers (none under this root), the capture is not sent: the
@@ -179,11 +185,10 @@ TEST_F(Impression, NoAnsweringSchedulerShowsTheErrorAndSendsNothing) {
   EXPECT_GE(CallCount("FIN_FORM_GLOBAL"), 2);
   TabMessage = nullptr;
   TypeMicro = 3;
-  g_eps = host("/root/PNG.eps");
-  SetCommandHook(ConvertisseurFait);
+  ASSERT_NO_FATAL_FAILURE(CaptureLisible(host("/root/PNG.png")));
   ImpressionFtVKR();
-  SetCommandHook(nullptr);
   EXPECT_TRUE(JournalContient("sam2p"));
+  EXPECT_TRUE(HostFileExists(host("/root/PNG.eps"))) << "the page was converted";
   EXPECT_FALSE(JournalContient("lpr"));
   EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
 }
@@ -281,16 +286,16 @@ TEST_F(ImpressionServeur, PrintCommandReachesTheTestScheduler) {
 TEST_F(ImpressionServeur, ConverterRouteSendsThePage) {
   std::string err;
   ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
-  Capture();
   TypeMicro = 3;
-  g_eps = host("/root/PNG.eps");
-  SetCommandHook(ConvertisseurFait);
+  ASSERT_NO_FATAL_FAILURE(CaptureLisible(host("/root/PNG.png")));
   ImpressionFtVKR();
-  SetCommandHook(nullptr);
   EXPECT_TRUE(JournalHas("print", "lpr /root/PNG.eps"));
   EXPECT_EQ(TabMessage, nullptr);
   ASSERT_TRUE(cups_.WaitJobs(1)) << cups_.ErrorLog();
-  EXPECT_EQ(ReadHostFile(cups_.JobFile()), ReadHostFile(g_eps));
+  const std::string page = ReadHostFile(host("/root/PNG.eps"));
+  EXPECT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+  EXPECT_EQ(ReadHostFile(cups_.JobFile()), page);
+  Capture();   // a capture the converter cannot read: no page, the earlier one is not sent
   ImpressionFtVKR();
   EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
 }

@@ -137,6 +137,14 @@ class ImpressionE2E : public RecorderScreenTest {
         << "no error box; journal:\n" << ReadHostFile(root_ + "/var/log/commands.log");
   }
   bool BoiteErreur() const { return prog_.Statut()["warning"] == T(&M_ErreurImpression); }
+  // Waits for the print command `lpr` to have run to the scheduler, then for a status written by
+  // a main-loop pass after the one that printed: the print's outcome is on the screen by then.
+  void AttendreFinImpression(const std::string& lpr) {
+    ASSERT_TRUE(WaitUntil([&] { return !Journal("print\t" + lpr).empty(); }, 60000))
+        << "journal:\n" << ReadHostFile(root_ + "/var/log/commands.log");
+    const long passe = std::atol(prog_.Statut()["main_passes"].c_str());
+    ASSERT_TRUE(WaitUntil([&] { return std::atol(prog_.Statut()["main_passes"].c_str()) >= passe + 2; }, 60000));
+  }
   // Lines of the command journal under the root holding `texte`.
   std::vector<std::string> Journal(const std::string& texte) const {
     std::vector<std::string> v;
@@ -219,6 +227,9 @@ TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) 
   const std::string job = ReadHostFile(cups_.JobFile());
   ASSERT_FALSE(job.empty());
   EXPECT_EQ(job, ReadHostFile(root_ + "/root/PNG.png")) << "the job is the picture as written";
+  ASSERT_NO_FATAL_FAILURE(AttendreFinImpression("lpr -o fit-to-page /root/PNG.png"));
+  EXPECT_FALSE(BoiteErreur());
+  EXPECT_TRUE(Journal("sam2p").empty()) << "this processor prints the picture itself";
 
   // An independent decoder: pngtopnm gives the soft-key column's start and the screen's height,
   // and the chart as it was on the screen.
@@ -319,6 +330,58 @@ TEST_F(ImpressionE2E, ConverterRouteCarriesTheMarginsAndStopsWithoutItsPage) {
   const std::string attendu = "sam2p -1c /root/PNG.png -e:1 -e:rot     -m:l:10  -m:r:0 -m:t:6 -m:b:0 /root/PNG.eps";
   EXPECT_EQ(convertisseur[0].substr(convertisseur[0].size() - attendu.size()), attendu) << convertisseur[0];
   EXPECT_TRUE(Journal("lpr").empty()) << "lpr was called without the converted page";
+}
+
+// A processor of another model prints the converted page: the converter runs in the sandbox
+// with the margins of the command line, and its EPS, the capture turned a quarter so that the
+// screen's width runs up the page, is the job the default queue prints; no error box shows.
+TEST_F(ImpressionE2E, ConverterRoutePrintsTheConvertedPageOnTheDefaultQueue) {
+  std::string err;
+  ASSERT_TRUE(cups_.Start(root_, &err)) << err;
+  ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv()}));
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
+  ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_Lance_Trace), [&] { return cups_.CompletedJobs() >= 1; }));
+  ASSERT_TRUE(cups_.WaitJobs(1)) << cups_.ErrorLog();
+  ASSERT_NO_FATAL_FAILURE(AttendreFinImpression("lpr /root/PNG.eps"));
+  EXPECT_FALSE(BoiteErreur());
+  EXPECT_EQ(cups_.CompletedJobs(), 1);
+
+  const std::vector<std::string> convertisseur = Journal("sam2p");
+  ASSERT_EQ(convertisseur.size(), 1u);
+  ASSERT_EQ(convertisseur[0].rfind("convert\tsam2p -1c /root/PNG.png -e:1 -e:rot ", 0), 0u) << convertisseur[0];
+  int marge[4] = {};   // left, right, top, bottom of the page
+  ASSERT_EQ(std::sscanf(convertisseur[0].c_str() + convertisseur[0].find("-m:l:"), "-m:l:%d -m:r:%d -m:t:%d -m:b:%d",
+                        &marge[0], &marge[1], &marge[2], &marge[3]),
+            4)
+      << convertisseur[0];
+  const std::string job = ReadHostFile(cups_.JobFile());
+  EXPECT_EQ(job, ReadHostFile(root_ + "/root/PNG.eps")) << "the job is the page as converted";
+  ASSERT_EQ(job.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u) << job.substr(0, 80);
+  int b[4] = {};
+  const size_t p = job.find("\n%%BoundingBox:");
+  ASSERT_NE(p, std::string::npos);
+  ASSERT_EQ(std::sscanf(job.c_str() + p + 15, "%d %d %d %d", &b[0], &b[1], &b[2], &b[3]), 4);
+  // The capture's size from its PNG header (width and height, big-endian, at 16 and 20).
+  const std::string png = ReadHostFile(root_ + "/root/PNG.png");
+  ASSERT_GE(png.size(), 24u);
+  auto mot = [&](size_t i) {
+    return static_cast<int>(static_cast<unsigned char>(png[i]) << 24 | static_cast<unsigned char>(png[i + 1]) << 16 |
+                            static_cast<unsigned char>(png[i + 2]) << 8 | static_cast<unsigned char>(png[i + 3]));
+  };
+  const int l = mot(16), h = mot(20);
+  ASSERT_GT(l, h);
+  // Inside the A4 page's margins, touching them on the fitting side, the sides in the ratio of
+  // the turned capture (to the bounding box's whole points).
+  EXPECT_GE(b[0], marge[0]);
+  EXPECT_GE(b[1], marge[3]);
+  EXPECT_LE(b[2], 595 - marge[1]);
+  EXPECT_LE(b[3], 842 - marge[2]);
+  EXPECT_TRUE(b[1] <= marge[3] + 1 || b[0] <= marge[0] + 1) << b[0] << " " << b[1];
+  const double largeur = b[2] - b[0], hauteur = b[3] - b[1];
+  EXPECT_NEAR(largeur / hauteur, static_cast<double>(h) / l, 2.0 / hauteur) << largeur << "x" << hauteur;
 }
 
 // The printer set-up key starts the system's tool, the form keeps being drawn, and the next
