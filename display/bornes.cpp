@@ -25,6 +25,7 @@
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/loop_hooks.h"
+#include "display/releve_graphe.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
@@ -530,6 +531,7 @@ void AFF_TIMEBASE_UNIQUE(char mode) {
     if (VueGabarit() || (PageTR_EPA() && ContexteGraphique.PageGraphique == cPG_Acqu)) return;
     char texte[96];
     TEXTE_TIMEBASE(texte, sizeof texte);
+    RELEVE_TEMPS_DIVISION(texte);
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceTimeBase);
     const int l = LongMessX(texte);
@@ -587,6 +589,7 @@ void AFFICH_TIME_BASE_COMPLET() {
                         static_cast<short>(lignes * hc), 0, 0, 0};
     PEINDRE_ZONE_ECRAN(RectTimeBase, cCairo_ZONE_VECTEUR, static_cast<uint32_t>(Config.CoulFondLCD));
     NbEtiquettesTemps = 0;
+    RELEVE_ETIQUETTES_RAZ();
     if (AFFICHAGE_POSSIBLE_BDT() && BDT_Pixel > 0 && BDT_Division > 0) {
         if (!VALID_FLOAT(SavDebutCompteurDivision)) SavDebutCompteurDivision = 0;
         double debut = SavDebutCompteurDivision;
@@ -601,6 +604,7 @@ void AFFICH_TIME_BASE_COMPLET() {
             else
                 CALCUL_TEMPS_TIME_BASE(texte, t - PositionTempsDepart);
             const int l = LongMessX(texte);
+            RELEVE_ETIQUETTE(static_cast<int>(pos), texte);
             int x = FenetreScroll.X + static_cast<int>(pos) - l / 2;
             x = std::clamp(x, static_cast<int>(RectTimeBase.X),
                            std::max<int>(RectTimeBase.X, RectTimeBase.X + RectTimeBase.L - l));

@@ -1,0 +1,37 @@
+// What the chart last drew as text along its time axis and in the cursor readout: the time
+// strip's labels with their place, the time-per-division text, the cursor times and the values
+// shown at each cursor. Kept as drawn (not recomputed) so that the status file reports what the
+// operator reads. Main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int cNbReleveEtiquettes = 64;
+constexpr int cNbReleveValeurs = 16;
+
+struct tReleveGraphe {
+    // Time strip labels: centre column from the chart's left edge (before the label is kept
+    // inside the strip) and text.
+    int NbEtiquettes = 0;
+    short EtiquetteX[cNbReleveEtiquettes] = {};
+    char Etiquette[cNbReleveEtiquettes][24] = {};
+    char TempsDivision[48] = "";
+    // Readout panel: header times of both cursors, then per listed channel the two value texts.
+    char TempsCurseur[2][32] = {};
+    int NbValeurs = 0;
+    uint8_t Voie[cNbReleveValeurs] = {};
+    char Valeur[cNbReleveValeurs][2][40] = {};
+};
+
+extern tReleveGraphe ReleveGraphe;
+
+void RELEVE_ETIQUETTES_RAZ();
+void RELEVE_ETIQUETTE(int x, const char* texte);
+void RELEVE_TEMPS_DIVISION(const char* texte);
+void RELEVE_CURSEURS_RAZ();
+void RELEVE_TEMPS_CURSEUR(int i, const char* texte);
+void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2);
+// The status file's lines: graphe_etiquettes=x:text|..., graphe_bdt=text, curseur_temps=t1|t2,
+// curseur_valeurs=channel:v1|v2;...
+int RELEVE_LIGNES_STATUT(char* dst, size_t taille);
