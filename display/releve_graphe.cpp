@@ -44,6 +44,14 @@ void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2) {
     ++r.NbValeurs;
 }
 
+void RELEVE_ETIQUETTES_FFT_RAZ() { ReleveGraphe.NbEtiquettesFFT = 0; }
+
+void RELEVE_ETIQUETTE_FFT(const char* texte) {
+    tReleveGraphe& r = ReleveGraphe;
+    if (r.NbEtiquettesFFT >= cNbReleveEtiquettes) return;
+    Copier(r.EtiquetteFFT[r.NbEtiquettesFFT++], sizeof r.EtiquetteFFT[0], texte);
+}
+
 int RELEVE_LIGNES_STATUT(char* dst, size_t taille) {
     if (dst == nullptr || taille == 0) return 0;
     const tReleveGraphe& r = ReleveGraphe;
@@ -59,6 +67,8 @@ int RELEVE_LIGNES_STATUT(char* dst, size_t taille) {
           r.TempsCurseur[1]);
     for (int i = 0; i < r.NbValeurs; ++i)
         Ajout("%s%d:%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0], r.Valeur[i][1]);
+    Ajout("\nfft_etiquettes=");
+    for (int i = 0; i < r.NbEtiquettesFFT; ++i) Ajout("%s%s", i > 0 ? "|" : "", r.EtiquetteFFT[i]);
     Ajout("\n");
     return static_cast<int>(n < taille ? n : taille - 1);
 }
