@@ -91,19 +91,7 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
     };
   }
 
-  // The check, once the memory chart is computed and its readout drawn.
-  void Coherent(const std::string& ou) {
-    CoherenceGraphe c;
-    const bool ok = WaitUntil(
-        [&] {
-          if (Nombre("demande_aff_auxil_mem") != 0) return false;
-          c = VerifierGraphe(root_, Injector(), Colonnes());
-          return c.Ok();
-        },
-        20000);
-    if (!ok) xvfb_.SaveScreen("graphe_coherence_" + ou);
-    EXPECT_TRUE(ok) << ou << ": " << c.Texte();
-  }
+  void Coherent(const std::string& ou) { GrapheCoherent(ou, Colonnes()); }
 
   void CurseursTemps() {
     Controle curseur;

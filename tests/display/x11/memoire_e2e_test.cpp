@@ -46,6 +46,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_GT(total, 5 * kDent);
     const double pleine = Reel("duree_fenetre");
     xvfb_.SaveScreen("memoire_e2e_pleine_page");
+    GrapheCoherent("arret");
 
     // The base bar's memory key: the output page with its keys painted and the chart drawn.
     PageSortie();
@@ -62,6 +63,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
     xvfb_.SaveScreen("memoire_e2e_page_sortie");
+    GrapheCoherent("page_sortie");
 
     // Time cursors on, then "Zoom +" twice around cursor 1: a quarter of the teeth.
     Controle curseur, zoom;
@@ -88,6 +90,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_NEAR(dents, total / 4.0 / kDent, 1.01);
     xvfb_.SaveScreen("memoire_e2e_zoom");
+    GrapheCoherent("zoom");
 
     // The scroll bar lies under the chart, on the screen. A press at its left end brings the
     // window to the record's start, one at its middle centres it.
@@ -114,6 +117,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     EXPECT_NEAR(Reel("duree_fenetre"), duree, 1e-3 * pleine);
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     xvfb_.SaveScreen("memoire_e2e_barre_milieu");
+    GrapheCoherent("barre_milieu");
 
     // "Pleine Page": every tooth again.
     Controle pleinePage;
@@ -127,6 +131,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
         20000));
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
+    GrapheCoherent("retour_pleine_page");
 }
 
 TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
@@ -151,6 +156,7 @@ TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
         },
         10000));
     xvfb_.SaveScreen("memoire_e2e_fichier_relu");
+    GrapheCoherent("fichier_relu");
 }
 
 TEST_F(MemoireE2E, MemoryKeyWithoutABlockAsksForARecording) {
@@ -302,6 +308,7 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     EXPECT_LE(p[1] + p[3], 800);
     EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
     xvfb_.SaveScreen("memoire_e2e_panneau_coin");
+    GrapheCoherent("panneau_coin");
 }
 
 }  // namespace
