@@ -197,7 +197,9 @@ void INIT_GRAPH(char keys) {
         AFFICHE_MENU_BASE();
     }
     INIT_SCROLLING();
-    AFF_SCROLL();
+    // The XY plot draws in the zone the time chart's rows would go to: rows of the table left
+    // from the time chart would show under its curves.
+    if (Config.ModeVisuLCD != cVisuXY) AFF_SCROLL();
     AJOUT_KEY_GRAPHIQUE();
 }
 

@@ -44,6 +44,15 @@ void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2) {
     ++r.NbValeurs;
 }
 
+void RELEVE_ETIQUETTES_XY_RAZ() { ReleveGraphe.NbEtiquettesXY = 0; }
+
+void RELEVE_ETIQUETTE_XY(int x, const char* texte) {
+    tReleveGraphe& r = ReleveGraphe;
+    if (r.NbEtiquettesXY >= cNbReleveEtiquettes) return;
+    r.EtiquetteXYX[r.NbEtiquettesXY] = static_cast<short>(x);
+    Copier(r.EtiquetteXY[r.NbEtiquettesXY++], sizeof r.EtiquetteXY[0], texte);
+}
+
 void RELEVE_ETIQUETTES_FFT_RAZ() { ReleveGraphe.NbEtiquettesFFT = 0; }
 
 void RELEVE_ETIQUETTE_FFT(const char* texte) {
@@ -67,6 +76,8 @@ int RELEVE_LIGNES_STATUT(char* dst, size_t taille) {
           r.TempsCurseur[1]);
     for (int i = 0; i < r.NbValeurs; ++i)
         Ajout("%s%d:%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0], r.Valeur[i][1]);
+    Ajout("\nxy_etiquettes=");
+    for (int i = 0; i < r.NbEtiquettesXY; ++i) Ajout("%s%d:%s", i > 0 ? "|" : "", r.EtiquetteXYX[i], r.EtiquetteXY[i]);
     Ajout("\nfft_etiquettes=");
     for (int i = 0; i < r.NbEtiquettesFFT; ++i) Ajout("%s%s", i > 0 ? "|" : "", r.EtiquetteFFT[i]);
     Ajout("\n");

@@ -22,6 +22,10 @@ struct tReleveGraphe {
     int NbValeurs = 0;
     uint8_t Voie[cNbReleveValeurs] = {};
     char Valeur[cNbReleveValeurs][2][40] = {};
+    // The XY plot's X-axis labels: column from the plot's left edge and text.
+    int NbEtiquettesXY = 0;
+    short EtiquetteXYX[cNbReleveEtiquettes] = {};
+    char EtiquetteXY[cNbReleveEtiquettes][24] = {};
     // The spectrum window's amplitude labels, top to bottom.
     int NbEtiquettesFFT = 0;
     char EtiquetteFFT[cNbReleveEtiquettes][24] = {};
@@ -35,8 +39,10 @@ void RELEVE_TEMPS_DIVISION(const char* texte);
 void RELEVE_CURSEURS_RAZ();
 void RELEVE_TEMPS_CURSEUR(int i, const char* texte);
 void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2);
+void RELEVE_ETIQUETTES_XY_RAZ();
+void RELEVE_ETIQUETTE_XY(int x, const char* texte);
 void RELEVE_ETIQUETTES_FFT_RAZ();
 void RELEVE_ETIQUETTE_FFT(const char* texte);
 // The status file's lines: graphe_etiquettes=x:text|..., graphe_bdt=text, curseur_temps=t1|t2,
-// curseur_valeurs=channel:v1|v2;..., fft_etiquettes=text|...
+// curseur_valeurs=channel:v1|v2;..., xy_etiquettes=x:text|..., fft_etiquettes=text|...
 int RELEVE_LIGNES_STATUT(char* dst, size_t taille);

@@ -33,6 +33,7 @@
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
+#include "display/releve_graphe.h"
 #include "display/scroll.h"
 #include "paper/services.h"
 #include "paper/tracer_memoire.h"
@@ -419,6 +420,7 @@ void AFF_BASEXY() {
     TexteSansFond = 1;
     CoulCar = CCOUL(voieX);
     int finDernier = -32768;
+    RELEVE_ETIQUETTES_XY_RAZ();
     for (int k = 0; k <= 10; ++k) {
         const int code = (Config.InversionGraphiqueX == 1 ? 10 - k : k) * 65536 / 10;
         char t[cLongTexteValeur + 8];
@@ -427,6 +429,7 @@ void AFF_BASEXY() {
         const int x = f.X + f.L * k / 10;
         const int debut = k == 0 ? x : (k == 10 ? x - w : x - w / 2);
         if (debut < finDernier) continue;
+        RELEVE_ETIQUETTE_XY(x - f.X, t);
         CurseurX = static_cast<short>(debut);
         CurseurY = bande.Y;
         ECR_TEXTE(t);

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/onoff.h"
+#include "core/type_7381_1.h"
+#include "core/varconfbase.h"
 #include "support/client_tcp.h"
 #include "support/coherence_graphe.h"
 #include "support/memoire_ecran.h"
@@ -52,13 +56,14 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
  protected:
   std::string RootTag() const override { return "vkr-graphe-coherence"; }
 
-  // Every sample of channel 8 in the memory, through the remote READMEM in ISO units.
-  bool LireMemoire(long long total) {
+  // Every sample of a channel (8 unless told) in the memory, through the remote READMEM in ISO
+  // units.
+  bool LireMemoire(long long total, int voie = kVoie) {
     ClientTcp c;
     if (!c.Connect(PortOfRoot(root_), 30000)) return false;
     echantillons_.clear();
     for (long long debut = 0; debut < total; debut += 2000) {
-      if (!c.Send("OUTMEM " + std::to_string(kVoie + 1) + ",ISO," + std::to_string(debut) + ",2000")) return false;
+      if (!c.Send("OUTMEM " + std::to_string(voie + 1) + ",ISO," + std::to_string(debut) + ",2000")) return false;
       const std::string r = c.Ask("READMEM ?");
       std::stringstream f(r);
       std::string e;
@@ -196,6 +201,11 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
     return v("graphe_portee_us") + " " + v("graphe_bdt") + " " + v("graphe_etiquettes");
   }
 
+  int ModeVisu() const {
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    return c.size() >= sizeof(tConfig_7381_1) ? c[offsetof(tConfig_7381_1, ModeVisuLCD)] : -1;
+  }
+
   std::vector<double> echantillons_;
   long long total_ = 0;
   double parUnite_ = 0;   // samples per unit of the window
@@ -324,6 +334,91 @@ TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelA
     EXPECT_TRUE(ok) << base << ": key " << prog_.Statut()["m_bdt"] << ", chart " << prog_.Statut()["graphe_bdt"] << "; "
                     << g.Texte();
   }
+}
+
+// The memory view switched to XY from the display form: channel 8 plotted against channel 9
+// (both recorded) draws its curve inside the XY square, with no spectrum window left over it.
+TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
+  Reglage();
+  {
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    tOn_Off_7381_1 voies = {};
+    AJOUT_ONOFF(&voies, kVoie);
+    AJOUT_ONOFF(&voies, kVoie + 1);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
+    c[offsetof(tConfig_7381_1, XYDotVecteur)] = 1;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+  }
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  Rect f;
+  ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
+  ConfBase.Langue = 0;
+  const std::string xy = POS_MESS_C(&M_VisuaXY, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Rect g;
+        if (!Forme(&g) && ModeVisu() == cVisuXY) return true;
+        Controle k;
+        if (TrouverControle(xy, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
+        return WaitUntil([&] { return !Forme(&g) && ModeVisu() == cVisuXY; }, 3000);
+      },
+      60000))
+      << Statut();
+  // The replay's end, then channel 8's curve inside the square: many pixels of its colour,
+  // over the columns where channel 9's samples place it on the X axis (its labels give the
+  // values at the square's edges), and none elsewhere (nothing of the time chart before).
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+  const long long total = Nombre("nombre_ech_acq");
+  ASSERT_GT(total, 0);
+  ASSERT_TRUE(LireMemoire(total, kVoie + 1)) << echantillons_.size() << " of " << total;
+  const double xmin = *std::min_element(echantillons_.begin(), echantillons_.end());
+  const double xmax = *std::max_element(echantillons_.begin(), echantillons_.end());
+  const std::string etiquettes = prog_.Statut()["xy_etiquettes"];
+  std::vector<std::pair<int, double>> axe;
+  for (std::stringstream f(etiquettes); f.good();) {
+    std::string e;
+    std::getline(f, e, '|');
+    double v = 0;
+    const size_t deux = e.find(':');
+    if (deux != std::string::npos && ValeurTexte(e.substr(deux + 1), &v)) axe.push_back({std::atoi(e.c_str()), v});
+  }
+  ASSERT_GE(axe.size(), 2u) << etiquettes;
+  const double pente = (axe.back().first - axe.front().first) / (axe.back().second - axe.front().second);
+  const int de = static_cast<int>(std::floor(axe.front().first + (xmin - axe.front().second) * pente)) - 3;
+  const int a = static_cast<int>(std::ceil(axe.front().first + (xmax - axe.front().second) * pente)) + 3;
+  int dedans = 0, dehors = 0, premier = -1;
+  const bool trace = WaitUntil(
+      [&] {
+        const Rect g = Graphe();
+        if (g.l <= 10 || g.h <= 10) return false;
+        const std::vector<uint32_t> z = Zone(g);
+        dedans = dehors = 0;
+        premier = -1;
+        for (int y = 0; y < g.h; ++y)
+          for (int x = 0; x < g.l; ++x)
+            if ((z[static_cast<size_t>(y) * g.l + x] & 0xFFFFFF) == kCouleurVoie) {
+              if (x >= std::min(de, a) && x <= std::max(de, a)) {
+                ++dedans;
+              } else {
+                if (dehors++ == 0) premier = x;
+              }
+            }
+        return dehors == 0 && dedans > g.h;
+      },
+      30000);
+  xvfb_.SaveScreen("graphe_coherence_xy");
+  EXPECT_TRUE(trace) << dedans << " pixels of the curve in columns " << de << ".." << a << " (X from " << xmin << " to "
+                     << xmax << ", labels " << etiquettes << "), " << dehors << " outside, the first at column "
+                     << premier;
+  EXPECT_EQ(Nombre("fft_montree"), 0) << "the spectrum window stays over the XY view";
 }
 
 }  // namespace
