@@ -531,10 +531,12 @@ void AFF_TIMEBASE_UNIQUE(char mode) {
     if (VueGabarit() || (PageTR_EPA() && ContexteGraphique.PageGraphique == cPG_Acqu)) return;
     char texte[96];
     TEXTE_TIMEBASE(texte, sizeof texte);
-    RELEVE_TEMPS_DIVISION(texte);
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceTimeBase);
     const int l = LongMessX(texte);
+    RELEVE_TEMPS_DIVISION(texte, VerticScroll == 1 ? -1 : mode == 1 ? RectTimeBase.X + RectTimeBase.L - l - 2
+                                                                    : FenetreScroll.X + (FenetreScroll.L - l) / 2,
+                          l);
     const uint32_t fond = static_cast<uint32_t>(Config.CoulFondLCD);
     const uint32_t retic = static_cast<uint32_t>(Config.CoulReticule);
     if (VerticScroll == 1) {
@@ -590,6 +592,13 @@ void AFFICH_TIME_BASE_COMPLET() {
     PEINDRE_ZONE_ECRAN(RectTimeBase, cCairo_ZONE_VECTEUR, static_cast<uint32_t>(Config.CoulFondLCD));
     NbEtiquettesTemps = 0;
     RELEVE_ETIQUETTES_RAZ();
+    // The time per division ends the strip (AFF_TIMEBASE_UNIQUE): no label is written over it.
+    int finEtiquettes = RectTimeBase.X + RectTimeBase.L;
+    if (VerticScroll != 1) {
+        char bdt[96];
+        TEXTE_TIMEBASE(bdt, sizeof bdt);
+        finEtiquettes -= LongMessX(bdt) + 2 + 4;
+    }
     if (AFFICHAGE_POSSIBLE_BDT() && BDT_Pixel > 0 && BDT_Division > 0) {
         if (!VALID_FLOAT(SavDebutCompteurDivision)) SavDebutCompteurDivision = 0;
         double debut = SavDebutCompteurDivision;
@@ -604,10 +613,11 @@ void AFFICH_TIME_BASE_COMPLET() {
             else
                 CALCUL_TEMPS_TIME_BASE(texte, t - PositionTempsDepart);
             const int l = LongMessX(texte);
-            RELEVE_ETIQUETTE(static_cast<int>(pos), texte);
             int x = FenetreScroll.X + static_cast<int>(pos) - l / 2;
             x = std::clamp(x, static_cast<int>(RectTimeBase.X),
                            std::max<int>(RectTimeBase.X, RectTimeBase.X + RectTimeBase.L - l));
+            if (VerticScroll != 1 && x + l > finEtiquettes) continue;
+            RELEVE_ETIQUETTE(static_cast<int>(pos), x, l, texte);
             Ecrire(x, RectTimeBase.Y, AffAbsolue ? date : texte, static_cast<uint32_t>(Config.CoulReticule));
             if (AffAbsolue) Ecrire(x, RectTimeBase.Y + hc, texte, static_cast<uint32_t>(Config.CoulReticule));
             ++NbEtiquettesTemps;

@@ -14,16 +14,20 @@ void Copier(char* dst, size_t n, const char* src) { std::snprintf(dst, n, "%s", 
 
 void RELEVE_ETIQUETTES_RAZ() { ReleveGraphe.NbEtiquettes = 0; }
 
-void RELEVE_ETIQUETTE(int x, const char* texte) {
+void RELEVE_ETIQUETTE(int x, int debut, int largeur, const char* texte) {
     tReleveGraphe& r = ReleveGraphe;
     if (r.NbEtiquettes >= cNbReleveEtiquettes) return;
     r.EtiquetteX[r.NbEtiquettes] = static_cast<short>(x);
+    r.EtiquetteDebut[r.NbEtiquettes] = static_cast<short>(debut);
+    r.EtiquetteLargeur[r.NbEtiquettes] = static_cast<short>(largeur);
     Copier(r.Etiquette[r.NbEtiquettes], sizeof r.Etiquette[0], texte);
     ++r.NbEtiquettes;
 }
 
-void RELEVE_TEMPS_DIVISION(const char* texte) {
+void RELEVE_TEMPS_DIVISION(const char* texte, int debut, int largeur) {
     Copier(ReleveGraphe.TempsDivision, sizeof ReleveGraphe.TempsDivision, texte);
+    ReleveGraphe.DebutTempsDivision = static_cast<short>(debut);
+    ReleveGraphe.LargeurTempsDivision = static_cast<short>(largeur);
 }
 
 void RELEVE_CURSEURS_RAZ() {
@@ -71,9 +75,11 @@ int RELEVE_LIGNES_STATUT(char* dst, size_t taille) {
         if (k > 0) n += static_cast<size_t>(k);
     };
     Ajout("graphe_etiquettes=");
-    for (int i = 0; i < r.NbEtiquettes; ++i) Ajout("%s%d:%s", i > 0 ? "|" : "", r.EtiquetteX[i], r.Etiquette[i]);
-    Ajout("\ngraphe_bdt=%s\ncurseur_temps=%s|%s\ncurseur_valeurs=", r.TempsDivision, r.TempsCurseur[0],
-          r.TempsCurseur[1]);
+    for (int i = 0; i < r.NbEtiquettes; ++i)
+        Ajout("%s%d,%d,%d:%s", i > 0 ? "|" : "", r.EtiquetteX[i], r.EtiquetteDebut[i], r.EtiquetteLargeur[i],
+              r.Etiquette[i]);
+    Ajout("\ngraphe_bdt=%s\ngraphe_bdt_place=%d,%d\ncurseur_temps=%s|%s\ncurseur_valeurs=", r.TempsDivision,
+          r.DebutTempsDivision, r.LargeurTempsDivision, r.TempsCurseur[0], r.TempsCurseur[1]);
     for (int i = 0; i < r.NbValeurs; ++i)
         Ajout("%s%d:%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0], r.Valeur[i][1]);
     Ajout("\nxy_etiquettes=");

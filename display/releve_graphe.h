@@ -12,9 +12,13 @@ constexpr int cNbReleveValeurs = 16;
 
 struct tReleveGraphe {
     // Time strip labels: centre column from the chart's left edge (before the label is kept
-    // inside the strip) and text.
+    // inside the strip), the drawn text's first column and width on the screen, and the text;
+    // then the time-per-division text's first column and width.
     int NbEtiquettes = 0;
     short EtiquetteX[cNbReleveEtiquettes] = {};
+    short EtiquetteDebut[cNbReleveEtiquettes] = {};
+    short EtiquetteLargeur[cNbReleveEtiquettes] = {};
+    short DebutTempsDivision = 0, LargeurTempsDivision = 0;
     char Etiquette[cNbReleveEtiquettes][24] = {};
     char TempsDivision[48] = "";
     // Readout panel: header times of both cursors, then per listed channel the two value texts.
@@ -34,8 +38,8 @@ struct tReleveGraphe {
 extern tReleveGraphe ReleveGraphe;
 
 void RELEVE_ETIQUETTES_RAZ();
-void RELEVE_ETIQUETTE(int x, const char* texte);
-void RELEVE_TEMPS_DIVISION(const char* texte);
+void RELEVE_ETIQUETTE(int x, int debut, int largeur, const char* texte);
+void RELEVE_TEMPS_DIVISION(const char* texte, int debut, int largeur);
 void RELEVE_CURSEURS_RAZ();
 void RELEVE_TEMPS_CURSEUR(int i, const char* texte);
 void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2);
@@ -43,6 +47,7 @@ void RELEVE_ETIQUETTES_XY_RAZ();
 void RELEVE_ETIQUETTE_XY(int x, const char* texte);
 void RELEVE_ETIQUETTES_FFT_RAZ();
 void RELEVE_ETIQUETTE_FFT(const char* texte);
-// The status file's lines: graphe_etiquettes=x:text|..., graphe_bdt=text, curseur_temps=t1|t2,
+// The status file's lines: graphe_etiquettes=x,first,width:text|..., graphe_bdt=text,
+// graphe_bdt_place=first,width, curseur_temps=t1|t2,
 // curseur_valeurs=channel:v1|v2;..., xy_etiquettes=x:text|..., fft_etiquettes=text|...
 int RELEVE_LIGNES_STATUT(char* dst, size_t taille);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "support/temproot.h"
@@ -146,6 +147,8 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
     return r;
   }
   r.largeur = g[2];
+  // Only a time chart has a time axis: the XY plot and the text and spectrum views pass.
+  if (std::atoi(Valeur(statut, "mode_visu").c_str()) != 0) return r;
   r.porteeUs = std::atof(Valeur(statut, "graphe_portee_us").c_str());
   const std::string bdt = Valeur(statut, "graphe_bdt");
   if (!TempsTexte(bdt, &r.bdtUs) || !(r.bdtUs > 0)) r.fautes.push_back("time per division \"" + bdt + "\" is no time");
@@ -169,7 +172,30 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
     if (!r.divisions.empty() && x - r.divisions.back() <= 2) continue;   // one line, two columns
     r.divisions.push_back(x);
   }
+  // A division line may lie under a trace (a sawtooth's drop, a thick reference curve): a column
+  // whose every dot row of the other division lines holds either the graticule colour or
+  // something drawn over the background is taken as such a line.
+  std::map<uint32_t, int> couleurs;
+  for (uint32_t p : px) ++couleurs[p & 0xFFFFFF];
+  uint32_t fond = 0;
+  int plus = -1;
+  for (const auto& c : couleurs)
+    if (c.second > plus) fond = c.first, plus = c.second;
+  std::vector<int> rangs;
+  if (!r.divisions.empty()) {
+    const int d = r.divisions[r.divisions.size() / 2];
+    for (int y = 0; y < g[3]; ++y)
+      if ((px[static_cast<size_t>(y) * g[2] + d] & 0xFFFFFF) == retic) rangs.push_back(y);
+  }
+  auto Cachee = [&](int x) {
+    if (rangs.empty() || x < 0 || x >= g[2]) return false;
+    int pleins = 0;
+    for (int y : rangs) pleins += (px[static_cast<size_t>(y) * g[2] + x] & 0xFFFFFF) != fond ? 1 : 0;
+    return pleins * 10 >= static_cast<int>(rangs.size()) * 9;
+  };
 
+  // Labels "column,first,width:text"; none written over the time per division.
+  const std::vector<int> boite = Entiers(Valeur(statut, "graphe_bdt_place"));
   for (const std::string& e : Couper(Valeur(statut, "graphe_etiquettes"), '|')) {
     const size_t deux = e.find(':');
     double t = 0;
@@ -178,6 +204,11 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
       r.fautes.push_back("time label \"" + e + "\" is no time");
       continue;
     }
+    const std::vector<int> place = Entiers(e.substr(0, deux));
+    if (place.size() == 3 && boite.size() == 2 && boite[0] >= 0 && place[1] < boite[0] + boite[1] &&
+        boite[0] < place[1] + place[2])
+      r.fautes.push_back("(b) the time label \"" + e.substr(deux + 1) + "\" is written over the time per division \"" +
+                         bdt + "\"");
     r.etiquettes.push_back({std::atoi(e.c_str()), t});
   }
   const auto& et = r.etiquettes;
@@ -209,7 +240,8 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   for (size_t i = 0; i < et.size(); ++i) {
     const int x = et[i].first;
     const bool bord = x <= 3 || x >= r.largeur - 3;
-    const bool ligne = std::any_of(r.divisions.begin(), r.divisions.end(), [x](int c) { return std::abs(c - x) <= 3; });
+    bool ligne = std::any_of(r.divisions.begin(), r.divisions.end(), [x](int c) { return std::abs(c - x) <= 3; });
+    for (int c = x - 3; c <= x + 3 && !ligne; ++c) ligne = Cachee(c);
     if (!bord && !ligne) r.fautes.push_back("(b) the label " + std::to_string(et[i].second) + " us at column " +
                                             std::to_string(x) + " has no division line");
     if (i > 0 && r.bdtUs > 0 && std::fabs(et[i].second - et[i - 1].second - r.bdtUs) > 0.01 * r.bdtUs)

@@ -38,6 +38,7 @@ struct CoherenceGraphe {
   std::string Texte() const;
 };
 
-// Reads the status file under root and the chart on the display. With cursors on, their times
+// Reads the status file under root and the chart on the display (a page other than a time chart
+// passes). With cursors on, their times
 // are checked against the labels (memory charts); values against `echantillons` when given.
 CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const EchantillonsColonne& echantillons = {});

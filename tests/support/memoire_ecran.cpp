@@ -216,19 +216,6 @@ bool MemoireEcranTest::DentsMontrees(int* vues, int timeout_ms) {
       timeout_ms);
 }
 
-void MemoireEcranTest::GrapheCoherent(const std::string& ou, const EchantillonsColonne& echantillons) {
-  CoherenceGraphe c;
-  const bool ok = WaitUntil(
-      [&] {
-        if (Nombre("demande_aff_auxil_mem") != 0) return false;
-        c = VerifierGraphe(root_, Injector(), echantillons);
-        return c.Ok();
-      },
-      20000);
-  if (!ok) xvfb_.SaveScreen("graphe_coherence_" + ou);
-  EXPECT_TRUE(ok) << ou << ": " << c.Texte();
-}
-
 int MemoireEcranTest::Etat() const { return static_cast<int>(Nombre("acquis_trans")); }
 
 void MemoireEcranTest::PagePrincipale() {

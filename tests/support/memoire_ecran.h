@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/coherence_graphe.h"
 #include "support/recorder.h"
 
 class MemoireEcranTest : public RecorderScreenTest {
@@ -63,9 +62,6 @@ class MemoireEcranTest : public RecorderScreenTest {
   // count), evenly spaced; the last count seen in *vues.
   bool DentsMontrees(int* vues, int timeout_ms = 20000);
   int Etat() const;
-  // The consistency check of the chart page (support/coherence_graphe.h), once a memory chart is
-  // computed; the screen is saved as graphe_coherence_<ou> when it fails.
-  void GrapheCoherent(const std::string& ou, const EchantillonsColonne& echantillons = {});
 
   // From any page to the main page.
   void PagePrincipale();
