@@ -353,7 +353,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     // whether the spectrum window is shown, and the view (time chart, XY, ...), for the screen
     // tests' consistency check of a chart page.
     if (ok && ContexteIHM.TypeIHM == cIHMGraphique) {
-        char releve[4096];
+        char releve[8192];
         int l = snprintf(releve, sizeof releve, "graphe_portee_us=%.6g\nbdt_pixel_us=%.6g\ncoul_reticule=%06X\nfft_montree=%d\nmode_visu=%d\n",
                          static_cast<double>(NbLigneReticScroll) * BDT_Pixel, BDT_Pixel,
                          static_cast<unsigned>(Config.CoulReticule) & 0xFFFFFFu,

@@ -419,6 +419,14 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
                      << xmax << ", labels " << etiquettes << "), " << dehors << " outside, the first at column "
                      << premier;
   EXPECT_EQ(Nombre("fft_montree"), 0) << "the spectrum window stays over the XY view";
+  // The soft-key column is whole: the first key's face shows on its top rows, not the chart's
+  // background the X-axis strip is painted with.
+  Controle gestion;
+  ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+  const std::vector<uint32_t> face = Zone({gestion.r.x + gestion.r.l / 2, gestion.r.y + 4, 1, 1});
+  const std::vector<uint32_t> fond = Zone({Graphe().x + 2, Graphe().y + 2, 1, 1});
+  ASSERT_FALSE(face.empty() || fond.empty());
+  EXPECT_NE(face[0] & 0xFFFFFF, fond[0] & 0xFFFFFF) << "the first key's top is cut";
 }
 
 }  // namespace
