@@ -337,7 +337,8 @@ TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelA
 }
 
 // The memory view switched to XY from the display form: channel 8 plotted against channel 9
-// (both recorded) draws its curve inside the XY square, with no spectrum window left over it.
+// (both recorded) draws its curve inside the XY square where channel 9's samples place it, with
+// nothing of the time chart and no spectrum window left over it, and the soft keys whole.
 TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   Reglage();
   {
@@ -350,6 +351,7 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
     c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
     c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
     c[offsetof(tConfig_7381_1, XYDotVecteur)] = 1;
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 1;   // the spectrum window over the time chart
     ASSERT_TRUE(WriteHostFile(cnf, c));
   }
   ASSERT_TRUE(Demarrer());
@@ -358,6 +360,7 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   PageSortie();
   ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
                         60000));
+  EXPECT_EQ(Nombre("fft_montree"), 1) << "the time chart shows its spectrum window";
   Rect f;
   ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
   ConfBase.Langue = 0;
