@@ -194,9 +194,11 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
     return pleins * 10 >= static_cast<int>(rangs.size()) * 9;
   };
 
-  // Labels "column,first,width:text"; none written over the time per division.
+  // Labels "column,first,width:text"; none written over the time per division. Labels that
+  // are dates and times of day are not read.
   const std::vector<int> boite = Entiers(Valeur(statut, "graphe_bdt_place"));
-  for (const std::string& e : Couper(Valeur(statut, "graphe_etiquettes"), '|')) {
+  const bool dates = std::atoi(Valeur(statut, "temps_absolu").c_str()) != 0;
+  for (const std::string& e : Couper(dates ? std::string() : Valeur(statut, "graphe_etiquettes"), '|')) {
     const size_t deux = e.find(':');
     double t = 0;
     if (deux == std::string::npos) continue;
@@ -256,7 +258,7 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
                         panneau[3] > 0 && cols.size() == 4;
   if (!curseurs) return r;
   const std::vector<std::string> temps = Couper(Valeur(statut, "curseur_temps"), '|');
-  if (et.size() >= 2) {
+  if (et.size() >= 2 && !dates) {
     for (int i = 0; i < 2; ++i) {
       double t = 0;
       const std::string texte = i < static_cast<int>(temps.size()) ? temps[static_cast<size_t>(i)] : "";

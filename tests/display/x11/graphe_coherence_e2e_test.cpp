@@ -2,8 +2,10 @@
 // axis, the graticule's divisions, the time-per-division text and the cursor readouts (the
 // consistency check of support/coherence_graphe.h), on the memory view in every zoom and after
 // cursor moves, with the values at the cursors checked against the samples the remote READMEM
-// gives of the same memory; a form opened over the memory view leaves the chart as it was, and
-// closing it gives back exactly the page before. Coordinates come from the status file.
+// gives of the same memory, and on the live chart after remote time-base changes. A form opened
+// over the memory view leaves the chart as it was, and closing it gives back exactly the page
+// before. The memory view's XY plot draws the recorded pairs and nothing else. Coordinates come
+// from the status file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -274,7 +276,7 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
     if (std::string(touche) == "Ecran") {
       // The second tab of the first row.
       const int c = static_cast<int>(Nombre("hauteur_carac"));
-      const std::string onglet = Entiers("onglet").size() == 3 ? prog_.Statut()["onglet"] : "";
+      const std::string onglet = prog_.Statut()["onglet"];
       ASSERT_TRUE(WaitUntil(
           [&] {
             if (prog_.Statut()["onglet"] != onglet) return true;
