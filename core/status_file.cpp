@@ -34,6 +34,7 @@
 #include "display/memoire_vue.h"
 #include "display/page_texte.h"
 #include "display/panneau_numerique.h"
+#include "display/releve_graphe.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "paper/tete.h"
@@ -354,6 +355,25 @@ void ECRIRE_FICHIER_STATUS(bool force) {
         char ligne[32];
         const int l = snprintf(ligne, sizeof ligne, "coches=%d\n", coches);
         if (ok && l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
+    }
+    // What the chart drew along its time axis and in the cursor readout, with the chart's
+    // span in time (columns x time per column), the time per column, the graticule colour and
+    // whether the spectrum window is shown, the view (time chart, XY, ...) and whether the time
+    // strip shows dates, for the screen tests' consistency check of a chart page.
+    if (ok && ContexteIHM.TypeIHM == cIHMGraphique) {
+        char releve[8192];
+        int l = snprintf(releve, sizeof releve, "graphe_portee_us=%.6g\nbdt_pixel_us=%.6g\ncoul_reticule=%06X\nfft_montree=%d\nmode_visu=%d\n"
+                         "temps_absolu=%d\n",
+                         static_cast<double>(NbLigneReticScroll) * BDT_Pixel, BDT_Pixel,
+                         static_cast<unsigned>(Config.CoulReticule) & 0xFFFFFFu,
+                         static_cast<int>(ContexteGraphique.ValiditeFFT),
+                         static_cast<int>(ContexteGraphique.ModeVisuLCD), static_cast<int>(AffAbsolue));
+        if (l > 0 && static_cast<size_t>(l) < sizeof releve)
+            l += RELEVE_LIGNES_STATUT(releve + l, sizeof releve - static_cast<size_t>(l));
+        if (l > 0) {
+            const size_t n = std::min(static_cast<size_t>(l), sizeof releve - 1);
+            ok = sys_write(fd, releve, n) == static_cast<ssize_t>(n);
+        }
     }
     // The file manager's list: its window, caption and visible rows.
     if (ok) {

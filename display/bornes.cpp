@@ -25,6 +25,7 @@
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/loop_hooks.h"
+#include "display/releve_graphe.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
@@ -533,6 +534,9 @@ void AFF_TIMEBASE_UNIQUE(char mode) {
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     CHANGE_POLICE(cPoliceTimeBase);
     const int l = LongMessX(texte);
+    RELEVE_TEMPS_DIVISION(texte, VerticScroll == 1 ? -1 : mode == 1 ? RectTimeBase.X + RectTimeBase.L - l - 2
+                                                                    : FenetreScroll.X + (FenetreScroll.L - l) / 2,
+                          l);
     const uint32_t fond = static_cast<uint32_t>(Config.CoulFondLCD);
     const uint32_t retic = static_cast<uint32_t>(Config.CoulReticule);
     if (VerticScroll == 1) {
@@ -587,6 +591,14 @@ void AFFICH_TIME_BASE_COMPLET() {
                         static_cast<short>(lignes * hc), 0, 0, 0};
     PEINDRE_ZONE_ECRAN(RectTimeBase, cCairo_ZONE_VECTEUR, static_cast<uint32_t>(Config.CoulFondLCD));
     NbEtiquettesTemps = 0;
+    RELEVE_ETIQUETTES_RAZ();
+    // The time per division ends the strip (AFF_TIMEBASE_UNIQUE): no label is written over it.
+    int finEtiquettes = RectTimeBase.X + RectTimeBase.L;
+    if (VerticScroll != 1) {
+        char bdt[96];
+        TEXTE_TIMEBASE(bdt, sizeof bdt);
+        finEtiquettes -= LongMessX(bdt) + 2 + 4;
+    }
     if (AFFICHAGE_POSSIBLE_BDT() && BDT_Pixel > 0 && BDT_Division > 0) {
         if (!VALID_FLOAT(SavDebutCompteurDivision)) SavDebutCompteurDivision = 0;
         double debut = SavDebutCompteurDivision;
@@ -604,6 +616,8 @@ void AFFICH_TIME_BASE_COMPLET() {
             int x = FenetreScroll.X + static_cast<int>(pos) - l / 2;
             x = std::clamp(x, static_cast<int>(RectTimeBase.X),
                            std::max<int>(RectTimeBase.X, RectTimeBase.X + RectTimeBase.L - l));
+            if (VerticScroll != 1 && x + l > finEtiquettes) continue;
+            RELEVE_ETIQUETTE(static_cast<int>(pos), x, l, texte);
             Ecrire(x, RectTimeBase.Y, AffAbsolue ? date : texte, static_cast<uint32_t>(Config.CoulReticule));
             if (AffAbsolue) Ecrire(x, RectTimeBase.Y + hc, texte, static_cast<uint32_t>(Config.CoulReticule));
             ++NbEtiquettesTemps;

@@ -5,6 +5,7 @@
 #include "display/curseurs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "display/graph_links.h"
 #include "display/input_links.h"
 #include "display/memoire_vue.h"
+#include "display/releve_graphe.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
@@ -441,13 +443,20 @@ void AFF_RECTANGLE_V1_V2() {
         ECR_TEXTE(t);
     };
     const uint32_t coulTexte = static_cast<uint32_t>(Config.CoulReticule);
+    RELEVE_CURSEURS_RAZ();
     if (ContexteGraphique.TypeGraphe == cGrapheMem) {
         for (int i = 0; i < 2; ++i) {
             char t[cLongTexteTemps];
             CALCUL_CURS_TRIGGER(t, static_cast<char>(i));
+            // The seconds unit of a time text starts with a blank: joined to its number first,
+            // so that the cut at the first blank keeps it.
+            char* unite = std::strstr(t, " s");
+            if (unite != nullptr && unite > t && std::isdigit(static_cast<unsigned char>(unite[-1])) != 0)
+                std::memmove(unite, unite + 1, std::strlen(unite));
             char* blanc = std::strchr(t, ' ');
             if (blanc != nullptr) *blanc = '\0';
             Ecrire(i == 0 ? xc1 : xc2, y, std::strlen(t) > 3 ? t + 3 : t, coulTexte);
+            RELEVE_TEMPS_CURSEUR(i, std::strlen(t) > 3 ? t + 3 : t);
         }
         y += HauteurCarac;
     }
@@ -482,6 +491,7 @@ void AFF_RECTANGLE_V1_V2() {
         Ecrire(xc1, y, c1, coulTexte);
         std::snprintf(c2, sizeof c2, "| %.60s", v2 ? t2 : manque);
         Ecrire(xc2, y, c2, coulTexte);
+        RELEVE_VALEURS_CURSEUR(ch, c1 + 2, c2 + 2);
         if (v1 && v2) {
             Val1Curs = std::atof(t1 + std::min<size_t>(3, std::strlen(t1)));
             Val2Curs = std::atof(t2 + std::min<size_t>(3, std::strlen(t2)));

@@ -290,7 +290,9 @@ void MENU_GRAPHE_SORTIE() {
     Bouton(Touche(place.Y), POS_MESS(&M_Validite), "", nullptr, MENU_ONOFF_GRA);
     Suivant(&place);
     AJOUTER_IHM_CURSEUR(&place);
-    DEMARRAGE_FFT(Config.ValiditeFFT);
+    // The spectrum belongs to the time chart (the XY plot's form has no spectrum tab to close it
+    // with): over the XY plot it would hide the curves.
+    DEMARRAGE_FFT(SurXY() ? 0 : Config.ValiditeFFT);
     // The customer mode's copy of the recent recordings to the key, in the column's last row.
     if (DOV_Dido != 0)
         Bouton(Touche(MaxEcranY - Pas()), POS_MESS_C(&M_CopieDovDido, 0), POS_MESS_C(&M_CopieDovDido, 1), nullptr,

@@ -22,8 +22,10 @@
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
 #include "display/graphe_page.h"
+#include "display/releve_graphe.h"
 #include "display/reticule.h"
 #include "display/temps_textes.h"
+#include "settings/services.h"
 #include "platform/calllog.h"
 #include "scripting/services.h"
 #include "storage/services.h"
@@ -212,11 +214,22 @@ void AFF_BORNE_FFT() {
     const int voie = VOIE_FFT();
     CoulCar = CCOUL(voie);
     CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
+    RELEVE_ETIQUETTES_FFT_RAZ();
     for (int k = 0; k <= N; ++k) {
         const float v = Logarithmique() ? static_cast<float>(MaxRangeFFT / std::pow(10.0, k))
                                         : MaxRangeFFT * static_cast<float>(N - k) / static_cast<float>(N);
         char t[cLongTexteValeur + 8];
-        CALCUL_MESSAGE(t, v, static_cast<char>(voie), 1);
+        if (Logarithmique()) {
+            // Each decade in its own unit prefix: the channel's fixed decimals would write the
+            // lowest decades as zero.
+            const char courante = Entree_Courante;
+            Entree_Courante = static_cast<char>(voie);
+            CALCUL_MESS_BASE(t, v, 1);
+            Entree_Courante = courante;
+        } else {
+            CALCUL_MESSAGE(t, v, static_cast<char>(voie), 1);
+        }
+        RELEVE_ETIQUETTE_FFT(t);
         CurseurX = static_cast<short>(p.X + p.L);
         CurseurY = static_cast<short>(p.Y + p.H * k / N - (k == N ? HauteurCarac : 0));
         ECR_TEXTE(t);

@@ -203,7 +203,9 @@ void INIT_GRAPH(char keys) {
     INIT_SCROLLING();
     // The numeric panel is drawn with the page, not left to the periodic pass.
     AFF_DMM_REDESSIN();
-    AFF_SCROLL();
+    // The XY plot draws in the zone the time chart's rows would go to: rows of the table left
+    // from the time chart would show under its curves.
+    if (Config.ModeVisuLCD != cVisuXY) AFF_SCROLL();
     AJOUT_KEY_GRAPHIQUE();
 }
 

@@ -497,7 +497,9 @@ void AJOUT_RETICULE() {
                 }
             }
         }
-    } else if (DefilementReticule == 1) {
+    } else if (DefilementReticule == 1 || AFFICHAGE_POSSIBLE_BDT()) {
+        // A chart whose time strip labels its divisions gets its division lines where the labels
+        // are, not at tenths of its width.
         RETICULE_ECRITURE_TOTAL();
     } else {
         const bool log = ContexteGraphique.TypeGraphe == cGrapheNormal && Config.Valid_Epa_1000 == 0;

@@ -594,7 +594,8 @@ void CALCUL_TEMPS_RETICULE() {
     BDT_Pixel = ecran / std::max<int>(NbLigneReticScroll, 1);
     double division = ecran / (AffAbsolue && ContexteGraphique.TypeGraphe == cGrapheMem ? 7 : 10);
     double sous = division / 4;
-    if (DefilementReticule == 1) {
+    // A chart whose time strip labels its divisions gets readable steps, whatever its style.
+    if (DefilementReticule == 1 || AFFICHAGE_POSSIBLE_BDT()) {
         division = ARRONDI_DIVISION(division);
         sous = AffAbsolue ? division / 10 : division / 4;
     }

@@ -451,9 +451,13 @@ void CALCUL_VITCYC() {
         AppelOscilloscope = 0;
         ModeOscilloscope = 0;
     }
-    BDT_Curseur = static_cast<double>(CalculTempsBaseDeTemps(code)) * 10.0 /
-                  (VraiLongueurCyc != 0 ? VraiLongueurCyc : cLongueurCyc);
-    if (BaseDeTempsExterne != 0) BDT_Curseur = 1.0;
+    // A memory chart keeps the row time of its window (the window coherence sets it): the live
+    // time base would squeeze or stretch the memory's columns and give its cursors other times.
+    if (ContexteGraphique.TypeGraphe != cGrapheMem) {
+        BDT_Curseur = static_cast<double>(CalculTempsBaseDeTemps(code)) * 10.0 /
+                      (VraiLongueurCyc != 0 ? VraiLongueurCyc : cLongueurCyc);
+        if (BaseDeTempsExterne != 0) BDT_Curseur = 1.0;
+    }
 
     if (ModeMarquage() && Config.ModeAcqui == 0) {
         ModeOscilloscope = 0;

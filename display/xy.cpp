@@ -29,10 +29,12 @@
 #include "display/curseurs.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
+#include "display/input_links.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
+#include "display/releve_graphe.h"
 #include "display/scroll.h"
 #include "paper/services.h"
 #include "paper/tracer_memoire.h"
@@ -66,6 +68,15 @@ std::atomic<int> FileEcr{0};
 std::atomic<int> FileLec{0};
 // Row of the tick (fast thread only).
 uint16_t LigneTick[128];
+
+// The visible area the plot is copied and presented over: left of the soft-key column, whose
+// keys the plot's zone does not hold (unless the graph takes the whole screen).
+tRectangle ZoneVisuXY() {
+    tRectangle r = FenetreVisu;
+    if (GraphiqueComplet == 0 && r.X + r.L > cDebToucheMenu)
+        r.L = static_cast<short>(std::max(cDebToucheMenu - r.X, 0));
+    return r;
+}
 
 int NbVoiesAnalogiques() { return std::min<int>(NombreVoieFictive + Entree_Maximum, 72); }
 
@@ -200,11 +211,12 @@ void AFFICHAGE_DES_CROIX() {
 
 void AFFICH_XY_TOTAL() {
     if (ValiditeCurseur == 1) AFF_CURSEUR_VECTEUR();
-    AFFICH_IMAGE_ZONE(&FenetreVisu);
+    tRectangle r = ZoneVisuXY();
+    AFFICH_IMAGE_ZONE(&r);
 }
 
 void AFFICH_XY_GLOBAL() {
-    COPY_ZONE_GRAPHIQUE(FenetreVisu, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+    COPY_ZONE_GRAPHIQUE(ZoneVisuXY(), cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
     AFFICH_XY_TOTAL();
 }
 
@@ -413,12 +425,15 @@ void AFF_BASEXY() {
     const char sauveSans = AffSansUnite, sauveExp = Aff_Exp_Vrai;
     AffSansUnite = 1;
     Aff_Exp_Vrai = 1;
-    tRectangle bande = {f.X, static_cast<short>(f.Y - c), static_cast<short>(FenetreVisu.X + FenetreVisu.L - f.X),
+    // The strip stops at the soft-key column, whose keys it would otherwise cut.
+    const int droite = std::min<int>(FenetreVisu.X + FenetreVisu.L, cDebToucheMenu);
+    tRectangle bande = {f.X, static_cast<short>(f.Y - c), static_cast<short>(std::max(droite - f.X, 0)),
                         static_cast<short>(c), 0, static_cast<uint32_t>(Config.CoulFondLCD), 0};
     PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(bande, cCairo_ZONE_VECTEUR, static_cast<uint32_t>(Config.CoulFondLCD));
     TexteSansFond = 1;
     CoulCar = CCOUL(voieX);
     int finDernier = -32768;
+    RELEVE_ETIQUETTES_XY_RAZ();
     for (int k = 0; k <= 10; ++k) {
         const int code = (Config.InversionGraphiqueX == 1 ? 10 - k : k) * 65536 / 10;
         char t[cLongTexteValeur + 8];
@@ -427,6 +442,7 @@ void AFF_BASEXY() {
         const int x = f.X + f.L * k / 10;
         const int debut = k == 0 ? x : (k == 10 ? x - w : x - w / 2);
         if (debut < finDernier) continue;
+        RELEVE_ETIQUETTE_XY(x - f.X, t);
         CurseurX = static_cast<short>(debut);
         CurseurY = bande.Y;
         ECR_TEXTE(t);

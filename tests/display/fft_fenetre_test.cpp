@@ -3,12 +3,15 @@
 // the corner drags, the blend at the set opacity, and a live 25 Hz sine whose peak lands on the
 // frequency axis at 25 Hz.
 #include <cmath>
+#include <string>
 
 #include "acquisition/flux_rapide.h"
 #include "core/boucle.h"
 #include "acquisition/spectre_fft.h"
 #include "display/fft_fenetre.h"
+#include "display/releve_graphe.h"
 #include "graphe_fixture.h"
+#include "support/coherence_graphe.h"
 #include "ui/touche.h"
 
 namespace {
@@ -77,6 +80,25 @@ TEST_F(FenetreFFT, AmplitudeScaleFromTheChannelGain) {
   CALCUL_RANGE_MAX_FFT();
   EXPECT_FLOAT_EQ(CoefFFT, 1e-4f);
   ContexteGraphique.FreezeEcran = 0;
+}
+
+// Every decade of the logarithmic amplitude scale reads its own value, ten times the one below
+// it; the linear scale keeps the channel's format.
+TEST_F(FenetreFFT, LogarithmicAmplitudeLabelsShowEachDecadesOwnValue) {
+  Config.EcranLogarithmeFFT = 1;
+  Config.NombreDivisionFFT = 5;
+  MaxRangeFFT = 1.0f;
+  AFF_BORNE_FFT();
+  ASSERT_EQ(ReleveGraphe.NbEtiquettesFFT, 6);
+  double avant = 0;
+  for (int k = 0; k < ReleveGraphe.NbEtiquettesFFT; ++k) {
+    const std::string t = ReleveGraphe.EtiquetteFFT[k];
+    double v = 0;
+    ASSERT_TRUE(ValeurTexte(t, &v)) << t;
+    EXPECT_GT(v, 0) << "decade " << k << " reads " << t;
+    if (k > 0) EXPECT_NEAR(avant / v, 10.0, 0.05) << ReleveGraphe.EtiquetteFFT[k - 1] << " then " << t;
+    avant = v;
+  }
 }
 
 TEST_F(FenetreFFT, FrequencyLabels) {

@@ -287,6 +287,19 @@ void RecorderScreenTest::SetUp() {
   ASSERT_FALSE(root_.empty());
 }
 
+void RecorderScreenTest::GrapheCoherent(const std::string& ou, const EchantillonsColonne& echantillons) {
+  CoherenceGraphe c;
+  const bool ok = WaitUntil(
+      [&] {
+        if (prog_.StatusNumber("demande_aff_auxil_mem") > 0) return false;
+        c = VerifierGraphe(root_, Injector(), echantillons);
+        return c.Ok();
+      },
+      20000);
+  if (!ok) xvfb_.SaveScreen("graphe_coherence_" + ou);
+  EXPECT_TRUE(ok) << ou << ": " << c.Texte();
+}
+
 void RecorderScreenTest::TearDown() {
   xvfb_.SaveScreenIfFailed();
   prog_.Stop();

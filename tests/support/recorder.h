@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/coherence_graphe.h"
 #include "support/status_lines.h"
 #include "support/xdisplay.h"
 #include "xharness/process.h"
@@ -157,6 +158,10 @@ class RecorderScreenTest : public XDisplayTest {
   // The same, clicking once even when done() already holds.
   bool ClickThenUntil(int x, int y, const std::function<bool()>& done, int timeout_ms = 120000,
                       int settle_ms = 15000);
+
+  // The consistency check of the chart page (support/coherence_graphe.h), once a memory chart is
+  // computed; the screen is saved as graphe_coherence_<ou> when it fails.
+  void GrapheCoherent(const std::string& ou, const EchantillonsColonne& echantillons = {});
 
   std::string root_;
   RecorderProcess prog_;

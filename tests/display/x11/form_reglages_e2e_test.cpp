@@ -167,12 +167,14 @@ class FormReglagesE2E : public RecorderScreenTest {
             },
             done);
     }
-    // Presses "Retour" until the form is closed.
+    // Presses "Retour" until the form is closed; the chart it gives back is then checked.
     bool Fermer() {
-        return ClickUntil(Centre("ctl", T(&M_Retour)), [&] {
+        const bool ferme = ClickUntil(Centre("ctl", T(&M_Retour)), [&] {
             Rect g;
             return !Forme(&g);
         });
+        if (ferme) GrapheCoherent("forme_fermee");
+        return ferme;
     }
     // The step control of kind cControleIncInteger at rank `rang` of the open form.
     bool Pas(int rang, Rect* r, std::string* valeur) {

@@ -93,6 +93,7 @@ class FormSortieE2E : public MemoireEcranTest {
                 return WaitUntil([&] { return !Forme(&f); }, 3000);
             },
             30000));
+        GrapheCoherent("forme_sortie_fermee");
     }
     // The step controls of the open form, top to bottom.
     std::vector<Controle> Pas() const {

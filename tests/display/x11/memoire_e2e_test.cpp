@@ -49,6 +49,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_GT(total, 5 * kDent);
     const double pleine = Reel("duree_fenetre");
     xvfb_.SaveScreen("memoire_e2e_pleine_page");
+    GrapheCoherent("arret");
 
     // The base bar's memory key: the output page with its keys painted and the chart drawn.
     PageSortie();
@@ -65,6 +66,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
     xvfb_.SaveScreen("memoire_e2e_page_sortie");
+    GrapheCoherent("page_sortie");
 
     // Time cursors on, then "Zoom +" twice around cursor 1: a quarter of the teeth.
     Controle curseur, zoom;
@@ -91,6 +93,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_NEAR(dents, total / 4.0 / kDent, 1.01);
     xvfb_.SaveScreen("memoire_e2e_zoom");
+    GrapheCoherent("zoom");
 
     // The scroll bar lies under the chart, on the screen. A press at its left end brings the
     // window to the record's start, one at its middle centres it.
@@ -117,6 +120,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     EXPECT_NEAR(Reel("duree_fenetre"), duree, 1e-3 * pleine);
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     xvfb_.SaveScreen("memoire_e2e_barre_milieu");
+    GrapheCoherent("barre_milieu");
 
     // "Pleine Page": every tooth again.
     Controle pleinePage;
@@ -130,6 +134,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
         20000));
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
+    GrapheCoherent("retour_pleine_page");
 }
 
 // A zoomed window of the memory view is kept in the set-up and is the window after a restart.
@@ -201,6 +206,7 @@ TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
         },
         10000));
     xvfb_.SaveScreen("memoire_e2e_fichier_relu");
+    GrapheCoherent("fichier_relu");
 }
 
 TEST_F(MemoireE2E, MemoryKeyWithoutABlockAsksForARecording) {
@@ -352,6 +358,7 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     EXPECT_LE(p[1] + p[3], 800);
     EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
     xvfb_.SaveScreen("memoire_e2e_panneau_coin");
+    GrapheCoherent("panneau_coin");
 }
 
 // The status line's fill of a block that lasts hours moves while the operator watches: after the

@@ -54,6 +54,8 @@ TEST_F(RecorderFt, TheFtKeyOpensAMovingChart) {
     const std::vector<uint32_t> graphe1 = Zone(chartX, chartY, chartW, chartH);
     EXPECT_TRUE(WaitUntil([&] { return Zone(chartX, chartY, chartW, chartH) != graphe1; }, 30000))
         << "the chart did not move";
+    // The moving chart's grid, time per division and drawing agree.
+    GrapheCoherent("ft_vivant");
     const std::vector<uint32_t> colonne2 = Zone(1059, 71, 1280 - 1059, 729);
     size_t differences = 0;
     for (size_t i = 0; i < colonne1.size() && i < colonne2.size(); ++i) differences += colonne1[i] != colonne2[i];

@@ -250,6 +250,8 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
+    // The chart under the form: axis, grid and time per division agree.
+    GrapheCoherent("bloc_sans_reference");
 }
 
 TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder) {
@@ -276,6 +278,7 @@ TEST_F(BlocFichierE2E, PreviousAndNextWalkTheFolderRecordingsPassingOverAFolder)
     EXPECT_EQ(Presser(precedent, "B.rec"), "B.rec");
     EXPECT_EQ(Presser(precedent, "A.rec"), "A.rec");
     xvfb_.SaveScreen("bloc_fichier_precedent_suivant");
+    GrapheCoherent("fichier_precedent");
 }
 
 TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn) {

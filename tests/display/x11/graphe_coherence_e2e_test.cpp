@@ -1,0 +1,437 @@
+// The chart pages of the running recorder agree with themselves and with the data: the time
+// axis, the graticule's divisions, the time-per-division text and the cursor readouts (the
+// consistency check of support/coherence_graphe.h), on the memory view in every zoom and after
+// cursor moves, with the values at the cursors checked against the samples the remote READMEM
+// gives of the same memory, and on the live chart after remote time-base changes. A form opened
+// over the memory view leaves the chart as it was, and closing it gives back exactly the page
+// before. The memory view's XY plot draws the recorded pairs and nothing else. Coordinates come
+// from the status file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/onoff.h"
+#include "core/type_7381_1.h"
+#include "core/varconfbase.h"
+#include "support/client_tcp.h"
+#include "support/coherence_graphe.h"
+#include "support/memoire_ecran.h"
+#include "support/temproot.h"
+#include "ui/contexte_ihm.h"
+#include "ui/display_links.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
+#include "xharness/xinput.h"
+
+namespace {
+
+TEST(TempsTexte, ReadsTheRecordersTimeTexts) {
+  struct Cas {
+    const char* texte;
+    double us;
+  };
+  const Cas cas[] = {{"0s", 0},          {"-1min", -6e7},        {"30.06s", 30.06e6}, {"1.30min", 90e6},
+                     {"450.5ms", 450.5e3}, {"2\xB5s", 2},         {"1min30.5s", 90.5e6}, {"1H02min03s", 3723e6},
+                     {"10s/div", 10e6},  {"-306.9ms", -306.9e3}, {"1.443 s", 1.443e6}, {"500.0\xC2\xB5s", 500}};
+  for (const Cas& c : cas) {
+    double t = -1;
+    ASSERT_TRUE(TempsTexte(c.texte, &t)) << c.texte;
+    EXPECT_NEAR(t, c.us, 1e-6 * std::fabs(c.us) + 1e-9) << c.texte;
+  }
+  double t = 0;
+  EXPECT_FALSE(TempsTexte("-1.114", &t));
+  EXPECT_FALSE(TempsTexte("", &t));
+  double v = 0;
+  ASSERT_TRUE(ValeurTexte("=-150.0mV", &v));
+  EXPECT_NEAR(v, -0.15, 1e-9);
+  ASSERT_TRUE(ValeurTexte(">10.00 V", &v));
+  EXPECT_NEAR(v, 10, 1e-9);
+}
+
+class GrapheCoherenceE2E : public MemoireEcranTest {
+ protected:
+  std::string RootTag() const override { return "vkr-graphe-coherence"; }
+
+  // Every sample of a channel (8 unless told) in the memory, through the remote READMEM in ISO
+  // units.
+  bool LireMemoire(long long total, int voie = kVoie) {
+    ClientTcp c;
+    if (!c.Connect(PortOfRoot(root_), 30000)) return false;
+    echantillons_.clear();
+    for (long long debut = 0; debut < total; debut += 2000) {
+      if (!c.Send("OUTMEM " + std::to_string(voie + 1) + ",ISO," + std::to_string(debut) + ",2000")) return false;
+      const std::string r = c.Ask("READMEM ?");
+      std::stringstream f(r);
+      std::string e;
+      while (std::getline(f, e, ',')) {
+        double v = 0;
+        if (ValeurTexte(e, &v)) echantillons_.push_back(v);
+      }
+    }
+    return static_cast<long long>(echantillons_.size()) == total;
+  }
+
+  // The samples under a chart column: the window (in units of the bank, whose samples the full
+  // page holds) cut in 1000 rows, a column holds the extremes of its row, with the row before it
+  // carried in.
+  EchantillonsColonne Colonnes() {
+    return [this](int voie, int colonne, double* bas, double* haut) {
+      const Rect g = Graphe();
+      const long long n = static_cast<long long>(echantillons_.size());
+      if (voie != kVoie || n == 0 || g.l <= 0) return false;
+      const double k = parUnite_;
+      const long long debut = static_cast<long long>(std::trunc(Reel("origine_fenetre") * k));
+      const long long longueur = static_cast<long long>(std::trunc(Reel("duree_fenetre") * k));
+      const long long rang = 1000LL * colonne / g.l;
+      const long long a = std::max(0LL, debut + (rang - 1) * longueur / 1000);
+      const long long b = std::min(n, debut + (rang + 2) * longueur / 1000 + 1);
+      if (a >= b) return false;
+      *bas = *std::min_element(echantillons_.begin() + a, echantillons_.begin() + b);
+      *haut = *std::max_element(echantillons_.begin() + a, echantillons_.begin() + b);
+      return true;
+    };
+  }
+
+  void Coherent(const std::string& ou) { GrapheCoherent(ou, Colonnes()); }
+
+  void CurseursTemps() {
+    Controle curseur;
+    ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Nombre("validite_curseur") != 0) return true;
+          Appuyer(curseur.r);
+          return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
+        },
+        20000));
+  }
+
+  // A press on the chart's lower half at column `colonne` moves the nearer cursor there.
+  bool Placer(int i, int colonne) {
+    const Rect g = Graphe();
+    return WaitUntil(
+        [&] {
+          const std::vector<int> v = Entiers("curs_ret");
+          if (v.size() == 4 && v[static_cast<size_t>(i)] == colonne) return true;
+          xh::Click(Injector(), g.x + colonne, g.y + g.h * 3 / 4);
+          return WaitUntil(
+              [&] {
+                const std::vector<int> w = Entiers("curs_ret");
+                return w.size() == 4 && w[static_cast<size_t>(i)] == colonne;
+              },
+              2000);
+        },
+        20000);
+  }
+
+  bool Touche(const std::string& texte) {
+    Controle k;
+    if (!TrouverTouche(texte, &k)) return false;
+    return Appuyer(k.r);
+  }
+
+  void MemoireAvecCurseurs() {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    PageSortie();
+    ASSERT_TRUE(DentsMontrees(&dents)) << dents;
+    total_ = Nombre("nombre_ech_acq");
+    parUnite_ = static_cast<double>(total_) / Reel("duree_fenetre");
+    ASSERT_GT(total_, 5 * kDent);
+    ASSERT_TRUE(LireMemoire(total_)) << echantillons_.size() << " of " << total_;
+    std::vector<double> tri = echantillons_;
+    std::sort(tri.begin(), tri.end());
+    ASSERT_GT(tri.back() - tri.front(), 1.0) << "the sawtooth's samples: " << tri.front() << " .. " << tri.back();
+    CurseursTemps();
+  }
+
+  // "form=valid,x,y,l,h" of an open form.
+  bool Forme(Rect* f) const {
+    const std::vector<int> v = Entiers("form");
+    if (v.size() != 5 || v[0] != 1) return false;
+    *f = {v[1], v[2], v[3], v[4]};
+    return true;
+  }
+  // The soft key whose first text starts with `texte` until a form shows.
+  void OuvrirForme(const std::string& texte, Rect* f) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (Forme(f)) return true;
+          Controle k;
+          if (TrouverTouche(texte, &k, 2000)) Toucher(k.r);
+          return WaitUntil([&] { return Forme(f); }, 3000);
+        },
+        60000))
+        << Statut();
+  }
+  // The form's "Retour" until the form is gone.
+  void FermerForme() {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          Rect f;
+          if (!Forme(&f)) return true;
+          Controle r;
+          if (TrouverControle("Retour", -1, &r, 2000)) Toucher(r.r);
+          return WaitUntil([&] { return !Forme(&f); }, 3000);
+        },
+        30000))
+        << Statut();
+  }
+  // The page left of the soft-key column from the chart's top down to the screen's bottom:
+  // the chart, its scale labels, time strip and scroll bar room.
+  Rect Page() const {
+    const Rect g = Graphe();
+    return {0, g.y, 1058, 800 - g.y};
+  }
+  // What the chart shows in time: its span, time per division and labels.
+  std::string Echelle() const {
+    const auto s = prog_.Statut();
+    auto v = [&](const char* k) {
+      const auto it = s.find(k);
+      return it == s.end() ? std::string() : it->second;
+    };
+    return v("graphe_portee_us") + " " + v("graphe_bdt") + " " + v("graphe_etiquettes");
+  }
+
+  int ModeVisu() const {
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    return c.size() >= sizeof(tConfig_7381_1) ? c[offsetof(tConfig_7381_1, ModeVisuLCD)] : -1;
+  }
+
+  std::vector<double> echantillons_;
+  long long total_ = 0;
+  double parUnite_ = 0;   // samples per unit of the window
+};
+
+TEST_F(GrapheCoherenceE2E, TheMemoryViewsAxisGridAndCursorReadoutsAgreeWithTheDataInEveryZoom) {
+  ASSERT_NO_FATAL_FAILURE(MemoireAvecCurseurs());
+  const Rect g = Graphe();
+  Coherent("pleine_page");
+  // The labels span the acquisition: samples x the 200 us period.
+  const CoherenceGraphe c = VerifierGraphe(root_, Injector());
+  EXPECT_NEAR(c.usParColonne * g.l, total_ * 200.0, 0.02 * total_ * 200.0) << c.Texte();
+
+  ASSERT_TRUE(Placer(1, g.l * 7 / 10)) << Statut();
+  ASSERT_TRUE(Placer(0, g.l / 5)) << Statut();
+  Coherent("curseurs");
+
+  // "Zoom +" twice around cursor 1, the cursors moved in the zoomed window, "Pleine Page".
+  const double pleine = Reel("duree_fenetre");
+  for (int k = 1; k <= 2; ++k) {
+    const double attendue = pleine / (1 << k);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (std::abs(Reel("duree_fenetre") - attendue) < 1e-3 * pleine) return true;
+          if (std::abs(Reel("duree_fenetre") - attendue * 2) < 1e-3 * pleine) Touche("Zoom +");
+          return WaitUntil([&] { return std::abs(Reel("duree_fenetre") - attendue) < 1e-3 * pleine; }, 2000);
+        },
+        20000));
+    Coherent("zoom" + std::to_string(k));
+  }
+  ASSERT_TRUE(Placer(1, g.l - 1)) << Statut();
+  ASSERT_TRUE(Placer(0, 0)) << Statut();
+  Coherent("zoom_curseurs");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine) return true;
+        Touche("Pleine");
+        return WaitUntil([&] { return std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine; }, 2000);
+      },
+      20000));
+  Coherent("retour_pleine_page");
+}
+
+TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesThePageBack) {
+  ASSERT_NO_FATAL_FAILURE(MemoireAvecCurseurs());
+  const Rect g = Graphe();
+  ASSERT_TRUE(Placer(1, g.l / 2)) << Statut();
+  Coherent("avant");
+  const Rect page = Page();
+  const std::vector<uint32_t> avant = Zone(page);
+  // The readout panel's texts are drawn without a background, and the panel lies over the
+  // channel name the chart writes in its top-left corner: their glyph edges blend differently
+  // from one drawing to the next, so the panel's rows from the chart's left edge are left out.
+  const std::vector<int> panneau = Entiers("rect_curseur");
+  ASSERT_EQ(panneau.size(), 4u);
+  auto DansPanneau = [&](const Rect& z, size_t i) {
+    const int x = z.x + static_cast<int>(i % static_cast<size_t>(z.l)), y = z.y + static_cast<int>(i / static_cast<size_t>(z.l));
+    return x < panneau[0] + panneau[2] && y >= panneau[1] && y < panneau[1] + panneau[3];
+  };
+  const std::string echelle = Echelle();
+  // The display form (through two of its tabs), then the file-block form.
+  for (const char* touche : {"Ecran", "Gestion"}) {
+    Rect f;
+    ASSERT_NO_FATAL_FAILURE(OuvrirForme(touche, &f));
+    EXPECT_EQ(Echelle(), echelle) << touche << ": the chart under the form changed its scale";
+    if (std::string(touche) == "Ecran") {
+      // The second tab of the first row.
+      const int c = static_cast<int>(Nombre("hauteur_carac"));
+      const std::string onglet = prog_.Statut()["onglet"];
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            if (prog_.Statut()["onglet"] != onglet) return true;
+            Toucher({f.x + f.l / 4 + f.l / 8, f.y + 2 * c + 4, 10, 2 * c});
+            return WaitUntil([&] { return prog_.Statut()["onglet"] != onglet; }, 3000);
+          },
+          30000));
+      EXPECT_EQ(Echelle(), echelle) << "another tab: the chart under the form changed its scale";
+    }
+    ASSERT_NO_FATAL_FAILURE(FermerForme());
+    // Exactly the page before.
+    std::vector<uint32_t> apres;
+    size_t difference = 0;
+    const bool pareil = WaitUntil(
+        [&] {
+          if (Nombre("demande_aff_auxil_mem") != 0) return false;
+          apres = Zone(page);
+          if (apres.size() != avant.size()) return false;
+          difference = 0;
+          while (difference < avant.size() && ((avant[difference] & 0xFFFFFF) == (apres[difference] & 0xFFFFFF) ||
+                                               DansPanneau(page, difference)))
+            ++difference;
+          return difference == avant.size();
+        },
+        20000);
+    if (!pareil) xvfb_.SaveScreen(std::string("graphe_coherence_apres_") + touche);
+    EXPECT_TRUE(pareil) << touche << ": first different pixel at (" << page.x + static_cast<int>(difference % page.l)
+                        << "," << page.y + static_cast<int>(difference / page.l) << ")";
+    EXPECT_EQ(Echelle(), echelle) << touche;
+    Coherent(std::string("apres_") + touche);
+  }
+}
+
+TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelAndGrid) {
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("type_ihm") == cIHMGraphique && Nombre("page_graphique") == cPG_TR; },
+                        60000))
+      << Statut();
+  ClientTcp c;
+  ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+  for (const char* base : {"200,MIL", "2,Sec", "500,MIL"}) {
+    ASSERT_TRUE(c.Send(std::string("SCREEN:TIMEBASE ") + base));
+    std::string touche;
+    const std::string attendue = std::string(base) == "200,MIL" ? "200ms/div" : std::string(base) == "2,Sec" ? "2s/div"
+                                                                                                            : "500ms/div";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["m_bdt"] == attendue; }, 30000)) << base << "\n" << Statut();
+    CoherenceGraphe g;
+    const bool ok = WaitUntil(
+        [&] {
+          if (prog_.Statut()["graphe_bdt"] != attendue) return false;
+          g = VerifierGraphe(root_, Injector());
+          return g.Ok();
+        },
+        20000);
+    if (!ok) xvfb_.SaveScreen(std::string("graphe_coherence_live_") + base);
+    EXPECT_TRUE(ok) << base << ": key " << prog_.Statut()["m_bdt"] << ", chart " << prog_.Statut()["graphe_bdt"] << "; "
+                    << g.Texte();
+  }
+}
+
+// The memory view switched to XY from the display form: channel 8 plotted against channel 9
+// (both recorded) draws its curve inside the XY square where channel 9's samples place it, with
+// nothing of the time chart and no spectrum window left over it, and the soft keys whole.
+TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
+  Reglage();
+  {
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    tOn_Off_7381_1 voies = {};
+    AJOUT_ONOFF(&voies, kVoie);
+    AJOUT_ONOFF(&voies, kVoie + 1);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
+    c[offsetof(tConfig_7381_1, XYDotVecteur)] = 1;
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 1;   // the spectrum window over the time chart
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+  }
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  EXPECT_EQ(Nombre("fft_montree"), 1) << "the time chart shows its spectrum window";
+  Rect f;
+  ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
+  ConfBase.Langue = 0;
+  const std::string xy = POS_MESS_C(&M_VisuaXY, 0);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Rect g;
+        if (!Forme(&g) && ModeVisu() == cVisuXY) return true;
+        Controle k;
+        if (TrouverControle(xy, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
+        return WaitUntil([&] { return !Forme(&g) && ModeVisu() == cVisuXY; }, 3000);
+      },
+      60000))
+      << Statut();
+  // The replay's end, then channel 8's curve inside the square: many pixels of its colour,
+  // over the columns where channel 9's samples place it on the X axis (its labels give the
+  // values at the square's edges), and none elsewhere (nothing of the time chart before).
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+  const long long total = Nombre("nombre_ech_acq");
+  ASSERT_GT(total, 0);
+  ASSERT_TRUE(LireMemoire(total, kVoie + 1)) << echantillons_.size() << " of " << total;
+  const double xmin = *std::min_element(echantillons_.begin(), echantillons_.end());
+  const double xmax = *std::max_element(echantillons_.begin(), echantillons_.end());
+  const std::string etiquettes = prog_.Statut()["xy_etiquettes"];
+  std::vector<std::pair<int, double>> axe;
+  for (std::stringstream f(etiquettes); f.good();) {
+    std::string e;
+    std::getline(f, e, '|');
+    double v = 0;
+    const size_t deux = e.find(':');
+    if (deux != std::string::npos && ValeurTexte(e.substr(deux + 1), &v)) axe.push_back({std::atoi(e.c_str()), v});
+  }
+  ASSERT_GE(axe.size(), 2u) << etiquettes;
+  const double pente = (axe.back().first - axe.front().first) / (axe.back().second - axe.front().second);
+  const int de = static_cast<int>(std::floor(axe.front().first + (xmin - axe.front().second) * pente)) - 3;
+  const int a = static_cast<int>(std::ceil(axe.front().first + (xmax - axe.front().second) * pente)) + 3;
+  int dedans = 0, dehors = 0, premier = -1;
+  const bool trace = WaitUntil(
+      [&] {
+        const Rect g = Graphe();
+        if (g.l <= 10 || g.h <= 10) return false;
+        const std::vector<uint32_t> z = Zone(g);
+        dedans = dehors = 0;
+        premier = -1;
+        for (int y = 0; y < g.h; ++y)
+          for (int x = 0; x < g.l; ++x)
+            if ((z[static_cast<size_t>(y) * g.l + x] & 0xFFFFFF) == kCouleurVoie) {
+              if (x >= std::min(de, a) && x <= std::max(de, a)) {
+                ++dedans;
+              } else {
+                if (dehors++ == 0) premier = x;
+              }
+            }
+        return dehors == 0 && dedans > g.h;
+      },
+      30000);
+  xvfb_.SaveScreen("graphe_coherence_xy");
+  EXPECT_TRUE(trace) << dedans << " pixels of the curve in columns " << de << ".." << a << " (X from " << xmin << " to "
+                     << xmax << ", labels " << etiquettes << "), " << dehors << " outside, the first at column "
+                     << premier;
+  EXPECT_EQ(Nombre("fft_montree"), 0) << "the spectrum window stays over the XY view";
+  // The soft-key column is whole: the first key's face shows on its top rows, not the chart's
+  // background the X-axis strip is painted with.
+  Controle gestion;
+  ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+  const std::vector<uint32_t> face = Zone({gestion.r.x + gestion.r.l / 2, gestion.r.y + 4, 1, 1});
+  const std::vector<uint32_t> fond = Zone({Graphe().x + 2, Graphe().y + 2, 1, 1});
+  ASSERT_FALSE(face.empty() || fond.empty());
+  EXPECT_NE(face[0] & 0xFFFFFF, fond[0] & 0xFFFFFF) << "the first key's top is cut";
+}
+
+}  // namespace
