@@ -168,7 +168,7 @@ void CALCUL_ENTETE_DEBUT(t_Entete_REC7381* header, int32_t trigger_row) {
     std::memset(header, 0, sizeof *header);
     header->Identification = cIdentificationREC;
     header->VersionREC = VersionFloppy;
-    char nom[48];
+    char nom[48] = {};   // zero past the text: the 14 bytes copied never carry stack bytes
     std::snprintf(nom, sizeof nom, "%.15s_%05d", TexteNomAppareil,
                   static_cast<int>(ConfApp.NumSerieAppareil));
     std::memcpy(header->NomAppareil, nom, 14);  // 14 characters at most, then the NUL
