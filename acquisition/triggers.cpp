@@ -43,6 +43,7 @@ char Relance_Page_Tracer = 0;
 char MixteEnCours = 0;
 uint32_t SavFiltreTrigger = 0;
 std::atomic<char> LanceTriggerAuxil{0};
+std::atomic<char> DemandeTestDeclMem{0};
 
 uint8_t TabPtrPente[96][cNbPtrPenteMax];
 int PtrPente = 0;
@@ -421,6 +422,7 @@ void TEST_DECLENCHEMENT_MIXTE() {
 }
 
 void DECLENCH_5msec() {
+    const bool demande = DemandeTestDeclMem.exchange(0, std::memory_order_acq_rel) != 0;
     if (Config.ModeAcqui != 0 || ConfBase.ModeTracer != 0) {
         TEST_DECL_MEM_5msec();
         TEST_GABARIT();
@@ -436,7 +438,7 @@ void DECLENCH_5msec() {
     } else if (etat == cTracer_AttenteDeclenchement) {
         TEST_DECLENCHEMENT_DEPART();
     }
-    if (MixteEnCours == 1) TEST_DECL_MEM_5msec();
+    if (MixteEnCours == 1 || demande) TEST_DECL_MEM_5msec();
 }
 
 // ---- Second trigger ----

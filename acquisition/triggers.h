@@ -2,7 +2,7 @@
 // paper traces, tested every 5 ms (DECLENCH_5msec) and, for fast acquisitions, every sample
 // (TEST_DECL_200_micro); the channel, several-channel, logic and slope conditions; waits on a
 // delay or a date; the trigger filter; the manual and forced trigger. Everything here runs on the
-// fast thread; the main thread only sets LancementTriggerManuel, MixteEnCours and the settings.
+// fast thread; the main thread only sets LancementTriggerManuel, MixteEnCours, DemandeTestDeclMem and the settings.
 #pragma once
 
 #include <atomic>
@@ -38,6 +38,10 @@ extern char MixteEnCours;
 extern uint32_t SavFiltreTrigger;
 // Set by a paper start trigger: the main loop starts the trace (LANCE_TRIGGER_AUXIL).
 extern std::atomic<char> LanceTriggerAuxil;
+// Set by the main thread when a paper trace stop ended its mixed acquisition: the next 5 ms tick
+// runs the memory trigger test once more, on its own thread, so the aborted acquisition is wound
+// up though the mixed mode is off.
+extern std::atomic<char> DemandeTestDeclMem;
 
 // ---- Slope history: high byte of every channel's scaled code, one slot per time step ----
 

@@ -222,7 +222,9 @@ void T_FENETRE_VORIZIVUZOR() {
     ContexteIHM.TypeIHM = cIHM_SENTPWM;
     ContexteIHM.ValiditePhoto = 1;
     ContexteIHM.ValiditeControleFenetre = cControleActive;
-    INIT_RECTANGLE_STATUS(0);
+    // The page spans the screen from its left edge: so does its status line, drawn over the
+    // previous page's (a line from a quarter of the width would leave that one beside it).
+    INIT_RECTANGLE_STATUS(4);
     T_FENETRE_VORIZIVUZOR_RECUP();
 }
 

@@ -261,6 +261,7 @@ void ARRET_TRACER() {
     if (MixteEnCours == 1 && RearmementPossible == 0) {
         MixteEnCours = 0;
         ABORT_ACQUIS();
+        DemandeTestDeclMem.store(1, std::memory_order_release);   // wound up by the next 5 ms tick
     }
     if (ErreurPapier == 0) {
         const bool bornes = Config.VarBorne == 1 && TypeTracerEnCours.load(std::memory_order_relaxed) == 1;
@@ -295,6 +296,7 @@ void ARRET_TRACER_PAR_AUXIL() {
     if (MixteEnCours == 1 && RearmementPossible == 0 && Etat() == cTracer_Arret) {
         MixteEnCours = 0;
         ABORT_ACQUIS();
+        DemandeTestDeclMem.store(1, std::memory_order_release);
     }
     if (RearmementPossible != 0) {
         if (Config.DeclRearme == 2) {

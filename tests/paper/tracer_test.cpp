@@ -365,6 +365,34 @@ TEST_F(PaperTrace, PaperStartTriggersTheWaitingMixedMemory) {
   Config.TrigMixte = 0;
 }
 
+// A trace stop that ends its mixed memory acquisition aborts it; the next 5 ms tick runs the
+// memory trigger test once more, though the mixed mode is now off, so the aborted acquisition is
+// wound up (stopped, its follow-on asked of the main loop) instead of staying "finished" forever.
+TEST_F(PaperTrace, StopEndingTheMixedAcquisitionWindsItUpOnTheNextTick) {
+  MixteEnCours = 1;
+  Config.TrigMixte = 1;   // its own trigger: the paper start leaves it waiting
+  ConfBase.AcquisTrans = cAcqTransAttenteDecl;
+  SuiteAcquisition = 0;
+  ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
+  LANCE_TRACER();
+  const char rearmement = RearmementPossible;
+  RearmementPossible = 0;
+  ARRET_TRACER();
+  RearmementPossible = rearmement;
+  EXPECT_EQ(MixteEnCours, 0);
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine) << "aborted";
+  EXPECT_EQ(SuiteAcquisition.load(), 0) << "the trigger test runs on the tick, not at the stop";
+  Periodes5ms(1);
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret);
+  EXPECT_EQ(SuiteAcquisition.load(), 1);
+  ConfBase.AcquisTrans = cAcqTransTermine;
+  SuiteAcquisition = 0;
+  Periodes5ms(1);
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransTermine) << "one request, one test";
+  ConfBase.AcquisTrans = cAcquisTransArret;
+  Config.TrigMixte = 0;
+}
+
 TEST_F(PaperTrace, NoSpeedWhileWaitingLeavesThePaperStopped) {
   Config.TrigDepart.Type = 1;
   Config.VitessePapierExt = 1;   // external clock: no speed before the trigger
