@@ -180,6 +180,39 @@ class PageEpaE2E : public RecorderScreenTest {
             },
             fait);
     }
+    // Parameter k's zoom limits (in 1/10000 of its range) in the set-up file; -1 before it is written.
+    std::pair<int, int> Zoom(int k) {
+        const std::string f = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+        const size_t c = offsetof(tConfig_7381_1, C);
+        const size_t mn = c + offsetof(tConfigEPA_7381_1, ZoomEPAMin) + 2 * static_cast<size_t>(k);
+        const size_t mx = c + offsetof(tConfigEPA_7381_1, ZoomEPAMax) + 2 * static_cast<size_t>(k);
+        uint16_t a = 0, b = 0;
+        if (mx + 2 > f.size()) return std::make_pair(-1, -1);
+        std::memcpy(&a, f.data() + mn, 2);
+        std::memcpy(&b, f.data() + mx, 2);
+        return std::make_pair(static_cast<int>(a), static_cast<int>(b));
+    }
+    // Whether the chart's band row holding most pixels of `couleur` (below the band's text
+    // lines) lies at `fraction` of the band from its bottom; that row and its pixel count in
+    // *rang and *plein, the row expected in *attendu.
+    bool TraceA(uint32_t couleur, double fraction, int* rang, int* plein, int* attendu) {
+        *rang = -1, *plein = 0, *attendu = -1;
+        const std::vector<int> f = prog_.StatusNumbers("fenetre_scroll"), b = prog_.StatusNumbers("bandes_lcd");
+        const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        if (f.size() != 4 || f[2] <= 100 || b.size() < 3 || b[2] <= 100 || hc <= 0) return false;
+        const int haut = f[1] + b[1], h = b[2];
+        *attendu = haut + static_cast<int>((65535 - fraction * 65536) * h / 65536);
+        std::vector<uint32_t> v;
+        const int y0 = haut + 4 * hc, n = h - 4 * hc;
+        if (n <= 0 || !xh::ReadRegion(Injector(), f[0], y0, f[2], n, &v)) return false;
+        for (int y = 0; y < n; ++y) {
+            const int k = static_cast<int>(std::count_if(v.begin() + static_cast<long>(y) * f[2],
+                                                         v.begin() + static_cast<long>(y + 1) * f[2],
+                                                         [&](uint32_t p) { return Proche(p & 0xFFFFFF, couleur); }));
+            if (k > *plein) *plein = k, *rang = y0 + y;
+        }
+        return *plein >= 20 && std::abs(*rang - *attendu) <= h / 50;
+    }
     static bool Proche(uint32_t a, uint32_t b) {
         for (int s : {16, 8, 0})
             if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12) return false;
@@ -348,6 +381,20 @@ void MemoireSansDeclencheur() {
     Config.DeclRearme = 0;
     Config.SauveFichier_csv = 0;
     Config.TraceAuto = 0;
+}
+
+// A memory acquisition as above of one parameter, the network frequency (0..100 Hz) zoomed to
+// 30..55 Hz, shown alone.
+void FrequenceZoomee() {
+    MemoireSansDeclencheur();
+    t_ParamEPA frequence{0};
+    frequence.SetGrandeurEPA(5);
+    Config.C.SavBtValeur[0] = frequence;
+    Config.C.FreqParDef = 0;
+    Config.C.ZoomEPAMin[0] = 3000;
+    Config.C.ZoomEPAMax[0] = 5500;
+    VIDE_ONOFF(&Config.OnOffEPA);
+    AJOUT_ONOFF(&Config.OnOffEPA, 0);
 }
 
 // The scope view beside the others: U1's trace in U1's analysis colour (the phasors' and the wiring's), not
@@ -986,17 +1033,6 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
     const int p = prog_.StatusNumbers("param_epa").at(2);
     ASSERT_TRUE(p >= 0 && p < 6) << p;
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    auto zoom = [&](int k) {
-        const std::string f = ReadHostFile(cnf);
-        const size_t c = offsetof(tConfig_7381_1, C);
-        const size_t mn = c + offsetof(tConfigEPA_7381_1, ZoomEPAMin) + 2 * static_cast<size_t>(k);
-        const size_t mx = c + offsetof(tConfigEPA_7381_1, ZoomEPAMax) + 2 * static_cast<size_t>(k);
-        uint16_t a = 0, b = 0;
-        if (mx + 2 > f.size()) return std::make_pair(-1, -1);
-        std::memcpy(&a, f.data() + mn, 2);
-        std::memcpy(&b, f.data() + mx, 2);
-        return std::make_pair(static_cast<int>(a), static_cast<int>(b));
-    };
     auto montre = [&] {
         const std::string f = ReadHostFile(cnf);
         uint32_t a = 0;
@@ -1005,7 +1041,7 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
         return a;
     };
     std::pair<int, int> avant[6];
-    for (int k = 0; k < 6; ++k) avant[k] = zoom(k);
+    for (int k = 0; k < 6; ++k) avant[k] = Zoom(k);
     ASSERT_EQ(avant[1], std::make_pair(1100, 8900));
     const int q = (p + 1) % 6, a = (p + 2) % 6, b = (p + 3) % 6;
     auto cases = [&] { return Controles(1, ""); };
@@ -1044,11 +1080,11 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
             }))
             << "box " << k << " not ticked";
     }
-    ASSERT_TRUE(Presser("Valider", [&] { return zoom(a) == avant[p] && zoom(b) == avant[p]; }))
-        << zoom(a).first << "," << zoom(a).second << " from " << avant[p].first << "," << avant[p].second;
+    ASSERT_TRUE(Presser("Valider", [&] { return Zoom(a) == avant[p] && Zoom(b) == avant[p]; }))
+        << Zoom(a).first << "," << Zoom(a).second << " from " << avant[p].first << "," << avant[p].second;
     for (int k = 0; k < 6; ++k) {
         if (k == a || k == b) continue;
-        EXPECT_EQ(zoom(k), avant[k]) << k;
+        EXPECT_EQ(Zoom(k), avant[k]) << k;
     }
 }
 
@@ -1058,18 +1094,10 @@ TEST_F(PageEpaE2E, ParameterTickBoxesAndRangeCopy) {
 TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
     const uint32_t vert = 0x00C000;
     Semer([&] {
-        MemoireSansDeclencheur();
-        t_ParamEPA frequence{0};
-        frequence.SetGrandeurEPA(5);
-        Config.C.SavBtValeur[0] = frequence;
-        Config.C.FreqParDef = 0;
-        Config.C.ZoomEPAMin[0] = 3000;
-        Config.C.ZoomEPAMax[0] = 5500;
+        FrequenceZoomee();
         // The acquisition chart draws row k in channel k's colour (the parameter colours are the
         // memory chart's).
         Config.CouleurVoie[0] = static_cast<int32_t>(vert);
-        VIDE_ONOFF(&Config.OnOffEPA);
-        AJOUT_ONOFF(&Config.OnOffEPA, 0);
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
@@ -1078,55 +1106,22 @@ TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
     ClientTcp c;
     ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
     ASSERT_TRUE(c.Send("RECord ON"));
-    std::vector<int> f, b;
     ASSERT_TRUE(WaitUntil([&] {
-        f = prog_.StatusNumbers("fenetre_scroll");
-        b = prog_.StatusNumbers("bandes_lcd");
-        return prog_.StatusNumber("acquis_trans") > 0 && prog_.StatusNumber("page_graphique") == cPG_Acqu &&
-               f.size() == 4 && f[2] > 100 && b.size() >= 3 && b[2] > 100;
+        return prog_.StatusNumber("acquis_trans") > 0 && prog_.StatusNumber("page_graphique") == cPG_Acqu;
     }, 90000)) << "no acquisition chart";
-    const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
-    const int haut = f[1] + b[1], h = b[2];
-    const int attendu = haut + static_cast<int>((65535 - 0.8 * 65536) * h / 65536);
-    const int brut = haut + static_cast<int>((65535 - 10000) * static_cast<double>(h) / 65536);
-    // The row of the band (below its text lines) holding most pixels of the trace's colour.
-    int rang = -1, plein = 0;
-    auto ligne = [&] {
-        std::vector<uint32_t> v;
-        const int y0 = haut + 4 * hc, n = h - 4 * hc;
-        rang = -1;
-        plein = 0;
-        if (n <= 0 || !xh::ReadRegion(Injector(), f[0], y0, f[2], n, &v)) return false;
-        for (int y = 0; y < n; ++y) {
-            const int k = static_cast<int>(std::count_if(v.begin() + static_cast<long>(y) * f[2],
-                                                         v.begin() + static_cast<long>(y + 1) * f[2],
-                                                         [&](uint32_t p) { return Proche(p & 0xFFFFFF, vert); }));
-            if (k > plein) {
-                plein = k;
-                rang = y0 + y;
-            }
-        }
-        return plein >= 20 && std::abs(rang - attendu) <= h / 50;
-    };
-    EXPECT_TRUE(WaitUntil(ligne, 90000)) << "row " << rang << " (" << plein << " pixels), expected " << attendu
-                                          << ", the raw code's " << brut;
+    int rang = -1, plein = 0, attendu = -1;
+    const bool vu = WaitUntil([&] { return TraceA(vert, 0.8, &rang, &plein, &attendu); }, 90000);
+    int brut = -1, r = 0, p = 0;
+    TraceA(vert, 10000.0 / 65536, &r, &p, &brut);
+    EXPECT_TRUE(vu) << "row " << rang << " (" << plein << " pixels), expected " << attendu << ", the raw code's "
+                    << brut;
     c.Send("RECord OFF");
 }
 
 // The acquisition page's range key on a parameter of the analysis (the network frequency zoomed
 // to 30..55 Hz of 0..100 Hz) opens the quick form whose Position Max/Min keys show those limits.
 TEST_F(PageEpaE2E, RangeFormOfAParameterShowsItsZoomLimits) {
-    Semer([&] {
-        MemoireSansDeclencheur();
-        t_ParamEPA frequence{0};
-        frequence.SetGrandeurEPA(5);
-        Config.C.SavBtValeur[0] = frequence;
-        Config.C.FreqParDef = 0;
-        Config.C.ZoomEPAMin[0] = 3000;
-        Config.C.ZoomEPAMax[0] = 5500;
-        VIDE_ONOFF(&Config.OnOffEPA);
-        AJOUT_ONOFF(&Config.OnOffEPA, 0);
-    });
+    Semer(FrequenceZoomee);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
@@ -1158,6 +1153,101 @@ TEST_F(PageEpaE2E, RangeFormOfAParameterShowsItsZoomLimits) {
     EXPECT_NE(haut.find("55"), std::string::npos) << haut;
     EXPECT_NE(bas.find("30"), std::string::npos) << bas;
     c.Send("RECord OFF");
+}
+
+// The value cursors of the memory view of an analysis recording (the network frequency zoomed
+// to 30..55 Hz of 0..100 Hz): "Calibre"/"Origine" gives the parameter its whole range back, in
+// the set-up file and on the chart, where 50 Hz moves from 0.8 of its band to its middle.
+TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
+    const uint32_t vert = 0x00C000;
+    Semer([&] {
+        FrequenceZoomee();
+        Config.CouleurVoie[0] = static_cast<int32_t>(vert);    // the acquisition chart's colour of row 0
+        Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the memory chart's
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_EQ(Zoom(0), std::make_pair(3000, 5500));
+    // A recording of some samples, stopped: the memory view shows it.
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    int rang = -1, plein = 0, attendu = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        return prog_.StatusNumber("acquis_trans") > 0 && prog_.StatusNumber("page_graphique") == cPG_Acqu &&
+               TraceA(vert, 0.8, &rang, &plein, &attendu);
+    }, 90000)) << "no trace on the acquisition chart: row " << rang << " (" << plein << " pixels), expected " << attendu;
+    // Its trigger forced, then stopped: the memory view shows the recording.
+    ASSERT_TRUE(c.Send("RECord TRIG"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == cAcqTransApresDecl; }, 90000))
+        << "not triggered: " << prog_.StatusNumber("acquis_trans");
+    ASSERT_TRUE(c.Send("RECord OFF"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return prog_.StatusNumber("acquis_trans") == 0 && prog_.StatusNumber("page_graphique") == cPG_Sortie &&
+               prog_.StatusNumber("type_ihm") == cIHMGraphique && prog_.StatusNumber("nombre_ech_acq") > 0;
+    }, 90000)) << "no memory view";
+    // The chart's trace: the green pixels of the band's row at `fraction` of it from the bottom
+    // (and the two rows beside), and the highest fraction the trace reaches below the band's text lines.
+    auto trace = [&](double fraction, int* pixels, double* plusHaut) {
+        *pixels = 0, *plusHaut = -1;
+        const std::vector<int> f = prog_.StatusNumbers("fenetre_scroll"), b = prog_.StatusNumbers("bandes_lcd");
+        const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        if (f.size() != 4 || b.size() < 3 || b[2] <= 100 || hc <= 0) return;
+        const int haut = f[1] + b[1], h = b[2], y0 = haut + 4 * hc, n = h - 4 * hc;
+        const int ligne = haut + static_cast<int>((65535 - fraction * 65536) * h / 65536) - y0;
+        std::vector<uint32_t> v;
+        if (n <= 0 || !xh::ReadRegion(Injector(), f[0], y0, f[2], n, &v)) return;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < f[2]; ++x)
+                if (Proche(v[static_cast<size_t>(y) * f[2] + x] & 0xFFFFFF, vert)) {
+                    if (std::abs(y - ligne) <= 1) ++*pixels;
+                    *plusHaut = std::max(*plusHaut, (haut + h - 1 - (y0 + y)) / static_cast<double>(h));
+                }
+    };
+    int pixels = 0;
+    double plusHaut = -1;
+    // Zoomed, the network's 50 Hz lies at 0.8 of the band.
+    EXPECT_TRUE(WaitUntil([&] {
+        trace(0.8, &pixels, &plusHaut);
+        return pixels >= 20;
+    }, 90000)) << "not on the zoomed bounds: " << pixels << " pixels at 0.8, the trace up to " << plusHaut;
+    ConfBase.Langue = 0;
+    const std::string curseur = POS_MESS(&M_Curseur), zoomEntre = POS_MESS(&M_ZoomEntre),
+                      calibre = POS_MESS_C(&M_CalibreOrigine, 0);
+    // The soft key of that text; of two side by side, the right one.
+    auto touche = [&](const std::string& texte, StatusKey* k) {
+        bool vu = false;
+        for (const StatusKey& t : prog_.Keys())
+            if (t.text.rfind(texte, 0) == 0 && (!vu || t.x > k->x)) *k = t, vu = true;
+        return vu;
+    };
+    // The value cursors: the right one of the two cursor keys.
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            StatusKey k;
+            if (!touche(curseur, &k)) return false;
+            *x = k.cx(), *y = k.cy();
+            return true;
+        },
+        [&] { return prog_.StatusNumber("validite_curseur") != 0 && prog_.StatusNumber("curseur_actif") >= 2; }))
+        << "no value cursors";
+    // "Calibre"/"Origine": right of "Zoom entre" (the full-width "Calibre" under them is the manual range).
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+            StatusKey z, k;
+            if (!touche(zoomEntre, &z) || !touche(calibre, &k) || k.y != z.y) return false;
+            *x = k.cx(), *y = k.cy();
+            return true;
+        },
+        [&] { return Zoom(0) == std::make_pair(0, 10000); }))
+        << "range kept at " << Zoom(0).first << ".." << Zoom(0).second;
+    // On the whole range 50 Hz lies at the middle, and no sample (none reaches 70 Hz) in the band's upper part.
+    EXPECT_TRUE(WaitUntil([&] {
+        trace(0.5, &pixels, &plusHaut);
+        return pixels >= 20 && plusHaut < 0.7;
+    }, 90000)) << "not on the whole range: " << pixels << " pixels at 0.5, the trace up to " << plusHaut;
 }
 
 }  // namespace
