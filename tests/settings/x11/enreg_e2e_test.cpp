@@ -792,7 +792,8 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
           const Ctl k = clavier();
           return k.kind >= 0 && Clic(k.CX(), k.CY());
         },
-        [&] { return champ(&pos).size() == 124; });
+        // The editor opens on the field's first place.
+        [&] { return champ(&pos).size() == 124 && pos == 0; });
   };
   ASSERT_TRUE(ouvrirClavier());
   // 130 characters after three blanks: the last ones all land on the 124th place.
@@ -817,6 +818,10 @@ TEST_F(EnregE2E, AutomaticNameMakesTheNameButtonInactiveAndTheTitleIsCutAt124) {
     return c.size() > titre + 125 ? std::string(c.data() + titre) : std::string();
   };
   ASSERT_TRUE(WaitUntil([&] { return stocke() == attendu; }, 20000)) << stocke();
+  // The keyboard is closed before it is opened again: the status is rewritten at most every
+  // 200 ms, and one still showing the field would pass for the reopened editor, so no press
+  // would be made and the next key would act as a press in the set-up window instead.
+  ASSERT_TRUE(WaitUntil([&] { return prog_.Statut().count("nom") == 0; }, 20000)) << "the keyboard stays open";
   xvfb_.SaveScreen("enreg-title");
   // Cancel keeps the title.
   ASSERT_TRUE(ouvrirClavier());
