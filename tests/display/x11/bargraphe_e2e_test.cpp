@@ -72,9 +72,15 @@ TEST_F(BargrapheE2e, CheckBoxSwitchesTheChannelInTheStoredSetUp) {
     ASSERT_NE(r.find("15,"), std::string::npos) << r;
   }
   ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") != cIHMGraphique; }));
-  // Two boards: no selector, the panel from the top down the left quarter.
+  // Two boards: no selector, the panel down the left quarter from the bottom of the page's status
+  // line, which starts over the panel's columns on this page (the panel never covers its text).
   ASSERT_TRUE(WaitUntil([&] { return Ligne("box", 14).size() == 5; }, 30000)) << prog_.Stderr();
-  EXPECT_EQ(Ligne("panel", -1), (std::vector<int>{0, 0, 1280 / 4 - 4, 800}));
+  const std::vector<int> status = prog_.StatusNumbers("rect_status");
+  ASSERT_EQ(status.size(), 4u);
+  ASSERT_LT(status[0], 1280 / 4 - 4);
+  const int haut = status[1] + status[3];
+  ASSERT_GT(haut, 0);
+  EXPECT_EQ(Ligne("panel", -1), (std::vector<int>{0, haut, 1280 / 4 - 4, 800 - haut}));
   const std::vector<int> bar = Ligne("bar", 14);
   ASSERT_EQ(bar.size(), 5u);
   EXPECT_GT(bar[3], 50);
