@@ -69,3 +69,18 @@ bool HostFileExists(const std::string& hostPath) {
   struct stat st;
   return lstat(hostPath.c_str(), &st) == 0;
 }
+
+std::vector<std::string> DrawnTexts(const std::string& root) {
+  std::vector<std::string> v;
+  std::istringstream f(ReadHostFile(root + "/var/log/textes.log"));
+  std::string l;
+  while (std::getline(f, l)) {
+    std::istringstream c(l);
+    std::string objet, langue, texte;
+    std::getline(c, objet, '\t');
+    std::getline(c, langue, '\t');
+    std::getline(c, texte, '\t');
+    v.push_back(texte);
+  }
+  return v;
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 class TempRootTest : public ::testing::Test {
  protected:
@@ -21,4 +22,6 @@ class TempRootTest : public ::testing::Test {
 // Whole-file helpers over host paths (tests only).
 bool WriteHostFile(const std::string& hostPath, const std::string& data);
 std::string ReadHostFile(const std::string& hostPath);
+// The texts the program drew, in order: the third column of the root's drawn-text log.
+std::vector<std::string> DrawnTexts(const std::string& root);
 bool HostFileExists(const std::string& hostPath);

@@ -56,20 +56,8 @@ class PageVersionE2E : public RecorderScreenTest {
     RecorderScreenTest::TearDown();
   }
   // The drawn texts of the log (third column), in file order.
-  std::vector<std::string> Textes() const {
-    std::vector<std::string> v;
-    std::istringstream f(ReadHostFile(root_ + "/var/log/textes.log"));
-    std::string l;
-    while (std::getline(f, l)) {
-      std::istringstream c(l);
-      std::string objet, langue, texte;
-      std::getline(c, objet, '\t');
-      std::getline(c, langue, '\t');
-      std::getline(c, texte, '\t');
-      v.push_back(texte);
-    }
-    return v;
-  }
+  std::vector<std::string> Textes() const { return DrawnTexts(root_); }
+
   // The last drawn text that starts with debut ("" when none).
   std::string Commencant(const std::string& debut) const {
     std::string trouve;

@@ -247,20 +247,7 @@ TEST_F(TextesGrapheE2E, EachValueInsideTheChartCarriesItsChannelsUnit) {
     });
     if (HasFatalFailure()) return;
     // The drawn texts of the log (third column).
-    auto textes = [&] {
-        std::vector<std::string> v;
-        std::istringstream f(ReadHostFile(root_ + "/var/log/textes.log"));
-        std::string l;
-        while (std::getline(f, l)) {
-            std::istringstream c(l);
-            std::string objet, langue, texte;
-            std::getline(c, objet, '\t');
-            std::getline(c, langue, '\t');
-            std::getline(c, texte, '\t');
-            v.push_back(texte);
-        }
-        return v;
-    };
+    auto textes = [&] { return DrawnTexts(root_); };
     // A value of channel A<n>: its name (no blank) ends in "A<n>", then " =", " <" or " >".
     auto valeurs = [&](int voie) {
         std::vector<std::string> v;
