@@ -67,6 +67,29 @@ int64_t DerniereEcriture = -1;   // monotonic us of the last write
 char Reprise[16] = "none";
 char AppelsReprise[96] = "";
 
+// The fast thread's counters as one set. A reader compares them in pairs (stepped samples with
+// 5 ms ticks, drained records with print-head ticks), and this thread may be preempted between
+// two loads while the fast thread steps on: the set is read again until neither the stepped nor
+// the drained count moved meanwhile, so each pair agrees to within the sample in progress.
+struct CompteursRapides {
+    long long pas = 0, ticks5ms = 0, traites = 0;
+    unsigned long long ticks625 = 0;
+};
+
+CompteursRapides LireCompteursRapides() {
+    CompteursRapides c;
+    for (int essai = 0; essai < 1000; ++essai) {
+        const int64_t pas = SauveCompteurIT_200.load(std::memory_order_acquire);
+        const int64_t traites = CompteurEnregTraites.load(std::memory_order_acquire);
+        c.ticks5ms = static_cast<long long>(TempsTotal_DepuisDepart.load(std::memory_order_acquire));
+        c.ticks625 = static_cast<unsigned long long>(Compteur_IT625.load(std::memory_order_acquire));
+        c.pas = static_cast<long long>(SauveCompteurIT_200.load(std::memory_order_acquire));
+        c.traites = static_cast<long long>(CompteurEnregTraites.load(std::memory_order_acquire));
+        if (c.pas == pas && c.traites == traites) break;
+    }
+    return c;
+}
+
 }  // namespace
 
 void STATUS_REPRISE(const char* result, const char* calls) {
@@ -83,20 +106,19 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     ATTENDRE_PUTS_X11();
 
     const tMalloc_IT* m = Mal_IT200;
+    const CompteursRapides rapides = LireCompteursRapides();
     char texte[4096];
     const int n = snprintf(
         texte, sizeof texte,
         "mono_ns=%lld\nfin_demarrage=%d\ncpt_demarr=%d\nsamples=%lld\nstepped=%lld\n"
-        "ticks5ms=%lld\nticks625=%llu\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
+        "ticks5ms=%lld\nticks625=%llu\ndrained=%lld\necr=%u\nlec=%u\nmax_per_pass=%lld\nperiod_us=%u\n"
         "tick_source=%s\nfast_passes=%ld\nfast_skipped=%ld\nmain_passes=%ld\nmain_idle_sleeps=%ld\n"
         "x11_events=%ld\n"
         "contexte_touche=%d\ntype_ihm=%d\nacquis_trans=%d\netat_tracer=%d\nresume=%s\n"
         "resume_calls=%s\nhauteur_carac=%d\nerreur_tcpip=%d\nfin_status_y=%d\n",
         static_cast<long long>(maintenant) * 1000, FinDemarrage.load(), Cpt_Demarr_.load(),
         static_cast<long long>(m ? m->CompteurIT200.load(std::memory_order_acquire) : 0),
-        static_cast<long long>(SauveCompteurIT_200.load()),
-        static_cast<long long>(TempsTotal_DepuisDepart.load()),
-        static_cast<unsigned long long>(Compteur_IT625.load()),
+        rapides.pas, rapides.ticks5ms, rapides.ticks625, rapides.traites,
         m ? static_cast<unsigned>(m->EcrTabIT.load()) : 0u,
         m ? static_cast<unsigned>(m->LecTabIT.load()) : 0u,
         static_cast<long long>(MaxNbFoisInc200.load()), static_cast<unsigned>(cPeriodeIT200),

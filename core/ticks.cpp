@@ -27,6 +27,7 @@ int16_t Cpt_5msec = 0;
 int16_t Cpt_2500 = 0;
 uint8_t Point625 = 0;
 std::atomic<uint64_t> Compteur_IT625{0};
+std::atomic<int64_t> CompteurEnregTraites{0};
 std::atomic<int64_t> TempsTotal_DepuisDepart{0};
 std::atomic<int64_t> TempsBatterieDepuisDepart{0};
 uint8_t CompteurTemps_5ms = 0;
@@ -200,6 +201,7 @@ void CALCUL_DATA_IT() {
                    Point625 == 16 || Point625 == 19 || Point625 == 22) {
             IT_625();
         }
+        CompteurEnregTraites.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -298,6 +300,7 @@ void RAZ_TICKS() {
     Cpt_2500 = 0;
     Point625 = 0;
     Compteur_IT625.store(0);
+    CompteurEnregTraites.store(0);
     TempsTotal_DepuisDepart.store(0);
     TempsBatterieDepuisDepart.store(0);
     CompteurTemps_5ms = 0;

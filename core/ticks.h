@@ -17,6 +17,9 @@ extern int16_t Cpt_2500;
 // Position 0..24 in the 25-sample print-head schedule; print-head ticks so far.
 extern uint8_t Point625;
 extern std::atomic<uint64_t> Compteur_IT625;
+// Records drained from the IT table by CALCUL_DATA_IT, counted after each record's print-head
+// step (the print-head schedule follows this count, not the stepped samples).
+extern std::atomic<int64_t> CompteurEnregTraites;
 // 5 ms ticks since start; 5 ms ticks on battery.
 extern std::atomic<int64_t> TempsTotal_DepuisDepart;
 extern std::atomic<int64_t> TempsBatterieDepuisDepart;

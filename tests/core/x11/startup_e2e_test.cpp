@@ -214,7 +214,11 @@ TEST_F(startupEndToEnd, StartStreamQuitAndKeyUseMarker) {
   EXPECT_LE(n(s2, "samples") - n(s2, "stepped"), 2000);
   const double pas = n(s2, "stepped") - n(s1, "stepped");
   EXPECT_NEAR(n(s2, "ticks5ms") - n(s1, "ticks5ms"), pas / 25, 3);
-  EXPECT_NEAR(n(s2, "ticks625") - n(s1, "ticks625"), pas * 8 / 25, 16);
+  // The print-head schedule follows the records drained from the table, which run ahead of the
+  // stepped samples by what the last pass found waiting.
+  const double traites = n(s2, "drained") - n(s1, "drained");
+  EXPECT_NEAR(traites, pas, 2000);
+  EXPECT_NEAR(n(s2, "ticks625") - n(s1, "ticks625"), traites * 8 / 25, 16);
   // 256 Hz: passes plus the periods a late wake skipped (a loaded test machine delays wakes).
   const double rapides = (n(s2, "fast_passes") - n(s1, "fast_passes")) / dt;
   const double sautees = (n(s2, "fast_skipped") - n(s1, "fast_skipped")) / dt;
