@@ -133,12 +133,19 @@ uint32_t SimStreamWriteAddress(const SimFpgaState& s) {
 }
 
 void SimFollowClock(SimFpgaState& s, int64_t maxStepUs) {
-    if (s.followClock) {
-        const int64_t mono = MonoMicros();
-        if (s.haveLastMono && mono > s.lastMono) SimAdvanceTo(s, s.nowUs + std::min(mono - s.lastMono, maxStepUs));
+    if (!s.followClock) return;
+    const int64_t mono = MonoMicros();
+    if (s.haveLastMono && mono > s.lastMono) {
+        SimAdvanceTo(s, s.nowUs + std::min(mono - s.lastMono, maxStepUs));
+        // The time the model took to write those records is not the device's: a read made at
+        // once after this one finds the same address, as on the device. Counted as the device's,
+        // on a loaded machine every read moved the address on, the program's read-until-stable
+        // of the write address never settled, and its fast thread stood still for seconds.
+        s.lastMono = MonoMicros();
+    } else {
         s.lastMono = mono;
-        s.haveLastMono = true;
     }
+    s.haveLastMono = true;
 }
 
 uint32_t SimStreamAddressRead(SimFpgaState& s) {

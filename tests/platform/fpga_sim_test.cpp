@@ -169,6 +169,32 @@ TEST(FpgaSimTest, CatchUpWithTheProgramClockWritesAtMostOneArea) {
   InstallRealClock();
 }
 
+// The time the model itself takes to write records is not the device's: a read at once after
+// a catch-up finds the same address however slow the writing was (on a loaded machine every
+// read moved the address on, so the program's read-until-stable of it never settled).
+TEST(FpgaSimTest, TheModelsWritingTimeDoesNotMoveTheDeviceClock) {
+  InstallManualClock(0, 0);
+  SimFpga d;
+  d.FitBoard(0, kSimFast, SimBuildEeprom(SimEepromSpec{}));
+  d.SetFollowClock(true);
+  d.SetCodeFunction(0, [](int, int64_t n) {
+    AdvanceManualClock(1000);   // each code takes 1 ms to make
+    return static_cast<uint16_t>(n);
+  });
+  Flux(d, 8, 10);
+  const uint32_t adresse = RegisterOffset(B, REG_R_Lec_Adresse_Courant_Temps_reel);
+  (void)d.Read32(adresse);
+  AdvanceManualClock(4000);   // 20 records due
+  const uint32_t a = d.Read32(adresse);
+  EXPECT_EQ(d.RecordsWritten(), 20);
+  EXPECT_EQ(d.Read32(adresse), a);
+  EXPECT_EQ(d.RecordsWritten(), 20);
+  AdvanceManualClock(400);
+  (void)d.Read32(adresse);
+  EXPECT_EQ(d.RecordsWritten(), 22);
+  InstallRealClock();
+}
+
 // Following the program's clock, a stream started after seconds in which nothing read the
 // device starts then: it writes no records of the time before its start.
 TEST(FpgaSimTest, StreamStartedAfterAQuietSpellHasNoBacklog) {

@@ -531,12 +531,15 @@ TEST_F(CanLinE2E, CsvRecordingFromThePage) {
     // Back to the page, then the settings pop-up: 22 x 10 character heights at the right.
     ASSERT_TRUE(Toucher(PX(0.5), Y_ + H_ - 4, [&] { return prog_.StatusNumber("type_ihm") == cIHM_CANAFF; }));
     RecorderProcess::Place boite;
-    ASSERT_TRUE(WaitUntil([&] {
-      RecorderProcess::Place b;
-      if (!prog_.Control("ctl", "Configuration sauvegarde", &b)) return false;
-      xh::Click(Injector(), b.cx(), b.cy());
-      return WaitUntil([&] { return prog_.Control("ctl", "Sauvegarde les trames", &boite); }, 3000);
-    }, 30000)) << "no settings pop-up";
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+          RecorderProcess::Place b;
+          if (!prog_.Control("ctl", "Configuration sauvegarde", &b)) return false;
+          *x = b.cx(), *y = b.cy();
+          return true;
+        },
+        [&] { return prog_.Control("ctl", "Sauvegarde les trames", &boite); }))
+        << "no settings pop-up";
     EXPECT_EQ(boite.x, 1280 - 33 * h_ + h_);
     EXPECT_EQ(boite.y, 800 - 23 * h_ + 2 * h_);
     ASSERT_TRUE(Toucher(boite.x + h_ / 2, boite.cy(), [&] { return octet(choisi) == 1; })) << "box not stored";

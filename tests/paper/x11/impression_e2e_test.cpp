@@ -392,12 +392,8 @@ TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
   const Ctl reglage = Exact(T(&M_Imprimante));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        xh::Click(Injector(), reglage.CX(), reglage.CY());
-        return WaitUntil([&] { return !Journal("nohup system-config-printer &").empty(); }, 3000);
-      },
-      30000));
+  // Pressed again only when the tool has not started: a press while it runs closes it.
+  ASSERT_TRUE(ClickUntil(reglage.CX(), reglage.CY(), [&] { return !Journal("nohup system-config-printer &").empty(); }));
   ASSERT_TRUE(WaitUntil([&] { return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0; }, 20000))
       << "the form is not drawn while the tool runs";
   const size_t avant = Journal("system-config").size();

@@ -487,17 +487,16 @@ TEST_F(PagePapierE2E, PictureChosenOnTheKeyIsCopiedToTheDiskAndPrints) {
   ASSERT_EQ(Lancements().size(), 1u);
   // Presses the control of text t (exact) until done() holds.
   const auto appuyer = [&](const std::string& t, const std::function<bool()>& done) {
-    return WaitUntil(
-        [&] {
-          if (done()) return true;
-          const bool envoye = SendAndWaitRead(prog_, [&] {
-            for (const Ctl& c : Controles())
-              if (c.text == t && !done()) return xh::Click(Injector(), c.CX(), c.CY());
-            return false;
-          });
-          return WaitUntil(done, envoye ? 15000 : 500);
+    return ClickUntil(
+        [&](int* x, int* y) {
+          for (const Ctl& c : Controles())
+            if (c.text == t) {
+              *x = c.CX(), *y = c.CY();
+              return true;
+            }
+          return false;
         },
-        60000);
+        done, 60000);
   };
   // The picture's name button (" ? " while none is named) opens the file page.
   ASSERT_TRUE(appuyer(" ? ", [&] { return FindFile(root_, "..").Found(); })) << "no file page";
@@ -508,15 +507,13 @@ TEST_F(PagePapierE2E, PictureChosenOnTheKeyIsCopiedToTheDiskAndPrints) {
     const auto v = prog_.StatusNumbers("liste_fichiers");
     return r.Found() && v.size() >= 9 && v[5] + v[7] == r.entry;
   };
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (choisi()) return true;
+  ASSERT_TRUE(ClickUntil(
+      [&](int* x, int* y) {
         const StatusFile r = FindFile(root_, "logo.bmp");
-        const bool envoye =
-            SendAndWaitRead(prog_, [&] { return !choisi() && r.Found() && xh::Click(Injector(), r.x + 100, r.CY()); });
-        return WaitUntil(choisi, envoye ? 15000 : 500);
+        *x = r.x + 100, *y = r.CY();
+        return r.Found();
       },
-      60000));
+      choisi, 60000));
   xvfb_.SaveScreen("paper-picture-on-the-key");
   ASSERT_TRUE(appuyer(T(&M_Appel_Fichier), [&] { return Lancements().size() == 2; }))
       << "no picture launch\n" << prog_.Stderr();

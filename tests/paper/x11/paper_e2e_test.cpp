@@ -83,22 +83,12 @@ class PaperEndToEnd : public RecorderScreenTest {
   // key as its second button, left of the soft-key column), then the record key until the trace
   // state becomes `etat`. A press that came while the page was still being drawn is repeated.
   void ToucheEnregistrement(int etat) {
-    // The main-page key is pressed again while the page has not come (a loaded machine).
-    bool page = false;
-    for (int essai = 0; essai < 6 && !page; ++essai) {
-      if (prog_.StatusNumber("type_ihm") != cIHMMode) {
-        ASSERT_TRUE(xh::Click(Injector(), 1170, 35));
-      }
-      page = AttendreStatut("type_ihm", cIHMMode, 5000);
-    }
-    ASSERT_TRUE(page) << "the main page did not open";
-    // The key toggles: it is pressed again only when a press that was read changed nothing.
-    for (int essai = 0; essai < 3; ++essai) {
-      ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 955, 35); }));
-      if (AttendreStatut("etat_tracer", etat, 5000)) return;
-    }
-    FAIL() << "the record key did not bring the trace state " << etat << ": etat_tracer="
-           << prog_.StatusNumber("etat_tracer");
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
+        << "the main page did not open";
+    // The key toggles: it is pressed again only when a press that was read brought nothing.
+    ASSERT_TRUE(ClickUntil(955, 35, [&] { return prog_.StatusNumber("etat_tracer") == etat; }))
+        << "the record key did not bring the trace state " << etat << ": etat_tracer="
+        << prog_.StatusNumber("etat_tracer");
   }
   void Quitter() {
     xh::MovePointer(Injector(), 640, 400);

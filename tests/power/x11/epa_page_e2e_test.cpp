@@ -955,12 +955,13 @@ TEST_F(PageEpaE2E, ParameterListMovesAndDeletesAParameter) {
         return !prog_.Control("ctl", "Gestion", &q) && prog_.Control("ctl", "Retour", &q);
     };
     auto presser = [&](int x, int y, const std::function<bool()>& fait) {
-        return WaitUntil([&] {
-            if (fait()) return true;
-            if (!listeOuverte()) return false;
-            if (!SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); })) return false;
-            return WaitUntil(fait, 30000);
-        }, 120000);
+        return ClickUntilTaken(
+            prog_, Injector(),
+            [&](int* px, int* py) {
+                *px = x, *py = y;
+                return listeOuverte();
+            },
+            fait, 120000, 30000);
     };
     const int xd = f[1] + f[3] - 3 * h + h;
     // Touched, the first name's button turns black (its top margin, above the text).

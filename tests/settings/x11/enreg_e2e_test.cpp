@@ -336,41 +336,21 @@ TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
   OuvrirFenetre(&M_Mode);
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 0; }, 10000));
   // "Stop" opens the stop page; its "Paper Length" kind shows the length field.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver(T(&M_LongueurPapier)).kind >= 0) return true;
-        const Ctl s = Trouver(T(&M_Decl_Arret));
-        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
-        return WaitUntil([&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver(T(&M_LongueurPapier)).kind >= 0; }));
   const size_t type = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type);
   const size_t longueur = offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, DeclLongueurPapier);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (OctetConfig(type) == 3 && Trouver("", cControleIncInteger).kind >= 0) return true;
-        const Ctl r = Trouver(T(&M_LongueurPapier));
-        if (r.kind >= 0) xh::Click(Injector(), r.x + 8, r.CY());
-        return WaitUntil([&] { return OctetConfig(type) == 3; }, 1500);
-      },
-      30000));
-  // Steps the field one press at a time until the stored length reads `fin`, then once more.
-  // A press made again before the last one showed only steps further: the field stops at its bounds.
+  ASSERT_TRUE(Jusqua([&] { return Trouver(T(&M_LongueurPapier)); },
+                     [&] { return OctetConfig(type) == 3 && Trouver("", cControleIncInteger).kind >= 0; }, 8));
+  // Steps the field one press at a time until the stored length reads `fin`, then once more,
+  // read by the program: the field stops at its bounds.
   auto pas = [&](int sens, int fin) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          const int avant = OctetConfig(longueur);
-          if (avant == fin) return true;
-          const Ctl c = Trouver("", cControleIncInteger);
-          if (c.kind < 0) return false;
-          const int x = sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2;
-          xh::Click(Injector(), x, c.CY());
-          return WaitUntil([&] { return OctetConfig(longueur) != avant; }, 1500) && OctetConfig(longueur) == fin;
-        },
-        180000))
+    const auto champ = [&] { return Trouver("", cControleIncInteger); };
+    ASSERT_TRUE(Pas(champ, sens, [&] { return std::to_string(OctetConfig(longueur)); }, std::to_string(fin)))
         << OctetConfig(longueur);
-    const Ctl c = Trouver("", cControleIncInteger);
-    xh::Click(Injector(), sens > 0 ? c.x + c.l - c.h / 2 : c.x + c.l - 3 * c.h / 2, c.CY());
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] {
+      const Ctl c = champ();
+      return c.kind >= 0 && xh::Click(Injector(), XPas(c, sens), c.CY());
+    }));
     EXPECT_FALSE(WaitUntil([&] { return OctetConfig(longueur) != fin; }, 1500));
     char texte[16];
     std::snprintf(texte, sizeof texte, "%3d0", fin);
@@ -385,14 +365,7 @@ TEST_F(EnregE2E, PaperLengthStopStaysWithin1To50) {
   EXPECT_EQ(OctetConfig(longueur), 50) << "lost at the restart";
   EXPECT_EQ(OctetConfig(type), 3);
   OuvrirFenetre();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (Trouver("", cControleIncInteger).kind >= 0) return true;
-        const Ctl s = Trouver(T(&M_Decl_Arret));
-        if (s.kind >= 0) xh::Click(Injector(), s.CX(), s.CY());
-        return WaitUntil([&] { return Trouver("", cControleIncInteger).kind >= 0; }, 1500);
-      },
-      30000));
+  ASSERT_TRUE(Presser(T(&M_Decl_Arret), [&] { return Trouver("", cControleIncInteger).kind >= 0; }));
   EXPECT_GE(Trouver(" 500", cControleIncInteger).kind, 0) << "the page shows the kept length";
   pas(-1, 1);
   xvfb_.SaveScreen("enreg-paper-length-1");

@@ -96,23 +96,21 @@ class FenetreEntreeE2e : public RecorderScreenTest {
     ASSERT_TRUE(WaitUntil([&] { return StatusLine(root_, "text_grid").size() == 7; }, 30000));
     // The first cell, again until the window is up (a press taken while the page was being
     // rebuilt is lost; one that misses the cells opens the page's options).
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("type_ihm") == cIHMEntree_New) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
           // The options pop-up (opened by a press that missed the cells, e.g. on a grid read
           // before the page was laid out again) covers the first cell: a press outside it,
           // left of it, closes it.
           if (prog_.StatusNumber("refresh_held") == 1) {
-            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 100, 700); });
-            WaitUntil([&] { return prog_.StatusNumber("refresh_held") == 0; }, 3000);
-            return false;
+            *x = 100, *y = 700;
+            return true;
           }
           const std::vector<int> g = StatusLine(root_, "text_grid");
-          if (g.size() == 7)
-            SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), g[0] + g[2] / 2, g[1] + g[3] / 2); });
-          return WaitStatus(prog_, "type_ihm", cIHMEntree_New, 15000);
+          if (g.size() != 7) return false;
+          *x = g[0] + g[2] / 2, *y = g[1] + g[3] / 2;
+          return true;
         },
-        120000))
+        [&] { return prog_.StatusNumber("type_ihm") == cIHMEntree_New; }))
         << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return Trouver(T(&M_Modif)).Found(); }, 30000));
     h_ = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -775,22 +773,32 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
   };
   // Item p of the list under button k, pressed until `fait` holds.
   auto choisir = [&](int k, int p, const std::function<bool()>& fait) {
+    const auto ouverte = [&] {
+      const std::vector<int> l = prog_.StatusNumbers("liste_radio");
+      return l.size() == 8 && l[0] > 0 && l[1] > 0;
+    };
+    // The button until its list is up, then the item until the list is gone; again while
+    // `fait` has not come (a press that landed outside the list cancelled it).
     ASSERT_TRUE(WaitUntil(
         [&] {
           if (fait()) return true;
-          std::vector<int> l = prog_.StatusNumbers("liste_radio");
-          if (l.size() != 8 || l[0] <= 0) {
-            const StatusCtl b = liste(k);
-            if (b.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.CX(), b.CY()); });
-            WaitUntil([&] { l = prog_.StatusNumbers("liste_radio"); return l.size() == 8 && l[0] > 0; }, 3000);
-          }
-          if (l.size() == 8 && l[0] > 0 && l[1] > 0) {
-            const int col = p / l[1], rang = p % l[1];
-            SendAndWaitRead(prog_, [&] {
-              return xh::Click(Injector(), l[4] + (2 * col + 1) * l[6] / (2 * l[0]), l[5] + rang * l[2] + l[2] / 2);
-            });
-          }
-          return WaitUntil(fait, 15000);
+          const bool bouton = ClickUntil(
+              [&](int* x, int* y) {
+                const StatusCtl b = liste(k);
+                *x = b.CX(), *y = b.CY();
+                return b.Found();
+              },
+              ouverte, 30000);
+          const bool item = bouton && ClickUntil(
+              [&](int* x, int* y) {
+                const std::vector<int> l = prog_.StatusNumbers("liste_radio");
+                if (l.size() != 8 || l[0] <= 0 || l[1] <= 0) return false;
+                const int col = p / l[1], rang = p % l[1];
+                *x = l[4] + (2 * col + 1) * l[6] / (2 * l[0]), *y = l[5] + rang * l[2] + l[2] / 2;
+                return true;
+              },
+              [&] { return !ouverte(); }, 30000);
+          return item && WaitUntil(fait, 15000);
         },
         90000))
         << k << ", " << p;

@@ -120,6 +120,26 @@ class VoiesE2e : public RecorderScreenTest {
         },
         fait));
   }
+  // Steps the count field champ() gives toward `cible` ("+" below it, "-" above it) until the
+  // set-up file's byte at offset reads it: each press once the one before has shown there (or
+  // has shown nothing for long: lost). A press that stepped twice on a loaded machine is stepped
+  // back, where a press repeated until the next value showed would never see it.
+  void CompterJusqua(const std::function<StatusCtl()>& champ, size_t offset, int cible) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const int avant = Octet(offset);
+          if (avant == cible) return true;
+          const bool lu = SendAndWaitRead(prog_, [&] {
+            const StatusCtl c = champ();
+            const int dx = avant < cible ? c.h / 2 : c.h + c.h / 2;
+            return c.Found() && Octet(offset) == avant && xh::Click(Injector(), c.x + c.l - dx, c.CY());
+          });
+          if (lu) WaitUntil([&] { return Octet(offset) != avant; }, 15000);
+          return false;
+        },
+        240000))
+        << Octet(offset) << " for " << cible;
+  }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
   int Saisie(std::string* champ) const {
     const std::string f = ReadHostFile(root_ + "/var/log/vkr-status");
@@ -367,8 +387,7 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
   };
   ASSERT_TRUE(WaitUntil([&] { return lignes() == Octet(nombre); }, 30000)) << lignes();
   // "+" (the right-hand square of the field) up to 24.
-  for (int n = Octet(nombre) + 1; n <= 24; ++n)
-    PresserJusqua(compte, [&] { return Octet(nombre) == n; }, h_ / 2);
+  ASSERT_NO_FATAL_FAILURE(CompterJusqua(compte, nombre, 24));
   ASSERT_TRUE(WaitUntil([&] { return lignes() == 24; }, 30000)) << lignes();
   xvfb_.SaveScreen("externals24");
   // Once more "+": 24 stays; then one "-" reads 23 (a count past the top would read 24).
@@ -378,8 +397,7 @@ TEST_F(VoiesE2e, ExternalChannelsCountRowsAndSourcesSurviveAKill) {
   c = compte();
   ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), c.x + c.l - c.h - c.h / 2, c.CY()); }));
   ASSERT_TRUE(WaitUntil([&] { return Octet(nombre) == 23; }, 30000)) << Octet(nombre);
-  for (int n = 22; n >= 17; --n)
-    PresserJusqua(compte, [&] { return Octet(nombre) == n; }, c.h + c.h / 2);
+  ASSERT_NO_FATAL_FAILURE(CompterJusqua(compte, nombre, 17));
   // 17 rows: 8 in the first column, 9 in the second.
   ASSERT_TRUE(WaitUntil([&] { return lignes() == 17; }, 30000));
   const std::map<int, int> split = colonnes();

@@ -78,29 +78,16 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
     const std::string confirmer = POS_MESS_C(&M_Confirmer, 0);
     // The row pressed until selected, then "Load" (its summary window then "Confirm") until the
     // recording is under review.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const StatusFile r = FindFile(root_, "essai.rec");
-            if (r.Found() && Selection() == r.entry) return true;
-            SendAndWaitRead(prog_, [&] { return r.Found() && xh::Click(Injector(), r.x + 100, r.CY()); });
-            return WaitUntil(
-                [&] {
-                    const StatusFile s = FindFile(root_, "essai.rec");
-                    return s.Found() && Selection() == s.entry;
-                },
-                5000);
-        },
-        60000));
+    ASSERT_TRUE(ChoisirFichier("essai.rec"));
     const auto revu = [&] { return prog_.Statut()["fichier_revu"] == "essai.rec"; };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (revu()) return true;
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
             StatusCtl b = FindControl(root_, confirmer);
             if (!b.Found()) b = FindControl(root_, charger);
-            if (b.Found()) SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), b.CX(), b.CY()); });
-            return WaitUntil(revu, 15000);
+            *x = b.CX(), *y = b.CY();
+            return b.Found();
         },
-        60000))
+        revu, 60000))
         << "not reviewed: " << prog_.Statut()["fichier_revu"];
     EXPECT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
     int dents = 0;

@@ -68,29 +68,24 @@ class GestionnaireE2E : public RecorderScreenTest {
     }
     // The same for the control controle() gives.
     bool Appuyer(const std::function<StatusCtl()>& controle, const std::function<bool()>& done) {
-        return WaitUntil(
-            [&] {
-                if (done()) return true;
-                const bool envoye = SendAndWaitRead(prog_, [&] {
-                    const StatusCtl c = controle();
-                    return !done() && c.kind >= 0 && xh::Click(Injector(), c.CX(), c.CY());
-                });
-                return WaitUntil(done, envoye ? 15000 : 500);
+        return ClickUntil(
+            [&](int* x, int* y) {
+                const StatusCtl c = controle();
+                *x = c.CX(), *y = c.CY();
+                return c.kind >= 0;
             },
-            60000);
+            done, 60000);
     }
     // A press in the mark column of the row of nom until the row is marked.
     bool Marquer(const std::string& nom) {
-        return WaitUntil(
-            [&] {
-                if (FindFile(root_, nom).marked == 1) return true;
+        // A press again only when the mark has not come: a second one would take it off.
+        return ClickUntil(
+            [&](int* x, int* y) {
                 const StatusFile r = FindFile(root_, nom);
-                // A second press would take the mark off again.
-                const bool envoye = SendAndWaitRead(
-                    prog_, [&] { return FindFile(root_, nom).marked != 1 && xh::Click(Injector(), r.x + 10, r.CY()); });
-                return WaitUntil([&] { return FindFile(root_, nom).marked == 1; }, envoye ? 15000 : 500);
+                *x = r.x + 10, *y = r.CY();
+                return r.Found();
             },
-            60000);
+            [&] { return FindFile(root_, nom).marked == 1; }, 60000);
     }
     bool Page(int type) { return prog_.StatusNumber("type_ihm") == type; }
     // Main page by the base bar's key, then its "Config." button: the configuration page.
@@ -290,15 +285,16 @@ TEST_F(GestionnaireE2E, OptionKeyEditsTheWholeOptionFileInTheTextDialog) {
     };
     // Ctrl-N gives the code 14 on the graph page; pressed until the dialog is journalled.
     auto touche = [&](size_t n) {
-        ASSERT_TRUE(WaitUntil(
+        // Two key presses reach the program (the window takes no key releases); the keys are
+        // typed again only when the dialog has not come a long while after they were read.
+        ASSERT_TRUE(PressUntilTaken(
             [&] {
-                if (dialogues().size() >= n) return true;
-                xh::KeyDown(Injector(), XK_Control_L);
-                xh::TapKeysym(Injector(), XK_n);
-                xh::KeyUp(Injector(), XK_Control_L);
-                return WaitUntil([&] { return dialogues().size() >= n; }, 3000);
+                return SendAndWaitRead(prog_, [&] {
+                    return xh::KeyDown(Injector(), XK_Control_L) && xh::TapKeysym(Injector(), XK_n) &&
+                           xh::KeyUp(Injector(), XK_Control_L);
+                });
             },
-            30000));
+            [&] { return dialogues().size() >= n; }));
         ASSERT_EQ(dialogues().size(), n);
     };
     // Answer with status 0: the file becomes the answer.
@@ -606,17 +602,14 @@ TEST_F(GestionnaireE2E, TextFilesOpenInThePagedViewer) {
         return i < v.size() ? v[i] : std::vector<int>{};
     };
     const auto appuyerTouche = [&](size_t i, const std::function<bool()>& done) {
-        return WaitUntil(
-            [&] {
-                if (done()) return true;
+        return ClickUntil(
+            [&](int* x, int* y) {
                 const std::vector<int> k = touche(i);
                 if (k.empty()) return false;
-                const bool envoye = SendAndWaitRead(prog_, [&] {
-                    return !done() && xh::Click(Injector(), k[0] + k[2] / 2, k[1] + k[3] / 2);
-                });
-                return WaitUntil(done, envoye ? 15000 : 500);
+                *x = k[0] + k[2] / 2, *y = k[1] + k[3] / 2;
+                return true;
             },
-            30000);
+            done, 30000);
     };
     // Return: the recording chooser (a recording accepted there).
     ASSERT_TRUE(appuyerTouche(1, [&] { return FindFile(root_, "z.rec").accepted == 1; }));
