@@ -285,7 +285,6 @@ class TextesLangues : public RecorderScreenTest {
   // its start-up.
   bool Lancer(bool journal) {
     const auto t0 = std::chrono::steady_clock::now();
-    lu_ = -1;
     const bool ok = prog_.Start(DisplayName(), root_, "DW", Environnement(journal)) && WaitStarted(prog_, 90000);
     EXPECT_TRUE(ok) << prog_.Stderr();
     tDemarrages_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -333,35 +332,18 @@ class TextesLangues : public RecorderScreenTest {
   }
 
   // A press and release the main loop has taken from the display's queue; the log's mark moves
-  // to it. Once its window is up the program takes from the queue only what this test sends (it
-  // selects key and button presses, button releases and exposures): after a click it has read,
-  // the status on disk counts every event taken, and the next click counts from it. After a
-  // start or a key, SendAndWaitRead counts from a status written after the call.
+  // to it.
   void Cliquer(int x, int y) {
     const auto t0 = std::chrono::steady_clock::now();
     marque_ = LignesJournal();
     ++clics_;
-    long long e0 = lu_ >= 0 ? Statut("x11_events") : -1;
-    if (e0 >= lu_ && lu_ >= 0) {
-      ASSERT_TRUE(xh::Click(Injector(), x, y));
-      ASSERT_TRUE(WaitUntil([&] { return (lu_ = Statut("x11_events")) >= e0 + 2; }, 60000))
-          << x << "," << y << " not read from " << e0 << " events: " << EtatProgramme();
-    } else {
-      ASSERT_TRUE(SendAndWaitRead(
-          [&](const char* k) {
-            const long long v = Statut(k);
-            if (std::string(k) == "x11_events") lu_ = v;
-            return v;
-          },
-          [&] { return xh::Click(Injector(), x, y); }, 2, 60000))
-          << x << "," << y << " not read: " << EtatProgramme();
-    }
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }, 2, 60000))
+        << x << "," << y << " not read: " << EtatProgramme();
     tClics_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   // A modal box reads its keys in a loop of its own, which the status file's event count does
   // not see: two status writes after the key instead.
   void Echap() {
-    lu_ = -1;
     marque_ = LignesJournal();
     ASSERT_TRUE(xh::KeyDown(Injector(), XK_Escape) && xh::KeyUp(Injector(), XK_Escape));
     for (int k = 0; k < 2; ++k) {
@@ -572,8 +554,6 @@ class TextesLangues : public RecorderScreenTest {
   int langue_ = 0;
   size_t marque_ = 0;
   std::function<void()> dernier_;
-  // The status's event count once the last click was read (-1 after a start or a key).
-  long long lu_ = -1;
   int marqueEchecs_ = 0;
   bool utilise_ = false;   // root_ has had a run
   std::map<std::pair<std::string, std::string>, std::string> modeles_;   // options, scene -> root
