@@ -24,15 +24,17 @@ set(UI_X11_ENV ${VKR_TEST_ENV})
 list(FILTER UI_X11_ENV EXCLUDE REGEX "^LSAN_OPTIONS=")
 list(APPEND UI_X11_ENV "LSAN_OPTIONS=suppressions=${UI_FIXTURE_SRC}/x11/lsan.supp")
 set(UI_X11_PROPS ${CMAKE_CURRENT_BINARY_DIR}/tests_ui_x11_env.cmake)
-# The language walk visits the pages of one paths file in one language: it may take minutes on a
-# loaded machine. The coverage check reads what every walk drew, so it runs after them.
+# A language walk visits the pages of every paths file in one language: many minutes, and up to
+# an hour on a loaded two-core machine (each of its waits has a bound of its own). The language
+# chooser's test may take minutes on a loaded machine. The coverage check reads what every walk
+# drew, so it runs after them.
 file(WRITE ${UI_X11_PROPS}
   "if(tests_ui_x11_TESTS)\n"
   "  set_tests_properties(\${tests_ui_x11_TESTS} PROPERTIES ENVIRONMENT \"${UI_X11_ENV}\")\n"
   "  set(walks)\n"
   "  foreach(t IN LISTS tests_ui_x11_TESTS)\n"
   "    if(t MATCHES \"TextesLanguesParLangue\")\n"
-  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 1500)\n"
+  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 3600)\n"
   "      list(APPEND walks \${t})\n"
   "    elseif(t MATCHES \"TextesLangues\")\n"
   "      set_tests_properties(\${t} PROPERTIES TIMEOUT 1500)\n"
@@ -44,10 +46,7 @@ file(WRITE ${UI_X11_PROPS}
   "    endif()\n"
   "  endforeach()\n"
   "endif()\n")
-# A new paths file is a new test: the executable is rebuilt, and its tests listed again.
-file(GLOB UI_CHEMINS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/x11/chemins/*.txt)
-set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/ui/x11/textes_langues_e2e_test.cpp APPEND
-             PROPERTY OBJECT_DEPENDS ${UI_CHEMINS})
+# The paths files are read when the walks run: a new one is walked with no rebuild.
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${UI_X11_PROPS})
 
 # The soft-key page program the screen tests start.

@@ -1,10 +1,11 @@
 // The running recorder in each of its eight languages, with the text check on: the touch paths of
-// the files of tests/ui/x11/chemins/ are walked from the main page, one test per file and language,
-// every text the toolkit draws into a room is logged with its width, and none may be wider than its
-// room; at the paths' named points nothing is drawn just right of a listed control. Each walk keeps
-// the catalogue objects it drew; once all have run, the objects no path drew are reported (msgfit
-// measures those from ui/messages/fields.csv). On the configuration page a press on a language of
-// the chooser stores it and the page comes back in it.
+// the files of tests/ui/x11/chemins/ are walked from the main page, one test per language walking
+// the files in turn (each file in a run of its own from the set-up a first start made, as when it
+// is walked alone), every text the toolkit draws into a room is logged with its width, and none may
+// be wider than its room; at the paths' named points nothing is drawn just right of a listed
+// control. Each file's walk keeps the catalogue objects it drew; once all have run, the objects no
+// path drew are reported (msgfit measures those from ui/messages/fields.csv). On the configuration
+// page a press on a language of the chooser stores it and the page comes back in it.
 //
 // A paths file holds one path a line: "name: step; step; ...". Every path starts on the main page.
 // Steps:
@@ -34,11 +35,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -144,12 +147,21 @@ std::vector<std::string> FichiersChemins() {
   return out;
 }
 
-// The paths of one file; VKR_TEXT_PATHS names another file (to try a new path alone).
-std::vector<Chemin> LireChemins(const std::string& fichier) {
+// The files a walk goes through, by name and path: every paths file, or the one file
+// VKR_TEXT_PATHS names (to try a new path alone).
+std::vector<std::pair<std::string, std::string>> FichiersAParcourir() {
   const char* autre = std::getenv("VKR_TEXT_PATHS");
-  std::ifstream in(autre != nullptr && *autre != 0
-                       ? std::string(autre)
-                       : std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins/" + fichier + ".txt");
+  if (autre != nullptr && *autre != 0)
+    return {{std::filesystem::path(autre).stem().string(), std::string(autre)}};
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const std::string& f : FichiersChemins())
+    out.emplace_back(f, std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins/" + f + ".txt");
+  return out;
+}
+
+// The paths of one file.
+std::vector<Chemin> LireChemins(const std::string& chemin) {
+  std::ifstream in(chemin);
   std::vector<Chemin> out;
   std::string l, options, scene;
   while (std::getline(in, l)) {
@@ -194,27 +206,89 @@ class TextesLangues : public RecorderScreenTest {
     ASSERT_TRUE(GiveSerialNumber(root_));
     journal_ = root_ + "/var/log/textes.log";
   }
+  void TearDown() override {
+    RecorderScreenTest::TearDown();
+    for (const auto& [cle, modele] : modeles_) RemoveRecorderRoot(modele);
+  }
 
-  // Starts the program with the stored language `langue` (byte 1 of the base image, written
-  // after a first start made it) and those option keywords.
-  void Demarrer(int langue, const std::string& options = "CANLIN\nVORIZIVUZOR\n", const std::string& scene = "") {
+  // A fatal failure since the mark (the start of the file being walked; the whole test outside
+  // a language walk): what the file has left to do is not done. With `fatale` false, any failure.
+  bool Arret(bool fatale = true) const {
+    const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = marqueEchecs_; i < r->total_part_count(); ++i)
+      if (fatale ? r->GetTestPartResult(i).fatally_failed() : r->GetTestPartResult(i).failed()) return true;
+    return false;
+  }
+
+  // The first start on root_ with those option keywords and scene, which makes the set-up; the
+  // stored language `langue` (byte 1 of the base image) is then written into it.
+  void PremierDemarrage(int langue, const std::string& options, const std::string& scene) {
     langue_ = langue;
     options_ = options;
     scene_ = scene;
     ASSERT_TRUE(GiveOwnPort(root_, options));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", Environnement(false)));
-    ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(Lancer(false));
     prog_.Stop();
     const std::string base = root_ + "/root/vkr7395/confbase.bin";
-    {
-      std::fstream f(base, std::ios::in | std::ios::out | std::ios::binary);
-      ASSERT_TRUE(f.good()) << base;
-      f.seekp(1);
-      const char l = static_cast<char>(langue);
-      f.write(&l, 1);
+    std::fstream f(base, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(f.good()) << base;
+    f.seekp(1);
+    const char l = static_cast<char>(langue);
+    f.write(&l, 1);
+  }
+  // Starts the program with the stored language `langue` and those option keywords, after a
+  // first start made the set-up.
+  void Demarrer(int langue, const std::string& options = "CANLIN\nVORIZIVUZOR\n", const std::string& scene = "") {
+    PremierDemarrage(langue, options, scene);
+    if (Arret()) return;
+    ASSERT_TRUE(Lancer(true));
+  }
+  // The same for one file of a language walk, in a fresh root: the set-up a first start made
+  // with those options and scene is kept once and copied for each file that starts with them.
+  void DemarrerFichier(int langue, const std::string& options, const std::string& scene) {
+    prog_.Stop();
+    if (utilise_) {
+      RemoveRecorderRoot(root_);
+      root_ = NewRecorderRoot(RootTag());
+      ASSERT_FALSE(root_.empty());
+      ASSERT_TRUE(GiveSerialNumber(root_));
+      journal_ = root_ + "/var/log/textes.log";
     }
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", Environnement(true)));
-    ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
+    utilise_ = true;
+    const auto cle = std::make_pair(options, scene);
+    auto m = modeles_.find(cle);
+    if (m == modeles_.end()) {
+      PremierDemarrage(langue, options, scene);
+      if (Arret()) return;
+      const std::string modele = NewRecorderRoot(RootTag() + "-modele");
+      ASSERT_FALSE(modele.empty());
+      m = modeles_.emplace(cle, modele).first;
+      std::error_code ec;
+      std::filesystem::copy(root_, modele,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                            ec);
+      ASSERT_FALSE(ec) << ec.message();
+    } else {
+      std::error_code ec;
+      std::filesystem::copy(m->second, root_,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                            ec);
+      ASSERT_FALSE(ec) << ec.message();
+      langue_ = langue;
+      options_ = options;
+      scene_ = scene;
+      ASSERT_TRUE(GiveOwnPort(root_, options));
+    }
+    ASSERT_TRUE(Lancer(true));
+  }
+  // Starts the program on root_ (with the text check when `journal`) and waits for the end of
+  // its start-up.
+  bool Lancer(bool journal) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = prog_.Start(DisplayName(), root_, "DW", Environnement(journal)) && WaitStarted(prog_, 90000);
+    EXPECT_TRUE(ok) << prog_.Stderr();
+    tDemarrages_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
   }
 
   std::vector<Trace> Journal(size_t depuis = 0) const {
@@ -248,12 +322,24 @@ class TextesLangues : public RecorderScreenTest {
     return false;
   }
   long long Statut(const char* k) { return prog_.StatusNumber(k); }
+  // What tells a program that has stopped writing its status from one that does not take input.
+  std::string EtatProgramme() {
+    std::string r = prog_.Running() ? "running" : "ended";
+    const auto kv = prog_.Statut();
+    for (const char* k : {"main_passes", "x11_events", "type_ihm", "contexte_touche", "form"})
+      r += std::string(", ") + k + "=" + (kv.count(k) ? kv.at(k) : "?");
+    return r;
+  }
 
   // A press and release the main loop has taken from the display's queue; the log's mark moves
   // to it.
   void Cliquer(int x, int y) {
+    const auto t0 = std::chrono::steady_clock::now();
     marque_ = LignesJournal();
-    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }, 2, 60000)) << x << "," << y;
+    ++clics_;
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }, 2, 60000))
+        << x << "," << y << " not read: " << EtatProgramme();
+    tClics_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   // A modal box reads its keys in a loop of its own, which the status file's event count does
   // not see: two status writes after the key instead.
@@ -315,7 +401,7 @@ class TextesLangues : public RecorderScreenTest {
     for (int essai = 0; essai < 4; ++essai) {
       if (WaitUntil(done, 10000)) return true;
       if (dernier_) dernier_();
-      if (HasFatalFailure()) return false;
+      if (Arret()) return false;
     }
     return WaitUntil(done, 10000);
   }
@@ -332,7 +418,7 @@ class TextesLangues : public RecorderScreenTest {
   void Parcourir(const Chemin& c) {
     SCOPED_TRACE(c.nom);
     PagePrincipale();
-    if (HasFatalFailure()) return;
+    if (Arret()) return;
     for (const std::string& p : c.pas) {
       SCOPED_TRACE(p);
       std::stringstream s(p);
@@ -401,7 +487,7 @@ class TextesLangues : public RecorderScreenTest {
       } else {
         FAIL() << "unknown step";
       }
-      if (HasFatalFailure()) return;
+      if (Arret()) return;
     }
   }
 
@@ -451,8 +537,7 @@ class TextesLangues : public RecorderScreenTest {
     options_ = options;
     scene_ = scene;
     ASSERT_TRUE(GiveOwnPort(root_, options));
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", Environnement(true)));
-    ASSERT_TRUE(WaitStarted(prog_, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(Lancer(true));
   }
   // The simulated device with the scene in use, and the text check when `journal`.
   std::vector<std::string> Environnement(bool journal) {
@@ -469,6 +554,11 @@ class TextesLangues : public RecorderScreenTest {
   int langue_ = 0;
   size_t marque_ = 0;
   std::function<void()> dernier_;
+  int marqueEchecs_ = 0;
+  bool utilise_ = false;   // root_ has had a run
+  std::map<std::pair<std::string, std::string>, std::string> modeles_;   // options, scene -> root
+  double tDemarrages_ = 0, tClics_ = 0;
+  int clics_ = 0;
 };
 
 // Where each walk keeps the objects it drew, one name a line, for the coverage check below.
@@ -489,76 +579,87 @@ std::set<std::string> ObjetsMesures() {
   return champs;
 }
 
-struct Parcours {
-  std::string fichier;
-  int langue;
+class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<int> {
+ protected:
+  // Every path of one file in the language, in a run of its own; no text is wider than its room.
+  // A failure ends this file's walk and leaves its objects unwritten; the next file is walked.
+  void ParcourirFichier(const std::string& fichier, const std::string& chemin) {
+    SCOPED_TRACE("paths file " + fichier);
+    marqueEchecs_ = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+    const auto t0 = std::chrono::steady_clock::now();
+    const double demarrages = tDemarrages_, clics = tClics_;
+    const int n = clics_;
+    ParcourirLeFichier(fichier, chemin);
+    if (Arret(false)) xvfb_.SaveScreen("textes-" + fichier + "-" + std::to_string(GetParam()) + "-failed");
+    std::printf("%s, language %d: %.1f s, of which %.1f s starting the program and %.1f s in %d clicks\n",
+                fichier.c_str(), GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                tDemarrages_ - demarrages, tClics_ - clics, clics_ - n);
+    std::fflush(stdout);
+  }
+
+ private:
+  void ParcourirLeFichier(const std::string& fichier, const std::string& chemin) {
+    const std::string sortie = FichierDessines(fichier, GetParam());
+    std::remove(sortie.c_str());
+    const std::vector<Chemin> chemins = LireChemins(chemin);
+    ASSERT_FALSE(chemins.empty()) << chemin;
+    DemarrerFichier(GetParam(), chemins[0].options, chemins[0].scene);
+    if (Arret()) return;
+    for (const Chemin& c : chemins) {
+      if (c.options != options_ || c.scene != scene_) Redemarrer(c.options, c.scene);
+      if (Arret()) return;
+      Parcourir(c);
+      if (Arret()) return;
+    }
+    std::set<std::string> dessines;
+    // Every text drawn: the log names the object a text was taken from, and a text built from an
+    // object and figures ("Ratio : 2") by none.
+    std::vector<std::string> composes;
+    std::string trop;
+    int textes = 0;
+    for (const Trace& t : Journal()) {
+      if (t.langue != langue_) continue;   // the start-up's first texts, before the set-up is read
+      ++textes;
+      if (t.objet != "-")
+        dessines.insert(t.objet.substr(0, t.objet.find(':')));
+      else
+        composes.push_back(t.texte);
+      if (t.trop)
+        trop += "  " + t.objet + " \"" + t.texte + "\" " + std::to_string(t.largeur) + " > " +
+                std::to_string(t.place) + "\n";
+    }
+    EXPECT_GT(textes, 20);
+    EXPECT_TRUE(trop.empty()) << fichier << ": texts wider than their room in language " << langue_ << ":\n" << trop;
+    // An object whose text stands whole in a text built from it was measured in that room too: at
+    // any length when it is the whole text, at four bytes at least inside a longer one (so that a
+    // unit does not count). A text the log names is credited to that object alone.
+    for (const auto& [nom, texte] : LignesObjets(langue_)) {
+      if (dessines.count(nom) || texte.empty()) continue;
+      for (const std::string& c : composes)
+        if (Rogner(c) == texte || (texte.size() >= 4 && Contient(c, texte))) {
+          dessines.insert(nom);
+          break;
+        }
+    }
+    if (Arret(false) || std::getenv("VKR_TEXT_PATHS") != nullptr) return;
+    std::ofstream out(sortie + ".part");
+    for (const std::string& d : dessines) out << d << "\n";
+    out.close();
+    std::filesystem::rename(sortie + ".part", sortie);
+  }
 };
-void PrintTo(const Parcours& p, std::ostream* os) { *os << p.fichier << " in language " << p.langue; }
 
-std::vector<Parcours> TousLesParcours() {
-  std::vector<Parcours> out;
-  for (const std::string& f : FichiersChemins())
-    for (int l = 0; l < cNbLangue; ++l) out.push_back({f, l});
-  return out;
-}
-
-class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<Parcours> {};
-
-// Every path of a file in the language; no text is wider than its room.
+// The language's walk: every paths file in turn, in name order.
 TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
-  const std::string sortie = FichierDessines(GetParam().fichier, GetParam().langue);
-  std::remove(sortie.c_str());
-  const std::vector<Chemin> chemins = LireChemins(GetParam().fichier);
-  ASSERT_FALSE(chemins.empty());
-  Demarrer(GetParam().langue, chemins[0].options, chemins[0].scene);
-  if (HasFatalFailure()) return;
-  for (const Chemin& c : chemins) {
-    if (c.options != options_ || c.scene != scene_) Redemarrer(c.options, c.scene);
-    if (HasFatalFailure()) return;
-    Parcourir(c);
-    if (HasFatalFailure()) return;
-  }
-  std::set<std::string> dessines;
-  // Every text drawn: the log names the object a text was taken from, and a text built from an
-  // object and figures ("Ratio : 2") by none.
-  std::vector<std::string> composes;
-  std::string trop;
-  int textes = 0;
-  for (const Trace& t : Journal()) {
-    if (t.langue != langue_) continue;   // the start-up's first texts, before the set-up is read
-    ++textes;
-    if (t.objet != "-")
-      dessines.insert(t.objet.substr(0, t.objet.find(':')));
-    else
-      composes.push_back(t.texte);
-    if (t.trop)
-      trop += "  " + t.objet + " \"" + t.texte + "\" " + std::to_string(t.largeur) + " > " +
-              std::to_string(t.place) + "\n";
-  }
-  EXPECT_GT(textes, 20);
-  EXPECT_TRUE(trop.empty()) << "texts wider than their room in language " << langue_ << ":\n" << trop;
-  // An object whose text stands whole in a text built from it was measured in that room too: at
-  // any length when it is the whole text, at four bytes at least inside a longer one (so that a
-  // unit does not count). A text the log names is credited to that object alone.
-  for (const auto& [nom, texte] : LignesObjets(langue_)) {
-    if (dessines.count(nom) || texte.empty()) continue;
-    for (const std::string& c : composes)
-      if (Rogner(c) == texte || (texte.size() >= 4 && Contient(c, texte))) {
-        dessines.insert(nom);
-        break;
-      }
-  }
-  if (HasFailure() || std::getenv("VKR_TEXT_PATHS") != nullptr) return;
-  std::ofstream out(sortie + ".part");
-  for (const std::string& d : dessines) out << d << "\n";
-  out.close();
-  std::filesystem::rename(sortie + ".part", sortie);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const auto& [fichier, chemin] : FichiersAParcourir()) ParcourirFichier(fichier, chemin);
+  std::printf("language %d: %.1f s, of which %.1f s starting the program and %.1f s in %d clicks\n", GetParam(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), tDemarrages_, tClics_,
+              clics_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::ValuesIn(TousLesParcours()),
-                         [](const ::testing::TestParamInfo<Parcours>& i) {
-                           return i.param.fichier + "_" + std::to_string(i.param.langue);
-                         });
+INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, static_cast<int>(cNbLangue)),
+                         [](const ::testing::TestParamInfo<int>& i) { return "langue_" + std::to_string(i.param); });
 
 // Once every walk has run (CTest orders this test after them): every catalogue object was drawn
 // by a path of some file in each language, or has a field in fields.csv that msgfit measures; the
@@ -603,13 +704,13 @@ TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
 // it and the page is drawn again in it.
 TEST_F(TextesLangues, ChoosingALanguageOnTheConfigurationPageSwitchesItsTexts) {
   Demarrer(0);
-  if (HasFatalFailure()) return;
+  if (Arret()) return;
   const char* const noms[] = {"M_Francais", "M_Anglais", "M_Allemand", "M_Espagnol",
                               "M_Italien",  "M_Suedois", "M_Polonais"};
   for (int cible : {6, 1, 2, 3, 4, 5, 0}) {
     SCOPED_TRACE(cible);
     Parcourir({"configuration page", {"press M_ConfigTrace", "until type_ihm=8", "drawn M_Langue:0"}, options_, scene_});
-    if (HasFatalFailure()) return;
+    if (Arret()) return;
     // The language button shows the language in use; its chooser lists the seven.
     dernier_ = [&] { Presser(noms[langue_], cControleBouton); };
     dernier_();
