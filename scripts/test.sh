@@ -7,5 +7,7 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVKR_SANITIZE=ON
 cmake --build build -j"$jobs"
 set +e
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300 "$@"
+# Twice the processors' jobs: a unit test counts for two of them, a screen test, which mostly
+# waits for the program, for one (the tests' PROCESSORS).
+ctest --test-dir build --output-on-failure -j"$((2 * jobs))" --timeout 300 "$@"
 exit $?

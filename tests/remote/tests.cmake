@@ -32,7 +32,7 @@ add_test(NAME remote.fuzz COMMAND fuzz_parser)
 # Any sanitizer report ends the worker with an error (UBSan reports would otherwise only print).
 set(_remote_fuzz_env ${VKR_TEST_ENV} "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 set_tests_properties(remote.fuzz PROPERTIES LABELS "remote;fuzz;x11" ENVIRONMENT "${_remote_fuzz_env}"
-  TIMEOUT 900 PROCESSORS 4)
+  TIMEOUT 900 PROCESSORS 8)
 
 # The screen tests share the fixture of the others.
 if(TARGET tests_remote_x11)

@@ -19,5 +19,5 @@ add_dependencies(tests_storage_x11 vkr7395_cle_defaillante)
 add_executable(fuzz_lecture ${CMAKE_CURRENT_SOURCE_DIR}/storage/fuzz/fuzz_lecture.cpp)
 target_link_libraries(fuzz_lecture PRIVATE vkr_testsupport GTest::gtest_main)
 add_test(NAME storage.fuzz_lecture COMMAND fuzz_lecture)
-set_tests_properties(storage.fuzz_lecture PROPERTIES LABELS "storage;fuzz"
+set_tests_properties(storage.fuzz_lecture PROPERTIES LABELS "storage;fuzz" PROCESSORS 2
   ENVIRONMENT "${VKR_TEST_ENV};UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
