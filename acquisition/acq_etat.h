@@ -105,3 +105,6 @@ tTypeAcquis CHOIX_MOTEUR();
 void INCREMENT_BANQUE_EN_COURS();
 // Bank cycle at a launch (restarts when Config.NbBanque changed), then the next bank.
 void SAVCONFMEM();
+
+// 1 when the memory holds a valid block; index of the current block.
+extern char Valid_Bloc;

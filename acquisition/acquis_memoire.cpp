@@ -29,6 +29,7 @@
 #include "storage/acquis_fichier.h"
 #include "storage/anneau_fichier.h"
 #include "storage/enreg_direct.h"
+#include "storage/gabarit.h"
 #include "storage/lecture_rec.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"

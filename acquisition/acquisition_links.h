@@ -10,11 +10,7 @@ extern tTemps EchantMin_EPA;
 // Creates or removes the external channels (slot 6) from the set-up
 // (acquisition/voie_externe.cpp).
 void INIT_VOIE_EXTERNE();
-// Scale of the external paper clock from Config.CptPapierExt.
-void INIT_IMPULSEXT();
 // Effective sample-speed code of the acquisition from the set-up.
 void CALCUL_ECHANTILLON();
 // Minimum sample period of the acquisition engine.
 void CALCUL_ECHANT_MIN();
-// Slope history reset (at every arming and after a set-up change).
-void RESET_PENTE();

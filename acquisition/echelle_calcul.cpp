@@ -16,6 +16,7 @@
 #include "core/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
+#include "display/reticule.h"
 #include "platform/settle.h"
 #include "core/varconf.h"
 #include "display/graph_links.h"

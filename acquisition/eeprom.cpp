@@ -15,6 +15,7 @@
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
 #include "core/coherence.h"
+#include "core/fichier_log.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
 #include "core/varconf.h"

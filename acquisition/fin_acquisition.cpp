@@ -2,6 +2,7 @@
 // state machine per housekeeping call, the copy of the FPGA data (one chunk per pass for the
 // fast engine, so that the real-time stream is held back only for a chunk), the trigger position
 // of each engine, and the rearm or the memory page. Main thread.
+#include "acquisition/acquis_memoire.h"
 #include "acquisition/fin_acquisition.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "acquisition/lecdma.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
@@ -26,6 +28,8 @@
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
+#include "storage/gabarit.h"
 #include "ui/sauvegarde_backup.h"
 #include "remote/services.h"
 #include "scripting/services.h"

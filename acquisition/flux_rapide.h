@@ -28,3 +28,7 @@ uint32_t DIVISEUR_FFT(int code);
 uint32_t LEC_COMPTEUR_FFT_COURANT();
 // FFT channel of the settings, 0 when it is not an analogue channel number.
 int VOIE_FFT();
+
+// FFT stream: starts (1) or stops (0) it with the FFT window; 1 while the FPGA samples the FFT
+// channel (else the per-sample chain fills the ring).
+void DEMARRAGE_FFT(char on);

@@ -2,6 +2,8 @@
 // set, bank layout, engine, pre-trigger, FPGA command block, per-sample trigger test), the
 // trigger event with its date, the forced trigger and the abort. Main thread; the trigger event
 // runs where its trigger source runs (5 ms tick, per-sample chain, main thread).
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "acquisition/frequence.h"
 #include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -36,6 +39,7 @@
 #include "storage/acquis_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichiers.h"
+#include "storage/gabarit.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
 #include "ui/display_links.h"

@@ -6,6 +6,7 @@
 #include "acquisition/acquisition_links.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

@@ -8,13 +8,7 @@
 
 // ---- Instrument core (version page): the event log ----
 
-// Appends a line to the event log.
-void AJOUT_FICHIER_LOG(const char* text);
-
 // ---- Graph page: trigger marks on the screen (display/reticule.cpp) ----
-
-void CALCUL_TRIG_LCD(char ch);
-void INIT_CALCUL_TRIG_LCD();
 
 // ---- Temperatures and gauges ----
 

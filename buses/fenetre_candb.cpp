@@ -14,6 +14,7 @@
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
 #include "display/input_links.h"
+#include "remote/var_itf.h"
 #include "storage/gestionnaire.h"
 #include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"

@@ -13,6 +13,7 @@
 #include "display/input_links.h"
 #include "display/ligne_status.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "storage/gestionnaire.h"
 #include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"

@@ -15,6 +15,7 @@
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
 #include "display/input_links.h"
+#include "remote/var_itf.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"

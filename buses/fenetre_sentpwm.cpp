@@ -19,6 +19,7 @@
 #include "display/input_links.h"
 #include "display/ligne_status.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

@@ -13,6 +13,7 @@
 #include "core/config_store.h"
 #include "core/varconf.h"
 #include "display/input_links.h"
+#include "remote/var_itf.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"

@@ -1,6 +1,10 @@
 // Main loop pass, X11 event pump and housekeeping. Main thread only: every Xlib call of the
 // program after start-up is made here. The countdowns it tests are decremented by the fast
 // thread's 5 ms tick and re-armed here with plain stores.
+#include "acquisition/fin_acquisition.h"
+#include "acquisition/oscillo.h"
+#include "acquisition/spectre_fft.h"
+#include "acquisition/triggers.h"
 #include "core/boucle.h"
 
 #include <X11/Xlib.h>
@@ -20,7 +24,10 @@
 #include "core/threads.h"
 #include "core/ticks.h"
 #include "customer/services.h"
+#include "display/bornes_papier.h"
+#include "display/dispatcher.h"
 #include "display/loop_hooks.h"
+#include "display/valeurs_voie.h"
 #include "paper/services.h"
 #include "platform/clock.h"
 #include "remote/blocs.h"

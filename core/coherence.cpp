@@ -1,6 +1,7 @@
 // COHERENCE: upgrade of older images to level 6 and the 21 repair steps of the set-up, in their
 // order; RESET_ETALON (re-application after a load) and VERIFICATION_CNF. Runs on the thread
 // that loads or receives the set-up.
+#include "acquisition/triggers.h"
 #include "core/coherence.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "core/options.h"
 #include "customer/services.h"
 #include "display/graph_links.h"
+#include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "power/services.h"
 #include "settings/services.h"

@@ -13,6 +13,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/graph_links.h"
+#include "display/reticule.h"
 #include "paper/services.h"
 #include "ui/couleurs.h"
 

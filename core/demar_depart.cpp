@@ -12,7 +12,11 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/lecdma.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
+#include "acquisition/vareepr.h"
+#include "core/batterie.h"
 #include "core/boucle.h"
 #include "core/carte_temps.h"
 #include "core/coherence.h"

@@ -18,6 +18,7 @@
 #include "core/boucle.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
+#include "core/import_ancien.h"
 #include "core/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/options.h"
@@ -43,6 +44,7 @@
 #include "ui/couleurs.h"
 #include "ui/icones.h"
 #include "ui/loop_hooks.h"
+#include "ui/menu_fi.h"
 #include "ui/message_text.h"
 #include "ui/zones.h"
 

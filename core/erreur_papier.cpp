@@ -1,6 +1,7 @@
 // Paper-error report, run by the housekeeping on the main thread: the print-head status word
 // read through the register bus, the error box, the remote alarm bits, and the page reopened
 // when the box is closed.
+#include "acquisition/mapping.h"
 #include "core/erreur_papier.h"
 
 #include "acquisition/loop_hooks.h"
@@ -8,6 +9,7 @@
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
 #include "display/loop_hooks.h"
+#include "display/page_texte.h"
 #include "paper/services.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"

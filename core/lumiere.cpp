@@ -1,5 +1,6 @@
 // Backlight state and timers (main thread; the timers are decremented by the 5 ms tick). The
 // level goes to FPGA write-register 2 once the register window is mapped.
+#include "acquisition/mapping.h"
 #include "core/lumiere.h"
 
 #include "acquisition/loop_hooks.h"

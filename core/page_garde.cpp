@@ -1,4 +1,6 @@
 // Start page, drawn on the composed image (zone 1) and put on the window. Main thread.
+#include "acquisition/mapping.h"
+#include "acquisition/vareepr.h"
 #include "core/page_garde.h"
 
 #include <cairo.h>
@@ -18,6 +20,7 @@
 #include "core/varconf.h"
 #include "customer/diri.h"
 #include "customer/services.h"
+#include "display/graphe_page.h"
 #include "display/loop_hooks.h"
 #include "remote/reseau.h"
 #include "settings/coef_affichage.h"

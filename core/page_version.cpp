@@ -37,6 +37,7 @@
 #include "platform/noyau.h"
 #include "platform/sysio.h"
 #include "remote/fenetre_reseau_commun.h"
+#include "remote/var_itf.h"
 #include "settings/coef_affichage.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"

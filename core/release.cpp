@@ -1,6 +1,7 @@
 // Software update (see release.h). Archive names reach the command lines single-quoted; the
 // extraction runs GNU tar, which strips leading "/" and "../" from member names and delays
 // symbolic links, so nothing lands outside the root it unpacks into.
+#include "core/page_version.h"
 #include "core/release.h"
 
 #include <sys/stat.h>

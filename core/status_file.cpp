@@ -44,6 +44,7 @@
 #include "power/epa_tables.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
+#include "remote/var_itf.h"
 #include "settings/services.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"

@@ -4,6 +4,7 @@
 // clock when it can open and program it, else on an absolute monotonic timer: it never spins.
 // The slow, extra and IHM threads wait on their wake-up events (core/reveils.h) between the
 // jobs that are due, which the fast thread signals after each of its passes.
+#include "acquisition/mapping.h"
 #include "core/threads.h"
 
 #include <fcntl.h>

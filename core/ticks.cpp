@@ -3,6 +3,12 @@
 // steps each new sample: the per-sample chain, the 5 ms tick every 5000 us of sample time and
 // the print-head tick eight times in every 25 samples. Other threads only read the counters
 // and re-arm the countdowns.
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/alarmes.h"
+#include "acquisition/glitch.h"
+#include "acquisition/mapping.h"
+#include "acquisition/oscillo.h"
+#include "acquisition/triggers.h"
 #include "core/ticks.h"
 
 #include "acquisition/echant_min.h"
@@ -15,10 +21,13 @@
 #include "core/varconfbase.h"
 #include "customer/services.h"
 #include "display/loop_hooks.h"
+#include "display/tabcyc.h"
+#include "display/xy.h"
 #include "paper/services.h"
 #include "platform/clock.h"
 #include "power/services.h"
 #include "remote/services.h"
+#include "storage/acquis_fichier.h"
 #include "storage/services.h"
 #include "ui/loop_hooks.h"
 

@@ -8,7 +8,3 @@
 // (written by the time-synchronisation threads, read everywhere).
 extern std::atomic<char> HeureOK;
 
-// Resets the timing measures.
-void RESET_TIMER();
-// Timing readout at the top of the screen (debug mode).
-void AFF_TIMER();

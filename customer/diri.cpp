@@ -36,6 +36,7 @@
 #include "paper/cartouche.h"
 #include "paper/chaines.h"
 #include "paper/ligne_bornee.h"
+#include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"

@@ -35,6 +35,7 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
+#include "storage/gabarit.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

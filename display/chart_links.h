@@ -11,12 +11,8 @@
 
 // ---- Acquisition engine ----
 
-// 1 while a mixed recording (paper trace with a memory acquisition) runs.
-extern char MixteEnCours;
 // 1 while the slow acquisition is shown progressively on the chart.
 extern char AfficherAcquisLente;
-// 1 while a go/no-go template is tested as a trigger (the feed advances its pointer).
-extern char GabaritATester;
 // Template pointer of the go/no-go test, advanced once per display row.
 void AVANCE_GABARIT();
 // Memory acquisition write index (its start is Adr_Debut_Acquisition, acquisition/
@@ -26,7 +22,6 @@ extern std::atomic<int64_t> Ptr_Acquisition;
 extern std::atomic<int64_t> NombreApresTrigger;
 extern char VraiDeclench;
 extern int NbBanqueSortie;
-extern char Valid_Bloc;
 
 // ---- Oscilloscope mode and autoset ----
 
@@ -34,7 +29,6 @@ extern char Valid_Bloc;
 // DEMANDE_TRACESCOPE and FREEZE_SCOPE are in acquisition/oscillo.h.
 // 1 while the autoset runs (the feed only folds).
 extern char AutoSet;
-void LANCE_AUTO_TRIGGER();
 
 // ---- Memory and record view (the window and cursors are in display/memoire_fenetre.h) ----
 
@@ -50,56 +44,24 @@ void AFF_FENETRE_BLOC();
 
 // ---- Cursors, bargraph, panels, spectrum, XY, forms ----
 
-// Recomputes the spectrum of the memory window.
-void RECALCULER_FFT();
-
 // Cursor block of the graph menus at `place` (display/curseurs_menu.h).
 struct tRectangle;
-void AJOUTER_IHM_CURSEUR(tRectangle* place);
-// Display form opened on its cursor tab, and on its annotation tab.
-void FORM_CURSEUR();
-void FORM_ONGLET_ANNOTATION();
-// Starts (1) or stops (0) the FFT stream.
-void DEMARRAGE_FFT(char on);
 // Redraws the channel selection of the bargraph view.
 void AFF_ONOFF_GRAPHE();
-// True when a pointer press was taken by the spectrum window.
-bool TESTER_SOURIS_FENETRE_FFT();
 // Per function channel (FA..FX): its script failed to compile.
-extern std::atomic<char> Script_ErreurCompilation[24];
 void MENU_GRAPHE_SORTIE();
-void AFF_BARGRAPH();
-void AFF_DMM_GRAPHIQUE(char mode);
-void AFF_VALEUR_VOIE();
-void AFF_VALEUR_VOIE_TOT();
 void RECALCUL_PNG_FFT();
-void AFFICH_GRAPH_XY();
-void FORM_BORNE();
-void FORM_BORNE_T();
 // Paper graticule layout of the bands (paper recorder).
 void VALID_INIT_RET();
 // Battery gauge of the status line.
 void CALCUL_BATTERIE_VER();
 // Channel list of the oscilloscope trigger (returns through CHOIX_VOIE_DECL_RETOUR).
 void CHOIX_VOIE_DECL();
-// Annotation form of a running paper trace.
-void FORM_ANNOT_();
 
 // ---- Pages of other parts refreshed by the periodic display ----
 
 void AFFICH_CYCLIQUE_CONFIG();
 void REFRESH_LED_IRIG();
-void T_RELEASE_OPTION();
 // Page resets.
 void RESET_IHM();
 void RAZ_MEM();
-// Value text of a channel (its instantaneous value with unit).
-void MESSAGE_INSTANTANE(char* text, uint8_t channel);
-// Form frame over the graph: the frame of a form sized in character heights, showing the built
-// form, the form position record in use and the procedure that rebuilds the open form.
-void INIT_FORM_GRAPHIQUE(int16_t width, int16_t height);
-void AFFICHE_FORM_GLOBAL();
-// Increment field of the screen count in a display form.
-void MOD_NOMBRE_ECRAN_();
-extern tFenetreIHMPosition* FormCourante;
-extern void (*This_Form)();

@@ -2,6 +2,7 @@
 // pointer and step-key moves. Main thread. The lines and the panel are laid on the composed
 // image (zone 1) when a rectangle is presented (ECR_ZONE_CURSEUR); the pixels they cover are
 // kept and put back before the next laying, unless the chart drew over them meanwhile.
+#include "acquisition/acq_etat.h"
 #include "display/curseurs.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "display/chart_links.h"
 #include "display/bornes_papier.h"
 #include "display/couleurs_voie.h"
+#include "display/fft_fenetre.h"
 #include "ui/boites.h"
 #include "display/curseurs_menu.h"
 #include "display/curseur_temps.h"

@@ -1,6 +1,8 @@
 // Touch controls of the cursors and the memory view: the cursor block the graph menus add, the
 // memory-view menu, the cursor tab of the display form, the readout panel's touch zones, the
 // channel the readouts refer to, and the set-up taken from a record. Main thread.
+#include "acquisition/acq_etat.h"
+#include "acquisition/flux_rapide.h"
 #include "display/curseurs_menu.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "display/zoom.h"
 #include "paper/services.h"
 #include "power/epa_tables.h"
+#include "scripting/moteur.h"
 #include "settings/services.h"
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"

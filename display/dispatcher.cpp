@@ -1,5 +1,8 @@
 // Periodic display dispatcher, run by the main loop every 20 ms. CptAffiche, Aff_Cyclique and
 // AppelMath are counted down or cleared by the 5 ms tick on the fast thread and reloaded here.
+#include "acquisition/triggers.h"
+#include "core/page_version.h"
+#include "display/bargraphe.h"
 #include "display/dispatcher.h"
 
 #include "acquisition/filtrage.h"
@@ -13,7 +16,11 @@
 #include "display/graph_links.h"
 #include "display/ligne_status.h"
 #include "display/loop_hooks.h"
+#include "display/page_texte.h"
+#include "display/panneau_numerique.h"
 #include "display/scroll.h"
+#include "display/valeurs_voie.h"
+#include "display/xy.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
 #include "power/services.h"

@@ -21,6 +21,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/releve_graphe.h"
 #include "display/reticule.h"

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/flux_rapide.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/spectre_fft.h"
 #include "core/coherence.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

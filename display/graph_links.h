@@ -7,8 +7,6 @@
 // ContexteGraphique.TypeGraphe: live chart or memory chart.
 enum : char { cGrapheNormal = 0, cGrapheMem = 1 };
 
-// Recomputes bands, graticule patterns and the line-kind table.
-void CALCUL_RETICULE();
 // Repairs the memory display window (origin and duration).
 void COHER_FENETRE();
 // Zero lines of the Vezezivo option in the paper graticule.

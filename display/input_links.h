@@ -9,13 +9,9 @@ extern char GraphiqueComplet;
 // 1 while a window or pop-up keeps the periodic display off the screen.
 extern char Blocage_Fenetre_Cyclique;
 
-// Pointer press on the full-screen graph: toggles the full-screen graph.
-void MOD_RETICULE_GRAPHIQUE();
 // Pointer press on the chart: the nearest measurement cursor follows it.
 void SOURIS_CURSEUR_GRAPHE();
 // Increment or decrement key moving the active graph cursor.
 void BOUGER_CURSEUR(uint16_t code);
-// Pointer press on the bargraph page.
-void TESTER_TOUCHE_BARGRAPHE();
 // Pointer press on the channel on/off strip.
 void SOURIS_VOIE_ONOFF();

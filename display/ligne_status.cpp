@@ -2,6 +2,7 @@
 // acquisition and the slow file (bounded: user file names are cut at the line's end, never
 // overrun), and the periodic refresh drawn in the vector zone, copied to the graph zone and
 // presented. Main thread; DemandeAffStatusTracer may be set from any thread.
+#include "acquisition/triggers.h"
 #include "display/ligne_status.h"
 
 #include <algorithm>

@@ -11,17 +11,3 @@ constexpr double cMaxFenetre = 1e9;
 extern double Origine_Fenetre;
 extern double Duree_Fenetre;
 
-// Per sample: folds the sample into the cyclic display table.
-void SAUVE_DATA_CYCLIQUE();
-// 5 ms tick: live XY points.
-void CALCUL_XY_TEMPS_REEL();
-// Housekeeping: end of the scale-bound bitmap build.
-void FIN_BORNES();
-// Main loop, before the periodic display: channel min/max for the bargraphs.
-void CAL_MINMAX_VOIE();
-// Periodic display pass (every 20 ms).
-void AFF_CYCLIQUE();
-// Opens the graph page.
-void T_GRAPHIQUE();
-// Text page of channel values.
-void AFF_GRA_TEXTE();

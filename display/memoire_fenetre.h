@@ -27,8 +27,6 @@ extern char CurseurTempsValid;
 
 // ---- Memory view entries used by the recordings read back and the saves ----
 
-// Selects the bank to show and loads its header (input_kinds 1: the input kinds too).
-void INIT_MEM(char input_kinds);
 // Restores the channels' scaling and input kinds from the block (apply 1: re-applied).
 void RECUP_SavTypeEntree(char apply);
 // Record limits of the block in view: a memory bank (from SauveDepart, whole rows, the ring

@@ -2,6 +2,7 @@
 // computation by decimation and the stepped min/max computation with its progress text and
 // dotted line. Main thread. The display table is written only while the live feed is paused
 // (tPauseFeed); the feed itself skips while a memory graph is shown.
+#include "acquisition/spectre_fft.h"
 #include "display/memoire_vue.h"
 
 #include <algorithm>

@@ -72,3 +72,6 @@ bool TST_MEMOIRE();
 void RESET_NOMFICHIER();
 // Progress text of the memory computation at the chart's lower left.
 void ECR_TAUX_LCD();
+
+// Selects the bank to show and loads its header (input_kinds 1: the input kinds too).
+void INIT_MEM(char input_kinds);

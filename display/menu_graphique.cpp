@@ -1,6 +1,9 @@
 // Soft-key column of the graph page: built afresh whenever the page or its state changes, into
 // TAB_CONTROLE_GRAPHIQUE, drawn in the vector zone and presented. Holds the real-time keys of the
 // time chart and of the XY plot with their handlers. Main thread.
+#include "acquisition/loop_hooks.h"
+#include "core/autoset.h"
+#include "display/form_graphique.h"
 #include "display/menu_graphique.h"
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
+#include "display/xy.h"
 #include "paper/services.h"
 #include "paper/tracer.h"
 #include "power/epa_tables.h"

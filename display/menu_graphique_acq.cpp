@@ -11,6 +11,7 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/option_vars.h"
 #include "customer/services.h"

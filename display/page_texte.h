@@ -22,6 +22,7 @@ extern int PoliceTXT_NOM;                // name font
 // Grid of nbCells cells: columns, cells per column, cell size, origin, gaps, fonts, value offset.
 void DISPOSITION_PAGE_TEXTE(int nbCells);
 
+// Text page of channel values.
 void AFF_GRA_TEXTE();
 void REECRIRE_VALEUR_VOIE_TOT();
 void ECR_VALEUR_VOIE_TOT();

@@ -97,6 +97,7 @@ void CALCUL_AFF_LIGNE_GRAPHE_SCROLL_0(char source, uint16_t row);
 // back for the live table.
 void CALCUL_VALEUR_GRAPHIQUE_SCROLL(char source, uint16_t row);
 void RESET_ANCIENNE_VALEUR_GRAPHE();
+// Background colour of the chart.
 uint32_t VRAICOUL_FOND();
 bool VALID_AFF_PNG();
 int LA_VOIE_MAX();

@@ -1,5 +1,6 @@
 // Opening of the output view: the bank just recorded or a recording read back, shown on the
 // graph page from memory. Main thread.
+#include "acquisition/acq_etat.h"
 #include "display/sortie.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // Cyclic display table and its per-sample feed. SAUVE_DATA_CYCLIQUE runs on the fast thread for
 // every processed sample; the resets, the freeze rotation and CALCUL_VITCYC run on the main
 // thread inside a tPauseFeed, so that a reset is never lost to the feed's next increment.
+#include "acquisition/triggers.h"
 #include "display/tabcyc.h"
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "display/chart_links.h"
 #include "display/graph_links.h"
 #include "display/scroll.h"
+#include "storage/gabarit.h"
 #include "ui/contexte_ihm.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"

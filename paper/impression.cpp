@@ -2,6 +2,7 @@
 // recorder (A4 length or scale, grid, XY size or boundaries) and the external printer (model
 // line, set-up tool, margins); printing the screen capture through the system's print command,
 // every failure of that route reported. Main thread.
+#include "display/form_graphique.h"
 #include "paper/impression.h"
 
 #include <sys/stat.h>

@@ -15,17 +15,12 @@ extern char OnVienDelancerconfig;
 extern const int TabEchellePapier[13];
 
 // Soft-key action of the graph pages: captures the screen, then opens the form.
-void AFF_MENU_TRACER_MEM_DEP();
 void FORM_PRINT();
 void MOD_IMPRIMANTE_EXTERNE(int x, int y, int l);
 void MOD_IMPRIMANTE_INTERNE(int x, int y, int l);
 void LANCE_Impression();
 void ARRET_IMPRIMANTE();
 void CHANGER_IMPRIMANTE();
-// Periodic display: redraws the form while the printer set-up tool runs.
-void AFF_SYSTEM_PRINTER();
-// Start of every pointer event: the first touch after launching the tool closes it.
-void REVENIR_CHANGE_IMPRIMANTE();
 
 // Control callbacks.
 void MOD_CHOIX_IMPRIMANTE();

@@ -2,6 +2,7 @@
 // status line, whose controls write Config in place and redraw the page; the title keyboard,
 // the annotation-type pop-up, the bitmap chooser and the launch lines of the printouts.
 // Main thread.
+#include "display/form_graphique.h"
 #include "paper/page_papier.h"
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "storage/dialogues_fichier.h"
 #include "storage/gestionnaire.h"
 #include "storage/gestionnaire_links.h"

@@ -2,6 +2,7 @@
 // the first dot line of a content line and only ORs glyph columns into Mot_Texte (or sets the
 // label column CALC_MOTS_TETE stores). Every byte position goes through the bounded stores of
 // paper/ligne_bornee.h. The strings and positions come from paper/chaines.cpp.
+#include "paper/cartouche.h"
 #include "paper/textes.h"
 
 #include <cstdio>

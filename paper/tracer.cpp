@@ -3,6 +3,10 @@
 // printout -> re-armed or idle), the housekeeping follow-up and the mixed mode. Main thread;
 // LANCE_TRACER and ARRET_TRACER are also reached from the main loop's trigger and paper-error
 // steps. The head tick only sees the state through the atomics of paper/tete.h.
+#include "acquisition/loop_hooks.h"
+#include "buses/sent.h"
+#include "display/bornes_papier.h"
+#include "paper/mode_texte.h"
 #include "paper/tracer.h"
 
 #include <cstring>
@@ -44,7 +48,9 @@
 #include "settings/services.h"
 #include "storage/ecriture_directe.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichier_lent.h"
 #include "storage/fichiers.h"
+#include "storage/gestionnaire.h"
 #include "storage/noms.h"
 #include "storage/services.h"
 #include "ui/boites.h"

@@ -3,10 +3,6 @@
 // disk-space keeper, remote control, label hold and paper marks, and the title-block image.
 #pragma once
 
-// Leaves the file manager for the graph page when a file table exists.
-void TRANSFERT_SI_TABNOMFICHIER();
-// True when the sample period is too fast for the SENT/PWM inputs.
-bool ERREUR_VIT_SENT();
 // 1 when the Dorire disk-space rule forbids a trace (it has shown its window).
 char TST_PLACE_SNEMA();
 // The Diri remote control runs: the end of a paper trace leaves the direct recording open and
@@ -22,5 +18,3 @@ void INIT_MARQ_VEZEZIVO();
 void MARQ_VODOR();
 void MARQUEUR_VEZEZIVO();
 void MARQUEUR_DIRI();
-// Title-block image printed at the end of a short trace in the Vuziduzo mode.
-void CARTOUCHE_BMP();

@@ -4,6 +4,7 @@
 // TEST_ARRET_TRACE_MEM. One writer and one reader: a row is written before PtrEcrPointsMem is
 // published (release) and read after an acquire load of it. The extremes of a point are folded
 // here, apart from the live chart's fold, which the fast thread keeps using meanwhile.
+#include "display/form_graphique.h"
 #include "paper/tracer_memoire.h"
 
 #include <algorithm>

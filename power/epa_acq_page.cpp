@@ -33,6 +33,7 @@
 #include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_reset.h"
 #include "ui/zones.h"
 
 char AffEnveloppe = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "acquisition/loop_hooks.h"
+#include "acquisition/oscillo.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
 #include "core/startup_vars.h"

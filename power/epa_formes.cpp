@@ -10,6 +10,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/reticule.h"

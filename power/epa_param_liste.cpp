@@ -9,6 +9,7 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graph_links.h"
 #include "power/epa_calcul.h"
 #include "power/epa_ecrans.h"

@@ -8,6 +8,7 @@
 // pass calls TRAIT_MESSAGE_INTERF_BIN. The length field is read once, where the block starts,
 // and checked before anything is copied; a wrong length, a wrong sum or a time-out changes
 // nothing. Main loop only.
+#include "paper/cartouche.h"
 #include "remote/blocs.h"
 
 #include <dirent.h>

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/inputs.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/acq_etat.h"
 #include "core/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"
@@ -12,6 +13,7 @@
 #include "display/chart_links.h"
 #include "display/graph_links.h"
 #include "display/loop_hooks.h"
+#include "display/memoire_vue.h"
 #include "remote/commandes.h"
 #include "remote/entrees_autres.h"
 #include "remote/table_itf.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/lancement.h"
 #include "acquisition/loop_hooks.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
@@ -19,6 +20,7 @@
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
+#include "settings/selection_voies.h"
 #include "settings/services.h"
 
 tTrigger_7381_1* TriggerREMOTE = &Config.TrigDepart.Trigger;

@@ -30,6 +30,7 @@
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "scripting/services.h"
+#include "settings/page_logique.h"
 #include "settings/services.h"
 
 namespace {

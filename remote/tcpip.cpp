@@ -20,6 +20,7 @@
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/ticks.h"
+#include "core/timing.h"
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "platform/root.h"

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "display/form_graphique.h"
 #include "scripting/compilation_links.h"
 #include "scripting/editeur.h"
 #include "scripting/etat_scripts.h"

@@ -18,6 +18,7 @@
 #include "display/chart_links.h"
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "scripting/editeur.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/moteur.h"

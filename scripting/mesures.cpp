@@ -1,6 +1,7 @@
 // Automatic waveform measurements over the chart's cyclic display table. Each measurement copies
 // one channel's points, classes them in a histogram to find the low and high levels, and then
 // runs the step its function needs. Main thread.
+#include "display/curseur_temps.h"
 #include "scripting/mesures.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // edits *TriggerCourant; every callback writes the record (or a recorder-wide field), saves the
 // set-up and calls the host's redraw. Main thread; the 5 ms tick reads the same records
 // without a lock, each callback changing one byte or one 32-bit word at a time.
+#include "display/couleurs_voie.h"
 #include "platform/calllog.h"
 #include "settings/declencheur.h"
 

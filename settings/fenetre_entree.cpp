@@ -19,6 +19,7 @@
 #include "display/input_links.h"
 #include "display/reticule.h"
 #include "remote/services.h"
+#include "remote/var_itf.h"
 #include "scripting/compilation_links.h"
 #include "scripting/services.h"
 #include "settings/entree.h"

@@ -4,6 +4,7 @@
 // button to the script editor. The pop-ups change Config in place and end in the channel
 // window's apply-and-return. Main thread; the script view reads the script text and its status,
 // which the script engine may change meanwhile (redrawn at the next refresh).
+#include "remote/var_itf.h"
 #include "settings/fonction_entree.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 // logic page and the function channels; a panel below them counts the function channels.
 // Main thread; function-channel engines are built and released one slot at a time under the
 // script lock (settings/selection_voies.cpp).
+#include "acquisition/mapping.h"
 #include "settings/liste_voies.h"
 
 #include <algorithm>

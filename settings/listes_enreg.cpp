@@ -13,6 +13,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/bornes.h"
+#include "display/graphe_page.h"
 #include "paper/services.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"

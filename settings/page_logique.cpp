@@ -4,6 +4,9 @@
 // state text of the remote query, the trace height/position/count handler and the pattern cells
 // of the logic trigger editors. Main thread; the logic word is read from the input table, which
 // the fast thread writes without a lock (a stale word is redrawn at the next refresh).
+#include "display/couleurs_voie.h"
+#include "remote/var_itf.h"
+#include "settings/declencheur.h"
 #include "settings/page_logique.h"
 
 #include <algorithm>

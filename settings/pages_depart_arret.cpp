@@ -14,6 +14,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
+#include "ui/fenetre_date.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

@@ -11,6 +11,7 @@
 #include "customer/services.h"
 #include "display/chart_links.h"
 #include "display/reticule.h"
+#include "display/valeurs_voie.h"
 #include "settings/entree.h"
 #include "settings/fenetre_entree.h"
 #include "ui/boites.h"

@@ -5,6 +5,7 @@
 // made in Config at once and saved before the window is drawn again. Main thread; script
 // engines are released and built one slot at a time under verrou, never holding it across a
 // build (the build takes it itself to swap the engine in).
+#include "display/bargraphe.h"
 #include "settings/selection_voies.h"
 
 #include <algorithm>

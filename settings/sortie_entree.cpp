@@ -5,6 +5,7 @@
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/input_links.h"
 #include "settings/entree.h"

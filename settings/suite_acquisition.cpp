@@ -2,6 +2,7 @@
 // server copy, e-mail, math file) and then (stop, re-arm, load the next set-up and re-arm, for
 // at most a total time). The "Next" window edits Config in place and saves before each redraw;
 // the strip summarises the choices in the record set-up window. Main thread.
+#include "remote/var_itf.h"
 #include "settings/suite_acquisition.h"
 
 #include <algorithm>

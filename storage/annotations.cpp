@@ -2,6 +2,7 @@
 // the file title; the table written at the end of a recording and read back with it; the
 // paper step of a memory trace and the direct paper annotation; the name of a linked
 // recording. Main thread (APPEL_FT_ANNOT_FICHIER runs in the paper text step).
+#include "display/form_graphique.h"
 #include "storage/annotations.h"
 
 #include <algorithm>

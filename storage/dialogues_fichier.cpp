@@ -2,6 +2,9 @@
 // request variables, the load and save pages, the save-type controls, the set-up writer (new
 // file under a temporary name, the old one to the trash only once the new one is complete) and
 // the graticule picture choice. Main thread.
+#include "display/form_graphique.h"
+#include "paper/cartouche.h"
+#include "remote/var_itf.h"
 #include "storage/dialogues_fichier.h"
 
 #include <cerrno>

@@ -1,6 +1,8 @@
 // The "Annotation" tab: display on/off, the chosen slot among five, its text (edited on the
 // on-screen keyboard), its colour, its orientation and height, and the launch and save buttons
 // of the acquisition mode. Every change redraws the whole form. Main thread.
+#include "display/form_graphique.h"
+#include "remote/var_itf.h"
 #include "storage/form_annot.h"
 
 #include <cstdio>

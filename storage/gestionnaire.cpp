@@ -1,6 +1,9 @@
 // File-manager page: frame, header and button column, the pointer on the list, opening an entry
 // by its kind, folders, media, new folders, marking and deletions. The calling window's redraw
 // (LaPremiereDemande) ends every action and scans again when the table was freed. Main thread.
+#include "buses/fenetres_can.h"
+#include "display/memoire_vue.h"
+#include "remote/var_itf.h"
 #include "storage/gestionnaire.h"
 
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "storage/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/poubelle.h"
+#include "storage/reference.h"
 #include "storage/services.h"
 #include "storage/transfert.h"
 #include "storage/visionneuse.h"

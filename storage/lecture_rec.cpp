@@ -2,6 +2,9 @@
 // lengths required, secured files summed), the page cache the memory view reads the samples
 // through, the channel settings taken from the file, and the loading into the memory view.
 // Main thread.
+#include "acquisition/acq_etat.h"
+#include "display/form_graphique.h"
+#include "display/memoire_vue.h"
 #include "storage/lecture_rec.h"
 
 #include <cerrno>

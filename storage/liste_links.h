@@ -4,5 +4,3 @@
 
 // 1 while an external text box or editor opened by the system is (or was just) on screen.
 extern char EditionEnCours;
-// Entries of the listed folder, the parent entry included (0: nothing listed).
-extern int NombreFichierTotal;

@@ -24,6 +24,7 @@
 #include "storage/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/noms.h"
+#include "storage/services.h"
 
 char EffacementTotal;
 char M_Corbeille[32] = "/var/ftp/HD/.Trash";

@@ -17,8 +17,6 @@ extern float PourCentPoubelle;
 // Trash entries destroyed by the size checks since the start (counted for checks).
 extern int NombreSuppressionsPoubelle;
 
-// Start-up: the trash hidden again (a visible or older-named trash folder merged into it).
-void DEPART_POUBELLE();
 // Makes the current trash folder exist.
 void CREER_POUBELLE();
 // Moves one entry (absolute path, ISO 8859-1) into the trash, under a dated name on a clash.

@@ -2,6 +2,7 @@
 // read in-process), deciding what the chart draws, opening a recording or a text file of time
 // and values, and filling the reference display table TabCycRef for the current time window.
 // Main thread.
+#include "display/form_graphique.h"
 #include "storage/reference.h"
 
 #include <fcntl.h>

@@ -4,6 +4,7 @@
 #include "display/chart_links.h"
 #include "display/input_links.h"
 #include "display/ligne_status.h"
+#include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"

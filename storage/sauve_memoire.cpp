@@ -2,6 +2,8 @@
 // display table to a recording or a text file, a batch per main-loop pass, with its progress
 // window, its stop button, its name rules and the deferred save through "/var/tt.rec".
 // Main thread.
+#include "display/form_graphique.h"
+#include "remote/var_itf.h"
 #include "storage/sauve_memoire.h"
 
 #include <cerrno>

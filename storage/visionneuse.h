@@ -23,7 +23,6 @@ constexpr int64_t cTailleMaxTexte = 256LL * 1024 * 1024;
 
 // ---- Manuals and presentations ----
 
-void T_FICPDF();
 // Path of the user manual for a language (ConfBase.Langue numbering).
 void CHEMIN_NOTICE(char* out, size_t size, int langue);
 // 0 (nothing done) when the presentation program is not installed.

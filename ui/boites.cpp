@@ -1,5 +1,6 @@
 // Notice boxes over the current page, the saved area under them (zone 8) and the status copy
 // of their texts. Main loop thread only.
+#include "remote/var_itf.h"
 #include "ui/boites.h"
 
 #include <algorithm>

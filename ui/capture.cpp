@@ -1,4 +1,5 @@
 // Screen captures to numbered PNG files and graticule pictures. Main loop thread.
+#include "display/form_graphique.h"
 #include "ui/capture.h"
 
 #include <cctype>

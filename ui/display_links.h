@@ -34,18 +34,11 @@ extern char DefilementReticule;   // 1: write-line style (draw into zone 1)
 extern short HauteurGraphTot;     // chart height in pixels
 extern short Hauteur_Num;         // height of the numeric panel above the chart
 
-// Background colour of the chart.
-uint32_t VRAICOUL_FOND();
-// Clears the scale-bound table of the XY page.
-void INIT_TAB_BORNE();
-
 // ---- Overlays laid on zone 1 when a rectangle is presented, in this order ----
 
 void AFFICHAGE_LIGNE_POINTILLEE();  // dotted memory-view progress line
-void ECR_TEXTE_INTERNE_RETICULE();  // numeric panel (zone 5) over the chart
 void ECR_ZONE_CURSEUR();            // measurement cursors (zone 4)
 void AFFICH_FFT();                  // spectrum (zone 9)
-void AFFICHE_MENU_BASE();           // base menu bar (ui/menu_base.cpp)
 // The bar or the column top lies in the zone (a put elsewhere need not redraw the bar).
 bool MENU_BASE_DANS_ZONE(int X, int Y, int L, int H);
 
@@ -53,10 +46,7 @@ bool MENU_BASE_DANS_ZONE(int X, int Y, int L, int H);
 
 // Page redraws used as return procedures.
 void DESSINE_IHM();
-void FIN_FORM_GLOBAL();
 void T_MODE();
-// Full redraw of the graph forms.
-void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
 // Closes the open script radio list (selection 0, area restored, end procedure, texts freed).
 void FERMER_LISTE_RADIO_SCRIPT();
 // Procedure the colour and logo choices return to.

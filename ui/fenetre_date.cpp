@@ -23,6 +23,8 @@
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "remote/services.h"
+#include "remote/var_itf.h"
+#include "settings/declencheur.h"
 #include "settings/services.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"

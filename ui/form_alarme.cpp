@@ -2,6 +2,7 @@
 // alarm's condition) and the settings form of one alarm: its kind, the annotation and mail
 // options, the annotation text on the on-screen keyboard and, for a condition, the condition
 // editor. Every change redraws the form; the set-up is saved when the form closes. Main thread.
+#include "remote/var_itf.h"
 #include "ui/form_alarme.h"
 
 #include <cstdio>

@@ -24,8 +24,5 @@ void RAZ_MALLOC();
 void T_MENU_NEW();
 void PAGE_PRINCIPALE();
 // Keyboard-lock banner; its 5 ms countdown and its housekeeping step.
-void AFFICHE_BLOCAGE_CLAVIER();
 void APPEL_ATTENTE_BLOCAGE_CLAVIER();
 void APPEl_AUXIL_BLOCAGE_CLAVIER();
-// Extra thread: plays the pending beep (TypeSon).
-void APPEL_SON();

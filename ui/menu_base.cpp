@@ -2,6 +2,8 @@
 // the clock, the main-page key with the keyboard unlock and the hidden picture, and the bar's
 // trace, memory-view and time-chart keys. Main loop thread only; AttenteDeblocageClavier is
 // decremented by the 5 ms tick.
+#include "core/timing.h"
+#include "display/graphe_page.h"
 #include "ui/menu_base.h"
 #include "ui/display_links.h"
 

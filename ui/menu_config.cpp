@@ -10,6 +10,7 @@
 #include "acquisition/alarmes.h"
 #include "acquisition/mapping.h"
 #include "core/date_heure.h"
+#include "core/page_version.h"
 #include "core/varconfbase.h"
 #include "core/varconf.h"
 #include "display/chart_links.h"

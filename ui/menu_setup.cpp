@@ -1,6 +1,8 @@
 // Soft-key line of the set-up menu: the factory reset with its confirmation, the internal-name
 // editor, the set-up file load through the file manager, the set-up printout and the Diri
 // set-up variants. Every change is refused while an acquisition or a trace runs. Main thread.
+#include "paper/cartouche.h"
+#include "remote/var_itf.h"
 #include "ui/menu_setup.h"
 
 #include <cstdio>

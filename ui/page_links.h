@@ -18,8 +18,6 @@ bool TEST_ACQUIS_(void (*back)());
 bool TESTER_MODE_EXPERT();
 // TabMessage = the notice of the current acquisition mode.
 void CALCUL_MESSAGE_ACQUIS();
-// Live time chart (display/graphe_page.cpp).
-void MOD_GRAPHE_SCOPE_FT();
 // Paper feed key.
 void T_AVANCE_PAPIER();
 
@@ -58,7 +56,6 @@ void TESTER_DEROULE_HOR();
 
 // ---- Name editor and on-screen keyboards ----
 
-extern char BufferNom[256];       // text being edited (defined with the remote parser)
 extern unsigned char CurseurNom;  // edit position
 extern int LongBufferNom;         // field width in characters
 // True when a key of the on-screen keyboard is under the pointer (its code in ToucheFictive).

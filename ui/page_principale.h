@@ -23,8 +23,6 @@ constexpr uint32_t cCouleurPanneauPrincipale = 0x96F0F0F0;
 // subsystem (AJOUT_TOUCHE_CANLIN, AJOUT_TOUCHE_VORIZIVUZOR, AJOUT_TOUCHE_VOIE_EXTERNE) fills its
 // texts, icon and action; a control left without action is not added.
 extern tControle ControleMenu;
-// Set by the calibration page while it is open; the main page clears it.
-extern char OnEstDansLaPageEtalonnage;
 
 // Panel builders (they add their controls to TAB_CONTROLE).
 void FENETRE_PRINCIPALE(int x, int y, int l, int h);

@@ -2,6 +2,8 @@
 // state reset (RAZ_MEM, RAZ_MALLOC) and the page reset of the record key and the set-up pages
 // (RAZ_PAGE, REMISE_A_ZERO_PAGE, RAZ_PAGE_ONOFF), and the page title of the status band
 // (AFF_TEXT_MENU). Main thread.
+#include "acquisition/flux_rapide.h"
+#include "acquisition/oscillo.h"
 #include "ui/page_reset.h"
 
 #include <cstdlib>

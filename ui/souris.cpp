@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 
 #include "core/boucle.h"
+#include "display/bargraphe.h"
+#include "display/graphe_page.h"
 #include "display/input_links.h"
 #include "paper/services.h"
 #include "platform/clock.h"

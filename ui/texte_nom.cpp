@@ -1,6 +1,7 @@
 // Text entry: soft-key name editing, the entry window over the keyboard with its text box and
 // buttons, typing into the fixed-width field, the edit position and its keys. Drawn in the form
 // zone and presented through the screen image. Main loop thread.
+#include "remote/var_itf.h"
 #include "ui/texte_nom.h"
 
 #include <algorithm>

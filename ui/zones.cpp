@@ -4,6 +4,10 @@
 //
 // cairo and raw access share the zone buffers: raw readers flush the owning surface first and
 // raw writers mark it dirty afterwards. Raw pixels are premultiplied ARGB words.
+#include "display/bornes_papier.h"
+#include "display/panneau_numerique.h"
+#include "display/scroll.h"
+#include "ui/menu_base.h"
 #include "ui/zones.h"
 
 #include <X11/Xlib.h>

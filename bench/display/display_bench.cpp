@@ -20,6 +20,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"
 #include "platform/clock.h"
 #include "core/coherence.h"

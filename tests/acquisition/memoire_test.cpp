@@ -28,6 +28,7 @@
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"
 #include "display/temps_textes.h"
+#include "storage/gabarit.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
 #include "support/temproot.h"

@@ -14,6 +14,7 @@
 #include "core/boucle.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "remote/var_itf.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"

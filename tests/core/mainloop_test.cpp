@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/erreur_papier.h"
 #include "core/lumiere.h"

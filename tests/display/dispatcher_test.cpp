@@ -11,6 +11,7 @@
 #include "core/date_heure.h"
 #include "customer/services.h"
 #include "graphe_fixture.h"
+#include "scripting/moteur.h"
 
 namespace {
 

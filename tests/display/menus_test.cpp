@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"

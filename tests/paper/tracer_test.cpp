@@ -8,6 +8,7 @@
 #include <string>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/loop_hooks.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/coherence.h"

@@ -19,6 +19,7 @@
 #include "storage/fichiers.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
+#include "ui/page_reset.h"
 
 namespace {
 

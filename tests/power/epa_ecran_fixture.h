@@ -10,6 +10,7 @@
 #include "core/onoff.h"
 #include "core/startup_vars.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/menu_graphique.h"

@@ -16,6 +16,7 @@
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
 #include "display/loop_hooks.h"
+#include "display/memoire_vue.h"
 #include "paper/tracer_memoire.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"

@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "script_fixture.h"
 #include "scripting/editeur.h"
+#include "scripting/services.h"
 #include "settings/services.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"

@@ -26,6 +26,7 @@
 #include "settings/coef_affichage.h"
 #include "settings/etalonnage.h"
 #include "settings/page_etalonnage.h"
+#include "settings/services.h"
 #include "support/ticks.h"
 #include "ui/contexte_ihm.h"
 #include "ui/message_text.h"

@@ -29,6 +29,7 @@
 #include "paper/tracer_memoire.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
+#include "remote/var_itf.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"
 #include "settings/suite_acquisition.h"
@@ -37,6 +38,7 @@
 #include "storage/longueur.h"
 #include "support/boards.h"
 #include "ui/controles.h"
+#include "ui/fenetre_date.h"
 #include "ui/messages.h"
 #include "ui/pave_num.h"
 

@@ -23,6 +23,7 @@
 #include "display/reticule.h"
 #include "paper/textes.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "scripting/services.h"
 #include "settings/entree.h"
 #include "settings/fenetre_entree.h"

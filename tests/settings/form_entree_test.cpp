@@ -13,6 +13,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/reticule.h"
 #include "display/zoom.h"
 #include "power/epa_calcul.h"

@@ -17,6 +17,8 @@
 #include "core/varconfbase.h"
 #include "paper/services.h"
 #include "paper/vecteurs.h"
+#include "remote/var_itf.h"
+#include "settings/declencheur.h"
 #include "settings/page_logique.h"
 #include "settings/services.h"
 #include "settings/textes_trigger.h"

@@ -17,6 +17,7 @@
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 #include "remote/reseau.h"
+#include "remote/var_itf.h"
 #include "settings/services.h"
 #include "settings/suite_acquisition.h"
 #include "storage/fichier_links.h"

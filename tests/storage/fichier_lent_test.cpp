@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "core/onoff.h"
 #include "core/timing_links.h"
 #include "platform/bus.h"

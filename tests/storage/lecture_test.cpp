@@ -15,6 +15,7 @@
 #include "core/echelle_voie.h"
 #include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
 #include "ui/display_links.h"
 #include "storage/bloc.h"
 #include "storage/entete_ancien.h"

@@ -16,6 +16,7 @@
 #include "display/tabcyc.h"
 #include "paper/tracer.h"
 #include "display/menu_graphique.h"
+#include "ui/menu_base.h"
 #include "ui/zones.h"
 #include "display/graphe_page.h"
 #include "platform/calllog.h"

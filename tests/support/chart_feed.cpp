@@ -1,5 +1,6 @@
 // Deterministic driver of the live chart (no thread: the caller plays the fast thread and the
 // main loop in turn).
+#include "display/dispatcher.h"
 #include "support/chart_feed.h"
 
 #include "acquisition/loop_hooks.h"

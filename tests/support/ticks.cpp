@@ -1,4 +1,5 @@
 // Synchronous tick driver for unit tests (no thread: the calling thread plays the fast thread).
+#include "acquisition/mapping.h"
 #include "support/ticks.h"
 
 #include "acquisition/echant_min.h"

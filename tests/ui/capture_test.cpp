@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/form_graphique.h"
 #include "support/canned.h"
 #include "ecran_fixture.h"
 #include "display/graphe_page.h"

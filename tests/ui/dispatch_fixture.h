@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/graphe_page.h"
 #include "ecran_fixture.h"
 #include "core/boucle.h"
 #include "core/lumiere.h"
@@ -14,6 +15,7 @@
 #include "display/input_links.h"
 #include "remote/services.h"
 #include "scripting/services.h"
+#include "storage/liste_fichiers.h"
 #include "storage/liste_links.h"
 #include "ui/boites.h"
 #include "ui/controles.h"

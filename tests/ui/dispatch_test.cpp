@@ -15,6 +15,7 @@
 #include "dispatch_fixture.h"
 #include "paper/tete.h"
 #include "platform/clock.h"
+#include "remote/var_itf.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "remote/reseau.h"
 #include "remote/services.h"
+#include "remote/var_itf.h"
 #include "support/canned.h"
 #include "support/temproot.h"
 #include "ui/controles.h"

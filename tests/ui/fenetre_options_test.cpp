@@ -14,6 +14,7 @@
 #include "core/type.h"
 #include "core/threads.h"
 #include "core/varconf.h"
+#include "remote/var_itf.h"
 #include "settings/services.h"
 #include "core/varconfbase.h"
 #include "dispatch_fixture.h"

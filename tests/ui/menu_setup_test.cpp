@@ -11,6 +11,7 @@
 #include "customer/services.h"
 #include "display/tabcyc.h"
 #include "dispatch_fixture.h"
+#include "remote/var_itf.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/menu_fi.h"

@@ -13,6 +13,7 @@
 #include "core/option_vars.h"
 #include "dispatch_fixture.h"
 #include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/menu_graphique.h"
 #include "display/tabcyc.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "remote/var_itf.h"
 #include "softkey_fixture.h"
 #include "core/boucle.h"
 #include "core/varconfbase.h"

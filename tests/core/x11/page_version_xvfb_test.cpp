@@ -28,6 +28,7 @@
 #include "core/options.h"
 #include "core/release.h"
 #include "core/startup_vars.h"
+#include "remote/var_itf.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/fenetres.h"

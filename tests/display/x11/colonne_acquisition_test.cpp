@@ -11,6 +11,7 @@
 #include "../graphe_fixture.h"
 #include "acquisition/acq_etat.h"
 #include "acquisition/lancement.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/menu_graphique.h"

@@ -17,6 +17,7 @@
 #include "paper/cartouche.h"
 #include "paper/menu_papier.h"
 #include "paper/page_papier.h"
+#include "paper/services.h"
 #include "platform/calllog.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"

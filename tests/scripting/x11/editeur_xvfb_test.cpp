@@ -16,6 +16,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule.h"
+#include "remote/var_itf.h"
 #include "scripting/editeur.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/moteur.h"

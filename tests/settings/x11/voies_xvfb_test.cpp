@@ -27,6 +27,7 @@
 #include "remote/reseau.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"
+#include "settings/declencheur.h"
 #include "settings/liste_voies.h"
 #include "settings/page_logique.h"
 #include "settings/selection_voies.h"

@@ -18,6 +18,7 @@
 #include "storage/gestionnaire.h"
 #include "storage/liste_fichiers.h"
 #include "storage/poubelle.h"
+#include "storage/services.h"
 #include "storage/visionneuse.h"
 #include "support/assets.h"
 #include "support/xdisplay.h"

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "remote/var_itf.h"
 #include "xvfb_dispatch_fixture.h"
 #include "acquisition/alarmes.h"
 #include "acquisition/vareepr.h"
