@@ -11,7 +11,6 @@
 
 #include "acquisition/acquisition_vars.h"
 #include "core/type_7381_1.h"
-#include "display/chart_links.h"
 #include "storage/defbloc.h"
 
 // Engine of the running acquisition.
@@ -108,3 +107,13 @@ void SAVCONFMEM();
 
 // 1 when the memory holds a valid block; index of the current block.
 extern char Valid_Bloc;
+
+// Memory acquisition write index (its start is Adr_Debut_Acquisition, acquisition/
+// acquisition_vars.h), rows left after the trigger, pre-trigger share in per cent, bank shown,
+// and whether the memory holds a valid block.
+extern std::atomic<int64_t> Ptr_Acquisition;
+extern std::atomic<int64_t> NombreApresTrigger;
+extern char VraiDeclench;
+extern int NbBanqueSortie;
+// A trace or an acquisition runs.
+bool ERREUR_ACQUIS();

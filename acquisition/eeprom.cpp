@@ -9,9 +9,7 @@
 #include <ctime>
 
 #include "acquisition/acquisition_vars.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
-#include "acquisition/scaling_links.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
 #include "core/coherence.h"

@@ -3,6 +3,7 @@
 // fast engine, so that the real-time stream is held back only for a chunk), the trigger position
 // of each engine, and the rearm or the memory page. Main thread.
 #include "acquisition/acquis_memoire.h"
+#include "acquisition/etats.h"
 #include "acquisition/fin_acquisition.h"
 
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include "acquisition/commande_xil.h"
 #include "acquisition/lancement.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "buses/services.h"
@@ -22,9 +22,9 @@
 #include "core/timing.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
-#include "display/loop_hooks.h"
+#include "customer/diri.h"
 #include "display/memoire_fenetre.h"
+#include "display/scroll.h"
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
@@ -40,13 +40,10 @@
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
 #include "paper/tracer.h"
-#include "paper/tracer_liens.h"
 #include "ui/boites.h"
-#include "ui/page_links.h"
 #include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
 #include "ui/fenetres.h"
-#include "ui/display_links.h"
 
 char TexteTransfertMem[64] = "";
 int64_t PositionCopieRapide = -1;

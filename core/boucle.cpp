@@ -1,8 +1,10 @@
 // Main loop pass, X11 event pump and housekeeping. Main thread only: every Xlib call of the
 // program after start-up is made here. The countdowns it tests are decremented by the fast
 // thread's 5 ms tick and re-armed here with plain stores.
+#include "acquisition/etats.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/oscillo.h"
+#include "acquisition/soudure_froide.h"
 #include "acquisition/spectre_fft.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
@@ -11,7 +13,6 @@
 #include <X11/Xutil.h>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
@@ -26,7 +27,6 @@
 #include "customer/services.h"
 #include "display/bornes_papier.h"
 #include "display/dispatcher.h"
-#include "display/loop_hooks.h"
 #include "display/valeurs_voie.h"
 #include "paper/services.h"
 #include "platform/clock.h"
@@ -36,8 +36,10 @@
 #include "storage/enreg_direct.h"
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
-#include "ui/loop_hooks.h"
+#include "ui/fenetre_options.h"
 #include "ui/primitives.h"
+#include "ui/souris.h"
+#include "ui/touche.h"
 #include "ui/zones.h"
 
 uint16_t Info_Touche = 0;

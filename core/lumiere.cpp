@@ -3,7 +3,6 @@
 #include "acquisition/mapping.h"
 #include "core/lumiere.h"
 
-#include "acquisition/loop_hooks.h"
 #include "core/ticks.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"

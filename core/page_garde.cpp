@@ -12,7 +12,6 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/date_heure.h"
 #include "core/options.h"
 #include "core/startup_vars.h"
@@ -21,7 +20,6 @@
 #include "customer/diri.h"
 #include "customer/services.h"
 #include "display/graphe_page.h"
-#include "display/loop_hooks.h"
 #include "remote/reseau.h"
 #include "settings/coef_affichage.h"
 #include "platform/clock.h"

@@ -37,3 +37,6 @@ void TST_TOUCHE_FFT();
 void APPEL_FENETRE_FFT_DEPLACE();
 // Normalises the zoom state after a change.
 void NORMALISER_ZOOM_FFT();
+
+void RECALCUL_PNG_FFT();
+void AFFICH_FFT();                  // spectrum (zone 9)

@@ -90,3 +90,8 @@ void MOD_GRAPHE_SCOPE_FT();
 void MOD_GRAPHE_SCOPE_XY();
 void MOD_GRAPHE_SCOPE_TEXTE();
 void APPEL_GRAPHE_TR();
+
+// 1 while the graph fills the whole screen (the base menu bar is not drawn).
+extern char GraphiqueComplet;
+// 1 while a window or pop-up keeps the periodic display off the screen.
+extern char Blocage_Fenetre_Cyclique;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Window over the memory on the scale cMaxFenetre (1e9): origin and length.
+constexpr double cMaxFenetre = 1e9;
+
 // First and last row of the record (words of the acquisition memory, or of the recording read
 // back).
 extern int64_t DepartAcquisition;
@@ -48,3 +51,6 @@ extern double Duree_Fenetre_Max;
 void CALCUL_GRAPHIQUE_MEM();
 // Reports the script compilation of a set-up taken from a recording.
 void RETOUR_RECUP_CONFIG();
+
+extern double Origine_Fenetre;
+extern double Duree_Fenetre;

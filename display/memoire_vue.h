@@ -75,3 +75,13 @@ void ECR_TAUX_LCD();
 
 // Selects the bank to show and loads its header (input_kinds 1: the input kinds too).
 void INIT_MEM(char input_kinds);
+
+// Step state of the memory-chart computation (0 idle).
+extern char DemandeAffAuxilMem;
+void CALCUL_GRAPH_FT_MEM();
+void LANCER_CALCUL_MEM();
+// "%d/%d" of a bank (empty in power analysis); dst of at least 16 bytes.
+void AFF_NUMERO_BLOC(char* dst, int bank);
+// Repairs the memory display window (origin and duration).
+void COHER_FENETRE();
+void AFFICHAGE_LIGNE_POINTILLEE();  // dotted memory-view progress line

@@ -99,3 +99,6 @@ void MENU_ONOFF_XY_TR();
 void MENU_CHOIX_CURSEUR_XY();
 void MOD_CURSEUR_XY();
 void MOD_ENTREE_Y_TOUTE();
+
+// Channel list of the oscilloscope trigger (returns through CHOIX_VOIE_DECL_RETOUR).
+void CHOIX_VOIE_DECL();

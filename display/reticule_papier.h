@@ -60,3 +60,6 @@ void TEST_DECL_ANNOT();
 // of a selector line. LACHER_RETICULE ends the use.
 const uint32_t* PRENDRE_LIGNE_RETICULE(int row);
 void LACHER_RETICULE();
+
+// Zero lines of the Vezezivo option in the paper graticule.
+void RETIC_VEZEZIVO();

@@ -9,6 +9,7 @@
 
 #include "core/type_7381_1.h"
 #include "paper/vecteurs.h"
+#include "ui/contexte_graphique.h"
 #include "ui/rectangle.h"
 
 // ---- Geometry ----
@@ -115,3 +116,10 @@ void RETICULE_ECRITURE_TOTAL();
 void AFF_POS_TRIG_SCOPE();
 // Screen pixel of a display code in a channel's band (inversion applied), relative to the chart.
 int Y_VOIE(int ch, uint16_t code);
+
+extern tContexteGraphique ContexteGraphique;
+extern uint16_t LigneScroll;      // current pixel line of the chart
+extern char VerticScroll;         // 1: vertical chart
+extern char DefilementReticule;   // 1: write-line style (draw into zone 1)
+extern short HauteurGraphTot;     // chart height in pixels
+extern short Hauteur_Num;         // height of the numeric panel above the chart

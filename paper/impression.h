@@ -6,7 +6,6 @@
 
 #include <cstddef>
 
-#include "paper/imprimante_liens.h"
 
 // Margin fields shown; the printer set-up tool was launched.
 extern char Aff_Marge;
@@ -52,3 +51,13 @@ void CALCUL_MESSAGE_ECHELLE(char* text, size_t size, int s);
 // Model name of the printing service's default printer; false when there is none (no
 // destination, no default, no PPD).
 bool NOM_MODELE_IMPRIMANTE(char* text, size_t size);
+
+// Shows the "printing in progress" window (TexteTauxMem holds its progress line).
+void FEN_IMPRESSION_EN_COURS();
+// True while that window is up (its cancel key is the current control table's).
+bool FENETRE_IMPRESSION_AFFICHEE();
+// Redraws the window with the progress line of TexteTauxMem; nothing when the window is not up.
+void AFF_TAUX_FENETRE_IMPRESSION();
+// Builds the print file of the memory page and sends it to the external printer.
+void CREATION_FICHIER_PRINTER();
+void ImpressionFtVKR();

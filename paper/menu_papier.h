@@ -99,3 +99,6 @@ void AFFICH_NOM_FICHIERbmp();
 void CALCUL_NOM_BMP(char* text, int width);
 // Two-colour bevel inside a rectangle.
 void OMBRE_RET(int x1, int y1, int x2, int y2);
+
+// Power-analysis restrictions of a paper trace.
+void CO_EPA();

@@ -3,6 +3,7 @@
 // the annotation-type pop-up, the bitmap chooser and the launch lines of the printouts.
 // Main thread.
 #include "display/form_graphique.h"
+#include "display/graphe_page.h"
 #include "paper/page_papier.h"
 
 #include <cstdio>
@@ -14,8 +15,6 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "core/boucle.h"
-#include "display/chart_links.h"
-#include "display/input_links.h"
 #include "paper/cartouche.h"
 #include "paper/menu_papier.h"
 #include "paper/services.h"
@@ -23,14 +22,13 @@
 #include "remote/var_itf.h"
 #include "storage/dialogues_fichier.h"
 #include "storage/gestionnaire.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
+#include "ui/garde_acquis.h"
 #include "ui/icones.h"
 #include "ui/libelle.h"
 #include "ui/logo_bmp.h"
@@ -38,7 +36,6 @@
 #include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

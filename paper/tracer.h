@@ -31,3 +31,5 @@ void TRIGGER_MIXTE_IHM_ARRET();
 void PAGE_TRACER();
 // Live paper trace set-up: texts restarted, paper speed of the trace state, head reset.
 void INIT_VAR_ACQUIS_DIRECT();
+
+void TRIGGER_MIXTE_IHM();

@@ -26,7 +26,6 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/graphe_page.h"
-#include "paper/tracer_liens.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "remote/commandes.h"

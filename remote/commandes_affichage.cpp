@@ -6,17 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/inputs.h"
 #include "core/coherence.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
-#include "display/graph_links.h"
+#include "display/bandes_papier.h"
 #include "display/graphe_page.h"
-#include "display/input_links.h"
-#include "display/loop_hooks.h"
 #include "display/page_texte.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
@@ -28,7 +24,6 @@
 #include "paper/services.h"
 #include "remote/commandes.h"
 #include "customer/vodor.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "scripting/mesures.h"
@@ -36,9 +31,9 @@
 #include "settings/services.h"
 #include "storage/annotations.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
-#include "ui/loop_hooks.h"
+#include "ui/menu_config.h"
 #include "ui/menu_couleur.h"
 #include "ui/zones.h"
 

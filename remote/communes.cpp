@@ -19,12 +19,11 @@
 #include "platform/runner.h"
 #include "remote/commandes.h"
 #include "remote/password.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
+#include "settings/etalonnage.h"
 #include "settings/page_etalonnage.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_fi.h"
 
 char BlocClavRS232 = 0;

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "ui/couleurs.h"
 #include "ui/menu_fi.h"

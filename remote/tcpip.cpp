@@ -25,7 +25,6 @@
 #include "platform/clock.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
-#include "remote/entrees_autres.h"
 #include "remote/reveil_tcpip.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"

@@ -17,8 +17,8 @@
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 short PositionCurseurX = 0, PositionCurseurY = 0;

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "core/echelle_voie.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "core/boucle.h"
 #include "core/threads.h"
-#include "display/chart_links.h"
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"
 #include "remote/var_itf.h"
@@ -30,15 +30,15 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/controles.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
+#include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 char ModeCurseur = 0;

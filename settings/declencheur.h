@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/type_7381_1.h"
-#include "ui/page_links.h"
+#include "ui/menu_fi.h"
 #include "ui/rectangle.h"
 
 // ---- Editor state ----

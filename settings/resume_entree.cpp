@@ -9,7 +9,6 @@
 #include "core/format_valeur.h"
 #include "core/varconf.h"
 #include "customer/services.h"
-#include "display/chart_links.h"
 #include "display/reticule.h"
 #include "display/valeurs_voie.h"
 #include "settings/entree.h"

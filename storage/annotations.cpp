@@ -25,10 +25,10 @@
 #include "storage/media.h"
 #include "storage/noms.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 #include "ui/pave_num.h"
 #include "ui/sound.h"
 

@@ -48,3 +48,8 @@ void RETOUR_SAUVE_REC();
 // ---- Graticule picture ----
 
 void CHANGE_PNG_RETICULE();
+
+// The load page of set-ups and recordings.
+void AFFICHAGE_RECUP_CONFIG();
+// The save choice of a recording (the graph page's save key).
+void CHOIX_SAUVE_REC();

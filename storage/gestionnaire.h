@@ -70,3 +70,6 @@ struct tBoutonsFichier {
     bool Charger;         // "Load"
 };
 tBoutonsFichier BOUTONS_FICHIER();
+
+// Back to the file list as it was before a refused opening.
+void RETOUR_ANNUL_EFFACE();

@@ -20,7 +20,6 @@
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
 #include "storage/gestionnaire.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/noms.h"

@@ -31,3 +31,9 @@ void RECUP_POUBELLE();
 // Removes a file, a link or a whole folder tree (system path), never following a link; 0 when
 // everything went.
 int SUPPRIMER_ARBRE(const char* path);
+
+// Deletes one file or folder given by its absolute path: into the trash folder of the internal
+// disk, destroyed outright on the USB key, the network share or inside the trash view.
+void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch);
+// 1 when the last deletion destroyed the entry instead of moving it.
+extern char EffacementTotal;

@@ -216,3 +216,6 @@ char RECUP_OU_FERMER_PROGRAMME(char kill, const char* name);
 // Draws a channel set grouped by board; gives the right and bottom edges used.
 void AFFICH_VOIE_ONOFF_MEM(tOn_Off_7381_1 set, char lines_per_column, char logic, int* out_x,
                            int* out_y, int max_height);
+
+// Replay mode of a recording (2 = the replay fills the ring entries instead of the generator).
+extern char Rejoue;

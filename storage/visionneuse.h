@@ -53,3 +53,6 @@ int64_t DEBUT_LIGNE_TEXTE(int line);
 void FERMER_PROGRAMME_TOTAL(const char* name);
 char RECUP_OU_FERMER_PROC_NEDIT(char kill);
 void REVENIR_NEDIT();
+
+// 1 while an external text box or editor opened by the system is (or was just) on screen.
+extern char EditionEnCours;

@@ -10,7 +10,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"

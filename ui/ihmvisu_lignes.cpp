@@ -1,6 +1,5 @@
 // Soft-key rows opened straight from keyboard keys, and the call of a row's function.
 #include "display/graphe_page.h"
-#include "display/loop_hooks.h"
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "settings/services.h"

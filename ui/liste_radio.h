@@ -28,3 +28,5 @@ void AJOUTER_CONTROLE_RADIO();
 // save 1 keeps the area under the list; 0 draws without saving.
 void AJOUTER_CONTROLE_RADIO_(char save);
 // TESTER_CONTROLE_RADIO (ui/page_links.h) closes the list on the next press.
+
+void TESTER_CONTROLE_RADIO();

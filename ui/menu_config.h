@@ -78,3 +78,7 @@ void T_GRAPHIQUE_PAR_TOUCHE();
 char RECUP_ERREUR();
 // The graphics options window.
 void APPEL_FENETRE_GRAPHIQUE_OPTION();
+
+void AFFICH_CYCLIQUE_CONFIG();
+// Configuration menu page; main page.
+void T_MENU_NEW();

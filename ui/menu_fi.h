@@ -9,8 +9,16 @@
 #include <cstdint>
 
 #include "ui/ihmvisu.h"
+#include "ui/menu_fi_dessin.h"
 #include "ui/message_types.h"
-#include "ui/page_links.h"
+
+// Cursor state of one menu page.
+struct tTypeLigne {
+  unsigned char CursLigne;   // current line
+  unsigned char CursFi[30];  // per line, the key holding the keyboard cursor (255 none)
+};
+// Per centre text row, menu line + 1 (0 none).
+constexpr int cNbLigneCentre = 64;
 
 // ---- Key kinds (low 6 bits of tF_MENU_FAR::type) and flags ----
 
@@ -192,3 +200,19 @@ void RETOUR();
 void APPEL_ABORT();
 // Row of key `key` of the current line (null when none).
 const tF_MENU_FAR* ROW_LIGNE(int key);
+
+extern tTypeLigne* PtrLigneIHM;   // the current page's record
+extern unsigned char Tab_Ligne_Centre[cNbLigneCentre];
+extern char ReecrireTotal;          // redraw the whole menu
+extern unsigned char ToucheFi_Valid; // slot + 1 of the highlighted key, 255 none
+void TOUCHE_MENU(int slot);
+// Press on a soft-key slot; direction 0 increments, other values decrement.
+void TOUCHE_MENU_OU_SOURIS(int slot, char direction);
+void INC_TOUCHE();
+void DEC_TOUCHE();
+void UP_TOUCHE();
+void DOWN_TOUCHE();
+void TOUCHE_GAUCHE();
+void TOUCHE_DROITE();
+void REVENIR_VALID();
+void CALCUL_Fi();

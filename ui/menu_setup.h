@@ -35,3 +35,6 @@ void MOD_SAUVE_CONF_DISQUE();
 void AFFICH_FICHIER_INTERNE();
 void RETOUR_SAUVE_CONF_DISQUE();
 char ESTQU_ON_EST_EN_FIC_INTERNE();
+
+// Internal-memory naming of a typed name.
+void M_INTERNE();

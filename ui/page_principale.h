@@ -51,3 +51,8 @@ void CHANGER_CONTROLE_TRANSPARENT(tControle* c);
 void CHANGER_CONTROLE_NORMAL(tControle* c);
 // Clears the two set-up name lines left of the soft-key column.
 void EFFACER_NOM_CONFIG();
+
+void T_MODE();
+void PAGE_PRINCIPALE();
+// Paper feed key.
+void T_AVANCE_PAPIER();

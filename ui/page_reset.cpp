@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 
-#include "acquisition/loop_hooks.h"
 #include "customer/services.h"
 #include "storage/enreg_direct.h"
 #include "ui/couleurs.h"
@@ -16,7 +15,6 @@
 
 #include "core/startup_vars.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
 #include "display/ligne_status.h"
 #include "display/reticule.h"
 #include "platform/calllog.h"
@@ -27,7 +25,6 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
 #include "ui/menu_config.h"
 #include "ui/menu_fi.h"

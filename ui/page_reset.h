@@ -21,3 +21,12 @@ int LongToolBar();
 void AFF_TEXT_MENU(const tMessage* message);
 // Its x for a text of the given width.
 int X_TEXT_MENU(int largeur);
+
+// Page resets.
+void RESET_IHM();
+void RAZ_MEM();
+// Page reset before a page opens (control tables emptied, status line redrawn); the same
+// without emptying the tables; the memory-view state and the recording-name table freed.
+void RAZ_PAGE();
+void REMISE_A_ZERO_PAGE();
+void RAZ_MALLOC();

@@ -26,3 +26,8 @@ void APPEL_GEDIT_BACKUP();
 bool TESTER_SI_FOLDER_OK();
 // 1 in debug mode, otherwise 1 when the network share is mounted and answering.
 char Validite_Backup(char x);
+
+// Soft-thread start: scheduled jobs (0 = start-up).
+void INIT_CROND(char mode);
+// Opens a file in the external text editor and waits for it.
+void APPEL_GEDIT(const char* path);

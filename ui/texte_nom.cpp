@@ -23,7 +23,6 @@
 #include "ui/menu_fi.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

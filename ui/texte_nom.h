@@ -53,3 +53,16 @@ void AFF_CLAVIER_RECTANGLE();
 void EDITEUR_TEXTE(const char* valeur, int longueur, void (*ok)(), void (*annule)());
 // The same on a fixed field of `taille` bytes, whose NULs show as blanks.
 void EDITEUR_CHAMP(const char* champ, size_t taille, int longueur, void (*ok)(), void (*annule)());
+
+extern unsigned char CurseurNom;  // edit position
+extern int LongBufferNom;         // field width in characters
+void APPEL_CARAC(uint16_t code);
+void UP_TOUCHE_NOM();
+void CURS_NOM_GAUCHE();
+void CURS_NOM_DROITE();
+void DOWN_TOUCHE_NOM();
+void INC_TOUCHE_NOM();
+void DEC_TOUCHE_NOM();
+void METTRE_CAR_ON();
+void SOURIS_CENTRE_NOM();
+void SOURIS_SIMULCLAVIER();

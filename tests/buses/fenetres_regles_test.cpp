@@ -18,8 +18,8 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/oscillo.h"
 #include "core/date_heure.h"
 #include "customer/services.h"
 #include "graphe_fixture.h"

@@ -9,6 +9,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"
+#include "acquisition/oscillo.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

@@ -10,7 +10,6 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 
 void CARTES_6_12_12() {

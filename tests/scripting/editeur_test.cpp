@@ -12,8 +12,8 @@
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 
 namespace {
 

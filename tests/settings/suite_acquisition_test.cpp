@@ -20,7 +20,6 @@
 #include "remote/var_itf.h"
 #include "settings/services.h"
 #include "settings/suite_acquisition.h"
-#include "storage/fichier_links.h"
 #include "storage/services.h"
 #include "ui/controles.h"
 #include "ui/message_text.h"

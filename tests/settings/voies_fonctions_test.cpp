@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "../ui/softkey_fixture.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"

@@ -34,15 +34,13 @@
 #include "ui/contexte_ihm.h"
 #include "storage_fixture.h"
 #include "support/canned.h"
-#include "storage/gestionnaire_links.h"
-#include "storage/liste_links.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
+#include "ui/menu_base.h"
+#include "ui/menu_config.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/deroule.h"
-#include "ui/loop_hooks.h"
+#include "ui/page_principale.h"
 #include "ui/texte.h"
 
 namespace fs = std::filesystem;

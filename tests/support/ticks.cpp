@@ -3,7 +3,6 @@
 #include "support/ticks.h"
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/ticks.h"

@@ -14,7 +14,9 @@
 #include "scripting/services.h"
 #include "storage/services.h"
 #include "ui/capture.h"
+#include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/page_principale.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,6 @@
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/timing_links.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "dispatch_fixture.h"
@@ -28,8 +27,8 @@
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
 #include "ui/menu_config.h"
-#include "ui/page_links.h"
 #include "ui/pave_num.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 namespace fs = std::filesystem;

@@ -14,6 +14,7 @@
 #include "core/boucle.h"
 #include "core/varconfbase.h"
 #include "scripting/services.h"
+#include "ui/fenetres.h"
 #include "ui/messages.h"
 
 namespace {

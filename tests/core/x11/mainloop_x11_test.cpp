@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/lumiere.h"

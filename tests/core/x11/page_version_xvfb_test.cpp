@@ -34,10 +34,10 @@
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "platform/calllog.h"
 #include "storage/services.h"
 #include "support/canned.h"
+#include "ui/texte_nom.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 

@@ -17,6 +17,7 @@
 #include "display/menu_graphique.h"
 #include "core/option_vars.h"
 #include "core/type.h"
+#include "display/menu_graphique_acq.h"
 #include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "settings/services.h"

@@ -17,7 +17,6 @@
 
 #include "../../ui/x11/xvfb_dispatch_fixture.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/type.h"
@@ -37,7 +36,6 @@
 #include "support/xdisplay.h"
 #include "ui/controles.h"
 #include "ui/contexte_ihm.h"
-#include "ui/loop_hooks.h"
 #include "ui/page_principale.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
