@@ -3,7 +3,7 @@
 // per-sample chain read without a lock (atomics, relaxed), the bank counters and the bank
 // descriptions. The memory layout itself (Adr_Debut_Acquisition, Longueur_Acquisition...) is in
 // acquisition/acquisition_vars.h; the write index Ptr_Acquisition and NombreApresTrigger are
-// declared by display/chart_links.h and defined in acquisition/acq_etat.cpp.
+// below.
 #pragma once
 
 #include <atomic>
@@ -78,7 +78,7 @@ extern char NbBanqueAcqui;           // Config.NbBanque of the running cycle
 extern char TourCompletDesBanques;   // every bank of the cycle has been used once
 extern uint8_t BanqueSort;           // bank whose description the acquisition fills
 extern int ValidMem;                 // 1234 normal, 4321 power analysis, 0 nothing acquired
-// Valid_Bloc (the memory holds a bank) is declared by display/chart_links.h; the bank last
+// Valid_Bloc (the memory holds a bank) is declared below; the bank last
 // acquired, as the remote commands number it.
 extern char NumeroBlocAcqui;
 extern char BlocRef;                 // countdown of the reference-bank request

@@ -1,7 +1,6 @@
 // Second DDR stream of the FPGA: the FFT channel sampled at 1-100 us, or the power-analysis
 // inputs, written by the FPGA into a ring of its DDR RAM and copied by the fast thread into
-// TabEPA_Rapide; slower FFT periods fill the same ring per sample. The ring and the indices are
-// declared in acquisition/loop_hooks.h.
+// TabEPA_Rapide; slower FFT periods fill the same ring per sample.
 #pragma once
 
 #include <atomic>

@@ -8,7 +8,7 @@
 
 #include "ui/rectangle.h"
 
-// DemandeAffAuxilMem (display/chart_links.h): 0 idle, 1 start, 2 column-by-column pass of a
+// DemandeAffAuxilMem: 0 idle, 1 start, 2 column-by-column pass of a
 // large file, 4 priming slice, 5 min/max pass, 6 finish.
 enum : char {
     cMemRien = 0,

@@ -48,7 +48,7 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
-// ---- Chart write line (declared in ui/display_links.h) ----
+// ---- Chart write line ----
 
 uint16_t LigneScroll = 0;
 char VerticScroll = 0;

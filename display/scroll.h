@@ -20,7 +20,6 @@ extern tRectangle FenetreAuDessusScroll;
 extern uint16_t NbLigneReticScroll;
 // Current pixel line (from the right edge, or the top of a vertical chart), last line cleared,
 // LigneScroll after the last refresh. LigneScroll, VerticScroll, DefilementReticule,
-// HauteurGraphTot and Hauteur_Num are declared in ui/display_links.h.
 extern uint16_t AncienneLigne;
 extern uint16_t PositionScroll;
 // Numeric panel mode (0 off, 1 panel, 2 inside the chart) and the names-in-graticule mode.

@@ -1,6 +1,5 @@
 // Trash of the internal disk: the trash folder, deletions into it or outright, its size limits
-// and the trash view. METTRE_DANS_POUBELLE and EffacementTotal are declared in
-// storage/gestionnaire_links.h. Main thread.
+// and the trash view. Main thread.
 #pragma once
 
 // Current trash folder: "/var/ftp/HD/.Trash", or "/var/ftp/HD/Recycled" once the trash view was

@@ -1,4 +1,4 @@
-// Configuration page (the page itself opens through T_MENU_NEW of ui/loop_hooks.h). Main thread.
+// Configuration page (the page itself opens through T_MENU_NEW). Main thread.
 #pragma once
 
 #include <string>

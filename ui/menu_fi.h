@@ -1,7 +1,7 @@
 // Soft-key menus: a page is a grid of up to 30 lines of 11 keys (constant tF_MENU_FAR rows);
 // the current line's keys are drawn in the right-hand column and every line is summarised in
 // the centre list. Key kinds, menu state, the confirmation line, drawing and the actions the
-// input dispatch calls (TOUCHE_MENU, INC_TOUCHE, UP_TOUCHE ... declared in ui/page_links.h).
+// input dispatch calls (TOUCHE_MENU, INC_TOUCHE, UP_TOUCHE ...).
 // Main loop thread only.
 #pragma once
 
@@ -127,7 +127,7 @@ int Y_LIGNE_CENTRE(int row);
 
 // ---- Drawing ----
 
-// AFF_MENU (ui/page_links.h) without its call note, for the menu code itself.
+// AFF_MENU (ui/menu_fi_dessin.h) without its call note, for the menu code itself.
 void REDESSINER_MENU();
 void AFF_TOUCHE_MENU();
 void AFF_MENU_DROITE();
@@ -185,7 +185,7 @@ void AFFICH_VALID(void (*function)(), char mode);
 // Stop line of a long job: the Annuler key alone, whose press restores the line, then runs
 // `function` (Fonc_Abort).
 void AFFICH_ABORT(void (*function)());
-// REVENIR_VALID (ui/page_links.h) without its call note, for the menu code itself.
+// REVENIR_VALID without its call note, for the menu code itself.
 void REMETTRE_LIGNE();
 void REVENIR_BLOCAGE();
 

@@ -1,4 +1,4 @@
-// Main page (PAGE_PRINCIPALE and T_MODE in ui/loop_hooks.h and ui/display_links.h): four
+// Main page (PAGE_PRINCIPALE and T_MODE): four
 // translucent panels over the background picture (settings grid, acquisition mode column, display
 // kind, record and memory view), the mode switch and its guards. Main thread.
 #pragma once
@@ -37,7 +37,7 @@ void RETOUR_QUIT_SCRIPT();
 void RETOUR_VALIDITE_CHOIX_MODE();
 
 // Mode keys: 0 direct, 1 memory, 2 go/no-go template, 3 file (T_MODE_DM in
-// remote/entrees_autres.h); power-network analysis (MODIF_MODE_EPA).
+// ui/choix_mode.h); power-network analysis (MODIF_MODE_EPA).
 void T_MODE_DIRECT();
 void T_MODE_MEMOIRE();
 void T_MODE_GABARIT();

@@ -1,5 +1,4 @@
-// Page resets (RESET_IHM and RAZ_MEM in display/chart_links.h, RAZ_PAGE, REMISE_A_ZERO_PAGE and
-// RAZ_MALLOC in ui/loop_hooks.h): the page state they clear, the grey page of the channel
+// Page resets (RESET_IHM, RAZ_MEM, RAZ_PAGE, REMISE_A_ZERO_PAGE and RAZ_MALLOC): the page state they clear, the grey page of the channel
 // selection and the page title in the status band. Main thread.
 #pragma once
 

@@ -1,7 +1,6 @@
 // Daily backup settings: a scheduler job running the user-editable script "/root/backup", the
 // marker "/root/valid_cron" that switches it on, the settings window and the editor launch
-// (INIT_CROND in remote/loop_hooks.h, RESET_BACKUP in storage/services.h, APPEL_GEDIT in
-// storage/fichier_links.h). Main thread; INIT_CROND(0) also from the soft thread at start.
+// (RESET_BACKUP in storage/services.h). Main thread; INIT_CROND(0) also from the soft thread at start.
 #pragma once
 
 #include "ui/controles.h"

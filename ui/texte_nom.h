@@ -9,7 +9,7 @@
 
 #include "ui/rectangle.h"
 
-// BufferNom, CurseurNom, LongBufferNom, APPEL_CARAC and the name-editor keys: ui/page_links.h.
+// The edited name is BufferNom (remote/var_itf.h), shared with the remote name arguments.
 extern char Ancien_Car_Ascii;           // character under the edit position
 extern char* AdrMessageNom;             // the edited text in its owner (soft-key editing)
 extern char* Pt_MessageAModifier;       // optional target set by pages

@@ -1,8 +1,8 @@
 // Key and pointer dispatch: the held-button repeat, the global keys, the dispatch by key
 // context, the pointer dispatch to the base menu bar, scrolls, lists, the open window's controls
 // and the soft-key column, and the continuous-press state. Main loop thread only; the entry
-// points GERE_TOUCHE, ACTION_TOUCHE, TOUCHE_KEYBORAD, ONAEU_UNE_TOUCHE and TOUCHE_RELEASE are
-// declared in ui/loop_hooks.h.
+// points are GERE_TOUCHE, ACTION_TOUCHE, TOUCHE_KEYBORAD, ONAEU_UNE_TOUCHE and TOUCHE_RELEASE
+// (ui/souris.h).
 #pragma once
 
 #include <cstdint>
