@@ -5,7 +5,6 @@
 
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
-#include "ui/page_links.h"
 
 std::atomic<uint8_t> SuiteAcquisition{0};
 std::atomic<char> LancementTriggerManuel{0};

@@ -3,7 +3,7 @@
 // per-sample chain read without a lock (atomics, relaxed), the bank counters and the bank
 // descriptions. The memory layout itself (Adr_Debut_Acquisition, Longueur_Acquisition...) is in
 // acquisition/acquisition_vars.h; the write index Ptr_Acquisition and NombreApresTrigger are
-// declared by display/chart_links.h and defined in acquisition/acq_etat.cpp.
+// below.
 #pragma once
 
 #include <atomic>
@@ -11,7 +11,6 @@
 
 #include "acquisition/acquisition_vars.h"
 #include "core/type_7381_1.h"
-#include "display/chart_links.h"
 #include "storage/defbloc.h"
 
 // Engine of the running acquisition.
@@ -79,7 +78,7 @@ extern char NbBanqueAcqui;           // Config.NbBanque of the running cycle
 extern char TourCompletDesBanques;   // every bank of the cycle has been used once
 extern uint8_t BanqueSort;           // bank whose description the acquisition fills
 extern int ValidMem;                 // 1234 normal, 4321 power analysis, 0 nothing acquired
-// Valid_Bloc (the memory holds a bank) is declared by display/chart_links.h; the bank last
+// Valid_Bloc (the memory holds a bank) is declared below; the bank last
 // acquired, as the remote commands number it.
 extern char NumeroBlocAcqui;
 extern char BlocRef;                 // countdown of the reference-bank request
@@ -105,3 +104,16 @@ tTypeAcquis CHOIX_MOTEUR();
 void INCREMENT_BANQUE_EN_COURS();
 // Bank cycle at a launch (restarts when Config.NbBanque changed), then the next bank.
 void SAVCONFMEM();
+
+// 1 when the memory holds a valid block; index of the current block.
+extern char Valid_Bloc;
+
+// Memory acquisition write index (its start is Adr_Debut_Acquisition, acquisition/
+// acquisition_vars.h), rows left after the trigger, pre-trigger share in per cent, bank shown,
+// and whether the memory holds a valid block.
+extern std::atomic<int64_t> Ptr_Acquisition;
+extern std::atomic<int64_t> NombreApresTrigger;
+extern char VraiDeclench;
+extern int NbBanqueSortie;
+// A trace or an acquisition runs.
+bool ERREUR_ACQUIS();

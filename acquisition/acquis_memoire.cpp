@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/etats.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/masques_voies.h"
 #include "acquisition/triggers.h"
@@ -29,6 +29,7 @@
 #include "storage/acquis_fichier.h"
 #include "storage/anneau_fichier.h"
 #include "storage/enreg_direct.h"
+#include "storage/gabarit.h"
 #include "storage/lecture_rec.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"

@@ -6,14 +6,18 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/commande_xil.h"
+#include "acquisition/jauge.h"
 #include "acquisition/reglage_entree.h"
-#include "acquisition/scaling_links.h"
+#include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"
+#include "acquisition/thermocouple.h"
 #include "acquisition/vareepr.h"
+#include "buses/services.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "power/services.h"
+#include "settings/etalonnage.h"
 
 char VraiCalibreEntree[72];
 float CoefGainReel[96];

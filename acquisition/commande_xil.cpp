@@ -10,11 +10,14 @@
 #include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etats.h"
+#include "acquisition/lecdma.h"
+#include "acquisition/oscillo.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
+#include "acquisition/triggers.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -25,6 +28,7 @@
 #include "platform/bus.h"
 #include "settings/services.h"
 #include "storage/enreg_direct.h"
+#include "storage/gabarit.h"
 #include "storage/services.h"
 
 tCommandeAcquisition Sav_CommandeAcqu = {};

@@ -53,3 +53,5 @@ void ECR_ACQUISITION_BITS(uint32_t set, uint32_t clear);
 int64_t CALCUL_LONGUEUR_XILINX(int engine, int64_t longueur, int channels, int taille);
 // Read register n of the FPGA.
 uint32_t LEC_REG_ACQ(int n);
+
+void ENVOIE_VAL_XIL();

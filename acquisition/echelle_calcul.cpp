@@ -8,17 +8,17 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/echelle_calcul.h"
 #include "acquisition/reglage_entree.h"
-#include "acquisition/scaling_links.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
-#include "core/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
+#include "display/reticule.h"
+#include "display/reticule_papier.h"
 #include "platform/settle.h"
 #include "core/varconf.h"
-#include "display/graph_links.h"
 #include "power/services.h"
 #include "settings/services.h"
 

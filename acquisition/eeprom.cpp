@@ -9,12 +9,11 @@
 #include <ctime>
 
 #include "acquisition/acquisition_vars.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
-#include "acquisition/scaling_links.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
 #include "core/coherence.h"
+#include "core/fichier_log.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
 #include "core/varconf.h"

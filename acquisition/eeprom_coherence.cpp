@@ -1,7 +1,6 @@
 // Repair of the board coefficients read from the EEPROMs, and the coefficient access of the
 // scaling (gain and offset of a hardware caliber). TCP/IP thread at start-up, main thread after
 // a calibration; the scaling reads the coefficients from the main thread.
-#include "acquisition/loop_hooks.h"
 #include "acquisition/vareepr.h"
 #include "core/coherence.h"
 #include "ui/zones.h"

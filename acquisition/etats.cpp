@@ -2,7 +2,7 @@
 // lock, the oscilloscope and harmonic flags, rearming, the channel values sent to the FPGA and
 // the logic-channel read pointer.
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "acquisition/temps_reel.h"
 #include "platform/bus.h"
 #include "ui/zones.h"

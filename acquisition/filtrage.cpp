@@ -3,6 +3,7 @@
 // the current codes in TabLecEntree, the per-sample scaled values and function channels, the
 // derivative step and the logic word. Also the filter's second state set and the averaging
 // filter of the numeric page (main thread).
+#include "acquisition/etats.h"
 #include "acquisition/filtrage.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/frequence.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/masques_voies.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/voie_externe.h"

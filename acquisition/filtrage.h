@@ -7,8 +7,17 @@
 
 #include <cstdint>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "acquisition/temps_reel.h"
+
+// When the scaled values and function channels are computed: by the periodic display pass, on
+// the 5 ms tick, or every sample in the filter stage. Raised (never lowered) by the external
+// channels that need their function channels.
+enum tCalculTempsReel : char {
+    cCalculAffichage = 0,
+    cCalcul5ms = 1,
+    cCalculEchantillon = 2,
+};
 
 // Global factor of the filter order (TabFiltrage).
 constexpr double tstF = 1.0;
@@ -61,3 +70,9 @@ void CALCUL_COEFFICIENT_BUTTHERWORTH(int ch);
 double Filtre_BUFFER_2(int ch, double value);
 // Numeric page: the mean of the last 11 values of TabEntTempsReel, renewed every 11 calls.
 void FILTRE_DMM();
+
+extern std::atomic<tCalculTempsReel> Calcul_TempsReel_Fonction_Rapide;
+void CALCUL_TEMPS_REEL();
+
+// Per-sample filter stage of every channel (fast thread).
+void FILTRAGE();

@@ -2,6 +2,8 @@
 // state machine per housekeeping call, the copy of the FPGA data (one chunk per pass for the
 // fast engine, so that the real-time stream is held back only for a chunk), the trigger position
 // of each engine, and the rearm or the memory page. Main thread.
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/etats.h"
 #include "acquisition/fin_acquisition.h"
 
 #include <cstdio>
@@ -11,8 +13,8 @@
 #include "acquisition/commande_xil.h"
 #include "acquisition/lancement.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
@@ -20,12 +22,14 @@
 #include "core/timing.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
-#include "display/loop_hooks.h"
+#include "customer/diri.h"
 #include "display/memoire_fenetre.h"
+#include "display/scroll.h"
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
+#include "storage/gabarit.h"
 #include "ui/sauvegarde_backup.h"
 #include "remote/services.h"
 #include "scripting/services.h"
@@ -36,13 +40,10 @@
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
 #include "paper/tracer.h"
-#include "paper/tracer_liens.h"
 #include "ui/boites.h"
-#include "ui/page_links.h"
 #include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
 #include "ui/fenetres.h"
-#include "ui/display_links.h"
 
 char TexteTransfertMem[64] = "";
 int64_t PositionCopieRapide = -1;

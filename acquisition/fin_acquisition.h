@@ -43,6 +43,7 @@ void SUITE_ACQUISITION_MEMOIRE();
 bool RECUP_ACQUISITION_MEMOIRE();
 bool RECUP_TOUTE_LA_MEMOIRE();
 void FENETRE_TRANSFERT_MEM(int percent);
+// End of a memory acquisition: alarm bit 64.
 void SUITE_ACQUISITION_MEMOIRE_1();
 void RECUP_POSTRIG();
 void SAUVEGARDE_FIN_MEM();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "acquisition/flash_spi.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flash_xilinx.h"
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "buses/services.h"

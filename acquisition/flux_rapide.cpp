@@ -3,19 +3,19 @@
 // on the fast thread, ACQUISITION_FFT in the per-sample chain. The ring cells of TabEPA_Rapide are
 // written and read with relaxed atomic accesses: the spectrum reads them on the main thread
 // without a lock and may mix two ticks; CptAcquFFT publishes the filled part (release).
+#include "acquisition/etats.h"
 #include "acquisition/flux_rapide.h"
 
 #include <algorithm>
 
 #include "acquisition/echant_min.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
 #include "buses/services.h"
 #include "core/varconf.h"
+#include "display/scroll.h"
 #include "power/epa_tables.h"
-#include "ui/display_links.h"
 
 char VitesseEPA_Rapide = 0;
 std::atomic<char> HorlogeFFT_Rapide{0};

@@ -1,7 +1,6 @@
 // Second DDR stream of the FPGA: the FFT channel sampled at 1-100 us, or the power-analysis
 // inputs, written by the FPGA into a ring of its DDR RAM and copied by the fast thread into
-// TabEPA_Rapide; slower FFT periods fill the same ring per sample. The ring and the indices are
-// declared in acquisition/loop_hooks.h.
+// TabEPA_Rapide; slower FFT periods fill the same ring per sample.
 #pragma once
 
 #include <atomic>
@@ -28,3 +27,24 @@ uint32_t DIVISEUR_FFT(int code);
 uint32_t LEC_COMPTEUR_FFT_COURANT();
 // FFT channel of the settings, 0 when it is not an analogue channel number.
 int VOIE_FFT();
+
+// FFT stream: starts (1) or stops (0) it with the FFT window; 1 while the FPGA samples the FFT
+// channel (else the per-sample chain fills the ring).
+void DEMARRAGE_FFT(char on);
+
+// Fast power-analysis stream on (0 = off).
+extern char VitesseEPA_Rapide;
+void LIRE_DDRAM_EPA();
+void LIRE_DDRAM_FFT();
+// Fast power-analysis stream: programs it and resets the ring pointers.
+void INIT_EPA_RAPIDE();
+// Ring of the fast power-analysis stream: 180,000 words of rows (plus 100 spare so that a row
+// that starts below 180,000 may end beyond it), the row being processed and the row the reader
+// writes next.
+extern uint16_t TabEPA_Rapide[180000 + 100];
+extern std::atomic<int> LecTabEPA_Rapide;
+extern std::atomic<int> EcrTabEPA_Rapide;
+// FFT stream: starts (1) or stops (0) it with the FFT window; 1 while the FPGA samples the FFT
+// channel (else the per-sample chain fills the ring).
+extern std::atomic<char> HorlogeFFT_Rapide;
+void ACQUISITION_FFT();

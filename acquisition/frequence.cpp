@@ -4,6 +4,7 @@
 // twelve-channel boards, and the smoothing of frequency results. RESET_COMPTEUR_IMPULS and
 // INIT_FREQ run on the main thread while the chain may run; a count lost at that moment is
 // harmless.
+#include "acquisition/etats.h"
 #include "acquisition/frequence.h"
 
 #include <algorithm>
@@ -13,12 +14,11 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/masques_voies.h"
 #include "acquisition/reglage_entree.h"
-#include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
 #include "buses/canlin.h"
+#include "buses/services.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"

@@ -127,3 +127,6 @@ void RESET_INTEGRALE();
 void RESET_INTEGRATION_OU_IMPULS();
 // The derivative step in base samples (at least 1).
 int32_t PAS_DERIVE_ECHANTILLONS();
+
+void INIT_FREQ();
+void CAL_FREQUENCE();

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/varconf.h"
 #include "power/services.h"
-#include "storage/loop_hooks.h"
 #include "storage/services.h"
 
 tMalloc_IT* Mal_IT200 = nullptr;

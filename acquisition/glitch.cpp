@@ -2,6 +2,7 @@
 // also called on the main thread at a launch, before the per-sample chain looks at the
 // detector), IT_ACQUIS_GLITCH from the per-sample chain. Values are the high byte of a channel's
 // current code (mid-scale 128).
+#include "acquisition/etats.h"
 #include "acquisition/glitch.h"
 
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/triggers.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

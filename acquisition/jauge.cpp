@@ -6,8 +6,8 @@
 #include <fcntl.h>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
-#include "acquisition/scaling_links.h"
+#include "acquisition/etats.h"
+#include "acquisition/jauge.h"
 #include "acquisition/temperature.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"

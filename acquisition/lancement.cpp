@@ -2,17 +2,21 @@
 // set, bank layout, engine, pre-trigger, FPGA command block, per-sample trigger test), the
 // trigger event with its date, the forced trigger and the abort. Main thread; the trigger event
 // runs where its trigger source runs (5 ms tick, per-sample chain, main thread).
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/etats.h"
+#include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 
 #include <cmath>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/frequence.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
+#include "acquisition/oscillo.h"
+#include "acquisition/triggers.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -21,12 +25,13 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/chart_links.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
+#include "display/menu_graphique_acq.h"
+#include "display/scroll.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
@@ -36,10 +41,11 @@
 #include "storage/acquis_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichiers.h"
+#include "storage/gabarit.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
-#include "ui/loop_hooks.h"
+#include "ui/contexte_graphique.h"
+#include "ui/page_reset.h"
 #include "ui/sound.h"
 #include "ui/zones.h"
 

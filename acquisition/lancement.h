@@ -15,9 +15,11 @@ extern double LongueurCycle;
 
 // The record key: launch when stopped; in state 2 the manual trigger, otherwise the abort.
 void T_ACQUISITION();
+// Launches an acquisition: alarm bit 32, state "waiting for the trigger".
 void LANCEMENT_ACQUISITION();
 // Second half of the launch (1 also prepares the graph page); 0 from the follow-on's relaunch.
 void SUITE_LANCEMENT_ACQUISITION(char full);
+// Aborts the running acquisition: the memory block is kept, alarm bit 64, state stopped.
 void ABORT_ACQUIS();
 // Asks the next trigger test for the trigger.
 void FORCE_DECLENCHEMENT();
@@ -41,8 +43,3 @@ void APPEL_PAGE_DBL_TRIGGER();
 
 // ---- Per-sample engine and triggers used at launch ----
 
-void INIT_ATTENTE_TRIGGER();
-void INIT_VAR_DECLENCHEMENT();
-void INIT_VAR_DECL_MIXTE();
-void RAZ_MINMAX_ACQUIS();
-void VIDER_MEMOIRE_DDRAM();

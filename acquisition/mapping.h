@@ -14,7 +14,6 @@
 
 extern char PresenceXilinx;        // a device answered lspci
 extern char Simul_Voie;            // channels simulated
-extern char PresenceDMA;           // DMA reader attached and usable
 extern char PresenceDMAExterne;
 extern uint32_t VersionXilinx;     // design version (read register 0)
 extern uint32_t VersionXilinxOld;  // design version found at the mapping
@@ -80,6 +79,7 @@ void ATTENTE_ZERO_MICRO();
 
 // ---- Discovery and bitstreams ----
 
+// FPGA discovery and bitstreams; without an FPGA, the emulation outcome.
 void XILINX();
 void RECUP_ADR_XILINX();
 void RECUP_BAR();

@@ -5,6 +5,8 @@
 // 4 and raises the draw request; the live feed writes no row in state 4 or while a draw is
 // requested, so the main thread then owns the display table. While the FPGA captures, the feed
 // writes no row at all and the fetch is the only user of the general DDR window.
+#include "acquisition/etats.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/oscillo.h"
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "acquisition/commande_xil.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
 #include "core/echelle_voie.h"
@@ -24,12 +25,11 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "platform/fpga_regs.h"
 #include "power/epa_tables.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 std::atomic<char> AppelOscilloscope{cOscilloArret};
 std::atomic<char> DemandeTraceOscilloscope{0};

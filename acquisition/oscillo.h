@@ -76,6 +76,7 @@ void RECUP_DATA_SCOPE_XIL();
 // Builds the trace and restarts (periodic display, main thread).
 void DEMANDE_TRACESCOPE();
 void FREEZE_SCOPE();
+// Stops oscilloscope mode (a page leaving it).
 void ARRET_SCOPE();
 // Scope trigger on the fast power-analysis stream (fast thread, once per stream entry).
 void OSCILLO_EPA_RAPIDE();

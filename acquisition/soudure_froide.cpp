@@ -5,14 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "acquisition/batterie_links.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/reglage_entree.h"
-#include "acquisition/scaling_links.h"
+#include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"
+#include "core/batterie.h"
 #include "core/echelle_voie.h"
 #include "core/ticks.h"
 #include "core/varconf.h"

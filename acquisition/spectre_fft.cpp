@@ -12,14 +12,14 @@
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/flux_rapide.h"
-#include "acquisition/loop_hooks.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "display/fft_fenetre.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
+#include "display/scroll.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 const int TabNombreEchantillon[7] = {512, 1024, 2048, 4096, 8192, 16384, 32768};
 float DonneeFFT[2 * cMaxPointsFFT] = {};

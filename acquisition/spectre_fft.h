@@ -24,5 +24,6 @@ void FENETRAGE_FFT();
 void CLASSE_POINTS_FFT();
 void CALCUL_POINTS_FFT();
 void CALCUL_RMS_FFT();
+// Recomputes the spectrum of the FFT window (main thread).
 void RECALCULER_FFT();
 void AUXIL_CALCUL_FFT();

@@ -7,10 +7,11 @@
 #include <cmath>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etats.h"
 #include "acquisition/filtrage.h"
-#include "acquisition/loop_hooks.h"
-#include "acquisition/scaling_links.h"
+#include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"
+#include "acquisition/thermocouple.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
 #include "core/coherence.h"

@@ -3,6 +3,7 @@
 // history. Fast thread (5 ms tick and per-sample chain), except LANCE_TRIGGER_AUXIL (main loop).
 // The main thread only sets LancementTriggerManuel, MixteEnCours and the settings; the tests here
 // read them without a lock.
+#include "acquisition/etats.h"
 #include "acquisition/triggers.h"
 
 #include <cstring>
@@ -11,7 +12,6 @@
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/glitch.h"
 #include "acquisition/lancement.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/config_store.h"

@@ -88,6 +88,7 @@ float COEFF_OFFSET(int ch, int range);
 
 // ---- Instrument record ----
 
+// Recorder adjustment file.
 void RECUP_CONF_APPAREIL();
 void SAUVE_CONF_APPAREIL();
 void COHER_COEFF_MECA();

@@ -1,16 +1,15 @@
 // External channels: the pseudo board of slot 6 built from the set-up (main thread), and the
 // values computed with the scaled values (fast thread, per sample or in the 5 ms tick): a
 // function channel's value, optionally derived or integrated, or a cursor-measurement result.
+#include "acquisition/etats.h"
 #include "acquisition/voie_externe.h"
 
 #include <cmath>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temperature.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

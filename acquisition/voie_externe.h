@@ -17,3 +17,7 @@ void CALCUL_VOIE_EXTERNE();
 void CALCUL_DERIVE_VOIE_EXTERNE(int ch);
 // Calls between two derivative steps of the external channels for a call period in us.
 int32_t RECHARGE_DERIVE_EXTERNE(double periodeAppel);
+
+// Creates or removes the external channels (slot 6) from the set-up
+// (acquisition/voie_externe.cpp).
+void INIT_VOIE_EXTERNE();

@@ -12,7 +12,6 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"

@@ -6,8 +6,8 @@
 // One packet and one frame request in flight at a time, guarded by configProcessIsBusy and flag.
 #include <cstring>
 
+#include "acquisition/etats.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "buses/canlin.h"
 #include "core/option_vars.h"

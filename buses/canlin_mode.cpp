@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flash_xilinx.h"
 #include "acquisition/mapping.h"
 #include "buses/canlin.h"
 #include "core/coherence.h"
@@ -14,11 +14,11 @@
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
 #include "platform/clock.h"
 #include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_reset.h"
 
 char CANLIN = 0;
 std::atomic<char> CANINIT{0};

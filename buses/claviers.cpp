@@ -8,7 +8,7 @@
 
 #include "buses/fenetres_can.h"
 #include "core/boucle.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/messages.h"

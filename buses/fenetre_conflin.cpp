@@ -10,7 +10,7 @@
 #include "buses/fenetres_can.h"
 #include "core/boucle.h"
 #include "core/startup_vars.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "platform/calllog.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

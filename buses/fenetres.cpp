@@ -2,14 +2,14 @@
 // progress windows of the CAN/LIN FPGA flash update. Drawn in the form zone and put on the
 // window at once. Main loop thread.
 #include "buses/canlin.h"
-#include "display/chart_links.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
+#include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

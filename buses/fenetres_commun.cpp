@@ -5,15 +5,14 @@
 #include <string>
 
 #include "core/boucle.h"
-#include "display/input_links.h"
-#include "display/chart_links.h"
+#include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
+#include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

@@ -99,6 +99,7 @@ void CALCUL_IT_SENT_PWM(uint32_t word);
 void CALCUL_IT_SENT_SENT(uint32_t word);
 double CALCUL_NIBBLE_SENT(const uint8_t* width);
 uint8_t CalculCRC(const uint8_t* nibbles);
+// True when the sample period is too fast for the SENT/PWM inputs.
 bool ERREUR_VIT_SENT();
 int LEC_COMPTEUR_COURANT_SENT_UNE_FOIS();
 int LEC_COMPTEUR_SENT_COURANT();
@@ -110,7 +111,6 @@ void ALLOC_RINGS_SENT();
 extern int FichierPWMSENT[40];
 extern char NomFichierVorizivuzore[40][30];
 extern char MessageFichierSENT[30];
-void OUVRIR_FIC_SENT();
 void INIT_DEMARRAGE_SENT();
 void ECRIRE_UN_SEUL_SENT();
 void ENVOIE_VALEUR_PWM(int channel, int index);

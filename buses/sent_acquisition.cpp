@@ -4,6 +4,7 @@
 // rings. LIRE_DDRAM_SENT and the decoding run in the fast thread; TST_CPT_SENT in the 5 ms tick;
 // the main loop reads the rings and the live values without a lock (each ring index is written
 // by one side only, published with release).
+#include "acquisition/flash_spi.h"
 #include "buses/sent.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@
 #include "acquisition/inputs.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
-#include "acquisition/spi_links.h"
 #include "acquisition/temperature.h"
 #include "acquisition/voie_externe.h"
 #include "buses/services.h"

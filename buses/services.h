@@ -72,3 +72,6 @@ void CYC_SENTPWM();
 void AJOUT_TOUCHE_VORIZIVUZOR();
 // SENT/PWM defaults of a set-up reset.
 void INIT_VORIZIVUZOR();
+
+// True when channel ch carries a signed bus signal; its bit count in *bits.
+bool SIGNAL_BUS_SIGNE(char ch, int* bits);

@@ -3,7 +3,6 @@
 // Read by the fast thread and the main thread; the decoded-channel table changes only from the
 // main thread's windows.
 #include "acquisition/board_tables.h"
-#include "acquisition/scaling_links.h"
 #include "buses/services.h"
 
 bool SIGNAL_BUS_SIGNE(char ch, int* bits) {

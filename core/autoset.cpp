@@ -1,5 +1,6 @@
 // Autoset (see autoset.h). Each pass tries the next smaller range on every unsettled channel
 // and watches the smallest and largest display codes the live feed folds while AutoSet is 1.
+#include "acquisition/etats.h"
 #include "core/autoset.h"
 
 #include <cstring>
@@ -7,12 +8,10 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
 #include "display/curseurs_menu.h"
 #include "display/dispatcher.h"
 #include "display/graphe_page.h"

@@ -14,3 +14,8 @@ int CODE_BASE_AUTOSET(float hz);
 // Trigger level for the codes seen: 0 when the signal crosses mid-scale, else the middle's
 // offset from it in thousandths of the half-scale.
 int NIVEAU_TRIGGER_AUTOSET(int mn, int mx);
+
+// The scope state, its draw request and the FPGA capture flag, RESET_SCOPE, ATTENTE_SCOPE,
+// DEMANDE_TRACESCOPE and FREEZE_SCOPE are in acquisition/oscillo.h.
+// 1 while the autoset runs (the feed only folds).
+extern char AutoSet;

@@ -1,7 +1,6 @@
 // Battery gauge (see batterie.h). Each line change is followed by a short delay of dummy reads.
 #include "core/batterie.h"
 
-#include "acquisition/batterie_links.h"
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "core/lumiere.h"

@@ -26,3 +26,6 @@ void INIT_BATTERIE();
 void TEST_CHG_BATTERIE();
 // Fill level for a voltage: (v - 9.5) / 2.5, limited to 0.1 .. 1.0.
 float NIVEAU_BATTERIE(float volts);
+
+// With a battery present: reads the gauge and follows the change to or from battery power.
+void AUXIL_BATTERIE();

@@ -1,13 +1,18 @@
 // Main loop pass, X11 event pump and housekeeping. Main thread only: every Xlib call of the
 // program after start-up is made here. The countdowns it tests are decremented by the fast
 // thread's 5 ms tick and re-armed here with plain stores.
+#include "acquisition/etats.h"
+#include "acquisition/fin_acquisition.h"
+#include "acquisition/oscillo.h"
+#include "acquisition/soudure_froide.h"
+#include "acquisition/spectre_fft.h"
+#include "acquisition/triggers.h"
 #include "core/boucle.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
@@ -20,7 +25,9 @@
 #include "core/threads.h"
 #include "core/ticks.h"
 #include "customer/services.h"
-#include "display/loop_hooks.h"
+#include "display/bornes_papier.h"
+#include "display/dispatcher.h"
+#include "display/valeurs_voie.h"
 #include "paper/services.h"
 #include "platform/clock.h"
 #include "remote/blocs.h"
@@ -29,8 +36,10 @@
 #include "storage/enreg_direct.h"
 #include "storage/sauve_memoire.h"
 #include "storage/services.h"
-#include "ui/loop_hooks.h"
+#include "ui/fenetre_options.h"
 #include "ui/primitives.h"
+#include "ui/souris.h"
+#include "ui/touche.h"
 #include "ui/zones.h"
 
 uint16_t Info_Touche = 0;

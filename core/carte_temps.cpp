@@ -3,18 +3,17 @@
 // VERIF_SYNCHRO_IRIGPS on the slow thread (it may sleep a second); CAL_TEST_IRIG on the 5 ms
 // tick. HeureOK and Valid_Millisec are shared atomics; Test_Irig and the log stream pass from
 // the slow thread to the tick, which only writes lines.
+#include "acquisition/etats.h"
 #include "core/carte_temps.h"
 
 #include <cstring>
 #include <ctime>
 
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
-#include "core/timing_links.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"
 #include "platform/runner.h"

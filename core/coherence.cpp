@@ -1,6 +1,10 @@
 // COHERENCE: upgrade of older images to level 6 and the 21 repair steps of the set-up, in their
 // order; RESET_ETALON (re-application after a load) and VERIFICATION_CNF. Runs on the thread
 // that loads or receives the set-up.
+#include "acquisition/echant_min.h"
+#include "acquisition/lancement_memoire.h"
+#include "acquisition/triggers.h"
+#include "acquisition/voie_externe.h"
 #include "core/coherence.h"
 
 #include <algorithm>
@@ -8,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_tables.h"
 #include "core/batterie.h"
 #include "core/config_store.h"
@@ -17,7 +20,8 @@
 #include "core/option_vars.h"
 #include "core/options.h"
 #include "customer/services.h"
-#include "display/graph_links.h"
+#include "display/memoire_vue.h"
+#include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "power/services.h"
 #include "settings/services.h"

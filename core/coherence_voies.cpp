@@ -12,7 +12,7 @@
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/graph_links.h"
+#include "display/reticule.h"
 #include "paper/services.h"
 #include "ui/couleurs.h"
 

@@ -1,6 +1,7 @@
 // The start-up sequence of main and its orderly end (main thread). The initialisation itself
 // runs on the TCP/IP thread (core/demar_depart.cpp); the background threads start only after
 // it, in BOUCLE_TACHE_DE_FOND.
+#include "acquisition/flash_xilinx.h"
 #include "core/demarrage.h"
 
 #include <X11/Xlib.h>
@@ -13,12 +14,11 @@
 #include <cstring>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/boucle.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
-#include "core/loop_hooks.h"
+#include "core/import_ancien.h"
 #include "core/option_vars.h"
 #include "core/options.h"
 #include "core/page_garde.h"
@@ -30,7 +30,7 @@
 #include "core/trace_demarrage.h"
 #include "customer/services.h"
 #include "display/memoire_fenetre.h"
-#include "display/loop_hooks.h"
+#include "display/reticule.h"
 #include "platform/clock.h"
 #include "platform/fpga_map.h"
 #include "platform/root.h"
@@ -42,7 +42,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
+#include "ui/menu_fi.h"
 #include "ui/message_text.h"
 #include "ui/zones.h"
 

@@ -1,13 +1,14 @@
 // Paper-error report, run by the housekeeping on the main thread: the print-head status word
 // read through the register bus, the error box, the remote alarm bits, and the page reopened
 // when the box is closed.
+#include "acquisition/etats.h"
+#include "acquisition/mapping.h"
 #include "core/erreur_papier.h"
 
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"
-#include "display/loop_hooks.h"
+#include "display/page_texte.h"
 #include "paper/services.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
@@ -16,10 +17,11 @@
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
-#include "ui/loop_hooks.h"
+#include "ui/fenetres.h"
+#include "ui/menu_config.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 
 uint32_t LecTete = 0;
 uint16_t ErreurPapier = 0;

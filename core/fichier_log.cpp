@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "acquisition/lecdma.h"
-#include "acquisition/scaling_links.h"
 #include "acquisition/structure_partagee.h"
 #include "core/date_heure.h"
 #include "platform/sysio.h"

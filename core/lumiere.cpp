@@ -1,8 +1,8 @@
 // Backlight state and timers (main thread; the timers are decremented by the 5 ms tick). The
 // level goes to FPGA write-register 2 once the register window is mapped.
+#include "acquisition/mapping.h"
 #include "core/lumiere.h"
 
-#include "acquisition/loop_hooks.h"
 #include "core/ticks.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"

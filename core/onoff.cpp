@@ -4,13 +4,14 @@
 
 #include "acquisition/board_tables.h"
 #include "core/varconf.h"
-#include "display/graph_links.h"
+#include "display/reticule_papier.h"
+#include "display/scroll.h"
 #include "paper/services.h"
 #include "power/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Start page, drawn on the composed image (zone 1) and put on the window. Main thread.
+#include "acquisition/mapping.h"
+#include "acquisition/vareepr.h"
 #include "core/page_garde.h"
 
 #include <cairo.h>
@@ -10,7 +12,6 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/date_heure.h"
 #include "core/options.h"
 #include "core/startup_vars.h"
@@ -18,7 +19,7 @@
 #include "core/varconf.h"
 #include "customer/diri.h"
 #include "customer/services.h"
-#include "display/loop_hooks.h"
+#include "display/graphe_page.h"
 #include "remote/reseau.h"
 #include "settings/coef_affichage.h"
 #include "platform/clock.h"

@@ -1,6 +1,7 @@
 // Version and option page: versions, serial number, temperature and errors, the option text
 // editor and the update from the USB key. While it is open the quit key ends the program
 // (PageRelease). Main thread; the periodic display rebuilds the page while it is shown.
+#include "acquisition/flash_xilinx.h"
 #include "core/page_version.h"
 
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/flash_spi.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "acquisition/structure_partagee.h"
@@ -31,12 +31,11 @@
 #include "core/temperature.h"
 #include "core/varconfbase.h"
 #include "core/timing.h"
-#include "core/timing_links.h"
-#include "display/chart_links.h"
 #include "platform/calllog.h"
 #include "platform/noyau.h"
 #include "platform/sysio.h"
 #include "remote/fenetre_reseau_commun.h"
+#include "remote/var_itf.h"
 #include "settings/coef_affichage.h"
 #include "ui/boites.h"
 #include "ui/clavier.h"
@@ -45,10 +44,9 @@
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/libelle.h"
-#include "ui/loop_hooks.h"
+#include "ui/menu_config.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
 #include "ui/texte_nom.h"
 #include "ui/zones.h"

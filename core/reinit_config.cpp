@@ -7,8 +7,8 @@
 #include <ctime>
 #include <mutex>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/lancement_memoire.h"
 #include "buses/services.h"
 #include "core/coherence.h"
 #include "core/config_store.h"

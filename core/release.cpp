@@ -1,6 +1,7 @@
 // Software update (see release.h). Archive names reach the command lines single-quoted; the
 // extraction runs GNU tar, which strips leading "/" and "../" from member names and delays
 // symbolic links, so nothing lands outside the root it unpacks into.
+#include "core/page_version.h"
 #include "core/release.h"
 
 #include <sys/stat.h>
@@ -10,20 +11,18 @@
 #include <string>
 
 #include "core/threads.h"
-#include "display/chart_links.h"
 #include "platform/noyau.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
-#include "remote/entrees_autres.h"
 #include "remote/services.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/fenetres.h"
-#include "ui/loop_hooks.h"
+#include "ui/garde_acquis.h"
+#include "ui/menu_config.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
 

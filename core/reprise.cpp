@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/lancement.h"
 #include "acquisition/temps_reel.h"
 #include "core/config_store.h"
 #include "core/demarrage.h"
@@ -18,7 +18,7 @@
 #include "platform/sysio.h"
 #include "remote/services.h"
 #include "storage/services.h"
-#include "ui/loop_hooks.h"
+#include "ui/page_reset.h"
 
 tReprise DECISION_REPRISE(bool resetUsed, int trace, char modeAcqui, int acquis, int64_t space,
                           int after, int32_t vitessePrinc, unsigned int finPageGarde) {

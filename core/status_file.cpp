@@ -1,5 +1,7 @@
 // Status file writer (main thread only): a snapshot of the run written by temporary file and
 // rename, so a reader never sees a half-written file.
+#include "acquisition/etats.h"
+#include "acquisition/oscillo.h"
 #include "core/status_file.h"
 
 #include <fcntl.h>
@@ -13,7 +15,6 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/boucle.h"
 #include "core/date_heure.h"
@@ -24,12 +25,10 @@
 #include "core/varconfbase.h"
 #include "display/bargraphe.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
 #include "display/curseurs.h"
 #include "display/form_graphique.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "display/ligne_status.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/page_texte.h"
@@ -44,21 +43,21 @@
 #include "power/epa_tables.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"
+#include "remote/var_itf.h"
 #include "settings/services.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "storage/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
-#include "ui/page_links.h"
 #include "ui/message_text.h"
 #include "ui/pave_num.h"
 #include "ui/controles.h"
 #include "ui/deroule.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // clock when it can open and program it, else on an absolute monotonic timer: it never spins.
 // The slow, extra and IHM threads wait on their wake-up events (core/reveils.h) between the
 // jobs that are due, which the fast thread signals after each of its passes.
+#include "acquisition/mapping.h"
 #include "core/threads.h"
 
 #include <fcntl.h>
@@ -17,7 +18,6 @@
 #include <mutex>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "buses/services.h"
 #include "core/boucle.h"
@@ -25,7 +25,6 @@
 #include "core/reveils.h"
 #include "core/startup_vars.h"
 #include "core/ticks.h"
-#include "core/timing_links.h"
 #include "core/varconfbase.h"
 #include "customer/dorire.h"
 #include "customer/services.h"
@@ -36,12 +35,11 @@
 #include "platform/sysio.h"
 #include "power/epa_calcul.h"
 #include "power/services.h"
-#include "remote/loop_hooks.h"
 #include "remote/reseau.h"
 #include "remote/services.h"
 #include "scripting/services.h"
-#include "storage/loop_hooks.h"
-#include "ui/loop_hooks.h"
+#include "storage/usb.h"
+#include "ui/sauvegarde_backup.h"
 #include "ui/sound.h"
 
 void (*ProcLente)() = nullptr;

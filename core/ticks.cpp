@@ -3,10 +3,22 @@
 // steps each new sample: the per-sample chain, the 5 ms tick every 5000 us of sample time and
 // the print-head tick eight times in every 25 samples. Other threads only read the counters
 // and re-arm the countdowns.
+#include "acquisition/acquis_memoire.h"
+#include "acquisition/alarmes.h"
+#include "acquisition/commande_xil.h"
+#include "acquisition/etats.h"
+#include "acquisition/filtrage.h"
+#include "acquisition/flux_rapide.h"
+#include "acquisition/frequence.h"
+#include "acquisition/glitch.h"
+#include "acquisition/mapping.h"
+#include "acquisition/oscillo.h"
+#include "acquisition/rms.h"
+#include "acquisition/thermocouple.h"
+#include "acquisition/triggers.h"
 #include "core/ticks.h"
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "buses/services.h"
 #include "core/carte_temps.h"
@@ -14,13 +26,15 @@
 #include "core/option_vars.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/loop_hooks.h"
+#include "display/tabcyc.h"
+#include "display/xy.h"
 #include "paper/services.h"
 #include "platform/clock.h"
 #include "power/services.h"
 #include "remote/services.h"
+#include "storage/acquis_fichier.h"
 #include "storage/services.h"
-#include "ui/loop_hooks.h"
+#include "ui/fenetre_options.h"
 
 std::atomic<int64_t> SauveCompteurIT_200{0};
 int16_t Cpt_5msec = 0;

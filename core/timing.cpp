@@ -10,7 +10,6 @@
 #include "acquisition/temps_reel.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/timing_links.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"
 #include "storage/noms.h"

@@ -84,3 +84,12 @@ void TRIGGER_MIXTE_DIRECT();
 void TRIGGER_MIXTE_ARRET();
 void DATE_TELECOM_DIRI();
 bool TST_DIRI_SI_POSSIBLE();
+
+// The Diri remote control runs: the end of a paper trace leaves the direct recording open and
+// the trace key neither clears the file status nor launches the mixed acquisition.
+extern char TelecommandeDiri;
+// The Diri mode holds its channel labels on paper while set.
+extern char ArretAffNumeroDiri;
+// The Diri and Vezezivo paper marks are reset when a trace is armed.
+void INIT_MARQ_DIRI();
+void MARQUEUR_DIRI();

@@ -21,7 +21,6 @@
 #include "core/startup_vars.h"
 #include "core/varconf.h"
 #include "customer/services.h"
-#include "paper/tracer_liens.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"
 #include "storage/services.h"

@@ -37,3 +37,6 @@ uint8_t DISPO_DISQUE_DUR(bool* lu = nullptr);
 bool EFFACER_FICHIER_EN_TROP();
 // The check: deletes the oldest recordings until more than 29 % is free, then copies the log.
 void DISPO_DISQUE_DORIRE();
+
+// 1 when the Dorire disk-space rule forbids a trace (it has shown its window).
+char TST_PLACE_SNEMA();

@@ -2,6 +2,7 @@
 // thread (head tick, once per dot line) and LOGIQUE_VEZEZIVO in the per-sample step; the rest
 // runs on the main thread. A line is started by storing its text and state first and raising
 // its flag last (release), so the head tick never prints a half-written start.
+#include "acquisition/etats.h"
 #include "customer/vezezivo.h"
 
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <cstring>
 
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
@@ -17,7 +17,6 @@
 #include "paper/ligne_bornee.h"
 #include "paper/services.h"
 #include "paper/textes.h"
-#include "paper/tracer_liens.h"
 #include "platform/sysio.h"
 #include "ui/contexte_ihm.h"
 

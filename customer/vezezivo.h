@@ -53,3 +53,6 @@ void CALCUL_ARMEMENT();
 void MODCOURBURE(int kind);
 // Saves the settings.
 void SAUVEVEZEZIVO();
+
+void INIT_MARQ_VEZEZIVO();
+void MARQUEUR_VEZEZIVO();

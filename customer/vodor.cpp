@@ -11,7 +11,6 @@
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "paper/services.h"
-#include "paper/tracer_liens.h"
 
 char ValidVodor[96];
 char PosVodor[96][2];

@@ -15,4 +15,8 @@ extern uint16_t ValeurPosVodor[96][4];
 // Turns two signal values of a channel into its two marks of `width` dots (1..8) within its
 // paper track; `valid` 0 switches the channel's lines off.
 void CHANGE_VODOR(char channel, float low, float high, char width, char valid);
-// MARQ_VODOR (declared in paper/tracer_liens.h) ORs the marks into the text line.
+// MARQ_VODOR ORs the marks into the text line.
+
+// Customer marks added to a time-plot dot line after its texts, before it is composed (head
+// tick), each called only in its own mode.
+void MARQ_VODOR();

@@ -6,7 +6,7 @@
 #include "core/coherence.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
+#include "display/bandes_papier.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "paper/chaines.h"

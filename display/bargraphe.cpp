@@ -1,6 +1,7 @@
 // Bargraph view (see bargraphe.h). The panel is drawn in zone 1 over the wallpaper of zone 7;
 // the drawing itself does the hit tests of a press (VoieBarGraphe, ChangementValidite), as the
 // press handler redraws the panel with the pointer position set. Main thread.
+#include "acquisition/etats.h"
 #include "display/bargraphe.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
@@ -30,10 +30,10 @@
 #include "ui/clavier.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
+#include "ui/garde_acquis.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/sound.h"
 #include "ui/texte.h"

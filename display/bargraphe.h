@@ -52,3 +52,8 @@ int NOMBRE_VOIE_GROUPE(uint8_t group);
 int POIDS_GROUPE(uint8_t group);
 // Font index whose height h satisfies h x rows / divisor <= available, stepping down from 25.
 int POLICE_BARGRAPHE(int rows, int divisor, int available);
+
+// Redraws the channel selection of the bargraph view.
+void AFF_ONOFF_GRAPHE();
+// Pointer press on the channel on/off strip.
+void SOURIS_VOIE_ONOFF();

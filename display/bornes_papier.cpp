@@ -18,7 +18,6 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/reticule_papier.h"
 #include "display/scroll.h"

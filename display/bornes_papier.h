@@ -85,6 +85,7 @@ void BORNES();
 
 // ---- Bitmap drawing (main thread) ----
 
+// Clears the scale-bound table of the XY page.
 void INIT_TAB_BORNE();
 void Pixel_BMP(int row, int dot);
 // Dots dot1..dot2 of one row (either order); dotted: odd dots skipped.

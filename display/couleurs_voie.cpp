@@ -2,10 +2,10 @@
 #include "display/couleurs_voie.h"
 
 #include "core/varconf.h"
-#include "display/graph_links.h"
+#include "display/scroll.h"
 #include "power/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 
 uint32_t VRAI_COULEUR(int ch) {
     if (ch < 0 || ch >= 96) return static_cast<uint32_t>(Config.CoulReticule);

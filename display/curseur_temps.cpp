@@ -12,13 +12,11 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/bornes.h"
-#include "display/graph_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"
 #include "display/temps_textes.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 double PosTrigTemps;
 struct tm HeureGMT0;

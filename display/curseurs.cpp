@@ -2,6 +2,7 @@
 // pointer and step-key moves. Main thread. The lines and the panel are laid on the composed
 // image (zone 1) when a rectangle is presented (ECR_ZONE_CURSEUR); the pixels they cover are
 // kept and put back before the next laying, unless the chart drew over them meanwhile.
+#include "acquisition/acq_etat.h"
 #include "display/curseurs.h"
 
 #include <algorithm>
@@ -21,14 +22,13 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
 #include "display/bornes_papier.h"
 #include "display/couleurs_voie.h"
+#include "display/fft_fenetre.h"
+#include "display/graphe_page.h"
 #include "ui/boites.h"
 #include "display/curseurs_menu.h"
 #include "display/curseur_temps.h"
-#include "display/graph_links.h"
-#include "display/input_links.h"
 #include "display/memoire_vue.h"
 #include "display/releve_graphe.h"
 #include "display/reticule.h"
@@ -43,9 +43,9 @@
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

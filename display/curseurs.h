@@ -103,3 +103,9 @@ void BORNER_CURSEURS();
 // Head dot of value cursor i: word index and pattern.
 void CAL_CURS(int cursor, int* word, uint16_t* pattern);
 void POSITION_CURSEUR();
+
+// Pointer press on the chart: the nearest measurement cursor follows it.
+void SOURIS_CURSEUR_GRAPHE();
+// Increment or decrement key moving the active graph cursor.
+void BOUGER_CURSEUR(uint16_t code);
+void ECR_ZONE_CURSEUR();            // measurement cursors (zone 4)

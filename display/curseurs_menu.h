@@ -45,3 +45,6 @@ bool TESTER_SOURIS_RECTANGLE_GRAPHE();
 // Record menu actions.
 void RECUP_CONFIG_REC();
 void AJOUT_ANNOTATION();
+
+// Per function channel (FA..FX): its script failed to compile.
+void MENU_GRAPHE_SORTIE();

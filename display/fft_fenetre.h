@@ -31,10 +31,12 @@ double POSITION_PIXEL_FFT(float value);
 void CALCUL_FREQUENCE_FFT(char* text, float hertz);
 // Sampling period in microseconds of the spectrum shown (0 when unknown).
 float PERIODE_ECHANTILLON_FFT();
+// True when a pointer press was taken by the spectrum window.
 bool TESTER_SOURIS_FENETRE_FFT();
 void TST_TOUCHE_FFT();
 void APPEL_FENETRE_FFT_DEPLACE();
 // Normalises the zoom state after a change.
 void NORMALISER_ZOOM_FFT();
-// Display form opened on its FFT tab.
-void FORM_FFT();
+
+void RECALCUL_PNG_FFT();
+void AFFICH_FFT();                  // spectrum (zone 9)

@@ -36,7 +36,9 @@ constexpr int cOpaciteMinForm = 178;
 void INIT_FORM_GRAPHIQUE(int16_t width, int16_t height);
 void AFFICHE_FORM_GLOBAL();
 void FIN_FORM_GLOBAL();
+// Full redraw of the graph forms.
 void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
+// Redraws the graph page with its graph and forms.
 void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE_ET_LCD();
 // Slider track of the open frame (for the press mapping and the screen checks).
 tRectangle RECT_TRANSPARENCE();
@@ -54,8 +56,11 @@ void TEXTE_FORM(int x, int y, const char* text);
 
 void FORM_BORNE();
 void FORM_BORNE_T();
+// Display form opened on its FFT tab.
 void FORM_FFT();
+// Display form opened on its cursor tab, and on its annotation tab.
 void FORM_CURSEUR();
+// Annotation form of a running paper trace.
 void FORM_ANNOT_();
 void FORM_ONGLET_ANNOTATION();
 // Draws the strip and returns its height; the tab rectangle of a position.
@@ -112,6 +117,7 @@ void TEXTE_DECALAGE_REF(char* dst, float microseconds);
 extern signed char NumeroEcran;
 void FORM_ECRAN(tRectangle area);
 void FORM_ECRAN_();
+// Increment field of the screen count in a display form.
 void MOD_NOMBRE_ECRAN_();
 void MOD_NUMERO_ECRAN();
 void MOD_POSITION_HAUT_ECRAN();

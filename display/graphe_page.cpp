@@ -1,6 +1,9 @@
 // Graph page controller: page opening and rebuilds, freeze, display settings, the band
 // sub-menu and the way in from the base bar. Main thread; changes of the feed's state (page,
 // chart kind, freeze) are made inside a tPauseFeed.
+#include "acquisition/etats.h"
+#include "acquisition/oscillo.h"
+#include "display/bandes_papier.h"
 #include "display/graphe_page.h"
 
 #include <algorithm>
@@ -9,8 +12,6 @@
 #include <cstring>
 
 #include "acquisition/acquisition_vars.h"
-#include "acquisition/loop_hooks.h"
-#include "acquisition/scaling_links.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
@@ -21,34 +22,35 @@
 #include "core/threads.h"
 #include "customer/services.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
 #include "display/curseurs.h"
 #include "display/curseurs_menu.h"
 #include "display/form_graphique.h"
-#include "display/graph_links.h"
-#include "display/input_links.h"
 #include "display/ligne_status.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
+#include "display/page_texte.h"
 #include "display/panneau_numerique.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/sortie.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
+#include "display/xy.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/menu_base.h"
 #include "ui/menu_couleur.h"
+#include "ui/page_reset.h"
 #include "ui/zones.h"
 
 char GraphiqueComplet = 0;

@@ -25,6 +25,7 @@ extern char MessChanPlus2[27];
 
 // ---- Opening and rebuilding ----
 
+// Opens the graph page.
 void T_GRAPHIQUE();
 void T_GRAPHIQUE_IHM();
 void INIT_GRAPH(char keys);
@@ -59,6 +60,7 @@ void MOD_TYPEECRAN();
 void MOD_RETICULE_LCD();
 void MOD_VITESSE_RETICULE();
 void MOD_VITECRAN_ACQU();
+// Pointer press on the full-screen graph: toggles the full-screen graph.
 void MOD_RETICULE_GRAPHIQUE();
 void MOD_COULEUR_RETICULE();
 void MOD_COULEUR_FondLCD();
@@ -83,7 +85,13 @@ void MOD_HAUTEUR_DIAGRAMME();
 
 // ---- The way in from the base bar and the main page ----
 
+// Live time chart (display/graphe_page.cpp).
 void MOD_GRAPHE_SCOPE_FT();
 void MOD_GRAPHE_SCOPE_XY();
 void MOD_GRAPHE_SCOPE_TEXTE();
 void APPEL_GRAPHE_TR();
+
+// 1 while the graph fills the whole screen (the base menu bar is not drawn).
+extern char GraphiqueComplet;
+// 1 while a window or pop-up keeps the periodic display off the screen.
+extern char Blocage_Fenetre_Cyclique;

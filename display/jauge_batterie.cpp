@@ -2,7 +2,7 @@
 // rectangle, with the fill level under it on battery. Main thread (status-line refresh).
 #include "core/batterie.h"
 #include "core/ticks.h"
-#include "display/chart_links.h"
+#include "display/jauge_batterie.h"
 #include "display/ligne_status.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"

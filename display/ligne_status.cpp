@@ -2,6 +2,9 @@
 // acquisition and the slow file (bounded: user file names are cut at the line's end, never
 // overrun), and the periodic refresh drawn in the vector zone, copied to the graph zone and
 // presented. Main thread; DemandeAffStatusTracer may be set from any thread.
+#include "acquisition/triggers.h"
+#include "display/graphe_page.h"
+#include "display/jauge_batterie.h"
 #include "display/ligne_status.h"
 
 #include <algorithm>
@@ -12,14 +15,13 @@
 #include "acquisition/acquisition_vars.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "display/memoire_vue.h"
+#include "display/scroll.h"
 #include "platform/calllog.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/chart_links.h"
-#include "display/graph_links.h"
-#include "display/input_links.h"
 #include "display/memoire_fenetre.h"
 #include "display/menu_graphique.h"
 #include "display/temps_textes.h"
@@ -28,9 +30,9 @@
 #include "storage/enreg_direct.h"
 #include "storage/fichier_lent.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
 #include "ui/menu_base.h"
 #include "ui/message_text.h"

@@ -8,7 +8,6 @@
 
 #include "acquisition/acquisition_vars.h"
 #include "core/varconf.h"
-#include "display/loop_hooks.h"
 #include "storage/services.h"
 
 int64_t DepartAcquisition;

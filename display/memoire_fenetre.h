@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Window over the memory on the scale cMaxFenetre (1e9): origin and length.
+constexpr double cMaxFenetre = 1e9;
+
 // First and last row of the record (words of the acquisition memory, or of the recording read
 // back).
 extern int64_t DepartAcquisition;
@@ -27,8 +30,6 @@ extern char CurseurTempsValid;
 
 // ---- Memory view entries used by the recordings read back and the saves ----
 
-// Selects the bank to show and loads its header (input_kinds 1: the input kinds too).
-void INIT_MEM(char input_kinds);
 // Restores the channels' scaling and input kinds from the block (apply 1: re-applied).
 void RECUP_SavTypeEntree(char apply);
 // Record limits of the block in view: a memory bank (from SauveDepart, whole rows, the ring
@@ -50,3 +51,6 @@ extern double Duree_Fenetre_Max;
 void CALCUL_GRAPHIQUE_MEM();
 // Reports the script compilation of a set-up taken from a recording.
 void RETOUR_RECUP_CONFIG();
+
+extern double Origine_Fenetre;
+extern double Duree_Fenetre;

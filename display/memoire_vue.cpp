@@ -2,6 +2,7 @@
 // computation by decimation and the stepped min/max computation with its progress text and
 // dotted line. Main thread. The display table is written only while the live feed is paused
 // (tPauseFeed); the feed itself skips while a memory graph is shown.
+#include "acquisition/spectre_fft.h"
 #include "display/memoire_vue.h"
 
 #include <algorithm>
@@ -20,11 +21,9 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
 #include "display/curseurs.h"
-#include "display/graph_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "platform/calllog.h"
@@ -33,9 +32,9 @@
 #include "storage/bloc.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"

@@ -8,7 +8,7 @@
 
 #include "ui/rectangle.h"
 
-// DemandeAffAuxilMem (display/chart_links.h): 0 idle, 1 start, 2 column-by-column pass of a
+// DemandeAffAuxilMem: 0 idle, 1 start, 2 column-by-column pass of a
 // large file, 4 priming slice, 5 min/max pass, 6 finish.
 enum : char {
     cMemRien = 0,
@@ -72,3 +72,16 @@ bool TST_MEMOIRE();
 void RESET_NOMFICHIER();
 // Progress text of the memory computation at the chart's lower left.
 void ECR_TAUX_LCD();
+
+// Selects the bank to show and loads its header (input_kinds 1: the input kinds too).
+void INIT_MEM(char input_kinds);
+
+// Step state of the memory-chart computation (0 idle).
+extern char DemandeAffAuxilMem;
+void CALCUL_GRAPH_FT_MEM();
+void LANCER_CALCUL_MEM();
+// "%d/%d" of a bank (empty in power analysis); dst of at least 16 bytes.
+void AFF_NUMERO_BLOC(char* dst, int bank);
+// Repairs the memory display window (origin and duration).
+void COHER_FENETRE();
+void AFFICHAGE_LIGNE_POINTILLEE();  // dotted memory-view progress line

@@ -98,5 +98,7 @@ void M_ENTREEX_RETOUR();
 void MENU_ONOFF_XY_TR();
 void MENU_CHOIX_CURSEUR_XY();
 void MOD_CURSEUR_XY();
-void MOD_ENTREE_CURSEUR();
 void MOD_ENTREE_Y_TOUTE();
+
+// Channel list of the oscilloscope trigger (returns through CHOIX_VOIE_DECL_RETOUR).
+void CHOIX_VOIE_DECL();

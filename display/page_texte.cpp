@@ -1,13 +1,14 @@
 // Text page (see page_texte.h). The page is drawn in zone 1 and presented whole; the drawing of
 // the cells does the hit tests of a press (VoieBarGraphe), as the press handler redraws the page
 // with the pointer position set. Main thread.
+#include "acquisition/etats.h"
+#include "display/graphe_page.h"
 #include "display/page_texte.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
@@ -15,24 +16,23 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bargraphe.h"
-#include "display/chart_links.h"
 #include "display/couleurs_voie.h"
-#include "display/graph_links.h"
-#include "display/input_links.h"
 #include "display/ligne_status.h"
+#include "display/scroll.h"
 #include "display/valeurs_voie.h"
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"
 #include "power/epa_ecrans.h"
 #include "settings/services.h"
 #include "ui/boites.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "core/boucle.h"

@@ -17,11 +17,12 @@ extern int InterLigneX, InterLigneY;     // gaps between cells
 extern int PoliceTXT_NOM;                // name font
 // Shared with the power-analysis page (power/epa_ecrans.h): cell width LargeurTexteGraphique,
 // cells per column NombreEntPremiereColonne, grid origin DemarrageTexteGraphiqueX/Y, value row
-// offset CursYTTXT and value font PoliceTXT. Blocage_Fenetre_Cyclique is in display/input_links.h.
+// offset CursYTTXT and value font PoliceTXT. Blocage_Fenetre_Cyclique is in display/graphe_page.h.
 
 // Grid of nbCells cells: columns, cells per column, cell size, origin, gaps, fonts, value offset.
 void DISPOSITION_PAGE_TEXTE(int nbCells);
 
+// Text page of channel values.
 void AFF_GRA_TEXTE();
 void REECRIRE_VALEUR_VOIE_TOT();
 void ECR_VALEUR_VOIE_TOT();

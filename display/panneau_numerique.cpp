@@ -1,4 +1,5 @@
 // Channel values on the graph page (see panneau_numerique.h). Main thread.
+#include "acquisition/etats.h"
 #include "display/panneau_numerique.h"
 
 #include <algorithm>
@@ -6,13 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
 #include "core/onoff.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
-#include "display/loop_hooks.h"
 #include "display/menu_graphique.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
@@ -24,7 +23,6 @@
 #include "scripting/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"

@@ -64,3 +64,6 @@ void CALCUL_RET_VUZIDUZO();
 // Pattern rows set for a line kind (1..4), and the logarithmic rows with their kind (1 or 2).
 int NB_RANGS_MOTIF(int kind);
 const uint16_t* RANGS_MOTIF(int kind);
+
+// Channels shown on the chart (taken from the paper set at start-up).
+extern tOn_Off_7381_1 OnOffGraOk;

@@ -14,7 +14,6 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes_papier.h"
-#include "display/graph_links.h"
 #include "display/reticule.h"
 #include "paper/chaines.h"
 #include "paper/services.h"

@@ -37,7 +37,7 @@ extern char DoubleTrait;
 // 1 keeps the logic tracks out of the bands: the automatic layout leaves them their strip.
 extern char InitRetAvecVoieLogique;
 
-// VALID_INIT_RET (declared in display/chart_links.h) lays the bands out automatically.
+// VALID_INIT_RET (display/bandes_papier.h) lays the bands out automatically.
 
 // Rebuilds the inactive bank from the graticule settings and makes it the active one (main
 // thread).
@@ -54,9 +54,12 @@ void CAL_RET(char kind, int millimetre, char dot);
 extern std::atomic<uint32_t> DecompteAnnot;
 void INIT_ANNOT();
 void TEST_DECL_ANNOT();
-// RETIC_VEZEZIVO (display/graph_links.h): the Vezezivo zero lines, through a rebuild.
+// RETIC_VEZEZIVO: the Vezezivo zero lines, through a rebuild.
 
 // Head tick: takes the active bank (marks it in service), copies nothing; returns the grid row
 // of a selector line. LACHER_RETICULE ends the use.
 const uint32_t* PRENDRE_LIGNE_RETICULE(int row);
 void LACHER_RETICULE();
+
+// Zero lines of the Vezezivo option in the paper graticule.
+void RETIC_VEZEZIVO();

@@ -7,6 +7,9 @@
 // A backlog close to a whole table (main thread stalled) is cut to the newest rows, the chart is
 // cleared, and the skipped rows are counted in NbLignesPerdues; rows the feed may have overwritten
 // while they were drawn are counted there too and clear the chart on the next pass.
+#include "acquisition/etats.h"
+#include "acquisition/oscillo.h"
+#include "display/graphe_page.h"
 #include "display/scroll.h"
 
 #include <algorithm>
@@ -15,7 +18,6 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/threads.h"
@@ -24,12 +26,8 @@
 #include "customer/services.h"
 #include "display/panneau_numerique.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
 #include "display/couleurs_voie.h"
 #include "display/dispatcher.h"
-#include "display/graph_links.h"
-#include "display/input_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/reticule.h"
 #include "display/tabcyc.h"
@@ -41,16 +39,16 @@
 #include "storage/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/deroule.h"
-#include "ui/display_links.h"
 #include "ui/menu_base.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
 
-// ---- Chart write line (declared in ui/display_links.h) ----
+// ---- Chart write line ----
 
 uint16_t LigneScroll = 0;
 char VerticScroll = 0;

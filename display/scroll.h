@@ -9,6 +9,7 @@
 
 #include "core/type_7381_1.h"
 #include "paper/vecteurs.h"
+#include "ui/contexte_graphique.h"
 #include "ui/rectangle.h"
 
 // ---- Geometry ----
@@ -19,7 +20,6 @@ extern tRectangle FenetreAuDessusScroll;
 extern uint16_t NbLigneReticScroll;
 // Current pixel line (from the right edge, or the top of a vertical chart), last line cleared,
 // LigneScroll after the last refresh. LigneScroll, VerticScroll, DefilementReticule,
-// HauteurGraphTot and Hauteur_Num are declared in ui/display_links.h.
 extern uint16_t AncienneLigne;
 extern uint16_t PositionScroll;
 // Numeric panel mode (0 off, 1 panel, 2 inside the chart) and the names-in-graticule mode.
@@ -97,6 +97,7 @@ void CALCUL_AFF_LIGNE_GRAPHE_SCROLL_0(char source, uint16_t row);
 // back for the live table.
 void CALCUL_VALEUR_GRAPHIQUE_SCROLL(char source, uint16_t row);
 void RESET_ANCIENNE_VALEUR_GRAPHE();
+// Background colour of the chart.
 uint32_t VRAICOUL_FOND();
 bool VALID_AFF_PNG();
 int LA_VOIE_MAX();
@@ -114,3 +115,10 @@ void RETICULE_ECRITURE_TOTAL();
 void AFF_POS_TRIG_SCOPE();
 // Screen pixel of a display code in a channel's band (inversion applied), relative to the chart.
 int Y_VOIE(int ch, uint16_t code);
+
+extern tContexteGraphique ContexteGraphique;
+extern uint16_t LigneScroll;      // current pixel line of the chart
+extern char VerticScroll;         // 1: vertical chart
+extern char DefilementReticule;   // 1: write-line style (draw into zone 1)
+extern short HauteurGraphTot;     // chart height in pixels
+extern short Hauteur_Num;         // height of the numeric panel above the chart

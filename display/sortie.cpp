@@ -1,19 +1,17 @@
 // Opening of the output view: the bank just recorded or a recording read back, shown on the
 // graph page from memory. Main thread.
+#include "acquisition/acq_etat.h"
+#include "acquisition/etats.h"
 #include "display/sortie.h"
 
 #include <cmath>
 
-#include "acquisition/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
 #include "display/curseurs.h"
-#include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
@@ -29,12 +27,13 @@
 #include "storage/services.h"
 #include "customer/services.h"
 #include "ui/boites.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
-#include "ui/loop_hooks.h"
+#include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
+#include "ui/page_principale.h"
+#include "ui/page_reset.h"
 #include "ui/texte.h"
 
 void T_SORTIE() {

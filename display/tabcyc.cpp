@@ -1,26 +1,30 @@
 // Cyclic display table and its per-sample feed. SAUVE_DATA_CYCLIQUE runs on the fast thread for
 // every processed sample; the resets, the freeze rotation and CALCUL_VITCYC run on the main
 // thread inside a tPauseFeed, so that a reset is never lost to the feed's next increment.
+#include "acquisition/etats.h"
+#include "acquisition/oscillo.h"
+#include "acquisition/triggers.h"
+#include "core/autoset.h"
+#include "display/memoire_vue.h"
+#include "display/menu_graphique_acq.h"
 #include "display/tabcyc.h"
 
 #include <cstring>
 #include <thread>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/chart_links.h"
-#include "display/graph_links.h"
 #include "display/scroll.h"
+#include "storage/gabarit.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "display/temps_textes.h"
 #include "paper/services.h"
 #include "power/epa_tables.h"
 #include "storage/enreg_direct.h"
-#include "ui/display_links.h"
 #include "ui/zones.h"
 
 tTabCyc TabCyclique;

@@ -21,9 +21,6 @@ constexpr size_t cLongTexteTemps = 32;
 
 // Duration of t microseconds with its best unit ("0s", "200us", "1.5ms", "1.30min", "2D").
 void CALCUL_VRAI_TEMPS(char* text, double t);
-// Appends the frequency of a period of d seconds: "%6.3f"-style with k or M and "Hz"; a period
-// of 0 or above 10 s gives "  ---- Hz".
-void CALCUL_FREQUENCE(char* text, float d);
 // Duration of t seconds: below a minute "%6.3f"-style with us/ms/s, from a minute the long form
 // (days, H, min, s); mode 0 picks the decimals by size, other modes only as many as needed.
 void CALCUL_TEMPS(char* text, double t, char mode);

@@ -1,6 +1,7 @@
 // Channel values as numbers (see valeurs_voie.h). Main thread: CAL_MINMAX_VOIE reads
 // TabLecEntree, which the fast thread publishes code by code (a torn pair of codes only widens a
 // bar for one refresh).
+#include "acquisition/etats.h"
 #include "display/valeurs_voie.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/voie_externe.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

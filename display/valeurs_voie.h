@@ -21,6 +21,7 @@ void CALCUL_INSTANTANE_VOIE();
 // Value text of a channel (text: at least cLongTexteValeurInst bytes): frequency, duty cycle,
 // count, external value, or the display code of TabEntDMM with its unit.
 constexpr int cLongTexteValeurInst = 40;
+// Value text of a channel (its instantaneous value with unit).
 void MESSAGE_INSTANTANE(char* text, uint8_t channel);
 // Writes text at the cursor character by character, cut at its end so that it ends before the
 // column limit, blanks as gaps of the width of "-", then clears the line up to limit.

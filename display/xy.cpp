@@ -3,6 +3,8 @@
 // the main thread plots the queued rows at the start of its periodic pass, so that only the main
 // thread draws into zone 2 (the chart's write line is shared with the other drawing). The
 // memory replay, the crosses, the panel, the strip and the area run on the main thread.
+#include "acquisition/etats.h"
+#include "display/reticule.h"
 #include "display/xy.h"
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
@@ -24,13 +25,9 @@
 #include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "display/bornes_papier.h"
-#include "display/chart_links.h"
 #include "display/couleurs_voie.h"
 #include "display/curseurs.h"
-#include "display/graph_links.h"
 #include "display/graphe_page.h"
-#include "display/input_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
@@ -41,9 +38,9 @@
 #include "storage/gestionnaire.h"
 #include "storage/services.h"
 #include "ui/boites.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"

@@ -25,6 +25,7 @@ extern std::atomic<long> PointsXYPerdus;
 // Rows the live queue holds.
 constexpr int cFileXY = 512;
 
+// 5 ms tick: live XY points.
 void CALCUL_XY_TEMPS_REEL();
 void CALCUL_XY_DIRECT();
 // Plots the point of TabEntGraphe.

@@ -1,5 +1,6 @@
 // Zoom and window in the memory view, the scroll bars over the record, a channel's range between
 // the value cursors, and the drag of the chart's upper edge. Main thread.
+#include "display/memoire_vue.h"
 #include "display/zoom.h"
 
 #include <algorithm>
@@ -13,11 +14,8 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
 #include "display/curseurs.h"
-#include "display/graph_links.h"
 #include "display/graphe_page.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"
 #include "platform/clock.h"
@@ -26,11 +24,10 @@
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/deroule.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_float.h"
 #include "ui/texte.h"
 #include "ui/touche.h"

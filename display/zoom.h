@@ -29,3 +29,7 @@ bool TEST_CHG_FENETRE_SCROLL();
 void APPEL_FENETRE_SCROLL_DEPLACE();
 // The full-screen icon at the chart's top-left corner while the chart split is dragged.
 void AFF_PNG_CURSEUR_INTERNE();
+
+void AFF_POS_TRIG();
+// Shows the window of the block in view (zoom view of a running acquisition).
+void AFF_FENETRE_BLOC();

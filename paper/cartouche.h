@@ -40,11 +40,8 @@ void CALCUL_CARTOUCHE(uint8_t fichier);
 void LANCE_CARTOUCHE(uint8_t type);
 void TRACER_CARTOUCHE();
 void ABORT_CARTOUCHE();
-void FIN_CARTOUCHE_AUXIL();
 // Writes the printout to the text file the caller has opened: lines of 80 bytes ending CR LF.
 void SAUVE_FIC_CART();
-void ECRITURE_MESSAGE(const char* text, int len);
-void AFFICH_MESS_MEMOIRE(const char* text, int len);
 // The line of the last recording annotation, as printed (128 characters).
 extern char LigneMessMemoire[129];
 void CALCUL_CALVERT();
@@ -52,10 +49,12 @@ void CALCUL_CALVERT_BAS_EN_HAUT();
 // ORs the next picture row into the text layer of a running trace.
 void AJOUT_LIGNE_BMP();
 void AJOUT_LIGNE_BMP(uint32_t* line);
+// Title-block image printed at the end of a short trace in the Vuziduzo mode.
 void CARTOUCHE_BMP();
 void TRACE_BMP_CARTOUCHE();
-bool AFFICH_ERREUR_BMP();
+// BMP image of the trace opened at its start.
 void OUVERTURE_FICHIER_BMP_TR();
+// Restarts the line counter of the trace's BMP image.
 void INIT_FIC_BMP();
 // Printout key of the paper page, BMP printout key, and the end or cancel of a printout.
 void APPEL_CARTOUCHE();

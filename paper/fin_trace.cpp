@@ -11,7 +11,7 @@
 #include "paper/tracer_memoire.h"
 #include "remote/services.h"
 #include "ui/contexte_ihm.h"
-#include "ui/loop_hooks.h"
+#include "ui/page_principale.h"
 
 uint8_t CptTrace;
 uint8_t DureeTrace[3];

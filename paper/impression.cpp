@@ -2,6 +2,9 @@
 // recorder (A4 length or scale, grid, XY size or boundaries) and the external printer (model
 // line, set-up tool, margins); printing the screen capture through the system's print command,
 // every failure of that route reported. Main thread.
+#include "display/form_graphique.h"
+#include "display/graphe_page.h"
+#include "display/scroll.h"
 #include "paper/impression.h"
 
 #include <sys/stat.h>
@@ -19,12 +22,8 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
-#include "display/graph_links.h"
-#include "display/input_links.h"
 #include "display/memoire_fenetre.h"
 #include "display/tabcyc.h"
-#include "paper/imprimante_liens.h"
 #include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "paper/tracer_memoire.h"
@@ -36,10 +35,10 @@
 #include "power/services.h"
 #include "storage/visionneuse.h"
 #include "ui/boites.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/libelle.h"

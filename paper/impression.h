@@ -6,7 +6,6 @@
 
 #include <cstddef>
 
-#include "paper/imprimante_liens.h"
 
 // Margin fields shown; the printer set-up tool was launched.
 extern char Aff_Marge;
@@ -15,17 +14,12 @@ extern char OnVienDelancerconfig;
 extern const int TabEchellePapier[13];
 
 // Soft-key action of the graph pages: captures the screen, then opens the form.
-void AFF_MENU_TRACER_MEM_DEP();
 void FORM_PRINT();
 void MOD_IMPRIMANTE_EXTERNE(int x, int y, int l);
 void MOD_IMPRIMANTE_INTERNE(int x, int y, int l);
 void LANCE_Impression();
 void ARRET_IMPRIMANTE();
 void CHANGER_IMPRIMANTE();
-// Periodic display: redraws the form while the printer set-up tool runs.
-void AFF_SYSTEM_PRINTER();
-// Start of every pointer event: the first touch after launching the tool closes it.
-void REVENIR_CHANGE_IMPRIMANTE();
 
 // Control callbacks.
 void MOD_CHOIX_IMPRIMANTE();
@@ -57,3 +51,13 @@ void CALCUL_MESSAGE_ECHELLE(char* text, size_t size, int s);
 // Model name of the printing service's default printer; false when there is none (no
 // destination, no default, no PPD).
 bool NOM_MODELE_IMPRIMANTE(char* text, size_t size);
+
+// Shows the "printing in progress" window (TexteTauxMem holds its progress line).
+void FEN_IMPRESSION_EN_COURS();
+// True while that window is up (its cancel key is the current control table's).
+bool FENETRE_IMPRESSION_AFFICHEE();
+// Redraws the window with the progress line of TexteTauxMem; nothing when the window is not up.
+void AFF_TAUX_FENETRE_IMPRESSION();
+// Builds the print file of the memory page and sends it to the external printer.
+void CREATION_FICHIER_PRINTER();
+void ImpressionFtVKR();

@@ -2,8 +2,8 @@
 // paper recorder, their handlers (each changes Config in place and marks the changed bytes),
 // the paper-speed rule, and the display lines of the paper pages. Main thread; a speed change
 // during a trace asks the head tick for new head data through DemandeInitDataTete.
+#include "display/scroll.h"
 #include "paper/menu_papier.h"
-#include "paper/imprimante_liens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +15,6 @@
 #include "core/varconfbase.h"
 #include "acquisition/vareepr.h"
 #include "customer/services.h"
-#include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/reticule.h"
@@ -30,14 +29,15 @@
 #include "settings/services.h"
 #include "storage/enreg_direct.h"
 #include "ui/boites.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
+#include "ui/garde_acquis.h"
 #include "ui/icones.h"
 #include "ui/menu_fi.h"
+#include "ui/menu_fi_dessin.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/texte_nom.h"

@@ -64,6 +64,7 @@ void MOD_VITESSE_LOG(int code);
 // The speed rule: bounds, refusals during a trace, store and re-pacing.
 void MOD_VIT_ET_CHARG(char fromRemote, int code);
 void MOD_IMPULSEXT();
+// Scale of the external paper clock from Config.CptPapierExt.
 void INIT_IMPULSEXT();
 void MOD_VITTEXTE();
 // Period text of a text-mode code: "1 s" .. "30 min", "1 H" (text of 16 bytes at least).
@@ -98,3 +99,6 @@ void AFFICH_NOM_FICHIERbmp();
 void CALCUL_NOM_BMP(char* text, int width);
 // Two-colour bevel inside a rectangle.
 void OMBRE_RET(int x1, int y1, int x2, int y2);
+
+// Power-analysis restrictions of a paper trace.
+void CO_EPA();

@@ -1,13 +1,13 @@
 // Text (logger) mode (see mode_texte.h). Each character is 16 dots wide and 32 glyph rows long:
 // glyph column k of the paper font is dot k of the character cell and glyph bit 31 - r is glyph
 // row r, so the text reads across the paper.
+#include "acquisition/etats.h"
 #include "paper/mode_texte.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

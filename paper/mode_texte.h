@@ -28,7 +28,6 @@ void ECR_TAB_STRING(int column, int line, const char* text);
 void ECR_TAB_CHAR(int column, int line, unsigned char c);
 // 0: header block at the mode's start; 1: a value block (starts the paper).
 void LANCEMENT_TEXTE(char mode);
-void TEST_DECL_TEXTE();
 void TRACER_TEXTE();
 // The page buffer, blanked (NbLigneTexte 0), or released.
 char* PAGE_TEXTE_VIERGE();

@@ -1,14 +1,14 @@
 // Channel name as shown: the set-up's name, or the power-analysis parameter's where the analysis
 // owns the channel. Main thread.
+#include "display/scroll.h"
 #include "paper/nom_voie.h"
 
 #include <cstring>
 
 #include "core/varconf.h"
-#include "display/graph_links.h"
 #include "power/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 
 void TR_NOM_VOIE(char* text, uint8_t ch) {
     if (text == nullptr) return;

@@ -2,6 +2,8 @@
 // status line, whose controls write Config in place and redraw the page; the title keyboard,
 // the annotation-type pop-up, the bitmap chooser and the launch lines of the printouts.
 // Main thread.
+#include "display/form_graphique.h"
+#include "display/graphe_page.h"
 #include "paper/page_papier.h"
 
 #include <cstdio>
@@ -13,22 +15,20 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "core/boucle.h"
-#include "display/chart_links.h"
-#include "display/input_links.h"
 #include "paper/cartouche.h"
 #include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "storage/dialogues_fichier.h"
 #include "storage/gestionnaire.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
+#include "ui/garde_acquis.h"
 #include "ui/icones.h"
 #include "ui/libelle.h"
 #include "ui/logo_bmp.h"
@@ -36,7 +36,6 @@
 #include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

@@ -13,7 +13,6 @@ extern char Key_papier_Global;
 // Lines the title needed in the last layout.
 extern int NbLignesTitrePapier;
 
-void T_PAPIER_NEW();
 void CALCUL_CONTROLE_PAPIER();
 // The launch lines inside r (configuration printout, bitmap printout and bitmap name).
 void FENETRE_PAPIER_PLUS(tRectangle r);

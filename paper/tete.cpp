@@ -3,6 +3,9 @@
 // GESTION_TETE and everything it calls run on the fast thread (head tick, 1600 times a second);
 // INIT_TETE, RESET_XIL_TETE and INIT_EMUL_TETE also run on the main thread. The head tick never
 // waits: what the main thread changes is atomic or taken at the next tick.
+#include "customer/diri.h"
+#include "customer/vezezivo.h"
+#include "customer/vodor.h"
 #include "paper/tete.h"
 
 #include <algorithm>
@@ -26,7 +29,6 @@
 #include "paper/mode_texte.h"
 #include "paper/textes.h"
 #include "paper/tracer_memoire.h"
-#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/bus.h"
 

@@ -2,6 +2,9 @@
 // the first dot line of a content line and only ORs glyph columns into Mot_Texte (or sets the
 // label column CALC_MOTS_TETE stores). Every byte position goes through the bounded stores of
 // paper/ligne_bornee.h. The strings and positions come from paper/chaines.cpp.
+#include "customer/diri.h"
+#include "display/curseurs_papier.h"
+#include "paper/cartouche.h"
 #include "paper/textes.h"
 
 #include <cstdio>
@@ -13,10 +16,8 @@
 #include "customer/services.h"
 #include "paper/chaines.h"
 #include "paper/ligne_bornee.h"
-#include "paper/papier_liens.h"
 #include "paper/services.h"
 #include "paper/tete.h"
-#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "storage/annotations.h"
 #include "ui/texte.h"

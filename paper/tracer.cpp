@@ -3,6 +3,14 @@
 // printout -> re-armed or idle), the housekeeping follow-up and the mixed mode. Main thread;
 // LANCE_TRACER and ARRET_TRACER are also reached from the main loop's trigger and paper-error
 // steps. The head tick only sees the state through the atomics of paper/tete.h.
+#include "acquisition/etats.h"
+#include "buses/sent.h"
+#include "customer/diri.h"
+#include "customer/dorire.h"
+#include "customer/vezezivo.h"
+#include "display/bornes_papier.h"
+#include "display/menu_graphique_acq.h"
+#include "paper/mode_texte.h"
 #include "paper/tracer.h"
 
 #include <cstring>
@@ -31,27 +39,26 @@
 #include "display/scroll.h"
 #include "paper/cartouche.h"
 #include "paper/chaines.h"
-#include "paper/papier_liens.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
-#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/calllog.h"
-#include "remote/entrees_autres.h"
 #include "remote/services.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"
 #include "storage/ecriture_directe.h"
 #include "storage/enreg_direct.h"
+#include "storage/fichier_lent.h"
 #include "storage/fichiers.h"
+#include "storage/gestionnaire.h"
 #include "storage/noms.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_reset.h"
 #include "ui/sound.h"
 
 char RearmMemoire;

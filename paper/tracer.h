@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// The trace re-arms after a stop (owned by the acquisition state: acquisition/loop_hooks.h).
-extern char RearmementPossible;
 // 1 while a trace is armed; 0 when the user or a stop without re-arming ends it.
 extern char RearmMemoire;
 // The mixed-mode page is shown instead of the graph page.
@@ -33,3 +31,5 @@ void TRIGGER_MIXTE_IHM_ARRET();
 void PAGE_TRACER();
 // Live paper trace set-up: texts restarted, paper speed of the trace state, head reset.
 void INIT_VAR_ACQUIS_DIRECT();
+
+void TRIGGER_MIXTE_IHM();

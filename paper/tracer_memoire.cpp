@@ -4,6 +4,11 @@
 // TEST_ARRET_TRACE_MEM. One writer and one reader: a row is written before PtrEcrPointsMem is
 // published (release) and read after an acquire load of it. The extremes of a point are folded
 // here, apart from the live chart's fold, which the fast thread keeps using meanwhile.
+#include "customer/diri.h"
+#include "customer/vezezivo.h"
+#include "display/form_graphique.h"
+#include "paper/impression.h"
+#include "paper/menu_papier.h"
 #include "paper/tracer_memoire.h"
 
 #include <algorithm>
@@ -19,6 +24,7 @@
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "core/erreur_papier.h"
 #include "core/threads.h"
@@ -29,7 +35,6 @@
 #include "display/bornes.h"
 #include "display/bornes_papier.h"
 #include "display/curseurs.h"
-#include "display/graph_links.h"
 #include "display/graphe_page.h"
 #include "display/memoire_fenetre.h"
 #include "display/reticule_papier.h"
@@ -37,20 +42,17 @@
 #include "display/sortie.h"
 #include "display/tabcyc.h"
 #include "paper/chaines.h"
-#include "paper/imprimante_liens.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
 #include "paper/tracer.h"
-#include "paper/tracer_liens.h"
 #include "paper/tracer_xy.h"
 #include "paper/vecteurs.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_reset.h"
 #include "ui/zones.h"
 
 std::atomic<char> DemandeTracerMem{0};

@@ -49,11 +49,8 @@ extern std::atomic<bool> SectionMemFinie;
 // Printing window text ("Trace in progress" and the percentage).
 extern char TexteTauxMem[64];
 
-// Requests a memory trace (1: the display window is first reset to the whole memory).
-void DEMANDE_TRACER_MEM_AUTO(char automatique);
 // The print key of the memory pages and the remote PLOTRec ON.
 void DEMANDE_TRACER_MEM_MANUEL();
-void TRACER_MEMOIRE_AUXIL();
 void LANCER_TRACER_MEMOIRE();
 void SUITE_TRACER_MEMOIRE();
 void FERMER_TRACER_MEMOIRE();

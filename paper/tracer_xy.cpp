@@ -25,7 +25,7 @@
 #include "paper/tracer_memoire.h"
 #include "platform/calllog.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 uint16_t LargeurXY;
 uint8_t DemandeCalculMem;

@@ -14,10 +14,8 @@ extern char DebutCalXY;
 extern int32_t AncienneValeurX;
 extern int32_t AncienneValeurYTot[96];
 
-void CAL_HAUT_XY();
 void INIT_XY_MEMOIRE();
 void CALC_XY_MEMOIRE();
 void CALC_VAL_XY_MEM();
 // One sample row held in TabEntGraphe into the bitmap.
-void TRACE_XY();
 void CALCUL_FIN_XY();

@@ -1,12 +1,12 @@
 // Live curve vectors (fast thread, head tick): extremes per channel between two dot lines,
 // segments of each traced channel in its band, and the logic tracks in the text layer. Every
 // dot and byte is bounded to the 2048-dot line.
+#include "acquisition/etats.h"
 #include "paper/vecteurs.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/threads.h"
 #include "core/varconf.h"

@@ -137,7 +137,6 @@ void RAZ_CHAINE_EPA();
 
 void CALCUL_EPA_IT(char n);
 void CALCUL_Q_ET_GLOBAL(char n);
-void INIT_ENERGIE_NEW();
 // Clears every window accumulator and result; every network opens with a one-sample window.
 void RAZ_FENETRE_EPA();
 

@@ -5,7 +5,9 @@
 // displays read the angles without a lock (single 32-bit stores).
 #include <cmath>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/flux_rapide.h"
+#include "acquisition/oscillo.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
 #include "core/startup_vars.h"

@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/vareepr.h"
 #include "acquisition/acq_etat.h"

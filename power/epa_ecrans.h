@@ -15,7 +15,6 @@ constexpr int NB_RESEAU_EPA_ECRAN = 4;
 
 // ---- Acquisition page ----
 
-extern char Appel_Annot_Mem;   // 1 while an annotation is entered on the memory view
 extern char AffEnveloppe;      // the memory view draws envelopes
 void APPEL_BLOCAGE_KEY();
 void VALID_BLOCAGE_KEY();
@@ -185,7 +184,6 @@ void LIRE_VALEUR_REP_IHM();
 void RECUP_VALEUR_REP_IHM();
 void T_VALID_EPA();
 void DEMANDE_MODIF_EPA();
-void MOD_TENSION_NOM();
 void MOD_CONNECTION_V();
 char TST_TypeEPA(tControle* c);
 // True when network n's 14 settings differ from network A's.

@@ -8,6 +8,7 @@
 
 #include "core/varconf.h"
 #include "power/epa_calcul.h"
+#include "power/services.h"
 #include "ui/sound.h"
 
 uint16_t Cpt_EPA_IT[NB_RESEAU_EPA], Cpt_EPA_IT_Max[NB_RESEAU_EPA];

@@ -14,11 +14,10 @@
 #include <mutex>
 #include <fcntl.h>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flux_rapide.h"
 #include "core/date_heure.h"
 #include "core/format_valeur.h"
 #include "core/varconf.h"
-#include "display/loop_hooks.h"
 #include "display/temps_textes.h"
 #include "paper/nom_voie.h"
 #include "platform/sysio.h"
@@ -29,7 +28,7 @@
 #include "storage/services.h"
 #include "storage/texte_export.h"
 #include "storage/usb.h"
-#include "storage/liste_links.h"
+#include "storage/visionneuse.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

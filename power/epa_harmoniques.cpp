@@ -7,7 +7,7 @@
 // 1 (acquire) and gives the rows back by storing 0 (release).
 #include <cmath>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flux_rapide.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "power/epa_calcul.h"

@@ -16,7 +16,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"

@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/graph_links.h"
+#include "display/scroll.h"
 #include "paper/nom_voie.h"
 #include "power/epa_calcul.h"
 #include "power/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 

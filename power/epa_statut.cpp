@@ -6,10 +6,10 @@
 
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/graph_links.h"
 #include "display/ligne_status.h"
+#include "display/scroll.h"
 #include "power/epa_calcul.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 #include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "power/services_sup.h"

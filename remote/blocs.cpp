@@ -8,6 +8,7 @@
 // pass calls TRAIT_MESSAGE_INTERF_BIN. The length field is read once, where the block starts,
 // and checked before anything is copied; a wrong length, a wrong sum or a time-out changes
 // nothing. Main loop only.
+#include "paper/cartouche.h"
 #include "remote/blocs.h"
 
 #include <dirent.h>
@@ -25,7 +26,6 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/graphe_page.h"
-#include "paper/tracer_liens.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "remote/commandes.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/inputs.h"
@@ -14,13 +15,12 @@
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/varconfbase.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "remote/blocs.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "storage/entete.h"
 #include "storage/services.h"

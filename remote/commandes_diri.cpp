@@ -12,7 +12,6 @@
 #include "paper/textes.h"
 #include "paper/tracer_memoire.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "ui/menu_setup.h"
 

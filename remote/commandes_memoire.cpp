@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/acq_etat.h"
 #include "core/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"
 #include "customer/diri.h"
-#include "display/chart_links.h"
-#include "display/graph_links.h"
-#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "storage/sauve_memoire.h"

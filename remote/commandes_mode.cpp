@@ -5,21 +5,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/lancement.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/graph_links.h"
+#include "display/reticule_papier.h"
 #include "paper/impression.h"
 #include "paper/services.h"
+#include "paper/tracer.h"
 #include "paper/tracer_memoire.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
+#include "settings/selection_voies.h"
 #include "settings/services.h"
+#include "ui/choix_mode.h"
 
 tTrigger_7381_1* TriggerREMOTE = &Config.TrigDepart.Trigger;
 char DecalNombreVoie = 72;

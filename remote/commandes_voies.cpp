@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etats.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temperature.h"
 #include "acquisition/voie_externe.h"
 #include "core/coherence.h"
@@ -26,10 +25,10 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "scripting/services.h"
+#include "settings/page_logique.h"
 #include "settings/services.h"
 
 namespace {

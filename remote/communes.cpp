@@ -11,6 +11,7 @@
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/options.h"
+#include "core/release.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -18,11 +19,12 @@
 #include "platform/runner.h"
 #include "remote/commandes.h"
 #include "remote/password.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
-#include "ui/loop_hooks.h"
+#include "settings/etalonnage.h"
+#include "settings/page_etalonnage.h"
+#include "ui/menu_fi.h"
 
 char BlocClavRS232 = 0;
 std::atomic<char> AppelEtal{0};

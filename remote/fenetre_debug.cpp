@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "ui/couleurs.h"
+#include "ui/menu_fi.h"
 #include "ui/rectangle.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

@@ -1,6 +1,6 @@
 // Frame shared by the network windows (Ethernet, VNC/FTP, network share). Main thread.
+#include "display/graphe_page.h"
 #include "remote/fenetre_reseau_commun.h"
-#include "display/input_links.h"
 #include "core/boucle.h"
 
 #include <cstdio>
@@ -15,7 +15,6 @@
 #include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/texte_nom.h"

@@ -159,3 +159,7 @@ void LECTURECONFMAIL();
 void SEND_MAIL();
 // Opens the e-mail settings window.
 void T_FENETRE_CONFMAIL();
+
+// Clock source state: 0 manual clock, 1 source chosen but not synchronised, 2 synchronised
+// (written by the time-synchronisation threads, read everywhere).
+extern std::atomic<char> HeureOK;

@@ -17,7 +17,6 @@
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/ticks.h"
-#include "core/timing_links.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"

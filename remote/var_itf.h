@@ -135,6 +135,8 @@ int LIRE_ET_EFFACER_ALARME();
 extern char BlocClavRS232;
 extern std::atomic<char> AppelEtal;
 extern char StatusErreurTCPIP;
+// The box's lines in the current language, each followed by "\n" (defined with the remote
+// status replies, which send it).
 extern char MessageStat[256];
 extern char UpgradeOK;
 
@@ -156,9 +158,6 @@ void ARRET_TACHE_TCPIP_SEULE();
 void BOUCLE_TCPIP_PASSE();            // one pass of the transport loop after its sleep
 void DemarragePrologix();
 int ENVOIE_TCPIP(const char* data, int length, char binary);
-void DEMARRAGE_ENVOIE_TCPIP();
-void ECRIRE_TEST_TCPIP(const char* text, int length);
-void FIN_ENVOIE_TCPIP();
 // Free bytes of the receive ring (one byte always stays empty).
 int PLACE_LIBRE_RECEP();
 // Copies at most the free bytes of data into the ring and counts the messages they complete;

@@ -21,7 +21,7 @@
 #include "remote/services.h"
 #include "storage/services.h"
 #include "storage/visionneuse.h"
-#include "ui/loop_hooks.h"
+#include "ui/menu_config.h"
 
 std::atomic<char> PresenceWifi{0};
 std::atomic<uint8_t> Adr_Wifi[4] = {};

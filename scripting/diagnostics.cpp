@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "scripting/compilation_links.h"
+#include "display/form_graphique.h"
 #include "scripting/editeur.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/moteur.h"
@@ -17,11 +17,10 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
+#include "ui/page_principale.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

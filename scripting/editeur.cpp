@@ -1,6 +1,7 @@
 // On-screen script editor: the text model over Script (cursor, buffer transfer, new lines,
 // deletions, moves, quoted names, renaming) and the editor's geometry. Main thread; the
 // keyboard buffer is shared with the key handler under verrou_buffer.
+#include "remote/var_itf.h"
 #include "scripting/editeur.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 short PositionCurseurX = 0, PositionCurseurY = 0;

@@ -32,10 +32,6 @@ extern char ModeFonction;
 int LARGEUR_LIGNE(int l);
 // Moves the keyboard buffer into the script at the cursor.
 void TRANSVASE_BUFFER();
-void MOV_LEFT();
-void MOV_RIGHT();
-// Backspace.
-void SUPPR_CARAC();
 // Finds the quoted name around the cursor (SurbrillanceActive and its columns).
 bool DANS_SIMPLE_QUOTE();
 // Channel chosen in the editor's channel list: replaces the highlighted name, or puts the

@@ -1,6 +1,8 @@
 // Automatic waveform measurements over the chart's cyclic display table. Each measurement copies
 // one channel's points, classes them in a histogram to find the low and high levels, and then
 // runs the step its function needs. Main thread.
+#include "display/curseur_temps.h"
+#include "display/scroll.h"
 #include "scripting/mesures.h"
 
 #include <algorithm>
@@ -15,13 +17,12 @@
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/graph_links.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
 #include "power/services.h"
 #include "scripting/services.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/zones.h"

@@ -31,9 +31,6 @@ extern double Math_Rms_Physique;
 
 // ---- Entries ----
 
-void CALCUL_MATH(char p);
-void CALCUL_PARA(char* label, char* fname, char* value, char p);
-
 // ---- Steps ----
 
 void DECALAGE_TABCYCL(int ch);

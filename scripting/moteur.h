@@ -46,9 +46,6 @@ constexpr int cAppelsScript = 100;
 // Script time: CompteurScript / 5 (milliseconds at the 200 us base period).
 uint32_t timeGetTime();
 
-// Builds the slot of Entree_Script: mode 0 interactive (error text kept in
-// erreur_compilation), 1 batch (slot flagged in Script_ErreurCompilation).
-void Init_Moteur(char mode);
 // Releases every slot and stops it (set-up recalled from a recording).
 void ARRET_SCRIPT_EN_COURS();
 

@@ -110,3 +110,14 @@ void DEMANDE_SAUVE_MATH_FILE();
 // Measures the chart's table and writes the waiting log line, if any.
 void ECRIRE_MATH_FILE_EN_ATTENTE();
 bool MATH_FILE_EN_ATTENTE();
+
+// Run when the compile window is left without error (set by whoever opens it).
+extern void (*RET_COMPILATION)();
+// Continuations after the compile: memory view, time chart, paper trace.
+void RETOUR_COMP_SORTIE();
+void RETOUR_COMP_FT();
+void RETOUR_COMP_TRACE();
+// Page redraws used as return procedures.
+void DESSINE_IHM();
+// Closes the open script radio list (selection 0, area restored, end procedure, texts freed).
+void FERMER_LISTE_RADIO_SCRIPT();

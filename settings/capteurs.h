@@ -24,7 +24,6 @@ struct tPinceEPA {
 };
 tPinceEPA PINCE_EPA(uint8_t code);
 
-void FENETRE_CAPTEUR();
 void APPEL__FENTRE_CAPTEUR(uint8_t code);
 void APPEL_CAPTEUR_RETOUR();
 void FIN_PINCE();

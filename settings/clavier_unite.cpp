@@ -12,7 +12,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "platform/calllog.h"
 #include "settings/entree.h"
 #include "ui/boites.h"

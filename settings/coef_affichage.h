@@ -14,15 +14,12 @@ enum tClasseCoef : int { cCoefNormal = 0, cCoefHorsLimite = 1, cCoefNominal = 2 
 tClasseCoef CLASSE_COEF(int value, int min, int max, int nominal);
 // "%6d " at the text cursor, light red on yellow out of limits, yellow at the nominal value.
 void AFF_COEF(int value, int min, int max, int nominal);
-void AFF_DATE_EEP();
 void AFF_DATE_EEPROM();
 // Its first line: serial number, processor temperature and clock, and the battery voltage when a
 // battery is fitted.
 void LIGNE_INFO_APPAREIL(char* text, size_t size);
 // The first "cpu MHz" line's 5 characters after ": " (empty when none).
 void RECUP_CPU_SPEED(char* text);
-void AFF_COEFFICIENT();
-void AFF_COEFFICIENT_CYC();
 void AUTRE_VOIE_ETAL();
 // Lists the inputs whose error word is set; 1 when any was listed.
 int AFF_ERREUR_ENTREE(short x, short y, short right);

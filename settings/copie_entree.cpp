@@ -9,7 +9,7 @@
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "settings/entree.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"

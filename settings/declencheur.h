@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/type_7381_1.h"
-#include "ui/page_links.h"
+#include "ui/menu_fi.h"
 #include "ui/rectangle.h"
 
 // ---- Editor state ----
@@ -71,7 +71,6 @@ bool FILTRE_OFFERT();
 
 // ---- Editor (drawing and callbacks) ----
 
-void AFF_FENETRE_DECLENCHEUR();
 void RADIO_DECLENCH(const tRectangle& rect);
 void MODIF_TYPEDETRIGGER();
 void DECLENCH_ANALOGIQUE(const tRectangle& rect);
@@ -160,10 +159,6 @@ char GENRE_DEPART_AFFICHE();
 // Kind the stop radios show.
 char GENRE_ARRET_AFFICHE();
 
-// Date and time fields of DateModifier (configuration page).
-void FENETRE_HEURE(tRectangle* r);
-void FENETRE_DATE(tRectangle* r);
-
 // ---- Record set-up window ----
 
 // 1 while the window refuses changes that need an idle recorder (after showing why).
@@ -191,8 +186,6 @@ void APPEL_TITRE_FICHIER();
 void VALID_TITRE_FICHIER();
 void APPEL_NOM_PAR_DATE();
 void MOD_NOM_PAR_DATE();
-void CHOIX_REPERTOIRE();
-void MODIF_NOM_FIC_AUTO_NEW();
 void VALID_NOM_FIC_AUTO();
 void MODIF_NOM_FIC_ZUDAZI();
 void VALID_NOM_FIC_ZUDAZI();
@@ -232,16 +225,12 @@ bool VITESSE_PAPIER_INTERNE(int speed);
 // ---- Record menu page and texts ----
 
 extern tTypeLigne CursIHMDeclench;  // menu line cursor of the record menu page
-void T_PAG_DECL();
 void T_PAG_DECL_DEP();
-void VITBASE_CHARG();
 void CALC_VITBASE();
 void CALCUL_PER();
 void MESS_VITESSE_REC(char* text);
 void CALCUL_NOM_FICHIER_TR(char* text, int width);
 void AFF_NOM_FIC_SUP(char warning);
-void AFFICH_ERREUR_FLOPPY();
-void SAUVE_CONF_MATHFILE();
 
 // ---- Sections drawn by other subsystems' pages ----
 

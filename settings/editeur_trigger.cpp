@@ -3,6 +3,8 @@
 // edits *TriggerCourant; every callback writes the record (or a recorder-wide field), saves the
 // set-up and calls the host's redraw. Main thread; the 5 ms tick reads the same records
 // without a lock, each callback changing one byte or one 32-bit word at a time.
+#include "display/couleurs_voie.h"
+#include "display/graphe_page.h"
 #include "platform/calllog.h"
 #include "settings/declencheur.h"
 
@@ -17,7 +19,6 @@
 #include "core/boucle.h"
 #include "core/config_store.h"
 #include "core/threads.h"
-#include "display/input_links.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

@@ -2,18 +2,18 @@
 // measurement of one point (auto-range from 0.1 by steps of five up to the board's ceiling).
 // The waits go in slices of at most 100 ms with the periodic display, so the screen stays live.
 // Main thread.
+#include "acquisition/etats.h"
+#include "display/dispatcher.h"
+#include "display/graphe_page.h"
 #include "settings/etal_deux_points.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
-#include "display/loop_hooks.h"
 #include "platform/clock.h"
 #include "settings/etalonnage.h"
 #include "settings/services.h"

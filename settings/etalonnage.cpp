@@ -3,6 +3,9 @@
 // and the thermocouple sensor correction. Main thread: a run blocks the main loop but waits in
 // 100 ms steps through the injectable clock and keeps the periodic display alive; the fast
 // thread keeps filtering meanwhile, so the codes read after a wait are the settled live codes.
+#include "acquisition/etats.h"
+#include "acquisition/soudure_froide.h"
+#include "display/dispatcher.h"
 #include "settings/etalonnage.h"
 
 #include <cmath>
@@ -11,8 +14,6 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
 #include "acquisition/filtrage.h"
-#include "acquisition/loop_hooks.h"
-#include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
 #include "acquisition/vareepr.h"
 #include "core/coherence.h"
@@ -20,7 +21,6 @@
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/loop_hooks.h"
 #include "platform/clock.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"

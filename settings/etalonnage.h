@@ -66,3 +66,6 @@ bool ECRIT_MOT_COEF(int ch, int word, int16_t value);
 // Clamps of the stored corrections: sensor (hundredths of a degree) and resistance.
 int16_t CORRECTION_CAPTEUR(double c);
 int16_t CORRECTION_RESISTANCE(double ohms);
+
+// 1 while an input calibration runs.
+extern char EtalEnCours;

@@ -4,6 +4,9 @@
 // button to the script editor. The pop-ups change Config in place and end in the channel
 // window's apply-and-return. Main thread; the script view reads the script text and its status,
 // which the script engine may change meanwhile (redrawn at the next refresh).
+#include "display/graphe_page.h"
+#include "remote/var_itf.h"
+#include "scripting/services.h"
 #include "settings/fonction_entree.h"
 
 #include <algorithm>
@@ -22,7 +25,6 @@
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
 #include "scripting/etat_scripts.h"
 #include "settings/entree.h"
 #include "settings/etal_deux_points.h"
@@ -34,13 +36,11 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/pave_num.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"

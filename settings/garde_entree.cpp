@@ -7,9 +7,9 @@
 #include "core/varconfbase.h"
 #include "storage/enreg_direct.h"
 #include "ui/fenetres.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 
 void (*RETOUR_TST_ACQ)() = nullptr;
 

@@ -5,6 +5,7 @@
 // logic page and the function channels; a panel below them counts the function channels.
 // Main thread; function-channel engines are built and released one slot at a time under the
 // script lock (settings/selection_voies.cpp).
+#include "acquisition/mapping.h"
 #include "settings/liste_voies.h"
 
 #include <algorithm>
@@ -24,25 +25,23 @@
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
 #include "display/ligne_status.h"
 #include "display/reticule.h"
 #include "paper/nom_voie.h"
 #include "paper/textes.h"
 #include "power/services.h"
-#include "remote/entrees_autres.h"
 #include "scripting/etat_scripts.h"
 #include "settings/entree.h"
 #include "settings/selection_voies.h"
 #include "settings/services.h"
 #include "ui/boites.h"
 #include "ui/capture.h"
+#include "ui/choix_mode.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
 #include "ui/menu_fi.h"
 #include "ui/message_text.h"

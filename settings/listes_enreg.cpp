@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/acquisition_vars.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/lancement_memoire.h"
 #include "core/config_store.h"
 #include "core/threads.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/bornes.h"
+#include "display/graphe_page.h"
 #include "paper/services.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"
@@ -21,7 +23,6 @@
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 
 namespace {
 

@@ -29,11 +29,11 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_fi.h"
+#include "ui/menu_fi_dessin.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
+#include "ui/page_reset.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
 

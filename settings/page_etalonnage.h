@@ -11,15 +11,12 @@ extern char TypeCarte[6];                 // board types as edited (index of M_C
 
 // ---- Adjustment page ----
 
-void APPEL_ETALONNAGE_();
 void APPEL_REGLAGE_DALLE();
 // Offset calibration of every input of the recording set (after its confirmation box).
 void APPEL_ETALONNAGE_MANUEL();
 void ETAL_ZERO();
 // Factory coefficients: confirmation, then bank 1 becomes the working set.
 void APPEL_ETALUSINE();
-void VALID_ETALUSINE();
-void VALID_ETALZERO();
 // "CAL": the electrical page with the zero shift forgotten.
 void T_ETAL_T();
 
@@ -33,6 +30,7 @@ void MOD_VOIE_ETAL();
 void APPEL_ETAL();
 void APPEL_ETALONNAGE();
 void APPEL_ETALONNAGE_LENTE();
+// The run's choices are in settings/etalonnage.h; these start and save it.
 void APPEL_ETAL_REMOTE();
 void APPEL_SAUVE_ETAL();
 void APPEL_SAUVE_ETALONNAGE();

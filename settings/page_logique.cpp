@@ -4,6 +4,10 @@
 // state text of the remote query, the trace height/position/count handler and the pattern cells
 // of the logic trigger editors. Main thread; the logic word is read from the input table, which
 // the fast thread writes without a lock (a stale word is redrawn at the next refresh).
+#include "acquisition/etats.h"
+#include "display/couleurs_voie.h"
+#include "remote/var_itf.h"
+#include "settings/declencheur.h"
 #include "settings/page_logique.h"
 
 #include <algorithm>
@@ -11,7 +15,6 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
@@ -20,9 +23,7 @@
 #include "core/option_vars.h"
 #include "core/type.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
 #include "display/graphe_page.h"
-#include "display/input_links.h"
 #include "display/ligne_status.h"
 #include "display/reticule_papier.h"
 #include "display/temps_textes.h"
@@ -37,13 +38,14 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
+#include "ui/garde_acquis.h"
 #include "ui/icones.h"
 #include "ui/libelle.h"
 #include "ui/menu_base.h"
 #include "ui/menu_couleur.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
+#include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

@@ -7,8 +7,6 @@
 #include "core/type_7381_1.h"
 #include "ui/rectangle.h"
 
-// Line being edited (1..cVoieLogMax); also the line of the logic trigger panel.
-extern uint8_t NumeroLogique;
 // Line under the pattern cursor of a logic trigger editor, and the trigger it edits.
 extern char CurseurTriggerLog;
 extern tTrigger_7381_1* TriggerIHM;

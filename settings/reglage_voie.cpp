@@ -16,10 +16,10 @@
 #include "settings/entree.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_float.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_reset.h"
 
 char ThermoMen, CompensMen, TypeTempIHM, PT100_Men;
 uint16_t ResisPT100New;

@@ -5,6 +5,10 @@
 // made in Config at once and saved before the window is drawn again. Main thread; script
 // engines are released and built one slot at a time under verrou, never holding it across a
 // build (the build takes it itself to swap the engine in).
+#include "acquisition/flux_rapide.h"
+#include "display/bargraphe.h"
+#include "display/reticule.h"
+#include "display/scroll.h"
 #include "settings/selection_voies.h"
 
 #include <algorithm>
@@ -16,7 +20,6 @@
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
@@ -26,10 +29,8 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"
-#include "display/chart_links.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
-#include "display/loop_hooks.h"
 #include "power/epa_tables.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"
@@ -39,7 +40,7 @@
 #include "power/epa_ecrans.h"
 #include "platform/calllog.h"
 #include "ui/boites.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 
 #include "acquisition/inputs.h"
-#include "display/chart_links.h"
 #include "power/services.h"
 #include "core/varconf.h"
 #include "platform/sysio.h"

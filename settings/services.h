@@ -71,11 +71,8 @@ int RECUP_RADIOBUTTON_VOIE();
 // Channel list page: board shown (0..5, 6 external channels, 10 function channels; the global
 // is shared with the bitstream reader of start-up, acquisition/mapping.h) and the block of
 // twelve function / external channels shown (0 or 1).
-extern char NumeroCarte;
 extern char BlocFonctionActif;
 extern char BlocExternActif;
-// Bargraph page mode (7: the function channels' group), reset when function channels go off.
-extern char ModeBarGraphe;
 // Record set-up window: folder chooser, automatic-name editor, and the math-file name saved to
 // its file.
 void CHOIX_REPERTOIRE();
@@ -140,8 +137,6 @@ void MOD_COEFF_GAUCHE();
 void FENETRE_LOGIQUE();
 // Periodic refresh of the logic channel page.
 void AFFICH_VALEUR_LOGIQUE();
-// Colour word of a logic input for a bit value.
-uint32_t VRAI_CCOUL_LOG(uint8_t input, uint8_t bit);
 // Logic-trigger keys, range-key hook and logic background: no effect on this system.
 void AFF_TRIG_LOG();
 void MOD_LOG_DROITE();

@@ -4,13 +4,11 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/graphe_page.h"
-#include "display/input_links.h"
 #include "settings/entree.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "ui/form_alarme.h"
 
 int changeohm = 0;

@@ -2,6 +2,7 @@
 // server copy, e-mail, math file) and then (stop, re-arm, load the next set-up and re-arm, for
 // at most a total time). The "Next" window edits Config in place and saves before each redraw;
 // the strip summarises the choices in the record set-up window. Main thread.
+#include "remote/var_itf.h"
 #include "settings/suite_acquisition.h"
 
 #include <algorithm>
@@ -15,9 +16,8 @@
 #include "core/varconfbase.h"
 #include "remote/reseau.h"
 #include "settings/services.h"
+#include "storage/dialogues_fichier.h"
 #include "storage/gestionnaire.h"
-#include "storage/fichier_links.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/services.h"
@@ -25,11 +25,11 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
-#include "ui/display_links.h"
+#include "ui/garde_acquis.h"
 #include "ui/libelle.h"
+#include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/sauvegarde_backup.h"
 #include "ui/string_helpers.h"

@@ -44,3 +44,6 @@ void MODIF_CONFIG_SUIVANTE();
 // Folder (from the internal disk's base, with its trailing "/") and name without extension of a
 // set-up file on the internal disk; false, leaving both untouched, for any other path.
 bool CHEMIN_CNF_SUITE(const char* path, char* dir, size_t dirSize, char* name, size_t nameSize);
+
+// Follow-on set-up: takes the chosen ".cnf" (NomFichierCourantAvecDrive).
+void DEMANDE_CNF_SUITE();

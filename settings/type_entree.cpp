@@ -20,7 +20,7 @@
 #include "core/option_vars.h"
 #include "core/threads.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "display/temps_textes.h"
 #include "paper/textes.h"
 #include "settings/entree.h"

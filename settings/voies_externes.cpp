@@ -2,6 +2,7 @@
 // the source list, and the input section of the channel window for an external channel (source,
 // direct / derivative / integral and its period). Every change passes the channel guard, is saved
 // and re-creates the external channels at once. Main thread.
+#include "display/graphe_page.h"
 #include "settings/voies_externes.h"
 
 #include <algorithm>
@@ -11,15 +12,12 @@
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/voie_externe.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
-#include "display/input_links.h"
 #include "display/ligne_status.h"
 #include "display/temps_textes.h"
 #include "platform/calllog.h"
@@ -31,11 +29,11 @@
 #include "ui/couleurs.h"
 #include "ui/icones.h"
 #include "ui/libelle.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/page_principale.h"
+#include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

@@ -2,6 +2,7 @@
 // stored points of the software engine, the 5 ms step that copies what the FPGA wrote, both
 // into the ring of the direct recording (storage/anneau_fichier.cpp). Fast thread; the FPGA
 // copies hold Blocage_Lecture_DMA so that the stream reads of this thread wait.
+#include "acquisition/etats.h"
 #include "storage/acquis_fichier.h"
 
 #include <cstring>
@@ -10,11 +11,9 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lecdma.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "buses/services.h"
-#include "core/timing_links.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/temps_textes.h"

@@ -2,6 +2,7 @@
 // the file title; the table written at the end of a recording and read back with it; the
 // paper step of a memory trace and the direct paper annotation; the name of a linked
 // recording. Main thread (APPEL_FT_ANNOT_FICHIER runs in the paper text step).
+#include "display/form_graphique.h"
 #include "storage/annotations.h"
 
 #include <algorithm>
@@ -24,10 +25,10 @@
 #include "storage/media.h"
 #include "storage/noms.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 #include "ui/pave_num.h"
 #include "ui/sound.h"
 

@@ -20,7 +20,7 @@
 #include "storage/enreg_direct.h"
 #include "storage/entete.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 

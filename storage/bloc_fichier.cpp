@@ -2,6 +2,8 @@
 // the template editor key, the reference switch with its block or file, previous / next
 // recording of the folder; and the take-over of the set-up a recording carries in its header.
 // Main thread.
+#include "display/reticule.h"
+#include "display/scroll.h"
 #include "storage/bloc_fichier.h"
 
 #include <dirent.h>
@@ -23,11 +25,8 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
-#include "display/input_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/zoom.h"
@@ -45,7 +44,6 @@
 #include "storage/services.h"
 #include "ui/controles.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

@@ -1,5 +1,6 @@
 // File-length and pre/post-trigger dialogs (see dialogue_longueur.h). The number is held x 100
 // as five digits in M_Resul_Num; the dialog's cursor is its own. Main thread.
+#include "display/graphe_page.h"
 #include "storage/dialogue_longueur.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 #include "core/config_store.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
 #include "settings/declencheur.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"

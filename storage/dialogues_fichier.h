@@ -11,13 +11,8 @@ extern char TypeSauvegardeFichier_cnf_csv;
 
 // Opens the set-up save window with a fresh name box; REPRENDRE_SAUVE_CONFIG reopens it on the
 // name typed so far (back from the "file exists" box, a write error or a paper error).
-void CHOIX_SAUVE_CONFIG();
-void REPRENDRE_SAUVE_CONFIG();
-void CHOIX_RECUP_CONFIG();
 void CHOIX_RECUP_CONFIG_EXPERT();
-void APPEL_FICHIER_REC();
 void APPEL_FICHIER_SECOND_REC();
-void APPEL_FICHIER_PNG();
 // Folder chooser of the record set-up window.
 void APPEL_REPERTOIRE();
 // Folder of the screen images.
@@ -53,3 +48,8 @@ void RETOUR_SAUVE_REC();
 // ---- Graticule picture ----
 
 void CHANGE_PNG_RETICULE();
+
+// The load page of set-ups and recordings.
+void AFFICHAGE_RECUP_CONFIG();
+// The save choice of a recording (the graph page's save key).
+void CHOIX_SAUVE_REC();

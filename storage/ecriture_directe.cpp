@@ -4,6 +4,8 @@
 // acquire load, writes the words behind it and publishes PointFlopLec with a release store.
 // CALCUL_PointFlopLec runs where the trigger is handled (fast thread), before the writer may
 // start in file mode (AttenteTriggerFichier).
+#include "acquisition/etats.h"
+#include "acquisition/lancement_memoire.h"
 #include "storage/ecriture_directe.h"
 
 #include <cerrno>
@@ -15,7 +17,6 @@
 
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"

@@ -51,10 +51,6 @@ void RECUP_ENTETE_VOIE(const char* channel_headers, tOn_Off_7381_1 set, char ref
 // Copies the channel settings of the loaded header back into Config (reading recordings back).
 void RECUP_ENTREE_FICHIER_TOTAL();
 
-// At the trigger of a direct binary recording: the trigger date (DateTrigDecl) and row
-// (PositionTriggerFichier) written in place into the main header; the recording stays open and
-// its append position unchanged. Text files get no write-back.
-void CALCUL_DATE_FIC_DIRECT();
 // Secures the recording named NomFichierCourantAvecDrive (closing FichierREC first): 29793 and
 // the 16-bit sum of every byte from offset 80 to the end. Returns 0 or an error code.
 int CHANGER_CRYPTAGE();

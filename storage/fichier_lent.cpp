@@ -7,6 +7,7 @@
 // Each side reads the other's position with acquire. A row is stored only while the ring keeps
 // room for it: a writer that catches up with the reader counts the row as lost rather than
 // overwriting words not yet on disk. Opening and closing happen while the ring is not fed.
+#include "acquisition/etats.h"
 #include "storage/fichier_lent.h"
 
 #include <fcntl.h>
@@ -18,10 +19,8 @@
 #include <vector>
 
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/carte_temps.h"
 #include "core/onoff.h"
-#include "core/timing_links.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/temps_textes.h"

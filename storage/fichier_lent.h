@@ -42,6 +42,7 @@ extern int16_t AncienLog;
 
 // Ring length for a row width.
 int32_t LONGUEUR_ANNEAU_LENT(int32_t words_per_row);
+// Slow-acquisition files opened with a trace.
 void OUVRIR_FICHIER_LENT();
 // Clears the time-code lock state.
 void RAZ_IRIG_FICHIER_LENT();

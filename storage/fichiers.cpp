@@ -22,9 +22,10 @@
 #include "storage/enreg_direct.h"
 #include "storage/media.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 #include "ui/sound.h"
 
 int32_t Descripteur;

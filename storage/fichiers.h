@@ -117,4 +117,3 @@ void SON_ERREUR_DISQUE();
 // ---- Rate of the recording medium ----
 
 uint32_t TAUX_MAX_FLOPPY();
-uint8_t VALIDITE_ECHANT_FLOPPY();

@@ -1,6 +1,9 @@
 // The "Annotation" tab: display on/off, the chosen slot among five, its text (edited on the
 // on-screen keyboard), its colour, its orientation and height, and the launch and save buttons
 // of the acquisition mode. Every change redraws the whole form. Main thread.
+#include "display/form_graphique.h"
+#include "display/scroll.h"
+#include "remote/var_itf.h"
 #include "storage/form_annot.h"
 
 #include <cstdio>
@@ -10,23 +13,20 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
-#include "display/graph_links.h"
 #include "display/memoire_fenetre.h"
 #include "paper/services.h"
 #include "storage/annotations.h"
 #include "storage/services.h"
 #include "ui/clavier.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/menu_couleur.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

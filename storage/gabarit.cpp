@@ -2,6 +2,7 @@
 // file GONOGO.csv (written through a temporary file, read line by line with saturated numbers),
 // the set-up re-application and the end-of-block test. Main thread; TEST_GABARIT runs on the
 // 5 ms tick and only touches the test's own state bytes.
+#include "display/scroll.h"
 #include "storage/gabarit.h"
 
 #include <fcntl.h>
@@ -20,7 +21,6 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
 #include "display/graphe_page.h"
 #include "display/memoire_fenetre.h"
 #include "display/tabcyc.h"
@@ -28,7 +28,6 @@
 #include "storage/fichiers.h"
 #include "storage/reference.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
 
 uint16_t TabGabarit[cNbLignesGabarit][4];
 uint8_t GabDX = 1;

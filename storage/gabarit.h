@@ -63,3 +63,6 @@ void APPEL_COULEUR_GABARIT();
 // (a bit set over 0..71 in an array of 72 flags); sets failed[c] for every channel that left the
 // envelope. Returns 1 when the block is kept (OR: any failure; AND: every tested channel failed).
 char COMPARER_GABARIT(const char tested[72], char and_mode, char failed[72]);
+
+// Template pointer of the go/no-go test, advanced once per display row.
+void AVANCE_GABARIT();

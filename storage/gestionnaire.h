@@ -19,8 +19,6 @@ void RECUP_FILE_EXTERNE();
 // Internal-memory page of the recorder (not a medium of this page).
 void RECUP_FILE_INTERNE();
 void AFFICH_CADRE_FICHIER();
-// Pointer on the list: select, mark, open on a double click.
-void SOURIS_FICHIER();
 // Opens the selected entry by its kind.
 void APPEL_FICHIER_EXTERNE();
 // Enters the selected folder or goes to the parent; CHANGER_REPERTOIRE repairs and redraws.
@@ -72,3 +70,6 @@ struct tBoutonsFichier {
     bool Charger;         // "Load"
 };
 tBoutonsFichier BOUTONS_FICHIER();
+
+// Back to the file list as it was before a refused opening.
+void RETOUR_ANNUL_EFFACE();

@@ -2,6 +2,11 @@
 // lengths required, secured files summed), the page cache the memory view reads the samples
 // through, the channel settings taken from the file, and the loading into the memory view.
 // Main thread.
+#include "acquisition/acq_etat.h"
+#include "display/form_graphique.h"
+#include "display/memoire_vue.h"
+#include "storage/dialogues_fichier.h"
+#include "storage/gestionnaire.h"
 #include "storage/lecture_rec.h"
 
 #include <cerrno>
@@ -15,13 +20,11 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/graph_links.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"
 #include "display/sortie.h"
 #include "platform/sysio.h"
 #include "power/epa_tables.h"
-#include "remote/entrees_autres.h"
 #include "scripting/services.h"
 #include "storage/annotations.h"
 #include "storage/bloc.h"
@@ -29,10 +32,9 @@
 #include "storage/entete.h"
 #include "storage/entete_ancien.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/onoff_ancien.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

@@ -19,7 +19,6 @@
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
 #include "storage/gestionnaire.h"
-#include "storage/liste_links.h"
 #include "storage/media.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"

@@ -73,8 +73,6 @@ bool PRESENTATION_INSTALLEE();
 void RECUP_NOM_FICHIER();
 // Selection and first row to 0, pending move 0, no entries, table freed.
 void INIT_TABLEAU_DE_FICHIER();
-// Frees the table only (the next drawing scans again).
-void FREE_TABNOMFICHIER();
 // Kind of a file name.
 tEnumAtt CAL_TYPE_FIC(const char* name);
 // 1 accepted by the calling window, 2 shown but not opened as the requested kind, 0 refused.

@@ -21,7 +21,6 @@
 #include "storage/services.h"
 #include "storage/usb.h"
 #include "ui/boites.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 

@@ -19,9 +19,6 @@ extern uint8_t CouleurErreurEPA;
 // Characters of a name kept in a path before the extension.
 constexpr int cLongNomChemin = 26;
 
-// Dated name "YY_MM_DD_hh_mm_ss_mmm" of now, then "_F0" (slow 0) or "_S0" unless bare is 1;
-// the characters a file name cannot hold are already replaced. out holds 32 bytes.
-void CALCUL_NOM_PAR_DATE(char* out, char bare, char slow);
 // NomFichierCourant = the highest existing name of the kind on the medium, or the start name.
 void RECHERCHE_NOM_AUTOMAT();
 void RECHERCHE_NOM_AUTOMAT_LENT();

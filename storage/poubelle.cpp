@@ -20,10 +20,10 @@
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
 #include "storage/gestionnaire.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/noms.h"
+#include "storage/services.h"
 
 char EffacementTotal;
 char M_Corbeille[32] = "/var/ftp/HD/.Trash";

@@ -1,6 +1,5 @@
 // Trash of the internal disk: the trash folder, deletions into it or outright, its size limits
-// and the trash view. METTRE_DANS_POUBELLE and EffacementTotal are declared in
-// storage/gestionnaire_links.h. Main thread.
+// and the trash view. Main thread.
 #pragma once
 
 // Current trash folder: "/var/ftp/HD/.Trash", or "/var/ftp/HD/Recycled" once the trash view was
@@ -17,8 +16,6 @@ extern float PourCentPoubelle;
 // Trash entries destroyed by the size checks since the start (counted for checks).
 extern int NombreSuppressionsPoubelle;
 
-// Start-up: the trash hidden again (a visible or older-named trash folder merged into it).
-void DEPART_POUBELLE();
 // Makes the current trash folder exist.
 void CREER_POUBELLE();
 // Moves one entry (absolute path, ISO 8859-1) into the trash, under a dated name on a clash.
@@ -33,3 +30,9 @@ void RECUP_POUBELLE();
 // Removes a file, a link or a whole folder tree (system path), never following a link; 0 when
 // everything went.
 int SUPPRIMER_ARBRE(const char* path);
+
+// Deletes one file or folder given by its absolute path: into the trash folder of the internal
+// disk, destroyed outright on the USB key, the network share or inside the trash view.
+void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch);
+// 1 when the last deletion destroyed the entry instead of moving it.
+extern char EffacementTotal;

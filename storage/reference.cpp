@@ -2,6 +2,8 @@
 // read in-process), deciding what the chart draws, opening a recording or a text file of time
 // and values, and filling the reference display table TabCycRef for the current time window.
 // Main thread.
+#include "display/form_graphique.h"
+#include "display/scroll.h"
 #include "storage/reference.h"
 
 #include <fcntl.h>
@@ -34,7 +36,6 @@
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
 #include "ui/boites.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
 #include "ui/message_text.h"

@@ -47,6 +47,7 @@ enum : char {
 // Choice from the file manager of the current file (NomFichierCourantAvecDrive).
 void CHOIX_FICHIER_REFERENCE(char is_text);
 void CHOIX_FIC_REFERENCE();
+// Reference curve from the chosen text file / recording.
 void CHOIX_REFERENCE_TEXTE();
 // Reads /root/reference; true for an existing file of a known kind.
 bool RECUP_NOM_FIC_REFERENCE();

@@ -22,7 +22,6 @@
 #include "storage/noms.h"
 #include "storage/services.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

@@ -1,9 +1,9 @@
 // Return to the bank view: after an acquisition without a recorded file, or from the file-block
 // form, the bank is shown from memory over the whole record. Main thread.
 #include "core/varconf.h"
-#include "display/chart_links.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "display/ligne_status.h"
+#include "display/memoire_vue.h"
 #include "display/menu_graphique.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"
@@ -11,7 +11,6 @@
 #include "platform/calllog.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 
 void RETOUR_BLOC() {
     NoteCall("RETOUR_BLOC");   // noted for the checks of the end of acquisition

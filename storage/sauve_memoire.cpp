@@ -2,6 +2,11 @@
 // display table to a recording or a text file, a batch per main-loop pass, with its progress
 // window, its stop button, its name rules and the deferred save through "/var/tt.rec".
 // Main thread.
+#include "display/form_graphique.h"
+#include "display/scroll.h"
+#include "remote/var_itf.h"
+#include "storage/dialogues_fichier.h"
+#include "storage/poubelle.h"
 #include "storage/sauve_memoire.h"
 
 #include <cerrno>
@@ -17,8 +22,6 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/graph_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/graphe_page.h"
 #include "display/menu_graphique.h"
@@ -30,17 +33,17 @@
 #include "storage/enreg_direct.h"
 #include "storage/entete.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire_links.h"
 #include "storage/liens_acquisition.h"
 #include "storage/media.h"
 #include "storage/noms.h"
 #include "storage/resume_memoire.h"
 #include "storage/services.h"
 #include "storage/texte_export.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
+#include "ui/garde_acquis.h"
 #include "ui/icones.h"
 #include "ui/primitives.h"
 #include "ui/controles.h"
@@ -48,7 +51,6 @@
 #include "ui/message_text.h"
 #include "ui/menu_fi.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/sound.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

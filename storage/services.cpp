@@ -3,7 +3,6 @@
 #include "storage/services.h"
 
 #include "storage/entete.h"
-#include "storage/loop_hooks.h"
 
 char RepertoireBase[3][16] = {"/var/ftp/HD", "/cle", "/folderServer"};
 char PresenceDD;

@@ -29,6 +29,7 @@ int64_t RECUP_NAS_EXTERNE();
 bool AFF_ERREUR_NB_DISQUE();
 // Start-up storage steps: SATA disk detection, trash folder hidden again.
 void LEC_DISQUEDUR();
+// Start-up: the trash hidden again (a visible or older-named trash folder merged into it).
 void DEPART_POUBELLE();
 // Creates the bare-mount-point marker "/cle/CLENONMONTE" when no key is mounted.
 void CREATE_USBNONMONTER();
@@ -65,6 +66,9 @@ void OUVERTURE_FICHIER_DIRECT();
 void FERMER_FICHIER_LENT();
 void FERMETURE_FICHIER_DIRECT();
 void VIDER_XIL_DISQUE();
+// At the trigger of a direct binary recording: the trigger date (DateTrigDecl) and row
+// (PositionTriggerFichier) written in place into the main header; the recording stays open and
+// its append position unchanged. Text files get no write-back.
 void CALCUL_DATE_FIC_DIRECT();
 void CALCUL_CRYPTAGE();
 void CALCUL_PointFlopLec();
@@ -183,6 +187,8 @@ void FREE_TABNOMFICHIER();
 void MOD_NOM_FICHIER();
 // Load / save a set-up file through the file manager.
 void CHOIX_RECUP_CONFIG();
+// Opens the set-up save window with a fresh name box; REPRENDRE_SAUVE_CONFIG reopens it on the
+// name typed so far (back from the "file exists" box, a write error or a paper error).
 void CHOIX_SAUVE_CONFIG();
 void REPRENDRE_SAUVE_CONFIG();
 // File chooser for the wallpaper picture.
@@ -210,3 +216,6 @@ char RECUP_OU_FERMER_PROGRAMME(char kill, const char* name);
 // Draws a channel set grouped by board; gives the right and bottom edges used.
 void AFFICH_VOIE_ONOFF_MEM(tOn_Off_7381_1 set, char lines_per_column, char logic, int* out_x,
                            int* out_y, int max_height);
+
+// Replay mode of a recording (2 = the replay fills the ring entries instead of the generator).
+extern char Rejoue;

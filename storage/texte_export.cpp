@@ -1,5 +1,6 @@
 // Text export: header lines, time field, value fields and logic bits of each row, and the
 // separator, decimal-mark and line-end helpers. Main thread.
+#include "display/memoire_fenetre.h"
 #include "storage/texte_export.h"
 
 #include <cmath>
@@ -13,7 +14,6 @@
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/loop_hooks.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
 #include "power/services.h"

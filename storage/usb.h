@@ -53,3 +53,6 @@ void DEMARRAGE_ENVOIE_USB();
 void ECRIRE_TEST_USB(const char* text, int length);
 void AFF_DMESG(char keep);
 void ECR_TST(const char* text);
+
+// Body of the USB thread: serves manual USB-key mount requests every 20 ms until the end.
+void BOUCLE_USB();

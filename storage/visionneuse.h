@@ -23,7 +23,6 @@ constexpr int64_t cTailleMaxTexte = 256LL * 1024 * 1024;
 
 // ---- Manuals and presentations ----
 
-void T_FICPDF();
 // Path of the user manual for a language (ConfBase.Langue numbering).
 void CHEMIN_NOTICE(char* out, size_t size, int langue);
 // 0 (nothing done) when the presentation program is not installed.
@@ -54,3 +53,6 @@ int64_t DEBUT_LIGNE_TEXTE(int line);
 void FERMER_PROGRAMME_TOTAL(const char* name);
 char RECUP_OU_FERMER_PROC_NEDIT(char kill);
 void REVENIR_NEDIT();
+
+// 1 while an external text box or editor opened by the system is (or was just) on screen.
+extern char EditionEnCours;

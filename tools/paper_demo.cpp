@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "acquisition/mapping.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

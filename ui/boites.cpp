@@ -1,5 +1,6 @@
 // Notice boxes over the current page, the saved area under them (zone 8) and the status copy
 // of their texts. Main loop thread only.
+#include "remote/var_itf.h"
 #include "ui/boites.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"

@@ -12,9 +12,6 @@ extern char ModeAide;
 extern const tTabMessage* TabAide;
 // 1 when the area under the box was saved and must be put back.
 extern char AffMessageMalloc;
-// The box's lines in the current language, each followed by "\n" (defined with the remote
-// status replies, which send it).
-extern char MessageStat[256];
 // Legacy saved-area buffer (unused; freed by EFFACER_ECRAN_AIDE).
 extern void* SavImageAide;
 

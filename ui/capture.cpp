@@ -1,4 +1,6 @@
 // Screen captures to numbered PNG files and graticule pictures. Main loop thread.
+#include "display/form_graphique.h"
+#include "display/scroll.h"
 #include "ui/capture.h"
 
 #include <cctype>
@@ -15,11 +17,13 @@
 #include "platform/sysio.h"
 #include "scripting/services.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 #include "ui/string_helpers.h"
 #include "ui/zones.h"
 

@@ -11,7 +11,6 @@
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/texte_nom.h"

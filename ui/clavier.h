@@ -61,4 +61,9 @@ tRectangle RECT_TOUCHE_CLAVIER(const tdefTch* row, int rowIndex, int index);
 void APPUIE_CONTROLE_CLAVIER();
 void APPEL_TOUCHE_RETURN();
 void APPEL_TAB();
-// CLAVIER_FICTIF, APPEL_DEL, APPEL_LEFT, APPEL_RIGHT: ui/page_links.h.
+
+// True when a key of the on-screen keyboard is under the pointer (its code in ToucheFictive).
+bool CLAVIER_FICTIF();
+void APPEL_DEL();
+void APPEL_LEFT();
+void APPEL_RIGHT();

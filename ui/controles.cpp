@@ -1,15 +1,15 @@
 // Control tables: the four tables, the builders that fill them and the pointer hit test that
 // calls the pressed control. Drawing is in ui/controles_dessin.cpp. Main loop thread only.
+#include "display/graphe_page.h"
 #include "ui/controles.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/boucle.h"
-#include "display/input_links.h"
 #include "ui/contexte_ihm.h"
+#include "ui/liste_radio.h"
 #include "ui/message_text.h"
-#include "ui/page_links.h"
 #include "ui/sound.h"
 #include "ui/texte.h"
 

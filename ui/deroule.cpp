@@ -10,7 +10,6 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/icones.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

@@ -26,4 +26,7 @@ void AFF_DEROULE_HOR(int x, int y, int w, int h, int hitY, int hitH, float posit
                      char arrows);
 void AFF_DEROULE_HOR_(int x, int y, int w, int h, float position, float size, char arrows);
 void INIT_DEROULE_HOR();
-// TESTER_DEROULE_VER / TESTER_DEROULE_HOR (ui/page_links.h) take the press.
+// TESTER_DEROULE_VER / TESTER_DEROULE_HOR take the press.
+
+void TESTER_DEROULE_VER();
+void TESTER_DEROULE_HOR();

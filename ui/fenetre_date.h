@@ -13,8 +13,6 @@ extern char ChangementDate;
 extern char ParamDateModif;
 // Source radio: 0 none, 1 NTP, 2 PTP, 3 IRIG card, 4 GPS card.
 extern char Choix_HorlogeDate;
-// Called by the date fields after a change (the window sets MODIF_DATE).
-extern void (*Modif_Date)();
 // The window's place.
 extern tRectangle RectFenetreDate;
 // Lines of the last information window (card status, PTP log).
@@ -23,6 +21,7 @@ extern std::vector<std::string> LignesInfo;
 void APPEL_DATE();
 void RE_APPEL_DATE();
 void RE_APPEL_DATE_PING();
+// Date and time fields of DateModifier (configuration page).
 void FENETRE_HEURE(tRectangle* r);
 void FENETRE_DATE(tRectangle* r);
 void FENETRE_FORMAT();
@@ -60,3 +59,5 @@ void RETOUR_LONGUEUR_CABLE();
 void ANNULE_LONGUEUR_GPS();
 void FENETRE_INFO_IRIG();
 void FENETRE_INFO_PTP();
+
+void REFRESH_LED_IRIG();

@@ -51,3 +51,11 @@ void FORMATAGE_DISQUE_INTERNE();
 void TEST_VITESSE_DISQUE();
 // The result text of a speed test: t seconds for 1000 MB, or the write error after `ecrits` bytes.
 void TEXTE_TEST_VITESSE(double t, int erreur, long ecrits);
+
+// Keyboard-lock banner; its 5 ms countdown and its housekeeping step.
+void APPEL_ATTENTE_BLOCAGE_CLAVIER();
+void APPEl_AUXIL_BLOCAGE_CLAVIER();
+// Expert-mode password window; a trace or acquisition runs (showing the stop-first box).
+void APPEL_MODE_EXPERT();
+// The options window of the configuration page (its network lines open the network windows).
+void APPEL_FENETRE_OPTION();

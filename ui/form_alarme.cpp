@@ -2,6 +2,8 @@
 // alarm's condition) and the settings form of one alarm: its kind, the annotation and mail
 // options, the annotation text on the on-screen keyboard and, for a condition, the condition
 // editor. Every change redraws the form; the set-up is saved when the form closes. Main thread.
+#include "display/graphe_page.h"
+#include "remote/var_itf.h"
 #include "ui/form_alarme.h"
 
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include "acquisition/vareepr.h"
 #include "core/config_store.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"
 #include "storage/annotations.h"
@@ -20,10 +21,10 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
-#include "ui/loop_hooks.h"
+#include "ui/garde_acquis.h"
+#include "ui/menu_config.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

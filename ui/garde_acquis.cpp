@@ -5,10 +5,10 @@
 #include "platform/calllog.h"
 #include "ui/boites.h"
 #include "ui/fenetres.h"
+#include "ui/garde_acquis.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/loop_hooks.h"
-#include "ui/page_links.h"
+#include "ui/page_principale.h"
 
 namespace {
 

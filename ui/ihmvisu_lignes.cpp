@@ -1,5 +1,5 @@
 // Soft-key rows opened straight from keyboard keys, and the call of a row's function.
-#include "display/loop_hooks.h"
+#include "display/graphe_page.h"
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "settings/services.h"

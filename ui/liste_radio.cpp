@@ -15,7 +15,6 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/message_text.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/touche.h"

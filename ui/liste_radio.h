@@ -27,4 +27,6 @@ void INIT_CONTROLE_RADIO();
 void AJOUTER_CONTROLE_RADIO();
 // save 1 keeps the area under the list; 0 draws without saving.
 void AJOUTER_CONTROLE_RADIO_(char save);
-// TESTER_CONTROLE_RADIO (ui/page_links.h) closes the list on the next press.
+// TESTER_CONTROLE_RADIO closes the list on the next press.
+
+void TESTER_CONTROLE_RADIO();

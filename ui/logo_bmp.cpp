@@ -16,7 +16,7 @@
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "storage/services.h"
-#include "ui/display_links.h"
+#include "ui/menu_base.h"
 
 unsigned char* TabBMP = nullptr;
 int HauteurBMP = 0;

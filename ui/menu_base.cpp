@@ -2,8 +2,11 @@
 // the clock, the main-page key with the keyboard unlock and the hidden picture, and the bar's
 // trace, memory-view and time-chart keys. Main loop thread only; AttenteDeblocageClavier is
 // decremented by the 5 ms tick.
+#include "acquisition/acq_etat.h"
+#include "core/timing.h"
+#include "display/graphe_page.h"
+#include "ui/garde_acquis.h"
 #include "ui/menu_base.h"
-#include "ui/display_links.h"
 
 #include <cstring>
 
@@ -12,19 +15,16 @@
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"
-#include "core/timing_links.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/input_links.h"
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
 #include "power/services.h"
 #include "remote/services.h"
-#include "scripting/compilation_links.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
@@ -32,10 +32,9 @@
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
+#include "ui/page_principale.h"
 #include "ui/primitives.h"
 #include "ui/string_helpers.h"
 #include "ui/texte.h"

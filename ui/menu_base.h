@@ -42,3 +42,8 @@ void PREPARE_CTRL_PRINCIPALE();
 void LANCE_T_TRACER();
 void LANCE_T_SORTIE();
 void LANCE_T_SCOPE_FT();
+
+// The bar or the column top lies in the zone (a put elsewhere need not redraw the bar).
+bool MENU_BASE_DANS_ZONE(int X, int Y, int L, int H);
+// Procedure the colour and logo choices return to.
+extern void (*LeRetourMenu)();

@@ -1,4 +1,4 @@
-// Configuration page (the page itself opens through T_MENU_NEW of ui/loop_hooks.h). Main thread.
+// Configuration page (the page itself opens through T_MENU_NEW). Main thread.
 #pragma once
 
 #include <string>
@@ -78,3 +78,7 @@ void T_GRAPHIQUE_PAR_TOUCHE();
 char RECUP_ERREUR();
 // The graphics options window.
 void APPEL_FENETRE_GRAPHIQUE_OPTION();
+
+void AFFICH_CYCLIQUE_CONFIG();
+// Configuration menu page; main page.
+void T_MENU_NEW();

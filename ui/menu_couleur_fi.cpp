@@ -1,8 +1,8 @@
 // Colour soft keys: the rows editing the blue, green and red percents of a colour word, the
 // swatch of the centre list, and the line set-up. Main loop thread.
+#include "ui/menu_base.h"
 #include "ui/menu_couleur_fi.h"
 
-#include "ui/display_links.h"
 #include "ui/menu_couleur.h"
 #include "ui/menu_fi.h"
 #include "ui/messages.h"

@@ -16,6 +16,7 @@
 #include "ui/menu_float.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/texte_nom.h"
 #include "ui/touche.h"
 #include "ui/zones.h"
 #include "platform/calllog.h"

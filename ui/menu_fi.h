@@ -1,7 +1,7 @@
 // Soft-key menus: a page is a grid of up to 30 lines of 11 keys (constant tF_MENU_FAR rows);
 // the current line's keys are drawn in the right-hand column and every line is summarised in
 // the centre list. Key kinds, menu state, the confirmation line, drawing and the actions the
-// input dispatch calls (TOUCHE_MENU, INC_TOUCHE, UP_TOUCHE ... declared in ui/page_links.h).
+// input dispatch calls (TOUCHE_MENU, INC_TOUCHE, UP_TOUCHE ...).
 // Main loop thread only.
 #pragma once
 
@@ -9,8 +9,16 @@
 #include <cstdint>
 
 #include "ui/ihmvisu.h"
+#include "ui/menu_fi_dessin.h"
 #include "ui/message_types.h"
-#include "ui/page_links.h"
+
+// Cursor state of one menu page.
+struct tTypeLigne {
+  unsigned char CursLigne;   // current line
+  unsigned char CursFi[30];  // per line, the key holding the keyboard cursor (255 none)
+};
+// Per centre text row, menu line + 1 (0 none).
+constexpr int cNbLigneCentre = 64;
 
 // ---- Key kinds (low 6 bits of tF_MENU_FAR::type) and flags ----
 
@@ -119,7 +127,7 @@ int Y_LIGNE_CENTRE(int row);
 
 // ---- Drawing ----
 
-// AFF_MENU (ui/page_links.h) without its call note, for the menu code itself.
+// AFF_MENU (ui/menu_fi_dessin.h) without its call note, for the menu code itself.
 void REDESSINER_MENU();
 void AFF_TOUCHE_MENU();
 void AFF_MENU_DROITE();
@@ -177,7 +185,7 @@ void AFFICH_VALID(void (*function)(), char mode);
 // Stop line of a long job: the Annuler key alone, whose press restores the line, then runs
 // `function` (Fonc_Abort).
 void AFFICH_ABORT(void (*function)());
-// REVENIR_VALID (ui/page_links.h) without its call note, for the menu code itself.
+// REVENIR_VALID without its call note, for the menu code itself.
 void REMETTRE_LIGNE();
 void REVENIR_BLOCAGE();
 
@@ -192,3 +200,19 @@ void RETOUR();
 void APPEL_ABORT();
 // Row of key `key` of the current line (null when none).
 const tF_MENU_FAR* ROW_LIGNE(int key);
+
+extern tTypeLigne* PtrLigneIHM;   // the current page's record
+extern unsigned char Tab_Ligne_Centre[cNbLigneCentre];
+extern char ReecrireTotal;          // redraw the whole menu
+extern unsigned char ToucheFi_Valid; // slot + 1 of the highlighted key, 255 none
+void TOUCHE_MENU(int slot);
+// Press on a soft-key slot; direction 0 increments, other values decrement.
+void TOUCHE_MENU_OU_SOURIS(int slot, char direction);
+void INC_TOUCHE();
+void DEC_TOUCHE();
+void UP_TOUCHE();
+void DOWN_TOUCHE();
+void TOUCHE_GAUCHE();
+void TOUCHE_DROITE();
+void REVENIR_VALID();
+void CALCUL_Fi();

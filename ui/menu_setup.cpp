@@ -1,6 +1,13 @@
 // Soft-key line of the set-up menu: the factory reset with its confirmation, the internal-name
 // editor, the set-up file load through the file manager, the set-up printout and the Diri
 // set-up variants. Every change is refused while an acquisition or a trace runs. Main thread.
+#include "display/bargraphe.h"
+#include "paper/cartouche.h"
+#include "remote/var_itf.h"
+#include "ui/config_actions.h"
+#include "ui/garde_acquis.h"
+#include "ui/menu_base.h"
+#include "ui/menu_config.h"
 #include "ui/menu_setup.h"
 
 #include <cstdio>
@@ -11,21 +18,15 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/chart_links.h"
 #include "display/tabcyc.h"
-#include "remote/entrees_autres.h"
-#include "storage/fichier_links.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_fi.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/sound.h"
 #include "ui/texte_nom.h"
 

@@ -29,9 +29,12 @@ void MOD_CONFIG_DIRI(char v);
 void MOD_CONFIG_DIRI_Normal();
 void MOD_CONFIG_DIRI_Bis();
 void MOD_CONFIG_DIRI_Simu();
-// Empty operations kept for their rows (M_INTERNE in storage/fichier_links.h).
+// Empty operations kept for their rows (M_INTERNE).
 void EFFACE_FICHIER_INTERNE();
 void MOD_SAUVE_CONF_DISQUE();
 void AFFICH_FICHIER_INTERNE();
 void RETOUR_SAUVE_CONF_DISQUE();
 char ESTQU_ON_EST_EN_FIC_INTERNE();
+
+// Internal-memory naming of a typed name.
+void M_INTERNE();

@@ -1,4 +1,4 @@
-// Main page (PAGE_PRINCIPALE and T_MODE in ui/loop_hooks.h and ui/display_links.h): four
+// Main page (PAGE_PRINCIPALE and T_MODE): four
 // translucent panels over the background picture (settings grid, acquisition mode column, display
 // kind, record and memory view), the mode switch and its guards. Main thread.
 #pragma once
@@ -23,8 +23,6 @@ constexpr uint32_t cCouleurPanneauPrincipale = 0x96F0F0F0;
 // subsystem (AJOUT_TOUCHE_CANLIN, AJOUT_TOUCHE_VORIZIVUZOR, AJOUT_TOUCHE_VOIE_EXTERNE) fills its
 // texts, icon and action; a control left without action is not added.
 extern tControle ControleMenu;
-// Set by the calibration page while it is open; the main page clears it.
-extern char OnEstDansLaPageEtalonnage;
 
 // Panel builders (they add their controls to TAB_CONTROLE).
 void FENETRE_PRINCIPALE(int x, int y, int l, int h);
@@ -39,7 +37,7 @@ void RETOUR_QUIT_SCRIPT();
 void RETOUR_VALIDITE_CHOIX_MODE();
 
 // Mode keys: 0 direct, 1 memory, 2 go/no-go template, 3 file (T_MODE_DM in
-// remote/entrees_autres.h); power-network analysis (MODIF_MODE_EPA).
+// ui/choix_mode.h); power-network analysis (MODIF_MODE_EPA).
 void T_MODE_DIRECT();
 void T_MODE_MEMOIRE();
 void T_MODE_GABARIT();
@@ -53,3 +51,8 @@ void CHANGER_CONTROLE_TRANSPARENT(tControle* c);
 void CHANGER_CONTROLE_NORMAL(tControle* c);
 // Clears the two set-up name lines left of the soft-key column.
 void EFFACER_NOM_CONFIG();
+
+void T_MODE();
+void PAGE_PRINCIPALE();
+// Paper feed key.
+void T_AVANCE_PAPIER();

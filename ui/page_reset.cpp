@@ -2,11 +2,12 @@
 // state reset (RAZ_MEM, RAZ_MALLOC) and the page reset of the record key and the set-up pages
 // (RAZ_PAGE, REMISE_A_ZERO_PAGE, RAZ_PAGE_ONOFF), and the page title of the status band
 // (AFF_TEXT_MENU). Main thread.
+#include "acquisition/flux_rapide.h"
+#include "acquisition/oscillo.h"
 #include "ui/page_reset.h"
 
 #include <cstdlib>
 
-#include "acquisition/loop_hooks.h"
 #include "customer/services.h"
 #include "storage/enreg_direct.h"
 #include "ui/couleurs.h"
@@ -14,7 +15,6 @@
 
 #include "core/startup_vars.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
 #include "display/ligne_status.h"
 #include "display/reticule.h"
 #include "platform/calllog.h"
@@ -25,7 +25,6 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_base.h"
 #include "ui/menu_config.h"
 #include "ui/menu_fi.h"

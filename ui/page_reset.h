@@ -1,5 +1,4 @@
-// Page resets (RESET_IHM and RAZ_MEM in display/chart_links.h, RAZ_PAGE, REMISE_A_ZERO_PAGE and
-// RAZ_MALLOC in ui/loop_hooks.h): the page state they clear, the grey page of the channel
+// Page resets (RESET_IHM, RAZ_MEM, RAZ_PAGE, REMISE_A_ZERO_PAGE and RAZ_MALLOC): the page state they clear, the grey page of the channel
 // selection and the page title in the status band. Main thread.
 #pragma once
 
@@ -21,3 +20,12 @@ int LongToolBar();
 void AFF_TEXT_MENU(const tMessage* message);
 // Its x for a text of the given width.
 int X_TEXT_MENU(int largeur);
+
+// Page resets.
+void RESET_IHM();
+void RAZ_MEM();
+// Page reset before a page opens (control tables emptied, status line redrawn); the same
+// without emptying the tables; the memory-view state and the recording-name table freed.
+void RAZ_PAGE();
+void REMISE_A_ZERO_PAGE();
+void RAZ_MALLOC();

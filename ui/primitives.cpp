@@ -3,6 +3,7 @@
 //
 // Raw writers clip to [0, MaxEcranX) x [0, MaxEcranY) before touching a buffer and mark the
 // zone's surface dirty afterwards, so cairo and raw access can share the buffers.
+#include "display/scroll.h"
 #include "ui/primitives.h"
 
 #include <X11/Xlib.h>
@@ -13,7 +14,6 @@
 
 #include "core/varconf.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

@@ -4,6 +4,8 @@
 // through the command runner (under a sandbox root: file commands act under the root, the
 // scheduler, terminal and editor are journalled). Main thread; INIT_CROND(0) also runs once on
 // the soft thread at start, before any window can call it.
+#include "display/graphe_page.h"
+#include "ui/menu_config.h"
 #include "ui/sauvegarde_backup.h"
 
 #include <cstdint>
@@ -11,19 +13,15 @@
 #include <unistd.h>
 
 #include "core/startup_vars.h"
-#include "display/input_links.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
-#include "remote/loop_hooks.h"
 #include "remote/services.h"
-#include "storage/fichier_links.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"

@@ -1,7 +1,6 @@
 // Daily backup settings: a scheduler job running the user-editable script "/root/backup", the
 // marker "/root/valid_cron" that switches it on, the settings window and the editor launch
-// (INIT_CROND in remote/loop_hooks.h, RESET_BACKUP in storage/services.h, APPEL_GEDIT in
-// storage/fichier_links.h). Main thread; INIT_CROND(0) also from the soft thread at start.
+// (RESET_BACKUP in storage/services.h). Main thread; INIT_CROND(0) also from the soft thread at start.
 #pragma once
 
 #include "ui/controles.h"
@@ -26,3 +25,8 @@ void APPEL_GEDIT_BACKUP();
 bool TESTER_SI_FOLDER_OK();
 // 1 in debug mode, otherwise 1 when the network share is mounted and answering.
 char Validite_Backup(char x);
+
+// Soft-thread start: scheduled jobs (0 = start-up).
+void INIT_CROND(char mode);
+// Opens a file in the external text editor and waits for it.
+void APPEL_GEDIT(const char* path);

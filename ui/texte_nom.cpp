@@ -1,6 +1,7 @@
 // Text entry: soft-key name editing, the entry window over the keyboard with its text box and
 // buttons, typing into the fixed-width field, the edit position and its keys. Drawn in the form
 // zone and presented through the screen image. Main loop thread.
+#include "remote/var_itf.h"
 #include "ui/texte_nom.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "ui/menu_fi.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

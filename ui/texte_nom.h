@@ -9,7 +9,7 @@
 
 #include "ui/rectangle.h"
 
-// BufferNom, CurseurNom, LongBufferNom, APPEL_CARAC and the name-editor keys: ui/page_links.h.
+// The edited name is BufferNom (remote/var_itf.h), shared with the remote name arguments.
 extern char Ancien_Car_Ascii;           // character under the edit position
 extern char* AdrMessageNom;             // the edited text in its owner (soft-key editing)
 extern char* Pt_MessageAModifier;       // optional target set by pages
@@ -53,3 +53,16 @@ void AFF_CLAVIER_RECTANGLE();
 void EDITEUR_TEXTE(const char* valeur, int longueur, void (*ok)(), void (*annule)());
 // The same on a fixed field of `taille` bytes, whose NULs show as blanks.
 void EDITEUR_CHAMP(const char* champ, size_t taille, int longueur, void (*ok)(), void (*annule)());
+
+extern unsigned char CurseurNom;  // edit position
+extern int LongBufferNom;         // field width in characters
+void APPEL_CARAC(uint16_t code);
+void UP_TOUCHE_NOM();
+void CURS_NOM_GAUCHE();
+void CURS_NOM_DROITE();
+void DOWN_TOUCHE_NOM();
+void INC_TOUCHE_NOM();
+void DEC_TOUCHE_NOM();
+void METTRE_CAR_ON();
+void SOURIS_CENTRE_NOM();
+void SOURIS_SIMULCLAVIER();

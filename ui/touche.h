@@ -1,14 +1,14 @@
 // Key and pointer dispatch: the held-button repeat, the global keys, the dispatch by key
 // context, the pointer dispatch to the base menu bar, scrolls, lists, the open window's controls
 // and the soft-key column, and the continuous-press state. Main loop thread only; the entry
-// points GERE_TOUCHE, ACTION_TOUCHE, TOUCHE_KEYBORAD, ONAEU_UNE_TOUCHE and TOUCHE_RELEASE are
-// declared in ui/loop_hooks.h.
+// points are GERE_TOUCHE, ACTION_TOUCHE, TOUCHE_KEYBORAD, ONAEU_UNE_TOUCHE and TOUCHE_RELEASE
+// (ui/souris.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ui/loop_hooks.h"
 #include "ui/rectangle.h"
+#include "ui/souris.h"
 
 // ---- Repeat and dispatch state ----
 
@@ -70,3 +70,12 @@ void ENLEVER_SOURIS();
 void AFFICH_SOURIS();
 void SOURIS_AIDE();
 void MODE_AIDE();
+
+// One dispatch step per main-loop pass: acts on the pending key code (Info_Touche).
+void GERE_TOUCHE();
+// Dispatches one program key code.
+void ACTION_TOUCHE(uint16_t code);
+// Keys every context knows (quit, capture, mechanical page, ...).
+void TOUCHE_KEYBORAD(uint16_t code);
+// The first key action of a run writes the key-use marker "/root/OnAPeutEtreUnBug".
+void ONAEU_UNE_TOUCHE();

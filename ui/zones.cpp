@@ -4,6 +4,14 @@
 //
 // cairo and raw access share the zone buffers: raw readers flush the owning surface first and
 // raw writers mark it dirty afterwards. Raw pixels are premultiplied ARGB words.
+#include "display/bornes_papier.h"
+#include "display/curseurs.h"
+#include "display/fft_fenetre.h"
+#include "display/memoire_vue.h"
+#include "display/panneau_numerique.h"
+#include "display/scroll.h"
+#include "ui/menu_base.h"
+#include "ui/souris.h"
 #include "ui/zones.h"
 
 #include <X11/Xlib.h>
@@ -30,9 +38,7 @@
 #include "storage/fichier_utf.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/icones.h"
-#include "ui/loop_hooks.h"
 #include "ui/presentation_shm.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "acquisition/mapping.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
@@ -27,7 +27,6 @@
 #include "customer/vezezivo.h"
 #include "customer/vodor.h"
 #include "display/reticule_papier.h"
-#include "display/graph_links.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "paper/cartouche.h"
@@ -35,11 +34,10 @@
 #include "paper/mode_texte.h"
 #include "paper/tracer_memoire.h"
 #include "paper/tracer_xy.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/textes.h"
-#include "paper/tracer_liens.h"
 #include "paper/vecteurs.h"
 #include "platform/bus.h"
 #include "ui/texte.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/ticks.h"
 #include "core/onoff.h"

@@ -16,7 +16,7 @@
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
-#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
 #include "platform/root.h"
 #include "platform/settle.h"
 #include "platform/sysio.h"

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/voie_externe.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/type.h"
 #include "core/varconf.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "platform/root.h"
 #include "settings/selection_voies.h"
 #include "settings/services.h"

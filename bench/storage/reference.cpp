@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

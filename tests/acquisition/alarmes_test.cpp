@@ -8,7 +8,7 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/alarmes.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
 #include "core/erreur_papier.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/echelle_calcul.h"
 #include "acquisition/reglage_entree.h"
 #include "core/echelle_voie.h"
-#include "core/loop_hooks.h"
 #include "core/varconf.h"
 #include "fpga_fixture.h"
 #include "platform/clock.h"

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "acquisition/batterie_links.h"
 #include "core/batterie.h"
 #include "core/ticks.h"
 #include "fpga_fixture.h"

@@ -1,4 +1,6 @@
 // Per-sample chain fixture (see chaine_fixture.h).
+#include "acquisition/etats.h"
+#include "acquisition/soudure_froide.h"
 #include "chaine_fixture.h"
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "acquisition/flash_spi.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flash_xilinx.h"
 #include "acquisition/mapping.h"
 #include "core/fichier_log.h"
 #include "core/option_vars.h"

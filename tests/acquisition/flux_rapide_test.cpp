@@ -7,16 +7,17 @@
 #include <cmath>
 #include <vector>
 
+#include "acquisition/etats.h"
 #include "acquisition/flux_rapide.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
 #include "acquisition/spectre_fft.h"
 #include "buses/services.h"
 #include "core/varconf.h"
+#include "display/scroll.h"
 #include "fpga_fixture.h"
 #include "platform/fpga_regs.h"
 #include "power/epa_tables.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // FPGA test fixture (see fpga_fixture.h).
+#include "acquisition/echelle_calcul.h"
 #include "fpga_fixture.h"
 
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
 #include "core/echelle_voie.h"
-#include "core/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"

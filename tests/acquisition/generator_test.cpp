@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/type.h"

@@ -10,8 +10,8 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etats.h"
 #include "acquisition/glitch.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/ticks.h"

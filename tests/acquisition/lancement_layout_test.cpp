@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/lancement_memoire.h"
+#include "acquisition/mapping.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

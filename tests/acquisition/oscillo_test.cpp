@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"
 #include "core/echelle_voie.h"

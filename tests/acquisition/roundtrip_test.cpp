@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/echelle_calcul.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/echelle_voie.h"
-#include "core/loop_hooks.h"
 #include "core/varconf.h"
 #include "fpga_fixture.h"
 #include "support/ticks.h"

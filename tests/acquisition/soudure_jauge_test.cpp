@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/jauge.h"
 #include "acquisition/mapping.h"
 #include "acquisition/reglage_entree.h"
-#include "acquisition/scaling_links.h"
+#include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"
 #include "chaine_fixture.h"

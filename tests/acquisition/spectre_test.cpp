@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/etats.h"
 #include "acquisition/flux_rapide.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/spectre_fft.h"
 #include "core/varconf.h"
-#include "ui/display_links.h"
+#include "display/scroll.h"
+#include "ui/contexte_graphique.h"
 
 namespace {
 

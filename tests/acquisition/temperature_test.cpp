@@ -7,8 +7,9 @@
 #include <cstring>
 
 #include "acquisition/filtrage.h"
-#include "acquisition/scaling_links.h"
+#include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"
+#include "acquisition/thermocouple.h"
 #include "acquisition/vareepr.h"
 #include "chaine_fixture.h"
 #include "core/echelle_voie.h"

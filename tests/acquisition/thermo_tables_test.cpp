@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "acquisition/scaling_links.h"
 #include "acquisition/temperature.h"
+#include "acquisition/thermocouple.h"
 #include "reference_temperature.h"
 
 namespace {

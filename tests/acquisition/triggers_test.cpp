@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/scaling_links.h"
 #include "buses/candb.h"
 #include "buses/dbc.h"
+#include "buses/services.h"
 #include "canlin_fixture.h"
 #include "core/varconf.h"
 

@@ -14,11 +14,12 @@
 #include "core/boucle.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "remote/var_itf.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 #include "ui/zones.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "buses/services.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"
+#include "remote/var_itf.h"
+#include "ui/fenetres.h"
 #include "ui/liste_radio.h"
 #include "ui/page_principale.h"
 #include "ui/texte_nom.h"

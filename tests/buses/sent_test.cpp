@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etats.h"
+#include "acquisition/flash_spi.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/mapping.h"
-#include "acquisition/spi_links.h"
 #include "acquisition/voie_externe.h"
 #include "buses/sent.h"
 #include "buses/services.h"

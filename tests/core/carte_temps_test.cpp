@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "core/carte_temps.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/threads.h"
-#include "core/timing_links.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"
 #include "platform/clock.h"

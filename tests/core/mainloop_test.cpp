@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/erreur_papier.h"
 #include "core/lumiere.h"

@@ -7,13 +7,14 @@
 
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/graph_links.h"
+#include "display/reticule_papier.h"
+#include "display/scroll.h"
 #include "platform/calllog.h"
 #include "power/services.h"
 #include "setup_fixture.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 
 namespace {
 

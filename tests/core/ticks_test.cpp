@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"

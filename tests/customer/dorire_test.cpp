@@ -15,7 +15,6 @@
 #include "core/varconf.h"
 #include "customer/dorire.h"
 #include "customer/services.h"
-#include "paper/tracer_liens.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"
 #include "storage/services.h"

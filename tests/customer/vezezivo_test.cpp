@@ -5,15 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/etats.h"
 #include "acquisition/inputs.h"
-#include "acquisition/loop_hooks.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "customer/services.h"
 #include "customer/vezezivo.h"
 #include "paper/services.h"
 #include "paper/textes.h"
-#include "paper/tracer_liens.h"
 #include "platform/calllog.h"
 #include "remote/remote_fixture.h"
 #include "remote/var_itf.h"

@@ -12,7 +12,6 @@
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "paper/services.h"
-#include "paper/tracer_liens.h"
 
 namespace {
 

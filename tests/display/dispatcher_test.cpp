@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/oscillo.h"
 #include "core/date_heure.h"
 #include "customer/services.h"
 #include "graphe_fixture.h"
+#include "scripting/moteur.h"
 
 namespace {
 

@@ -7,13 +7,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flux_rapide.h"
 #include "core/coherence.h"
 #include "core/onoff.h"
 #include "display/form_graphique.h"
 #include "graphe_fixture.h"
 #include "power/epa_tables.h"
 #include "ui/capture.h"
+#include "ui/contexte_graphique.h"
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"

@@ -5,9 +5,11 @@
 #include <set>
 #include <string>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"
+#include "acquisition/oscillo.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

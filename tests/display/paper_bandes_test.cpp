@@ -9,7 +9,7 @@
 #include "acquisition/inputs.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
+#include "display/bandes_papier.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "paper/services.h"

@@ -15,7 +15,6 @@
 #include "core/varconfbase.h"
 #include "display/bornes.h"
 #include "display/bornes_papier.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "display/reticule_papier.h"
 #include "display/scroll.h"

@@ -7,16 +7,15 @@
 
 #include "core/onoff.h"
 #include "core/varconf.h"
-#include "display/graph_links.h"
+#include "display/curseurs_papier.h"
 #include "display/bornes_papier.h"
 #include "display/curseurs.h"
 #include "display/reticule_papier.h"
 #include "display/scroll.h"
-#include "paper/papier_liens.h"
 #include "paper/services.h"
 #include "paper_bornes_fixture.h"
 #include "power/epa_tables.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 #include "ui/zones.h"
 
 namespace {

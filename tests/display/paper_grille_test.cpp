@@ -11,7 +11,6 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes_papier.h"
-#include "display/graph_links.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "paper/services.h"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/acquisition_vars.h"
 #include "display/memoire_fenetre.h"
 #include "storage/annot_rec.h"

@@ -13,6 +13,7 @@
 #include "display/curseurs_menu.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
+#include "scripting/moteur.h"
 #include "settings/services.h"
 #include "memoire_vue_fixture.h"
 #include "ui/deroule.h"

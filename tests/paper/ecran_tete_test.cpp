@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

@@ -1,10 +1,10 @@
 // Print-head test fixture (see tete_fixture.h).
+#include "acquisition/etats.h"
 #include "tete_fixture.h"
 
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "acquisition/mapping.h"
 #include "core/option_vars.h"

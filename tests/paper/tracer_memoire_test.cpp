@@ -14,8 +14,8 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/graph_links.h"
 #include "display/memoire_fenetre.h"
+#include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "paper/services.h"
 #include "paper/tete.h"
@@ -23,7 +23,7 @@
 #include "remote/var_itf.h"
 #include "storage/services.h"
 #include "tete_fixture.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 namespace {
 

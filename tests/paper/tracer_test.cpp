@@ -8,6 +8,7 @@
 #include <string>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/etats.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/coherence.h"
@@ -22,7 +23,6 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer.h"
-#include "display/chart_links.h"
 #include "display/menu_graphique.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"

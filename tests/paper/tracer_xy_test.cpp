@@ -13,7 +13,7 @@
 #include "paper/tracer_memoire.h"
 #include "paper/tracer_xy.h"
 #include "tete_fixture.h"
-#include "ui/display_links.h"
+#include "ui/contexte_graphique.h"
 
 namespace {
 

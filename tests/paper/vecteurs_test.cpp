@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "core/echelle_voie.h"
 #include "display/reticule_papier.h"
 #include "core/varconf.h"

@@ -10,15 +10,15 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/acquisition_vars.h"
-#include "display/chart_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
 #include "display/zoom.h"
 #include "epa_ecran_fixture.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichiers.h"
 #include "storage/lecture_rec.h"
 #include "storage/services.h"
+#include "ui/page_reset.h"
 
 namespace {
 

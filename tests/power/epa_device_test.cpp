@@ -8,10 +8,8 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
-#include "core/loop_hooks.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "power/epa_calcul.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/ticks.h"
 #include "core/varconf.h"

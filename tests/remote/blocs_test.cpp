@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/acq_etat.h"
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
@@ -18,13 +19,13 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/reticule.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "platform/calllog.h"
 #include "remote/blocs.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "storage/services.h"

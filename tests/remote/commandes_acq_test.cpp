@@ -14,15 +14,16 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
-#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
+#include "paper/tracer.h"
 #include "paper/tracer_memoire.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "support/canned.h"
+#include "ui/choix_mode.h"
 
 namespace {
 

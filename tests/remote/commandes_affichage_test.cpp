@@ -13,17 +13,20 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/vodor.h"
-#include "display/graph_links.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
+#include "display/scroll.h"
+#include "paper/cartouche.h"
+#include "paper/menu_papier.h"
+#include "paper/services.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
+#include "scripting/mesures.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // Remote test fixture: state reset, board set-up and the command driver.
+#include "acquisition/acq_etat.h"
 #include "remote_fixture.h"
 
 #include <cstring>
@@ -9,7 +10,6 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "remote/entrees_autres.h"
 #include "remote/var_itf.h"
 
 void CARTES_6_12_12() {

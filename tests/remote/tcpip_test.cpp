@@ -14,8 +14,7 @@
 #include "acquisition/acq_etat.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
-#include "display/chart_links.h"
-#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 

@@ -11,7 +11,6 @@
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/ticks.h"
-#include "core/timing_links.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"
 #include "remote/services.h"

@@ -4,14 +4,16 @@
 #include <fstream>
 
 #include "platform/calllog.h"
+#include "remote/var_itf.h"
 #include "script_fixture.h"
 #include "scripting/editeur.h"
+#include "scripting/services.h"
 #include "settings/services.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"
-#include "ui/page_links.h"
 #include "ui/texte.h"
+#include "ui/texte_nom.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
+#include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "power/services.h"
 #include "scripting/mesures.h"
 #include "scripting/services.h"
 #include "support/temproot.h"
-#include "ui/display_links.h"
 #include "ui/zones.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "platform/calllog.h"
 #include "settings/entree.h"
 #include "ui/fenetres.h"

@@ -21,6 +21,7 @@
 #include "storage/enreg_direct.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
+#include "ui/page_principale.h"
 
 namespace {
 

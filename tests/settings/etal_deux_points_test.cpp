@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/echelle_calcul.h"
 #include "acquisition/fpga_fixture.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/echelle_voie.h"
-#include "core/loop_hooks.h"
 #include "core/onoff.h"
 #include "core/ticks.h"
 #include "core/varconf.h"

@@ -12,7 +12,7 @@
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
+#include "display/form_graphique.h"
 #include "display/reticule.h"
 #include "display/zoom.h"
 #include "power/epa_calcul.h"

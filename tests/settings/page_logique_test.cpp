@@ -9,7 +9,7 @@
 
 #include "../ui/softkey_fixture.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
 #include "buses/services.h"
 #include "core/coherence.h"
 #include "core/type.h"
@@ -17,6 +17,8 @@
 #include "core/varconfbase.h"
 #include "paper/services.h"
 #include "paper/vecteurs.h"
+#include "remote/var_itf.h"
+#include "settings/declencheur.h"
 #include "settings/page_logique.h"
 #include "settings/services.h"
 #include "settings/textes_trigger.h"

@@ -20,6 +20,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/bargraphe.h"
 #include "platform/calllog.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"

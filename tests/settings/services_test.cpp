@@ -9,6 +9,7 @@
 
 #include "acquisition/inputs.h"
 #include "core/varconf.h"
+#include "display/couleurs_voie.h"
 #include "platform/calllog.h"
 #include "settings/services.h"
 #include "support/temproot.h"

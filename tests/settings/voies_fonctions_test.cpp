@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "../ui/softkey_fixture.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
+#include "acquisition/mapping.h"
 #include "acquisition/voie_externe.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "remote/var_itf.h"
 #include "settings/entree.h"
 #include "settings/etal_deux_points.h"
 #include "settings/fenetre_entree.h"

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
-#include "core/timing_links.h"
+#include "acquisition/mapping.h"
 #include "platform/bus.h"
 #include "platform/fpga_sim.h"
 #include "platform/fpga_regs.h"

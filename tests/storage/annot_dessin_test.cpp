@@ -13,6 +13,7 @@
 #include "core/threads.h"
 #include "display/annot_dessin.h"
 #include "display/memoire_fenetre.h"
+#include "display/memoire_vue.h"
 #include "storage/annotations.h"
 #include "storage/entete_rec.h"
 #include "storage/enreg_direct.h"

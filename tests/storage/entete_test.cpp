@@ -19,6 +19,7 @@
 #include "scripting/etat_scripts.h"
 #include "storage/bloc.h"
 #include "storage/entete.h"
+#include "storage/services.h"
 #include "storage_fixture.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/acquisition_vars.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
 #include "storage_fixture.h"
 

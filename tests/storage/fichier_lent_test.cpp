@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/mapping.h"
 #include "core/onoff.h"
-#include "core/timing_links.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim.h"

@@ -16,9 +16,10 @@
 
 #include "platform/calllog.h"
 #include "storage_fixture.h"
-#include "ui/display_links.h"
+#include "ui/fenetres.h"
 #include "ui/messages.h"
 #include "ui/message_text.h"
+#include "ui/page_principale.h"
 #include "ui/sound.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "remote/var_itf.h"
 #include "storage_fixture.h"
 #include "support/canned.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 

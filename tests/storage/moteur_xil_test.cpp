@@ -17,14 +17,13 @@
 #include <string>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_links.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/fpga_fixture.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "core/date_heure.h"

@@ -10,12 +10,13 @@
 
 #include "acquisition/acq_etat.h"
 #include "acquisition/mapping.h"
-#include "display/graph_links.h"
-#include "display/loop_hooks.h"
 #include "display/memoire_fenetre.h"
+#include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "paper/tracer.h"
 #include "display/menu_graphique.h"
+#include "ui/contexte_graphique.h"
+#include "ui/menu_base.h"
 #include "ui/zones.h"
 #include "display/graphe_page.h"
 #include "platform/calllog.h"
@@ -25,10 +26,8 @@
 #include "support/canned.h"
 #include "ui/contexte_ihm.h"
 #include "remote/var_itf.h"
-#include "ui/display_links.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "enreg_fixture.h"
 
 namespace {

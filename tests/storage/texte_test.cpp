@@ -12,7 +12,7 @@
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
-#include "display/loop_hooks.h"
+#include "display/memoire_fenetre.h"
 #include "remote/services.h"
 #include "storage/entete.h"
 #include "storage/texte_export.h"

@@ -1,10 +1,10 @@
 // Deterministic driver of the live chart (no thread: the caller plays the fast thread and the
 // main loop in turn).
+#include "acquisition/etats.h"
+#include "display/dispatcher.h"
 #include "support/chart_feed.h"
 
-#include "acquisition/loop_hooks.h"
 #include "core/ticks.h"
-#include "display/loop_hooks.h"
 #include "display/tabcyc.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "core/onoff.h"
 #include "core/type_7381_1.h"
 #include "support/temproot.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "acquisition/loop_hooks.h"
 #include "core/ticks.h"
 #include "display/reticule_papier.h"
 #include "paper/chaines.h"

@@ -1,8 +1,8 @@
 // Synchronous tick driver for unit tests (no thread: the calling thread plays the fast thread).
+#include "acquisition/mapping.h"
 #include "support/ticks.h"
 
 #include "acquisition/echant_min.h"
-#include "acquisition/loop_hooks.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/ticks.h"

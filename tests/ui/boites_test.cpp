@@ -9,6 +9,7 @@
 #include "dispatch_fixture.h"
 #include "platform/clock.h"
 #include "platform/tone.h"
+#include "remote/var_itf.h"
 #include "ui/sound.h"
 
 namespace {

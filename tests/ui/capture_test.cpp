@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/form_graphique.h"
 #include "support/canned.h"
 #include "ecran_fixture.h"
 #include "display/graphe_page.h"
@@ -13,7 +14,9 @@
 #include "scripting/services.h"
 #include "storage/services.h"
 #include "ui/capture.h"
+#include "ui/fenetres.h"
 #include "ui/icones.h"
+#include "ui/page_principale.h"
 
 namespace fs = std::filesystem;
 

@@ -7,18 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "display/graphe_page.h"
 #include "ecran_fixture.h"
 #include "core/boucle.h"
 #include "core/lumiere.h"
 #include "core/ticks.h"
-#include "display/input_links.h"
 #include "remote/services.h"
 #include "scripting/services.h"
-#include "storage/liste_links.h"
+#include "storage/liste_fichiers.h"
+#include "storage/visionneuse.h"
 #include "ui/boites.h"
+#include "ui/clavier.h"
 #include "ui/controles.h"
+#include "ui/fenetres.h"
+#include "ui/liste_radio.h"
 #include "ui/menu_base.h"
-#include "ui/page_links.h"
 #include "ui/sound.h"
 #include "ui/touche.h"
 

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "core/timing.h"
-#include "core/timing_links.h"
 #include "dispatch_fixture.h"
 #include "paper/tete.h"
 #include "platform/clock.h"
+#include "remote/var_itf.h"
+#include "ui/fenetres.h"
+#include "ui/texte_nom.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "display/scroll.h"
 #include "support/assets.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
@@ -16,7 +17,6 @@
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

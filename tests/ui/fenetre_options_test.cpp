@@ -14,6 +14,7 @@
 #include "core/type.h"
 #include "core/threads.h"
 #include "core/varconf.h"
+#include "remote/var_itf.h"
 #include "settings/services.h"
 #include "core/varconfbase.h"
 #include "dispatch_fixture.h"
@@ -26,11 +27,9 @@
 #include "ui/controles.h"
 #include "ui/fenetre_options.h"
 #include "ui/fenetres.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_config.h"
 #include "ui/menu_couleur.h"
 #include "ui/messages.h"
-#include "ui/page_links.h"
 #include "ui/sound.h"
 
 namespace fs = std::filesystem;

@@ -9,11 +9,11 @@
 #include "core/startup_vars.h"
 #include "core/timing.h"
 #include "core/date_heure.h"
-#include "core/timing_links.h"
 #include "customer/services.h"
 #include "dispatch_fixture.h"
 #include "platform/clock.h"
-#include "scripting/compilation_links.h"
+#include "remote/services.h"
+#include "scripting/services.h"
 #include "settings/services.h"
 #include "ui/messages.h"
 

@@ -3,7 +3,7 @@
 // file load's file-manager request and the Diri variant switch.
 #include <gtest/gtest.h>
 
-#include "paper/tracer_liens.h"
+#include "customer/diri.h"
 
 #include <cstring>
 #include <string>
@@ -11,8 +11,10 @@
 #include "customer/services.h"
 #include "display/tabcyc.h"
 #include "dispatch_fixture.h"
+#include "remote/var_itf.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
+#include "ui/fenetres.h"
 #include "ui/menu_fi.h"
 #include "ui/menu_setup.h"
 #include "ui/messages.h"

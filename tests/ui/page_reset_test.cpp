@@ -6,10 +6,8 @@
 
 #include "acquisition/oscillo.h"
 
-#include "acquisition/loop_hooks.h"
 #include "customer/services.h"
 #include "dispatch_fixture.h"
-#include "display/chart_links.h"
 #include "display/ligne_status.h"
 #include "storage/enreg_direct.h"
 #include "storage/liste_fichiers.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "ecran_fixture.h"
 
 namespace {

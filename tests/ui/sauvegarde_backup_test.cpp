@@ -13,8 +13,8 @@
 #include "dispatch_fixture.h"
 #include "platform/clock.h"
 #include "platform/runner.h"
-#include "remote/loop_hooks.h"
 #include "storage/services.h"
+#include "ui/menu_config.h"
 #include "ui/sauvegarde_backup.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/echelle_voie.h"
 #include "core/threads.h"
 #include "core/type.h"
+#include "remote/var_itf.h"
 #include "settings/services.h"
 #include "ui/clavier.h"
 #include "ui/deroule.h"

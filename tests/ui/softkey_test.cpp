@@ -7,11 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "display/graphe_page.h"
 #include "softkey_fixture.h"
+#include "ui/menu_base.h"
+#include "ui/menu_fi.h"
 #include "ui/texte.h"
-#include "display/input_links.h"
 #include "remote/services.h"
-#include "ui/display_links.h"
 #include "ui/menu_couleur.h"
 #include "ui/menu_couleur_fi.h"
 #include "core/type.h"

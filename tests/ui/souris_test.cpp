@@ -11,6 +11,7 @@
 
 #include "dispatch_fixture.h"
 #include "platform/clock.h"
+#include "ui/menu_fi.h"
 
 namespace {
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "remote/var_itf.h"
 #include "softkey_fixture.h"
 #include "core/boucle.h"
 #include "core/varconfbase.h"
 #include "scripting/services.h"
+#include "ui/fenetres.h"
 #include "ui/messages.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
 

@@ -11,7 +11,6 @@
 #include "buses/services.h"
 #include "core/varconfbase.h"
 #include "paper/services.h"
-#include "paper/tracer_liens.h"
 #include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"

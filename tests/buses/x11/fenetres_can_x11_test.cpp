@@ -11,7 +11,6 @@
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
 #include "core/boucle.h"
-#include "display/input_links.h"
 #include "support/xdisplay.h"
 #include "ui/controles.h"
 #include "ui/icones.h"

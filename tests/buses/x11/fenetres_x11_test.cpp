@@ -8,7 +8,7 @@
 
 #include "../../ui/ecran_fixture.h"
 #include "buses/canlin.h"
-#include "display/input_links.h"
+#include "display/graphe_page.h"
 #include "support/xdisplay.h"
 #include "ui/primitives.h"
 #include "xharness/xcapture.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/loop_hooks.h"
+#include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/lumiere.h"
 #include "core/ticks.h"

@@ -21,7 +21,6 @@
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
-#include "ui/display_links.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xinput.h"

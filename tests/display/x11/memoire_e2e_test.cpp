@@ -24,8 +24,8 @@
 #include "core/type_7381_1.h"
 #include "support/memoire_ecran.h"
 #include "support/temproot.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 #include "xharness/xinput.h"
 
 namespace {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "../graphe_fixture.h"
-#include "acquisition/loop_hooks.h"
+#include "acquisition/etats.h"
+#include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"
 #include "display/graphe_page.h"
 #include "display/menu_graphique.h"

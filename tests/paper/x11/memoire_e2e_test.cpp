@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bande_papier.h"
+#include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "ui/display_links.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

@@ -44,7 +44,6 @@
 #include "platform/root.h"
 #include "core/ticks.h"
 #include "remote/blocs.h"
-#include "remote/entrees_autres.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"

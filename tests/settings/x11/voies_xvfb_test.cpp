@@ -17,7 +17,6 @@
 
 #include "../../ui/x11/xvfb_dispatch_fixture.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/loop_hooks.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/type.h"
@@ -27,6 +26,7 @@
 #include "remote/reseau.h"
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"
+#include "settings/declencheur.h"
 #include "settings/liste_voies.h"
 #include "settings/page_logique.h"
 #include "settings/selection_voies.h"
@@ -36,7 +36,6 @@
 #include "support/xdisplay.h"
 #include "ui/controles.h"
 #include "ui/contexte_ihm.h"
-#include "ui/loop_hooks.h"
 #include "ui/page_principale.h"
 #include "ui/texte.h"
 #include "ui/zones.h"

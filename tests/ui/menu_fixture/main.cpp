@@ -17,6 +17,7 @@
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
+#include "remote/var_itf.h"
 #include "settings/chiffres.h"
 #include "settings/services.h"
 #include "ui/boites.h"

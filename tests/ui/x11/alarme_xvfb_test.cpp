@@ -12,18 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "remote/var_itf.h"
+#include "ui/garde_acquis.h"
 #include "xvfb_dispatch_fixture.h"
 #include "acquisition/alarmes.h"
 #include "acquisition/vareepr.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/chart_links.h"
 #include "settings/services.h"
 #include "support/ticks.h"
 #include "support/xdisplay.h"
 #include "ui/fenetres.h"
 #include "ui/form_alarme.h"
-#include "ui/loop_hooks.h"
 #include "ui/menu_config.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"

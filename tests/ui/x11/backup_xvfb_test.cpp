@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/menu_config.h"
 #include "xvfb_dispatch_fixture.h"
-#include "ui/loop_hooks.h"
 #include "ui/sauvegarde_backup.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"

@@ -1,0 +1,7 @@
+// Strain-gauge channels: the zero file and the zero offsets it holds.
+#pragma once
+
+// Strain-gauge zero file.
+void LIRE_COEFF_JAUGE();
+// Strain-gauge zero offsets (physical units) and measured three-wire leads.
+extern float Coeff_RAZ[72];

@@ -1,0 +1,4 @@
+// Drawing of the soft-key menus.
+#pragma once
+
+void AFF_MENU();
