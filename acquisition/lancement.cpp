@@ -166,7 +166,7 @@ void ON_A_EU_UN_DECLENCH_MEMOIRE() {
     // 5. Rows after the trigger the software engine still stores.
     if (TriggerHard[0] == 0 || moteur == cAcqLente || (doubleTrig && moteur == cAcqLente))
         NombreApresTrigger.store(Longueur_Acquisition * (100 - p) / 100, std::memory_order_relaxed);
-    // 6.
+    // 6. Trigger date of the bank and of a direct recording.
     COPY_DATE_TRIGGER();
     RECUP_DATE_POUR_ENTETE();   // the bank's header is dated at the trigger
     if (Config.ModeFichier == 1) CALCUL_DATE_FIC_DIRECT();
@@ -174,7 +174,7 @@ void ON_A_EU_UN_DECLENCH_MEMOIRE() {
 }
 
 void SUITE_LANCEMENT_ACQUISITION(char full) {
-    // 1.
+    // 1. Integrals, pulse counters, scope and time cards from zero.
     RESET_INTEGRALE();
     RESET_COMPTEUR_IMPULS();
     RESET_SCOPE();
@@ -220,7 +220,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
         if (BDT_Curseur < 400) BDT_Curseur = 400;
         if (epaSansTrigger) ContexteGraphique.TypeAffichageMemoire = 1;
     }
-    // 5.
+    // 5. Sample pacing of the software engine and the double trigger's hold.
     const bool doubleTrig = DoubleTrigger();
     CompteurMem = 1;
     const double base = cPeriodeIT200 > 0 ? cPeriodeIT200 : 200;
@@ -278,9 +278,9 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     if (moteur != cAcqLente && Config.ModeFichier != 1) COMMANDE_XIL_ACQUISITION(BlocCourant.OnOffREC);
     MoteurAcquisitionFichier = moteur;
     LongueurXilinxFichier = LongueurAcquisitionXilinx;
-    // 9.
+    // 9. Whether the trigger is tested on every 200 us sample.
     Valid_Decl_200_micro = CalculDecl200Micro();
-    // 10.
+    // 10. Software-paced rates: the pacing again from the final period.
     if (VraiEchantRec >= PremierEchantLogiciel && Config.HorlogeRECExt != 1)
         CompteurMemMax = periode >= base ? static_cast<int32_t>(periode / base) : 1;
     DecalTrigger = 0;
@@ -290,7 +290,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
 }
 
 void LANCEMENT_ACQUISITION() {
-    // 1.
+    // 1. Trigger wait, sample rates and min/max from the set-up.
     if (ValidMem == 0) Valid_Bloc = 0;
     INIT_ATTENTE_TRIGGER();
     RESET_SCOPE();
@@ -301,7 +301,7 @@ void LANCEMENT_ACQUISITION() {
     SavModeEnveloppe = (VraiEchantRec >= c2msec && Config.ModeEnveloppe == 1) ? 2 : 0;
     RAZ_MINMAX_ACQUIS();
     if (SuiteAcquisition.load(std::memory_order_relaxed) != 0) SUITE_ACQUISITION_AUXIL();
-    // 2.
+    // 2. Only from the stopped state: the coefficients and the error flags of a new acquisition.
     if (Etat() != cAcquisTransArret) return;
     StatusFloppy = cStatusRien;
     COPY_COEFF_DIRECT_MEM();

@@ -299,10 +299,10 @@ void COHERENCE() {
         for (uint8_t& p : Config.Pos_Annotation) Borne(p, lo, hi);
     }
 
-    // 7.
+    // 7. The customer mode's set-up choice.
     if (!(DiriVudi && Config.ChoixConfigDIRI >= 0 && Config.ChoixConfigDIRI <= 2)) Config.ChoixConfigDIRI = 0;
 
-    // 8.
+    // 8. Acquisition, display and paper modes.
     CoherenceModes();
 
     // 9. Tables, logic channels, trigger dates.
@@ -327,11 +327,11 @@ void COHERENCE() {
         SAUVER_RANGE(static_cast<char>(ch));
     }
 
-    // 11.
+    // 11. Triggers and the glitch sensitivity.
     COHER_TOUT_TRIGGER();
     Borne<uint8_t>(Config.SensibiliteGlitch, 2, 20);
 
-    // 12.
+    // 12. Trigger levels, function coefficients and colours of every channel.
     for (int ch = 0; ch < 96; ++ch) {
         Config.TrigEnt[ch][0] = COHER_FLOAT(Config.TrigEnt[ch][0]);
         Config.TrigEnt[ch][1] = COHER_FLOAT(Config.TrigEnt[ch][1]);
@@ -360,7 +360,7 @@ void COHERENCE() {
     CoherenceEnsembles();
     CoherenceNoms();
 
-    // 17.
+    // 17. Logic-channel height, power analysis and sample rate.
     Borne(Config.HautVoieLogique, MinHautVoieLogique, HautReticPapierTotalmm);
     TST_VALIDITE_EPA();
     COHER_EPA();
@@ -378,16 +378,16 @@ void COHERENCE() {
         if (static_cast<uint8_t>(m.Fct_Math) > 17) m.Fct_Math = 0;
     }
 
-    // 19.
+    // 19. Text speed, sample rates, time bases and the function-channel count.
     CoherenceVitesses();
 
-    // 20.
+    // 20. Title-block image, fastest rate and windows.
     TEST_FIC_BMP_DEMARRAGE();
     CALCUL_ECHANT_MIN();
     Config.AfficheMemoireFT = 0;
     CoherenceFenetres();
 
-    // 21.
+    // 21. Trigger filter and the frequency/RMS interpolation.
     if (Config.NbFiltreTrigger > 10000000) Config.NbFiltreTrigger = 10000000;
     if (!ValidFiltreTrigger) Config.FiltreTrigger = 0;
     Borne<char>(Config.InterpolationFreq_RMS, 0, 1);

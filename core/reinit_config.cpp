@@ -174,7 +174,7 @@ void REINITIALISER_CONFIG() {
     ConfBase.RapportScroll = 1.0f;
     ConfBase.PetitEcranOnOff = 1;
 
-    // 8.
+    // 8. FFT opacity, glitch sensitivity, file limit, function channels and the paper set.
     Config.OpaciteFFT = 255;
     Config.SensibiliteGlitch = 10;
     Config.LongLimitFile = 1.0f;
@@ -189,7 +189,7 @@ void REINITIALISER_CONFIG() {
         quit_moteur_script(static_cast<char>(i));
     }
 
-    // 10.
+    // 10. Remote, power-analysis and customer parameters, then the set-up saved.
     INIT_PARAM_ITF();
     INIT_COEF_EPA_PARTIEL();
     INIT_VORIZIVUZOR();

@@ -118,12 +118,12 @@ void MENU_ACQUISITION() {
     int y = HautTouche + InterTouche;
     // 1. The FFT stream of the FPGA is not fed on this page (no spectrum while acquiring).
     ContexteGraphique.ValiditeFFT = 0;
-    // 2.
+    // 2. Screen capture, and the keyboard lock when it is offered.
     Bouton(Touche(y, 0, demi), "", "", &XIconePhoto, CREE_FICHIER_BMP);
     if (Bloque_Key == 1 && ConfBase.BlocageClavier != MOT_VALIDE)
         Bouton(Touche(y, demi + InterTouche, demi), "", "", &XIconecle, APPEL_BLOCAGE_KEY);
     y += Pas();
-    // 3.
+    // 3. Display settings.
     Bouton(Touche(y), POS_MESS_C(&M_EcranConfig, 0), POS_MESS_C(&M_EcranConfig, 1), nullptr, FORM_BORNE);
     y += Pas();
     // 4. Once the acquisition has ended the page keeps no stop or trigger key (a trigger request
