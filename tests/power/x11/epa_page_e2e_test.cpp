@@ -1170,7 +1170,7 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
         Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the memory chart's
     });
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Demarrer({"VKR_TEXT_CHECK=/var/log/textes.log"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_EQ(Zoom(0), std::make_pair(3000, 5500));
@@ -1237,6 +1237,26 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
         },
         [&] { return prog_.StatusNumber("validite_curseur") != 0 && prog_.StatusNumber("curseur_actif") >= 2; }))
         << "no value cursors";
+    // The value of the last text of cursor 1 ("V1=<value> Hz") among those drawn after the first `deja`.
+    size_t deja = 0;
+    auto valeurV1 = [&](double* v) {
+        const std::vector<std::string> t = DrawnTexts(root_);
+        for (size_t k = t.size(); k > deja; --k)
+            if (t[k - 1].rfind("V1=", 0) == 0 && t[k - 1].find("Hz") != std::string::npos)
+                return std::sscanf(t[k - 1].c_str() + 3, "%lf", v) == 1;
+        return false;
+    };
+    // Cursor 1's value on the band (the chart's height, its top the maximum) of a lo..hi window.
+    auto sousCurseur = [&](double lo, double hi) {
+        const std::vector<int> c = prog_.StatusNumbers("curs_ret"), f = prog_.StatusNumbers("fenetre_scroll");
+        if (c.size() != 4 || f.size() != 4 || f[3] <= 0) return -1.0;
+        const int p = 65536 - static_cast<int>(static_cast<int64_t>(c[2]) * 65536 / f[3]);
+        return lo + (hi - lo) * p / 65536.0;
+    };
+    double v1 = -1;
+    ASSERT_TRUE(WaitUntil([&] { return valeurV1(&v1) && std::abs(v1 - sousCurseur(30, 55)) < 0.05; }, 30000))
+        << "V1 " << v1 << " for " << sousCurseur(30, 55) << " on 30..55 Hz";
+    deja = DrawnTexts(root_).size();
     // "Calibre"/"Origine": right of "Zoom entre" (the full-width "Calibre" under them is the manual range).
     ASSERT_TRUE(ClickUntil(
         [&](int* x, int* y) {
@@ -1247,6 +1267,9 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
         },
         [&] { return Zoom(0) == std::make_pair(0, 10000); }))
         << "range kept at " << Zoom(0).first << ".." << Zoom(0).second;
+    // The readout gives the value under cursor 1 on the whole range, not its place on the zoomed one.
+    EXPECT_TRUE(WaitUntil([&] { return valeurV1(&v1) && std::abs(v1 - sousCurseur(0, 100)) < 0.05; }, 30000))
+        << "V1 " << v1 << " for " << sousCurseur(0, 100) << " on 0..100 Hz";
     // On the whole range 50 Hz lies at the middle, and no sample (none reaches 70 Hz) in the band's upper part.
     EXPECT_TRUE(WaitUntil([&] {
         trace(0.5, &pixels, &plusHaut);
