@@ -104,18 +104,73 @@ void Ecrire(int x, int y, const char* texte, uint32_t couleur) {
     TexteSansFond = sav;
 }
 
-// Physical limits of a channel compared with tolerance.
+// With the power analysis on, the chart's rows are the analysis parameters: each has its own
+// window (its zoom of its full scale) and unit, not those of the input of the same number.
+bool Parametre(int ch) { return Config.Valid_Epa_1000 == 1 && ch >= 0 && ch < NB_PARAM_EPA; }
+
+// Physical limits of a chart row: a parameter's window, else the channel's span.
+void Limites(int ch, float* lo, float* hi) {
+    if (Parametre(ch)) {
+        CALCUL_MINMAX_EPA(lo, hi, static_cast<char>(ch));
+        return;
+    }
+    *lo = MinVoie[ch];
+    *hi = MaxVoie[ch];
+}
+
+void Unite(char* unite, size_t taille, int ch) {
+    if (Parametre(ch) && BitValeur[ch].GrandeurEPA() != 7) {
+        std::snprintf(unite, taille, "%.*s", static_cast<int>(sizeof UniteEpa[ch]), UniteEpa[ch]);
+        return;
+    }
+    char u[64] = {};
+    CALCUL_UNIT_VOIE(u, static_cast<char>(Parametre(ch) ? BitValeur[ch].EntreeEPASup() % 72 : ch));
+    std::snprintf(unite, taille, "%s", u);
+}
+
+// Compressed value text of the label `rang` of n divisions up from the bottom of the row of ch:
+// a channel's value at its display code, a parameter's min + (max - min) x rang / n in its
+// window, a plain-input parameter's input value, nothing for the logic parameter.
+void TexteCode(char* texte, size_t taille, int ch, int rang, int n) {
+    texte[0] = '\0';
+    n = std::max(n, 1);
+    const float code = static_cast<float>(std::min(rang * 65536 / n, 65535));
+    char t[64] = {};
+    if (!Parametre(ch)) {
+        MESSAGE_ENTREE_COMPRESSER_FLOAT(t, static_cast<char>(ch), code);
+        ENLEVE_ZERO_LOGARITHME(t, static_cast<char>(ch));
+    } else if (BitValeur[ch].GrandeurEPA() == 7) {
+        const char e = static_cast<char>(BitValeur[ch].EntreeEPASup() % 72);
+        MESSAGE_ENTREE_COMPRESSER_FLOAT(t, e, code);
+        ENLEVE_ZERO_LOGARITHME(t, e);
+    } else if (BitValeur[ch].GrandeurEPA() != 8) {
+        float lo = 0, hi = 0;
+        Limites(ch, &lo, &hi);
+        MESSAGE_EPA_COMPRESSER(t, static_cast<char>(ch), lo + (hi - lo) * static_cast<float>(rang) / n, 0);
+    }
+    const char* debut = t;
+    while (Parametre(ch) && *debut == ' ') ++debut;   // the blank kept for a sign
+    std::snprintf(texte, taille, "%s", debut);
+}
+
+// Physical limits (and, for parameters, units) of two chart rows compared with tolerance.
 bool MemeEchelle(int a, int b) {
     auto proche = [](float x, float y) {
         return std::fabs(x - y) <= 1e-6f * std::max(std::fabs(x), std::fabs(y)) || FLOAT_EGAL(x, y);
     };
-    return proche(MinVoie[a], MinVoie[b]) && proche(MaxVoie[a], MaxVoie[b]);
+    float loA, hiA, loB, hiB;
+    Limites(a, &loA, &hiA);
+    Limites(b, &loB, &hiB);
+    if (!proche(loA, loB) || !proche(hiA, hiB)) return false;
+    if (!Parametre(a) && !Parametre(b)) return true;
+    char ua[64], ub[64];
+    Unite(ua, sizeof ua, a);
+    Unite(ub, sizeof ub, b);
+    return std::strcmp(ua, ub) == 0;
 }
 
-int CodeRang(int k, int n) {
-    const int i = Config.InversionGraphiqueY == 1 ? k : n - k;
-    return std::min(i * 65536 / std::max(n, 1), 65535);
-}
+// Divisions up from the bottom of label row k counted from the top.
+int RangDepuisLeBas(int k, int n) { return Config.InversionGraphiqueY == 1 ? k : n - k; }
 
 // Dotted line (2 on, 2 off) across the strip.
 void Pointilles(int x0, int largeur, int y) {
@@ -271,9 +326,7 @@ int AFF_BORNE(int band, char draw) {
         int large = 0;
         for (int k = 0; k <= n; ++k) {
             char texte[cLongTexteValeur + 8];
-            const int code = std::min(((Config.InversionGraphiqueY == 1) ? (n - k) : k) * 65536 / n, 65535);
-            MESSAGE_ENTREE_COMPRESSER_FLOAT(texte, static_cast<char>(ch), static_cast<float>(code));
-            ENLEVE_ZERO_LOGARITHME(texte, static_cast<char>(ch));
+            TexteCode(texte, sizeof texte, ch, Config.InversionGraphiqueY == 1 ? n - k : k, n);
             large = std::max(large, LongMessX(texte));
             int y = top + h - k * h / n - Hc() / 2;
             if (k == 0) y = top + h - 2 * Hc();
@@ -330,10 +383,10 @@ int AFF_BORNE_LCD_7383(char draw, char printing) {
         const int top = FenetreScroll.Y + TabEcranLCD[b];
         const int h = HautEcranLCD[b];
         bool mixte = false;
-        char unite0[24], unite[24];
-        CALCUL_UNIT_VOIE(unite0, static_cast<char>(voies[0]));
+        char unite0[64], unite[64];
+        Unite(unite0, sizeof unite0, voies[0]);
         for (int i = 1; i < nb && !mixte; ++i) {
-            CALCUL_UNIT_VOIE(unite, static_cast<char>(voies[i]));
+            Unite(unite, sizeof unite, voies[i]);
             if (!MemeEchelle(voies[0], voies[i]) || std::strcmp(unite, unite0) != 0) mixte = true;
         }
         auto rangY = [&](int k) {
@@ -353,11 +406,11 @@ int AFF_BORNE_LCD_7383(char draw, char printing) {
                 if (bout) {
                     char numero[40];
                     CALCUL_NUMERO_PARAM(numero, ch);
-                    MESSAGE_ENTREE_COMPRESSER(valeur, static_cast<char>(ch), CodeRang(k, n));
+                    TexteCode(valeur, sizeof valeur, ch, RangDepuisLeBas(k, n), n);
                     std::snprintf(texte, sizeof texte, "%s:%s", numero, valeur);
                 } else {
                     ScopeFormatTexte sansUnite(1, 0, 0);
-                    MESSAGE_ENTREE_COMPRESSER(valeur, static_cast<char>(ch), CodeRang(k, n));
+                    TexteCode(valeur, sizeof valeur, ch, RangDepuisLeBas(k, n), n);
                     std::snprintf(texte, sizeof texte, "%s", valeur);
                 }
                 if (draw && LongueurBorne > 0) FORMAT_LONGUEUR_TEXTE(texte, LongueurBorne - 4);

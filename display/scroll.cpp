@@ -885,9 +885,21 @@ tRectangle RECT_BARRE_DEROULEMENT() {
     return {FenetreScroll.X, static_cast<short>(RectTimeBase.Y + RectTimeBase.H), FenetreScroll.L, 20, 0, 0, 0};
 }
 
+namespace {
+
+// The bar's room under a horizontal chart runs on under the scale strip, as the time strip above
+// it does: nothing else paints that corner, which kept what the page before or a form had left.
+tRectangle SalleBarre() {
+    tRectangle r = RECT_BARRE_DEROULEMENT();
+    if (VerticScroll != 1 && RectTimeBase.L > r.L) r.L = RectTimeBase.L;
+    return r;
+}
+
+}  // namespace
+
 void EFFACER_SCROLLBAR() {
     if (PlaceBarreDeroulement == 0) return;
-    const tRectangle r = RECT_BARRE_DEROULEMENT();
+    const tRectangle r = SalleBarre();
     PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_GRAPHIQUE, static_cast<uint32_t>(Config.CoulFondLCD));
     AFFICH_IMAGE_ZONE(&r);
 }
@@ -906,7 +918,9 @@ void CALCUL_SCROLLBAR() {
         c.H = static_cast<short>(std::max(taille * r.H, 2.0));
         PEINDRE_ZONE_ECRAN(c, cCairo_ZONE_GRAPHIQUE, barre);
     } else {
-        PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_GRAPHIQUE, fond);
+        const tRectangle salle = SalleBarre();
+        PEINDRE_ZONE_ECRAN(salle, cCairo_ZONE_GRAPHIQUE, fond);
+        AFFICH_IMAGE_ZONE(&salle);
         tRectangle c = r;
         c.X = static_cast<short>(r.X + pos * r.L);
         c.L = static_cast<short>(std::max(taille * r.L, 2.0));

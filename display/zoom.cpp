@@ -192,6 +192,8 @@ void ZOOM_ENTRE_CURSEUR_V_NEW() {
     }
     Entree_Courante = static_cast<char>(Param_Courante);
     REAFFICHAGE_FT();
+    // The cursors' texts give the values under them at the new scale.
+    AFF_NEW_CURS();
 }
 
 void RECUP_ZOOM_NEW() {
@@ -215,6 +217,8 @@ void RECUP_ZOOM_NEW() {
     }
     Entree_Courante = static_cast<char>(Param_Courante);
     REAFFICHAGE_FT();
+    // The cursors' texts give the values under them at the new scale.
+    AFF_NEW_CURS();
 }
 
 namespace {

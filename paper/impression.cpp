@@ -445,8 +445,14 @@ void CALCUL_MESSAGE_ECHELLE(char* text, size_t size, int s) {
     if (ContexteGraphique.TypeGraphe == cGrapheNormal && suite != 4 && suite != 5) {
         n = static_cast<double>(PointeurCyclique.load(std::memory_order_acquire)) + 1;
     } else {
+        // The count of the window, the view's own place in the memory kept: a min/max pass still
+        // running under the form moves it on slice after slice.
+        const int64_t depart = DepartAcquisition, fin = FinAcquisition, tracer = DepartTracer,
+                      longueur = LongueurAcq, nombre = NombreEchAcq, mots = LongueurTracer;
         DEBUT_DANS_MEMOIRE();
         n = static_cast<double>(NombreEchAcq);
+        DepartAcquisition = depart, FinAcquisition = fin, DepartTracer = tracer;
+        LongueurAcq = longueur, NombreEchAcq = nombre, LongueurTracer = mots;
     }
     char echelle[16];
     char longueur[24];

@@ -485,6 +485,9 @@ void APPEL_LIST(char) {
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
     ContexteIHM.TypeIHM = cIHMEntGlobal;
+    // The status line of ordinary pages: on this page its base bar holds no button, so the bar of
+    // the page before (the main page's row of buttons) is not painted over the upper table.
+    INIT_RECTANGLE_STATUS(0);
     // The list covers the bargraph panel: a press on a cell is the list's alone.
     ContexteIHM.ValiditeBarGraphe = 0;
     RETOUR_TST_ACQ = APPEL_LIST_REECRIRE;

@@ -16,6 +16,7 @@
 #include "display/sortie.h"
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
+#include "platform/clock.h"
 #include "settings/services.h"
 #include "storage/fichiers.h"
 #include "storage/gabarit.h"
@@ -32,9 +33,22 @@
 
 namespace {
 
+// A held arrow repeats its step only once it has been held this long: the pointer's polls would
+// otherwise repeat it from the second poll on, so that a tap stepped twice (or more while the
+// editor redraws).
+constexpr int64_t cDelaiRepetition = 500000;   // us
+
+// One signed step at the press, then the repeats of a held press.
 void Pas(uint8_t* v) {
-    *v = static_cast<uint8_t>(*v + VariableIncDec);
+    static int64_t debut = 0;   // when the press began (its first step)
+    const int64_t maintenant = MonoMicros();
+    const bool repetition = ContexteIHM.Auto_Repeat != 0;
     ContexteIHM.Auto_Repeat = 1;
+    if (!repetition)
+        debut = maintenant;
+    else if (maintenant - debut < cDelaiRepetition)
+        return;
+    *v = static_cast<uint8_t>(*v + VariableIncDec);
     MODIF_GABARIT();
 }
 
@@ -141,4 +155,7 @@ void FORM_GABARIT() {
     y += 3 * c;
     AJOUT_BUTTON(x, y, 14 * c, 2 * c, POS_MESS(&M_SauveGab), SAUVER_FICHIER_GABARIT);
     AFFICHE_FORM_GLOBAL();
+    // The view's chart is smaller than the memory view's and the form runs past it: the whole
+    // page under the status line is shown, not only the chart the redraw presented.
+    AFFICH_IMAGE_ZONE(0, FinStatusY, cDebToucheMenu, MaxEcranY - FinStatusY);
 }

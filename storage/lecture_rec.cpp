@@ -309,9 +309,10 @@ void OUVRIR_FICHIER_REC(char load) {
     int nbEntetes = NB_ONOFF_TOTAL(h.OnOff);
     Nb_Voie_Enreg = NB_ONOFF_ENTREE(h.OnOff);
     if (epa) {
+        // A row holds one word per parameter (the header's set); the channel headers describe
+        // only the inputs of the plain-input parameters.
         ensemble = EnsembleEPA(bloc);
         nbEntetes = NOMBRE_ENTETES_VOIE(h, &bloc);
-        Nb_Voie_Enreg = NB_ONOFF_ENTREE(ensemble);
     }
     if (epa != (Config.Valid_Epa_1000 == 1)) {
         Echec(cStatusAutreMode);
@@ -347,7 +348,7 @@ void OUVRIR_FICHIER_REC(char load) {
             RECUP_ENTETE_VOIE(reinterpret_cast<const char*>(EnteteRECTotal.Voie), ensemble, 0);
             RECUP_SavTypeEntree(0);
         }
-        if (epa && Nb_Voie_Enreg > 0) RECUP_ENTREE_FICHIER_TOTAL();
+        if (epa && NB_ONOFF_ENTREE(ensemble) > 0) RECUP_ENTREE_FICHIER_TOTAL();
         RECUP_ANNOT_FICHIER();
     }
 

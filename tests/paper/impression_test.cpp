@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/acquisition_vars.h"
 #include "core/boucle.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
@@ -22,6 +23,7 @@
 #include "core/varconfbase.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
+#include "display/memoire_fenetre.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "paper/impression.h"
@@ -31,6 +33,7 @@
 #include "platform/root.h"
 #include "platform/runner.h"
 #include "support/canned.h"
+#include "storage/services.h"
 #include "support/cups.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
@@ -121,6 +124,27 @@ TEST_F(Impression, ScaleAndPaperLengthTexts) {
   char m[64];
   CALCUL_MESSAGE_ECHELLE(m, sizeof m, 0);
   EXPECT_STREQ(m, "\xB6" "1/mm \xE2\x9F\xBA 15.00 cm");
+}
+
+// On a memory view the length is the window's; the view's place in the memory, which a min/max
+// pass still running under the form moves on slice after slice, is left where the pass had it.
+TEST_F(Impression, TheMemoryLengthLeavesTheViewsPlaceInTheMemory) {
+  ContexteGraphique.TypeGraphe = cGrapheMem;
+  ModeRecuperationFichierREC = 1;
+  PtrFicRECUP = 3000;
+  Longueur_Acquisition = 3000;
+  Nb_Voie_Enreg = 1;
+  Origine_Fenetre = 0;
+  Duree_Fenetre = cMaxFenetre;
+  DepartAcquisition = 0, FinAcquisition = 3000;
+  DepartTracer = 1234, LongueurAcq = 3000, NombreEchAcq = 3000, LongueurTracer = 3000;
+  char m[64];
+  CALCUL_MESSAGE_ECHELLE(m, sizeof m, 0);
+  EXPECT_STREQ(m, "\xB6" "1/mm \xE2\x9F\xBA 3.00 m");
+  EXPECT_EQ(DepartTracer, 1234);
+  EXPECT_EQ(LongueurAcq, 3000);
+  EXPECT_EQ(NombreEchAcq, 3000);
+  ModeRecuperationFichierREC = 0;
 }
 
 // The scale list: "Cancel" then the 13 scales, the current one preselected; "Cancel" keeps the

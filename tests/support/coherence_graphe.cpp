@@ -167,8 +167,13 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   for (int y = 0; y < g[3]; ++y)
     for (int x = 0; x < g[2]; ++x)
       if ((px[static_cast<size_t>(y) * g[2] + x] & 0xFFFFFF) == retic) ++n[static_cast<size_t>(x)];
+  // A band of few divisions has fewer sub-division rows, so fewer dots on its division lines
+  // (6 divisions of a 680-row chart: 60 dots): a column also counts with three quarters of the
+  // densest column's dots, far above what a plain column holds.
+  const int plusDense = *std::max_element(n.begin(), n.end());
+  const int seuil = std::min(g[3] / 10, plusDense * 3 / 4);
   for (int x = 0; x < g[2]; ++x) {
-    if (n[static_cast<size_t>(x)] < g[3] / 10) continue;
+    if (n[static_cast<size_t>(x)] < std::max(seuil, 1)) continue;
     if (!r.divisions.empty() && x - r.divisions.back() <= 2) continue;   // one line, two columns
     r.divisions.push_back(x);
   }

@@ -174,14 +174,18 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
         60000))
         << Statut();
   }
-  // The form's "Retour" until the form is gone.
+  // The form's "Retour" until the form is gone; a form without one (the print form) is closed by
+  // a press outside it, on the chart left of it.
   void FermerForme() {
     ASSERT_TRUE(WaitUntil(
         [&] {
           Rect f;
           if (!Forme(&f)) return true;
           Controle r;
-          if (TrouverControle("Retour", -1, &r, 2000)) Toucher(r.r);
+          if (TrouverControle("Retour", -1, &r, 2000))
+            Toucher(r.r);
+          else if (f.x > 40)
+            Toucher({f.x / 2 - 5, f.y + f.h / 2, 10, 10});
           return WaitUntil([&] { return !Forme(&f); }, 3000);
         },
         30000))
@@ -268,8 +272,8 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
     return x < panneau[0] + panneau[2] && y >= panneau[1] && y < panneau[1] + panneau[3];
   };
   const std::string echelle = Echelle();
-  // The display form (through two of its tabs), then the file-block form.
-  for (const char* touche : {"Ecran", "Gestion"}) {
+  // The display form (through two of its tabs), the file-block form, the print form.
+  for (const char* touche : {"Ecran", "Gestion", "Config"}) {
     Rect f;
     ASSERT_NO_FATAL_FAILURE(OuvrirForme(touche, &f));
     EXPECT_EQ(Echelle(), echelle) << touche << ": the chart under the form changed its scale";

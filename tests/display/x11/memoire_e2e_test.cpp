@@ -12,6 +12,7 @@
 // file; the chart is read back with XGetImage, never on glyphs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -22,10 +23,13 @@
 #include <vector>
 
 #include "core/type_7381_1.h"
+#include "core/varconfbase.h"
 #include "support/memoire_ecran.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
+#include "ui/message_text.h"
+#include "ui/messages.h"
 #include "xharness/xinput.h"
 
 namespace {
@@ -407,6 +411,94 @@ TEST_F(MemoireE2E, TheLivePageNamesTheStateInFileMode) {
     PagePrincipale();
     ASSERT_TRUE(ClickUntil(810, 35, [&] { return Nombre("type_ihm") == cIHMGraphique && Nombre("page_graphique") != cPG_Sortie; }));
     EXPECT_TRUE(WaitUntil([&] { return montre(arret); }, 30000)) << prog_.Statut()["texte_status"];
+}
+
+
+// The template editor from the memory view's file-block form ("Gestion", then "Modifier"): its
+// form lies whole on the screen left of the soft keys at its first drawing, and a tap on an arrow
+// of Delta X or Delta Y steps the value by one.
+TEST_F(MemoireE2E, TheTemplateEditorOpensWholeAndItsArrowsStepByOne) {
+    Reglage();
+    {
+        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+        std::string c = ReadHostFile(cnf);
+        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        c[offsetof(tConfig_7381_1, ValidGabarit)] = 1;
+        ASSERT_TRUE(WriteHostFile(cnf, c));
+    }
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    auto forme = [&](Rect* f) {
+        const std::vector<int> v = Entiers("form");
+        if (v.size() != 5 || v[0] != 1) return false;
+        *f = {v[1], v[2], v[3], v[4]};
+        return true;
+    };
+    Rect f;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (forme(&f)) return true;
+            Controle k;
+            if (TrouverTouche("Gestion", &k, 2000)) Toucher(k.r);
+            return WaitUntil([&] { return forme(&f); }, 3000);
+        },
+        60000))
+        << Statut();
+    ConfBase.Langue = 0;
+    const std::string modifier = POS_MESS(&M_VisuGabarit);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("page_graphique") == cPG_VISU_GABARIT && forme(&f)) return true;
+            Controle k;
+            if (TrouverControle(modifier, -1, &k, 2000)) Toucher(k.r);
+            return WaitUntil([&] { return Nombre("page_graphique") == cPG_VISU_GABARIT && forme(&f); }, 3000);
+        },
+        60000))
+        << Statut();
+    // The editor's form, whole: inside the screen, left of the soft-key column.
+    int colonne = 1280;
+    for (const Controle& k : Touches()) colonne = std::min(colonne, k.r.x);
+    xvfb_.SaveScreen("memoire_e2e_gabarit");
+    EXPECT_GE(f.x, 0);
+    EXPECT_LE(f.x + f.l, colonne) << "the form runs under the soft keys";
+    EXPECT_LE(f.y + f.h, 800) << "the form runs off the screen's bottom";
+    for (const Controle& k : Controles()) {
+        if (k.r.l < 1280 && k.kind != 0) {
+            EXPECT_LE(k.r.x + k.r.l, colonne) << k.texte;
+        }
+    }
+    // Drawn whole: its frame's fill near its bottom-left corner as at its middle.
+    const int c = static_cast<int>(Nombre("hauteur_carac"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> bas = Zone({f.x + c / 2, f.y + f.h - c / 2, 1, 1});
+            const std::vector<uint32_t> milieu = Zone({f.x + c / 2, f.y + f.h / 2, 1, 1});
+            return bas.size() == 1 && milieu.size() == 1 && (bas[0] & 0xFFFFFF) == (milieu[0] & 0xFFFFFF);
+        },
+        20000))
+        << "the form's bottom is not drawn";
+    // The increment fields top to bottom: Delta X, Delta Y, start, end.
+    auto champs = [&] {
+        std::vector<Controle> v;
+        for (const Controle& k : Controles())
+            if (k.kind == 4) v.push_back(k);
+        std::sort(v.begin(), v.end(), [](const Controle& a, const Controle& b) { return a.r.y < b.r.y; });
+        return v;
+    };
+    ASSERT_EQ(champs().size(), 4u) << Statut();
+    for (size_t i : {0u, 1u}) {
+        const int avant = std::atoi(champs()[i].texte.c_str());
+        ASSERT_TRUE(Toucher(Fleche(champs()[i], true)));
+        ASSERT_TRUE(WaitUntil([&] { return champs().size() == 4 && std::atoi(champs()[i].texte.c_str()) != avant; },
+                              20000))
+            << "field " << i << " stays at " << avant;
+        // The program's passes after the release read: the value stays one step up.
+        const long passe = std::atol(prog_.Statut()["main_passes"].c_str());
+        ASSERT_TRUE(WaitUntil([&] { return std::atol(prog_.Statut()["main_passes"].c_str()) >= passe + 3; }, 20000));
+        EXPECT_EQ(std::atoi(champs()[i].texte.c_str()), avant + 1) << "field " << i;
+    }
 }
 
 }  // namespace

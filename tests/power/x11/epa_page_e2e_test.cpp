@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "core/varconfbase.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
+#include "storage/entete_rec.h"
 #include "support/client_tcp.h"
 #include "support/recorder.h"
 #include "support/status_lines.h"
@@ -62,8 +64,10 @@ class PageEpaE2E : public RecorderScreenTest {
         ASSERT_TRUE(GiveOwnPort(root_));
         ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", kScene));
     }
-    bool Demarrer() {
-        return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"});
+    bool Demarrer(const std::vector<std::string>& plus = {}) {
+        std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"};
+        env.insert(env.end(), plus.begin(), plus.end());
+        return prog_.Start(DisplayName(), root_, "DW", env);
     }
     // A first run writes the set-up; killed, it is seeded: analysis on, one star network of
     // 230 V and 10 A, the harmonic view alone with I1 on the automatic scale; `reglage` then
@@ -1167,7 +1171,7 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
         Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the memory chart's
     });
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(Demarrer({"VKR_TEXT_CHECK=/var/log/textes.log"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
     ASSERT_EQ(Zoom(0), std::make_pair(3000, 5500));
@@ -1234,6 +1238,26 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
         },
         [&] { return prog_.StatusNumber("validite_curseur") != 0 && prog_.StatusNumber("curseur_actif") >= 2; }))
         << "no value cursors";
+    // The value of the last text of cursor 1 ("V1=<value> Hz") among those drawn after the first `deja`.
+    size_t deja = 0;
+    auto valeurV1 = [&](double* v) {
+        const std::vector<std::string> t = DrawnTexts(root_);
+        for (size_t k = t.size(); k > deja; --k)
+            if (t[k - 1].rfind("V1=", 0) == 0 && t[k - 1].find("Hz") != std::string::npos)
+                return std::sscanf(t[k - 1].c_str() + 3, "%lf", v) == 1;
+        return false;
+    };
+    // Cursor 1's value on the band (the chart's height, its top the maximum) of a lo..hi window.
+    auto sousCurseur = [&](double lo, double hi) {
+        const std::vector<int> c = prog_.StatusNumbers("curs_ret"), f = prog_.StatusNumbers("fenetre_scroll");
+        if (c.size() != 4 || f.size() != 4 || f[3] <= 0) return -1.0;
+        const int p = 65536 - static_cast<int>(static_cast<int64_t>(c[2]) * 65536 / f[3]);
+        return lo + (hi - lo) * p / 65536.0;
+    };
+    double v1 = -1;
+    ASSERT_TRUE(WaitUntil([&] { return valeurV1(&v1) && std::abs(v1 - sousCurseur(30, 55)) < 0.05; }, 30000))
+        << "V1 " << v1 << " for " << sousCurseur(30, 55) << " on 30..55 Hz";
+    deja = DrawnTexts(root_).size();
     // "Calibre"/"Origine": right of "Zoom entre" (the full-width "Calibre" under them is the manual range).
     ASSERT_TRUE(ClickUntil(
         [&](int* x, int* y) {
@@ -1244,11 +1268,134 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
         },
         [&] { return Zoom(0) == std::make_pair(0, 10000); }))
         << "range kept at " << Zoom(0).first << ".." << Zoom(0).second;
+    // The readout gives the value under cursor 1 on the whole range, not its place on the zoomed one.
+    EXPECT_TRUE(WaitUntil([&] { return valeurV1(&v1) && std::abs(v1 - sousCurseur(0, 100)) < 0.05; }, 30000))
+        << "V1 " << v1 << " for " << sousCurseur(0, 100) << " on 0..100 Hz";
     // On the whole range 50 Hz lies at the middle, and no sample (none reaches 70 Hz) in the band's upper part.
     EXPECT_TRUE(WaitUntil([&] {
         trace(0.5, &pixels, &plusHaut);
         return pixels >= 20 && plusHaut < 0.7;
     }, 90000)) << "not on the whole range: " << pixels << " pixels at 0.5, the trace up to " << plusHaut;
+}
+
+
+// The default parameter list of the star network (twenty parameters, the network frequency among
+// them) recorded at 20 ms, the frequency alone shown in `couleur` on the charts; its rank in *rang.
+void VingtParametres(uint32_t couleur, int* rang) {
+    MemoireSansDeclencheur();
+    Config.EchantREC_EPA = c20msec;
+    *rang = -1;
+    for (int k = 0; k < Config.C.SavNbParametres; ++k)
+        if (Config.C.SavBtValeur[k].GrandeurEPA() == 5) *rang = k;
+    if (*rang < 0) return;
+    VIDE_ONOFF(&Config.OnOffEPA);
+    AJOUT_ONOFF(&Config.OnOffEPA, *rang);
+    Config.CouleurVoie[*rang] = static_cast<int32_t>(couleur);
+    Config.CouleurParam[*rang] = static_cast<int32_t>(couleur);
+}
+
+// The memory view of a recording of twenty parameters: its samples per channel are the file's
+// rows, its time axis spans rows x period, and the network frequency (50 Hz of 0..100 Hz) is a
+// line at the middle of its band, not a fill of the other parameters' codes read as its own.
+TEST_F(PageEpaE2E, TheMemoryViewOfATwentyParameterRecordingFollowsItsRows) {
+    const uint32_t vert = 0x00C000;
+    int rang = -1, nombre = 0;
+    Semer([&] {
+        VingtParametres(vert, &rang);
+        nombre = Config.C.SavNbParametres;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(nombre, 20);
+    ASSERT_GE(rang, 0) << "no frequency parameter in the default list";
+    ASSERT_TRUE(Demarrer({"VKR_TEXT_CHECK=/var/log/textes.log"}));
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
+    ASSERT_TRUE(c.Send("RECord ON"));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 90000)) << "no recording";
+    ASSERT_TRUE(c.Send("RECord TRIG"));
+    // The recording file and its rows: (bytes - header - annotations) / (2 x parameters).
+    struct Enregistrement {
+        std::string chemin;
+        t_Entete_REC7381 entete{};
+        long long lignes = -1;
+    };
+    auto lire = [&] {
+        Enregistrement e;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string n = it->path().filename().string();
+            if (it->is_regular_file() && n.size() > 4 && n.compare(n.size() - 4, 4, ".Rec") == 0)
+                e.chemin = it->path().string();
+        }
+        if (e.chemin.empty()) return e;
+        const std::string f = ReadHostFile(e.chemin);
+        if (f.size() < sizeof e.entete) return e;
+        std::memcpy(&e.entete, f.data(), sizeof e.entete);
+        const long long octets = static_cast<long long>(f.size()) - e.entete.LongueurEnteteTotal -
+                                 e.entete.LongueurAnnotFinFichier;
+        if (e.entete.LongueurEnteteTotal > 0 && octets >= 0) e.lignes = octets / (2 * nombre);
+        return e;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return lire().lignes >= 200; }, 120000)) << "the recording does not grow";
+    ASSERT_TRUE(c.Send("RECord OFF"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return prog_.StatusNumber("acquis_trans") == 0 && prog_.StatusNumber("page_graphique") == cPG_Sortie &&
+               prog_.StatusNumber("type_ihm") == cIHMGraphique && prog_.StatusNumber("nombre_ech_acq") > 0 &&
+               prog_.StatusNumber("demande_aff_auxil_mem") == 0;
+    }, 90000)) << "no memory view";
+    const Enregistrement e = lire();
+    ASSERT_GT(e.lignes, 0) << e.chemin;
+    ASSERT_EQ(e.entete.TypeAppareil, 'E');
+    ASSERT_GT(e.entete.SauveEchant, 0);
+    xvfb_.SaveScreen("epa_memoire_vingt");
+
+    // The status line: the rows as the samples per channel.
+    ConfBase.Langue = 0;
+    const std::string attendu = std::to_string(e.lignes) + POS_MESS(&M_Nb_Mots);
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["texte_status"].find(attendu) != std::string::npos; }, 30000))
+        << "\"" << prog_.Statut()["texte_status"] << "\", expected \"" << attendu << "\"";
+
+    // The chart spans the recording: rows x period, and its axis agrees with itself.
+    const double duree = static_cast<double>(e.lignes) * e.entete.SauveEchant;
+    CoherenceGraphe g;
+    EXPECT_TRUE(WaitUntil([&] {
+        g = VerifierGraphe(root_, Injector());
+        return std::abs(g.porteeUs - duree) <= 0.01 * duree;
+    }, 30000)) << "span " << g.porteeUs << " us for " << e.lignes << " rows of " << e.entete.SauveEchant << " us";
+    GrapheCoherent("epa_memoire");
+
+    // The scale beside the chart is the frequency's own, 0..100 Hz, not that of an input.
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> t = DrawnTexts(root_);
+        return std::count(t.begin(), t.end(), "100 Hz") > 0 && std::count(t.begin(), t.end(), "0 Hz") > 0;
+    }, 30000)) << "no label 0 Hz and 100 Hz beside the chart";
+    for (const std::string& t : DrawnTexts(root_)) EXPECT_EQ(t.find(" V"), std::string::npos) << t;
+
+    // The frequency's rows: those crossed by its colour over a quarter of the chart's width lie
+    // around the band's middle, a line and not a fill.
+    int haut = -1, bas = -1, milieu = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<int> f = prog_.StatusNumbers("fenetre_scroll"), b = prog_.StatusNumbers("bandes_lcd");
+        const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+        if (f.size() != 4 || f[2] <= 100 || b.size() < 3 || b[2] <= 100 || hc <= 0) return false;
+        const int y0 = f[1] + b[1], h = b[2];
+        milieu = y0 + h / 2;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), f[0], y0, f[2], h, &v)) return false;
+        haut = bas = -1;
+        for (int y = 0; y < h; ++y) {
+            const long n = std::count_if(v.begin() + static_cast<long>(y) * f[2], v.begin() + static_cast<long>(y + 1) * f[2],
+                                         [&](uint32_t p) { return Proche(p & 0xFFFFFF, vert); });
+            if (n < f[2] / 4) continue;
+            if (haut < 0) haut = y0 + y;
+            bas = y0 + y;
+        }
+        return haut >= 0 && bas - haut <= h / 25 && haut <= milieu + h / 50 && bas >= milieu - h / 50;
+    }, 30000)) << "the frequency's rows " << haut << ".." << bas << ", its middle " << milieu;
+    c.Send("RECord OFF");
 }
 
 }  // namespace

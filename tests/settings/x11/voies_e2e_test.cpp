@@ -512,6 +512,12 @@ TEST_F(VoiesE2e, ChannelListTablesRecordingRowAndFunctionTabs) {
   ASSERT_EQ(ab[0].Colonnes(), 6);
   ASSERT_EQ(ab[1].Colonnes(), 6);
   cadres(ab, {800 / 4, 3 * 800 / 4}, "list_A");
+  // Every name cell of the upper table shows at its top-left corner (A5 and A6 lie under the top
+  // bar's place, which this page's bar, without buttons, leaves to the table).
+  auto blanc = [](uint32_t p) { return (p >> 16 & 0xFF) >= 0xF8 && (p >> 8 & 0xFF) >= 0xF8 && (p & 0xFF) >= 0xF8; };
+  for (const StatusCtl& n : ab[0].noms)
+    for (int x : {n.x + 4, n.x + n.l - 5})
+      EXPECT_TRUE(blanc(Ecran(x, n.y + 4))) << "name cell of x " << n.x << " at " << x << ": " << std::hex << Ecran(x, n.y + 4);
   // The twelve-channel board fills both tables.
   PresserJusqua([&] { return touche('D'); }, [&] { return choisie('D') && tables().size() == 2; });
   {
