@@ -50,7 +50,9 @@ int Actif() {
     const char* p = getenv("VKR_TEXT_CHECK");
     if (!p || !*p) return 0;
     E().f = sys_fopen(p, "a");  // a path under the root, like the status file
-    if (E().f) E().boites = sys_fopen((std::string(p) + ".boxes").c_str(), "a");
+    const char* boites = getenv("VKR_TEXT_BOXES");  // the box log, on demand: a line per drawing
+    if (E().f && boites && std::strcmp(boites, "1") == 0)
+      E().boites = sys_fopen((std::string(p) + ".boxes").c_str(), "a");
     return E().f ? 1 : 0;
   }();
   return actif;

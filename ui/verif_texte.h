@@ -7,7 +7,8 @@
 // line each); "-" for texts built from objects and figures and for texts that are not catalogue
 // objects. Room -1 marks a text
 // drawn with no room to check. Off (one test of a cached flag) without the variable.
-// Beside it, "<path>.boxes" gives what was drawn where, one line per drawing in drawing order,
+// With VKR_TEXT_BOXES=1 as well, "<path>.boxes" gives what was drawn where, one line per drawing
+// in drawing order (many lines a second on a live chart),
 // tab-separated, in screen pixels of the zone drawn into:
 //   kind  zone  x  y  w  h  text (UTF-8)
 // kind T: a text (its background box); I: a picture (whole, even where it was cut); F: an opaque fill, which

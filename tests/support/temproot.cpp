@@ -105,6 +105,7 @@ std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from) {
 
 namespace {
 constexpr int kZoneForme = 3;  // the zone of windows and forms, shown over every other
+constexpr int kZoneSpectre = 9;  // the spectrum window's zone
 }  // namespace
 
 std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
@@ -144,6 +145,15 @@ std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, co
            std::to_string(b.h) + " z" + std::to_string(b.zone) + "]";
   };
   std::vector<std::string> out;
+  // The spectrum window, blended over the page at its last drawing, garbles the texts under it.
+  const DrawnBox* spectre = nullptr;
+  for (const DrawnBox& b : drawn)
+    if (b.kind == 'F' && b.zone == kZoneSpectre) spectre = &b;
+  if (spectre != nullptr)
+    for (const DrawnBox& v : vus)
+      if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.Meets(*spectre))
+        out.push_back("the spectrum window [" + std::to_string(spectre->x) + "," + std::to_string(spectre->y) + "," +
+                      std::to_string(spectre->w) + "," + std::to_string(spectre->h) + "] over " + nom(v));
   for (size_t j = 0; j < vus.size(); ++j)
     for (size_t i = 0; i < j; ++i)
       if (vus[i].kind == 'T' && vus[j].kind == 'T' && vus[i].Meets(vus[j]))

@@ -25,7 +25,7 @@ std::string ReadHostFile(const std::string& hostPath);
 // The texts the program drew, in order: the third column of the root's drawn-text log.
 std::vector<std::string> DrawnTexts(const std::string& root);
 
-// One drawing of the box log beside the drawn-text log: kind 'T' a text, 'I' a picture, 'F' an
+// One drawing of the box log beside the drawn-text log (VKR_TEXT_BOXES=1): kind 'T' a text, 'I' a picture, 'F' an
 // opaque fill; zone is the drawing zone, the box in screen pixels.
 struct DrawnBox {
   char kind = 0;
@@ -42,6 +42,7 @@ std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from = 0);
 std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn);
 // Pairs of texts on show whose boxes meet, one line each ("a" [x,y,w,h] over "b" [...]); empty
 // when none. The form zone is shown only inside the open form `forme` (none when its w is 0),
-// which hides the other zones' drawings it meets.
+// which hides the other zones' drawings it meets. A text under the spectrum window (its zone's
+// last fill) is reported too.
 std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, const DrawnBox& forme = {});
 bool HostFileExists(const std::string& hostPath);

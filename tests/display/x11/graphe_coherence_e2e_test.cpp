@@ -496,9 +496,9 @@ namespace {
 // No text is drawn over another where the page places them apart: the live page frozen with its
 // time cursors on, then the memory view with its cursors, both with the spectrum window over the
 // chart. The cursor readout panel stays below the chart's first text line (the band's name it
-// covered read "VVoie B 3").
+// covered read "VVoie B 3"), and the spectrum window below the panel (it hid the panel's values).
 TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAndTheSpectrum) {
-  env_ = {"VKR_TEXT_CHECK=/var/log/textes.log"};
+  env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
   Reglage();
   {
     const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";

@@ -415,7 +415,7 @@ TEST_F(MemoireE2E, TheLivePageNamesTheStateInFileMode) {
 // bar's buttons on its right and whole from its top; with the time cursors on, the readout
 // panel of the output page (its header row of cursor times first) lies below those buttons.
 TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOnTheOutputPage) {
-    env_ = {"VKR_TEXT_CHECK=/var/log/textes.log"};
+    env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
     Reglage(1);
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
