@@ -258,14 +258,16 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
   Coherent("avant");
   const Rect page = Page();
   const std::vector<uint32_t> avant = Zone(page);
-  // The readout panel's texts are drawn without a background, and the panel lies over the
-  // channel name the chart writes in its top-left corner: their glyph edges blend differently
-  // from one drawing to the next, so the panel's rows from the chart's left edge are left out.
+  // The readout panel's texts and the channel name the chart writes in its top-left corner, just
+  // above the panel, are drawn without a background: their glyph edges blend differently from
+  // one drawing to the next, so the panel's rows (with its border's outer row) and the name's
+  // line from the chart's left edge are left out.
   const std::vector<int> panneau = Entiers("rect_curseur");
   ASSERT_EQ(panneau.size(), 4u);
+  const int ligneNom = static_cast<int>(Nombre("hauteur_carac"));
   auto DansPanneau = [&](const Rect& z, size_t i) {
     const int x = z.x + static_cast<int>(i % static_cast<size_t>(z.l)), y = z.y + static_cast<int>(i / static_cast<size_t>(z.l));
-    return x < panneau[0] + panneau[2] && y >= panneau[1] && y < panneau[1] + panneau[3];
+    return x <= panneau[0] + panneau[2] && y >= panneau[1] - ligneNom && y <= panneau[1] + panneau[3];
   };
   const std::string echelle = Echelle();
   // The display form (through two of its tabs), then the file-block form.
