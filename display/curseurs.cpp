@@ -367,7 +367,11 @@ void TEST_FENETRE_INTERNE(tRectangle* rect, tFenetreInterne* pos) {
     if (x + rect->L > droite) x = droite - rect->L;
     if (y + rect->H > MaxEcranY) y = MaxEcranY - rect->H;
     if (x < 0) x = 0;
-    if (y < 0) y = 0;
+    // Below the chart's first text line (the top band's name and values, written from the
+    // chart's top left): a panel over it made one text of both ("VVoie A 1"), and one higher
+    // ran over the status line and under the base bar's buttons.
+    const int haut = FenetreScroll.Y + HauteurPolice(cPoliceNormale);
+    if (y < haut) y = haut;
     rect->X = static_cast<short>(x);
     rect->Y = static_cast<short>(y);
     pos->X = static_cast<short>(x);

@@ -20,6 +20,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
+#include "display/curseurs.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/releve_graphe.h"
@@ -311,6 +312,14 @@ void CALCUL_GRAPHIQUE_FFT() {
     Y = std::max(Y, 0);
     if (X + L > droite) L = droite - X;
     if (Y + H > bas) H = bas - Y;
+    // Clear of the cursor readout panel: the window shown over it hid its values under the
+    // spectrum's labels. It goes below the panel, shortened to the chart's bottom when needed.
+    const tRectangle& p = RectCurseurV1_V2;
+    if (p.H > 0 && p.L > 0 && X < p.X + p.L && p.X < X + L && Y < p.Y + p.H && p.Y < Y + H &&
+        bas - (p.Y + p.H + 2) >= 250) {
+        Y = p.Y + p.H + 2;
+        if (Y + H > bas) H = bas - Y;
+    }
     w.X = static_cast<short>(X);
     w.Y = static_cast<short>(Y);
     w.L = static_cast<short>(L);

@@ -164,22 +164,26 @@ void AFF_STAT_FICHIER(uint8_t mode) {
     if (fichier) PEINDRE_ZONE_ECRAN(RectStatus, cCairo_ZONE_GRAPHIQUE, cCoulFondStatus);
     tPNG* icone = ICONE_DRIVE(Config.AppelDriveRECTempsReel);
     INIT_PNG(icone);
+    // A picture drawn whole: in the status line of file mode brought down to its height (a
+    // picture taller than the line lost its lower rows); the width it takes is returned.
     auto icone_a = [&](tPNG* i, int xi, int yi) {
         if (!fichier) {
             AFFICH_ICONE(cCoulFondStatus, i, xi, yi);
-            return;
+            return i->L > 0 ? static_cast<int>(i->L) : 16;
         }
-        const tRectangle r = {static_cast<short>(xi), static_cast<short>(yi), static_cast<short>(i->L),
-                              static_cast<short>(std::max(std::min<int>(i->H, basStatus - yi), 0)), 0, 0, 0};
-        if (r.H > 0 && r.L > 0) AFF_PNG_ZONE(i, r);
+        if (i->L <= 0 || i->H <= 0 || basStatus - yi <= 0) return 16;
+        const int h = std::min<int>(i->H, basStatus - yi);
+        const int l = std::max(i->L * h / i->H, 1);
+        CurseurX = static_cast<short>(xi);
+        CurseurY = static_cast<short>(yi);
+        AFF_PNG_ZOOM(i, l, h, h == i->H ? 0 : 1);
+        return l;
     };
-    icone_a(icone, x0, y);
-    int x = x0 + (icone->L > 0 ? icone->L : 16) + 4;
+    int x = x0 + icone_a(icone, x0, y) + 4;
     if (Config.Valid_Epa_1000 != 1 && (Config.SaveFileTexte == 1 || Config.SaveFileTexte == 2)) {
         tPNG* type = Config.SaveFileTexte == 1 ? &XIconefictext : &XIconesecure;
         INIT_PNG(type);
-        icone_a(type, x, y);
-        x += (type->L > 0 ? type->L : 16) + 4;
+        x += icone_a(type, x, y) + 4;
     }
 
     CALCUL_STATUS_FICHIER(0, static_cast<char>(mode));

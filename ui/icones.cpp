@@ -18,6 +18,7 @@
 #include "ui/message_text.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 #define ICONE(record, stem) tPNG record = {nullptr, 0, 0, stem};
@@ -49,6 +50,7 @@ void Peindre(tPNG* icon, double x, double y, double clipL, double clipH, double 
   cairo_set_source_surface(cr, icon->ximage, 0, 0);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
+  if (cr == *Cr_ptr) VERIF_BOITE('I', x, y, icon->L * sx, icon->H * sy, icon->NomFichier);  // whole, cut or not
 }
 
 }  // namespace

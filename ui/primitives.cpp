@@ -16,6 +16,7 @@
 #include "ui/couleurs.h"
 #include "ui/message_text.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 int EpaissLigne = 1;
@@ -138,6 +139,7 @@ void bar(int x0, int y0, int x1, int y1) {
   SET_COULEUR(CoulCar);
   cairo_rectangle(cr, xa, ya, xb - xa + 1, yb - ya + 1);
   cairo_fill(cr);
+  if ((CoulCar >> 24) == 0) VERIF_BOITE('F', xa, ya, xb - xa + 1, yb - ya + 1);
   Flush();
 }
 
@@ -261,6 +263,7 @@ void RECTANGLE_BORD_ROND(int x, int y, int l, int h, int r, uint32_t fill, uint3
   CheminRond(cr, x, y, l, h, r, r, r, r);
   Source(cr, fill);
   cairo_fill_preserve(cr);
+  if ((fill >> 24) == 0) VERIF_BOITE('F', x, y, l, h);
   Source(cr, lineColour);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -272,6 +275,7 @@ void RECTANGLE_BORD_ROND(const tRectangle& rect, int tl, int tr, int br, int bl)
   CheminRond(cr, rect.X, rect.Y, rect.L, rect.H, tl, tr, br, bl);
   Source(cr, rect.Couleur);
   cairo_fill_preserve(cr);
+  if ((rect.Couleur >> 24) == 0) VERIF_BOITE('F', rect.X, rect.Y, rect.L, rect.H);
   Source(cr, rect.CouleurLigne);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

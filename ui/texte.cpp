@@ -209,6 +209,7 @@ void ECR_TEXTE_UTF(const char* utf8) {
   SET_COULEUR(CoulCar);
   cairo_move_to(cr, CurseurX, CurseurY + HauteurCarac - CoteBasse);
   cairo_show_text(cr, s.c_str());
+  VERIF_BOITE('T', CurseurX, CurseurY, te.x_advance, HauteurCarac, s.c_str());
   FlushX();
   CurseurX = static_cast<short>(CurseurX + std::lround(te.x_advance));
 }

@@ -1,9 +1,11 @@
 // Text fit check of the toolkit (see verif_texte.h).
 #include "ui/verif_texte.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,6 +16,7 @@
 #include "platform/sysio.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
+#include "ui/zones.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ struct Lu {
 
 struct Etat {
   FILE* f = nullptr;
+  FILE* boites = nullptr;  // the box log
   std::mutex verrou;  // the item walk runs on other threads too (paper, remote)
   std::unordered_map<const tMessage*, int> rangs;  // object -> its index in TousLesMessages
   std::unordered_map<const char*, Lu> lus;
@@ -46,6 +50,9 @@ int Actif() {
     const char* p = getenv("VKR_TEXT_CHECK");
     if (!p || !*p) return 0;
     E().f = sys_fopen(p, "a");  // a path under the root, like the status file
+    const char* boites = getenv("VKR_TEXT_BOXES");  // the box log, on demand: a line per drawing
+    if (E().f && boites && std::strcmp(boites, "1") == 0)
+      E().boites = sys_fopen((std::string(p) + ".boxes").c_str(), "a");
     return E().f ? 1 : 0;
   }();
   return actif;
@@ -119,4 +126,29 @@ void VERIF_TEXTE_LARGEUR(const char* text, int width, int room) {
     fprintf(e.f, "%s\n", ligne.c_str());
   }
   fflush(e.f);
+}
+
+void VERIF_BOITE_ZONE(char kind, int zone, int x, int y, int w, int h) {
+  if (Actif() != 1 || !E().boites || w <= 0 || h <= 0) return;
+  Etat& e = E();
+  std::lock_guard<std::mutex> garde(e.verrou);
+  fprintf(e.boites, "%c\t%d\t%d\t%d\t%d\t%d\t\n", kind, zone, x, y, w, h);
+  fflush(e.boites);
+}
+
+void VERIF_BOITE(char kind, double x, double y, double w, double h, const char* utf8) {
+  if (Actif() != 1 || !E().boites || w <= 0 || h <= 0 || !Cr_ptr || !*Cr_ptr) return;
+  // The box's corners in the zone's pixels (a page may draw through a translated context).
+  cairo_t* cr = *Cr_ptr;
+  double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  std::string t = utf8 ? utf8 : "";
+  for (char& c : t)
+    if (c == '\t' || c == '\n') c = ' ';
+  Etat& e = E();
+  std::lock_guard<std::mutex> garde(e.verrou);
+  fprintf(e.boites, "%c\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", kind, Cairo_Courant, lround(std::min(x0, x1)),
+          lround(std::min(y0, y1)), lround(std::abs(x1 - x0)), lround(std::abs(y1 - y0)), t.c_str());
+  fflush(e.boites);
 }

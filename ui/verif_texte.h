@@ -7,6 +7,12 @@
 // line each); "-" for texts built from objects and figures and for texts that are not catalogue
 // objects. Room -1 marks a text
 // drawn with no room to check. Off (one test of a cached flag) without the variable.
+// With VKR_TEXT_BOXES=1 as well, "<path>.boxes" gives what was drawn where, one line per drawing
+// in drawing order (many lines a second on a live chart),
+// tab-separated, in screen pixels of the zone drawn into:
+//   kind  zone  x  y  w  h  text (UTF-8)
+// kind T: a text (its background box); I: a picture (whole, even where it was cut); F: an opaque fill, which
+// covers what its zone held under it.
 #pragma once
 
 #include "ui/message_types.h"
@@ -18,3 +24,8 @@ void VERIF_TEXTE_LARGEUR(const char* text, int width, int room);
 bool VERIF_TEXTE_ACTIVE();
 // Notes that item `item` of object `obj` handed out `text` (the item walk calls it).
 void VERIF_TEXTE_LU(const tMessage* obj, int item, const char* text);
+
+// Box log (see above): a drawing of `kind` at (x, y, w, h) in the current zone's user space.
+void VERIF_BOITE(char kind, double x, double y, double w, double h, const char* utf8 = "");
+// Same in a given zone's screen pixels.
+void VERIF_BOITE_ZONE(char kind, int zone, int x, int y, int w, int h);

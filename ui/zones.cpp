@@ -42,6 +42,7 @@
 #include "ui/presentation_shm.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 
 cairo_t* Cr_BASE[cNbZoneCairo];
 cairo_surface_t* surface[cNbZoneCairo];
@@ -901,6 +902,7 @@ void PEINDRE_ZONE_ECRAN(const tRectangle& rect, int zone, uint32_t colour) {
     std::fill(d, d + l, colour);
   }
   DIRTY_ZONE(zone, x, y, l, h);
+  VERIF_BOITE_ZONE('F', zone, x, y, l, h);
 }
 
 void PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(const tRectangle& rect, int zone, uint32_t colour) {

@@ -286,6 +286,12 @@ TEST_F(CurseursTest, ReadoutPanelIsKeptOnScreenAndLeftOfTheChartEdge) {
     EXPECT_GE(r.X, 0);
     EXPECT_GE(r.Y, 0);
     EXPECT_LE(r.Y + r.H, MaxEcranY);
+    // Never above the chart's first text line, however high it was put.
+    ConfBase.FenetreCurseurV.Y = -5000;
+    INIT_RECTANGLE_DES_CURSEURS();
+    EXPECT_GE(r.Y, FenetreScroll.Y + HauteurPolice(cPoliceNormale));
+    ConfBase.FenetreCurseurV.Y = 30000;
+    INIT_RECTANGLE_DES_CURSEURS();
     EXPECT_LE(r.X + r.L, FenetreScroll.X + FenetreScroll.L - 32);
     EXPECT_EQ(ConfBase.FenetreCurseurV.X, r.X) << "the corrected corner is stored back";
     EXPECT_EQ(NbLigneCurseur, 4);

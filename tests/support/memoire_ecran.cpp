@@ -27,7 +27,7 @@ void MemoireEcranTest::SetUp() {
   ASSERT_TRUE(WriteHostFile(root_ + "/root/presence", "12"));
 }
 
-bool MemoireEcranTest::Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {}); }
+bool MemoireEcranTest::Demarrer() { return prog_.Start(DisplayName(), root_, "DW", env_); }
 
 void MemoireEcranTest::Reglage(char fichier, char banks) {
   ASSERT_TRUE(Demarrer());
@@ -223,7 +223,7 @@ void MemoireEcranTest::PagePrincipale() {
   ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Nombre("type_ihm") == cIHMMode; })) << Nombre("type_ihm");
 }
 
-void MemoireEcranTest::Acquerir() {
+void MemoireEcranTest::Acquerir(const std::function<void()>& pendant) {
   PagePrincipale();
   // The record key: second of the base bar's buttons, 70 wide, laid right to left from 1060.
   auto Lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
@@ -234,6 +234,7 @@ void MemoireEcranTest::Acquerir() {
   ASSERT_TRUE(ClickUntil(forcer.x + forcer.l / 2, forcer.y + forcer.h / 2,
                          [&] { return Etat() == cAcqTransApresDecl; }))
       << Etat();
+  if (pendant) pendant();
   // Three seconds of samples: how long the operator records, not a wait for a state.
   std::this_thread::sleep_for(std::chrono::seconds(3));
   // The stop key (column row 2).

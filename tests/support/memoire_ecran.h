@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class MemoireEcranTest : public RecorderScreenTest {
   };
 
   void SetUp() override;
+  // Starts the program, with env_ added to its environment.
   bool Demarrer();
+  std::vector<std::string> env_;
 
   // A first run writes the set-up; it then becomes a memory acquisition of channel 8 alone at
   // 200 us in 2^banks banks (or to a recording file with fichier 1), started by hand, with
@@ -65,8 +68,9 @@ class MemoireEcranTest : public RecorderScreenTest {
 
   // From any page to the main page.
   void PagePrincipale();
-  // Record key, 3 s of acquisition (the trigger forced when the start waits for one), stop key.
-  void Acquerir();
+  // Record key, 3 s of acquisition (the trigger forced when the start waits for one), stop key;
+  // `pendant` runs once the trigger has come, before the stop.
+  void Acquerir(const std::function<void()>& pendant = {});
   // The main page's memory key, until the output page shows its chart.
   void PageSortie();
 };

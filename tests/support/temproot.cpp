@@ -84,3 +84,79 @@ std::vector<std::string> DrawnTexts(const std::string& root) {
   }
   return v;
 }
+
+std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from) {
+  std::vector<DrawnBox> v;
+  std::istringstream f(ReadHostFile(root + "/var/log/textes.log.boxes"));
+  std::string l;
+  for (size_t n = 0; std::getline(f, l); ++n) {
+    if (n < from) continue;
+    std::istringstream c(l);
+    std::string kind, zone, x, y, w, h, text;
+    if (!std::getline(c, kind, '\t') || !std::getline(c, zone, '\t') || !std::getline(c, x, '\t') ||
+        !std::getline(c, y, '\t') || !std::getline(c, w, '\t') || !std::getline(c, h, '\t'))
+      continue;  // a line being written
+    std::getline(c, text);
+    v.push_back({kind.empty() ? '?' : kind[0], std::atoi(zone.c_str()), std::atoi(x.c_str()), std::atoi(y.c_str()),
+                 std::atoi(w.c_str()), std::atoi(h.c_str()), text});
+  }
+  return v;
+}
+
+namespace {
+constexpr int kZoneForme = 3;  // the zone of windows and forms, shown over every other
+constexpr int kZoneSpectre = 9;  // the spectrum window's zone
+}  // namespace
+
+std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
+  std::vector<DrawnBox> vus;
+  for (const DrawnBox& d : drawn) {
+    if (d.kind == 'F') {
+      std::vector<DrawnBox> restent;
+      for (const DrawnBox& v : vus) {
+        const bool couvert = (v.zone == d.zone || d.zone == kZoneForme) && v.Inside(d);
+        // A window over the page hides the page's drawings it meets, whole or in part.
+        const bool sousFenetre = d.zone == kZoneForme && v.zone != kZoneForme && v.Meets(d);
+        if (!couvert && !sousFenetre) restent.push_back(v);
+      }
+      vus.swap(restent);
+      continue;
+    }
+    // A drawing at the place of an earlier one of its zone replaces it (a field redrawn).
+    std::vector<DrawnBox> restent;
+    for (const DrawnBox& v : vus)
+      if (!(v.zone == d.zone && v.x == d.x && v.y == d.y && v.h == d.h && v.kind == d.kind) &&
+          !(v.zone == d.zone && v.Inside(d) && d.kind == 'T' && v.kind == 'T' && v.text == d.text))
+        restent.push_back(v);
+    vus.swap(restent);
+    vus.push_back(d);
+  }
+  return vus;
+}
+
+std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, const DrawnBox& forme) {
+  std::vector<DrawnBox> vus;
+  for (const DrawnBox& b : BoxesOnShow(drawn)) {
+    const bool dansForme = forme.w > 0 && b.Meets(forme);
+    if (b.zone == kZoneForme ? dansForme : !dansForme) vus.push_back(b);
+  }
+  auto nom = [](const DrawnBox& b) {
+    return "\"" + b.text + "\" [" + std::to_string(b.x) + "," + std::to_string(b.y) + "," + std::to_string(b.w) + "," +
+           std::to_string(b.h) + " z" + std::to_string(b.zone) + "]";
+  };
+  std::vector<std::string> out;
+  // The spectrum window, blended over the page at its last drawing, garbles the texts under it.
+  const DrawnBox* spectre = nullptr;
+  for (const DrawnBox& b : drawn)
+    if (b.kind == 'F' && b.zone == kZoneSpectre) spectre = &b;
+  if (spectre != nullptr)
+    for (const DrawnBox& v : vus)
+      if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.Meets(*spectre))
+        out.push_back("the spectrum window [" + std::to_string(spectre->x) + "," + std::to_string(spectre->y) + "," +
+                      std::to_string(spectre->w) + "," + std::to_string(spectre->h) + "] over " + nom(v));
+  for (size_t j = 0; j < vus.size(); ++j)
+    for (size_t i = 0; i < j; ++i)
+      if (vus[i].kind == 'T' && vus[j].kind == 'T' && vus[i].Meets(vus[j]))
+        out.push_back(nom(vus[j]) + " over " + nom(vus[i]));
+  return out;
+}

@@ -262,14 +262,16 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
   Coherent("avant");
   const Rect page = Page();
   const std::vector<uint32_t> avant = Zone(page);
-  // The readout panel's texts are drawn without a background, and the panel lies over the
-  // channel name the chart writes in its top-left corner: their glyph edges blend differently
-  // from one drawing to the next, so the panel's rows from the chart's left edge are left out.
+  // The readout panel's texts and the channel name the chart writes in its top-left corner, just
+  // above the panel, are drawn without a background: their glyph edges blend differently from
+  // one drawing to the next, so the panel's rows (with its border's outer row) and the name's
+  // line from the chart's left edge are left out.
   const std::vector<int> panneau = Entiers("rect_curseur");
   ASSERT_EQ(panneau.size(), 4u);
+  const int ligneNom = static_cast<int>(Nombre("hauteur_carac"));
   auto DansPanneau = [&](const Rect& z, size_t i) {
     const int x = z.x + static_cast<int>(i % static_cast<size_t>(z.l)), y = z.y + static_cast<int>(i / static_cast<size_t>(z.l));
-    return x < panneau[0] + panneau[2] && y >= panneau[1] && y < panneau[1] + panneau[3];
+    return x <= panneau[0] + panneau[2] && y >= panneau[1] - ligneNom && y <= panneau[1] + panneau[3];
   };
   const std::string echelle = Echelle();
   // The display form (through two of its tabs), the file-block form, the print form.
@@ -436,6 +438,119 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   const std::vector<uint32_t> fond = Zone({Graphe().x + 2, Graphe().y + 2, 1, 1});
   ASSERT_FALSE(face.empty() || fond.empty());
   EXPECT_NE(face[0] & 0xFFFFFF, fond[0] & 0xFFFFFF) << "the first key's top is cut";
+
+}
+
+// The memory view switched to XY from the display form and back to the time chart: the chart
+// agrees with itself and the data again (no spectrum window: it would hide the graticule's
+// division lines the check reads).
+TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
+  Reglage();
+  {
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    tOn_Off_7381_1 voies = {};
+    AJOUT_ONOFF(&voies, kVoie);
+    AJOUT_ONOFF(&voies, kVoie + 1);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 0;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+  }
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  total_ = Nombre("nombre_ech_acq");
+  parUnite_ = static_cast<double>(total_) / Reel("duree_fenetre");
+  ASSERT_TRUE(LireMemoire(total_)) << echantillons_.size() << " of " << total_;
+  Coherent("avant_xy");
+  ConfBase.Langue = 0;
+  // The display form's view choice, until the form is closed on the view `mode`.
+  auto Vue = [&](const tMessage& choix, int mode) {
+    Rect f;
+    ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
+    const std::string texte = POS_MESS_C(&choix, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          Rect g;
+          if (!Forme(&g) && ModeVisu() == mode) return true;
+          Controle k;
+          if (TrouverControle(texte, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
+          return WaitUntil([&] { return !Forme(&g) && ModeVisu() == mode; }, 3000);
+        },
+        60000))
+        << Statut();
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                          60000));
+  };
+  ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaXY, cVisuXY));
+  xvfb_.SaveScreen("graphe_coherence_xy_aller");
+  ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaFT, cVisuFt));
+  xvfb_.SaveScreen("graphe_coherence_xy_retour_ft");
+  Coherent("retour_ft");
+}
+
+
+}  // namespace
+
+namespace {
+
+// No text is drawn over another where the page places them apart: the live page frozen with its
+// time cursors on, then the memory view with its cursors, both with the spectrum window over the
+// chart. The cursor readout panel stays below the chart's first text line (the band's name it
+// covered read "VVoie B 3"), and the spectrum window below the panel (it hid the panel's values).
+TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAndTheSpectrum) {
+  env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
+  Reglage();
+  {
+    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+    std::string c = ReadHostFile(cnf);
+    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 1;
+    ASSERT_TRUE(WriteHostFile(cnf, c));
+  }
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));
+  // What is on show once the panel was drawn since `depuis` with its rows.
+  auto verifier = [&](size_t depuis, const std::string& ou) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<int> p = Entiers("rect_curseur");
+          if (p.size() != 4 || p[3] <= 0) return false;
+          for (const DrawnBox& b : DrawnBoxes(root_, depuis))
+            if (b.kind == 'T' && b.zone == 4 && b.x >= p[0] && b.y >= p[1]) return true;
+          return false;
+        },
+        30000))
+        << ou << ": no readout panel drawn";
+    xvfb_.SaveScreen("textes_superposes_" + ou);
+    for (const std::string& l : OverlappingTexts(DrawnBoxes(root_))) ADD_FAILURE() << ou << ": " << l;
+  };
+  Controle figer;
+  ASSERT_TRUE(TrouverTouche("Figer", &figer));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Controle k;
+        if (TrouverTouche("Curseur", &k, 1000)) return true;
+        Toucher(figer.r);
+        return TrouverTouche("Curseur", &k, 2000);
+      },
+      30000));
+  size_t depuis = DrawnBoxes(root_).size();
+  ASSERT_NO_FATAL_FAILURE(CurseursTemps());
+  ASSERT_NO_FATAL_FAILURE(verifier(depuis, "direct"));
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  depuis = DrawnBoxes(root_).size();
+  ASSERT_NO_FATAL_FAILURE(CurseursTemps());
+  ASSERT_NO_FATAL_FAILURE(verifier(depuis, "memoire"));
 }
 
 }  // namespace

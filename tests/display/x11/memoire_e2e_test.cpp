@@ -501,4 +501,70 @@ TEST_F(MemoireE2E, TheTemplateEditorOpensWholeAndItsArrowsStepByOne) {
     }
 }
 
+// The status line holds what it draws: while a recording is written to file (its picture and
+// texts), and on the output page of the block then read back (the block's header line), every
+// text and picture drawn from inside the status rectangle ends inside it, short of the base
+// bar's buttons on its right and whole from its top; with the time cursors on, the readout
+// panel of the output page (its header row of cursor times first) lies below those buttons.
+TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOnTheOutputPage) {
+    env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
+    Reglage(1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    // The drawings since `depuis` that start inside the status rectangle and leave it.
+    auto horsStatus = [&](size_t depuis, bool* image) {
+        const std::vector<int> r = Entiers("rect_status");
+        std::vector<std::string> out;
+        *image = false;
+        if (r.size() != 4) return std::vector<std::string>{"no rect_status"};
+        for (const DrawnBox& b : DrawnBoxes(root_, depuis)) {
+            if (b.kind == 'F' || b.x < r[0] || b.x >= r[0] + r[2] || b.y + b.h <= r[1] || b.y >= r[1] + r[3]) continue;
+            *image = *image || b.kind == 'I';
+            if (b.y < r[1] || b.x + b.w > r[0] + r[2] || b.y + b.h > r[1] + r[3])
+                out.push_back(std::string(1, b.kind) + " \"" + b.text + "\" [" + std::to_string(b.x) + "," +
+                              std::to_string(b.y) + "," + std::to_string(b.w) + "," + std::to_string(b.h) + "] in [" +
+                              std::to_string(r[0]) + "," + std::to_string(r[1]) + "," + std::to_string(r[2]) + "," +
+                              std::to_string(r[3]) + "]");
+        }
+        return out;
+    };
+    size_t depuis = 0;
+    std::vector<std::string> fautes;
+    bool image = false;
+    Acquerir([&] {
+        // The status line is redrawn while the recording runs: its file picture drawn anew.
+        depuis = DrawnBoxes(root_).size();
+        ASSERT_TRUE(WaitUntil([&] { return (fautes = horsStatus(depuis, &image)), image; }, 20000))
+            << "no picture in the status line while recording";
+        xvfb_.SaveScreen("memoire_e2e_statut_enregistrement");
+        for (const std::string& f : fautes) ADD_FAILURE() << "while recording: " << f;
+    });
+    if (HasFatalFailure()) return;
+    // The recording read back on the output page: its header line and the readout panel.
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    Controle curseur;
+    ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (Nombre("validite_curseur") != 0) return true;
+            Appuyer(curseur.r);
+            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
+        },
+        20000));
+    depuis = DrawnBoxes(root_).size();
+    ASSERT_TRUE(WaitUntil([&] { return (fautes = horsStatus(depuis, &image)), image; }, 20000))
+        << "no picture in the output page's status line";
+    xvfb_.SaveScreen("memoire_e2e_statut_sortie");
+    for (const std::string& f : fautes) ADD_FAILURE() << "output page: " << f;
+    // The base bar's buttons: 70 high from the top, from the status line's right end.
+    const std::vector<int> st = Entiers("rect_status"), panneau = Entiers("rect_curseur");
+    ASSERT_EQ(st.size(), 4u);
+    ASSERT_EQ(panneau.size(), 4u);
+    ASSERT_GT(panneau[3], 0) << "no readout panel";
+    if (panneau[0] + panneau[2] > st[0] + st[2]) EXPECT_GE(panneau[1], 70) << "the readout panel runs under the buttons";
+    EXPECT_GE(panneau[1], st[1] + st[3]) << "the readout panel is over the status line";
+}
+
 }  // namespace

@@ -143,6 +143,7 @@ TEST_P(OscilloFrontE2E, EveryTraceCrossesTheLevelAtThePreTriggerColumnInTheEdges
   }
   // Successive traces keep their place (the generator's phase moves them by a sample at most).
   EXPECT_LE(*std::max_element(colonnes.begin(), colonnes.end()) - *std::min_element(colonnes.begin(), colonnes.end()), 1);
+  GrapheCoherent("oscillo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fronts, OscilloFrontE2E, ::testing::Values(0, 1),
@@ -205,9 +206,11 @@ TEST_F(OscilloE2E, FreezeKeepsTheLastTraceAndRestartResumesTheTraces) {
   bool trace_visible = false;
   for (int x = x_; x < x_ + l_ && !trace_visible; ++x) trace_visible = YMoyen(apres, x) >= 0;
   EXPECT_TRUE(trace_visible) << "the frozen chart shows no trace";
+  GrapheCoherent("fige");
 
   ASSERT_TRUE(xh::Click(Injector(), relancer.CX(), relancer.CY()));
   EXPECT_TRUE(WaitUntil([&] { return Traces() >= fige + 2; }, 60000)) << "no trace after the restart";
+  GrapheCoherent("relance");
 }
 
 }  // namespace

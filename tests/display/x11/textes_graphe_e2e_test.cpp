@@ -137,6 +137,7 @@ TEST_F(TextesGrapheE2E, ThePanelAboveTheChartStaysOnTheFrozenPage) {
     ASSERT_TRUE(Figer());
     EXPECT_TRUE(WaitUntil([&] { return Encre(panneau) > 20 && Encre(ligne) > 20; }, 60000))
         << Encre(panneau) << " " << Encre(ligne);
+    GrapheCoherent("panneau_fige");
 }
 
 // Inside the chart: the live page writes "name = value" at the top of A1's band; frozen, the
@@ -156,6 +157,7 @@ TEST_F(TextesGrapheE2E, InsideTheChartTheFrozenPageKeepsTheNamesAndDropsTheValue
     int fige = -1;
     EXPECT_TRUE(WaitUntil([&] { return Encre(ligne, &fige) > 20 && fige < vif - 2 * hc; }, 60000))
         << "live text ends at " << vif << ", frozen at " << fige;
+    GrapheCoherent("noms_fige");
 }
 
 // A vertical chart carries its scale labels in the strip above it, turned: the band's top value
@@ -291,6 +293,7 @@ TEST_F(TextesGrapheE2E, EachValueInsideTheChartCarriesItsChannelsUnit) {
         EXPECT_FALSE(p != std::string::npos && std::string("=<>").find(t[p]) != std::string::npos)
             << "a value without a name: \"" << t << "\"";
     }
+    GrapheCoherent("valeurs_unites");
 }
 
 }  // namespace
