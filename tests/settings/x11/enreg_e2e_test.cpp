@@ -446,6 +446,14 @@ TEST_F(EnregE2E, FileModeSectionsDoNotOverlap) {
           << "\"" << a.text << "\" " << a.x << "," << a.y << "," << a.l << "," << a.h << " over \"" << b.text
           << "\" " << b.x << "," << b.y << "," << b.l << "," << b.h;
     }
+  // The secondary file's frame starts a character height left of its check box: every control
+  // that starts left of the frame (the file name's section) ends before it.
+  const Ctl secondaire = Trouver(T(&M_FichierZudazi));
+  const int cadre = secondaire.x - static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  for (const Ctl& k : c)
+    if (k.x < cadre && k.y < secondaire.y + 8 * secondaire.h)
+      EXPECT_LE(k.x + k.l, cadre) << "\"" << k.text << "\" " << k.x << "," << k.y << "," << k.l << "," << k.h
+                                  << " runs into the secondary file's frame at x " << cadre;
 }
 
 // In memory mode the window's bottom panel shows what the set-up records: the channels, the
