@@ -138,6 +138,24 @@ std::string CoherenceGraphe::Texte() const {
   return o.str();
 }
 
+double EcartDivisions(std::vector<int> ecarts) {
+  if (ecarts.empty()) return 0;
+  // A trace or a reference band drawn over the graticule hides some of its lines, so a gap
+  // may span two divisions or more: the division is the widest gap of which every gap is a
+  // whole multiple (within 3 %); without one, the median gap.
+  std::sort(ecarts.begin(), ecarts.end());
+  for (auto it = ecarts.rbegin(); it != ecarts.rend() && *it > 0; ++it) {
+    const double d = *it;
+    bool multiple = true;
+    for (int e : ecarts) {
+      const double k = std::round(e / d);
+      if (k < 1 || std::fabs(e - k * d) > 0.03 * e) multiple = false;
+    }
+    if (multiple) return d;
+  }
+  return ecarts[ecarts.size() / 2];
+}
+
 CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const EchantillonsColonne& echantillons) {
   CoherenceGraphe r;
   const std::string statut = ReadHostFile(root + "/var/log/vkr-status");
@@ -233,8 +251,7 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   if (r.divisions.size() >= 2 && r.bdtUs > 0) {
     std::vector<int> ecarts;
     for (size_t i = 1; i < r.divisions.size(); ++i) ecarts.push_back(r.divisions[i] - r.divisions[i - 1]);
-    std::sort(ecarts.begin(), ecarts.end());
-    const double ecart = ecarts[ecarts.size() / 2];
+    const double ecart = EcartDivisions(ecarts);
     const double nb = r.largeur / ecart;
     if (std::fabs(nb * r.bdtUs - portee) > 0.04 * std::fabs(portee))
       r.fautes.push_back("(a) " + std::to_string(nb) + " divisions of " + bdt + " for a span of " +

@@ -41,4 +41,7 @@ struct CoherenceGraphe {
 // Reads the status file under root and the chart on the display (a page other than a time chart
 // passes). With cursors on, their times
 // are checked against the labels (memory charts); values against `echantillons` when given.
+// The columns of one division from the gaps between the division lines found on a chart, some
+// of which a trace may hide.
+double EcartDivisions(std::vector<int> ecarts);
 CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const EchantillonsColonne& echantillons = {});

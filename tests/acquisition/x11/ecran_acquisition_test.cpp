@@ -359,10 +359,12 @@ TEST_F(TransfertBanque, TheEndCopyOfTheFastEngineShowsItsProgressWindow) {
     }
     std::string pourquoi;
     ASSERT_TRUE(RecordAndTrigger(c_, prog_, &pourquoi)) << pourquoi;
-    // A fifth of a second of the recorder's sample clock: over a million rows of eight words in
-    // the FPGA's memory, more than one chunk to copy.
+    // A second of the recorder's sample clock (5,000 samples): a million rows of eight channels,
+    // four 32-bit words each, in the FPGA's memory, about four chunks to copy. (A fifth of a
+    // second is 800,000 words, less than one chunk: the window then showed only when the stop
+    // came late enough in the device's time, which a loaded machine did not give.)
     const long long debut = prog_.StatusNumber("samples");
-    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 1000; }, 120000));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 5000; }, 120000));
     ASSERT_TRUE(c_.Send("RECord OFF"));
     // The copy holds the main loop between status writes, so the window is looked for on the
     // screen: a waiting window is centred, and the strip under its text lines is its plain face

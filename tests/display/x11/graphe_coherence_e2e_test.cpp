@@ -217,6 +217,21 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
   double parUnite_ = 0;   // samples per unit of the window
 };
 
+// The division of a chart from the gaps between its division lines, some hidden under a trace.
+TEST(EcartDivisions, TheWidestGapEveryGapIsAMultipleOf) {
+  const struct {
+    std::vector<int> ecarts;
+    double division;
+  } cas[] = {
+      {{153, 153, 152, 153}, 153},        // every line seen
+      {{306, 306, 154, 152}, 154},        // two lines under a reference band
+      {{459, 153, 153}, 153},             // two lines in a row hidden
+      {{100, 130, 100}, 100},             // no common division: the median gap
+      {{}, 0},
+  };
+  for (const auto& c : cas) EXPECT_DOUBLE_EQ(EcartDivisions(c.ecarts), c.division) << ::testing::PrintToString(c.ecarts);
+}
+
 TEST_F(GrapheCoherenceE2E, TheMemoryViewsAxisGridAndCursorReadoutsAgreeWithTheDataInEveryZoom) {
   ASSERT_NO_FATAL_FAILURE(MemoireAvecCurseurs());
   const Rect g = Graphe();
