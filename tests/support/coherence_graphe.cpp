@@ -140,20 +140,23 @@ std::string CoherenceGraphe::Texte() const {
 
 double EcartDivisions(std::vector<int> ecarts) {
   if (ecarts.empty()) return 0;
-  // A trace or a reference band drawn over the graticule hides some of its lines, so a gap
-  // may span two divisions or more: the division is the widest gap of which every gap is a
-  // whole multiple (within 3 %); without one, the median gap.
+  // A trace or a reference band drawn over the graticule hides some of its lines, so a gap may
+  // span two divisions or more; a border next to the last line makes a short gap. The division
+  // is the smallest gap, of at least a quarter of the median, of which every gap not much
+  // shorter than it is a whole multiple (within 3 %); without one, the median gap.
   std::sort(ecarts.begin(), ecarts.end());
-  for (auto it = ecarts.rbegin(); it != ecarts.rend() && *it > 0; ++it) {
-    const double d = *it;
+  const double mediane = ecarts[ecarts.size() / 2];
+  for (int d : ecarts) {
+    if (d <= 0 || d < mediane / 4) continue;
     bool multiple = true;
     for (int e : ecarts) {
-      const double k = std::round(e / d);
-      if (k < 1 || std::fabs(e - k * d) > 0.03 * e) multiple = false;
+      if (e < 0.75 * d) continue;
+      const double k = std::round(static_cast<double>(e) / d);
+      if (std::fabs(e - k * d) > 0.03 * e) multiple = false;
     }
     if (multiple) return d;
   }
-  return ecarts[ecarts.size() / 2];
+  return mediane;
 }
 
 CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const EchantillonsColonne& echantillons) {

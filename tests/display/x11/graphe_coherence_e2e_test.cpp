@@ -218,14 +218,15 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
 };
 
 // The division of a chart from the gaps between its division lines, some hidden under a trace.
-TEST(EcartDivisions, TheWidestGapEveryGapIsAMultipleOf) {
+TEST(EcartDivisions, TheSmallestGapTheOthersAreMultiplesOf) {
   const struct {
     std::vector<int> ecarts;
     double division;
   } cas[] = {
-      {{153, 153, 152, 153}, 153},        // every line seen
-      {{306, 306, 154, 152}, 154},        // two lines under a reference band
+      {{153, 153, 152, 153}, 152},        // every line seen
+      {{306, 306, 154, 152}, 152},        // two lines under a reference band
       {{459, 153, 153}, 153},             // two lines in a row hidden
+      {{110, 108, 110, 110, 108, 10}, 108},  // the chart's border beside the last line
       {{100, 130, 100}, 100},             // no common division: the median gap
       {{}, 0},
   };
