@@ -51,7 +51,7 @@ tSauveDefBloc SauveDefbloc[cNbBanqueMax] = {};
 
 // Guard of the pages that need the memory to themselves: a trace or an acquisition runs.
 bool ERREUR_ACQUIS() {
-    NoteCall("ERREUR_ACQUIS");
+    VKR_PROBE("ERREUR_ACQUIS");
     return __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret ||
            __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret;
 }

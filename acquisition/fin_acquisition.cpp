@@ -251,7 +251,7 @@ void SUITE_ACQUISITION_MEMOIRE_1() {
 }
 
 void SAUVEGARDE_FIN_MEM() {
-    NoteCall("SAUVEGARDE_FIN_MEM");
+    VKR_PROBE("SAUVEGARDE_FIN_MEM");
     ForceDeclench = SaveForceDeclench;
     AppelFileTexte = (Config.Valid_Epa_1000 == 1 && Config.SaveFileTexte == 1) ? 1 : 0;
     if (DemandeSauveFileAuxil != 0) return;
@@ -275,7 +275,7 @@ void SAUVEGARDE_FIN_MEM() {
 }
 
 void TRACE_FIN_MEM() {
-    NoteCall("TRACE_FIN_MEM");
+    VKR_PROBE("TRACE_FIN_MEM");
     if (Config.TraceAuto == 1) {
         SauveursAcquisition.DemandeTracerMemAuto(1);
         return;
@@ -291,7 +291,7 @@ int64_t LIGNES_ENREGISTREES() {
 }
 
 void SAUVE_FICHIER_CSV() {
-    NoteCall("SAUVE_FICHIER_CSV");
+    VKR_PROBE("SAUVE_FICHIER_CSV");
     if (Config.SauveFichier_csv == 1 && (LIGNES_ENREGISTREES() <= 1000000 || Csv_Max == 1)) {
         TR_ORIG_FEN();
         T_SORTIE();
@@ -314,7 +314,7 @@ void SUITE_SAUVE_FICHIER_CSV() {
 }
 
 void SAUVE_FICHIER_SERVEUR() {
-    NoteCall("SAUVE_FICHIER_SERVEUR");
+    VKR_PROBE("SAUVE_FICHIER_SERVEUR");
     if (Config.ModeFichier == 1 && Config.SauveFichierServeur != 0 && SauveursAcquisition.ValiditeBackup(1)) {
         SauveursAcquisition.DemarreSauveServeur();
         Etat(9);
@@ -336,7 +336,7 @@ void T_TRACER_RECOMMENCE() {
 }
 
 void RELANCER_ACQUISITION() {
-    NoteCall("RELANCER_ACQUISITION");
+    VKR_PROBE("RELANCER_ACQUISITION");
     if (Config.Valid_TempsTotalAcq == 1 && VraiTempsTotalAcq.load() == 0) ForceDeclench = 1;
     if (MixteEnCours == 1) {
         Etat(0);
@@ -374,7 +374,7 @@ void RELANCER_ACQUISITION() {
 }
 
 void PLUS_D_ACQUISITION() {
-    NoteCall("PLUS_D_ACQUISITION");
+    VKR_PROBE("PLUS_D_ACQUISITION");
     Etat(0);
     FERMER_FICHIER_LENT();
     // An acquisition aborted before its trigger leaves no file behind: the recording code
@@ -401,7 +401,7 @@ void SUITE_ACQUISITION_AUXIL() {
         const uint8_t etat = SuiteAcquisition.load(std::memory_order_relaxed);
         switch (etat) {
             case 1:
-                NoteCall("SUITE_ACQUISITION_MEMOIRE");
+                VKR_PROBE("SUITE_ACQUISITION_MEMOIRE");
                 if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret) {
                     SAV_AcquisTrans(cAcquisTransArret);
                     AJOUT_NOM_FICHIER(0);
@@ -411,12 +411,12 @@ void SUITE_ACQUISITION_AUXIL() {
                 Etat(2);
                 break;
             case 2:
-                NoteCall("RECUP_ACQUISITION_MEMOIRE");
+                VKR_PROBE("RECUP_ACQUISITION_MEMOIRE");
                 if (!RECUP_ACQUISITION_MEMOIRE()) return;   // next chunk on the next pass
                 Etat(3);
                 break;
             case 3:
-                NoteCall("SUITE_ACQUISITION_MEMOIRE_1");
+                VKR_PROBE("SUITE_ACQUISITION_MEMOIRE_1");
                 SUITE_ACQUISITION_MEMOIRE_1();
                 break;
             case 4: SAUVEGARDE_FIN_MEM(); break;

@@ -120,7 +120,7 @@ float CAN_DEROULE(float position, float resultat) {
 }
 
 void AJOUT_TOUCHE_CANLIN() {
-    NoteCall("AJOUT_TOUCHE_CANLIN");   // noted for the checks of the main page's composition
+    VKR_PROBE("AJOUT_TOUCHE_CANLIN");   // noted for the checks of the main page's composition
     Strncpy(ControleMenu.Message1, POS_MESS(&M_BOUTON_CAN_LIN), sizeof ControleMenu.Message1);
     ControleMenu.Appuie = T_FENETRE_CANLIN;
 }
@@ -406,7 +406,7 @@ void T_FENETRE_CANLINLANCESAVECSV() {
 }
 
 void CYC_CAN_MENUAFF() {
-    NoteCall("CYC_CAN_MENUAFF");   // noted for the checks of the page refreshes
+    VKR_PROBE("CYC_CAN_MENUAFF");   // noted for the checks of the page refreshes
     if (ContexteIHM.TypeIHM != cIHM_CANAFF) return;
     if (T_FENETRE_CANTABTRAMENOUVEAUELEMENT() == 0) return;
     if (figertableau == 1 || ContexteIHM.Auto_Repeat != 0) return;

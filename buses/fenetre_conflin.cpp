@@ -293,7 +293,7 @@ void T_FENETRE_DEROULELIN() {
 }
 
 void CYC_LIN_MENUCONF() {
-    NoteCall("CYC_LIN_MENUCONF");   // noted for the checks of the page refreshes
+    VKR_PROBE("CYC_LIN_MENUCONF");   // noted for the checks of the page refreshes
     const char a1 = ALIM_LIN1.load() ? 1 : 0;
     const char a2 = ALIM_LIN2.load() ? 1 : 0;
     if ((a1 != ALIM_LIN1_PREVIOUS || a2 != ALIM_LIN2_PREVIOUS) && cyc_conf_lin != 1) T_FENETRE_CONFLIN();

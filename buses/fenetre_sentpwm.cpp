@@ -257,7 +257,7 @@ void CALCUL_FENETRE_SEND() {
 }
 
 void CYC_SENTPWM() {
-    NoteCall("CYC_SENTPWM");   // noted for the checks of the page refreshes
+    VKR_PROBE("CYC_SENTPWM");   // noted for the checks of the page refreshes
     if (Blocage_Fenetre_Cyclique != 0 || AttenteCycSENT.load(std::memory_order_relaxed) != 0) return;
     AttenteCycSENT.store(100, std::memory_order_relaxed);
     T_FENETRE_VORIZIVUZOR_RECUP();

@@ -153,7 +153,7 @@ void OUVRIR_FIC_SENT() {
 }
 
 void FERMER_FICHIER_SENT() {
-    NoteCall("FERMER_FICHIER_SENT");   // noted for the checks of the end of acquisition
+    VKR_PROBE("FERMER_FICHIER_SENT");   // noted for the checks of the end of acquisition
     AcquisitionSENT.store(0);
     for (int& f : FichierPWMSENT)
         if (f != 0) CLOSE_FLOPPY(&f);

@@ -3,6 +3,6 @@
 #include "platform/calllog.h"
 
 int main(int argc, char** argv) {
-  SetCallLogEnabled(false);   // only in-process tests read the call log
+  SetCallLogEnabled(false);   // only in-process tests read the probes
   return PROGRAMME_PRINCIPAL(argc, argv);
 }

@@ -153,7 +153,7 @@ std::vector<tLigneVersion> LIGNES_VERSION() {
 }
 
 void T_RELEASE_OPTION() {
-    NoteCall("T_RELEASE_OPTION");   // noted for the checks of the periodic display's table
+    VKR_PROBE("T_RELEASE_OPTION");   // noted for the checks of the periodic display's table
     if (ConfBase.AcquisTrans != 0) return;
     RESET_TIMER();
     PageRelease = 1;

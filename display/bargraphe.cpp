@@ -563,7 +563,7 @@ void CHOIX_CARTE_AFFICHEE() {
 // ---- Press ----
 
 void TESTER_TOUCHE_BARGRAPHE() {
-    NoteCall("TESTER_TOUCHE_BARGRAPHE");   // noted for the checks of the periodic display and the input dispatch
+    VKR_PROBE("TESTER_TOUCHE_BARGRAPHE");   // noted for the checks of the periodic display and the input dispatch
     if (Epa()) {
         TESTER_SOURIS_BARGRA_EPA();
         return;
@@ -621,5 +621,5 @@ void TESTER_TOUCHE_BARGRAPHE() {
 }
 
 // The channel selection is drawn by the panel itself; nothing more to do on these calls.
-void AFF_ONOFF_GRAPHE() { NoteCall("AFF_ONOFF_GRAPHE"); }
-void SOURIS_VOIE_ONOFF() { NoteCall("SOURIS_VOIE_ONOFF"); }
+void AFF_ONOFF_GRAPHE() { VKR_PROBE("AFF_ONOFF_GRAPHE"); }
+void SOURIS_VOIE_ONOFF() { VKR_PROBE("SOURIS_VOIE_ONOFF"); }

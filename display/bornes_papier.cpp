@@ -453,7 +453,7 @@ void INIT_BORNES() {
 }
 
 void LANCER_BORNES() {
-    NoteCall("LANCER_BORNES");
+    VKR_PROBE("LANCER_BORNES");
     // The release store publishes the finished labels to the head tick.
     TypeTracerEnCours.store(5, std::memory_order_release);
     LANCE_TRACER();

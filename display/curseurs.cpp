@@ -311,7 +311,7 @@ void AFF_CURSEUR_VECTEUR() {
 }
 
 void ECR_ZONE_CURSEUR() {
-    NoteCall("ECR_ZONE_CURSEUR");   // noted for the checks of the screen composition
+    VKR_PROBE("ECR_ZONE_CURSEUR");   // noted for the checks of the screen composition
     Retirer();
     if (!CurseursMontres()) return;
     if (SurXY())
@@ -682,7 +682,7 @@ bool PanneauTouche(int x, int y) {
 }  // namespace
 
 void SOURIS_CURSEUR_GRAPHE() {
-    NoteCall("SOURIS_CURSEUR_GRAPHE");   // noted for the checks of the pointer dispatch
+    VKR_PROBE("SOURIS_CURSEUR_GRAPHE");   // noted for the checks of the pointer dispatch
     if (ContexteGraphique.PageGraphique == cPG_VISU_GABARIT || ModeAide != 0) return;
     if (ContexteGraphique.PageGraphique == cPG_Sortie && Valid_Bloc == 0 &&
         __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) == 0)
@@ -729,7 +729,7 @@ void SOURIS_CURSEUR_GRAPHE() {
 }
 
 void BOUGER_CURSEUR(uint16_t code) {
-    NoteCall("BOUGER_CURSEUR");   // noted for the checks of the key dispatch
+    VKR_PROBE("BOUGER_CURSEUR");   // noted for the checks of the key dispatch
     if (ValiditeCurseur == cCurseur_Sans) return;
     const int k = CurseurActif & 3;
     const int pas = code == 2104 ? 1 : code == 2105 ? -1 : 0;

@@ -120,7 +120,7 @@ int LigneColonne(int column) {
 }  // namespace
 
 void INIT_BORNE_CURSEUR() {
-    NoteCall("INIT_BORNE_CURSEUR");   // noted for the checks of the scale labels
+    VKR_PROBE("INIT_BORNE_CURSEUR");   // noted for the checks of the scale labels
     const bool memoire = ContexteGraphique.TypeGraphe == cGrapheMem;
     if (memoire) {
         const char* decl = POS_MESS(&M_TexteTrig);

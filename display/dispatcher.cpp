@@ -148,7 +148,7 @@ const tRafraichissementPage& RAFRAICHISSEMENT_PAGE(int kind) {
 }
 
 void AFF_CYC_NORMAL() {
-    NoteCall("AFF_CYC_NORMAL");
+    VKR_PROBE("AFF_CYC_NORMAL");
     AFFICHE_TIME_OUT();
     AFFICHE_VOIES_ERREURS();
     AFF_BARGRAPH();
@@ -157,7 +157,7 @@ void AFF_CYC_NORMAL() {
 }
 
 void AFF_TEMPS() {
-    NoteCall("AFF_TEMPS");
+    VKR_PROBE("AFF_TEMPS");
     RECUP_TEXTE_DATE_TEMPS_REEL();
     if (ContexteIHM.TypeIHM < 2 || PLEIN_ECRAN_CLIENT()) return;
     if (timebuf[7] != oldtime) {

@@ -332,7 +332,7 @@ void CALCUL_GRAPHIQUE_FFT() {
 }
 
 void AFFICH_FFT() {
-    NoteCall("AFFICH_FFT");   // noted for the checks of the screen composition
+    VKR_PROBE("AFFICH_FFT");   // noted for the checks of the screen composition
     if (Config.Valid_Epa_1000 == 1 || ContexteGraphique.ValiditeFFT == 0) return;
     CALCUL_GRAPHIQUE_FFT();
     COPY_ZONE_CAIRO_TRANSPARENCE(FenetreFFTVisu, cCairo_ZONE_FFT, cCairo_ZONE_GRAPHIQUE,
@@ -340,7 +340,7 @@ void AFFICH_FFT() {
 }
 
 void RECALCUL_PNG_FFT() {
-    NoteCall("RECALCUL_PNG_FFT");   // noted for the checks of the periodic display
+    VKR_PROBE("RECALCUL_PNG_FFT");   // noted for the checks of the periodic display
     const unsigned compte = Cpt_Appel_Touche_FFT.load();
     if (ContexteGraphique.ValiditeFFT == 0 || compte < 1 || compte > 199) return;
     AFFICH_IMAGE_ZONE(FenetreFFTVisu.X, FenetreFFTVisu.Y, 350, 50);

@@ -215,7 +215,7 @@ void AFFICHE_FORM_GLOBAL() {
 }
 
 void FIN_FORM_GLOBAL() {
-    NoteCall("FIN_FORM_GLOBAL");
+    VKR_PROBE("FIN_FORM_GLOBAL");
     AvecLaZoneDeFin = 1;
     SAUVE_GLOBAL();
     This_Form = nullptr;
@@ -236,7 +236,7 @@ void FIN_FORM_GLOBAL() {
 }
 
 void REAFFICHAGE_TOTAL_FORM_GRAPHIQUE() {
-    NoteCall("REAFFICHAGE_TOTAL_FORM_GRAPHIQUE");   // noted for the checks of its callers
+    VKR_PROBE("REAFFICHAGE_TOTAL_FORM_GRAPHIQUE");   // noted for the checks of its callers
     FenetreInterne = 0;
     if (This_Form != nullptr) This_Form();
 }

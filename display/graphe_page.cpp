@@ -109,7 +109,7 @@ void CALCUL_PARAM_GRA() {
 // ---- Opening ----
 
 void T_GRAPHIQUE() {
-    NoteCall("T_GRAPHIQUE");   // noted for the checks of the key dispatch
+    VKR_PROBE("T_GRAPHIQUE");   // noted for the checks of the key dispatch
     if (Config.ModeVisuLCD == cVisuTexte) {
         AFF_GRA_TEXTE();
         return;
@@ -344,7 +344,7 @@ void MOD_VITECRAN_ACQU() {
 }
 
 void MOD_RETICULE_GRAPHIQUE() {
-    NoteCall("MOD_RETICULE_GRAPHIQUE");
+    VKR_PROBE("MOD_RETICULE_GRAPHIQUE");
     GraphiqueComplet = GraphiqueComplet ? 0 : 1;
     if (GraphiqueComplet == 1 && Config.Aff_Numerique == 1) Config.Aff_Numerique = 0;
     if (ContexteGraphique.TypeGraphe == cGrapheMem) {
@@ -527,7 +527,7 @@ void APPEL_GRAPHE_TR() {
 }
 
 void MOD_GRAPHE_SCOPE_FT() {
-    NoteCall("MOD_GRAPHE_SCOPE_FT");
+    VKR_PROBE("MOD_GRAPHE_SCOPE_FT");
     CHANGE_AFFMEM_FT();
     if (Config.ModeVisuLCD == cVisuXY || Config.Valid_Epa_1000 != 0) {
         tPauseFeed pause;

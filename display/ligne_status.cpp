@@ -482,7 +482,7 @@ void DEMANDE_AFFICH_STATUS() {
 }
 
 void AFF_CYC_STATUS() {
-    NoteCall("AFF_CYC_STATUS");
+    VKR_PROBE("AFF_CYC_STATUS");
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     if (ContexteIHM.TypeIHM == cIHMGraphique && ContexteGraphique.PageGraphique == cPG_Sortie) {
         AFF_NOM_BLOC();

@@ -198,7 +198,7 @@ void CALBANQUE() {
 }
 
 void INIT_MEM(char input_kinds) {
-    NoteCall("INIT_MEM");   // noted for the checks of the recordings read back
+    VKR_PROBE("INIT_MEM");   // noted for the checks of the recordings read back
     TabMessage = nullptr;
     {
         tPauseFeed pause;
@@ -412,7 +412,7 @@ void LANCER_CALCUL_MEM() { DemandeAffAuxilMem = cMemDepart; }
 // ---- Stepped computation ----
 
 void CALCUL_GRAPH_FT_MEM() {
-    NoteCall("CALCUL_GRAPH_FT_MEM");   // noted for the checks of the periodic display
+    VKR_PROBE("CALCUL_GRAPH_FT_MEM");   // noted for the checks of the periodic display
     switch (DemandeAffAuxilMem) {
         case cMemDepart: {
             FinChartDessine = 0;
@@ -612,7 +612,7 @@ void ECR_TAUX_LCD() {
 }
 
 void AFFICHAGE_LIGNE_POINTILLEE() {
-    NoteCall("AFFICHAGE_LIGNE_POINTILLEE");   // noted for the checks of the screen composition
+    VKR_PROBE("AFFICHAGE_LIGNE_POINTILLEE");   // noted for the checks of the screen composition
     if (PositionCursGraphX < 0) return;
     const int c = PositionCursGraphX;
     PositionCursGraphX = -1;

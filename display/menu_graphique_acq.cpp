@@ -113,7 +113,7 @@ bool MODE_AFFICHAGE_ACQ_OFFERT() {
 }
 
 void MENU_ACQUISITION() {
-    NoteCall("MENU_ACQUISITION");
+    VKR_PROBE("MENU_ACQUISITION");
     const int demi = DemiTouche();
     int y = HautTouche + InterTouche;
     // 1. The FFT stream of the FPGA is not fed on this page (no spectrum while acquiring).
@@ -220,7 +220,7 @@ void MOD_AFF_FT_PARTIEL() {
 }
 
 void CHANGE_AFFMEM_FT() {
-    NoteCall("CHANGE_AFFMEM_FT");
+    VKR_PROBE("CHANGE_AFFMEM_FT");
     Config.Aff_Total_ou_Ft = 1;
     ChoisirMode(cTAM_FT, cGrapheNormal);
     CHANGE_AFFMEM_Retour();
@@ -252,7 +252,7 @@ void CHANGE_AFFMEM_Retour() {
 }
 
 void AFF_FT_OU_PARTIEL() {
-    NoteCall("AFF_FT_OU_PARTIEL");
+    VKR_PROBE("AFF_FT_OU_PARTIEL");
     Appel_Zoom_Partiel = 0;
     {
         tPauseFeed pause;
@@ -293,7 +293,7 @@ void CHANGE_MODE_AFFICHAGE() {
 }
 
 void ACQUIS_EPA() {
-    NoteCall("ACQUIS_EPA");
+    VKR_PROBE("ACQUIS_EPA");
     if (ContexteGraphique.TypeAffichageMemoire != cTAM_Partiel) ValiditeCurseur = 0;
     Config.ModeVisuLCD = cVisuFt;
     {
@@ -326,7 +326,7 @@ bool RELANCE_XY_ACQ() {
 }
 
 void REAFFICH_ACQ_MEM() {
-    NoteCall("REAFFICH_ACQ_MEM");
+    VKR_PROBE("REAFFICH_ACQ_MEM");
     if (MixteEnCours == 0) {
         if (ContexteIHM.TypeIHM == cIHMGraphique) MENU_GRAPHIQUE_GLOBAL();
         RESET_ATTENTION();

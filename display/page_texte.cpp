@@ -251,14 +251,14 @@ void ECR_VALEUR_VOIE_TOT() {
 }
 
 void AFF_VALEUR_VOIE_TOT() {
-    NoteCall("AFF_VALEUR_VOIE_TOT");   // noted for the checks of the periodic display and the input dispatch
+    VKR_PROBE("AFF_VALEUR_VOIE_TOT");   // noted for the checks of the periodic display and the input dispatch
     if (Blocage_Fenetre_Cyclique == 0) REECRIRE_VALEUR_VOIE_TOT();
 }
 
 // ---- Page and presses ----
 
 void AFF_GRA_TEXTE() {
-    NoteCall("AFF_GRA_TEXTE");   // noted for the checks of the periodic display and the input dispatch
+    VKR_PROBE("AFF_GRA_TEXTE");   // noted for the checks of the periodic display and the input dispatch
     RESET_IHM();
     ContexteGraphique.TypeGraphe = cGrapheNormal;
     Config.ModeVisuLCD = cVisuTexte;

@@ -292,7 +292,7 @@ void FinTextesDansReticule(char sansFond) {
 }  // namespace
 
 void AFF_DMM_GRAPHIQUE(char paced) {
-    NoteCall("AFF_DMM_GRAPHIQUE");   // noted for the checks of the periodic display and the input dispatch
+    VKR_PROBE("AFF_DMM_GRAPHIQUE");   // noted for the checks of the periodic display and the input dispatch
     if (paced == 1) {
         if (++RalentirDMM < 4) return;
         RalentirDMM = 0;
@@ -342,7 +342,7 @@ void NOMS_DANS_RETICULE_FIGE() {
 }
 
 void ECR_TEXTE_INTERNE_RETICULE() {
-    NoteCall("ECR_TEXTE_INTERNE_RETICULE");   // noted for the checks of the periodic display and the input dispatch
+    VKR_PROBE("ECR_TEXTE_INTERNE_RETICULE");   // noted for the checks of the periodic display and the input dispatch
     if (Rect_DMM_RETICULE.L <= 0 || Rect_DMM_RETICULE.H <= 0) return;
     if (!Encre.connue) {
         COPY_ZONE_CAIRO(Rect_DMM_RETICULE, cCairo_ZONE_TEXTE, cCairo_ZONE_GRAPHIQUE);

@@ -309,7 +309,7 @@ void INIT_CALCUL_TRIG_LCD() {
 // ---- Patterns ----
 
 void CALCUL_RETICULE() {
-    NoteCall("CALCUL_RETICULE");   // noted for the checks of the set-up repair
+    VKR_PROBE("CALCUL_RETICULE");   // noted for the checks of the set-up repair
     ReticuleLCDDiri = (DiriVudi != 0 && Config.ChoixConfigDIRI != 0) ? 1 : 0;
     CoulReticuleGrise = Gris();
     CALCUL_NB_ECRAN();

@@ -271,7 +271,7 @@ void INITIALISATION_DES_RETICULES() {
 }
 
 void RETIC_VEZEZIVO() {
-    NoteCall("RETIC_VEZEZIVO");
+    VKR_PROBE("RETIC_VEZEZIVO");
     // The patterns change only through a rebuild of the bank the head is not printing from.
     if (Vezezivo) INITIALISATION_DES_RETICULES();
 }

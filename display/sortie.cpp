@@ -37,7 +37,7 @@
 #include "ui/texte.h"
 
 void T_SORTIE() {
-    NoteCall("T_SORTIE");   // noted for the checks of the key dispatch
+    VKR_PROBE("T_SORTIE");   // noted for the checks of the key dispatch
     // Only while no acquisition and no trace runs (the callers tell the operator why).
     if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret ||
         __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret)

@@ -239,7 +239,7 @@ void AFF_NOM_VOIE() {
 }
 
 void AFF_VALEUR_VOIE() {
-    NoteCall("AFF_VALEUR_VOIE");   // noted for the checks of the periodic display and the input dispatch
+    VKR_PROBE("AFF_VALEUR_VOIE");   // noted for the checks of the periodic display and the input dispatch
     const uint8_t ch = static_cast<uint8_t>(Entree_Courante);
     if (ch >= 96) return;
     if (ContexteIHM.TypeIHM != cIHMEntree1 && ContexteIHM.Contexte_Touche != cTch_Graph_Texte) return;

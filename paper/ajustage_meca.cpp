@@ -75,7 +75,7 @@ void APPEL_SAUVE_MECANIQUE() {
 
 // Service key (code 15) of the main and keyboard pages: offers the grey-level line.
 void T_MECA() {
-    NoteCall("T_MECA");
+    VKR_PROBE("T_MECA");
     PossibleEtalTete = 1;
     TypeSon = 11;
     APPEL_ETALONNAGE_();

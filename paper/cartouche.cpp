@@ -219,7 +219,7 @@ void FIN_CARTOUCHE_AUXIL() {
 }
 
 void ECRITURE_MESSAGE(const char* text, int len) {
-    NoteCall("ECRITURE_MESSAGE");
+    VKR_PROBE("ECRITURE_MESSAGE");
     const bool trace = __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) != cTracer_Arret;
     const bool enCours = CartoucheEnCours.load(std::memory_order_acquire) != 0;
     if ((trace && Config.ModePapier == 1) || (enCours && CartoucheTexteOuBMP.load() == 1) ||
@@ -272,7 +272,7 @@ void AJOUT_LIGNE_BMP(uint32_t* line) {
 }
 
 void CARTOUCHE_BMP() {
-    NoteCall("CARTOUCHE_BMP");
+    VKR_PROBE("CARTOUCHE_BMP");
     SauverEtatTrace();
     AffBMP_TR.store(0, std::memory_order_release);
     const bool charge = OUVERTURE_FICHIER_BMP();
@@ -327,7 +327,7 @@ void INIT_FIC_BMP() {
 }
 
 void APPEL_CARTOUCHE() {
-    NoteCall("APPEL_CARTOUCHE");
+    VKR_PROBE("APPEL_CARTOUCHE");
     if (TEST_ACQUIS()) return;
     ARRET_MOTEUR();
     if (TEST_ETAT_ERREUR_PAPIER()) return;

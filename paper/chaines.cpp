@@ -487,7 +487,7 @@ void INIT_ONOFF_PAPIER() {
 }
 
 void INIT_POSITION_ANNOT(char mode) {
-    NoteCall("INIT_POSITION_ANNOT");   // callers' tests see the rebuild
+    VKR_PROBE("INIT_POSITION_ANNOT");   // callers' tests see the rebuild
     if (TypeTracerEnCours.load(std::memory_order_relaxed) == 2) return;
     INIT_ONOFF_PAPIER();
     std::memset(NoVoiesON, 0xFF, sizeof NoVoiesON);

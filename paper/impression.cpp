@@ -107,7 +107,7 @@ void AFF_MENU_TRACER_MEM_DEP() {
 // ---- Form ----
 
 void FORM_PRINT() {
-    NoteCall("FORM_PRINT");
+    VKR_PROBE("FORM_PRINT");
     const int H = HauteurCarac;
     FormCourante = &ConfBase.FormTracer;
     This_Form = FORM_PRINT;
@@ -323,12 +323,12 @@ void CHANGER_IMPRIMANTE() {
 }
 
 void AFF_SYSTEM_PRINTER() {
-    NoteCall("AFF_SYSTEM_PRINTER");
+    VKR_PROBE("AFF_SYSTEM_PRINTER");
     if (OnVienDelancerconfig != 0) FORM_PRINT();
 }
 
 void REVENIR_CHANGE_IMPRIMANTE() {
-    NoteCall("REVENIR_CHANGE_IMPRIMANTE");
+    VKR_PROBE("REVENIR_CHANGE_IMPRIMANTE");
     if (OnVienDelancerconfig == 0) return;
     OnVienDelancerconfig = 0;
     FERMER_PROGRAMME_TOTAL("system-config");

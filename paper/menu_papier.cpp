@@ -218,7 +218,7 @@ void MOD_VITESSE_UNITE() {
 }
 
 void MOD_VITESSE_LOG(int code) {
-    NoteCall("MOD_VITESSE_LOG");
+    VKR_PROBE("MOD_VITESSE_LOG");
     if (Config.ModeAcqui != 0) return;
     if (code == c200mmSec_mot && SauvegardeFloppyEnCours.load(std::memory_order_relaxed) != 0) code = c100mmSec_mot;
     MOD_VIT_ET_CHARG(1, code);

@@ -102,7 +102,7 @@ int TitreParLignes(int x0, int x1, int y, bool dessiner) {
 // ---- Page ----
 
 void T_PAPIER_NEW() {
-    NoteCall("T_PAPIER_NEW");
+    VKR_PROBE("T_PAPIER_NEW");
     ContexteIHM.TypeIHM = cIHMPapier;
     EFFACER_CLAVIER();
     ContexteIHM.Contexte_Touche = cTch_Fenetre;

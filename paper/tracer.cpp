@@ -101,7 +101,7 @@ char REARM_POSSIBLE() {
 void PAGE_TRACER() { MOD_GRAPHE_SCOPE_FT(); }
 
 void T_TRACER() {
-    NoteCall("T_TRACER");
+    VKR_PROBE("T_TRACER");
     if (CANLIN == 1 && ConfigCANLIN.CANLINSAVECSVPLAY == 1 && blocagecanlin != 0) {
         T_FENETRE_CANLIN_WARNINGCSVCANENCOUR();
         return;
@@ -230,7 +230,7 @@ void INIT_TRACER() {
 }
 
 void LANCE_TRACER() {
-    NoteCall("LANCE_TRACER");
+    VKR_PROBE("LANCE_TRACER");
     SAV_EtatTracer(cTracer_EnCours);
     OnAEuLeTrigger = 1;
     OUVERTURE_FICHIER_BMP_TR();
@@ -250,7 +250,7 @@ void LANCE_TRACER() {
 }
 
 void ARRET_TRACER() {
-    NoteCall("ARRET_TRACER");
+    VKR_PROBE("ARRET_TRACER");
     BitAcquisition(kFinTracePapier);
     ContexteIHM.ValiditeBarreMenu = 0;
     if (DiriVudi == 0) RearmMemoire = 0;
@@ -332,7 +332,7 @@ void OUVERTURE_MODE_MIXTE() {
 }
 
 void TRIGGER_MIXTE_IHM() {
-    NoteCall("TRIGGER_MIXTE_IHM");
+    VKR_PROBE("TRIGGER_MIXTE_IHM");
     const auto etat = ConfBase.AcquisTrans;
     if (etat == 1 || etat == 2) {
         ON_A_EU_UN_DECLENCH_MEMOIRE();

@@ -133,7 +133,7 @@ void CALC_VAL_XY_MEM() {
 }
 
 void TRACE_XY() {
-    NoteCall("TRACE_XY");
+    VKR_PROBE("TRACE_XY");
     // The head is sending the page: nothing is drawn into it meanwhile.
     if (DemandeTracerMem.load(std::memory_order_acquire) != 0 && DemandeCalculMem == 0 &&
         TypeTracerEnCours.load(std::memory_order_acquire) == 2)

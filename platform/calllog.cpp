@@ -1,5 +1,5 @@
-// Call log: counts the runs of pending service bodies by name, and keeps the last names in
-// order, so tests can see that and when an entry ran. Any thread.
+// Record of the test probes (VKR_PROBE): counts the runs of each probed entry by name and keeps
+// the last names in order, so tests can see that and when an entry ran. Any thread.
 #include "platform/calllog.h"
 
 #include <atomic>

@@ -100,7 +100,7 @@ void VueSurFichier(int voies) {
 }  // namespace
 
 void AFFICH_GRAPH_EPA() {
-    NoteCall("AFFICH_GRAPH_EPA");
+    VKR_PROBE("AFFICH_GRAPH_EPA");
     ConfRetic = &Config.ReticEcran;
     if (DemandeAffAuxilMem != 0) {
         CALCUL_GRAPH_FT_MEM();

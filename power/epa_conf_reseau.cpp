@@ -610,7 +610,7 @@ void APPEL_CONF_EPA() {
 }  // namespace
 
 void CONF_EPA() {
-    NoteCall("CONF_EPA");
+    VKR_PROBE("CONF_EPA");
     LIRE_VALEUR_REP_IHM();
     RETOUR_TST_ACQ = CONF_EPA;
     if (TESTER_MODE_EXPERT()) return;

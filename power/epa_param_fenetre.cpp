@@ -435,7 +435,7 @@ void Calibre(int x, int y, int l) {
 }  // namespace
 
 void APPEL_PARAM_EPA() {
-    NoteCall("APPEL_PARAM_EPA");
+    VKR_PROBE("APPEL_PARAM_EPA");
     RETOUR_TST_ACQ = APPEL_PARAM_EPA;
     This_Form = APPEL_PARAM_EPA;
     CHANGE_CAIRO(cCairo_ZONE_FORME);

@@ -56,7 +56,7 @@ void RetourErreurTcpip() {
 // ---- Network panel of the configuration page ----
 
 void FENETRE_RESEAU() {
-    NoteCall("FENETRE_RESEAU");
+    VKR_PROBE("FENETRE_RESEAU");
     const int H = HauteurCarac;
     RECHERCHE_WIFI();
     // The box the configuration page lays out for it.

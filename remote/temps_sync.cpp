@@ -81,7 +81,7 @@ void LIRE_TIMEZONE() {
 }
 
 void CHANGER_TIMEZONE() {
-    NoteCall("CHANGER_TIMEZONE");   // noted for the checks of its callers
+    VKR_PROBE("CHANGER_TIMEZONE");   // noted for the checks of its callers
     char commande[128];
     System("rm -f /root/configdate");
     System("rm -f /etc/environment");

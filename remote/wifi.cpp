@@ -134,7 +134,7 @@ void REBOOT_WIFI_HOTSPOT() {
 }
 
 void REVENIR_CHANGE_RESEAU_WIFI() {
-    NoteCall("REVENIR_CHANGE_RESEAU_WIFI");
+    VKR_PROBE("REVENIR_CHANGE_RESEAU_WIFI");
     if (OnVienDelancerconfigWifi != 1) return;
     OnVienDelancerconfigWifi = 0;
     FERMER_PROGRAMME_TOTAL("system-config-network");

@@ -76,7 +76,7 @@ void CONVERT_FONCTION_F(char ch) {
 }
 
 void CONVERT_ANCIENNES_FONCTIONS() {
-    NoteCall("CONVERT_ANCIENNES_FONCTIONS");   // noted for the checks of the set-up imports
+    VKR_PROBE("CONVERT_ANCIENNES_FONCTIONS");   // noted for the checks of the set-up imports
     std::memset(Script, 0, sizeof Script);
     int dernier = -1;
     for (int ch = 72; ch <= 94; ++ch) {

@@ -127,7 +127,7 @@ void IGNORER_ERREUR() {
 }  // namespace
 
 void FENETRE_COMPILATION() {
-    NoteCall("FENETRE_COMPILATION");   // noted for the checks of the page launchers
+    VKR_PROBE("FENETRE_COMPILATION");   // noted for the checks of the page launchers
     Entree_Script = Entree_Courante;
     const int i = Entree_Script - 72;
     if (i < 0 || i >= 24) return;

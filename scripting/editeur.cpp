@@ -97,7 +97,7 @@ int LARGEUR_LIGNE(int l) {
 }
 
 void SAUT_LIGNE() {
-    NoteCall("SAUT_LIGNE");   // noted for the checks of the key dispatch
+    VKR_PROBE("SAUT_LIGNE");   // noted for the checks of the key dispatch
     const int l = ligne_active;
     if (l >= cDerniereLigne) return;
     const std::string t = Texte(l);
@@ -211,7 +211,7 @@ void SUPPR_CARAC() {
 }
 
 void TOUCHE_SUPPR() {
-    NoteCall("TOUCHE_SUPPR");   // noted for the checks of the key dispatch
+    VKR_PROBE("TOUCHE_SUPPR");   // noted for the checks of the key dispatch
     std::lock_guard<std::mutex> v(verrou_buffer);
     const std::string t = Texte(ligne_active);
     if (colonne_active < static_cast<int>(t.size())) Ecrire(ligne_active, t.substr(0, colonne_active) + t.substr(colonne_active + 1));
@@ -301,7 +301,7 @@ void CHANGE_NOM_VOIE_SCRIPT(const char* ancien, const char* nouveau, int slot) {
 }
 
 void AFF_SCRIPT_CYCLIQUE() {
-    NoteCall("AFF_SCRIPT_CYCLIQUE");   // noted for the checks of the periodic display
+    VKR_PROBE("AFF_SCRIPT_CYCLIQUE");   // noted for the checks of the periodic display
     if (mode_saisie_script != 1) return;
     // Nothing moves or is drawn under an open list or confirmation.
     if (ContexteIHM.TypeIHM != cIHMScript) return;

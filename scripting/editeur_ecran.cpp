@@ -401,7 +401,7 @@ void QUIT_FENETRE() { RetourEditeur(); }
 void QUIT_AFFICHE_VOIE() { RetourEditeur(); }
 
 void FERMER_LISTE_RADIO_SCRIPT() {
-    NoteCall("FERMER_LISTE_RADIO_SCRIPT");   // noted for the checks of the screen capture
+    VKR_PROBE("FERMER_LISTE_RADIO_SCRIPT");   // noted for the checks of the screen capture
     if (ContexteIHM.ControleRadio != cControleListe) return;
     PositionRadio = 0;
     ContexteIHM.ControleRadio = cSansControle;

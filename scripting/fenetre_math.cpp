@@ -189,7 +189,7 @@ void AFF_PARA(char p) {
 }
 
 void ECR_ZONE_MATH() {
-    NoteCall("ECR_ZONE_MATH");   // noted for the checks of the screen overlays
+    VKR_PROBE("ECR_ZONE_MATH");   // noted for the checks of the screen overlays
     if (Valid_Option_Math == 0 || ContexteIHM.TypeIHM != cIHMGraphique) return;
     COPY_ZONE_GRAPHIQUE(RectMath, cCairo_ZONE_FENETRE, cCairo_ZONE_GRAPHIQUE);
 }

@@ -46,7 +46,7 @@ void SAUTE_DECLARATION_VOIES(FILE* f) {
 }
 
 void SAUVEGARDE_SCRIPT() {
-    NoteCall("SAUVEGARDE_SCRIPT");   // noted for the checks of the set-up imports
+    VKR_PROBE("SAUVEGARDE_SCRIPT");   // noted for the checks of the set-up imports
     if (Config.Valid_Epa_1000 == 1) return;
     FILE* f = sys_fopen(cFichierScripts, "w");
     if (f == nullptr) return;

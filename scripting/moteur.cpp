@@ -196,7 +196,7 @@ void SUITE_SCRIPTS() {
 }
 
 void quit_moteur_script(char i) {
-    NoteCall("quit_moteur_script");   // noted for the checks of the set-up loads
+    VKR_PROBE("quit_moteur_script");   // noted for the checks of the set-up loads
     if (i < 0 || i >= 24) return;
     if (ctx[static_cast<int>(i)] == nullptr && moteur[static_cast<int>(i)] == nullptr) return;
     asIScriptContext* c;
@@ -307,7 +307,7 @@ void Init_Moteur(char mode) {
 }
 
 void LANCEMENT_TOUS_SCRIPTS() {
-    NoteCall("LANCEMENT_TOUS_SCRIPTS");   // noted for the checks of the set-up loads
+    VKR_PROBE("LANCEMENT_TOUS_SCRIPTS");   // noted for the checks of the set-up loads
     if (Config.OnOffPap.ValiditeFonction != 1 || Config.Valid_Epa_1000 == 1 || Config.NombreFonctionsActives <= 0)
         return;
     const int n = Config.NombreFonctionsActives > 24 ? 24 : Config.NombreFonctionsActives;

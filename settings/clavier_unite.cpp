@@ -104,7 +104,7 @@ double MULTIPLICATEUR_FONCTION() {
 }
 
 void FENETRE_MODIF_RANGE(char keypadKind, char unitMode) {
-    NoteCall("FENETRE_MODIF_RANGE");
+    VKR_PROBE("FENETRE_MODIF_RANGE");
     const int c = Courante();
     if (c >= 96 || FloatModif == nullptr) return;
     if (VOIE_ANALOGIQUE(c) && TST_ACQ_ENTREE() != 0) return;

@@ -367,7 +367,7 @@ void AFF_DATE_EEPROM() {
 }
 
 void AFF_COEFFICIENT() {
-    NoteCall("AFF_COEFFICIENT");
+    VKR_PROBE("AFF_COEFFICIENT");
     if (AttenteAffCoef.load() != 0 || TypeEtalonnage == 1) return;
     AttenteAffCoef.store(200);
     if (!Ecran()) return;
@@ -394,7 +394,7 @@ void AFF_COEFFICIENT() {
 }
 
 void AFF_COEFFICIENT_CYC() {
-    NoteCall("AFF_COEFFICIENT_CYC");
+    VKR_PROBE("AFF_COEFFICIENT_CYC");
     if (ArretAffCoeff != 1) AFF_COEFFICIENT();
 }
 

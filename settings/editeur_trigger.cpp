@@ -275,7 +275,7 @@ void RE_APPEL_DECLENCHEUR() {
 }
 
 void AFF_FENETRE_DECLENCHEUR() {
-    NoteCall("AFF_FENETRE_DECLENCHEUR");
+    VKR_PROBE("AFF_FENETRE_DECLENCHEUR");
     RendreEntreeCourante();
     const int h = H();
     tRectangle haut = RectDeclencheur;

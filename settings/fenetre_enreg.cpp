@@ -201,7 +201,7 @@ bool REFUS_ACQUIS() { return TEST_ACQUIS(); }
 // ---- Window ----
 
 void MOD_DECLENCHEMENT() {
-    NoteCall("MOD_DECLENCHEMENT");
+    VKR_PROBE("MOD_DECLENCHEMENT");
     const int h = H();
     ContexteIHM.TypeIHM = cIHMDeclench;
     CHANGE_CAIRO(cCairo_ZONE_FORME);

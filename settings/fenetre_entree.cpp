@@ -239,7 +239,7 @@ void RETOUR_ERREUR_COMPIL() {
 // ---- Opening ----
 
 void FENETRE_ENTREE() {
-    NoteCall("FENETRE_ENTREE");
+    VKR_PROBE("FENETRE_ENTREE");
     RETOUR_TST_ACQ = FENETRE_ENTREE;
     const int visite = DernierScriptVisite;
     if (visite >= 0 && visite < 24) {
@@ -320,7 +320,7 @@ void FENETRE_ENTREE() {
 }
 
 void AFFICH_CYCLIQUE_ENTREE() {
-    NoteCall("AFFICH_CYCLIQUE_ENTREE");
+    VKR_PROBE("AFFICH_CYCLIQUE_ENTREE");
     if (Blocage_Fenetre_Cyclique == 1) return;
     if (ModeRemote.load(std::memory_order_relaxed) == 1) return;
     if (ContexteIHM.TypeIHM != cIHMEntree_New) return;

@@ -297,7 +297,7 @@ int HAUTEUR_FONCTION_ENTREE(int l) {
 }
 
 void CALCUL_FENETRE_FONCTION_ENTREE() {
-    NoteCall("CALCUL_FENETRE_FONCTION_ENTREE");   // noted for the checks of the channel window
+    VKR_PROBE("CALCUL_FENETRE_FONCTION_ENTREE");   // noted for the checks of the channel window
     const int c = Courante();
     if (c >= 96) return;
     if (c >= 72) {

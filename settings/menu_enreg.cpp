@@ -56,7 +56,7 @@ bool ModeEpa() { return Config.Valid_Epa_1000 == 1; }
 // ---- Menu page ----
 
 void T_DECLEN() {
-    NoteCall("T_DECLEN");
+    VKR_PROBE("T_DECLEN");
     const char t = Config.TrigDepart.Type;
     SavDeclDepart = t == 3 && Config.ModeAcqui == 0 ? 0 : t;
     RAZ_PAGE();
@@ -92,7 +92,7 @@ void CALC_VITBASE() {
 }
 
 void VITBASE_CHARG() {
-    NoteCall("VITBASE_CHARG");
+    VKR_PROBE("VITBASE_CHARG");
     const int v = static_cast<uint8_t>(Config.VitessePapier_AvantDecl);
     if (v >= 16 && v <= 127) Config.VitessePapier_AvantDecl = static_cast<tVitessePapier>(16);
     else Config.VitessePapier_AvantDecl = static_cast<tVitessePapier>(v);
@@ -181,7 +181,7 @@ void AFFICH_ERREUR_FLOPPY() {
 // ---- Math-file name ----
 
 void SAUVE_CONF_MATHFILE() {
-    NoteCall("SAUVE_CONF_MATHFILE");   // noted for the checks of its callers
+    VKR_PROBE("SAUVE_CONF_MATHFILE");   // noted for the checks of its callers
     // Written beside the old file and renamed over it: a cut at any point leaves one whole name.
     const int fd = sys_open(cFichierMathTmp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;

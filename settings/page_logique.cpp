@@ -195,7 +195,7 @@ uint8_t AFFICHE_VALEUR_LOGIQUE() {
 }
 
 void AFFICH_VALEUR_LOGIQUE() {
-    NoteCall("AFFICH_VALEUR_LOGIQUE");   // noted for the checks of the periodic display
+    VKR_PROBE("AFFICH_VALEUR_LOGIQUE");   // noted for the checks of the periodic display
     if (Blocage_Fenetre_Cyclique == 1 || ContexteIHM.TypeIHM != cIHMEntLogique) return;
     const tRectangle& a = RectValeurLogique;
     if (!EcranPresent() || a.L <= 0) return;
@@ -258,7 +258,7 @@ void AFF_MARQUES_LOGIQUE() {
 }
 
 void FENETRE_LOGIQUE() {
-    NoteCall("FENETRE_LOGIQUE");
+    VKR_PROBE("FENETRE_LOGIQUE");
     RESET_IHM();
     ContexteIHM.TypeIHM = cIHMEntLogique;
     ContexteIHM.Contexte_Touche = cTch_Fenetre;
@@ -447,7 +447,7 @@ void RETOUR_TEXTE_LOG() {
 // ---- Trace height, position and count ----
 
 void MOD_HAUTEURLOG() {
-    NoteCall("MOD_HAUTEURLOG");   // noted for the checks of the remote commands
+    VKR_PROBE("MOD_HAUTEURLOG");   // noted for the checks of the remote commands
     ContexteIHM.Auto_Repeat = 1;
     // A paper grid not laid out yet (height 0) sets no upper bound.
     uint16_t& h = Config.HautVoieLogique;

@@ -264,7 +264,7 @@ void AFF_TEXTE_RECAP(const std::string& text) {
 }
 
 void AFF_RECAP_TRIGGER(tTrigger_7381_1* trigger) {
-    NoteCall("AFF_RECAP_TRIGGER");
+    VKR_PROBE("AFF_RECAP_TRIGGER");
     AFF_TEXTE_RECAP(TEXTE_RECAP_TRIGGER(trigger));
 }
 

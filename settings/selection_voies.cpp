@@ -472,7 +472,7 @@ void APPEL_MODIF_ONOFF_FIXE() {
 }
 
 void APPEL_MODIF_ONOFF() {
-    NoteCall("APPEL_MODIF_ONOFF");   // noted for the checks of the page openings
+    VKR_PROBE("APPEL_MODIF_ONOFF");   // noted for the checks of the page openings
     PositionSauveX = PositionSourisX;
     PositionSauveY = PositionSourisY;
     APPEL_MODIF_ONOFF_FIXE();

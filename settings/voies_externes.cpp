@@ -99,7 +99,7 @@ int SOURCES_EXTERNE_OFFERTES(char* values) {
 // ---- Page ----
 
 void AJOUT_TOUCHE_VOIE_EXTERNE() {
-    NoteCall("AJOUT_TOUCHE_VOIE_EXTERNE");   // noted for the checks of the main page
+    VKR_PROBE("AJOUT_TOUCHE_VOIE_EXTERNE");   // noted for the checks of the main page
     Strncpy(ControleMenu.Message1, POS_MESS(&M_VoieExterne), sizeof ControleMenu.Message1);
     Strncpy(ControleMenu.Message2, "", sizeof ControleMenu.Message2);
     ControleMenu.Icone = &XIconeAddExt;

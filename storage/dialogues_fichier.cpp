@@ -121,14 +121,13 @@ static void NomSauveNeuf(bool nomConfig) {
 }
 
 void CHOIX_SAUVE_CONFIG() {
-    NoteCall("CHOIX_SAUVE_CONFIG");
     if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
     NomSauveNeuf(true);
     REPRENDRE_SAUVE_CONFIG();
 }
 
 void REPRENDRE_SAUVE_CONFIG() {
-    NoteCall("REPRENDRE_SAUVE_CONFIG");
+    VKR_PROBE("REPRENDRE_SAUVE_CONFIG");
     if (TEST_ACQUIS(T_MENU_NEW) || AFF_ERREUR_NB_DISQUE()) return;
     Preparer(0, 1, 1, 1, AFFICHAGE_SAUVE_CONFIG);
     ContexteIHM.TypeIHM = cIHMGestionFichier;

@@ -297,7 +297,7 @@ void WRITE_FICHIER_LENT() {
 }
 
 void FERMER_FICHIER_LENT() {
-    NoteCall("FERMER_FICHIER_LENT");   // noted for the checks of the end of acquisition
+    VKR_PROBE("FERMER_FICHIER_LENT");   // noted for the checks of the end of acquisition
     if (FichierLentOuvert == 0) return;
     // Words still in the ring go to the file before it is closed.
     WRITE_FICHIER_LENT();

@@ -275,7 +275,7 @@ void APPEL_FICHIER() {
 }
 
 void SOURIS_FICHIER() {
-    NoteCall("SOURIS_FICHIER");
+    VKR_PROBE("SOURIS_FICHIER");
     if (ModeAide != 0) return;
     const tRectangle& w = FenetreFichierInterne;
     const int h = HautCaracFichier > 0 ? HautCaracFichier : 1;
@@ -505,12 +505,12 @@ void RETOUR_MENU_FILE() {
 }
 
 void RETOUR_ANNUL_EFFACE() {
-    NoteCall("RETOUR_ANNUL_EFFACE");
+    VKR_PROBE("RETOUR_ANNUL_EFFACE");
     Redessiner();
 }
 
 void TRANSFERT_SI_TABNOMFICHIER() {
-    NoteCall("TRANSFERT_SI_TABNOMFICHIER");
+    VKR_PROBE("TRANSFERT_SI_TABNOMFICHIER");
     if (TabNomFichier != nullptr) T_GRAPHIQUE();
 }
 
@@ -611,7 +611,7 @@ void ERASE_FICHIER_MARQUER() {
 }
 
 void MOD_NOM_FICHIER() {
-    NoteCall("MOD_NOM_FICHIER");
+    VKR_PROBE("MOD_NOM_FICHIER");
     if (SupportFichier != 1) return;
     MOD_NOM_RETOUR();
     M_INTERNE();

@@ -311,7 +311,7 @@ void CHOIX_REFERENCE_TEXTE() { CHOIX_FICHIER_REFERENCE(1); }
 // ---- What the chart draws ----
 
 void OUVRIR_REFERENCE() {
-    NoteCall("OUVRIR_REFERENCE");   // noted for the checks of the recordings read back
+    VKR_PROBE("OUVRIR_REFERENCE");   // noted for the checks of the recordings read back
     if (Gabarit_On != 0) {
         AffGabarit = 1;
         return;

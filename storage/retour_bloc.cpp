@@ -13,7 +13,7 @@
 #include "ui/contexte_ihm.h"
 
 void RETOUR_BLOC() {
-    NoteCall("RETOUR_BLOC");   // noted for the checks of the end of acquisition
+    VKR_PROBE("RETOUR_BLOC");   // noted for the checks of the end of acquisition
     INIT_MEM(1);
     CALCUL_PLEINE_PAGE();
     ContexteGraphique.ValiditeAffichage = 0;

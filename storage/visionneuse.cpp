@@ -454,7 +454,7 @@ void TST_NEDIT() {
 }
 
 void FERMER_NEDIT() {
-    NoteCall("FERMER_NEDIT");
+    VKR_PROBE("FERMER_NEDIT");
     FERMER_PROGRAMME_TOTAL("nedit");
     SleepMicros(200000);
     REVENIR_NEDIT();
@@ -463,7 +463,7 @@ void FERMER_NEDIT() {
 // ---- Option file ----
 
 void APPEL_NAME_DAT() {
-    NoteCall("APPEL_NAME_DAT");
+    VKR_PROBE("APPEL_NAME_DAT");
     const char* cOption = "/root/vkr7395/conf/option.dat";
     const char* cReponse = "/root/vkr7395/conf/option.dat1";
     std::string texte;

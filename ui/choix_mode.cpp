@@ -67,7 +67,7 @@ void T_MODE_DM(char mode) {
 }
 
 void MODIF_MODE_EPA() {
-  NoteCall("MODIF_MODE_EPA");
+  VKR_PROBE("MODIF_MODE_EPA");
   if (TEST_ACQUIS(PAGE_PRINCIPALE)) return;
   if (!TST_VALIDITE_EPA()) {
     TabMessage = &Tab_cModeEPAImpossible;

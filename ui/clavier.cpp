@@ -228,7 +228,6 @@ void CAPS_LOCK() {
 }
 
 bool CLAVIER_FICTIF() {
-  NoteCall("CLAVIER_FICTIF");
   if (ContexteIHM.ValiditeClavier == 0) return false;
   tTABControle& t = TAB_CLAVIER_CONTROLE;
   OnVientDappuyerSurLeControle = cAucunControle;
@@ -278,12 +277,12 @@ void APPEL_TAB() {
 }
 
 void APPEL_DEL() {
-  NoteCall("APPEL_DEL");
+  VKR_PROBE("APPEL_DEL");
   if (Fonc_Del) Fonc_Del();
 }
 
 void APPEL_LEFT() {
-  NoteCall("APPEL_LEFT");
+  VKR_PROBE("APPEL_LEFT");
   if (Fonc_Left) Fonc_Left();
 }
 

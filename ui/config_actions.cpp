@@ -190,7 +190,7 @@ void T_GRAPHIQUE_PAR_TOUCHE() {
 }
 
 void T_COMPLET() {
-    NoteCall("T_COMPLET");
+    VKR_PROBE("T_COMPLET");
     PAGE_PRINCIPALE();
 }
 

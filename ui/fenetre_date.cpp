@@ -337,7 +337,7 @@ void APPEL_DATE() {
 }
 
 void FENETRE_HEURE(tRectangle* r) {
-    NoteCall("FENETRE_HEURE");   // noted for the checks of its callers
+    VKR_PROBE("FENETRE_HEURE");   // noted for the checks of its callers
     const int H = HauteurCarac;
     if (Ecran()) AFF_RECTANGLE(*r, r->Rondeur);
     const tMessage* labels[] = {&M_Heure, &M_Minute, &M_Seconde};
@@ -351,7 +351,7 @@ void FENETRE_HEURE(tRectangle* r) {
 }
 
 void FENETRE_DATE(tRectangle* r) {
-    NoteCall("FENETRE_DATE");   // noted for the checks of its callers
+    VKR_PROBE("FENETRE_DATE");   // noted for the checks of its callers
     const int H = HauteurCarac;
     if (Ecran()) AFF_RECTANGLE(*r, r->Rondeur);
     char jour[8], annee[8];
@@ -601,7 +601,7 @@ void FENETRE_INFO_PTP() {
 }
 
 void REFRESH_LED_IRIG() {
-    NoteCall("REFRESH_LED_IRIG");   // noted for the checks of the page refreshes
+    VKR_PROBE("REFRESH_LED_IRIG");   // noted for the checks of the page refreshes
     if (ConfEnSup.Heurentp != 2 && ConfEnSup.Heurentp != 3) return;
     if (TabMessage != nullptr || NombreDeColonneRadio != 0) return;
     const int64_t maintenant = WallMicros();

@@ -126,7 +126,7 @@ tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w) {
 }
 
 void FENETRE_CENTRE(tTypeDeFenetre_t kind) {
-  NoteCall("FENETRE_CENTRE");   // noted for the checks of the pages that open one
+  VKR_PROBE("FENETRE_CENTRE");   // noted for the checks of the pages that open one
   CHANGE_POLICE(cPoliceNormale);
   CALCUL_TABMESSAGE();
   if (!TabMessage) return;
@@ -175,7 +175,7 @@ void FenetreTexte(tTypeDeFenetre_t kind, const char* text, tPNG* icone) {
 }  // namespace
 
 void FENETRE_MESSAGE_RETOUR(tTypeDeFenetre_t kind, const char* text) {
-  NoteCall("FENETRE_MESSAGE_RETOUR");
+  VKR_PROBE("FENETRE_MESSAGE_RETOUR");
   FenetreTexte(kind, text, &XIconeattention);
 }
 

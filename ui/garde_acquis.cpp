@@ -20,7 +20,7 @@ bool TraceOuAcquisition() {
 }  // namespace
 
 bool TEST_ACQUIS() {
-  NoteCall("TEST_ACQUIS");
+  VKR_PROBE("TEST_ACQUIS");
   if (!TraceOuAcquisition()) return false;
   // A notice over the page, gone with the next key or press.
   TabMessage = &Tab_cArTracModFlp;
@@ -29,7 +29,7 @@ bool TEST_ACQUIS() {
 }
 
 bool TEST_ACQUIS(void (*continuation)()) {
-  NoteCall("TEST_ACQUIS");
+  VKR_PROBE("TEST_ACQUIS");
   if (!TraceOuAcquisition()) return false;
   TabMessage = &Tab_cArTracModFlp;
   Fonc_Annule = nullptr;

@@ -157,7 +157,7 @@ void AJOUTER_CONTROLE_RADIO_(char save) {
 }
 
 void TESTER_CONTROLE_RADIO() {
-  NoteCall("TESTER_CONTROLE_RADIO");   // noted for the dispatch checks
+  VKR_PROBE("TESTER_CONTROLE_RADIO");   // noted for the dispatch checks
   if (ContexteIHM.ControleRadio != cControleListe) return;
   const int x = PositionSourisX, y = PositionSourisY;
   const tRectangle& a = RadioRectInterne;

@@ -240,7 +240,7 @@ bool MENU_BASE_DANS_ZONE(int X, int Y, int L, int H) {
 }
 
 void AFFICHE_MENU_BASE() {
-  NoteCall("AFFICHE_MENU_BASE");   // noted for the checks of the presentation's overlays
+  VKR_PROBE("AFFICHE_MENU_BASE");   // noted for the checks of the presentation's overlays
   if (GraphiqueComplet == 1) return;
   CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
   CHANGE_POLICE(cPoliceNormale);

@@ -151,7 +151,7 @@ tRectangle RECT_PAGE_CONFIG() {
 }
 
 void T_MENU_NEW() {
-    NoteCall("T_MENU_NEW");
+    VKR_PROBE("T_MENU_NEW");
     ContexteIHM.TypeIHM = cIHMMenu;
     EFFACER_CLAVIER();
     if (EcranPresent()) {
@@ -223,7 +223,7 @@ void CALCUL_CONTROLE_MENU() {
 }
 
 void AFFICH_CYCLIQUE_CONFIG() {
-    NoteCall("AFFICH_CYCLIQUE_CONFIG");
+    VKR_PROBE("AFFICH_CYCLIQUE_CONFIG");
     if (ContexteIHM.TypeIHM != cIHMMenu) PageConfigOuverte = 0;
     if (PageConfigOuverte == 0 || Blocage_Fenetre_Cyclique != 0) return;
     if (ModeRemote.load(std::memory_order_relaxed) == 1) return;

@@ -237,7 +237,7 @@ void RESET_TAB_LIGNE(int line) {
 void RESET_TAB_MENU() { RESET_TAB_LIGNE(LigneCourante()); }
 
 void CALCUL_Fi() {
-  NoteCall("CALCUL_Fi");
+  VKR_PROBE("CALCUL_Fi");
   Nb_Lig[0] = 255;
 }
 
@@ -278,7 +278,7 @@ void AFFICH_ABORT(void (*function)()) {
 // The entries the input dispatch calls note their call for the dispatch checks; inside the
 // menu code their silent bodies are used.
 void REVENIR_VALID() {
-  NoteCall("REVENIR_VALID");
+  VKR_PROBE("REVENIR_VALID");
   REMETTRE_LIGNE();
 }
 
@@ -474,13 +474,13 @@ void DecTouche() { PasTouche(-1); }
 }  // namespace
 
 void TOUCHE_MENU(int slot) {
-  NoteCall("TOUCHE_MENU");
+  VKR_PROBE("TOUCHE_MENU");
   if (ContexteIHM.TypeIHM == cIHMSimulClavier) return;
   ToucheMenuOuSouris(slot, 0);
 }
 
 void TOUCHE_MENU_OU_SOURIS(int slot, char direction) {
-  NoteCall("TOUCHE_MENU_OU_SOURIS");
+  VKR_PROBE("TOUCHE_MENU_OU_SOURIS");
   ToucheMenuOuSouris(slot, direction);
 }
 
@@ -496,12 +496,12 @@ int INC_ENUM2(int key) {
 }
 
 void INC_TOUCHE() {
-  NoteCall("INC_TOUCHE");
+  VKR_PROBE("INC_TOUCHE");
   IncTouche();
 }
 
 void DEC_TOUCHE() {
-  NoteCall("DEC_TOUCHE");
+  VKR_PROBE("DEC_TOUCHE");
   DecTouche();
 }
 
@@ -533,17 +533,17 @@ void ChangerLigne(bool haut) {
 }  // namespace
 
 void UP_TOUCHE() {
-  NoteCall("UP_TOUCHE");
+  VKR_PROBE("UP_TOUCHE");
   ChangerLigne(true);
 }
 
 void DOWN_TOUCHE() {
-  NoteCall("DOWN_TOUCHE");
+  VKR_PROBE("DOWN_TOUCHE");
   ChangerLigne(false);
 }
 
 void TOUCHE_GAUCHE() {
-  NoteCall("TOUCHE_GAUCHE");
+  VKR_PROBE("TOUCHE_GAUCHE");
   const int k = CurseurLigne();
   const tF_MENU_FAR* row = k < cNbToucheLigne ? ROW_LIGNE(k) : nullptr;
   const uint16_t genre = Genre(row);

@@ -754,7 +754,7 @@ void AFF_TOUCHE_MENU() {
 }
 
 void AFF_MENU() {
-  NoteCall("AFF_MENU");   // noted for the dispatch checks
+  VKR_PROBE("AFF_MENU");   // noted for the dispatch checks
   REDESSINER_MENU();
 }
 

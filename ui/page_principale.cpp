@@ -126,7 +126,7 @@ tPanneauxPrincipale RECTS_PAGE_PRINCIPALE() {
 // ---- Page ----
 
 void PAGE_PRINCIPALE() {
-  NoteCall("PAGE_PRINCIPALE");   // noted for the checks of the page openings
+  VKR_PROBE("PAGE_PRINCIPALE");   // noted for the checks of the page openings
   if (DernierScriptVisite >= 0) {
     Entree_Courante = static_cast<char>(DernierScriptVisite + 72);
     RET_COMPILATION = RETOUR_QUIT_SCRIPT;

@@ -72,7 +72,7 @@ void RazPage(bool tables) {
 }  // namespace
 
 void RESET_IHM() {
-    NoteCall("RESET_IHM");   // noted for the checks of the page openings
+    VKR_PROBE("RESET_IHM");   // noted for the checks of the page openings
     // The keyboard first: it puts back the screen area it covered while its flag is still set.
     EFFACER_CLAVIER();
     ContexteIHM = {};

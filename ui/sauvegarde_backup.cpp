@@ -66,7 +66,7 @@ void INIT_CROND(char restart) {
 }
 
 void RESET_BACKUP() {
-  NoteCall("RESET_BACKUP");
+  VKR_PROBE("RESET_BACKUP");
   System("service crond stop");
   System("rm -f /root/valid_cron");
   CopierTemplates();

@@ -352,7 +352,7 @@ void Droite() {
 
 // The editor entries the input dispatch calls note their call for the dispatch checks.
 void APPEL_CARAC(uint16_t code) {
-  NoteCall("APPEL_CARAC");
+  VKR_PROBE("APPEL_CARAC");
   const int n = Longueur();
   if (n <= 0) return;
   if (CurseurNom >= n) CurseurNom = static_cast<unsigned char>(n - 1);
@@ -372,12 +372,12 @@ void APPEL_CARAC(uint16_t code) {
 }
 
 void METTRE_CAR_ON() {
-  NoteCall("METTRE_CAR_ON");
+  VKR_PROBE("METTRE_CAR_ON");
   MettreCarOn();
 }
 
 void CURS_NOM_GAUCHE() {
-  NoteCall("CURS_NOM_GAUCHE");
+  VKR_PROBE("CURS_NOM_GAUCHE");
   Gauche();
 }
 
@@ -386,7 +386,7 @@ void CURS_NOM_DROITE() {
 }
 
 void UP_TOUCHE_NOM() {
-  NoteCall("UP_TOUCHE_NOM");
+  VKR_PROBE("UP_TOUCHE_NOM");
   const int pas = std::max(LongueurLigneTexte, 1);
   CurseurNom = static_cast<unsigned char>(std::max(CurseurNom - pas, 0));
   MettreCarOn();
@@ -409,7 +409,7 @@ void DEC_TOUCHE_NOM() {
 }
 
 void SOURIS_CENTRE_NOM() {
-  NoteCall("SOURIS_CENTRE_NOM");
+  VKR_PROBE("SOURIS_CENTRE_NOM");
   const int x = PositionSourisX, y = PositionSourisY;
   const tRectangle& b = RectFondTexte;
   if (b.L <= 0 || Cellules.L <= 0 || Cellules.H <= 0) return;
@@ -425,4 +425,4 @@ void SOURIS_CENTRE_NOM() {
   MettreCarOn();
 }
 
-void SOURIS_SIMULCLAVIER() { NoteCall("SOURIS_SIMULCLAVIER"); }
+void SOURIS_SIMULCLAVIER() { VKR_PROBE("SOURIS_SIMULCLAVIER"); }

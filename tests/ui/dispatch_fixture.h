@@ -85,16 +85,15 @@ class DispatchTest : public EcranTest {
     ClearCalls();
   }
 
-  // Calls recorded since the last ClearCalls, without the hooks every dispatch runs (customer
-  // key hooks, overlays of the presentation with the base bar, printer and Wi-Fi take-backs).
+  // Calls recorded since the last ClearCalls, without the hooks every dispatch runs (overlays of
+  // the presentation with the base bar, printer and Wi-Fi take-backs).
   // A handler that opens the graph page is followed by the calls of the page it builds: only
   // the handler itself is kept.
   static std::vector<std::string> Appels() {
     static const std::set<std::string> bruit = {
-        "TEST_DIRI", "TEST_VEZEZIVO", "AFFICHAGE_LIGNE_POINTILLEE", "ECR_TEXTE_INTERNE_RETICULE",
-        "ECR_ZONE_CURSEUR", "AFFICH_FFT", "ECR_ZONE_MATH", "AFF_TIMER", "VRAICOUL_FOND",
-        "REVENIR_CHANGE_IMPRIMANTE", "REVENIR_CHANGE_RESEAU_WIFI", "TESTER_CONTROLE_RADIO",
-        "CLAVIER_FICTIF", "AFFICHE_MENU_BASE"};
+        "AFFICHAGE_LIGNE_POINTILLEE", "ECR_TEXTE_INTERNE_RETICULE", "ECR_ZONE_CURSEUR", "AFFICH_FFT",
+        "ECR_ZONE_MATH", "REVENIR_CHANGE_IMPRIMANTE", "REVENIR_CHANGE_RESEAU_WIFI",
+        "TESTER_CONTROLE_RADIO", "AFFICHE_MENU_BASE"};
     static const std::set<std::string> pages = {"T_GRAPHIQUE", "MOD_RETICULE_GRAPHIQUE"};
     std::vector<std::string> out;
     for (const std::string& s : CallSequence()) {
