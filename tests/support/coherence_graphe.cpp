@@ -139,15 +139,19 @@ std::string CoherenceGraphe::Texte() const {
 }
 
 double EcartDivisions(std::vector<int> ecarts) {
+  // The chart's edges need not fall on division lines (and an edge may be taken for one): the
+  // first and last gaps may be part of a division and are left out when there are others.
+  if (ecarts.size() >= 4) ecarts = std::vector<int>(ecarts.begin() + 1, ecarts.end() - 1);
   if (ecarts.empty()) return 0;
   // A trace or a reference band drawn over the graticule hides some of its lines, so a gap may
-  // span two divisions or more; a border next to the last line makes a short gap. The division
-  // is the smallest gap, of at least a quarter of the median, of which every gap not much
-  // shorter than it is a whole multiple (within 3 %); without one, the median gap.
+  // span two divisions or more. The division is the smallest gap, between a quarter of the
+  // median and the median, of which every gap not much shorter than it is a whole multiple
+  // (within 3 %); without one (a trace taken for a line), the median gap.
   std::sort(ecarts.begin(), ecarts.end());
   const double mediane = ecarts[ecarts.size() / 2];
   for (int d : ecarts) {
     if (d <= 0 || d < mediane / 4) continue;
+    if (d > 1.03 * mediane) break;
     bool multiple = true;
     for (int e : ecarts) {
       if (e < 0.75 * d) continue;

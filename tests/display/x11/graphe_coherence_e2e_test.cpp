@@ -223,11 +223,13 @@ TEST(EcartDivisions, TheSmallestGapTheOthersAreMultiplesOf) {
     std::vector<int> ecarts;
     double division;
   } cas[] = {
-      {{153, 153, 152, 153}, 152},        // every line seen
-      {{306, 306, 154, 152}, 152},        // two lines under a reference band
-      {{459, 153, 153}, 153},             // two lines in a row hidden
-      {{110, 108, 110, 110, 108, 10}, 108},  // the chart's border beside the last line
-      {{100, 130, 100}, 100},             // no common division: the median gap
+      {{153, 153, 152, 153}, 152},             // every line seen
+      {{306, 306, 154, 152}, 154},             // two lines under a reference band
+      {{153, 459, 153, 153}, 153},             // two lines in a row hidden
+      {{120, 110, 108, 110, 108, 10}, 108},    // the chart's edges in the first and last gaps
+      {{138, 136, 136, 138, 136, 138, 70}, 136},  // a last gap of half a division
+      {{93, 8, 497, 60, 94, 94, 95}, 94},      // traces taken for lines: the median
+      {{100, 130, 100}, 100},                  // no common division: the median gap
       {{}, 0},
   };
   for (const auto& c : cas) EXPECT_DOUBLE_EQ(EcartDivisions(c.ecarts), c.division) << ::testing::PrintToString(c.ecarts);
