@@ -64,6 +64,14 @@ void MemoireEcranTest::Reglage(char fichier, char banks) {
   std::remove((root_ + "/var/log/vkr-status").c_str());
 }
 
+void MemoireEcranTest::ModifierReglage(const std::function<void(std::string& image)>& changer) {
+  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
+  std::string c = ReadHostFile(cnf);
+  ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+  changer(c);
+  ASSERT_TRUE(WriteHostFile(cnf, c));
+}
+
 std::string MemoireEcranTest::Statut() const { return ReadHostFile(root_ + "/var/log/vkr-status"); }
 
 long long MemoireEcranTest::Nombre(const std::string& cle) const { return prog_.StatusNumber(cle); }

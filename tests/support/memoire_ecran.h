@@ -36,6 +36,8 @@ class MemoireEcranTest : public RecorderScreenTest {
   // 200 us in 2^banks banks (or to a recording file with fichier 1), started by hand, with
   // nothing to save, trace or rearm at its end.
   void Reglage(char fichier = 0, char banks = 0);
+  // The set-up image Reglage wrote, changed by `changer` before the next start.
+  void ModifierReglage(const std::function<void(std::string& image)>& changer);
 
   std::string Statut() const;
   long long Nombre(const std::string& cle) const;

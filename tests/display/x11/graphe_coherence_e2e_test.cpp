@@ -367,10 +367,7 @@ TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelA
 // nothing of the time chart and no spectrum window left over it, and the soft keys whole.
 TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   Reglage();
-  {
-    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string c = ReadHostFile(cnf);
-    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+  ModifierReglage([&](std::string& c) {
     tOn_Off_7381_1 voies = {};
     AJOUT_ONOFF(&voies, kVoie);
     AJOUT_ONOFF(&voies, kVoie + 1);
@@ -378,8 +375,7 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
     c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
     c[offsetof(tConfig_7381_1, XYDotVecteur)] = 1;
     c[offsetof(tConfig_7381_1, ValiditeFFT)] = 1;   // the spectrum window over the time chart
-    ASSERT_TRUE(WriteHostFile(cnf, c));
-  }
+  });
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   Acquerir();
@@ -464,18 +460,14 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
 // division lines the check reads).
 TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
   Reglage();
-  {
-    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string c = ReadHostFile(cnf);
-    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+  ModifierReglage([&](std::string& c) {
     tOn_Off_7381_1 voies = {};
     AJOUT_ONOFF(&voies, kVoie);
     AJOUT_ONOFF(&voies, kVoie + 1);
     c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
     c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
     c[offsetof(tConfig_7381_1, ValiditeFFT)] = 0;
-    ASSERT_TRUE(WriteHostFile(cnf, c));
-  }
+  });
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   Acquerir();
@@ -524,13 +516,9 @@ namespace {
 TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAndTheSpectrum) {
   env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
   Reglage();
-  {
-    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string c = ReadHostFile(cnf);
-    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+  ModifierReglage([&](std::string& c) {
     c[offsetof(tConfig_7381_1, ValiditeFFT)] = 1;
-    ASSERT_TRUE(WriteHostFile(cnf, c));
-  }
+  });
   ASSERT_TRUE(Demarrer());
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));

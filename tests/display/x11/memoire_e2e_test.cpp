@@ -419,13 +419,9 @@ TEST_F(MemoireE2E, TheLivePageNamesTheStateInFileMode) {
 // of Delta X or Delta Y steps the value by one.
 TEST_F(MemoireE2E, TheTemplateEditorOpensWholeAndItsArrowsStepByOne) {
     Reglage();
-    {
-        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-        std::string c = ReadHostFile(cnf);
-        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    ModifierReglage([&](std::string& c) {
         c[offsetof(tConfig_7381_1, ValidGabarit)] = 1;
-        ASSERT_TRUE(WriteHostFile(cnf, c));
-    }
+    });
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     Acquerir();
