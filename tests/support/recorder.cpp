@@ -167,8 +167,8 @@ bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, 
 
 bool SendAndWaitRead(const std::function<long long(const char*)>& status, const std::function<bool()>& send,
                      int events, int timeout_ms) {
-  // A status file written after this call gives the count to start from (it is written at most
-  // every 200 ms, so the one on disk may be older than input already read).
+  // A status file written after this call gives the count to start from (between inputs it is
+  // written at most every 200 ms, so the one on disk may be older than input already read).
   const long long p0 = status("main_passes");
   if (!WaitUntil([&] { return status("main_passes") != p0; }, timeout_ms)) return false;
   const long long e0 = status("x11_events");
