@@ -66,6 +66,7 @@ const tTouchePossible AutreTouchePossible[] = {
 namespace {
 
 std::atomic<bool> Travail{false};   // something was done in this pass
+bool EntreeLue = false;             // the previous pass took X events from the display's queue
 int64_t DernierClic = 0;            // wall time of the previous press, us
 
 // Something a pass would do now: a countdown of the loop ran out, the key dispatch is called,
@@ -110,6 +111,7 @@ uint16_t CODE_TOUCHE_X(unsigned xcode) {
 
 void BOUCLE() {
     NbPassesBoucle.fetch_add(1, std::memory_order_relaxed);
+    const long evenements = NbEvenementsX11.load(std::memory_order_relaxed);
     Travail.store(false, std::memory_order_relaxed);
     ATTENDRE_PUTS_X11();   // the last chart put read before anything is drawn again
     CAN_BUF_SAVETRAME_VIDE_SAVE(0);
@@ -140,7 +142,11 @@ void BOUCLE() {
     Ouonest.store(10, std::memory_order_relaxed);
     TRAIT_MESSAGE_INTERF();
     Ouonest.store(11, std::memory_order_relaxed);
-    ECRIRE_FICHIER_STATUS(false);
+    // The pass after one that took input writes the status file at once: the input is handled
+    // and the screen redrawn by then, so a reader waiting for its effect does not wait out the
+    // throttle. Otherwise the throttle holds.
+    ECRIRE_FICHIER_STATUS(EntreeLue);
+    EntreeLue = NbEvenementsX11.load(std::memory_order_relaxed) != evenements;
     if (ModeOscilloscope == 0 && !Travail.load(std::memory_order_relaxed)) {
         NbSommeilsBoucle.fetch_add(1, std::memory_order_relaxed);
         ATTENTE_FIN_PASSE();

@@ -65,27 +65,20 @@ void RELEVE_ETIQUETTE_FFT(const char* texte) {
     Copier(r.EtiquetteFFT[r.NbEtiquettesFFT++], sizeof r.EtiquetteFFT[0], texte);
 }
 
-int RELEVE_LIGNES_STATUT(char* dst, size_t taille) {
-    if (dst == nullptr || taille == 0) return 0;
+void RELEVE_LIGNES_STATUT(tTexteStatus& t) {
     const tReleveGraphe& r = ReleveGraphe;
-    size_t n = 0;
-    auto Ajout = [&](const char* format, auto... args) {
-        if (n >= taille) return;
-        const int k = std::snprintf(dst + n, taille - n, format, args...);
-        if (k > 0) n += static_cast<size_t>(k);
-    };
-    Ajout("graphe_etiquettes=");
+    AJOUT_STATUS(t, "graphe_etiquettes=");
     for (int i = 0; i < r.NbEtiquettes; ++i)
-        Ajout("%s%d,%d,%d:%s", i > 0 ? "|" : "", r.EtiquetteX[i], r.EtiquetteDebut[i], r.EtiquetteLargeur[i],
-              r.Etiquette[i]);
-    Ajout("\ngraphe_bdt=%s\ngraphe_bdt_place=%d,%d\ncurseur_temps=%s|%s\ncurseur_valeurs=", r.TempsDivision,
-          r.DebutTempsDivision, r.LargeurTempsDivision, r.TempsCurseur[0], r.TempsCurseur[1]);
+        AJOUT_STATUS(t, "%s%d,%d,%d:%s", i > 0 ? "|" : "", r.EtiquetteX[i], r.EtiquetteDebut[i], r.EtiquetteLargeur[i],
+                     r.Etiquette[i]);
+    AJOUT_STATUS(t, "\ngraphe_bdt=%s\ngraphe_bdt_place=%d,%d\ncurseur_temps=%s|%s\ncurseur_valeurs=", r.TempsDivision,
+                 r.DebutTempsDivision, r.LargeurTempsDivision, r.TempsCurseur[0], r.TempsCurseur[1]);
     for (int i = 0; i < r.NbValeurs; ++i)
-        Ajout("%s%d:%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0], r.Valeur[i][1]);
-    Ajout("\nxy_etiquettes=");
-    for (int i = 0; i < r.NbEtiquettesXY; ++i) Ajout("%s%d:%s", i > 0 ? "|" : "", r.EtiquetteXYX[i], r.EtiquetteXY[i]);
-    Ajout("\nfft_etiquettes=");
-    for (int i = 0; i < r.NbEtiquettesFFT; ++i) Ajout("%s%s", i > 0 ? "|" : "", r.EtiquetteFFT[i]);
-    Ajout("\n");
-    return static_cast<int>(n < taille ? n : taille - 1);
+        AJOUT_STATUS(t, "%s%d:%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0], r.Valeur[i][1]);
+    AJOUT_STATUS(t, "\nxy_etiquettes=");
+    for (int i = 0; i < r.NbEtiquettesXY; ++i)
+        AJOUT_STATUS(t, "%s%d:%s", i > 0 ? "|" : "", r.EtiquetteXYX[i], r.EtiquetteXY[i]);
+    AJOUT_STATUS(t, "\nfft_etiquettes=");
+    for (int i = 0; i < r.NbEtiquettesFFT; ++i) AJOUT_STATUS(t, "%s%s", i > 0 ? "|" : "", r.EtiquetteFFT[i]);
+    AJOUT_STATUS(t, "\n");
 }

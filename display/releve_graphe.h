@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/status_file.h"
+
 constexpr int cNbReleveEtiquettes = 64;
 constexpr int cNbReleveValeurs = 16;
 
@@ -49,5 +51,6 @@ void RELEVE_ETIQUETTES_FFT_RAZ();
 void RELEVE_ETIQUETTE_FFT(const char* texte);
 // The status file's lines: graphe_etiquettes=x,first,width:text|..., graphe_bdt=text,
 // graphe_bdt_place=first,width, curseur_temps=t1|t2,
-// curseur_valeurs=channel:v1|v2;..., xy_etiquettes=x:text|..., fft_etiquettes=text|...
-int RELEVE_LIGNES_STATUT(char* dst, size_t taille);
+// curseur_valeurs=channel:v1|v2;..., xy_etiquettes=x:text|..., fft_etiquettes=text|...; appended
+// by the display's provider.
+void RELEVE_LIGNES_STATUT(tTexteStatus& t);

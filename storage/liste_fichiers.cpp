@@ -477,18 +477,15 @@ bool LISTE_FICHIERS_AFFICHEE() {
     return false;
 }
 
-std::string LIGNES_STATUT_FICHIERS() {
-    if (!LISTE_FICHIERS_AFFICHEE()) return {};
+void LIGNES_STATUT_FICHIERS(tTexteStatus& t) {
+    if (!LISTE_FICHIERS_AFFICHEE()) return;
     const tRectangle& w = FenetreFichierInterne;
     const int h = HautCaracFichier > 0 ? HautCaracFichier : 1;
-    char ligne[640];
     char legende[64] = "";
     MESSAGE_REPERTOIRE(legende, 60);
-    std::snprintf(ligne, sizeof ligne, "liste_fichiers=%d,%d,%d,%d,%d,%d,%d,%d,%d\ndossier=%s\nespace_libre=%lld\n",
-                  w.X, w.Y, w.L, w.H, h, DebutChoixFichier, NombreFichierTotal,
-                  static_cast<int>(PositionDansTableau), LISTE_AVEC_DEROULE() ? 1 : 0, legende,
-                  static_cast<long long>(EspaceLibre.load()));
-    std::string out = ligne;
+    AJOUT_STATUS(t, "liste_fichiers=%d,%d,%d,%d,%d,%d,%d,%d,%d\ndossier=%s\nespace_libre=%lld\n", w.X, w.Y, w.L, w.H, h,
+                 DebutChoixFichier, NombreFichierTotal, static_cast<int>(PositionDansTableau),
+                 LISTE_AVEC_DEROULE() ? 1 : 0, legende, static_cast<long long>(EspaceLibre.load()));
     for (int r = 0; r < NbFichierAfficherTotal - 1; ++r) {
         const int k = DebutChoixFichier + r;
         if (k >= NombreFichierTotal) break;
@@ -497,10 +494,8 @@ std::string LIGNES_STATUT_FICHIERS() {
         // One line per row, whatever the name holds.
         std::replace(nom.begin(), nom.end(), '\n', '?');
         std::replace(nom.begin(), nom.end(), '\r', '?');
-        std::snprintf(ligne, sizeof ligne, "fic=%d,%d,%d,%d,%d,%d,%d,%d,%s\n", k, w.X, w.Y + r * h, w.L, h,
-                      static_cast<int>(f.TypeFichier), static_cast<int>(VALIDITE_ATTRIBUT(static_cast<char>(f.TypeFichier))),
-                      static_cast<int>(f.Marquage), nom.c_str());
-        out += ligne;
+        AJOUT_STATUS(t, "fic=%d,%d,%d,%d,%d,%d,%d,%d,%s\n", k, w.X, w.Y + r * h, w.L, h, static_cast<int>(f.TypeFichier),
+                     static_cast<int>(VALIDITE_ATTRIBUT(static_cast<char>(f.TypeFichier))),
+                     static_cast<int>(f.Marquage), nom.c_str());
     }
-    return out;
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/status_file.h"
 #include "ui/icones.h"
 #include "ui/rectangle.h"
 
@@ -108,8 +109,8 @@ void PAGE_FICHIER_DEROUL();
 // True while the list is on screen (its touch zone in the open page's table).
 bool LISTE_FICHIERS_AFFICHEE();
 
-// The list as the status file gives it, for scenarios that press a row by its entry:
+// Appends the list as the status file gives it, for scenarios that press a row by its entry:
 // "liste_fichiers=x,y,width,height,row height,first entry,entries,selected row,scroll bar",
 // "dossier=<caption>", "espace_libre=<bytes free>" and one "fic=entry,x,y,width,height,kind,accepted,marked,name" per visible
-// row (the parent entry named ".."). Empty when the list is not on screen.
-std::string LIGNES_STATUT_FICHIERS();
+// row (the parent entry named ".."). Nothing when the list is not on screen.
+void LIGNES_STATUT_FICHIERS(tTexteStatus& t);

@@ -9,19 +9,11 @@
 #include <map>
 #include <sstream>
 
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "xharness/xcapture.h"
 
 namespace {
-
-std::string Valeur(const std::string& statut, const std::string& cle) {
-  const std::string tete = cle + "=";
-  std::stringstream f(statut);
-  std::string ligne;
-  while (std::getline(f, ligne))
-    if (ligne.compare(0, tete.size(), tete) == 0) return ligne.substr(tete.size());
-  return "";
-}
 
 std::vector<std::string> Couper(const std::string& s, char sep) {
   std::vector<std::string> v;
@@ -165,23 +157,23 @@ double EcartDivisions(std::vector<int> ecarts) {
 
 CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const EchantillonsColonne& echantillons) {
   CoherenceGraphe r;
-  const std::string statut = ReadHostFile(root + "/var/log/vkr-status");
-  const std::vector<int> g = Entiers(Valeur(statut, "fenetre_scroll"));
+  const StatusText statut = StatusText::OfRoot(root);
+  const std::vector<int> g = Entiers(statut.Value("fenetre_scroll"));
   if (g.size() != 4 || g[2] <= 2 || g[3] <= 2) {
     r.fautes.push_back("no chart in the status file");
     return r;
   }
   r.largeur = g[2];
   // Only a time chart has a time axis: the XY plot and the text and spectrum views pass.
-  if (std::atoi(Valeur(statut, "mode_visu").c_str()) != 0) return r;
-  r.porteeUs = std::atof(Valeur(statut, "graphe_portee_us").c_str());
-  const std::string bdt = Valeur(statut, "graphe_bdt");
+  if (std::atoi(statut.Value("mode_visu").c_str()) != 0) return r;
+  r.porteeUs = std::atof(statut.Value("graphe_portee_us").c_str());
+  const std::string bdt = statut.Value("graphe_bdt");
   if (!TempsTexte(bdt, &r.bdtUs) || !(r.bdtUs > 0)) r.fautes.push_back("time per division \"" + bdt + "\" is no time");
 
   // Division lines: columns where the graticule colour runs over a tenth of the chart's height
   // or more, dotted (the plain and sub-division columns only hold the dots of the horizontal
   // lines and the ticks at the band borders).
-  const uint32_t retic = static_cast<uint32_t>(std::strtoul(Valeur(statut, "coul_reticule").c_str(), nullptr, 16));
+  const uint32_t retic = static_cast<uint32_t>(std::strtoul(statut.Value("coul_reticule").c_str(), nullptr, 16));
   std::vector<uint32_t> px;
   if (d == nullptr || !xh::ReadRegion(d, g[0], g[1], g[2], g[3], &px) ||
       px.size() != static_cast<size_t>(g[2]) * static_cast<size_t>(g[3])) {
@@ -226,9 +218,9 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
 
   // Labels "column,first,width:text"; none written over the time per division. Labels that
   // are dates and times of day are not read.
-  const std::vector<int> boite = Entiers(Valeur(statut, "graphe_bdt_place"));
-  const bool dates = std::atoi(Valeur(statut, "temps_absolu").c_str()) != 0;
-  for (const std::string& e : Couper(dates ? std::string() : Valeur(statut, "graphe_etiquettes"), '|')) {
+  const std::vector<int> boite = Entiers(statut.Value("graphe_bdt_place"));
+  const bool dates = std::atoi(statut.Value("temps_absolu").c_str()) != 0;
+  for (const std::string& e : Couper(dates ? std::string() : statut.Value("graphe_etiquettes"), '|')) {
     const size_t deux = e.find(':');
     double t = 0;
     if (deux == std::string::npos) continue;
@@ -281,12 +273,12 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   }
 
   // (c), (d) The cursors, when their readout is shown.
-  const std::vector<int> cols = Entiers(Valeur(statut, "curs_ret"));
-  const std::vector<int> panneau = Entiers(Valeur(statut, "rect_curseur"));
-  const bool curseurs = std::atoi(Valeur(statut, "validite_curseur").c_str()) != 0 && panneau.size() == 4 &&
+  const std::vector<int> cols = Entiers(statut.Value("curs_ret"));
+  const std::vector<int> panneau = Entiers(statut.Value("rect_curseur"));
+  const bool curseurs = std::atoi(statut.Value("validite_curseur").c_str()) != 0 && panneau.size() == 4 &&
                         panneau[3] > 0 && cols.size() == 4;
   if (!curseurs) return r;
-  const std::vector<std::string> temps = Couper(Valeur(statut, "curseur_temps"), '|');
+  const std::vector<std::string> temps = Couper(statut.Value("curseur_temps"), '|');
   if (et.size() >= 2 && !dates) {
     for (int i = 0; i < 2; ++i) {
       double t = 0;
@@ -303,7 +295,7 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
     }
   }
   if (!echantillons) return r;
-  for (const std::string& e : Couper(Valeur(statut, "curseur_valeurs"), ';')) {
+  for (const std::string& e : Couper(statut.Value("curseur_valeurs"), ';')) {
     const size_t deux = e.find(':');
     if (deux == std::string::npos) continue;
     const int voie = std::atoi(e.c_str());

@@ -14,6 +14,7 @@
 
 #include "core/onoff.h"
 #include "core/type_7381_1.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
@@ -61,7 +62,7 @@ void MemoireEcranTest::Reglage(char fichier, char banks) {
   c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
             sizeof voies);
   ASSERT_TRUE(WriteHostFile(cnf, c));
-  std::remove((root_ + "/var/log/vkr-status").c_str());
+  std::remove(StatusFilePath(root_).c_str());
 }
 
 void MemoireEcranTest::ModifierReglage(const std::function<void(std::string& image)>& changer) {
@@ -72,26 +73,16 @@ void MemoireEcranTest::ModifierReglage(const std::function<void(std::string& ima
   ASSERT_TRUE(WriteHostFile(cnf, c));
 }
 
-std::string MemoireEcranTest::Statut() const { return ReadHostFile(root_ + "/var/log/vkr-status"); }
+std::string MemoireEcranTest::Statut() const { return ReadHostFile(StatusFilePath(root_)); }
 
 long long MemoireEcranTest::Nombre(const std::string& cle) const { return prog_.StatusNumber(cle); }
 
 double MemoireEcranTest::Reel(const std::string& cle) const {
-  const auto s = prog_.Statut();
-  const auto it = s.find(cle);
-  return it == s.end() ? -1 : std::atof(it->second.c_str());
+  const StatusText s = StatusText::OfRoot(root_);
+  return s.Has(cle) ? std::atof(s.Value(cle).c_str()) : -1;
 }
 
-std::vector<int> MemoireEcranTest::Entiers(const std::string& cle) const {
-  const auto s = prog_.Statut();
-  std::vector<int> v;
-  const auto it = s.find(cle);
-  if (it == s.end()) return v;
-  std::stringstream f(it->second);
-  std::string e;
-  while (std::getline(f, e, ',')) v.push_back(std::atoi(e.c_str()));
-  return v;
-}
+std::vector<int> MemoireEcranTest::Entiers(const std::string& cle) const { return StatusText::OfRoot(root_).Numbers(cle); }
 
 MemoireEcranTest::Rect MemoireEcranTest::Graphe() const {
   const std::vector<int> v = Entiers("fenetre_scroll");
@@ -100,36 +91,20 @@ MemoireEcranTest::Rect MemoireEcranTest::Graphe() const {
   return r;
 }
 
-std::vector<MemoireEcranTest::Controle> MemoireEcranTest::Touches() const {
-  std::vector<Controle> t;
-  std::stringstream f(Statut());
-  std::string ligne;
-  while (std::getline(f, ligne)) {
-    if (ligne.compare(0, 4, "key=") != 0) continue;
-    Controle k;
-    int n = 0;
-    if (std::sscanf(ligne.c_str(), "key=%d,%d,%d,%d,%n", &k.r.x, &k.r.y, &k.r.l, &k.r.h, &n) < 4) continue;
-    k.texte = ligne.substr(static_cast<size_t>(n));
-    t.push_back(k);
-  }
+namespace {
+
+template <typename C>
+std::vector<C> EnControles(const std::vector<StatusCtl>& lus) {
+  std::vector<C> t;
+  for (const StatusCtl& c : lus) t.push_back({c.kind, {c.x, c.y, c.l, c.h}, c.text});
   return t;
 }
 
-std::vector<MemoireEcranTest::Controle> MemoireEcranTest::Controles() const {
-  std::vector<Controle> t;
-  std::stringstream f(Statut());
-  std::string ligne;
-  while (std::getline(f, ligne)) {
-    if (ligne.compare(0, 4, "ctl=") != 0) continue;
-    Controle k;
-    int n = 0;
-    if (std::sscanf(ligne.c_str(), "ctl=%d,%d,%d,%d,%d,%n", &k.kind, &k.r.x, &k.r.y, &k.r.l, &k.r.h, &n) < 5)
-      continue;
-    k.texte = ligne.substr(static_cast<size_t>(n));
-    t.push_back(k);
-  }
-  return t;
-}
+}  // namespace
+
+std::vector<MemoireEcranTest::Controle> MemoireEcranTest::Touches() const { return EnControles<Controle>(StatusKeys(root_)); }
+
+std::vector<MemoireEcranTest::Controle> MemoireEcranTest::Controles() const { return EnControles<Controle>(StatusControls(root_)); }
 
 bool MemoireEcranTest::TrouverTouche(const std::string& texte, Controle* k, int timeout_ms) {
   return WaitUntil(

@@ -42,8 +42,8 @@ bool RecorderProcess::Start(const std::string& display, const std::string& rootH
   // writes its own at the end of its start-up: a test waiting on it would press the screen
   // during the start-up, where a press at the top right resets the set-up.
   std::error_code ec;
-  std::filesystem::remove(rootHost + "/var/log/vkr-status", ec);
-  std::filesystem::remove(rootHost + "/var/log/vkr-status.tmp", ec);
+  std::filesystem::remove(StatusFilePath(rootHost), ec);
+  std::filesystem::remove(StatusFilePath(rootHost) + ".tmp", ec);
   xh::ProcSpec spec;
   spec.argv = {Programme(program_), letters};
   spec.env = {"DISPLAY=" + display, "VKR_ROOT=" + rootHost, "VKR_STATUS_FILE=/var/log/vkr-status"};
@@ -68,24 +68,10 @@ void RecorderProcess::Stop() {
 
 bool RecorderProcess::Running() { return proc_.pid > 0 && !xh::WaitProc(&proc_, 0); }
 
-std::map<std::string, std::string> RecorderProcess::Statut() const {
-  std::map<std::string, std::string> kv;
-  std::ifstream f(root_ + "/var/log/vkr-status");
-  std::string line;
-  while (std::getline(f, line)) {
-    const size_t eq = line.find('=');
-    if (eq != std::string::npos) kv[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return kv;
-}
+std::map<std::string, std::string> RecorderProcess::Statut() const { return StatusText::OfRoot(root_).Map(); }
 
 std::vector<std::string> RecorderProcess::StatusLines(const std::string& key) const {
-  std::vector<std::string> v;
-  std::ifstream f(root_ + "/var/log/vkr-status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind(key + "=", 0) == 0) v.push_back(line.substr(key.size() + 1));
-  return v;
+  return StatusText::OfRoot(root_).Values(key);
 }
 
 std::vector<StatusKey> RecorderProcess::Keys() const {
@@ -111,10 +97,7 @@ bool RecorderProcess::FindKey(const std::string& text, StatusKey* key) const {
 }
 
 long long RecorderProcess::StatusNumber(const std::string& key) const {
-  const auto kv = Statut();
-  const auto it = kv.find(key);
-  if (it == kv.end() || it->second.empty()) return -1;
-  return std::atoll(it->second.c_str());
+  return StatusText::OfRoot(root_).Number(key);
 }
 
 bool RecorderProcess::Control(const std::string& key, const std::string& text, Place* place) const {
@@ -135,11 +118,12 @@ bool RecorderProcess::Control(const std::string& key, const std::string& text, P
 }
 
 std::vector<int> RecorderProcess::StatusNumbers(const std::string& key) const {
+  // The leading numbers only: the list ends at the first field that is no number.
   std::vector<int> v;
-  const auto kv = Statut();
-  const auto it = kv.find(key);
-  if (it == kv.end()) return v;
-  const char* p = it->second.c_str();
+  const StatusText s = StatusText::OfRoot(root_);
+  if (!s.Has(key)) return v;
+  const std::string valeur = s.Value(key);
+  const char* p = valeur.c_str();
   while (*p != 0) {
     char* fin = nullptr;
     const long x = std::strtol(p, &fin, 10);
@@ -183,8 +167,8 @@ bool WaitStatus(RecorderProcess& proc, const std::string& key, long long value, 
 
 bool SendAndWaitRead(const std::function<long long(const char*)>& status, const std::function<bool()>& send,
                      int events, int timeout_ms) {
-  // A status file written after this call gives the count to start from (it is written at most
-  // every 200 ms, so the one on disk may be older than input already read).
+  // A status file written after this call gives the count to start from (between inputs it is
+  // written at most every 200 ms, so the one on disk may be older than input already read).
   const long long p0 = status("main_passes");
   if (!WaitUntil([&] { return status("main_passes") != p0; }, timeout_ms)) return false;
   const long long e0 = status("x11_events");

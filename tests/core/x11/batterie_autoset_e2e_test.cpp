@@ -62,20 +62,9 @@ class SimE2E : public RecorderScreenTest {
   // Status lines "<prefix>x,y,l,h,text" (soft keys "key=", controls "ctl=<kind>,").
   std::vector<Zone> Zones(const std::string& prefixe, bool genre) const {
     std::vector<Zone> v;
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.rfind(prefixe, 0) != 0) continue;
-      std::istringstream s(line.substr(prefixe.size()));
-      Zone z;
-      char sep = 0;
-      int kind = 0;
-      if (genre) s >> kind >> sep;
-      s >> z.x >> sep >> z.y >> sep >> z.l >> sep >> z.h >> sep;
-      std::getline(s, z.text);
-      z.ok = true;
-      v.push_back(z);
-    }
+    const StatusText s = StatusText::OfRoot(root_);
+    for (const StatusCtl& c : prefixe == "ctl=" && genre ? StatusControls(s) : StatusKeys(s))
+      v.push_back({c.x, c.y, c.l, c.h, c.text, true});
     return v;
   }
   Zone Trouver(const std::string& prefixe, bool genre, const std::string& t) const {

@@ -28,22 +28,7 @@ class BargrapheE2e : public RecorderScreenTest {
     return v;
   }
   // Numbers of a "key=a,b,c,..." status line whose first number is `first` (any when -1).
-  std::vector<int> Ligne(const std::string& key, int first) {
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string l;
-    while (std::getline(f, l)) {
-      if (l.rfind(key + "=", 0) != 0) continue;
-      std::vector<int> v;
-      const char* p = l.c_str() + key.size() + 1;
-      while (*p) {
-        v.push_back(std::atoi(p));
-        while (*p && *p != ',') ++p;
-        if (*p == ',') ++p;
-      }
-      if (first < 0 || (!v.empty() && v[0] == first)) return v;
-    }
-    return {};
-  }
+  std::vector<int> Ligne(const std::string& key, int first) { return StatusLine(root_, key, first); }
   // Bit of a channel in the recorded set of the stored set-up (words at offset 76).
   bool VoieStockee(int ch) {
     std::ifstream f(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::binary);

@@ -58,11 +58,7 @@ class CopieDovDidoE2E : public MemoireEcranTest {
         return v;
     }
     std::string Message() const {
-        const std::string s = Statut();
-        const size_t p = s.find("\nmessage=");
-        if (p == std::string::npos) return "";
-        const size_t f = s.find('\n', p + 1);
-        return s.substr(p + 9, f == std::string::npos ? std::string::npos : f - p - 9);
+        return StatusText::OfRoot(root_).Value("message");
     }
     // Presses the memory view's copy key until the message window reads texte.
     bool Copier(const std::string& texte) {
@@ -216,11 +212,9 @@ TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt
     EXPECT_LE(quatre.r.y + quatre.r.h, f[2] + f[4]);
     // At most three digits: a fourth takes the last place.
     auto saisie = [&] {
-        const std::string s = Statut();
-        const size_t p = s.find("resul_num=[");
-        if (p == std::string::npos) return std::string();
-        const size_t e = s.find("]\n", p);
-        std::string v = s.substr(p + 11, e - p - 11);
+        std::string v = StatusText::OfRoot(root_).Value("resul_num");   // "[text]"
+        if (v.size() < 2) return std::string();
+        v = v.substr(1, v.size() - 2);
         v.erase(0, v.find_first_not_of(' '));
         return v;
     };

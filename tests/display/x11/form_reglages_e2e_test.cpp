@@ -47,14 +47,7 @@ class FormReglagesE2E : public RecorderScreenTest {
  protected:
     std::string RootTag() const override { return "vkr-display-form"; }
 
-    std::vector<std::string> Lignes(const std::string& cle) {
-        std::vector<std::string> v;
-        std::ifstream f(root_ + "/var/log/vkr-status");
-        std::string l;
-        while (std::getline(f, l))
-            if (l.rfind(cle + "=", 0) == 0) v.push_back(l.substr(cle.size() + 1));
-        return v;
-    }
+    std::vector<std::string> Lignes(const std::string& cle) { return prog_.StatusLines(cle); }
     // "form=valid,x,y,l,h": the open form (valid false when closed).
     bool Forme(Rect* r) {
         const auto v = Lignes("form");

@@ -145,11 +145,9 @@ class FormSortieE2E : public MemoireEcranTest {
         return false;
     }
     std::string Saisie() const {
-        const std::string s = Statut();
-        const size_t p = s.find("resul_num=[");
-        if (p == std::string::npos) return "";
-        const size_t e = s.find("]\n", p);
-        std::string v = s.substr(p + 11, e - p - 11);
+        std::string v = StatusText::OfRoot(root_).Value("resul_num");   // "[text]"
+        if (v.size() < 2) return "";
+        v = v.substr(1, v.size() - 2);
         v.erase(0, v.find_first_not_of(' '));
         return v;
     }

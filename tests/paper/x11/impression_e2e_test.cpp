@@ -31,12 +31,7 @@
 
 namespace {
 
-struct Ctl {
-  int kind = -1, x = 0, y = 0, l = 0, h = 0;
-  std::string text;
-  int CX() const { return x + l / 2; }
-  int CY() const { return y + h / 2; }
-};
+using Ctl = StatusCtl;
 
 std::string T(const tMessage* m, int line = 0) {
   ConfBase.Langue = 0;
@@ -56,23 +51,9 @@ class ImpressionE2E : public RecorderScreenTest {
     cups_.Stop();
     RecorderScreenTest::TearDown();
   }
-  // Lines of the status file starting with `prefix` (its controls or its soft keys).
+  // The status file's controls ("ctl=", led by their kind) or soft keys ("key=", kind 0).
   std::vector<Ctl> Lignes(const std::string& prefix, bool avecType) const {
-    std::vector<Ctl> v;
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string line;
-    while (std::getline(f, line)) {
-      if (line.rfind(prefix, 0) != 0) continue;
-      std::istringstream s(line.substr(prefix.size()));
-      Ctl c;
-      char sep = 0;
-      if (avecType) s >> c.kind >> sep;
-      else c.kind = 0;
-      s >> c.x >> sep >> c.y >> sep >> c.l >> sep >> c.h >> sep;
-      std::getline(s, c.text);
-      v.push_back(c);
-    }
-    return v;
+    return prefix == "ctl=" && avecType ? StatusControls(root_) : StatusKeys(root_);
   }
   Ctl Trouver(const std::string& prefix, bool avecType, const std::string& t) const {
     for (const Ctl& c : Lignes(prefix, avecType))

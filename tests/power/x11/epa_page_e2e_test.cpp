@@ -104,13 +104,10 @@ class PageEpaE2E : public RecorderScreenTest {
         std::remove((root_ + "/var/log/vkr-status").c_str());
     }
     bool Frame(Cadre* f) {
-        std::ifstream s(root_ + "/var/log/vkr-status");
-        std::string l;
-        while (std::getline(s, l))
-            if (l.rfind("fft_epa=", 0) == 0)
-                return std::sscanf(l.c_str() + 8, "%d,%d,%d,%d,%d,%d", &f->x, &f->y, &f->l, &f->h, &f->epais,
-                                   &f->inter) == 6 && f->l > 100 && f->h > 100;
-        return false;
+        const std::vector<int> v = StatusLine(root_, "fft_epa");
+        if (v.size() != 6) return false;
+        *f = {v[0], v[1], v[2], v[3], v[4], v[5]};
+        return f->l > 100 && f->h > 100;
     }
     uint32_t Ecran(int x, int y) {
         uint32_t rgb = 0;

@@ -28,22 +28,7 @@ class RemoteEcran : public RecorderScreenTest {
     ASSERT_TRUE(WaitUntil([&] { return c_.Connect(PortOfRoot(root_)); }, 20000));
   }
   // Numbers of a "key=a,b,c,..." status line ({} when absent).
-  std::vector<int> Ligne(const std::string& key) {
-    std::ifstream f(root_ + "/var/log/vkr-status");
-    std::string l;
-    while (std::getline(f, l)) {
-      if (l.rfind(key + "=", 0) != 0) continue;
-      std::vector<int> v;
-      const char* p = l.c_str() + key.size() + 1;
-      while (*p) {
-        v.push_back(std::atoi(p));
-        while (*p && *p != ',') ++p;
-        if (*p == ',') ++p;
-      }
-      return v;
-    }
-    return {};
-  }
+  std::vector<int> Ligne(const std::string& key) { return StatusLine(root_, key); }
   // Colours equal to within 3 per component (the drawing's rounding).
   static bool Proche(uint32_t a, uint32_t b) {
     for (int k = 0; k < 3; ++k)

@@ -142,13 +142,12 @@ class VoiesE2e : public RecorderScreenTest {
   }
   // The keyboard pop-up's edit position and field (-1 while no keyboard is shown).
   int Saisie(std::string* champ) const {
-    const std::string f = ReadHostFile(root_ + "/var/log/vkr-status");
-    const size_t p = f.find("\nsaisie=");
-    if (p == std::string::npos) return -1;
-    const size_t debut = p + 8, virgule = f.find(',', debut), fin = f.find('\n', debut);
-    if (virgule == std::string::npos || fin == std::string::npos || virgule > fin) return -1;
-    if (champ != nullptr) *champ = f.substr(virgule + 1, fin - virgule - 1);
-    return std::atoi(f.c_str() + debut);
+    const StatusText s = StatusText::OfRoot(root_);
+    const std::string v = s.Value("saisie");
+    const size_t virgule = v.find(',');
+    if (!s.Has("saisie") || virgule == std::string::npos) return -1;
+    if (champ != nullptr) *champ = v.substr(virgule + 1);
+    return std::atoi(v.c_str());
   }
   // Types a text on the shown keyboard after blanking its field; the input path takes one key
   // per pass, so each key waits for the field to show it.

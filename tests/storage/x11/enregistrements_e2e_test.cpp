@@ -47,7 +47,7 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     Acquerir();
     ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
-    ASSERT_TRUE(WaitUntil([&] { return Statut().find("fichier_revu=\n") == std::string::npos; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return !StatusText::OfRoot(root_).Value("fichier_revu").empty(); }, 60000));
     const std::string original = prog_.Statut()["fichier_revu"];
     ASSERT_GT(original.size(), 4u);
     kill(prog_.proc().pid, SIGKILL);

@@ -110,11 +110,7 @@ class FixtureXvfb : public XDisplayTest {
     return kv;
   }
   std::map<std::string, std::string> Etat() const { return Lire(Fichier()); }
-  std::string Statut(const std::string& k) const {
-    const auto kv = Lire(root_ + "/var/log/vkr-status");
-    const auto it = kv.find(k);
-    return it == kv.end() ? "" : it->second;
-  }
+  std::string Statut(const std::string& k) const { return StatusText::OfRoot(root_).Value(k); }
   std::string Valeur(const std::string& k) const {
     const auto kv = Etat();
     const auto it = kv.find(k);

@@ -1,0 +1,9 @@
+// The power analysis's keys of the status file (core/status_file.h lists them). Main thread only.
+#pragma once
+
+#include "core/status_file.h"
+
+// With the analysis option: appends the harmonic view's frame and bars, the analysis page's
+// views, the phasor's centre and arrow length, the parameter panel's grid and the parameter last
+// opened, for screen tests to compute places.
+void STATUS_CLES_EPA(tTexteStatus& t);

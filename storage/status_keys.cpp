@@ -1,0 +1,23 @@
+// The storage's keys of the status file. Main thread.
+#include "storage/status_keys.h"
+
+#include <cstring>
+
+#include "storage/liste_fichiers.h"
+#include "storage/services.h"
+#include "storage/visionneuse.h"
+#include "ui/contexte_ihm.h"
+
+void STATUS_CLES_STOCKAGE(tTexteStatus& t) {
+    // The recording's file name; empty when the view shows memory.
+    const char* barre = std::strrchr(NomFichierCourantAvecDrive, '/');
+    AJOUT_STATUS(t, "fichier_revu=%.200s\n", ModeRecuperationFichierREC == 1 && barre != nullptr ? barre + 1 : "");
+    // The text viewer: its inner window (the number column on its left), the first line shown,
+    // the file's lines, the lines a page holds and the columns hidden after the first.
+    if (ContexteIHM.TypeIHM == cIHM_TEXTE) {
+        const tRectangle& w = Fenetre_PAGE_Interne;
+        AJOUT_STATUS(t, "page_texte=%d,%d,%d,%d,%d,%d,%d,%d,%d\n", w.X, w.Y, w.L, w.H, Fenetre_PAGE.L,
+                     PositionLigneALire, NombreDeLigneTXT, LIGNES_PAR_PAGE_TEXTE(), static_cast<int>(DecalageFicTexte));
+    }
+    LIGNES_STATUT_FICHIERS(t);
+}
