@@ -26,7 +26,10 @@
 #include "storage_fixture.h"
 #include "ui/message_text.h"
 
-class EnregTest : public StockageTest {
+// The worked set-up on a fresh store: the device's name and serial, no script running or
+// recording, empty recording blocks, inputs 0 and 5 and the logic word with 8 named logic
+// inputs, every channel named; the independent reader and the header of a file's bytes.
+class MontageEnregTest : public StockageTest {
  protected:
     void SetUp() override {
         StockageTest::SetUp();
@@ -44,6 +47,25 @@ class EnregTest : public StockageTest {
         Config.OnOffPap.Nb_Voie_logique = 8;
         for (int i = 0; i < 32; ++i) std::snprintf(Config.NomVoieLog[i], 21, "Vlog  %d", i + 1);
         for (int c = 0; c < 96; ++c) std::snprintf(Config.NomVoie[c], 27, "name%d", c);
+    }
+
+    // The output of tests/storage/rec_reader.py on a file, its exit status in *statut.
+    std::string Lire(const std::string& chemin, int* statut, const std::string& options = "") {
+        std::string out;
+        *statut = Python("rec_reader.py", Quote(chemin) + " " + options, &out);
+        return out;
+    }
+    static t_Entete_REC7381 Entete(const std::string& data) {
+        t_Entete_REC7381 h;
+        std::memcpy(&h, data.data(), sizeof h);
+        return h;
+    }
+};
+
+class EnregTest : public MontageEnregTest {
+ protected:
+    void SetUp() override {
+        MontageEnregTest::SetUp();
         RESET_ANNOT_MEM();
         RESET_ANNOT_MEM_LENT();
         ReallocTableAnnot = std::realloc;
@@ -58,7 +80,7 @@ class EnregTest : public StockageTest {
         ReallocTableAnnot = std::realloc;
         if (HandleFicRECUP != 0) CLOSE_FLOPPY_SANS_SYNC(&HandleFicRECUP);
         FichierLentOuvert = 0;
-        StockageTest::TearDown();
+        MontageEnregTest::TearDown();
     }
 
     // Header from the set-up, then `rows` rows whose word n is n mod 65536; returns the host
@@ -79,16 +101,6 @@ class EnregTest : public StockageTest {
         CLOSE_FLOPPY(&FichierREC);
         StatusFloppy = 0;
         return host(NomFichierCourantAvecDrive);
-    }
-    std::string Lire(const std::string& chemin, int* statut, const std::string& options = "") {
-        std::string out;
-        *statut = Python("rec_reader.py", Quote(chemin) + " " + options, &out);
-        return out;
-    }
-    static t_Entete_REC7381 Entete(const std::string& data) {
-        t_Entete_REC7381 h;
-        std::memcpy(&h, data.data(), sizeof h);
-        return h;
     }
     // The child runs `body` with the file-size limit `limit` (SIGXFSZ ignored: a short write,
     // then EFBIG) and exits with its result (0..255); the parent gets that result.
