@@ -53,6 +53,7 @@
 #include "platform/fpga_sim_eeprom.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -115,10 +116,7 @@ class Banc {
   void Demarre() {
     FREE_(Mal_IT200);
     RAZ_TICKS();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
+    StartSampleStream();
     INIT_FREQ();
     INIT_SOUDURE_FROIDE();
     RESET_DERIVE_INTEGRALE();

@@ -25,6 +25,7 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "fpga_fixture.h"
+#include "support/ticks.h"
 
 constexpr int kScenePeriode = 100;   // us
 constexpr int kSceneParReveil = 39;
@@ -63,10 +64,7 @@ class SceneChaineTest : public FpgaTest {
   void DemarrerChaine() {
     FREE_(Mal_IT200);
     RAZ_TICKS();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
+    StartSampleStream();
     INIT_FREQ();
     INIT_SOUDURE_FROIDE();
     RESET_DERIVE_INTEGRALE();
