@@ -14,15 +14,20 @@
 #include <unistd.h>
 #include <vector>
 
+#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
 #include "core/onoff.h"
 #include "core/options.h"
 #include "platform/calllog.h"
+#include "platform/sysio.h"
 #include "power/epa_tables.h"
 #include "scripting/etat_scripts.h"
 #include "storage/annotations.h"
+#include "storage/enreg_direct.h"
 #include "storage/entete.h"
 #include "storage/lecture_rec.h"
+#include "storage/noms.h"
 #include "storage_fixture.h"
 #include "ui/message_text.h"
 
@@ -101,6 +106,32 @@ class EnregTest : public MontageEnregTest {
         CLOSE_FLOPPY(&FichierREC);
         StatusFloppy = 0;
         return host(NomFichierCourantAvecDrive);
+    }
+    // A direct recording to a file, stopped: inputs 0-3 at 200 us, 3 % pre-trigger, one file of
+    // 20 s named TEST0000 in "/" with 1 GB free, through a ring of 4,096 words; the start
+    // condition of type `depart`.
+    static void ReglageDirect(char depart) {
+        std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+        for (int c = 0; c < 4; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+        Config.ModeAcqui = 1;
+        Config.ModeFichier = 1;
+        Config.EchantREC = c200usec;
+        VraiEchantRec = c200usec;
+        PremierEchantLogiciel = c200usec;
+        cPeriodeIT200 = 200;
+        Config.TrigDepart.Type = depart;
+        Config.PreTriggerFile = 3;
+        Config.LongLimitFile = 20;
+        Config.UniteLimitFile = 0;
+        Config.LimitTotalFile = 0;
+        Config.AppelDriveRECTempsReel = 0;
+        std::snprintf(Config.DirectoryRECTempsReel, 256, "/");
+        std::snprintf(Config.NomFicAuto, sizeof Config.NomFicAuto, "TEST");
+        std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "TEST0000");
+        ConfBase.NomParDate = 0;
+        SetFreeSpaceOverride("/var/ftp/HD", 1000000000LL);
+        MaxTabMemFichierImpose = 2048;   // a ring of 4,096 words
+        __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
     }
     // The child runs `body` with the file-size limit `limit` (SIGXFSZ ignored: a short write,
     // then EFBIG) and exits with its result (0..255); the parent gets that result.
