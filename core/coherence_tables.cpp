@@ -211,75 +211,83 @@ constexpr std::array<bool, 256> TableISO() {
 
 const std::array<bool, 256> Valid_ISO_88951 = TableISO();
 
-void COHER_PASSAGE_TAB_CHAR(const COHER_CHAR* table) {
-    for (const COHER_CHAR* r = table; r->AdrByte != nullptr; ++r)
-        for (int i = 0; i < r->Nombre; ++i) {
-            signed char& v = reinterpret_cast<signed char&>(r->AdrByte[i]);
-            if (v < r->ValeurMin) v = r->ValeurMin;
-            if (v > r->ValeurMax) v = r->ValeurMax;
-        }
-}
-
-void COHER_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) {
-    const int fin = Entree_Maximum + NombreVoieFictive;   // first channel that is not fitted
-    for (const COHER_UNCHAR* r = table; r->AdrByte != nullptr; ++r)
-        for (int i = 0; i < r->Nombre; ++i) {
-            uint8_t& v = r->AdrByte[i];
-            if (r->ValeurMin == cCoherVoiePhysique && r->ValeurMax == cCoherVoiePhysique) {
-                if (Entree_Maximum == 0)
-                    v = 0;
-                else if (v > Entree_Maximum - 1)
-                    v = static_cast<uint8_t>(Entree_Maximum - 1);
-            } else if (r->ValeurMin == cCoherVoieQuelconque && r->ValeurMax == cCoherVoieQuelconque) {
-                if (v >= 97)
-                    v = 0;
-                else if (v == 96)
-                    v = 95;
-                else if (v >= fin && v < 72)
-                    v = 0;   // an analogue channel that is not fitted
-            } else {
-                if (v < r->ValeurMin) v = r->ValeurMin;
-                if (v > r->ValeurMax) v = r->ValeurMax;
-            }
-        }
-}
-
-void COHER_UNSIGNED_SHORT() {
-    for (const tCOHER_UNSIGNED_SHORT* r = TabCoherUnsignedShort;
-         r->AdrByte != nullptr || r->AdrLong != nullptr; ++r)
-        for (int i = 0; i < r->Nombre; ++i) {
-            if (r->AdrByte != nullptr) {
-                uint16_t& v = r->AdrByte[i];
-                if (v < r->ValeurMin || v > r->ValeurMax) v = static_cast<uint16_t>(r->ValeurDeBase);
-            } else {
-                uint32_t& v = r->AdrLong[i];
-                if (v < r->ValeurMin || v > r->ValeurMax) v = r->ValeurDeBase;
-            }
-        }
-}
-
 namespace {
 
-// Every byte the rows of a signed or unsigned byte table cover set to the row's default.
-template <typename Ligne>
-void InitLignes(const Ligne* table) {
+// f(cell, row) for every byte the rows of a signed or unsigned byte table cover.
+template <typename Ligne, typename F>
+void PourChaqueOctet(const Ligne* table, F f) {
     for (const Ligne* r = table; r->AdrByte != nullptr; ++r)
-        for (int i = 0; i < r->Nombre; ++i) r->AdrByte[i] = r->ValeurDeBase;
+        for (int i = 0; i < r->Nombre; ++i) f(r->AdrByte[i], *r);
 }
 
-}  // namespace
-
-void INIT_PASSAGE_TAB_CHAR(const COHER_CHAR* table) { InitLignes(table); }
-
-void INIT_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) { InitLignes(table); }
-
-void INIT_PASSAGE_TAB_SHORT() {
+// f(cell, row) for every 16-bit or 32-bit cell of TabCoherUnsignedShort.
+template <typename F>
+void PourChaqueMot(F f) {
     for (const tCOHER_UNSIGNED_SHORT* r = TabCoherUnsignedShort;
          r->AdrByte != nullptr || r->AdrLong != nullptr; ++r)
         for (int i = 0; i < r->Nombre; ++i) {
             if (r->AdrByte != nullptr)
-                r->AdrByte[i] = static_cast<uint16_t>(r->ValeurDeBase);
+                f(r->AdrByte[i], *r);
             else
-                r->AdrLong[i] = r->ValeurDeBase;
+                f(r->AdrLong[i], *r);
         }
 }
+
+template <typename T>
+void Borne(T& v, T mn, T mx) {
+    if (v < mn) v = mn;
+    if (v > mx) v = mx;
+}
+
+// A cell of the 16/32-bit table out of its row's range takes the row's default.
+template <typename T>
+void DefautHorsBornes(T& v, const tCOHER_UNSIGNED_SHORT& r) {
+    if (v < r.ValeurMin || v > r.ValeurMax) v = static_cast<T>(r.ValeurDeBase);
+}
+
+// Every cell a row covers set to the row's default.
+struct Defaut {
+    template <typename T, typename Ligne>
+    void operator()(T& v, const Ligne& r) const {
+        v = static_cast<T>(r.ValeurDeBase);
+    }
+};
+
+}  // namespace
+
+void COHER_PASSAGE_TAB_CHAR(const COHER_CHAR* table) {
+    PourChaqueOctet(table, [](char& c, const COHER_CHAR& r) {
+        Borne(reinterpret_cast<signed char&>(c), r.ValeurMin, r.ValeurMax);
+    });
+}
+
+void COHER_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) {
+    const int fin = Entree_Maximum + NombreVoieFictive;   // first channel that is not fitted
+    PourChaqueOctet(table, [fin](uint8_t& v, const COHER_UNCHAR& r) {
+        if (r.ValeurMin == cCoherVoiePhysique && r.ValeurMax == cCoherVoiePhysique) {
+            if (Entree_Maximum == 0)
+                v = 0;
+            else if (v > Entree_Maximum - 1)
+                v = static_cast<uint8_t>(Entree_Maximum - 1);
+        } else if (r.ValeurMin == cCoherVoieQuelconque && r.ValeurMax == cCoherVoieQuelconque) {
+            if (v >= 97)
+                v = 0;
+            else if (v == 96)
+                v = 95;
+            else if (v >= fin && v < 72)
+                v = 0;   // an analogue channel that is not fitted
+        } else {
+            Borne(v, r.ValeurMin, r.ValeurMax);
+        }
+    });
+}
+
+void COHER_UNSIGNED_SHORT() {
+    PourChaqueMot([](auto& v, const tCOHER_UNSIGNED_SHORT& r) { DefautHorsBornes(v, r); });
+}
+
+void INIT_PASSAGE_TAB_CHAR(const COHER_CHAR* table) { PourChaqueOctet(table, Defaut{}); }
+
+void INIT_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) { PourChaqueOctet(table, Defaut{}); }
+
+void INIT_PASSAGE_TAB_SHORT() { PourChaqueMot(Defaut{}); }

@@ -5,9 +5,11 @@
 // thread for remote set-up transfers, as the other imports).
 #include "core/import_ancien.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "core/coherence.h"
@@ -44,53 +46,64 @@ void Tableau(T (&dest)[N], const U (&src)[M]) {
     for (size_t i = 0; i < N && i < M; ++i) dest[i] = static_cast<T>(src[i]);
 }
 
-// A channel number of a one-byte field renumbered; dropped -> 0.
-char Voie592(char ch) {
-    const int n = TRANSFERT_VOIE_VKR592(static_cast<uint8_t>(ch));
-    return static_cast<char>(n < 0 ? 0 : n);
-}
-char Voie7398(char ch) {
-    const int n = TRANSFERT_VOIE(static_cast<uint8_t>(ch));
+// A channel number of a one-byte field renumbered by the layout's rank; dropped -> 0.
+char Renumerote(char ch, int (*rang)(int)) {
+    const int n = rang(static_cast<uint8_t>(ch));
     return static_cast<char>(n < 0 ? 0 : n);
 }
 
-tOn_Off_7381_1 OnOff592(const tOnOffVKR592& old) { return TRANSFERT_ONOFF_VKR592(old); }
+// What differs between the two older layouts for the members they share: how many inputs,
+// channels, X-Y functions, math parameters and alarms they hold, the new number of an old
+// channel (-1: dropped), and how a channel field, a colour, a speed code, a channel set (bare
+// in a trigger, with the image's flag bytes in the set-up) and a trigger record are converted.
+struct Regles592 {
+    static constexpr int NbEntrees = 72, NbVoies = 244, NbXY = 24, NbMath = 6, NbAlarmes = 6;
+    static int Rang(int o) { return TRANSFERT_VOIE_VKR592(o); }
+    static char Voie(char ch) { return Renumerote(ch, Rang); }
+    static int32_t Couleur(int32_t colour) { return colour; }
+    static tTemps Temps(tTemps code) { return code; }
+    static tOn_Off_7381_1 Ensemble(const tOnOffVKR592& set) { return TRANSFERT_ONOFF_VKR592(set); }
+    static tOn_Off_7381_1 OnOff(const tOnOffVKR592& set) { return Ensemble(set); }
+    static void Trigger(tTrigger_7381_1* n, const tTrigger592& a) { TRANSFERT_TRIGGER_VKR592(n, a); }
+};
 
-// A VKR7398 set with the flag bytes of the image's single fields.
-tOn_Off_7381_1 OnOff7398(const tOnOff7383& old, const tConfig_VKR7398& a) {
-    tOn_Off_7381_1 set = TRANSFERT_ONOFF(old);
-    set.ValiditeFonction = a.ValiditeFonction;
-    set.VarVoieSup = a.VarVoieSup;
-    set.Nb_Voie_logique = a.Nb_Voie_logique;
-    return set;
-}
+// The colours and channel sets of a VKR7398 image depend on its variant and flag bytes.
+class Regles7398 {
+public:
+    static constexpr int NbEntrees = 36, NbVoies = 42, NbXY = 6, NbMath = 5, NbAlarmes = 4;
+    explicit Regles7398(const tConfig_VKR7398& image) : image_(image) {}
+    static int Rang(int o) { return TRANSFERT_VOIE(o); }
+    static char Voie(char ch) { return Renumerote(ch, Rang); }
+    int32_t Couleur(int32_t colour) const { return COUL_7383(colour, image_.QuelEstLAppareil); }
+    static tTemps Temps(char code) { return Temps_7383(code); }
+    static tOn_Off_7381_1 Ensemble(const tOnOff7383& set) { return TRANSFERT_ONOFF(set); }
+    tOn_Off_7381_1 OnOff(const tOnOff7383& set) const {
+        tOn_Off_7381_1 n = Ensemble(set);
+        n.ValiditeFonction = image_.ValiditeFonction;
+        n.VarVoieSup = image_.VarVoieSup;
+        n.Nb_Voie_logique = image_.Nb_Voie_logique;
+        return n;
+    }
+    static void Trigger(tTrigger_7381_1* n, const tTrigger_VKR7398& a) { TRANSFERT_TRIGGER(n, a); }
 
-// A channel set of either older layout, without the VKR7398 image's flag bytes.
-tOn_Off_7381_1 OnOffAncien(const tOnOffVKR592& old) { return OnOff592(old); }
-tOn_Off_7381_1 OnOffAncien(const tOnOff7383& old) { return TRANSFERT_ONOFF(old); }
-
-// Channel numbering of the layout an older trigger record belongs to.
-template <typename Trigger>
-char VoieDe(char ch);
-template <>
-char VoieDe<tTrigger592>(char ch) { return Voie592(ch); }
-template <>
-char VoieDe<tTrigger_VKR7398>(char ch) { return Voie7398(ch); }
+private:
+    const tConfig_VKR7398& image_;
+};
 
 // A trigger record of either older layout: the same members, channels renumbered.
-template <typename Trigger>
+template <typename Regles, typename Trigger>
 void TransfertTrigger(tTrigger_7381_1* n, const Trigger& a) {
     n->VoieOuLogique = a.VoieOuLogique;
-    n->VoieTriggerSimple = static_cast<uint8_t>(VoieDe<Trigger>(static_cast<char>(a.VoieTriggerSimple)));
+    n->VoieTriggerSimple = static_cast<uint8_t>(Regles::Voie(static_cast<char>(a.VoieTriggerSimple)));
     n->PlusOuEt = a.PlusOuEt;
-    n->VoieTrigger = static_cast<uint8_t>(VoieDe<Trigger>(static_cast<char>(a.VoieTrigger)));
+    n->VoieTrigger = static_cast<uint8_t>(Regles::Voie(static_cast<char>(a.VoieTrigger)));
     n->NumeroTrigger = a.NumeroTrigger;
     n->FrontTrigEnt = a.FrontTrigEnt;
     n->Front_Niveau = a.Front_Niveau;
     n->TrigLogiqueORAND = a.TrigLogiqueORAND;
     for (int k = 0; k < 2; ++k) {
-        n->TrigComplexe[k] = OnOffAncien(a.TrigComplexe[k]);
-        n->FrontTrigComplexe[k] = OnOffAncien(a.FrontTrigComplexe[k]);
+        n->TrigComplexe[k] = Regles::Ensemble(a.TrigComplexe[k]);
+        n->FrontTrigComplexe[k] = Regles::Ensemble(a.FrontTrigComplexe[k]);
     }
     n->TriggerLogique = a.TriggerLogique;
 }
@@ -119,12 +132,18 @@ float FrequenceFiltreDuCode(char code) {
 
 // ---- Members both older layouts hold under the same names and meanings ----
 
-// Renumbering of a channel of the older layout (Voie592, Voie7398).
-using tVoieAncienne = char (*)(char);
+// f(o, ch) for every channel o of the older layout that has a number ch here.
+template <typename Regles, typename F>
+void PourChaqueVoie(F f) {
+    for (int o = 0; o < Regles::NbVoies; ++o) {
+        const int ch = Regles::Rang(o);
+        if (ch >= 0) f(o, ch);
+    }
+}
 
 // Single members, copied as they are or with their channel renumbered.
-template <typename Ancien>
-void CommunsSimples(tConfig_7381_1& n, const Ancien& a, tVoieAncienne voie) {
+template <typename Regles, typename Ancien>
+void CommunsSimples(tConfig_7381_1& n, const Ancien& a) {
     Tableau(n.ModeFonction, a.ModeFonction);
     Tableau(n.TypeDeFonction, a.TypeDeFonction);
     Texte(n.DirectoryBMP, a.DirectoryBMP);
@@ -195,8 +214,8 @@ void CommunsSimples(tConfig_7381_1& n, const Ancien& a, tVoieAncienne voie) {
     n.VitRetPapier = a.VitRetPapier;
     n.VitessePapierExt = a.VitessePapierExt;
     n.XYDotVecteur = a.XYDotVecteur;
-    n.EntreeX = voie(a.EntreeX);
-    n.VoieTriggerScope = voie(a.VoieTriggerScope);
+    n.EntreeX = Regles::Voie(a.EntreeX);
+    n.VoieTriggerScope = Regles::Voie(a.VoieTriggerScope);
     for (int k = 0; k < 16; ++k) Texte(n.NomVoieLog[k], a.NomVoieLog[k]);
 }
 
@@ -237,23 +256,56 @@ void VoieCommune(tConfig_7381_1& n, const Ancien& a, int o, int ch) {
     Texte(n.UnitFonc[ch], a.UnitFonc[o]);
 }
 
-// The first nb X-Y functions and math parameters (the older layouts hold fewer).
-template <typename Ancien>
-void FonctionsCommunes(tConfig_7381_1& n, const Ancien& a, int nbXY, int nbMath, tVoieAncienne voie) {
-    for (int f = 0; f < nbXY; ++f) {
+// The X-Y functions and math parameters the older layout holds (fewer than here).
+template <typename Regles, typename Ancien>
+void FonctionsCommunes(tConfig_7381_1& n, const Ancien& a) {
+    for (int f = 0; f < Regles::NbXY; ++f) {
         n.OperArit[f] = a.OperArit[f];
-        n.FXY_CHX[f] = voie(a.FXY_CHX[f]);
-        n.FXY_CHY[f] = voie(a.FXY_CHY[f]);
+        n.FXY_CHX[f] = Regles::Voie(a.FXY_CHX[f]);
+        n.FXY_CHY[f] = Regles::Voie(a.FXY_CHY[f]);
     }
-    for (int i = 0; i < nbMath; ++i) {
-        n.Param_Math[i].N_Voie = voie(a.Param_Math[i].N_Voie);
+    for (int i = 0; i < Regles::NbMath; ++i) {
+        n.Param_Math[i].N_Voie = Regles::Voie(a.Param_Math[i].N_Voie);
         n.Param_Math[i].Fct_Math = a.Param_Math[i].Fct_Math;
     }
 }
 
+// Members both layouts hold with the same meaning, through the layout's conversions.
+template <typename Regles, typename Ancien>
+void CommunsConvertis(tConfig_7381_1& n, const Ancien& a, const Regles& r) {
+    CommunsSimples<Regles>(n, a);
+    n.OnOffPap = r.OnOff(a.OnOffPap);
+    n.OnOffGabarit = r.OnOff(a.OnOffGabarit);
+    n.OnOffFicPlus = r.OnOff(a.OnOffFicPlus);
+    for (int ch = 0; ch < Regles::NbEntrees; ++ch) EntreeCommune(n, a, ch);
+    PourChaqueVoie<Regles>([&](int o, int ch) {
+        VoieCommune(n, a, o, ch);
+        n.CouleurVoie[ch] = r.Couleur(a.CouleurVoie[o]);
+    });
+    FonctionsCommunes<Regles>(n, a);
+
+    r.Trigger(&n.TrigMixteTrigger, a.TrigMixteTrigger);
+    for (int k = 0; k < Regles::NbAlarmes; ++k) {   // the other alarms keep their values
+        n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
+        r.Trigger(&n.Alarme.TrigAlarme[k], a.Alarme.TrigAlarme[k]);
+    }
+    n.LongLimitFile = static_cast<float>(a.LongLimitFile);
+    n.VitesseText = r.Temps(a.VitesseText);
+    n.EchantREC = r.Temps(a.EchantREC);
+    n.BaseDeTempsScope = r.Temps(a.BaseDeTempsScope);
+    n.TempsIntegrationDerive = r.Temps(a.TempsIntegrationDerive);
+    n.EchanFicPlus = r.Temps(a.EchanFicPlus);
+    n.CoulFondLCD = r.Couleur(a.CoulFondLCD);
+    n.CoulReticule = r.Couleur(a.CoulReticule);
+    n.CoulCurseur = r.Couleur(a.CoulCurseur);
+    n.CouleurGabarit = r.Couleur(a.CouleurGabarit);
+    const size_t nbLogiques = std::min(std::size(n.CouleurVoieLogique), std::size(a.CouleurVoieLogique));
+    for (size_t k = 0; k < nbLogiques; ++k) n.CouleurVoieLogique[k] = r.Couleur(a.CouleurVoieLogique[k]);
+}
+
 // Power-analysis members of the set-up.
-template <typename AncienEPA>
-void EpaCommun(tConfigEPA_7381_1& c, const AncienEPA& a, tVoieAncienne voie) {
+template <typename Regles, typename AncienEPA>
+void EpaCommun(tConfigEPA_7381_1& c, const AncienEPA& a) {
     c.NbPhase = a.NbPhase;
     c.Et_Tri = a.Et_Tri;
     c.SavNbParametres = a.SavNbParametres;
@@ -264,78 +316,52 @@ void EpaCommun(tConfigEPA_7381_1& c, const AncienEPA& a, tVoieAncienne voie) {
     c.ValiditeVisuVecteur = a.ValiditeVisuVecteur;
     c.ValiditeVisuParam = a.ValiditeVisuParam;
     c.TypeNumVoieFFT = a.TypeNumVoieFFT;
-    c.NumVoieFFT = voie(a.NumVoieFFT);
+    c.NumVoieFFT = Regles::Voie(a.NumVoieFFT);
     c.NumHarmonique = a.NumHarmonique;
     c.TypeFresnel = a.TypeFresnel;
     Tableau(c.SavBtValeur, a.SavBtValeur);
 }
 
 void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
-    CommunsSimples(n, a, Voie592);
+    CommunsConvertis(n, a, Regles592{});
     n.NumOnOffTEXTE = a.NumOnOffTEXTE;
     n.NumOnOff = a.NumOnOff;
-    n.OnOffPap = OnOff592(a.OnOffPap);
-    for (int k = 0; k < 4; ++k) n.OnOffLCD[k] = OnOff592(a.OnOffLCD[k]);
+    for (int k = 0; k < 4; ++k) n.OnOffLCD[k] = Regles592::OnOff(a.OnOffLCD[k]);
 
-    for (int ch = 0; ch < 72; ++ch) {
-        EntreeCommune(n, a, ch);
+    for (int ch = 0; ch < Regles592::NbEntrees; ++ch) {
         n.Shunt_New[ch] = a.Shunt_New[ch];
         if (a.TabFiltre[ch] != 0) n.TabFiltre[ch] = 4;   // 0 keeps the current filter
         n.FiltrePasseHAUT[ch] = a.FiltrePasseHAUT[ch];
         n.FiltrePasseBAS[ch] = a.FiltrePasseBAS[ch];
         n.ResisPT100_New[ch] = FLOAT_VERS_U16(a.ResisPT100_New[ch]);
     }
-
-    for (int o = 0; o < 244; ++o) {
-        const int ch = TRANSFERT_VOIE_VKR592(o);
-        if (ch < 0) continue;
-        VoieCommune(n, a, o, ch);
-        n.CouleurVoie[ch] = a.CouleurVoie[o];
+    PourChaqueVoie<Regles592>([&](int o, int ch) {
         n.Pos_Annotation[ch] = a.Pos_Annotation[o];
         n.Valid_Annotation[ch] = a.Valid_Annotation[o];
         n.PosLogarithmeHaut[ch] = a.PosLogarithmeHaut[o];
         n.NombreDecadeLogarithme[ch] = a.NombreDecadeLogarithme[o];
-    }
-    FonctionsCommunes(n, a, 24, 6, Voie592);
+    });
 
     TRANSFERT_TRIG_VKR592(&n.TrigDepart, a.TrigDepart);
     TRANSFERT_TRIG_VKR592(&n.TrigArret, a.TrigArret);
+    for (int k = 0; k < Regles592::NbAlarmes; ++k) n.Alarme.Option[k] = a.Alarme.Option[k];
 
     // Single members this layout adds or holds differently.
     n.AnnotReglable = a.AnnotReglable;
     n.Valid_TempsTotalAcq = a.Valid_TempsTotalAcq;
     n.TempsTotalAcq = a.TempsTotalAcq;
-    n.LongLimitFile = a.LongLimitFile;
     n.VitessePapier_AvantDecl = a.VitessePapier_AvantDecl;
     n.VitessePrinc = a.VitessePrinc;
-    n.VitesseText = a.VitesseText;
-    n.EchantREC = a.EchantREC;
     n.EchantREC_EPA = a.EchantREC_EPA;
     TRANSFERT_RETIC_VKR592(&n.ReticEcran, a.ReticEcran);
     n.VarAnnotPapierDepart = a.VarAnnotPapierDepart;
     n.VarAnnotPapierAlarm = a.VarAnnotPapierAlarm;
     n.VarAnnotPapierLongueur = a.VarAnnotPapierLongueur;
-    n.BaseDeTempsScope = a.BaseDeTempsScope;
     n.NomDansReticule = a.NomDansReticule;
     n.HautVoieLogique = a.HautVoieLogique;
-    TRANSFERT_TRIGGER_VKR592(&n.TrigMixteTrigger, a.TrigMixteTrigger);
-    for (int k = 0; k < 6; ++k) {
-        n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
-        TRANSFERT_TRIGGER_VKR592(&n.Alarme.TrigAlarme[k], a.Alarme.TrigAlarme[k]);
-        n.Alarme.Option[k] = a.Alarme.Option[k];
-    }
-    n.CoulFondLCD = a.CoulFondLCD;
-    n.CoulReticule = a.CoulReticule;
-    n.CoulCurseur = a.CoulCurseur;
-    n.CouleurGabarit = a.CouleurGabarit;
     n.Aff_Total_ou_Ft = a.Aff_Total_ou_Ft;
-    n.TempsIntegrationDerive = a.TempsIntegrationDerive;
     n.PreTriggerFile = a.PreTriggerFile;
     n.PosTriggerFile = a.PosTriggerFile;
-    n.OnOffGabarit = OnOff592(a.OnOffGabarit);
-    Tableau(n.CouleurVoieLogique, a.CouleurVoieLogique);
-    n.OnOffFicPlus = OnOff592(a.OnOffFicPlus);
-    n.EchanFicPlus = a.EchanFicPlus;
     n.RAZ_Integration = a.RAZ_Integration;
     n.C1 = a.C1;
     n.ExtrapolationReference = a.ExtrapolationReference;
@@ -352,7 +378,7 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.EnvoieEmaiFinRecord = a.EnvoieEmaiFinRecord;
     n.CopierSamba = a.CopierSamba;
     n.ValiditeFFT = a.ValiditeFFT;
-    n.VoieFFT = Voie592(a.VoieFFT);
+    n.VoieFFT = Regles592::Voie(a.VoieFFT);
     n.NombreDivisionFFT = a.NombreDivisionFFT;
     n.EcranLogarithmeFFT = a.EcranLogarithmeFFT;
     n.OpaciteFFT = a.OpaciteFFT;
@@ -365,9 +391,9 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.OpaqueReference = a.OpaqueReference;
     n.EpaisseurReference = a.EpaisseurReference;
     Tableau(n.CoulVoieEtoile, a.CoulVoieEtoile);
-    n.OnOffEPA = OnOff592(a.OnOffEPA);
-    n.OnOffEPA_SCOPE = OnOff592(a.OnOffEPA_SCOPE);
-    n.OnOffEPA_FFT = OnOff592(a.OnOffEPA_FFT);
+    n.OnOffEPA = Regles592::OnOff(a.OnOffEPA);
+    n.OnOffEPA_SCOPE = Regles592::OnOff(a.OnOffEPA_SCOPE);
+    n.OnOffEPA_FFT = Regles592::OnOff(a.OnOffEPA_FFT);
     Tableau(n.CouleurParam, a.CouleurParam);
     n.InterpolationFreq_RMS = a.InterpolationFreq_RMS;
     Tableau(n.DephasageI, a.DephasageI);
@@ -406,15 +432,14 @@ void Declenchement7398(tTrig_7381_1& n, char type, char attente, const tTrigger_
 
 void Convertir7398(tConfig_7381_1& n, const tConfig_VKR7398& a) {
     const char variant = a.QuelEstLAppareil;
-    CommunsSimples(n, a, Voie7398);
+    const Regles7398 regles(a);
+    CommunsConvertis(n, a, regles);
 
-    n.OnOffPap = OnOff7398(a.OnOffPap, a);
-    n.OnOffLCD[0] = OnOff7398(a.OnOffLCD, a);
+    n.OnOffLCD[0] = regles.OnOff(a.OnOffLCD);
     if (a.ValiditeFonction == 1)
         for (int k = 1; k < 4; ++k) n.OnOffLCD[k] = n.OnOffLCD[0];
 
-    for (int ch = 0; ch < 36; ++ch) {
-        EntreeCommune(n, a, ch);
+    for (int ch = 0; ch < Regles7398::NbEntrees; ++ch) {
         n.Shunt_New[ch] = ShuntDuCode(a.Shunt[ch]);
         if (static_cast<uint8_t>(a.TabFiltre[ch]) > 3) {
             n.TabFiltre[ch] = 4;
@@ -424,47 +449,22 @@ void Convertir7398(tConfig_7381_1& n, const tConfig_VKR7398& a) {
         }
         n.ResisPT100_New[ch] = a.ResisPT100_New[ch];
     }
-
-    for (int o = 0; o < 42; ++o) {
-        const int ch = TRANSFERT_VOIE(o);
-        VoieCommune(n, a, o, ch);
-        n.CouleurVoie[ch] = COUL_7383(a.CouleurVoie[o], variant);
-        n.Pos_Annotation[ch] = a.PosAnnotation[o];
-    }
-    FonctionsCommunes(n, a, 6, 5, Voie7398);
+    PourChaqueVoie<Regles7398>([&](int o, int ch) { n.Pos_Annotation[ch] = a.PosAnnotation[o]; });
 
     Declenchement7398(n.TrigDepart, a.TrigDepart, a.TrigDepAttente, a.TrigDepTrigger,
                       a.TrigHeureDepart, a.TrigDateDepart, a);
     Declenchement7398(n.TrigArret, a.TrigArret, a.TrigArrAttente, a.TrigArrTrigger,
                       a.TrigHeureArret, a.TrigDateArret, a);
 
-    n.LongLimitFile = static_cast<float>(a.LongLimitFile);
     n.VitessePrinc = static_cast<tVitessePapier>(static_cast<uint8_t>(a.VitessePrinc));
-    n.VitesseText = Temps_7383(a.VitesseText);
-    n.EchantREC = Temps_7383(a.EchantREC);
     TRANSFERT_RETIC(&n.ReticEcran, a.ReticEcran, variant);
-    n.BaseDeTempsScope = Temps_7383(a.BaseDeTempsScope);
     n.HautVoieLogique = static_cast<uint16_t>(a.HautVoieLogique * 40);
-    TRANSFERT_TRIGGER(&n.TrigMixteTrigger, a.TrigMixteTrigger);
-    for (int k = 0; k < 4; ++k) {   // alarms 5 and 6 keep their values
-        n.Alarme.TypeAlarme[k] = a.Alarme.TypeAlarme[k];
-        TRANSFERT_TRIGGER(&n.Alarme.TrigAlarme[k], a.Alarme.TrigAlarme[k]);
-    }
-    n.CoulFondLCD = COUL_7383(a.CoulFondLCD, variant);
-    n.CoulReticule = COUL_7383(a.CoulReticule, variant);
-    n.CoulCurseur = COUL_7383(a.CoulCurseur, variant);
-    n.CouleurGabarit = COUL_7383(a.CouleurGabarit, variant);
-    n.TempsIntegrationDerive = Temps_7383(a.TempsIntegrationDerive);
-    n.CouleurAnnotMem_Nouveau[0] = COUL_7383(a.CouleurAnnotMem, variant);
+    n.CouleurAnnotMem_Nouveau[0] = regles.Couleur(a.CouleurAnnotMem);
     n.PreTriggerFile = static_cast<uint8_t>(a.VersCnf) > 18 ? static_cast<uint32_t>(a.PreTriggerFile)
                                                            : a.OldPreTriggerFile;
     n.PosTriggerFile = static_cast<uint32_t>(a.PosTriggerFile) * 10u;
-    n.OnOffGabarit = OnOff7398(a.OnOffGabarit, a);
-    for (int k = 0; k < 16; ++k) n.CouleurVoieLogique[k] = COUL_7383(a.CouleurVoieLogique[k], variant);
     std::memcpy(n.ZudaziDiri.NombreZuDazi, a.ZudaziDiri.Octets, sizeof a.ZudaziDiri.Octets);
     TRANSFERT_C_EPA(&n, a.C, variant);
-    n.OnOffFicPlus = OnOff7398(a.OnOffFicPlus, a);
-    n.EchanFicPlus = Temps_7383(a.EchanFicPlus);
 }
 
 // The image copied into an aligned record (the buffer may sit anywhere).
@@ -512,9 +512,11 @@ bool TST_B_ONOFF_VKR7398(const tOnOff7383& set, int ch) {
 
 bool TST_B_ONOFF_VKR7395(const tOn_Off_7381_1& set, int ch) { return TST_B_ONOFF(set, ch); }
 
-void TRANSFERT_TRIGGER_VKR592(tTrigger_7381_1* n, const tTrigger592& a) { TransfertTrigger(n, a); }
+void TRANSFERT_TRIGGER_VKR592(tTrigger_7381_1* n, const tTrigger592& a) {
+    TransfertTrigger<Regles592>(n, a);
+}
 
-void TRANSFERT_TRIGGER(tTrigger_7381_1* n, const tTrigger_VKR7398& a) { TransfertTrigger(n, a); }
+void TRANSFERT_TRIGGER(tTrigger_7381_1* n, const tTrigger_VKR7398& a) { TransfertTrigger<Regles7398>(n, a); }
 
 void TRANSFERT_TRIG_VKR592(tTrig_7381_1* n, const tTrig592& a) {
     n->Type = a.Type;
@@ -537,26 +539,22 @@ void TRANSFERT_RETIC_VKR592(tReticEcran_7381_1* n, const tReticEcran592& a) {
         n->NombreDivision[b] = a.NombreDivision[b];
         n->TypeEcranLogarithme[b] = a.TypeEcranLogarithme[b];
     }
-    for (int o = 0; o < 244; ++o) {
-        const int ch = TRANSFERT_VOIE_VKR592(o);
-        if (ch >= 0) n->VoieSpecEcran[ch] = a.VoieSpecEcran[o];
-    }
+    PourChaqueVoie<Regles592>([&](int o, int ch) { n->VoieSpecEcran[ch] = a.VoieSpecEcran[o]; });
 }
 
 void TRANSFERT_RETIC(tReticEcran_7381_1* n, const tReticEcran_VKR7398& a, char variant) {
     const long facteur = FacteurRetic(variant);
     n->NombreDEcran = a.NombreDEcran;
-    for (int o = 0; o < 42; ++o) {
-        const int ch = TRANSFERT_VOIE(o);
+    PourChaqueVoie<Regles7398>([&](int o, int ch) {
         n->PosEcranMin[ch] = Borne16(a.PosEcranMin[o] * facteur);
         n->PosEcranMax[ch] = Borne16(a.PosEcranMax[o] * facteur);
         n->VoieSpecEcran[ch] = a.VoieSpecEcran[o];
         n->NombreDivision[ch] = 0;
-    }
+    });
 }
 
 void CONVERT_CONFIG_EPA_592(tConfigEPA_7381_1* n, const tConfigEPA592& a) {
-    EpaCommun(*n, a, Voie592);
+    EpaCommun<Regles592>(*n, a);
     n->DoubleAnalyse = a.DoubleAnalyse;
     n->ModeAaron = a.ModeAaron;
     Tableau(n->A, a.A);
@@ -570,15 +568,15 @@ void CONVERT_CONFIG_EPA_592(tConfigEPA_7381_1* n, const tConfigEPA592& a) {
 
 void TRANSFERT_C_EPA(tConfig_7381_1* n, const tConfigEPA_VKR7398& a, char variant) {
     tConfigEPA_7381_1& c = n->C;
-    EpaCommun(c, a, Voie7398);
+    EpaCommun<Regles7398>(c, a);
     for (int k = 0; k < 24; ++k) {
         c.ZoomEPAMin[k] = FLOAT_VERS_U16(a.ZoomEPAMin[k]);
         c.ZoomEPAMax[k] = FLOAT_VERS_U16(a.ZoomEPAMax[k]);
         n->CouleurParam[k] = COUL_7383(a.CouleurParam[k], variant);
     }
     TRANSFERT_RETIC(&c.ConfReticEPA, a.ConfReticEPA, variant);
-    n->OnOffEPA = TRANSFERT_ONOFF(a.OnOffEPA);
-    n->OnOffEPA_SCOPE = TRANSFERT_ONOFF(a.OnOffEPA_SCOPE);
+    n->OnOffEPA = Regles7398::Ensemble(a.OnOffEPA);
+    n->OnOffEPA_SCOPE = Regles7398::Ensemble(a.OnOffEPA_SCOPE);
     for (int k = 0; k < 8; ++k) n->CoulVoieEtoile[k] = COUL_7383(a.CoulVoieEtoile[k], variant);
 }
 

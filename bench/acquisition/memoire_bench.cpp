@@ -21,6 +21,7 @@
 #include "core/varconfbase.h"
 #include "display/reticule.h"
 #include "storage/services.h"
+#include "support/acquisition_memoire.h"
 
 namespace {
 
@@ -68,30 +69,9 @@ void BM_IT_ACQUIS_200(benchmark::State& state) {
   Entree_Maximum = kVoies;
   NombreVoieFictive = 0;
   Echelle();
-  const int n = kVoies + 1;
-  std::vector<uint16_t> memoire(static_cast<size_t>(kLignes) * n);
-  uint16_t* const avant = TabMemoireRAM;
-  TabMemoireRAM = memoire.data();
-  std::memset(&BlocCourant, 0, sizeof BlocCourant);
-  for (int ch = 0; ch < kVoies; ++ch) BlocCourant.OnOffREC.A[ch / 32] |= 1u << (ch % 32);
-  BlocCourant.OnOffREC.VarVoieSup = 1;
-  Nb_Voie_Enreg = n;
-  Adr_Debut_Acquisition = 0;
-  Longueur_Acquisition = kLignes;
-  Adr_Fin_Acquisition = static_cast<int64_t>(kLignes) * n;
-  Ptr_Acquisition.store(0);
-  TypeAcquisition.store(cAcqLente);
-  SavModeEnveloppe = 2;
-  CompteurMem = 1;
-  CompteurMemMax = 1;
-  OnAutoriseAcquisition.store(1);
-  VraiInhibTrigger.store(1);
-  Valid_Decl_200_micro = 0;
-  NombreApresTrigger.store(INT64_MAX / 2);
-  ConfBase.AcquisTrans = cAcqTransAvantDecl;
   const std::vector<uint16_t> sig = Signaux(4096);
   std::memcpy(TabLecEntree, sig.data(), 97 * sizeof(uint16_t));
-  RAZ_MINMAX_ACQUIS();
+  AcquisitionMemoireArmee memoire(kVoies, kLignes, 2, 1);
   int64_t k = 0;
   for (auto _ : state) {
     const uint16_t* e = &sig[static_cast<size_t>(k & 4095) * 97];
@@ -103,8 +83,6 @@ void BM_IT_ACQUIS_200(benchmark::State& state) {
   benchmark::DoNotOptimize(TabMemoireRAM[0]);
   if (Ptr_Acquisition.load() == 0 && BlocCourant.Tour_Complet == 0) state.SkipWithError("no row stored");
   Rapport(state);
-  ConfBase.AcquisTrans = cAcquisTransArret;
-  TabMemoireRAM = avant;
 }
 BENCHMARK(BM_IT_ACQUIS_200);
 

@@ -42,6 +42,7 @@
 #include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "storage/services.h"
+#include "support/acquisition_memoire.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"
 #include "platform/calllog.h"
@@ -52,6 +53,7 @@
 #include "platform/fpga_sim_eeprom.h"
 #include "platform/root.h"
 #include "platform/sysio.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -114,10 +116,7 @@ class Banc {
   void Demarre() {
     FREE_(Mal_IT200);
     RAZ_TICKS();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
+    StartSampleStream();
     INIT_FREQ();
     INIT_SOUDURE_FROIDE();
     RESET_DERIVE_INTEGRALE();
@@ -317,40 +316,8 @@ BENCHMARK(BM_ChaineScene_B)->Iterations(kLots)->UseManualTime()->Unit(benchmark:
 
 // The memory acquisition of a whole set-up running: every analogue channel and the logic word
 // recorded with the min/max envelope, into a bank written round.
-struct AcquisitionMemoire {
-  std::vector<uint16_t> banque;
-  uint16_t* avant = TabMemoireRAM;
-  explicit AcquisitionMemoire(int voies) {
-    const int n = voies + 1;
-    constexpr int kLignesBanque = 20000;
-    banque.assign(static_cast<size_t>(kLignesBanque) * n, 0);
-    TabMemoireRAM = banque.data();
-    Config.ModeAcqui = 1;
-    std::memset(&BlocCourant, 0, sizeof BlocCourant);
-    for (int ch = 0; ch < voies; ++ch) BlocCourant.OnOffREC.A[ch / 32] |= 1u << (ch % 32);
-    BlocCourant.OnOffREC.VarVoieSup = 1;
-    Nb_Voie_Enreg = n;
-    Adr_Debut_Acquisition = 0;
-    Longueur_Acquisition = kLignesBanque;
-    Adr_Fin_Acquisition = static_cast<int64_t>(kLignesBanque) * n;
-    Ptr_Acquisition.store(0);
-    TypeAcquisition.store(cAcqLente);
-    SavModeEnveloppe = 2;
-    CompteurMem = 1;
-    CompteurMemMax = 1;
-    OnAutoriseAcquisition.store(1);
-    VraiInhibTrigger.store(1);
-    Valid_Decl_200_micro = 0;
-    NombreApresTrigger.store(INT64_MAX / 2);
-    ConfBase.AcquisTrans = cAcqTransAvantDecl;
-    RAZ_MINMAX_ACQUIS();
-  }
-  ~AcquisitionMemoire() {
-    ConfBase.AcquisTrans = cAcquisTransArret;
-    OnAutoriseAcquisition.store(0);
-    TabMemoireRAM = avant;
-    Config.ModeAcqui = 0;
-  }
+struct AcquisitionMemoire : AcquisitionMemoireArmee {
+  explicit AcquisitionMemoire(int voies) : AcquisitionMemoireArmee(voies, 20000, 2, 1) {}
 };
 
 // The chain of the default set-up on `voies` channels (twelve-channel boards; past 72, function

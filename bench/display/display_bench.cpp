@@ -40,6 +40,7 @@
 #include "scripting/services.h"
 #include "support/assets.h"
 #include "support/boards.h"
+#include "banc_ecran.h"
 #include "support/chart_feed.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
@@ -64,31 +65,9 @@ void Crochet(uint16_t* row) {
 
 // A sandbox root with the assets, 72 analogue channels, the factory set-up, and zones with or
 // without X. Undone by the destructor.
-struct Banc {
-    std::string racine;
-    bool pret = false;
-
+struct Banc : BancEcran {
     explicit Banc(bool x11) {
-        char modele[] = "/tmp/vkr-bench-display-XXXXXX";
-        if (mkdtemp(modele) == nullptr) return;
-        racine = modele;
-        SetRootDir(racine);
-        PrepareRoot();
-        SetSyncEnabled(false);
-        if (!CopyAssetsToRoot(racine)) return;
-        TypeEcr = 3;
-        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
-        INIT_VAR_IMPRIMANTE_DEBUT();
-        if (x11)
-            INIT_ECRAN();
-        else
-            INIT_ECRAN_SANS_X();
-        DEFINI_COULEUR();
-        ConfBase.Langue = 0;
-        INIT_GLOBAL_UTF_8();
-        REINITIALISER_CONFIG();
-        Emulation = 0;
+        if (!OuvrirEcran("display", x11, true)) return;
         cPeriodeIT200 = 200;
         VIDE_ONOFF(&Config.OnOffPap);
         for (int ch = 0; ch < 72; ++ch) {
@@ -129,8 +108,6 @@ struct Banc {
         CrochetScript = nullptr;
         ConfBase.EtatTracer = cTracer_Arret;
         ContexteGraphique = {};
-        LIBERER_ECRAN();
-        if (!racine.empty()) std::filesystem::remove_all(racine);
     }
 };
 

@@ -40,6 +40,7 @@
 #include "storage/services.h"
 #include "support/assets.h"
 #include "support/boards.h"
+#include "banc_ecran.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -59,28 +60,11 @@ double Ms(horloge::duration d) { return std::chrono::duration<double, std::milli
 
 // A sandbox root, headless zones, a memory of 8 recorded channels filled with a sawtooth per
 // channel, its bank described and loaded, cursors on with their readout panel.
-struct Banc {
-    std::string racine;
+struct Banc : BancEcran {
     std::vector<uint16_t> memoire;
-    bool pret = false;
 
     Banc() {
-        char modele[] = "/tmp/vkr-bench-memoire-XXXXXX";
-        if (mkdtemp(modele) == nullptr) return;
-        racine = modele;
-        SetRootDir(racine);
-        PrepareRoot();
-        SetSyncEnabled(false);
-        if (!CopyAssetsToRoot(racine)) return;
-        TypeEcr = 3;
-        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
-        INIT_ECRAN_SANS_X();
-        DEFINI_COULEUR();
-        ConfBase.Langue = 0;
-        INIT_GLOBAL_UTF_8();
-        REINITIALISER_CONFIG();
-        Emulation = 0;
+        if (!OuvrirEcran("memoire")) return;
         EmuleXilinx = 0;
         const bool petit = std::getenv("VKR_BENCH_SMOKE") != nullptr;
         const int64_t mots = petit ? 1000000 : 128000000;
@@ -136,8 +120,6 @@ struct Banc {
         TabMemoireRAM = nullptr;
         ValiditeCurseur = cCurseur_Sans;
         ContexteGraphique = {};
-        LIBERER_ECRAN();
-        if (!racine.empty()) std::filesystem::remove_all(racine);
     }
 };
 

@@ -33,6 +33,7 @@
 #include "platform/sysio.h"
 #include "support/assets.h"
 #include "support/boards.h"
+#include "banc_ecran.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -46,26 +47,9 @@ namespace {
 // virtual time, as in the program's other benchmarks: what is measured is the work around them.
 [[maybe_unused]] const bool AttentesVirtuelles = (SetVirtualSettle(true), true);
 
-struct Banc {
-    std::string racine;
-    bool pret = false;
+struct Banc : BancEcran {
     Banc() {
-        char modele[] = "/tmp/vkr-bench-vues-XXXXXX";
-        if (mkdtemp(modele) == nullptr) return;
-        racine = modele;
-        SetRootDir(racine);
-        PrepareRoot();
-        SetSyncEnabled(false);
-        if (!CopyAssetsToRoot(racine)) return;
-        TypeEcr = 3;
-        std::snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        SetBoards({cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente, cCarteLente});
-        INIT_ECRAN_SANS_X();
-        DEFINI_COULEUR();
-        ConfBase.Langue = 0;
-        INIT_GLOBAL_UTF_8();
-        REINITIALISER_CONFIG();
-        Emulation = 0;
+        if (!OuvrirEcran("vues")) return;
         cPeriodeIT200 = 200;
         FenetreVisu = {0, 0, 1060, 800, 0, 0, 0};
         FenetreScroll = {60, 100, 900, 600, 0, 0, 0};
@@ -94,8 +78,6 @@ struct Banc {
     }
     ~Banc() {
         ContexteGraphique = {};
-        LIBERER_ECRAN();
-        if (!racine.empty()) std::filesystem::remove_all(racine);
     }
 };
 

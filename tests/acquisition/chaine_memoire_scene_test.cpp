@@ -8,10 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,51 +33,29 @@
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "fpga_fixture.h"
+#include "scene_fixture.h"
 #include "storage/services.h"
+#include "support/acquisition_memoire.h"
 
 namespace {
 
 const char* const kRecord = VKR_SOURCE_DIR "/tests/acquisition/data/chaine_memoire_scene.txt";
-constexpr int kPeriode = 100;
-constexpr int kParReveil = 39;
-constexpr int kRecords = 100000;   // 10 s
+constexpr int kPeriode = kScenePeriode;
+constexpr int kRecords = kSceneRecords;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Empreinte {
-  uint64_t h = 1469598103934665603ull;
-  void Octets(const void* p, size_t n) {
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-};
-
-class ChaineMemoireSceneTest : public FpgaTest {
+class ChaineMemoireSceneTest : public SceneChaineTest {
  protected:
   void TearDown() override {
-    ConfBase.AcquisTrans = cAcquisTransArret;
-    OnAutoriseAcquisition.store(0);
-    if (avant_ != nullptr) TabMemoireRAM = avant_;
-    Config.ModeAcqui = 0;
     // The filters of a later scene are primed afresh; no display threshold is left behind.
     std::memset(FiltreEntree, 0, sizeof FiltreEntree);
     std::memset(SeuilFreq, 0, sizeof SeuilFreq);
-    FREE_(Mal_IT200);
-    RAZ_TICKS();
-    FpgaTest::TearDown();
+    SceneChaineTest::TearDown();
   }
-  uint16_t* avant_ = nullptr;   // the device's bank, given back at the end
 };
 
 TEST_F(ChaineMemoireSceneTest, TenSecondsWithTheMemoryAcquisitionMatchTheRecordedResults) {
-  Boards({kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve}, 0.01);
-  dev.SetBasePeriodUs(kPeriode);
-  Valid_IT_100 = 1;
-  Start();
-  CALCUL_ECHANT_MIN();
-  cPeriodeIT200 = kPeriode;
-  std::memset(&Config, 0, sizeof Config);
-  Config.NombreFonctionsActives = 1;
+  PreparerScene();
   Config.TempsIntegrationDerive = c10msec;
   INIT_ATTENUATEUR();
   ASSERT_EQ(Entree_Maximum, 72);
@@ -110,43 +85,15 @@ TEST_F(ChaineMemoireSceneTest, TenSecondsWithTheMemoryAcquisitionMatchTheRecorde
     });
   }
 
-  FREE_(Mal_IT200);
-  RAZ_TICKS();
-  DEMARRAGE_IT();
-  for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-  INIT_LEC_TEMPS_REEL();
-  Mal_IT200->DemarrageIT.store(1);
-  INIT_FREQ();
-  INIT_SOUDURE_FROIDE();
-  RESET_DERIVE_INTEGRALE();
+  DemarrerChaine();
 
   // The memory acquisition of every input and the logic word, one row every two samples, into a
   // bank long enough for the ten seconds.
   constexpr int kVoies = 73;
   constexpr int64_t kLignes = kRecords / 2 + 1000;
-  std::vector<uint16_t> banque(static_cast<size_t>(kLignes * kVoies), 0);
-  avant_ = TabMemoireRAM;
-  TabMemoireRAM = banque.data();
-  Config.ModeAcqui = 1;
-  std::memset(&BlocCourant, 0, sizeof BlocCourant);
-  for (int ch = 0; ch < 72; ++ch) BlocCourant.OnOffREC.A[ch / 32] |= 1u << (ch % 32);
-  BlocCourant.OnOffREC.VarVoieSup = 1;
-  Nb_Voie_Enreg = kVoies;
-  Adr_Debut_Acquisition = 0;
-  Longueur_Acquisition = kLignes;
-  Adr_Fin_Acquisition = kLignes * kVoies;
+  AcquisitionMemoireArmee memoire(72, kLignes, 1, 2);
+  const std::vector<uint16_t>& banque = memoire.banque;
   Total_Acquisition_IHM = kLignes * kVoies;
-  Ptr_Acquisition.store(0);
-  TypeAcquisition.store(cAcqLente);
-  SavModeEnveloppe = 1;
-  CompteurMem = 2;
-  CompteurMemMax = 2;
-  OnAutoriseAcquisition.store(1);
-  VraiInhibTrigger.store(1);
-  Valid_Decl_200_micro = 0;
-  NombreApresTrigger.store(INT64_MAX / 2);
-  ConfBase.AcquisTrans = cAcqTransAvantDecl;
-  RAZ_MINMAX_ACQUIS();
 
   std::vector<std::string> lignes;
   Empreinte e;
@@ -154,16 +101,7 @@ TEST_F(ChaineMemoireSceneTest, TenSecondsWithTheMemoryAcquisitionMatchTheRecorde
   int64_t stockes = 0;
   while (faits < kRecords) {
     if (faits >= kRecords / 2) SavModeEnveloppe = 2;
-    const int avant = Mal_IT200->LecTabIT.load();
-    dev.AdvancePeriods(kParReveil);
-    LEC_ENT_PCI_NEW();
-    LANCER_5MSEC();
-    const int apres = Mal_IT200->LecTabIT.load();
-    for (int i = avant; i != apres;) {
-      i = i >= cTailleTabIT - 1 ? 0 : i + 1;
-      e.Octets(TabCalEntree[i], 72 * sizeof(uint16_t));
-      ++faits;
-    }
+    faits += Reveil(e);
     const int64_t p = Ptr_Acquisition.load();
     ASSERT_LE(p, kLignes * kVoies);
     e.Octets(banque.data() + stockes, static_cast<size_t>(p - stockes) * sizeof(uint16_t));
@@ -179,12 +117,7 @@ TEST_F(ChaineMemoireSceneTest, TenSecondsWithTheMemoryAcquisitionMatchTheRecorde
     e.Octets(CompteurFreqIT, sizeof CompteurFreqIT);
     e.Octets(CompteurFreqlente, sizeof CompteurFreqlente);
     e.Octets(CptImpulsion, sizeof CptImpulsion);
-    if (faits / 1000 != tranche) {
-      tranche = faits / 1000;
-      char l[48];
-      std::snprintf(l, sizeof l, "%d %016llx", faits, static_cast<unsigned long long>(e.h));
-      lignes.push_back(l);
-    }
+    Jalon(faits, e, &tranche, &lignes);
   }
   // The scene exercises what it hashes: rows stored, slow frequencies, display crossings,
   // derivative channels moving.
@@ -197,18 +130,7 @@ TEST_F(ChaineMemoireSceneTest, TenSecondsWithTheMemoryAcquisitionMatchTheRecorde
   EXPECT_GT(lentes, 0);
   EXPECT_GT(croisements, 0);
 
-  if (const char* r = std::getenv("VKR_RECORD_FIXTURE"); r != nullptr && std::string(r) == "1") {
-    std::ofstream f(kRecord);
-    for (const auto& l : lignes) f << l << "\n";
-    return;
-  }
-  std::ifstream f(kRecord);
-  ASSERT_TRUE(f.good()) << kRecord;
-  std::vector<std::string> attendues;
-  for (std::string l; std::getline(f, l);)
-    if (!l.empty()) attendues.push_back(l);
-  ASSERT_EQ(lignes.size(), attendues.size());
-  for (size_t i = 0; i < lignes.size(); ++i) ASSERT_EQ(lignes[i], attendues[i]) << "records up to " << lignes[i];
+  ComparerAuReleve(kRecord, lignes);
 }
 
 }  // namespace

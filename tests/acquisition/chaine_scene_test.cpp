@@ -8,10 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,42 +28,18 @@
 #include "core/ticks.h"
 #include "core/type.h"
 #include "core/varconf.h"
-#include "fpga_fixture.h"
+#include "scene_fixture.h"
 
 namespace {
 
 const char* const kRecord = VKR_SOURCE_DIR "/tests/acquisition/data/chaine_scene.txt";
-constexpr int kPeriode = 100;
-constexpr int kParReveil = 39;
-constexpr int kRecords = 100000;   // 10 s
+constexpr int kPeriode = kScenePeriode;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Empreinte {
-  uint64_t h = 1469598103934665603ull;
-  void Octets(const void* p, size_t n) {
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-};
-
-class ChaineSceneTest : public FpgaTest {
- protected:
-  void TearDown() override {
-    FREE_(Mal_IT200);
-    RAZ_TICKS();
-    FpgaTest::TearDown();
-  }
-};
+using ChaineSceneTest = SceneChaineTest;
 
 TEST_F(ChaineSceneTest, TenSecondsMatchTheRecordedResults) {
-  Boards({kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve, kSimTwelve}, 0.01);
-  dev.SetBasePeriodUs(kPeriode);
-  Valid_IT_100 = 1;
-  Start();
-  CALCUL_ECHANT_MIN();
-  cPeriodeIT200 = kPeriode;
-  std::memset(&Config, 0, sizeof Config);
-  Config.NombreFonctionsActives = 1;
+  PreparerScene();
   INIT_ATTENUATEUR();
   ASSERT_EQ(Entree_Maximum, 72);
   for (int ch = 0; ch < 72; ++ch) {
@@ -90,39 +63,17 @@ TEST_F(ChaineSceneTest, TenSecondsMatchTheRecordedResults) {
   for (int ch = 0; ch < 72; ++ch) frequence += DemandeCalculFreq[ch] == 1;
   EXPECT_EQ(frequence, 72);
 
-  FREE_(Mal_IT200);
-  RAZ_TICKS();
-  DEMARRAGE_IT();
-  for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-  INIT_LEC_TEMPS_REEL();
-  Mal_IT200->DemarrageIT.store(1);
-  INIT_FREQ();
-  INIT_SOUDURE_FROIDE();
-  RESET_DERIVE_INTEGRALE();
+  DemarrerChaine();
 
   std::vector<std::string> lignes;
   Empreinte e;
   int faits = 0, tranche = 0;
-  while (faits < kRecords) {
-    const int avant = Mal_IT200->LecTabIT.load();
-    dev.AdvancePeriods(kParReveil);
-    LEC_ENT_PCI_NEW();
-    LANCER_5MSEC();
-    const int apres = Mal_IT200->LecTabIT.load();
-    for (int i = avant; i != apres;) {
-      i = i >= cTailleTabIT - 1 ? 0 : i + 1;
-      e.Octets(TabCalEntree[i], 72 * sizeof(uint16_t));
-      ++faits;
-    }
+  while (faits < kSceneRecords) {
+    faits += Reveil(e);
     e.Octets(TabLecEntree, 72 * sizeof(uint16_t));
     e.Octets(FrequenceDMM, sizeof FrequenceDMM);
     e.Octets(ValRMSVoie, sizeof ValRMSVoie);
-    if (faits / 1000 != tranche) {
-      tranche = faits / 1000;
-      char l[48];
-      std::snprintf(l, sizeof l, "%d %016llx", faits, static_cast<unsigned long long>(e.h));
-      lignes.push_back(l);
-    }
+    Jalon(faits, e, &tranche, &lignes);
   }
   // The scene measures something: frequencies found, RMS values on the RMS channels.
   int trouvees = 0, rms = 0;
@@ -133,18 +84,7 @@ TEST_F(ChaineSceneTest, TenSecondsMatchTheRecordedResults) {
   EXPECT_GT(trouvees, 0);
   EXPECT_EQ(rms, 36);
 
-  if (const char* r = std::getenv("VKR_RECORD_FIXTURE"); r != nullptr && std::string(r) == "1") {
-    std::ofstream f(kRecord);
-    for (const auto& l : lignes) f << l << "\n";
-    return;
-  }
-  std::ifstream f(kRecord);
-  ASSERT_TRUE(f.good()) << kRecord;
-  std::vector<std::string> attendues;
-  for (std::string l; std::getline(f, l);)
-    if (!l.empty()) attendues.push_back(l);
-  ASSERT_EQ(lignes.size(), attendues.size());
-  for (size_t i = 0; i < lignes.size(); ++i) ASSERT_EQ(lignes[i], attendues[i]) << "records up to " << lignes[i];
+  ComparerAuReleve(kRecord, lignes);
 }
 
 }  // namespace

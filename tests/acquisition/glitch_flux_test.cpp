@@ -29,6 +29,7 @@
 #include "core/varconfbase.h"
 #include "storage/services.h"
 #include "fpga_fixture.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -75,10 +76,7 @@ TEST_F(GlitchFlux, MemoryAcquisitionTriggersAtTheSpikeRowOfTheDeviceStream) {
 
   FREE_(Mal_IT200);
   RAZ_TICKS();
-  DEMARRAGE_IT();
-  for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-  INIT_LEC_TEMPS_REEL();
-  Mal_IT200->DemarrageIT.store(1);
+  StartSampleStream();
 
   Config.ModeAcqui = 1;
   Config.NbBanque = 7;

@@ -52,10 +52,7 @@ class DeviceMesuresTest : public FpgaTest {
     std::memset(Coeff_RAZ, 0, sizeof Coeff_RAZ);
     reglage();
     ResetSampleStream();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
+    StartSampleStream();
     INIT_FREQ();
     INIT_SOUDURE_FROIDE();
     RESET_DERIVE_INTEGRALE();

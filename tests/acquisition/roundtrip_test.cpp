@@ -68,10 +68,7 @@ TEST_F(RoundTripTest, VoltsComeBackThroughTheScaling) {
     dev.SetVolts(l.ch, l.volts);
   }
   ResetSampleStream();
-  DEMARRAGE_IT();
-  for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-  INIT_LEC_TEMPS_REEL();
-  Mal_IT200->DemarrageIT.store(1);
+  StartSampleStream();
   dev.AdvancePeriods(10);
   LEC_ENT_PCI_NEW();
   const int e = Mal_IT200->EcrTabIT.load();

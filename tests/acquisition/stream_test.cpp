@@ -43,10 +43,7 @@ class StreamTest : public FpgaTest {
       for (int k = 0; k < 3; ++k) dev.SetCounter(slot, k, [slot, k](int64_t n) { return Compteur(slot, k, n); });
     }
     ResetSampleStream();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
+    StartSampleStream();
   }
   int Ecr() const { return Mal_IT200->EcrTabIT.load(); }
   // The consumer catches up.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -189,6 +190,89 @@ TEST_F(ImportAncienTest, Vkr592ChannelFieldsGraticuleAndFilters) {
     EXPECT_EQ(Config.TrigDepart.Trigger.VoieTriggerSimple, 0);
     EXPECT_EQ(Config.ModeVisuLCD, cVisuTexte);
     EXPECT_EQ(Config.ResisPT100_New[4], 2500);
+}
+
+// Members both layouts hold, each layout's conversion applied: colours (as they are, or the
+// VKR7398 16-bit colours of the variant), speed codes (as they are, or the byte + 10), channel
+// sets, alarm and mixed-trigger records and per-channel members (renumbered).
+TEST_F(ImportAncienTest, SharedMembersGoThroughEachLayoutsConversions) {
+    struct Cas {
+        const char* modele;
+        std::function<int()> importer;   // fills the image's shared members, imports it
+        int32_t fond, reticule, curseur, gabarit, couleurVoie, couleurLogique;
+        int voie;          // new number of the channel given a colour and an annotation
+        int logique;       // logic input given a colour
+        tTemps temps;      // every speed code
+        int alarme;        // alarm given a trigger, and the new number of its channel
+        int voieAlarme;
+        int voieGabarit;   // new number of the template set's channel, its logic count
+        int logiquesGabarit;
+        int voieFicPlus;
+    };
+    const Cas cas[] = {
+        {"VKR7398 'H' (5-5-5 colours; channels 36..41 -> 72..77)",
+         [] {
+             auto v = Image7398(18, 'H');
+             v->CoulFondLCD = 0x7FFF;
+             v->CoulReticule = 0x0020;
+             v->CoulCurseur = 0x001F;
+             v->CouleurGabarit = 0x7C00;
+             v->CouleurVoie[36] = 0x0020;
+             v->PosAnnotation[36] = 7;
+             v->CouleurVoieLogique[15] = 0x001F;
+             v->VitesseText = v->EchantREC = v->TempsIntegrationDerive = v->EchanFicPlus = 18;
+             v->OnOffGabarit.C = 1u << 4;   // channel 36
+             v->OnOffFicPlus.A = 1u << 1;
+             v->Nb_Voie_logique = 4;
+             v->Alarme.TypeAlarme[1] = 1;
+             v->Alarme.TrigAlarme[1].VoieTrigger = 37;
+             v->TrigMixteTrigger.TrigComplexe[0].C = 1u << 4;
+             return Importer(*v);
+         },
+         0xFFFFFF, 0x000800, 0x0000FF, 0xFF0000, 0x000800, 0x0000FF, 72, 15, c1sec, 1, 73, 72, 4, 1},
+        {"VKR592 (channels 204..227 -> 72..95)",
+         [] {
+             auto a = Image592();
+             a->CoulFondLCD = 0x123456;
+             a->CoulReticule = 0x010203;
+             a->CoulCurseur = 0x0000FF;
+             a->CouleurGabarit = 0x00FF00;
+             a->CouleurVoie[210] = 0xABCDEF;
+             a->Pos_Annotation[210] = 7;
+             a->CouleurVoieLogique[31] = 0x040506;
+             a->VitesseText = a->EchantREC = a->TempsIntegrationDerive = a->EchanFicPlus = c1sec;
+             a->OnOffGabarit.A[6] = 1u << (210 - 192);
+             a->OnOffGabarit.Nb_Voie_logique = 6;
+             a->OnOffFicPlus.A[0] = 1u << 3;
+             a->Alarme.TypeAlarme[5] = 1;
+             a->Alarme.TrigAlarme[5].VoieTrigger = 210;
+             a->Alarme.Option[5] = 1;
+             a->TrigMixteTrigger.TrigComplexe[0].A[6] = 1u << 12;   // channel 204
+             return Importer(*a);
+         },
+         0x123456, 0x010203, 0x0000FF, 0x00FF00, 0xABCDEF, 0x040506, 78, 31, c1sec, 5, 78, 78, 6, 3},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.modele);
+        RECUP_CONF_TOTAL();
+        ASSERT_EQ(c.importer(), 0);
+        EXPECT_EQ(Config.CoulFondLCD, c.fond);
+        EXPECT_EQ(Config.CoulReticule, c.reticule);
+        EXPECT_EQ(Config.CoulCurseur, c.curseur);
+        EXPECT_EQ(Config.CouleurGabarit, c.gabarit);
+        EXPECT_EQ(Config.CouleurVoie[c.voie], c.couleurVoie);
+        EXPECT_EQ(Config.Pos_Annotation[c.voie], 7);
+        EXPECT_EQ(Config.CouleurVoieLogique[c.logique], c.couleurLogique);
+        for (tTemps t : {Config.VitesseText, Config.EchantREC, Config.TempsIntegrationDerive, Config.EchanFicPlus})
+            EXPECT_EQ(t, c.temps);
+        EXPECT_EQ(Membres(Config.OnOffGabarit), std::vector<int>{c.voieGabarit});
+        EXPECT_EQ(Config.OnOffGabarit.Nb_Voie_logique, c.logiquesGabarit);
+        EXPECT_EQ(Membres(Config.OnOffFicPlus), std::vector<int>{c.voieFicPlus});
+        EXPECT_EQ(Config.Alarme.TypeAlarme[c.alarme], 1);
+        EXPECT_EQ(Config.Alarme.TrigAlarme[c.alarme].VoieTrigger, c.voieAlarme);
+        EXPECT_EQ(Membres(Config.TrigMixteTrigger.TrigComplexe[0]), std::vector<int>{72});
+    }
+    EXPECT_EQ(Config.Alarme.Option[5], 1);   // the VKR592 image's alarm options
 }
 
 TEST_F(ImportAncienTest, UnrecognisedImagesLeaveTheSetUpAsItWas) {

@@ -43,10 +43,7 @@ protected:
         }
         COHER_EPA();
         ResetSampleStream();
-        DEMARRAGE_IT();
-        for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-        INIT_LEC_TEMPS_REEL();
-        Mal_IT200->DemarrageIT.store(1);
+        StartSampleStream();
         for (int p = 0; p < 3; ++p) {
             const double a = -2 * M_PI / 3 * p;
             const double u = kU[p] * std::sqrt(2.0), i = kI[p] * std::sqrt(2.0), phi = kPhi[p] * M_PI / 180;

@@ -55,16 +55,6 @@ class ClavierUniteTest : public SoftkeyTest {
       if (texte == TAB_CONTROLE.Controle[i].Message1) return &TAB_CONTROLE.Controle[i];
     return nullptr;
   }
-  static void Taper(const char* texte) {
-    if (texte == nullptr) {
-      Strncpy(M_Resul_Num, "__", sizeof M_Resul_Num);
-      Digit_Resul_Num = 255;
-      return;
-    }
-    M_Resul_Num[0] = ' ';
-    Strncpy(M_Resul_Num + 1, texte, sizeof M_Resul_Num - 1);
-    Digit_Resul_Num = static_cast<uint8_t>(std::strlen(texte));
-  }
 };
 
 TEST_F(ClavierUniteTest, UnitKeysByKindAndFunction) {

@@ -67,24 +67,6 @@ class DeclencheurTest : public SoftkeyTest {
     SetBoards({});
     SoftkeyTest::TearDown();
   }
-  // A press on a control with value v (radios and list cells carry their value).
-  static void Appui(void (*f)(), int v) {
-    static tControle c;
-    c = {};
-    c.ValeurMax = static_cast<int16_t>(v);
-    ControleAppuyer = &c;
-    f();
-  }
-  // A press on an increment field's upper (+1) or lower (-1) square.
-  static void Pas(void (*f)(), int sens) {
-    VariableIncDec = static_cast<signed char>(sens);
-    f();
-  }
-  static void Taper(const char* texte) {
-    M_Resul_Num[0] = ' ';
-    Strncpy(M_Resul_Num + 1, texte, sizeof M_Resul_Num - 1);
-    Digit_Resul_Num = static_cast<uint8_t>(std::strlen(texte));
-  }
   static std::string Label(int ch) {
     char t[16] = {};
     Mess_Voie(t, static_cast<char>(ch));

@@ -8,7 +8,6 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/fpga_fixture.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/echelle_voie.h"
@@ -18,24 +17,12 @@
 #include "platform/clock.h"
 #include "settings/etal_deux_points.h"
 #include "settings/services.h"
+#include "etal_fixture.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
-#include "support/ticks.h"
 
 namespace {
-
-SimFpga* g_dev = nullptr;
-
-void PasSimule(int64_t us) {
-  while (us > 0) {
-    const int64_t tranche = us < 10000 ? us : 10000;
-    AdvanceManualClock(tranche);
-    g_dev->Advance(tranche);
-    PROCESS_IT_RAPIDE();
-    us -= tranche;
-  }
-}
 
 // The waits of the measurement (slices of 100 ms and the remainder of the DAC settling; the
 // board set-up's relay pulses are not among them here: none is a 100 ms slice).
@@ -46,18 +33,8 @@ int64_t TotalMs() {
   return t / 1000;
 }
 
-class DeuxPointsTest : public FpgaTest {
+class DeuxPointsTest : public EtalSimuleTest {
  protected:
-  void SetUp() override {
-    FpgaTest::SetUp();
-    g_dev = &dev;
-  }
-  void TearDown() override {
-    SetManualSleepHook(nullptr);
-    ResetSampleStream();
-    g_dev = nullptr;
-    FpgaTest::TearDown();
-  }
 
   void Demarre(std::initializer_list<int> kinds, int ch) {
     Boards(kinds, 0.02);
@@ -69,12 +46,7 @@ class DeuxPointsTest : public FpgaTest {
     Config.CoeffFoncD[ch] = 100;
     Config.TabFiltre[ch] = 0;
     MOD_TOTAL_ENTREE(static_cast<char>(ch));
-    ResetSampleStream();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
-    SetManualSleepHook(PasSimule);
+    DemarrerEnTempsVirtuel();
     Entree_Courante = static_cast<char>(ch);
   }
 };

@@ -10,7 +10,6 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/fpga_fixture.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
 #include "core/coherence.h"
@@ -26,7 +25,7 @@
 #include "settings/etalonnage.h"
 #include "settings/page_etalonnage.h"
 #include "settings/services.h"
-#include "support/ticks.h"
+#include "etal_fixture.h"
 #include "ui/contexte_ihm.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
@@ -36,36 +35,17 @@ void RECEP_ADJust_VALid();
 
 namespace {
 
-SimFpga* g_dev = nullptr;
-
-void PasSimule(int64_t us) {
-  while (us > 0) {
-    const int64_t tranche = us < 10000 ? us : 10000;
-    AdvanceManualClock(tranche);
-    g_dev->Advance(tranche);
-    PROCESS_IT_RAPIDE();
-    us -= tranche;
-  }
-}
-
 // Word w of channel position pos in bank b of an EEPROM image (high byte first).
 int Mot(const std::vector<uint8_t>& e, int bank, int pos, int w) {
   const size_t a = static_cast<size_t>(bank * 1024 + 2 * (3 + pos * 58 + w));
   return static_cast<int16_t>((e[a] << 8) | e[a + 1]);
 }
 
-class PagesEtalonnageTest : public FpgaTest {
+class PagesEtalonnageTest : public EtalSimuleTest {
  protected:
-  void SetUp() override {
-    FpgaTest::SetUp();
-    g_dev = &dev;
-  }
   void TearDown() override {
-    SetManualSleepHook(nullptr);
-    ResetSampleStream();
     TabMessage = nullptr;
-    g_dev = nullptr;
-    FpgaTest::TearDown();
+    EtalSimuleTest::TearDown();
   }
 
   // Universal board (inputs 0-5) and 1000 V board (6-11), every input a 10 V voltage channel
@@ -82,12 +62,7 @@ class PagesEtalonnageTest : public FpgaTest {
       AJOUT_ONOFF(&Config.OnOffPap, ch);
       dev.SetVolts(ch, 0);
     }
-    ResetSampleStream();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
-    SetManualSleepHook(PasSimule);
+    DemarrerEnTempsVirtuel();
     AncienDecalage = 0;
   }
 };

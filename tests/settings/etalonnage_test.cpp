@@ -12,7 +12,6 @@
 #include "acquisition/coef_ent.h"
 #include "acquisition/echelle_calcul.h"
 #include "acquisition/etats.h"
-#include "acquisition/fpga_fixture.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
 #include "core/coherence.h"
@@ -23,25 +22,12 @@
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "settings/etalonnage.h"
+#include "etal_fixture.h"
 #include "support/boards.h"
 #include "support/temproot.h"
-#include "support/ticks.h"
 #include "acquisition/filtrage.h"
 
 namespace {
-
-SimFpga* g_dev = nullptr;
-
-// A sleep of the run: the device and the chain go on in 10 ms slices.
-void PasSimule(int64_t us) {
-  while (us > 0) {
-    const int64_t tranche = us < 10000 ? us : 10000;
-    AdvanceManualClock(tranche);
-    g_dev->Advance(tranche);
-    PROCESS_IT_RAPIDE();
-    us -= tranche;
-  }
-}
 
 // Total of the run's calibration waits (its 100 ms steps; the board set-up's relay pulses
 // sleep apart), in milliseconds.
@@ -52,18 +38,8 @@ int64_t TotalMs(const std::vector<int64_t>& sleeps) {
   return t / 1000;
 }
 
-class EtalonnageTest : public FpgaTest {
+class EtalonnageTest : public EtalSimuleTest {
  protected:
-  void SetUp() override {
-    FpgaTest::SetUp();
-    g_dev = &dev;
-  }
-  void TearDown() override {
-    SetManualSleepHook(nullptr);
-    ResetSampleStream();
-    g_dev = nullptr;
-    FpgaTest::TearDown();
-  }
 
   // Boards of these kinds, every input a 10 V voltage channel in the recording set, the
   // sample chain running on the device.
@@ -78,12 +54,7 @@ class EtalonnageTest : public FpgaTest {
       AJOUT_ONOFF(&Config.OnOffPap, ch);
       dev.SetVolts(ch, 0);
     }
-    ResetSampleStream();
-    DEMARRAGE_IT();
-    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
-    INIT_LEC_TEMPS_REEL();
-    Mal_IT200->DemarrageIT.store(1);
-    SetManualSleepHook(PasSimule);
+    DemarrerEnTempsVirtuel();
     ClearManualSleeps();
     AncienDecalage = 0;   // as the calibration page leaves it
   }

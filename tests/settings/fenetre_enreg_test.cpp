@@ -76,22 +76,6 @@ class FenetreEnregTest : public SoftkeyTest {
       if (TAB_CONTROLE.Controle[i].Appuie == f) return &TAB_CONTROLE.Controle[i];
     return nullptr;
   }
-  static void Appui(void (*f)(), int v) {
-    static tControle c;
-    c = {};
-    c.ValeurMax = static_cast<int16_t>(v);
-    ControleAppuyer = &c;
-    f();
-  }
-  static void Pas(void (*f)(), int sens) {
-    VariableIncDec = static_cast<signed char>(sens);
-    f();
-  }
-  static void Taper(const char* texte) {
-    M_Resul_Num[0] = ' ';
-    Strncpy(M_Resul_Num + 1, texte, sizeof M_Resul_Num - 1);
-    Digit_Resul_Num = static_cast<uint8_t>(std::strlen(texte));
-  }
 };
 
 // ---- Sections ----

@@ -101,18 +101,6 @@ class FenetreEntreeTest : public SoftkeyTest {
       if (t.rfind(debut, 0) == 0) return true;
     return false;
   }
-  // A press on an increment field's upper (+1) or lower (-1) square.
-  static void Pas(void (*f)(), int sens, int fois = 1) {
-    for (int i = 0; i < fois; ++i) {
-      VariableIncDec = static_cast<signed char>(sens);
-      f();
-    }
-  }
-  static void Taper(const char* texte) {
-    M_Resul_Num[0] = ' ';
-    Strncpy(M_Resul_Num + 1, texte, sizeof M_Resul_Num - 1);
-    Digit_Resul_Num = static_cast<uint8_t>(std::strlen(texte));
-  }
   static std::vector<char> Offerts(int c) {
     const int n = CALCUL_TAB_TYPE_ENTREE(c);
     return std::vector<char>(TabTypeEntree, TabTypeEntree + n);

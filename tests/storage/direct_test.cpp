@@ -44,28 +44,8 @@ class DirectTest : public EnregTest {
     void SetUp() override {
         EnregTest::SetUp();
         SetSyncEnabled(false);
-        std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
-        for (int c = 0; c < 4; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
-        Config.ModeAcqui = 1;
-        Config.ModeFichier = 1;
-        Config.EchantREC = c200usec;
-        VraiEchantRec = c200usec;
-        PremierEchantLogiciel = c200usec;
-        cPeriodeIT200 = 200;
-        Config.TrigDepart.Type = 1;
-        Config.PreTriggerFile = 3;
-        Config.LongLimitFile = 20;
-        Config.UniteLimitFile = 0;
-        Config.LimitTotalFile = 0;
-        Config.AppelDriveRECTempsReel = 0;
-        std::snprintf(Config.DirectoryRECTempsReel, 256, "/");
-        std::snprintf(Config.NomFicAuto, sizeof Config.NomFicAuto, "TEST");
-        std::snprintf(NomFichierCourant, sizeof NomFichierCourant, "TEST0000");
-        ConfBase.NomParDate = 0;
-        SetFreeSpaceOverride("/var/ftp/HD", 1000000000LL);
-        MaxTabMemFichierImpose = 2048;   // a ring of 4,096 words
+        ReglageDirect(1);
         Nb_Voie_Enreg = 4;
-        __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
     }
     void TearDown() override {
         if (SauvegardeFloppyEnCours.load() != 0) FERMETURE_FICHIER_DIRECT();

@@ -20,29 +20,14 @@
 #include "storage/bloc.h"
 #include "storage/entete.h"
 #include "storage/services.h"
-#include "storage_fixture.h"
+#include "enreg_fixture.h"
 
 namespace {
 
-class EnteteTest : public StockageTest {
+class EnteteTest : public MontageEnregTest {
  protected:
     void SetUp() override {
-        StockageTest::SetUp();
-        std::snprintf(TexteNomAppareil, sizeof TexteNomAppareil, "VKR7395");
-        ConfApp.NumSerieAppareil = 42;
-        for (int k = 0; k < 24; ++k) {
-            EtatScript[k] = 0;
-            std::memset(&EnregistrementScript[k], 0, sizeof EnregistrementScript[k]);
-        }
-        std::memset(&BlocEPACourant, 0, sizeof BlocEPACourant);
-        std::memset(&BlocCourant, 0, sizeof BlocCourant);
-        // Inputs 0 and 5, the logic word with 8 named logic inputs.
-        AJOUT_ONOFF(&Config.OnOffPap, 0);
-        AJOUT_ONOFF(&Config.OnOffPap, 5);
-        Config.OnOffPap.VarVoieSup = 1;
-        Config.OnOffPap.Nb_Voie_logique = 8;
-        for (int i = 0; i < 32; ++i) std::snprintf(Config.NomVoieLog[i], 21, "Vlog  %d", i + 1);
-        for (int c = 0; c < 96; ++c) std::snprintf(Config.NomVoie[c], 27, "name%d", c);
+        MontageEnregTest::SetUp();
         for (int f = 0; f < 24; ++f) {
             Config.OperArit[f] = static_cast<char>(f + 1);
             Config.FXY_CHX[f] = 2;
@@ -55,7 +40,7 @@ class EnteteTest : public StockageTest {
         for (int k = 0; k < 24; ++k) EtatScript[k] = 0;
         std::memset(&BlocEPACourant, 0, sizeof BlocEPACourant);
         std::memset(Script, 0, sizeof Script);
-        StockageTest::TearDown();
+        MontageEnregTest::TearDown();
     }
 
     // Header built from the set-up, then `rows` rows of the file set's width whose word n is
@@ -80,15 +65,9 @@ class EnteteTest : public StockageTest {
         CLOSE_FLOPPY(&FichierREC);
         return host(NomFichierCourantAvecDrive);
     }
+    // The reader, by default checking the rows' pattern.
     std::string Lire(const std::string& chemin, int* statut, const std::string& options = "--pattern") {
-        std::string out;
-        *statut = Python("rec_reader.py", Quote(chemin) + " " + options, &out);
-        return out;
-    }
-    static t_Entete_REC7381 Entete(const std::string& data) {
-        t_Entete_REC7381 h;
-        std::memcpy(&h, data.data(), sizeof h);
-        return h;
+        return MontageEnregTest::Lire(chemin, statut, options);
     }
 };
 

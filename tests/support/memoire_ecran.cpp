@@ -9,8 +9,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "core/onoff.h"
 #include "core/type_7381_1.h"
@@ -20,6 +22,27 @@
 #include "ui/contexte_ihm.h"
 #include "xharness/xcapture.h"
 #include "xharness/xinput.h"
+
+void AcquisitionALaMain(std::string& image, char fichier, char banks) {
+  for (const auto& [ofs, v] : std::initializer_list<std::pair<size_t, char>>{
+           {offsetof(tConfig_7381_1, ModeAcqui), 1},
+           {offsetof(tConfig_7381_1, ModeFichier), fichier},
+           {offsetof(tConfig_7381_1, ModeMixte), 0},
+           {offsetof(tConfig_7381_1, ValidGabarit), 0},
+           {offsetof(tConfig_7381_1, HorlogeRECExt), 0},
+           {offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0},
+           {offsetof(tConfig_7381_1, SauveDisquette), 0},
+           {offsetof(tConfig_7381_1, TraceAuto), 0},
+           {offsetof(tConfig_7381_1, SauveFichier_csv), 0},
+           {offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0},
+           {offsetof(tConfig_7381_1, DeclRearme), 0},
+           {offsetof(tConfig_7381_1, Valid_Epa_1000), 0},
+           {offsetof(tConfig_7381_1, NbBanque), banks},
+           {offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0},
+           {offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0},
+       })
+    image[ofs] = v;
+}
 
 void MemoireEcranTest::SetUp() {
   RecorderScreenTest::SetUp();
@@ -37,23 +60,8 @@ void MemoireEcranTest::Reglage(char fichier, char banks) {
   const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
   std::string c = ReadHostFile(cnf);
   ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-  auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
   auto mot = [&c](size_t ofs, int32_t v) { c.replace(ofs, 4, reinterpret_cast<const char*>(&v), 4); };
-  octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
-  octet(offsetof(tConfig_7381_1, ModeFichier), fichier);
-  octet(offsetof(tConfig_7381_1, ModeMixte), 0);
-  octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
-  octet(offsetof(tConfig_7381_1, HorlogeRECExt), 0);
-  octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
-  octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
-  octet(offsetof(tConfig_7381_1, TraceAuto), 0);
-  octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
-  octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
-  octet(offsetof(tConfig_7381_1, DeclRearme), 0);
-  octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
-  octet(offsetof(tConfig_7381_1, NbBanque), banks);
-  octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
-  octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
+  AcquisitionALaMain(c, fichier, banks);
   mot(offsetof(tConfig_7381_1, EchantREC), c200usec);
   mot(offsetof(tConfig_7381_1, ModeVisuLCD), cVisuFt);
   mot(offsetof(tConfig_7381_1, CouleurVoie) + kVoie * 4, static_cast<int32_t>(kCouleurVoie));

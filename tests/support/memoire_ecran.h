@@ -11,6 +11,11 @@
 
 #include "support/recorder.h"
 
+// A set-up image (the bytes of conf_vkr7395.cnf) made an acquisition started by hand into memory
+// in 2^banks banks (or into a recording file with fichier 1), with no template, external clock
+// or mixed mode, and nothing to save, trace or rearm at its end.
+void AcquisitionALaMain(std::string& image, char fichier, char banks);
+
 class MemoireEcranTest : public RecorderScreenTest {
  protected:
   static constexpr uint32_t kCouleurVoie = 0x10E070;   // channel 8's trace, unlike anything else shown

@@ -2,6 +2,7 @@
 #include "acquisition/mapping.h"
 #include "support/ticks.h"
 
+#include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
@@ -13,6 +14,13 @@ void ResetSampleStream() {
     FREE_(Mal_IT200);
     RAZ_TICKS();
     RAZ_SIMUL_VOIE();
+}
+
+void StartSampleStream() {
+    DEMARRAGE_IT();
+    for (int s = 0; s < 6; ++s) Mal_IT200->CartePresente[s] = PresenceCarte[s];
+    INIT_LEC_TEMPS_REEL();
+    Mal_IT200->DemarrageIT.store(1);
 }
 
 int64_t StepSamples(int64_t n) {

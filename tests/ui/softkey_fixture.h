@@ -15,6 +15,7 @@
 #include "remote/var_itf.h"
 #include "settings/services.h"
 #include "ui/clavier.h"
+#include "ui/controles.h"
 #include "ui/deroule.h"
 #include "ui/liste_radio.h"
 #include "ui/menu_fi.h"
@@ -128,4 +129,31 @@ class SoftkeyTest : public DispatchTest {
     if (LigneMax <= line) LigneMax = static_cast<unsigned char>(line + 1);
   }
   static unsigned char& Curseur(int line = 0) { return CursIHMGraphique.CursFi[line]; }
+
+  // A press on a control with value v (radios and list cells carry their value).
+  static void Appui(void (*f)(), int v) {
+    static tControle c;
+    c = {};
+    c.ValeurMax = static_cast<int16_t>(v);
+    ControleAppuyer = &c;
+    f();
+  }
+  // `fois` presses on an increment field's upper (+1) or lower (-1) square.
+  static void Pas(void (*f)(), int sens, int fois = 1) {
+    for (int i = 0; i < fois; ++i) {
+      VariableIncDec = static_cast<signed char>(sens);
+      f();
+    }
+  }
+  // The keypad's result holding `texte` as typed (nullptr: the keypad left with nothing typed).
+  static void Taper(const char* texte) {
+    if (texte == nullptr) {
+      Strncpy(M_Resul_Num, "__", sizeof M_Resul_Num);
+      Digit_Resul_Num = 255;
+      return;
+    }
+    M_Resul_Num[0] = ' ';
+    Strncpy(M_Resul_Num + 1, texte, sizeof M_Resul_Num - 1);
+    Digit_Resul_Num = static_cast<uint8_t>(std::strlen(texte));
+  }
 };

@@ -18,6 +18,7 @@
 
 #include "core/type_7381_1.h"
 #include "support/client_tcp.h"
+#include "support/memoire_ecran.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "support/xdisplay.h"
@@ -60,21 +61,7 @@ class EcranAcquisition : public RecorderScreenTest {
         std::string c = ReadHostFile(cnf);
         ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
         auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
-        octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
-        octet(offsetof(tConfig_7381_1, ModeFichier), 0);
-        octet(offsetof(tConfig_7381_1, ModeMixte), 0);
-        octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
-        octet(offsetof(tConfig_7381_1, HorlogeRECExt), 0);
-        octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
-        octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
-        octet(offsetof(tConfig_7381_1, TraceAuto), 0);
-        octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
-        octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
-        octet(offsetof(tConfig_7381_1, DeclRearme), 0);
-        octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
-        octet(offsetof(tConfig_7381_1, NbBanque), 7);
-        octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
-        octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
+        AcquisitionALaMain(c, 0, 7);
         if (mixte) {
             octet(offsetof(tConfig_7381_1, ModeAcqui), 0);
             octet(offsetof(tConfig_7381_1, ModePapier), 0);

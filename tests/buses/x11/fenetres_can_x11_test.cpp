@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../ui/ecran_fixture.h"
+#include "fenetres_x_fixture.h"
 #include "buses/dbc.h"
 #include "buses/candb.h"
 #include "buses/canlin.h"
@@ -26,35 +26,15 @@ namespace {
 int Annule = 0;
 void OnAnnule() { ++Annule; }
 
-class FenetresCanX : public TempRootTest {
+class FenetresCanX : public FenetresXTest {
  protected:
   void SetUp() override {
-    TempRootTest::SetUp();
-    ASSERT_TRUE(CopyAssetsToRoot(root()));
-    std::string err;
-    ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-    ResetEcranGlobals();
-    INIT_ECRAN();
-    DEFINI_COULEUR();
-    INIT_GLOBAL_UTF_8();
-    CHANGE_POLICE(cPoliceNormale);
+    FenetresXTest::SetUp();
     std::memset(&ConfigCANLIN, 0, sizeof ConfigCANLIN);
     ConfigCANLIN.TensionCAN1 = ConfigCANLIN.TensionCAN2 = 5;
     T_FENETRE_CANTABTRAMEINIT();
     figertableau = 0;
     POS_DEROUL_CAN = 0;
-  }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    LIBERER_ECRAN();
-    TempRootTest::TearDown();
-  }
-  uint32_t Ecran(int x, int y) {
-    XSync(DisplayX11, False);
-    uint32_t rgb = 0xDEADBEEF;
-    EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-    return rgb & 0xFFFFFF;
   }
   static uint32_t C(uint32_t c) { return c & 0xFFFFFF; }
   // The cell and button fills carry a slight gradient: each channel within 6.
@@ -67,7 +47,6 @@ class FenetresCanX : public TempRootTest {
     PositionSourisX = static_cast<int16_t>(x);
     PositionSourisY = static_cast<int16_t>(y);
   }
-  ScopedXvfb xvfb_;
 };
 
 TEST_F(FenetresCanX, MainWindowLayoutHeadersAndErrorRows) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../ui/ecran_fixture.h"
+#include "fenetres_x_fixture.h"
 #include "buses/canlin.h"
 #include "display/graphe_page.h"
 #include "support/xdisplay.h"
@@ -17,33 +17,7 @@
 
 namespace {
 
-class FenetresCanLinX : public TempRootTest {
- protected:
-  void SetUp() override {
-    TempRootTest::SetUp();
-    ASSERT_TRUE(CopyAssetsToRoot(root()));
-    std::string err;
-    ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-    ResetEcranGlobals();
-    INIT_ECRAN();
-    DEFINI_COULEUR();
-    INIT_GLOBAL_UTF_8();
-    CHANGE_POLICE(cPoliceNormale);
-  }
-  void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    LIBERER_ECRAN();
-    TempRootTest::TearDown();
-  }
-  uint32_t Ecran(int x, int y) {
-    XSync(DisplayX11, False);
-    uint32_t rgb = 0xDEADBEEF;
-    EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-    return rgb;
-  }
-  ScopedXvfb xvfb_;
-};
+using FenetresCanLinX = FenetresXTest;
 
 TEST_F(FenetresCanLinX, ProgressBarLengthIsTheShareOfTheExpectedTime) {
   T_FENETRE_BARREPROGRESSION_RELEASECAN(30, 60, 1000000, 0, 4, 5000);

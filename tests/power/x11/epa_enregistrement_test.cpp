@@ -22,6 +22,7 @@
 #include "core/varconf.h"
 #include "power/services.h"
 #include "power/epa_tables.h"
+#include "epa_semer.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "xharness/process.h"
@@ -104,34 +105,15 @@ class EpaEnregistrement : public RecorderScreenTest {
   // network of 230 V and 10 A, the default parameter list, a direct recording to a file at 1 s
   // with its harmonic file.
   void Semer() {
-    ASSERT_TRUE(Demarrer());
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    kill(prog_.proc().pid, SIGKILL);
-    ASSERT_TRUE(prog_.Wait(5000));
-    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string c = ReadHostFile(cnf);
-    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-    const tConfig_7381_1 garde = Config;
-    std::memcpy(&Config, c.data(), sizeof Config);
-    Config.TypeDeCarte[0] = 4;
-    Config.Valid_Epa_1000 = 1;
-    RESET_CONFIG_EPA_TOTAL();
-    Config.C.DoubleAnalyse = 0;
-    for (int n = 0; n < 4; ++n) {
-      Config.C1.TensionNominal[n] = 230.0f;
-      Config.C1.CourantNominal[n] = 10.0f;
-    }
-    Config.ModeAcqui = 0;
-    Config.ModeFichier = 0;
-    Config.EchantREC = c1sec;
-    Config.EchantREC_EPA = c1sec;
-    Config.VitesseText = c1sec;
-    Config.ValidFichierHamonique = 1;
-    nbParametres_ = static_cast<unsigned char>(Config.C.SavNbParametres);
-    c.replace(0, sizeof Config, reinterpret_cast<const char*>(&Config), sizeof Config);
-    Config = garde;
-    ASSERT_TRUE(WriteHostFile(cnf, c));
-    std::remove((root_ + "/var/log/vkr-status").c_str());
+    SemerEpa(prog_, root_, [this] { return Demarrer(); }, [this] {
+      Config.ModeAcqui = 0;
+      Config.ModeFichier = 0;
+      Config.EchantREC = c1sec;
+      Config.EchantREC_EPA = c1sec;
+      Config.VitesseText = c1sec;
+      Config.ValidFichierHamonique = 1;
+      nbParametres_ = static_cast<unsigned char>(Config.C.SavNbParametres);
+    });
   }
   std::vector<fs::path> Fichiers(const std::string& fin) const {
     std::vector<fs::path> v;

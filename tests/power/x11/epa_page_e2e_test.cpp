@@ -28,6 +28,7 @@
 #include "power/services.h"
 #include "storage/entete_rec.h"
 #include "support/client_tcp.h"
+#include "epa_semer.h"
 #include "support/recorder.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
@@ -73,35 +74,16 @@ class PageEpaE2E : public RecorderScreenTest {
     // 230 V and 10 A, the harmonic view alone with I1 on the automatic scale; `reglage` then
     // changes what a test needs.
     void Semer(const std::function<void()>& reglage = {}) {
-        ASSERT_TRUE(Demarrer());
-        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-        kill(prog_.proc().pid, SIGKILL);
-        ASSERT_TRUE(prog_.Wait(5000));
-        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-        std::string c = ReadHostFile(cnf);
-        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-        const tConfig_7381_1 garde = Config;
-        std::memcpy(&Config, c.data(), sizeof Config);
-        Config.TypeDeCarte[0] = 4;
-        Config.Valid_Epa_1000 = 1;
-        RESET_CONFIG_EPA_TOTAL();
-        Config.C.DoubleAnalyse = 0;
-        for (int n = 0; n < 4; ++n) {
-            Config.C1.TensionNominal[n] = 230.0f;
-            Config.C1.CourantNominal[n] = 10.0f;
-        }
-        Config.C.ValiditeVisuFFT = 1;
-        Config.C.ValiditeVisuScope = 0;
-        Config.C.ValiditeVisuParam = 0;
-        Config.C.ValiditeVisuVecteur = 0;
-        Config.C.CalibreFFT = 0;
-        VIDE_ONOFF(&Config.OnOffEPA_FFT);
-        AJOUT_ONOFF(&Config.OnOffEPA_FFT, 1);
-        if (reglage) reglage();
-        c.replace(0, sizeof Config, reinterpret_cast<const char*>(&Config), sizeof Config);
-        Config = garde;
-        ASSERT_TRUE(WriteHostFile(cnf, c));
-        std::remove((root_ + "/var/log/vkr-status").c_str());
+        SemerEpa(prog_, root_, [this] { return Demarrer(); }, [&reglage] {
+            Config.C.ValiditeVisuFFT = 1;
+            Config.C.ValiditeVisuScope = 0;
+            Config.C.ValiditeVisuParam = 0;
+            Config.C.ValiditeVisuVecteur = 0;
+            Config.C.CalibreFFT = 0;
+            VIDE_ONOFF(&Config.OnOffEPA_FFT);
+            AJOUT_ONOFF(&Config.OnOffEPA_FFT, 1);
+            if (reglage) reglage();
+        });
     }
     bool Frame(Cadre* f) {
         const std::vector<int> v = StatusLine(root_, "fft_epa");

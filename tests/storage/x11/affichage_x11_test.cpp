@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "../storage_fixture.h"
+#include "stockage_x_fixture.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconfbase.h"
@@ -30,42 +30,10 @@
 
 namespace {
 
-class AffichageX : public StockageTest {
+class AffichageX : public StockageXTest {
  protected:
-    void SetUp() override {
-        StockageTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-        snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        ContexteIHM = {};
-        ContexteGraphique = {};
-        TabMessage = nullptr;
-        INIT_ECRAN();
-        DEFINI_COULEUR();
-        INIT_GLOBAL_UTF_8();
-        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
-        AFFICH_IMAGE_ZONE(&FenetreTotal);
-    }
-    void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
-        LIBERER_ECRAN();
-        SauvegardeFloppyEnCours = 0;
-        StockageTest::TearDown();
-    }
-    uint32_t Ecran(int x, int y) {
-        XSync(DisplayX11, False);
-        uint32_t rgb = 0xDEADBEEF;
-        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-        return rgb & 0xFFFFFF;
-    }
-    static bool Proche(uint32_t a, uint32_t b, int tol = 3) {
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > tol)
-                return false;
-        return true;
-    }
+    void Defaire() override { SauvegardeFloppyEnCours = 0; }
+
     // An opaque pixel of an icon's file whose colour is far from the background: its place in
     // the icon and its colour.
     bool PixelOpaque(const tPNG& icone, int* px, int* py, uint32_t* rgb) {
@@ -121,9 +89,6 @@ class AffichageX : public StockageTest {
         cairo_surface_destroy(s);
         return intacte;
     }
-
-    static constexpr uint32_t kFond = 0x406080;
-    ScopedXvfb xvfb_;
 };
 
 TEST_F(AffichageX, RecordingOnTheKeyShowsTheKeyIconAtTheStatusRectangle) {

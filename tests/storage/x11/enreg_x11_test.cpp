@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../storage_fixture.h"
+#include "stockage_x_fixture.h"
 #include "core/boucle.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -38,43 +38,15 @@
 
 namespace {
 
-class EnregX : public StockageTest {
+class EnregX : public StockageXTest {
  protected:
     void SetUp() override {
-        StockageTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-        snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        ContexteIHM = {};
-        ContexteGraphique = {};
-        TabMessage = nullptr;
-        INIT_ECRAN();
-        DEFINI_COULEUR();
-        INIT_GLOBAL_UTF_8();
-        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
-        AFFICH_IMAGE_ZONE(&FenetreTotal);
+        StockageXTest::SetUp();
         NumeroChoixAnnotation = 0;
     }
-    void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
+    void Defaire() override {
         ValiditeFenetreGlobal = 0;
         EFFACER_CLAVIER();
-        LIBERER_ECRAN();
-        StockageTest::TearDown();
-    }
-    uint32_t Ecran(int x, int y) {
-        XSync(DisplayX11, False);
-        uint32_t rgb = 0xDEADBEEF;
-        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-        return rgb & 0xFFFFFF;
-    }
-    static bool Proche(uint32_t a, uint32_t b, int tol = 3) {
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > tol)
-                return false;
-        return true;
     }
     // Presses the middle of the first control of a table whose callback or key code matches.
     static bool Presser(const tTABControle& t, void (*f)(), int code = -1) {
@@ -124,8 +96,6 @@ class EnregX : public StockageTest {
         ASSERT_EQ(CHANGER_CRYPTAGE(), 0);
         StatusFloppy = 0;
     }
-    static constexpr uint32_t kFond = 0x406080;
-    ScopedXvfb xvfb_;
 };
 
 TEST_F(EnregX, AnnotationTabTakesItsTextFromTheKeyboard) {

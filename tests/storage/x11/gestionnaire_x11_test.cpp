@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../storage_fixture.h"
+#include "stockage_x_fixture.h"
 #include "core/boucle.h"
 #include "core/option_vars.h"
 #include "display/scroll.h"
@@ -37,49 +37,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GestionnaireX : public StockageTest {
+class GestionnaireX : public StockageXTest {
  protected:
     void SetUp() override {
-        StockageTest::SetUp();
-        DisqueSpacieux();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-        snprintf(FolderPNG, sizeof FolderPNG, "png/");
-        ContexteIHM = {};
-        ContexteGraphique = {};
-        TabMessage = nullptr;
-        SetSyncEnabled(false);
-        INIT_ECRAN();
-        DEFINI_COULEUR();
-        INIT_GLOBAL_UTF_8();
-        PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(FenetreTotal, cCairo_ZONE_GRAPHIQUE, kFond);
-        AFFICH_IMAGE_ZONE(&FenetreTotal);
+        StockageXTest::SetUp();
         fs::create_directories(host("/var/ftp/HD"));
         std::snprintf(ConfBase.DirectoryCNF, sizeof ConfBase.DirectoryCNF, "/");
         std::snprintf(M_Corbeille, sizeof M_Corbeille, "/var/ftp/HD/.Trash");
         Doubleclick = 0;
     }
-    void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
+    void AvantEcran() override {
+        DisqueSpacieux();
+        SetSyncEnabled(false);
+    }
+    void Defaire() override {
         INIT_TABLEAU_DE_FICHIER();
         FERM_FIC_TEXT();
-        LIBERER_ECRAN();
         SetSyncEnabled(true);
-        StockageTest::TearDown();
-    }
-    uint32_t Ecran(int x, int y) {
-        XSync(DisplayX11, False);
-        uint32_t rgb = 0xDEADBEEF;
-        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-        return rgb & 0xFFFFFF;
-    }
-    static bool Proche(uint32_t a, uint32_t b, int tol = 3) {
-        for (int k = 0; k < 3; ++k)
-            if (std::abs(static_cast<int>((a >> (8 * k)) & 0xFF) - static_cast<int>((b >> (8 * k)) & 0xFF)) > tol)
-                return false;
-        return true;
     }
     void Fichier(const std::string& sys, const std::string& data = "x") {
         fs::create_directories(fs::path(host(sys.c_str())).parent_path());
@@ -93,9 +67,6 @@ class GestionnaireX : public StockageTest {
         PositionSourisY = static_cast<int16_t>(RangY(r));
         SOURIS_FICHIER();
     }
-
-    static constexpr uint32_t kFond = 0x406080;
-    ScopedXvfb xvfb_;
 };
 
 TEST_F(GestionnaireX, LoadPageRowsSelectionAndFolderByDoubleClick) {
