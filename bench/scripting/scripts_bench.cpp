@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -32,6 +33,7 @@ void Racine() {
     if (!racine.empty()) return;
     char modele[] = "/tmp/vkr-bench-XXXXXX";
     racine = mkdtemp(modele);
+    std::atexit([] { std::filesystem::remove_all(racine); });
     SetRootDir(racine);
     PrepareRoot();
 }

@@ -559,7 +559,9 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
     ASSERT_EQ(st.size(), 4u);
     ASSERT_EQ(panneau.size(), 4u);
     ASSERT_GT(panneau[3], 0) << "no readout panel";
-    if (panneau[0] + panneau[2] > st[0] + st[2]) EXPECT_GE(panneau[1], 70) << "the readout panel runs under the buttons";
+    if (panneau[0] + panneau[2] > st[0] + st[2]) {
+        EXPECT_GE(panneau[1], 70) << "the readout panel runs under the buttons";
+    }
     EXPECT_GE(panneau[1], st[1] + st[3]) << "the readout panel is over the status line";
 }
 
