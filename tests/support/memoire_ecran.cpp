@@ -30,46 +30,39 @@ void MemoireEcranTest::SetUp() {
 bool MemoireEcranTest::Demarrer() { return prog_.Start(DisplayName(), root_, "DW", env_); }
 
 void MemoireEcranTest::Reglage(char fichier, char banks) {
-  ASSERT_TRUE(Demarrer());
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  prog_.Stop();
-  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-  std::string c = ReadHostFile(cnf);
-  ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-  auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
-  auto mot = [&c](size_t ofs, int32_t v) { c.replace(ofs, 4, reinterpret_cast<const char*>(&v), 4); };
-  octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
-  octet(offsetof(tConfig_7381_1, ModeFichier), fichier);
-  octet(offsetof(tConfig_7381_1, ModeMixte), 0);
-  octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
-  octet(offsetof(tConfig_7381_1, HorlogeRECExt), 0);
-  octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
-  octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
-  octet(offsetof(tConfig_7381_1, TraceAuto), 0);
-  octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
-  octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
-  octet(offsetof(tConfig_7381_1, DeclRearme), 0);
-  octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
-  octet(offsetof(tConfig_7381_1, NbBanque), banks);
-  octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
-  octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
-  mot(offsetof(tConfig_7381_1, EchantREC), c200usec);
-  mot(offsetof(tConfig_7381_1, ModeVisuLCD), cVisuFt);
-  mot(offsetof(tConfig_7381_1, CouleurVoie) + kVoie * 4, static_cast<int32_t>(kCouleurVoie));
-  tOn_Off_7381_1 voies = {};
-  AJOUT_ONOFF(&voies, kVoie);
-  c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
-            sizeof voies);
-  ASSERT_TRUE(WriteHostFile(cnf, c));
-  std::remove((root_ + "/var/log/vkr-status").c_str());
+  ReglerAvantDepart(
+      [&](ReglageImage& r) {
+        auto octet = [&r](size_t ofs, char v) { r.Config(ofs, v); };
+        octet(offsetof(tConfig_7381_1, ModeAcqui), 1);
+        octet(offsetof(tConfig_7381_1, ModeFichier), fichier);
+        octet(offsetof(tConfig_7381_1, ModeMixte), 0);
+        octet(offsetof(tConfig_7381_1, ValidGabarit), 0);
+        octet(offsetof(tConfig_7381_1, HorlogeRECExt), 0);
+        octet(offsetof(tConfig_7381_1, ChoixSauveSurDisque), 0);
+        octet(offsetof(tConfig_7381_1, SauveDisquette), 0);
+        octet(offsetof(tConfig_7381_1, TraceAuto), 0);
+        octet(offsetof(tConfig_7381_1, SauveFichier_csv), 0);
+        octet(offsetof(tConfig_7381_1, EnvoieEmaiFinRecord), 0);
+        octet(offsetof(tConfig_7381_1, DeclRearme), 0);
+        octet(offsetof(tConfig_7381_1, Valid_Epa_1000), 0);
+        octet(offsetof(tConfig_7381_1, NbBanque), banks);
+        octet(offsetof(tConfig_7381_1, TrigDepart) + offsetof(tTrig_7381_1, Type), 0);
+        octet(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), 0);
+        r.Config(offsetof(tConfig_7381_1, EchantREC), int32_t{c200usec});
+        r.Config(offsetof(tConfig_7381_1, ModeVisuLCD), int32_t{cVisuFt});
+        r.Config(offsetof(tConfig_7381_1, CouleurVoie) + kVoie * 4, static_cast<int32_t>(kCouleurVoie));
+        tOn_Off_7381_1 voies = {};
+        AJOUT_ONOFF(&voies, kVoie);
+        r.Config(offsetof(tConfig_7381_1, OnOffPap), voies);
+        reglage_ = r;
+      },
+      "DW", env_);
 }
 
 void MemoireEcranTest::ModifierReglage(const std::function<void(std::string& image)>& changer) {
-  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-  std::string c = ReadHostFile(cnf);
-  ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-  changer(c);
-  ASSERT_TRUE(WriteHostFile(cnf, c));
+  ASSERT_EQ(reglage_.config.size(), sizeof(tConfig_7381_1)) << "Reglage comes first";
+  changer(reglage_.config);
+  ASSERT_TRUE(EcrireReglage(root_, reglage_));
 }
 
 std::string MemoireEcranTest::Statut() const { return ReadHostFile(root_ + "/var/log/vkr-status"); }
