@@ -38,6 +38,7 @@
 #include "display/scroll.h"
 #include "paper/tete.h"
 #include "platform/clock.h"
+#include "platform/fpga_sim_tete.h"
 #include "core/varconf.h"
 #include "power/epa_ecrans.h"
 #include "power/epa_tables.h"
@@ -260,6 +261,14 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                                AvancePapierRapide.load(std::memory_order_relaxed) ? 1 : 0,
                                static_cast<int>(PtrEcrTemul.load(std::memory_order_relaxed)),
                                static_cast<int>(PtrLecTemul.load(std::memory_order_relaxed)));
+        if (k > 0) total += k;
+    }
+    // The simulated print head's dump (VKR_PAPER_DUMP): the lines captured and the lines of the
+    // last dump written, for screen tests to read the dump once it holds every line.
+    if (long capturees = 0, videes = 0;
+        static_cast<size_t>(total) < sizeof texte && SimTeteEtatVidage(&capturees, &videes)) {
+        const int k = snprintf(texte + total, sizeof texte - static_cast<size_t>(total), "vidage_papier=%ld,%ld\n",
+                               capturees, videes);
         if (k > 0) total += k;
     }
     // The harmonic view of the analysis page: its inner frame, bar width and gap (tenths of a
