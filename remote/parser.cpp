@@ -7,11 +7,8 @@
 #include <cstring>
 #include <locale.h>
 
-#include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/option_vars.h"
-#include "core/varconf.h"
-#include "core/varconfbase.h"
 #include "remote/arguments.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
@@ -349,27 +346,12 @@ void TRAIT_MESSAGE_INTERF_ASCII() {
     Traitement_Itf_En_Cours = false;
 }
 
-namespace {
-
-// A memory or file acquisition ends through the state "ended" (5), which the fast thread's next
-// 5 ms tick turns into "stopped" before the main loop completes the end. A command taken in
-// between finds the recorder neither recording nor stopped: a start is refused (the start of a
-// recording needs the stopped state) while the query already answers OFF, so a client that
-// waited for OFF would lose its next RECord ON. The messages wait for that tick, in their order.
-bool FinAcquisitionEnCours() {
-    if (__atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcqTransTermine) return false;
-    return Config.ModeAcqui != 0 || __atomic_load_n(&ConfBase.ModeTracer, __ATOMIC_RELAXED) != 0 ||
-           MixteEnCours == 1;
-}
-
-}  // namespace
-
 void TRAIT_MESSAGE_INTERF() {
     static locale_t localeC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t ancienne = uselocale(localeC);
     if (DemandeRazReception.load(std::memory_order_acquire)) RAZ_RECEPTION_ITF();
     TRAIT_MESSAGE_INTERF_BIN();
-    if (!TraitMessage.load() && NbMessageInterf.load() > 0 && !FinAcquisitionEnCours()) {
+    if (!TraitMessage.load() && NbMessageInterf.load() > 0) {
         if (!MessageVide) Erreur_Itf_Preced = Erreur_Itf;
         Erreur_Itf = 0;
         MessageVide = 0;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "acquisition/acq_etat.h"
-#include "acquisition/acquis_memoire.h"
 #include "acquisition/fin_acquisition.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -276,7 +275,7 @@ TEST_F(RemoteAcq, RecordByModeAndState) {
     };
     for (const Etat& e : {Etat{0, 0, 0, 0, "OFF"}, Etat{0, 0, 1, 0, "WAIT END"}, Etat{0, 0, 2, 0, "WAIT TRIGGER"},
                           Etat{1, 0, 0, 0, "OFF"}, Etat{1, 0, 0, 1, "WAIT TRIGGER"}, Etat{1, 0, 0, 2, "WAIT TRIGGER"},
-                          Etat{1, 0, 0, 3, "WAIT END"}, Etat{0, 1, 0, 0, "OFF"},
+                          Etat{1, 0, 0, 3, "WAIT END"}, Etat{1, 0, 0, 5, "OFF"}, Etat{0, 1, 0, 0, "OFF"},
                           Etat{0, 1, 0, 3, "WAIT END"}, Etat{0, 1, 0, 5, "OFF"}}) {
         Config.ModeAcqui = static_cast<char>(e.mode);
         Config.Valid_Epa_1000 = static_cast<char>(e.epa);
@@ -285,23 +284,6 @@ TEST_F(RemoteAcq, RecordByModeAndState) {
         EXPECT_EQ(Question("RECORD ?\n"), std::string(":RECORD ") + e.reponse + "\n")
             << e.mode << e.epa << e.trace << e.acq;
     }
-}
-
-// A memory acquisition that has ended (state 5) is stopped by the fast thread's next tick; the
-// commands that come meanwhile wait for it, in their order: the query then answers OFF and a
-// start is made (taken in state 5, it would be refused).
-TEST_F(RemoteAcq, CommandsWaitForTheTickThatStopsAnEndedAcquisition) {
-    Config.ModeAcqui = 1;
-    ConfBase.AcquisTrans = cAcqTransTermine;
-    Executer("RECORD ?\nRECORD ON\n", 10);
-    EXPECT_EQ(PrendreReponse(), "");
-    EXPECT_EQ(CallCount("T_TRACER"), 0);
-    TEST_DECL_MEM_5msec();   // the tick
-    EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret);
-    Executer("");
-    EXPECT_EQ(PrendreReponse(), ":RECORD OFF\n");
-    EXPECT_EQ(CallCount("T_TRACER"), 1);
-    SuiteAcquisition.store(0);
 }
 
 TEST_F(RemoteAcq, RecordActionsByMode) {
