@@ -110,6 +110,8 @@
 // -- paper (paper/status_keys.cpp) --
 // temul=write,lost,dots,read    paper emulation ring
 // papier=motor,feed,write,read  paper motion and the strip's ring
+// vidage_papier=captured,dumped  simulated head: lines captured, lines of the last whole dump
+//                           (only with VKR_PAPER_DUMP)
 // -- power (power/status_keys.cpp; analysis option only) --
 // fft_epa=x,y,w,h,bar,gap   harmonic view's inner frame, bar width and gap (tenths of a pixel)
 // vue_epa_fft=x,y,w,h       harmonic view

@@ -202,9 +202,16 @@ void SimTeteRegisterWrite(int index, uint32_t value) {
     }
 }
 
-bool SimTeteDumpPbm(const char* systemPath) {
+namespace {
+
+// Lines held by the last dump of VKR_PAPER_DUMP written whole.
+std::atomic<long> LignesVidees{0};
+
+// The dump of SimTeteDumpPbm; *lignes gets the lines it holds.
+bool EcrirePbm(const char* systemPath, size_t* lignesEcrites) {
     const std::vector<SimTeteLigne> lignes = SimTeteLignes();
     const size_t largeur = lignes.size();
+    *lignesEcrites = largeur;
     const size_t octetsLigne = (largeur + 7) / 8;
     char entete[64];
     const int n = std::snprintf(entete, sizeof entete, "P4\n%zu %d\n", largeur, SIM_TETE_POINTS);
@@ -224,6 +231,24 @@ bool SimTeteDumpPbm(const char* systemPath) {
         ok = sys_write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size());
     sys_close(fd);
     return ok;
+}
+
+}  // namespace
+
+bool SimTeteDumpPbm(const char* systemPath) {
+    size_t lignes = 0;
+    return EcrirePbm(systemPath, &lignes);
+}
+
+bool SimTeteEtatVidage(long* capturees, long* videes) {
+    if (!VidageDemande()) return false;
+    TeteState& s = Tete();
+    {
+        std::lock_guard<std::mutex> lock(s.mu);
+        *capturees = static_cast<long>(s.lignes.size());
+    }
+    *videes = LignesVidees.load(std::memory_order_acquire);
+    return true;
 }
 
 bool SimTeteDumpPng(const char* systemPath) {
@@ -261,6 +286,8 @@ void SimTeteDumpEnv() {
     if (chemin == nullptr || chemin[0] == '\0') return;
     std::lock_guard<std::mutex> lock(VerrouVidage());
     const std::string base(chemin);
-    SimTeteDumpPbm((base + ".pbm").c_str());
+    size_t lignes = 0;
+    const bool ok = EcrirePbm((base + ".pbm").c_str(), &lignes);
     SimTeteDumpPng((base + ".png").c_str());
+    if (ok) LignesVidees.store(static_cast<long>(lignes), std::memory_order_release);
 }

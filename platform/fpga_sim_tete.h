@@ -65,3 +65,6 @@ bool SimTeteDumpPng(const char* systemPath);
 // calls it when the process exits normally and, on a thread of its own, whenever the paper stops
 // (motor word 0) after new lines, since the recorder leaves with _exit.
 void SimTeteDumpEnv();
+// With VKR_PAPER_DUMP: the lines captured so far and the lines of the last dump written whole
+// (both PBM and PNG), for screen tests to tell when the dump holds every line; false without it.
+bool SimTeteEtatVidage(long* capturees, long* videes);

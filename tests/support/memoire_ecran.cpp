@@ -54,31 +54,24 @@ void MemoireEcranTest::SetUp() {
 bool MemoireEcranTest::Demarrer() { return prog_.Start(DisplayName(), root_, "DW", env_); }
 
 void MemoireEcranTest::Reglage(char fichier, char banks) {
-  ASSERT_TRUE(Demarrer());
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  prog_.Stop();
-  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-  std::string c = ReadHostFile(cnf);
-  ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-  auto mot = [&c](size_t ofs, int32_t v) { c.replace(ofs, 4, reinterpret_cast<const char*>(&v), 4); };
-  AcquisitionALaMain(c, fichier, banks);
-  mot(offsetof(tConfig_7381_1, EchantREC), c200usec);
-  mot(offsetof(tConfig_7381_1, ModeVisuLCD), cVisuFt);
-  mot(offsetof(tConfig_7381_1, CouleurVoie) + kVoie * 4, static_cast<int32_t>(kCouleurVoie));
-  tOn_Off_7381_1 voies = {};
-  AJOUT_ONOFF(&voies, kVoie);
-  c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
-            sizeof voies);
-  ASSERT_TRUE(WriteHostFile(cnf, c));
-  std::remove(StatusFilePath(root_).c_str());
+  ReglerAvantDepart(
+      [&](ReglageImage& r) {
+        AcquisitionALaMain(r.config, fichier, banks);
+        r.Config(offsetof(tConfig_7381_1, EchantREC), int32_t{c200usec});
+        r.Config(offsetof(tConfig_7381_1, ModeVisuLCD), int32_t{cVisuFt});
+        r.Config(offsetof(tConfig_7381_1, CouleurVoie) + kVoie * 4, static_cast<int32_t>(kCouleurVoie));
+        tOn_Off_7381_1 voies = {};
+        AJOUT_ONOFF(&voies, kVoie);
+        r.Config(offsetof(tConfig_7381_1, OnOffPap), voies);
+        reglage_ = r;
+      },
+      "DW", env_);
 }
 
 void MemoireEcranTest::ModifierReglage(const std::function<void(std::string& image)>& changer) {
-  const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-  std::string c = ReadHostFile(cnf);
-  ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-  changer(c);
-  ASSERT_TRUE(WriteHostFile(cnf, c));
+  ASSERT_EQ(reglage_.config.size(), sizeof(tConfig_7381_1)) << "Reglage comes first";
+  changer(reglage_.config);
+  ASSERT_TRUE(EcrireReglage(root_, reglage_));
 }
 
 std::string MemoireEcranTest::Statut() const { return ReadHostFile(StatusFilePath(root_)); }

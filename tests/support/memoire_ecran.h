@@ -37,12 +37,13 @@ class MemoireEcranTest : public RecorderScreenTest {
   bool Demarrer();
   std::vector<std::string> env_;
 
-  // A first run writes the set-up; it then becomes a memory acquisition of channel 8 alone at
-  // 200 us in 2^banks banks (or to a recording file with fichier 1), started by hand, with
-  // nothing to save, trace or rearm at its end.
+  // Before the first start: the set-up of that start made a memory acquisition of channel 8
+  // alone at 200 us in 2^banks banks (or to a recording file with fichier 1), started by hand,
+  // with nothing to save, trace or rearm at its end.
   void Reglage(char fichier = 0, char banks = 0);
-  // The set-up image Reglage wrote, changed by `changer` before the next start.
+  // The set-up image Reglage wrote, changed by `changer` before the first start.
   void ModifierReglage(const std::function<void(std::string& image)>& changer);
+  ReglageImage reglage_;
 
   std::string Statut() const;
   long long Nombre(const std::string& cle) const;

@@ -284,6 +284,16 @@ void RecorderScreenTest::GrapheCoherent(const std::string& ou, const Echantillon
   EXPECT_TRUE(ok) << ou << ": " << c.Texte();
 }
 
+void RecorderScreenTest::ReglerAvantDepart(const std::function<void(ReglageImage&)>& changer,
+                                           const std::string& letters, const std::vector<std::string>& env) {
+  ReglageImage image;
+  std::string err;
+  ASSERT_TRUE(ReglageInitial(DisplayName(), root_, letters, env, &image, &err)) << err;
+  changer(image);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(EcrireReglage(root_, image));
+}
+
 void RecorderScreenTest::TearDown() {
   xvfb_.SaveScreenIfFailed();
   prog_.Stop();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/coherence_graphe.h"
+#include "support/reglage_image.h"
 #include "support/status_lines.h"
 #include "support/xdisplay.h"
 #include "xharness/process.h"
@@ -162,6 +163,12 @@ class RecorderScreenTest : public XDisplayTest {
   // The consistency check of the chart page (support/coherence_graphe.h), once a memory chart is
   // computed; the screen is saved as graphe_coherence_<ou> when it fails.
   void GrapheCoherent(const std::string& ou, const EchantillonsColonne& echantillons = {});
+
+  // Before the program's first start in root_: the set-up files that start (its letters and
+  // environment) would write, changed by `changer`, written into root_, so that the first start
+  // already runs on the changed set-up (support/reglage_image.h).
+  void ReglerAvantDepart(const std::function<void(ReglageImage&)>& changer, const std::string& letters = "DW",
+                         const std::vector<std::string>& env = {});
 
   std::string root_;
   RecorderProcess prog_;

@@ -47,19 +47,14 @@ class EcranAcquisition : public RecorderScreenTest {
     }
     bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {}); }
 
-    // A first run writes the set-up; it is then made a memory acquisition of eight channels at
+    // Before the first start, its set-up made a memory acquisition of eight channels at
     // 200 us in 128 banks (124,992 rows: the post-trigger fill moves 4 % a second), started by
     // hand, with nothing to save, trace or rearm at its end. Mixed: the paper mode, its trace at
     // 10 mm/s waiting for a start date that never comes, the memory at 1 ms (its fill after the
     // trigger takes two minutes); the mixed mode itself is transient (the start clears it), so
     // it is given over the remote port once the program runs.
-    void Reglage(bool mixte = false) {
-        ASSERT_TRUE(Demarrer());
-        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-        prog_.Stop();
-        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-        std::string c = ReadHostFile(cnf);
-        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+    void Reglage(bool mixte = false) { ReglerAvantDepart([&](ReglageImage& r) { Changer(r.config, mixte); }); }
+    void Changer(std::string& c, bool mixte) {
         auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
         AcquisitionALaMain(c, 0, 7);
         if (mixte) {
@@ -86,8 +81,6 @@ class EcranAcquisition : public RecorderScreenTest {
         voies.A[0] = 0xFF;
         c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies),
                   sizeof voies);
-        ASSERT_TRUE(WriteHostFile(cnf, c));
-        std::remove((root_ + "/var/log/vkr-status").c_str());
     }
 
     int Etat() const { return static_cast<int>(prog_.StatusNumber("acquis_trans")); }

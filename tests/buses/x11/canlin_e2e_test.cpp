@@ -43,15 +43,12 @@ class CanLinEnDirect : public RecorderScreenTest {
     ConfigCANLIN.VisuVoieCan.Datalength[0] = 16;
     ConfigCANLIN.VisuVoieCan.StartBit[0] = 0;
   }
-  // A first run leaves a set-up (a start without one resets every setting, the buses' too); the
-  // buses' record is written after it, then the recorder starts again.
+  // The set-up of a first start is written first (a start without one resets every setting,
+  // the buses' too), then the buses' record, then the recorder starts.
   void Demarrer(const std::vector<std::string>& env) {
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", env));
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    prog_.Stop();
+    ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([](ReglageImage&) {}, "DW", env));
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin",
                               std::string(reinterpret_cast<const char*>(&ConfigCANLIN), sizeof ConfigCANLIN)));
-    std::remove((root_ + "/var/log/vkr-status").c_str());
     std::vector<std::string> e = env;
     e.push_back("VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log");
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", e));

@@ -83,12 +83,9 @@ class CanLinE2E : public RecorderScreenTest {
     if (!Processeur().empty()) {
       ASSERT_TRUE(WriteHostFile(root_ + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: " + Processeur() + "\n"));
     }
-    // A first run leaves a set-up (a start without one resets every setting, the buses' too);
-    // the buses' record is written after it, then the recorder starts again.
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    prog_.Stop();
-    std::remove((root_ + "/var/log/vkr-status").c_str());
+    // The set-up of a first start is written first (a start without one resets every setting,
+    // the buses' too), then the buses' record, then the recorder starts.
+    ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([](ReglageImage&) {}, "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Depart()));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW",
                             {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));

@@ -36,24 +36,19 @@ class SentEnregistrement : public RecorderScreenTest {
     fs::create_directories(root_ + "/platform/sim");
     ASSERT_TRUE(WriteHostFile(root_ + "/platform/sim/scene", "pwm 0 1000 25\nsent 0 3.0 5 123456\n"));
   }
-  // A first run leaves the factory set-up (SENT/PWM option on, every channel off); PWM 1 and
-  // SENT 1 are switched on in the stored set-up, then the recorder starts again.
+  // The factory set-up of a first start (SENT/PWM option on, every channel off) with PWM 1 and
+  // SENT 1 switched on, then the recorder starts.
   void Demarrer() {
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    prog_.Stop();
-    const std::string chemin = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string cnf = ReadHostFile(chemin);
-    ASSERT_EQ(cnf.size(), sizeof(tConfig_7381_1));
-    tPWM_SENT ps;
-    const size_t o = offsetof(tConfig_7381_1, ZudaziDiri);
-    std::memcpy(&ps, cnf.data() + o, sizeof ps);
-    ASSERT_EQ(ps.SENT_ValiditeOption, 1);
-    ps.SENT_Validite = 1 | (int64_t{1} << 20);
-    ps.SENT_Vitesse = 0;
-    std::memcpy(&cnf[o], &ps, sizeof ps);
-    ASSERT_TRUE(WriteHostFile(chemin, cnf));
-    std::remove((root_ + "/var/log/vkr-status").c_str());
+    ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart(
+        [](ReglageImage& r) {
+          const size_t o = offsetof(tConfig_7381_1, ZudaziDiri);
+          tPWM_SENT ps = ReglageImage::Lire<tPWM_SENT>(r.config, o);
+          ASSERT_EQ(ps.SENT_ValiditeOption, 1);
+          ps.SENT_Validite = 1 | (int64_t{1} << 20);
+          ps.SENT_Vitesse = 0;
+          r.Config(o, ps);
+        },
+        "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   }

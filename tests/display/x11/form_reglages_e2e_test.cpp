@@ -209,13 +209,6 @@ class FormReglagesE2E : public RecorderScreenTest {
         const std::string c = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
         return offset < c.size() ? static_cast<unsigned char>(c[offset]) : -1;
     }
-    // Writes bytes into a set-up file of the stopped program.
-    void Ecrire(const std::string& fichier, size_t offset, const void* octets, size_t n) {
-        std::fstream b(root_ + "/root/vkr7395/" + fichier, std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(b.good());
-        b.seekp(static_cast<std::streamoff>(offset));
-        b.write(static_cast<const char*>(octets), static_cast<std::streamsize>(n));
-    }
     // The slider at its right end: the form drawn opaque, so its faces read their own colours.
     bool Opaque(const Rect& f) {
         const int c = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
@@ -227,15 +220,10 @@ TEST_F(FormReglagesE2E, TheFormBlendsOverTheChartMovesAndKeepsItsPlaceAcrossARes
     // A base image whose form record holds (1, 0) at opacity 0 (an X of 0 is replaced by the
     // start-up's repair of the base image; the form's own clamping of (0, 0) is checked in
     // the display unit tests).
-    Demarrer();
-    prog_.Stop();
-    {
-        std::fstream b(root_ + "/root/vkr7395/confbase.bin", std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(b.good());
+    ReglerAvantDepart([](ReglageImage& r) {
         const tFenetreIHMPosition zero = {1, 0, 0, {0}};
-        b.seekp(static_cast<std::streamoff>(offsetof(tConfBase, FormBorne)));
-        b.write(reinterpret_cast<const char*>(&zero), sizeof zero);
-    }
+        r.Base(offsetof(tConfBase, FormBorne), zero);
+    });
     Demarrer();
     Rect f;
     Ouvrir(&f);
@@ -366,16 +354,11 @@ TEST_F(FormReglagesE2E, EachTabRedrawsTheFormWithItsContentAndTheXYPageOffersThr
 
 TEST_F(FormReglagesE2E, TheBandCountSteppedOnTheScreenTabIsSavedWhenTheFormCloses) {
     // Two channels shown (0 and 1) in the stored set-up.
-    Demarrer();
-    prog_.Stop();
-    {
-        std::fstream c(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(c.good());
+    ReglerAvantDepart([](ReglageImage& r) {
         tOn_Off_7381_1 voies = {};
         voies.A[0] = 0x03;
-        c.seekp(static_cast<std::streamoff>(offsetof(tConfig_7381_1, OnOffPap)));
-        c.write(reinterpret_cast<const char*>(&voies), sizeof voies);
-    }
+        r.Config(offsetof(tConfig_7381_1, OnOffPap), voies);
+    });
     Demarrer();
     const size_t champ = offsetof(tConfig_7381_1, ReticEcran) + offsetof(tReticEcran_7381_1, NombreDEcran);
     ASSERT_EQ(OctetConfig(champ), 1);
@@ -665,13 +648,12 @@ TEST_F(FormReglagesE2E, TheFftTabStepsItsOpacityWithin100To255AndComesBackOnItsT
 
 TEST_F(FormReglagesE2E, StoredValuesOutOfRangeOpenWithinRange) {
     // A form place far off screen at opacity 0, and a band's division count of 40.
-    Demarrer();
-    prog_.Stop();
-    const tFenetreIHMPosition loin = {30000, 30000, 0, {0}};
-    Ecrire("confbase.bin", offsetof(tConfBase, FormBorne), &loin, sizeof loin);
-    const char quarante = 40;
-    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, ReticEcran) + offsetof(tReticEcran_7381_1, NombreDivision),
-           &quarante, 1);
+    ReglerAvantDepart([](ReglageImage& r) {
+        const tFenetreIHMPosition loin = {30000, 30000, 0, {0}};
+        r.Base(offsetof(tConfBase, FormBorne), loin);
+        const char quarante = 40;
+        r.Config(offsetof(tConfig_7381_1, ReticEcran) + offsetof(tReticEcran_7381_1, NombreDivision), quarante);
+    });
     Demarrer();
     Rect f;
     Ouvrir(&f);
@@ -857,16 +839,16 @@ TEST_F(FormReglagesE2E, TheWallpaperPictureIsChosenInTheFilePage) {
 // function channel shown, its list holds "Annulation" and the two inputs; the second input
 // chosen there is the spectrum's channel, and the form comes back on the FFT tab.
 TEST_F(FormReglagesE2E, TheFftChannelListLeavesOutTheFunctionChannels) {
-    Demarrer();
-    prog_.Stop();
-    tOn_Off_7381_1 voies = {};
-    voies.A[0] = 0x03;
-    voies.A[2] = 0x100;   // channel 72, the first function channel
-    voies.ValiditeFonction = 1;
-    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, OnOffPap), &voies, sizeof voies);
-    const char une = 1, zero = 0;
-    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, NombreFonctionsActives), &une, 1);
-    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, VoieFFT), &zero, 1);
+    ReglerAvantDepart([](ReglageImage& r) {
+        tOn_Off_7381_1 voies = {};
+        voies.A[0] = 0x03;
+        voies.A[2] = 0x100;   // channel 72, the first function channel
+        voies.ValiditeFonction = 1;
+        r.Config(offsetof(tConfig_7381_1, OnOffPap), voies);
+        const char une = 1, zero = 0;
+        r.Config(offsetof(tConfig_7381_1, NombreFonctionsActives), une);
+        r.Config(offsetof(tConfig_7381_1, VoieFFT), zero);
+    });
     Demarrer();
     Rect f;
     Ouvrir(&f);
@@ -907,12 +889,12 @@ TEST_F(FormReglagesE2E, TheFftChannelListLeavesOutTheFunctionChannels) {
 // grow with the repeat and stop at the whole chart height (100 %) and at the strip's floor
 // (120 of 10000, shown as 1 %); the floor is what the set-up file holds after the form closes.
 TEST_F(FormReglagesE2E, TheLogicStripHeightHeldDownStopsAtTheChartHeightAndAtItsFloor) {
-    Demarrer();
-    prog_.Stop();
-    tOn_Off_7381_1 voies = {};
-    voies.A[0] = 0x01;
-    voies.A[3] = 0x01;   // the logic channels' strip
-    Ecrire("conf_vkr7395.cnf", offsetof(tConfig_7381_1, OnOffPap), &voies, sizeof voies);
+    ReglerAvantDepart([](ReglageImage& r) {
+        tOn_Off_7381_1 voies = {};
+        voies.A[0] = 0x01;
+        voies.A[3] = 0x01;   // the logic channels' strip
+        r.Config(offsetof(tConfig_7381_1, OnOffPap), voies);
+    });
     Demarrer();
     Rect f;
     Ouvrir(&f);

@@ -30,35 +30,29 @@ class OscilloE2E : public RecorderScreenTest {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_));
   }
-  // A first run writes the set-up; it is then channel 3 alone on one full-height band, the
-  // time base 50 ms per division, the scope trigger on channel 3 at `niveau` %, rising, with a
+  // Before the first start, its set-up made channel 3 alone on one full-height band, the time
+  // base 50 ms per division, the scope trigger on channel 3 at `niveau` %, rising, with a
   // pre-trigger of 5 tenths, in the direct mode with nothing running; `front` 1 is the falling edge.
   void Reglage(int niveau, int front = 0) {
-    ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    prog_.Stop();
-    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string c = ReadHostFile(cnf);
-    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-    tConfig_7381_1 cfg;
-    std::memcpy(&cfg, c.data(), sizeof cfg);
-    cfg.ModeAcqui = 0;
-    cfg.ModeVisuLCD = cVisuFt;
-    cfg.NumOnOff = 0;
-    VIDE_ONOFF(&cfg.OnOffPap);
-    AJOUT_ONOFF(&cfg.OnOffPap, 3);
-    cfg.ReticEcran.NombreDEcran = 1;
-    cfg.ReticEcran.PosEcranMin[0] = 0;
-    cfg.ReticEcran.PosEcranMax[0] = 10000;
-    cfg.CouleurVoie[3] = 0xFF0000;
-    cfg.BaseDeTempsScope = c50msec;
-    cfg.VoieTriggerScope = 3;
-    cfg.ValeurTriggerScope = static_cast<int8_t>(niveau);
-    cfg.FrontTriggerScope = static_cast<decltype(cfg.FrontTriggerScope)>(front);
-    cfg.PreDeclenchScope = 5;
-    std::memcpy(c.data(), &cfg, sizeof cfg);
-    ASSERT_TRUE(WriteHostFile(cnf, c));
-    std::remove((root_ + "/var/log/vkr-status").c_str());
+    ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([&](ReglageImage& r) {
+      tConfig_7381_1 cfg;
+      std::memcpy(&cfg, r.config.data(), sizeof cfg);
+      cfg.ModeAcqui = 0;
+      cfg.ModeVisuLCD = cVisuFt;
+      cfg.NumOnOff = 0;
+      VIDE_ONOFF(&cfg.OnOffPap);
+      AJOUT_ONOFF(&cfg.OnOffPap, 3);
+      cfg.ReticEcran.NombreDEcran = 1;
+      cfg.ReticEcran.PosEcranMin[0] = 0;
+      cfg.ReticEcran.PosEcranMax[0] = 10000;
+      cfg.CouleurVoie[3] = 0xFF0000;
+      cfg.BaseDeTempsScope = c50msec;
+      cfg.VoieTriggerScope = 3;
+      cfg.ValeurTriggerScope = static_cast<int8_t>(niveau);
+      cfg.FrontTriggerScope = static_cast<decltype(cfg.FrontTriggerScope)>(front);
+      cfg.PreDeclenchScope = 5;
+      r.Config(0, cfg);
+    }));
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();

@@ -44,28 +44,24 @@ class TextesGrapheE2E : public RecorderScreenTest {
  protected:
     std::string RootTag() const override { return "vkr-display-textes"; }
 
-    bool Demarrer() {
+    std::vector<std::string> Env() const {
         std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_panneau"};
         env.insert(env.end(), envPlus_.begin(), envPlus_.end());
-        return prog_.Start(DisplayName(), root_, "DW", env);
+        return env;
     }
+    bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", Env()); }
     std::vector<std::string> envPlus_;
-    // A first run writes the set-up; stopped, the set-up file is changed by `reglage` and the
-    // program started again on its graph page.
+    // The set-up of a first start changed by `reglage`, then the program started on its graph
+    // page.
     void Lancer(const std::function<void(std::string&)>& reglage) {
         ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_panneau", kScene));
-        ASSERT_TRUE(Demarrer());
-        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-        prog_.Stop();
-        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-        std::string c = ReadHostFile(cnf);
-        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-        reglage(c);
-        // Channel A1 in a colour of its own: the graticule and the other texts are white or orange.
-        const int32_t vert = static_cast<int32_t>(kVert);
-        std::memcpy(&c[offsetof(tConfig_7381_1, CouleurVoie)], &vert, 4);
-        ASSERT_TRUE(WriteHostFile(cnf, c));
-        std::remove((root_ + "/var/log/vkr-status").c_str());
+        ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart(
+            [&](ReglageImage& r) {
+                reglage(r.config);
+                // Channel A1 in a colour of its own: the graticule and the other texts are white or orange.
+                r.Config(offsetof(tConfig_7381_1, CouleurVoie), static_cast<int32_t>(kVert));
+            },
+            "DW", Env()));
         ASSERT_TRUE(Demarrer());
         ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
         ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();

@@ -287,19 +287,13 @@ INSTANTIATE_TEST_SUITE_P(Pannes, ImpressionPanneE2E,
 // the order bottom, top, left, right, each doubled; without the converted page the error box
 // shows and lpr is never called.
 TEST_F(ImpressionE2E, ConverterRouteCarriesTheMarginsAndStopsWithoutItsPage) {
-  // A first run writes the base image; the margins are then seeded: left 3, bottom 5.
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  prog_.Stop();
-  const std::string chemin = root_ + "/root/vkr7395/confbase.bin";
-  std::string base = ReadHostFile(chemin);
-  ASSERT_EQ(base.size(), sizeof(tConfBase));
-  base[offsetof(tConfBase, MargeLeft)] = 3;
-  base[offsetof(tConfBase, MargeBottom)] = 5;
-  base[offsetof(tConfBase, MargeTop)] = 0;
-  base[offsetof(tConfBase, MargeRight)] = 0;
-  ASSERT_TRUE(WriteHostFile(chemin, base));
-  std::remove((root_ + "/var/log/vkr-status").c_str());
+  // The base image of a first start with the margins seeded: left 3, bottom 5.
+  ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([](ReglageImage& r) {
+    r.base[offsetof(tConfBase, MargeLeft)] = 3;
+    r.base[offsetof(tConfBase, MargeBottom)] = 5;
+    r.base[offsetof(tConfBase, MargeTop)] = 0;
+    r.base[offsetof(tConfBase, MargeRight)] = 0;
+  }));
   ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();

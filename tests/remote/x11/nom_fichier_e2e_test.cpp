@@ -40,7 +40,9 @@ class RemoteNomFichier : public RecorderScreenTest {
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_TRUE(WaitUntil([&] { return c_.Connect(PortOfRoot(root_)); }, 20000));
   }
-  // RECORD ON then OFF once the new file is there; the name of that file ("" when none came).
+  // RECORD ON, then OFF once the new file is there and the recording has had its trigger (one
+  // stopped before its trigger holds no sample and its file is removed); the name of that file
+  // ("" when none came).
   std::string UnEnregistrement() {
     const std::set<std::string> avant = Recordings(root_);
     c_.Send("RECORD ON");
@@ -52,6 +54,7 @@ class RemoteNomFichier : public RecorderScreenTest {
           return !nouveau.empty();
         },
         20000);
+    EXPECT_TRUE(WaitUntil([&] { return c_.Ask("RECORD ?") == ":RECORD WAIT END"; }, 20000)) << "no trigger";
     c_.Send("RECORD OFF");
     EXPECT_TRUE(WaitUntil([&] { return c_.Ask("RECORD ?") == ":RECORD OFF"; }, 20000)) << "still recording";
     return nouveau;

@@ -32,23 +32,15 @@ class FenetresScriptE2E : public RecorderScreenTest {
     ASSERT_TRUE(GiveOwnPort(root_));
   }
   bool Demarrer() { return prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim"}); }
-  // A first run writes the set-up; stopped, its bytes are changed by `modifier` and the script
-  // store gets FA's first line.
+  // The set-up of a first start with its bytes changed by `modifier`, and the script store with
+  // FA's first line, before the start.
   template <typename F>
   void Semer(const std::string& scriptFA, F modifier) {
-    ASSERT_TRUE(Demarrer());
-    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-    prog_.Stop();
-    const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-    std::string c = ReadHostFile(cnf);
-    ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
-    modifier(c);
-    ASSERT_TRUE(WriteHostFile(cnf, c));
+    ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([&](ReglageImage& r) { modifier(r.config); }, "DW", {"VKR_FPGA=sim"}));
     std::string store(31, '\0');
     std::string scripts(24 * 12 * 200, '\0');
     scripts.replace(0, scriptFA.size(), scriptFA);
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store + scripts));
-    std::remove((root_ + "/var/log/vkr-status").c_str());
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   }

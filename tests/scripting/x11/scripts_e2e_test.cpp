@@ -41,16 +41,15 @@ class ScriptsE2E : public RecorderScreenTest {
             scripts.replace(i * 12 * 200, premieresLignes[i].size(), premieresLignes[i]);
         return f + scripts;
     }
-    // A first run writes the set-up; stopped, it is seeded: `n` function channels computed, a
+    // The set-up of a first start, seeded before the start: `n` function channels computed, a
     // memory acquisition of every input at 200 us in the smallest bank, with nothing to save,
     // trace or rearm at its end, and the script store.
     void Semer(int n, const std::string& store) {
-        ASSERT_TRUE(Demarrer());
-        ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-        prog_.Stop();
-        const std::string cnf = root_ + "/root/vkr7395/conf_vkr7395.cnf";
-        std::string c = ReadHostFile(cnf);
-        ASSERT_GE(c.size(), sizeof(tConfig_7381_1));
+        ASSERT_NO_FATAL_FAILURE(
+            ReglerAvantDepart([&](ReglageImage& r) { Seme(r.config, n); }, "DW", {"VKR_FPGA=sim"}));
+        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store));
+    }
+    static void Seme(std::string& c, int n) {
         auto octet = [&c](size_t ofs, char v) { c[ofs] = v; };
         AcquisitionALaMain(c, 0, 7);
         octet(offsetof(tConfig_7381_1, NombreFonctionsActives), static_cast<char>(n));
@@ -64,9 +63,6 @@ class ScriptsE2E : public RecorderScreenTest {
         c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(voies), sizeof voies);
         const int32_t vitesse = c200usec;
         c.replace(offsetof(tConfig_7381_1, EchantREC), 4, reinterpret_cast<const char*>(&vitesse), 4);
-        ASSERT_TRUE(WriteHostFile(cnf, c));
-        ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/scripts.sc", store));
-        std::remove((root_ + "/var/log/vkr-status").c_str());
     }
     // What the log test checks beyond its header and its one data line.
     enum { kEnTete, kCommeLeGraphe, kCommeLeSinus };

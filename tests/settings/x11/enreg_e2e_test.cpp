@@ -1444,16 +1444,9 @@ TEST_F(EnregE2E, CombinationRowsGetAScrollBarAtEightAndErasingOneThresholdKeepsI
 
 TEST_F(EnregE2E, FollowOnOptionsFromTheStripKeepTheirBoundsAndSurviveAKill) {
   // A stored total time of 30 days.
-  Demarrer();
-  prog_.Stop();
   const size_t temps = offsetof(tConfig_7381_1, TempsTotalAcq);
-  {
-    std::fstream c(root_ + "/root/vkr7395/conf_vkr7395.cnf", std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(c.good());
-    const char trente = 30;
-    c.seekp(static_cast<std::streamoff>(temps + offsetof(tDate, Jour)));
-    c.write(&trente, 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart(
+      [&](ReglageImage& r) { r.Config(temps + offsetof(tDate, Jour), char{30}); }, "DW", {"VKR_FPGA=sim"}));
   Demarrer();
   OuvrirFenetre(&M_ModeMemoire);
   ASSERT_TRUE(WaitUntil([&] { return OctetConfig(offsetof(tConfig_7381_1, ModeAcqui)) == 1; }, 10000));

@@ -944,16 +944,9 @@ TEST_F(VoiesE2e, GraphPageKeyShowsTheSelectionAsAFormThatShrinksToItsTabs) {
 // press on an empty cell of its last column all keep it. The list's layout comes from the status
 // file (columns, items per column, row height, items, item area).
 TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
-  Demarrer();
-  prog_.Stop();
-  {
-    std::string image = Image();
-    const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
-    ASSERT_GT(image.size(), visu + 4);
-    const int32_t xy = cVisuXY;
-    std::memcpy(&image[visu], &xy, 4);
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf", image));
-  }
+  ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart(
+      [](ReglageImage& r) { r.Config(offsetof(tConfig_7381_1, ModeVisuLCD), int32_t{cVisuXY}); }, "DW",
+      {"VKR_FPGA=sim"}));
   Demarrer();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
   const size_t entreeX = offsetof(tConfig_7381_1, EntreeX);

@@ -714,21 +714,11 @@ TEST_F(ConfigE2E, GraphicsWindowTogglesAndOverrunColour) {
 // In the XY view the graphics options window offers no overrun colour (neither its check box nor
 // its colour button), even with the colour change switched on; the other rows stay.
 TEST_F(ConfigE2E, NoOverrunColourInTheXYView) {
-  Demarrer();
-  prog_.Stop();
-  {
-    std::string image = Image();
-    const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD);
-    ASSERT_GT(image.size(), visu + 4);
-    const int32_t xy = cVisuXY;
-    std::memcpy(&image[visu], &xy, 4);
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf", image));
-    std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
-    const size_t depasse = offsetof(tConfBase, Chg_Couleur_Depassement);
-    ASSERT_GT(base.size(), depasse);
-    base[depasse] = 1;
-    ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/confbase.bin", base));
-  }
+  ASSERT_TRUE(GiveSerialNumber(root_));
+  ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([](ReglageImage& r) {
+    r.Config(offsetof(tConfig_7381_1, ModeVisuLCD), int32_t{cVisuXY});
+    r.Base(offsetof(tConfBase, Chg_Couleur_Depassement), char{1});
+  }));
   Demarrer();
   ASSERT_EQ(OctetConfBase(offsetof(tConfBase, Chg_Couleur_Depassement)), 1);
   {

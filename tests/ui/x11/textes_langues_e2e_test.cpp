@@ -220,21 +220,16 @@ class TextesLangues : public RecorderScreenTest {
     return false;
   }
 
-  // The first start on root_ with those option keywords and scene, which makes the set-up; the
-  // stored language `langue` (byte 1 of the base image) is then written into it.
+  // The set-up a first start on root_ makes with those option keywords and scene, with the
+  // stored language `langue` (byte 1 of the base image), written before the start.
   void PremierDemarrage(int langue, const std::string& options, const std::string& scene) {
     langue_ = langue;
     options_ = options;
     scene_ = scene;
     ASSERT_TRUE(GiveOwnPort(root_, options));
-    ASSERT_TRUE(Lancer(false));
-    prog_.Stop();
-    const std::string base = root_ + "/root/vkr7395/confbase.bin";
-    std::fstream f(base, std::ios::in | std::ios::out | std::ios::binary);
-    ASSERT_TRUE(f.good()) << base;
-    f.seekp(1);
-    const char l = static_cast<char>(langue);
-    f.write(&l, 1);
+    const std::vector<std::string> env = Environnement(false);
+    ASSERT_NO_FATAL_FAILURE(
+        ReglerAvantDepart([langue](ReglageImage& r) { r.Base(1, static_cast<char>(langue)); }, "DW", env));
   }
   // Starts the program with the stored language `langue` and those option keywords, after a
   // first start made the set-up.
