@@ -22,6 +22,12 @@ bool VOIE_REMOTE_EXISTE(uint8_t ch);
 // "3" or "A3" for inputs, "G1".. for external channels, "FA".. for function channels.
 void MOT_VOIE_REMOTE(char* out, int size, uint8_t ch);
 
+// ---- Recording ----
+
+// Makes a RECord ON that came while an acquisition had ended but was not yet stopped, once it is
+// (each pass of the remote handling, before new messages).
+void DEPART_REMOTE_DIFFERE();
+
 // ---- Step tables (a value outside the steps sets error 3 and gives 0) ----
 
 // Paper scale and output sample: 1, 2, 5, 10, 20, 30 or 50, 100 ... 10000 -> 0..12.

@@ -265,6 +265,24 @@ void EMIS_STOP_DATE() { EMIS_DATE(1); }
 
 // ---- Running a recording ----
 
+namespace {
+
+// A RECord ON taken while a memory or file acquisition has ended (state 5) but the fast
+// thread's next tick has not yet turned that into "stopped": the query already answers OFF, so a
+// client may send its next ON at once, and a start is refused in that state. The start is made
+// once the tick has come (DEPART_REMOTE_DIFFERE); a RECord OFF meanwhile cancels it.
+bool DepartDiffere = false;
+
+bool FinAcquisitionEnCours() { return EtatAcquisition() == cAcqTransTermine; }
+
+}  // namespace
+
+void DEPART_REMOTE_DIFFERE() {
+    if (!DepartDiffere || FinAcquisitionEnCours()) return;
+    DepartDiffere = false;
+    if (ModeCourant() != cModeDirect && EtatAcquisition() == cAcquisTransArret) T_TRACER();
+}
+
 void RECEP_RECord() {
     const int action = Argument_Itf[0];   // OFF, ON, TRIG, MEMTRIG
     const tAcquisTrans acq = EtatAcquisition();
@@ -290,10 +308,14 @@ void RECEP_RECord() {
     }
     switch (action) {
         case 1:
-            if (acquisitionArretee) T_TRACER();
+            if (FinAcquisitionEnCours())
+                DepartDiffere = true;
+            else if (acquisitionArretee)
+                T_TRACER();
             break;
         case 2: FORCE_DECLENCHEMENT(); break;
         default:
+            DepartDiffere = false;
             if (!acquisitionArretee) ABORT_ACQUIS();
             break;
     }

@@ -10,6 +10,7 @@
 #include "core/boucle.h"
 #include "core/option_vars.h"
 #include "remote/arguments.h"
+#include "remote/commandes.h"
 #include "remote/table_itf.h"
 #include "remote/tcpip_log.h"
 #include "remote/var_itf.h"
@@ -351,6 +352,7 @@ void TRAIT_MESSAGE_INTERF() {
     const locale_t ancienne = uselocale(localeC);
     if (DemandeRazReception.load(std::memory_order_acquire)) RAZ_RECEPTION_ITF();
     TRAIT_MESSAGE_INTERF_BIN();
+    DEPART_REMOTE_DIFFERE();
     if (!TraitMessage.load() && NbMessageInterf.load() > 0) {
         if (!MessageVide) Erreur_Itf_Preced = Erreur_Itf;
         Erreur_Itf = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "acquisition/acq_etat.h"
+#include "acquisition/acquis_memoire.h"
 #include "acquisition/fin_acquisition.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -20,6 +21,7 @@
 #include "paper/tracer_memoire.h"
 #include "platform/calllog.h"
 #include "remote/commandes.h"
+#include "remote/services.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "support/canned.h"
@@ -283,6 +285,24 @@ TEST_F(RemoteAcq, RecordByModeAndState) {
         ConfBase.AcquisTrans = static_cast<tAcquisTrans>(e.acq);
         EXPECT_EQ(Question("RECORD ?\n"), std::string(":RECORD ") + e.reponse + "\n")
             << e.mode << e.epa << e.trace << e.acq;
+    }
+}
+
+// An ended memory acquisition (state 5) already answers OFF; a RECord ON sent then is made once
+// the fast thread's next tick has stopped it, and a RECord OFF before the tick cancels it.
+TEST_F(RemoteAcq, AnOnSentWhileAnEndedAcquisitionAwaitsItsStopIsMadeOnceItStops) {
+    Config.ModeAcqui = 1;
+    for (const bool annule : {false, true}) {
+        ClearCalls();
+        ConfBase.AcquisTrans = cAcqTransTermine;
+        EXPECT_EQ(Question("RECORD ?\n"), ":RECORD OFF\n");
+        Executer(annule ? "RECORD ON\nRECORD OFF\n" : "RECORD ON\n");
+        EXPECT_EQ(CallCount("T_TRACER"), 0);
+        TEST_DECL_MEM_5msec();   // the tick
+        EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret);
+        TRAIT_MESSAGE_INTERF();   // the main loop's next pass
+        EXPECT_EQ(CallCount("T_TRACER"), annule ? 0 : 1) << annule;
+        SuiteAcquisition.store(0);
     }
 }
 
