@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
 #include "acquisition/board_tables.h"

@@ -7,10 +7,9 @@
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/reglage_entree.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"

@@ -3,7 +3,7 @@
 // the current codes in TabLecEntree, the per-sample scaled values and function channels, the
 // derivative step and the logic word. Also the filter's second state set and the averaging
 // filter of the numeric page (main thread).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 
 // When the scaled values and function channels are computed: by the periodic display pass, on

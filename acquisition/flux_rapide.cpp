@@ -3,7 +3,7 @@
 // on the fast thread, ACQUISITION_FFT in the per-sample chain. The ring cells of TabEPA_Rapide are
 // written and read with relaxed atomic accesses: the spectrum reads them on the main thread
 // without a lock and may mix two ticks; CptAcquFFT publishes the filled part (release).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // twelve-channel boards, and the smoothing of frequency results. RESET_COMPTEUR_IMPULS and
 // INIT_FREQ run on the main thread while the chain may run; a count lost at that moment is
 // harmless.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 
 #include <algorithm>

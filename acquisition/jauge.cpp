@@ -6,7 +6,7 @@
 #include <fcntl.h>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/jauge.h"
 #include "acquisition/temperature.h"
 #include "core/config_store.h"

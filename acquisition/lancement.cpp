@@ -3,13 +3,12 @@
 // trigger event with its date, the forced trigger and the abort. Main thread; the trigger event
 // runs where its trigger source runs (5 ms tick, per-sample chain, main thread).
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 
 #include <cmath>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/frequence.h"

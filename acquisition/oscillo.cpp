@@ -5,14 +5,14 @@
 // 4 and raises the draw request; the live feed writes no row in state 4 or while a draw is
 // requested, so the main thread then owns the display table. While the FPGA captures, the feed
 // writes no row at all and the fetch is the only user of the general DDR window.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/oscillo.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/inputs.h"

@@ -4,6 +4,7 @@
 // high). A measure runs between two falling edges at least cAttenteCyclePWM samples apart,
 // corrected by the parts of the edge samples that lie after the edges.
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"

@@ -6,6 +6,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/masques_voies.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/soudure_froide.h"

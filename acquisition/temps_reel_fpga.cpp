@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
@@ -19,7 +20,6 @@ uint8_t TailleBloc_TempsReel = 0;
 uint32_t LongueurXilTempsReel = 0;
 int32_t AncienneValeurLectureAdresseTempsReel = cDepartAddrTempsReel;
 int32_t LectureAdresseTempsReel = cDepartAddrTempsReel;
-int positionVoiesLogiques = 72;
 int32_t NouvelleValeur = 0;
 uint32_t NombreLecture = 0;
 uint32_t VraiNombreLecture = 0;

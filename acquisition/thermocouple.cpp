@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"

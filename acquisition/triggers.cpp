@@ -3,12 +3,11 @@
 // history. Fast thread (5 ms tick and per-sample chain), except LANCE_TRIGGER_AUXIL (main loop).
 // The main thread only sets LancementTriggerManuel, MixteEnCours and the settings; the tests here
 // read them without a lock.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/triggers.h"
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/glitch.h"
 #include "acquisition/lancement.h"

@@ -1,7 +1,7 @@
 // External channels: the pseudo board of slot 6 built from the set-up (main thread), and the
 // values computed with the scaled values (fast thread, per sample or in the 5 ms tick): a
 // function channel's value, optionally derived or integrated, or a cursor-measurement result.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/voie_externe.h"
 
 #include <cmath>

@@ -13,8 +13,8 @@
 #include <new>
 #include <unistd.h>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"

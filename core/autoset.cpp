@@ -1,6 +1,6 @@
 // Autoset (see autoset.h). Each pass tries the next smaller range on every unsettled channel
 // and watches the smallest and largest display codes the live feed folds while AutoSet is 1.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/autoset.h"
 
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/jauge.h"
 #include "acquisition/lecdma.h"

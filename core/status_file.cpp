@@ -1,6 +1,6 @@
 // Status file writer (main thread only): a snapshot of the run written by temporary file and
 // rename, so a reader never sees a half-written file.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "core/status_file.h"
 
@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/temps_reel.h"
 #include "core/boucle.h"

@@ -3,7 +3,7 @@
 // words and the channel names of the full-screen chart. A mark is started by storing its text
 // and counters first and raising its flag last (release), so the head tick never prints a
 // half-started mark; every position is checked at use, so nothing writes past the dot line.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "customer/diri.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // thread (head tick, once per dot line) and LOGIQUE_VEZEZIVO in the per-sample step; the rest
 // runs on the main thread. A line is started by storing its text and state first and raising
 // its flag last (release), so the head tick never prints a half-written start.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "customer/vezezivo.h"
 
 #include <fcntl.h>

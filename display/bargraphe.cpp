@@ -1,14 +1,13 @@
 // Bargraph view (see bargraphe.h). The panel is drawn in zone 1 over the wallpaper of zone 7;
 // the drawing itself does the hit tests of a press (VoieBarGraphe, ChangementValidite), as the
 // press handler redraws the panel with the pointer position set. Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/bargraphe.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"

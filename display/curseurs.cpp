@@ -2,7 +2,7 @@
 // pointer and step-key moves. Main thread. The lines and the panel are laid on the composed
 // image (zone 1) when a rectangle is presented (ECR_ZONE_CURSEUR); the pixels they cover are
 // kept and put back before the next laying, unless the chart drew over them meanwhile.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "display/curseurs.h"
 
 #include <algorithm>

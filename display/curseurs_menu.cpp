@@ -1,7 +1,7 @@
 // Touch controls of the cursors and the memory view: the cursor block the graph menus add, the
 // memory-view menu, the cursor tab of the display form, the readout panel's touch zones, the
 // channel the readouts refer to, and the set-up taken from a record. Main thread.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "display/curseurs_menu.h"
 

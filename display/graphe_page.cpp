@@ -1,7 +1,7 @@
 // Graph page controller: page opening and rebuilds, freeze, display settings, the band
 // sub-menu and the way in from the base bar. Main thread; changes of the feed's state (page,
 // chart kind, freeze) are made inside a tPauseFeed.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "display/bandes_papier.h"
 #include "display/graphe_page.h"
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"

@@ -11,8 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "display/memoire_vue.h"

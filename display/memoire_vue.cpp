@@ -2,6 +2,7 @@
 // computation by decimation and the stepped min/max computation with its progress text and
 // dotted line. Main thread. The display table is written only while the live feed is paused
 // (tPauseFeed); the feed itself skips while a memory graph is shown.
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/spectre_fft.h"
 #include "display/memoire_vue.h"
 
@@ -10,9 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "core/onoff.h"
 #include "core/echelle_voie.h"

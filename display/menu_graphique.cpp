@@ -1,7 +1,7 @@
 // Soft-key column of the graph page: built afresh whenever the page or its state changes, into
 // TAB_CONTROLE_GRAPHIQUE, drawn in the vector zone and presented. Holds the real-time keys of the
 // time chart and of the XY plot with their handlers. Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "core/autoset.h"
 #include "display/form_graphique.h"

@@ -1,7 +1,7 @@
 // Text page (see page_texte.h). The page is drawn in zone 1 and presented whole; the drawing of
 // the cells does the hit tests of a press (VoieBarGraphe), as the press handler redraws the page
 // with the pointer position set. Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/graphe_page.h"
 #include "display/page_texte.h"
 

@@ -1,5 +1,5 @@
 // Channel values on the graph page (see panneau_numerique.h). Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/panneau_numerique.h"
 
 #include <algorithm>

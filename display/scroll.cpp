@@ -7,7 +7,7 @@
 // A backlog close to a whole table (main thread stalled) is cut to the newest rows, the chart is
 // cleared, and the skipped rows are counted in NbLignesPerdues; rows the feed may have overwritten
 // while they were drawn are counted there too and clear the chart on the next pass.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "display/graphe_page.h"
 #include "display/scroll.h"

@@ -1,7 +1,7 @@
 // Cyclic display table and its per-sample feed. SAUVE_DATA_CYCLIQUE runs on the fast thread for
 // every processed sample; the resets, the freeze rotation and CALCUL_VITCYC run on the main
 // thread inside a tPauseFeed, so that a reset is never lost to the feed's next increment.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
 #include "core/autoset.h"

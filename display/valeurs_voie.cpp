@@ -1,7 +1,7 @@
 // Channel values as numbers (see valeurs_voie.h). Main thread: CAL_MINMAX_VOIE reads
 // TabLecEntree, which the fast thread publishes code by code (a torn pair of codes only widens a
 // bar for one refresh).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/valeurs_voie.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"

@@ -3,7 +3,7 @@
 // the main thread plots the queued rows at the start of its periodic pass, so that only the main
 // thread draws into zone 2 (the chart's write line is shared with the other drawing). The
 // memory replay, the crosses, the panel, the strip and the area run on the main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/reticule.h"
 #include "display/xy.h"
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"

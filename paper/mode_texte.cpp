@@ -1,7 +1,7 @@
 // Text (logger) mode (see mode_texte.h). Each character is 16 dots wide and 32 glyph rows long:
 // glyph column k of the paper font is dot k of the character cell and glyph bit 31 - r is glyph
 // row r, so the text reads across the paper.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "paper/mode_texte.h"
 
 #include <cstdio>

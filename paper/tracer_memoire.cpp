@@ -16,9 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/triggers.h"
 #include "core/config_store.h"

@@ -1,7 +1,7 @@
 // Live curve vectors (fast thread, head tick): extremes per channel between two dot lines,
 // segments of each traced channel in its band, and the logic tracks in the text layer. Every
 // dot and byte is bounded to the 2048-dot line.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "paper/vecteurs.h"
 
 #include <algorithm>

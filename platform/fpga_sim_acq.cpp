@@ -30,7 +30,7 @@ constexpr uint32_t kArmed = 1, kOr = 2, kLogicKind = 4, kLevel = 8;
 constexpr uint32_t kFilterOn = 1u << 31;
 
 SimAcqPeriodFn g_period = nullptr;
-std::mutex g_periodMu;
+std::mutex g_periodMu;   // guards g_period
 
 uint32_t Reg(const SimFpgaState& s, int index) { return s.writeRegs[static_cast<size_t>(index)]; }
 

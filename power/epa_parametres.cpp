@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/varconf.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/temperature.h"
 #include "acquisition/voie_externe.h"

@@ -28,7 +28,7 @@ int LargeurZoneScript = 0;
 char SurbrillanceActive = 0;
 int colonne_gauche_selected = 0, colonne_droite_selected = 0;
 char ModeFonction = 0;
-std::mutex verrou_buffer;
+std::mutex verrou_buffer;   // guards BufferNom, CurseurNom and LongBufferNom
 int mode_saisie_script = 0;
 
 namespace {

@@ -25,7 +25,7 @@
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"
 
-std::mutex verrou;
+std::mutex verrou;   // guards the slots (moteur, ctx) against swap and release, and Suite
 asIScriptEngine* moteur[24];
 asIScriptContext* ctx[24];
 asIScriptModule* module[24];
@@ -68,10 +68,10 @@ bool SuiteEnAttente = false;
 // One exception line per build of a slot.
 bool ExceptionNotee[24];
 
-std::mutex verrouLog;
+std::mutex verrouLog;   // guards fichier_erreurs
 FILE* fichier_erreurs = nullptr;
 // Builds are serialised: the message callback reads the build in progress.
-std::mutex verrouBuild;
+std::mutex verrouBuild;   // guards ModeCompilation, SlotCompilation, DiagnosticCompilation
 
 void OUVRE_LOG(const char* mode) {
     std::lock_guard<std::mutex> l(verrouLog);

@@ -2,7 +2,7 @@
 // measurement of one point (auto-range from 0.1 by steps of five up to the board's ceiling).
 // The waits go in slices of at most 100 ms with the periodic display, so the screen stays live.
 // Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/dispatcher.h"
 #include "display/graphe_page.h"
 #include "settings/etal_deux_points.h"

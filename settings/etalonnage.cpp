@@ -3,7 +3,7 @@
 // and the thermocouple sensor correction. Main thread: a run blocks the main loop but waits in
 // 100 ms steps through the injectable clock and keeps the periodic display alive; the fast
 // thread keeps filtering meanwhile, so the codes read after a wait are the settled live codes.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/soudure_froide.h"
 #include "display/dispatcher.h"
 #include "settings/etalonnage.h"

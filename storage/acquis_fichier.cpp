@@ -2,13 +2,12 @@
 // stored points of the software engine, the 5 ms step that copies what the FPGA wrote, both
 // into the ring of the direct recording (storage/anneau_fichier.cpp). Fast thread; the FPGA
 // copies hold Blocage_Lecture_DMA so that the stream reads of this thread wait.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "storage/acquis_fichier.h"
 
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"

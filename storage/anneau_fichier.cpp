@@ -7,7 +7,7 @@
 #include <cstring>
 #include <sched.h>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_slots.h"
+#include "acquisition/etat_partage.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/board_slots.h"
 #include "core/coherence.h"
 #include "core/config_store.h"

@@ -4,7 +4,7 @@
 // acquire load, writes the words behind it and publishes PointFlopLec with a release store.
 // CALCUL_PointFlopLec runs where the trigger is handled (fast thread), before the writer may
 // start in file mode (AttenteTriggerFichier).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement_memoire.h"
 #include "storage/ecriture_directe.h"
 
@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
 #include "buses/services.h"
 #include "core/config_store.h"

@@ -11,8 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
+#include "acquisition/lancement_memoire.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

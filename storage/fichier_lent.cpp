@@ -7,7 +7,7 @@
 // Each side reads the other's position with acquire. A row is stored only while the ring keeps
 // room for it: a writer that catches up with the reader counts the row as lost rather than
 // overwriting words not yet on disk. Opening and closing happen while the ring is not fed.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "storage/fichier_lent.h"
 
 #include <fcntl.h>

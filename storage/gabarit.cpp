@@ -13,8 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"

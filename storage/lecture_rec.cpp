@@ -2,7 +2,7 @@
 // lengths required, secured files summed), the page cache the memory view reads the samples
 // through, the channel settings taken from the file, and the loading into the memory view.
 // Main thread.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "display/form_graphique.h"
 #include "display/memoire_vue.h"
 #include "storage/dialogues_fichier.h"
@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fcntl.h>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <string>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"

@@ -2,7 +2,7 @@
 // the clock, the main-page key with the keyboard unlock and the hidden picture, and the bar's
 // trace, memory-view and time-chart keys. Main loop thread only; AttenteDeblocageClavier is
 // decremented by the 5 ms tick.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/timing.h"
 #include "display/graphe_page.h"
 #include "ui/garde_acquis.h"

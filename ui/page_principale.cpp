@@ -2,7 +2,7 @@
 // then four translucent panels with their buttons (settings grid, acquisition mode, display kind,
 // record and memory view); the whole is put on the window with the base bar over it. Buttons
 // that need an idle recorder are greyed while a trace or an acquisition runs. Main thread.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "display/form_graphique.h"
 #include "settings/page_etalonnage.h"
 #include "ui/choix_mode.h"

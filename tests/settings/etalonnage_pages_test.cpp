@@ -10,6 +10,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
 #include "acquisition/echelle_calcul.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fpga_fixture.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"

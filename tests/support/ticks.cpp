@@ -3,6 +3,7 @@
 #include "support/ticks.h"
 
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/ticks.h"
