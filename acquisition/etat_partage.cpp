@@ -2,12 +2,13 @@
 // which thread writes each), and the guard of the pages that need the memory to themselves.
 #include "acquisition/etat_partage.h"
 
+#include "core/type.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 
 // Start-up.
 tMalloc_IT* Mal_IT200 = nullptr;
-int positionVoiesLogiques = 72;
+int positionVoiesLogiques = NB_VOIE_ANALOGIQUE;
 uint16_t* PtrLecLogique = nullptr;
 int64_t Total_Acquisition_IHM = 128000000;
 char cNombreLogInt = 1;

@@ -105,7 +105,7 @@ uint32_t DIVISEUR_FFT(int code) {
 
 int VOIE_FFT() {
     const int v = static_cast<uint8_t>(Config.VoieFFT);
-    return v < 72 ? v : 0;
+    return v < NB_VOIE_ANALOGIQUE ? v : 0;
 }
 
 uint32_t LEC_COMPTEUR_FFT_COURANT() {

@@ -98,7 +98,7 @@ void RESET_GLITCH() {
     }
     if (t == nullptr) return;
 
-    VoieGlitch = t->Trigger.VoieTrigger < 96 ? t->Trigger.VoieTrigger : 0;
+    VoieGlitch = t->Trigger.VoieTrigger < NB_VOIE ? t->Trigger.VoieTrigger : 0;
     NbSlots = Config.TriphaseGlitch != 0 ? 3 : 1;
     std::memset(TabGlitch, 128, sizeof TabGlitch);
     for (int s = 0; s < cNbSlotGlitch; ++s) {

@@ -68,7 +68,9 @@ char CalculDecl200Micro() {
     if (t.VoieOuLogique == 1) return 1;
     if (t.VoieTriggerSimple == 0) return VALID_ENTREE_RAPIDEXIL(t.VoieTrigger) ? 1 : 0;
     if (t.PlusOuEt == 2) return 0;
-    if (TST_B_ONOFF(t.TrigComplexe[0], 72) || TST_B_ONOFF(t.TrigComplexe[1], 72)) return 0;
+    if (TST_B_ONOFF(t.TrigComplexe[0], PREMIERE_VOIE_FONCTION) ||
+        TST_B_ONOFF(t.TrigComplexe[1], PREMIERE_VOIE_FONCTION))
+        return 0;
     return 1;
 }
 

@@ -26,8 +26,8 @@ int NombreBanques(int nbBanque) {
 // with them so that the functions can be recomputed from the memory.
 void AjoutEntreesScripts(tOn_Off_7381_1* set) {
     for (int k = 23; k >= 0; --k) {
-        if (!TST_B_ONOFF(*set, 72 + k) || EtatScript[k] != 1) continue;
-        for (int ch = 0; ch < 72; ++ch)
+        if (!TST_B_ONOFF(*set, PREMIERE_VOIE_FONCTION + k) || EtatScript[k] != 1) continue;
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if (TST_B_ONOFF(EnregistrementScript[k], ch)) AJOUT_ONOFF(set, ch);
     }
 }
@@ -69,7 +69,7 @@ int CALCUL_NOMBRE_DE_VOIE_ENREG(tOn_Off_7381_1* set) {
     if (Config.Valid_Epa_1000 == 1) {
         int n = Config.C.SavNbParametres;
         if (n < 0) n = 0;
-        if (n > 72) n = 72;
+        if (n > NB_VOIE_ANALOGIQUE) n = NB_VOIE_ANALOGIQUE;
         VIDE_ONOFF(set);
         for (int ch = 0; ch < n; ++ch) AJOUT_ONOFF(set, ch);
         return n;
@@ -140,7 +140,7 @@ void SAVCONFMEM() {
 
 uint8_t AJOUT_UNE_VOIE_ACQ_RAPIDE(tOn_Off_7381_1* set) {
     if (set == nullptr) return 255;
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!TST_B_ONOFF(*set, ch)) {
             AJOUT_ONOFF(set, ch);
             return static_cast<uint8_t>(ch);

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/type.h"
+
 // ---- The shared sample block (one heap block, allocated once by DEMARRAGE_IT) ----
 
-constexpr int cTailleTabIT = 25000;   // ring entries
-constexpr int cNbVoieTabIT = 72;      // analogue channels per entry
+constexpr int cTailleTabIT = 25000;                // ring entries
+constexpr int cNbVoieTabIT = NB_VOIE_ANALOGIQUE;   // analogue channels per entry
 
 struct tMalloc_IT {
     std::atomic<uint8_t> DemarrageIT;   // 0 = stream stopped; set when the background loop starts

@@ -277,7 +277,7 @@ void Convertir592(tConfig_7381_1& n, const tConfigVKR592& a) {
     n.OnOffPap = OnOff592(a.OnOffPap);
     for (int k = 0; k < 4; ++k) n.OnOffLCD[k] = OnOff592(a.OnOffLCD[k]);
 
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         EntreeCommune(n, a, ch);
         n.Shunt_New[ch] = a.Shunt_New[ch];
         if (a.TabFiltre[ch] != 0) n.TabFiltre[ch] = 4;   // 0 keeps the current filter

@@ -431,7 +431,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                          RectBarGraphe.Y, RectBarGraphe.L, RectBarGraphe.H, RectVoieLog.X, RectVoieLog.Y,
                          RectVoieLog.L, RectVoieLog.H);
         if (l > 0 && static_cast<size_t>(l) < sizeof ligne) ok = sys_write(fd, ligne, static_cast<size_t>(l)) == l;
-        for (int ch = 0; ok && ch < 96; ++ch) {
+        for (int ch = 0; ok && ch < NB_VOIE; ++ch) {
             const tRectangle& b = RectBarreVoie[ch];
             const tRectangle& c = RectCaseVoie[ch];
             if (b.L == 0 && c.L == 0) continue;

@@ -259,7 +259,7 @@ void MARQUEUR_VEZEZIVO() {
 
 void LOGIQUE_VEZEZIVO() {
     if (Vezezivo == 0) return;
-    const uint16_t mot = static_cast<uint16_t>(TabLecEntree[96]);
+    const uint16_t mot = static_cast<uint16_t>(TabLecEntree[VOIE_LOGIQUE]);
     const uint16_t montants = static_cast<uint16_t>(mot & ~AncienVoieLogique);
     AncienVoieLogique = mot;
     if ((montants & 8) != 0 && Reglages().LargeurHectoM != 0) DemandeLigneVer = 1;

@@ -77,7 +77,7 @@ void DecrireBlocFige() {
     CALCUL_DATETRIG();
     SAUVE_ENTETE();
     BlocCourant.OnOffREC = CALCUL_SAVONOFF();
-    const int logique = TST_B_ONOFF(BlocCourant.OnOffREC, 96) ? 1 : 0;
+    const int logique = TST_B_ONOFF(BlocCourant.OnOffREC, VOIE_LOGIQUE) ? 1 : 0;
     BlocCourant.BoolZuDazi = static_cast<char>(logique);
     Longueur_Acquisition = PointeurCyclique.load(std::memory_order_relaxed) + 1;
     Nb_Voie_Enreg = std::max(1, NB_ONOFF_TOTAL(BlocCourant.OnOffREC) + logique);
@@ -462,7 +462,7 @@ void TEST_VALID_VOIE_SCOPE() {
 }
 
 void INIT_RETICULE_ECRAN() {
-    ConfRetic->NombreDEcran = static_cast<char>(std::clamp<int>(NbEcranIHM, 1, 96));
+    ConfRetic->NombreDEcran = static_cast<char>(std::clamp<int>(NbEcranIHM, 1, NB_VOIE));
     VALID_INIT_RET();
     SAUVE_GLOBAL();
     REAFFICHAGE_FT();
@@ -559,7 +559,7 @@ bool EcranPresent() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
 }  // namespace
 
 bool ECRAN_HORS_ENREGISTREMENT(const tOn_Off_7381_1& ecran, const tOn_Off_7381_1& enreg) {
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (TST_B_ONOFF(ecran, ch) && !TST_B_ONOFF(enreg, ch)) return true;
     return false;
 }

@@ -18,6 +18,7 @@
 
 #include "core/ticks.h"
 #include "core/threads.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
@@ -37,7 +38,7 @@ char ErrDemFonctions[24];
 char ErreurDeCompilation = 0;
 int retour_erreur = 0;
 char DejaInit = 0;
-char Entree_Script = 72;
+char Entree_Script = PREMIERE_VOIE_FONCTION;
 char* erreur_compilation = nullptr;
 
 void (*CrochetScript)(uint16_t* row) = nullptr;
@@ -252,7 +253,7 @@ void Init_Moteur(char mode) {
     std::lock_guard<std::mutex> build(verrouBuild);
     PREPARE_BIBLIOTHEQUE();
     OUVRE_LOG("w+");
-    const int i = Entree_Script - 72;
+    const int i = Entree_Script - PREMIERE_VOIE_FONCTION;
     if (i < 0 || i >= 24) return;
     ModeCompilation = mode;
     SlotCompilation = i;
@@ -312,7 +313,7 @@ void LANCEMENT_TOUS_SCRIPTS() {
         return;
     const int n = Config.NombreFonctionsActives > 24 ? 24 : Config.NombreFonctionsActives;
     for (int i = 0; i < n; ++i) {
-        Entree_Script = static_cast<char>(72 + i);
+        Entree_Script = static_cast<char>(PREMIERE_VOIE_FONCTION + i);
         Init_Moteur(1);
         if (erreur_compilation != nullptr) {
             ++ErreurDeCompilation;

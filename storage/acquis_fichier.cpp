@@ -141,7 +141,7 @@ const uint16_t* LigneParametresEpa() {
         const uint32_t mot = Config.C.SavBtValeur[i].Mot;
         if ((mot & 15u) == 7u) {
             const uint32_t ch = (mot >> 10) & 0x7Fu;
-            ligne[i] = ch > 96 ? 65535 : TabLecEntree[ch];
+            ligne[i] = ch > VOIE_LOGIQUE ? 65535 : TabLecEntree[ch];
         } else {
             CALCUL_INST_EPA(static_cast<char>(i));
             ligne[i] = Valeur_Epa[i];

@@ -508,7 +508,7 @@ int64_t SAV_FLOPP_TEMPS_REEL(int64_t bytes) {
         char ligne[cLongLigneTexte];
         ligne[0] = '\0';
         TEXTE_ECHANT(ligne);
-        for (int c = 0; c < 72; ++c)
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
             if (TST_B_ONOFF(OnOffFichier, c)) TabFileTexte[c] = anneau[p++];
         CALCUL_FILE_TEXTE(ligne);
         if (LogValid == 1 && logiques > 0) {

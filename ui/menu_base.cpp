@@ -77,7 +77,7 @@ tRectangle HautColonne() {
 // Compiles the function-channel scripts first; the action continues from f.
 bool CompilerAvant(void (*f)()) {
   if (DernierScriptVisite < 0) return false;
-  Entree_Courante = static_cast<char>(DernierScriptVisite + 72);
+  Entree_Courante = static_cast<char>(DernierScriptVisite + PREMIERE_VOIE_FONCTION);
   CHANGE_CAIRO(cCairo_0);
   RET_COMPILATION = f;
   FENETRE_COMPILATION();
