@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
 #include "acquisition/board_tables.h"
@@ -37,11 +36,11 @@
 #include "acquisition/echant_min.h"
 
 uint16_t TabAcquisition[98];
-uint16_t TabMinAcquis[96];
-uint16_t TabMaxAcquis[96];
-uint8_t DernPenteAcquis[96];
-uint8_t AvantDernPenteAcquis[96];
-uint8_t DoublePenteAcquis[96];
+uint16_t TabMinAcquis[NB_VOIE];
+uint16_t TabMaxAcquis[NB_VOIE];
+uint8_t DernPenteAcquis[NB_VOIE];
+uint8_t AvantDernPenteAcquis[NB_VOIE];
+uint8_t DoublePenteAcquis[NB_VOIE];
 uint16_t ValGraLogDebAcquis = 0;
 uint16_t ValGraLogOrAcquis = 0;
 char MarqueurAcquisition = 0;
@@ -73,7 +72,7 @@ tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_REL
 // Channels whose envelope is followed (the inputs and the fictive channels).
 int VoiesEnveloppe() {
     const int n = static_cast<int>(Entree_Maximum) + NombreVoieFictive;
-    return n < 0 ? 0 : (n > 96 ? 96 : n);
+    return n < 0 ? 0 : (n > NB_VOIE ? NB_VOIE : n);
 }
 
 // Recorded channels of BlocCourant.OnOffREC in increasing order, rebuilt when the set changes.
@@ -91,7 +90,7 @@ const tListeVoies& VoiesEnregistrees() {
     if (std::memcmp(a, ListeEnreg.mots, sizeof ListeEnreg.mots) != 0) {
         std::memcpy(ListeEnreg.mots, a, sizeof ListeEnreg.mots);
         ListeEnreg.n = 0;
-        for (int ch = 0; ch < 72; ++ch)
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if ((a[ch >> 5] >> (ch & 31)) & 1u) ListeEnreg.voie[ListeEnreg.n++] = static_cast<uint8_t>(ch);
     }
     return ListeEnreg;
@@ -137,13 +136,13 @@ uint16_t ACQ_LOG_DIRI(uint16_t w) {
 }
 
 void RAZ_MINMAX_ACQUIS() {
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         TabMinAcquis[ch] = TabMaxAcquis[ch] = TabLecEntree[ch];
         DernPenteAcquis[ch] = AvantDernPenteAcquis[ch] = 0;
         DoublePenteAcquis[ch] = 0;
     }
     ValGraLogOrAcquis = 0;
-    ValGraLogDebAcquis = TabLecEntree[96];
+    ValGraLogDebAcquis = TabLecEntree[VOIE_LOGIQUE];
 }
 
 PASSE_VECTORIELLE void MIN_MAX_Acquis() {
@@ -175,8 +174,8 @@ PASSE_VECTORIELLE void MIN_MAX_Acquis() {
             DoublePenteAcquis[ch] = static_cast<uint8_t>(DoublePenteAcquis[ch] | monte | (descend << 1));
         }
     }
-    ValGraLogOrAcquis = static_cast<uint16_t>(ValGraLogOrAcquis |
-                                              (ACQ_LOG_DIRI(TabLecEntree[96]) ^ ValGraLogDebAcquis));
+    ValGraLogOrAcquis = static_cast<uint16_t>(
+        ValGraLogOrAcquis | (ACQ_LOG_DIRI(TabLecEntree[VOIE_LOGIQUE]) ^ ValGraLogDebAcquis));
 }
 
 PASSE_VECTORIELLE void CALCUL_MIN_MAX_Acquis() {
@@ -204,17 +203,17 @@ PASSE_VECTORIELLE void CALCUL_MIN_MAX_Acquis() {
         AvantDernPenteAcquis[ch] = monte;
     }
     // Channels without an envelope store their current value.
-    for (int ch = n; ch < 96; ++ch) TabAcquisition[ch] = TabLecEntree[ch];
+    for (int ch = n; ch < NB_VOIE; ++ch) TabAcquisition[ch] = TabLecEntree[ch];
     if (mode == 0) {
-        TabAcquisition[96] = ACQ_LOG_DIRI(TabLecEntree[96]);
+        TabAcquisition[VOIE_LOGIQUE] = ACQ_LOG_DIRI(TabLecEntree[VOIE_LOGIQUE]);
     } else {
         // A bit that moved during the interval is stored inverted from its starting level.
         const uint16_t v = static_cast<uint16_t>(ValGraLogOrAcquis ^ ValGraLogDebAcquis);
         ValGraLogDebAcquis = v;
         ValGraLogOrAcquis = 0;
-        TabAcquisition[96] = v;
+        TabAcquisition[VOIE_LOGIQUE] = v;
     }
-    TabAcquisition[97] = TabAcquisition[96];
+    TabAcquisition[97] = TabAcquisition[VOIE_LOGIQUE];
 }
 
 // ---- Storing rows ----
@@ -251,7 +250,7 @@ void ACQUIS_LENTE() {
             if ((mot & 15u) == 7u) {
                 // A channel number past the processed channels has no value.
                 const uint32_t ch = (mot >> 10) & 0x7Fu;
-                Stocker(ch > 96 ? 65535 : TabLecEntree[ch]);
+                Stocker(ch > VOIE_LOGIQUE ? 65535 : TabLecEntree[ch]);
             } else {
                 CALCUL_INST_EPA(static_cast<char>(i));
                 Stocker(Valeur_Epa[i]);
@@ -267,7 +266,7 @@ void ACQUIS_LENTE() {
             for (int k = 0; k < l.n; ++k) Stocker(TabAcquisition[l.voie[k]]);
         }
         if (BlocCourant.OnOffREC.VarVoieSup != 0) {
-            Stocker(TabAcquisition[96]);
+            Stocker(TabAcquisition[VOIE_LOGIQUE]);
             if (cNombreLogInt == 2) Stocker(TabAcquisition[97]);
         }
     }

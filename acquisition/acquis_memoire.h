@@ -7,17 +7,19 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // Display-noise hysteresis of envelope mode 2, in codes.
 constexpr int HysteresisBruitGraphe = 64;
 
 // Row of the next stored point: channels 0..95, the logic word at 96.
 extern uint16_t TabAcquisition[98];
 // Envelope of every channel since the last stored point.
-extern uint16_t TabMinAcquis[96];
-extern uint16_t TabMaxAcquis[96];
-extern uint8_t DernPenteAcquis[96];       // last movement: 1 up, 0 down
-extern uint8_t AvantDernPenteAcquis[96];  // direction used at the last stored point
-extern uint8_t DoublePenteAcquis[96];     // bit 0 rise, bit 1 fall seen; 4 both in the last interval
+extern uint16_t TabMinAcquis[NB_VOIE];
+extern uint16_t TabMaxAcquis[NB_VOIE];
+extern uint8_t DernPenteAcquis[NB_VOIE];       // last movement: 1 up, 0 down
+extern uint8_t AvantDernPenteAcquis[NB_VOIE];  // direction used at the last stored point
+extern uint8_t DoublePenteAcquis[NB_VOIE];     // bit 0 rise, bit 1 fall seen; 4 both in the last interval
 // Logic word at the interval start, and the bits that differed from it during the interval.
 extern uint16_t ValGraLogDebAcquis;
 extern uint16_t ValGraLogOrAcquis;

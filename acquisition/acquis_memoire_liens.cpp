@@ -1,8 +1,8 @@
 // What a direct recording asks of the software engine: its stored-point counter, the envelope,
 // the row of a stored point, whether rows may be stored, the trigger inhibit, and the memory
 // reader. Fast thread, except LIRE_MEMOIRE_ACQ (any thread).
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
+#include "acquisition/etat_partage.h"
 #include "core/varconfbase.h"
 #include "storage/liens_acquisition.h"
 

@@ -4,7 +4,7 @@
 // the main thread); BufferAlarme and DemandeAffichAlarme are the atomics the main thread reads.
 #include "acquisition/alarmes.h"
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
 #include "core/erreur_papier.h"

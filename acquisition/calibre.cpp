@@ -19,16 +19,16 @@
 #include "power/services.h"
 #include "settings/etalonnage.h"
 
-char VraiCalibreEntree[72];
-float CoefGainReel[96];
-float DecalCANReel[96];
-int CoefDecalageRMS[72];
-float CoefGainVraiDerive[72];
-float VraiDecalagePWM[72];
-char DemandeCalculFreq[72];
-uint16_t ValeurSeuilCompteur[72];
-uint16_t SeuilFreq[72];
-uint16_t CentreGround[72];
+char VraiCalibreEntree[NB_VOIE_ANALOGIQUE];
+float CoefGainReel[NB_VOIE];
+float DecalCANReel[NB_VOIE];
+int CoefDecalageRMS[NB_VOIE_ANALOGIQUE];
+float CoefGainVraiDerive[NB_VOIE_ANALOGIQUE];
+float VraiDecalagePWM[NB_VOIE_ANALOGIQUE];
+char DemandeCalculFreq[NB_VOIE_ANALOGIQUE];
+uint16_t ValeurSeuilCompteur[NB_VOIE_ANALOGIQUE];
+uint16_t SeuilFreq[NB_VOIE_ANALOGIQUE];
+uint16_t CentreGround[NB_VOIE_ANALOGIQUE];
 float MinTensPt100 = -0.08151f;
 float MaxTensPt100 = 0.290261f;
 
@@ -61,7 +61,7 @@ double Centre(double hi, double lo, int i) { return (hi + lo) / (2.0 * TabCalNor
 }  // namespace
 
 char CAL_DC_RMS(char ch) {
-    if (ch < 0 || ch >= 72 || !VALID_VOIE_EPA(ch)) return 0;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE || !VALID_VOIE_EPA(ch)) return 0;
     const char m = Config.Dc_Rms_DI[static_cast<int>(ch)];
     return (m < 2 || Config.TypeEntree[static_cast<int>(ch)] == cTension) ? m : 0;
 }
@@ -73,14 +73,14 @@ float CALCUL_RANGE_THERMO(float t) {
 }
 
 void COPY_COEFF_DIRECT_MEM() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         CoefGainMem[ch] = CoefGainDirect[ch];
         DecalCANMem[ch] = DecalCANDirect[ch];
     }
 }
 
 void CALIBRE_EPA(char ch) {
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     const int reseau = RESEAU(ch);
     const char* tab = (ch & 1) ? Cal_EPA_Amp : Cal_EPA_Volt;
     const int caliber = reseau >= 0 && reseau < 6 ? tab[reseau] : 1;
@@ -89,7 +89,7 @@ void CALIBRE_EPA(char ch) {
 }
 
 void CALCUL_COEF(char ch) {
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     const int c = ch;
     const bool libre = VALID_VOIE_EPA(ch) != 0;
     const char t = libre ? Config.TypeEntree[c] : static_cast<char>(cTension);

@@ -7,10 +7,9 @@
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/reglage_entree.h"
@@ -32,7 +31,7 @@
 #include "storage/services.h"
 
 tCommandeAcquisition Sav_CommandeAcqu = {};
-uint32_t ValeurTrigger_Envoyer[96] = {};
+uint32_t ValeurTrigger_Envoyer[NB_VOIE] = {};
 
 namespace {
 
@@ -114,7 +113,7 @@ void RECUP_TEST_COMMANDE_ACQ() {
 }
 
 bool VALID_ENTREE_RAPIDEXIL(int ch) {
-    if (ch < 0 || ch >= Entree_Maximum || ch >= 72) return false;
+    if (ch < 0 || ch >= Entree_Maximum || ch >= NB_VOIE_ANALOGIQUE) return false;
     const char type = Config.TypeEntree[ch];
     if (!(type == 0 || type == 1 || type == 5) || Config.Dc_Rms_DI[ch] != 0) return false;
     const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
@@ -136,13 +135,13 @@ bool VALID_ENTREE_RAPIDEXIL(int ch) {
 void CAL_VOIE_CALCULER() {
     INIT_96(&CommandeAcqu_Save.ValidVoieCalcul);
     const int fin = Entree_Maximum + NombreVoieFictive;
-    for (int ch = 0; ch < fin && ch < 96; ++ch)
+    for (int ch = 0; ch < fin && ch < NB_VOIE; ++ch)
         if (!VALID_ENTREE_RAPIDEXIL(ch)) AJOUT_96(&CommandeAcqu_Save.ValidVoieCalcul, ch);
     EcrireMasque(&CommandeAcqu_Save.ValidVoieCalcul);
 }
 
 void TRANSFERT_VOIE_CALCULER() {
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (TST_96(CommandeAcqu_Save.ValidVoieCalcul, ch))
             BusWrite32(PCI__VoieCalculees + 4u * static_cast<uint32_t>(ch), TabLecEntree[ch]);
 }
@@ -154,11 +153,11 @@ void ENVOIE_VAL_XIL() {
 }
 
 void ENVXIL_TRIGGER(int threshold, int ch, uint16_t code) {
-    if (ch < 0 || ch >= 96 || threshold < 0 || threshold > 1) return;
+    if (ch < 0 || ch >= NB_VOIE || threshold < 0 || threshold > 1) return;
     uint32_t& w = ValeurTrigger_Envoyer[ch];
     w = threshold == 0 ? ((w & 0xFFFFu) | (static_cast<uint32_t>(code) << 16))
                        : ((w & 0xFFFF0000u) | code);
-    if (ch >= 72) return;
+    if (ch >= NB_VOIE_ANALOGIQUE) return;
     const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
     if (slot > 5) return;
     const int position = ch - NumeroPremiereVoie[slot];
@@ -190,7 +189,7 @@ void CHARG_TRIGGER_MEM(const tTrigger_7381_1* trigger, int t) {
             int_96 valid, front;
             INIT_96(&valid);
             INIT_96(&front);
-            for (int ch = 0; ch < 96; ++ch) {
+            for (int ch = 0; ch < NB_VOIE; ++ch) {
                 if (!TST_B_ONOFF(trigger->TrigComplexe[a], ch)) continue;
                 if (!VALID_ENTREE_RAPIDEXIL(ch)) {
                     // The other channels' thresholds are still sent.
@@ -254,7 +253,7 @@ void COMMANDE_XIL_ACQUISITION(tOn_Off_7381_1 set) {
     // Recorded channels: the same range as the supplied channels. The bound is exclusive: an
     // inclusive one would ask the FPGA for the channel after the last one it supplies.
     const int fin = Entree_Maximum + NombreVoieFictive;
-    for (int ch = 0; ch < fin && ch < 96; ++ch)
+    for (int ch = 0; ch < fin && ch < NB_VOIE; ++ch)
         if (TST_B_ONOFF(set, ch)) AJOUT_96(&c.ValidVoieAcquis, ch);
     if (set.VarVoieSup != 0) AJOUT_96(&c.ValidVoieAcquis, positionVoiesLogiques);
 
@@ -264,7 +263,7 @@ void COMMANDE_XIL_ACQUISITION(tOn_Off_7381_1 set) {
     c.TailleDernierBloc = static_cast<uint32_t>(TailleBloc) * 0x10001u;
 
     // Supplied channels, then both triggers cleared.
-    for (int ch = 0; ch < fin && ch < 96; ++ch)
+    for (int ch = 0; ch < fin && ch < NB_VOIE; ++ch)
         if (!VALID_ENTREE_RAPIDEXIL(ch)) AJOUT_96(&c.ValidVoieCalcul, ch);
     ViderMasques(0);
     ViderMasques(1);

@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "acquisition/pci_registres.h"
+#include "core/type.h"
 #include "core/type_7381_1.h"
 
 // Command block read back for diagnosis (read registers 16-58).
 extern tCommandeAcquisition Sav_CommandeAcqu;
 // Both thresholds of each channel as sent to its board (threshold 0 high half, 1 low half).
-extern uint32_t ValeurTrigger_Envoyer[96];
+extern uint32_t ValeurTrigger_Envoyer[NB_VOIE];
 
 // DefiniTrigger bits.
 constexpr uint32_t cDefTrigArme = 1;     // armed

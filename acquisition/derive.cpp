@@ -5,6 +5,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/masques_voies.h"
@@ -17,8 +18,8 @@
 
 int32_t CptDerive = 1;
 int32_t CptDeriveExt = 0;
-double ValeurDerive[72];
-double SavValeurDerive[72];
+double ValeurDerive[NB_VOIE_ANALOGIQUE];
+double SavValeurDerive[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
@@ -33,7 +34,7 @@ int32_t PAS_DERIVE_ECHANTILLONS() {
 }
 
 double CALCUL_DERIVE_VOIE(int ch, double value, double factor) {
-    if (ch < 0 || ch >= 72) return value;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return value;
     double resultat = value;
     switch (Config.Dc_Rms_DI[ch]) {
     case 2: resultat = (value - SavValeurDerive[ch]) * factor; break;
@@ -55,7 +56,7 @@ void CALCUL_DERIVE() {
     if (m == nullptr) return;
     const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
     const double facteur = 1000000.0 / (pas * Base());   // 1 s / step
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     // Voltage channels in derivative or integral mode.
     const tMasqueVoies voies = MASQUE_EGAL(Config.TypeEntree, cTension) &
                                (MASQUE_EGAL(Config.Dc_Rms_DI, 2) | MASQUE_EGAL(Config.Dc_Rms_DI, 3)) &
@@ -70,7 +71,7 @@ void CALCUL_DERIVE() {
 void RESET_DERIVE_INTEGRALE() {
     CptDerive = 1;
     CptDeriveExt = 0;
-    for (int ch = 0; ch < 72; ++ch) ValeurDerive[ch] = SavValeurDerive[ch] = 0;
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) ValeurDerive[ch] = SavValeurDerive[ch] = 0;
 }
 
 void RESET_INTEGRALE() {

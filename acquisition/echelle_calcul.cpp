@@ -31,8 +31,8 @@ float TabCalNorm[55] = {
     1e10f, 2e10f, 5e10f, 1e11f, 2e11f, 5e11f, 1e12f, 2e12f,
     5e12f, 1e13f, 2e13f, 5e13f, 1e14f, 2e14f, 5e14f,
 };
-float VraiRangeVoie[96];
-float VraiZeroVoie[96];
+float VraiRangeVoie[NB_VOIE];
+float VraiZeroVoie[NB_VOIE];
 char ChanPlus = 0;
 
 namespace {
@@ -55,9 +55,13 @@ struct Limites {
     float minRange, maxRange, minZero, maxZero;
 };
 
-bool Libre(char ch) { return ch >= 72 || VALID_VOIE_EPA(ch); }
+bool Libre(char ch) { return ch >= NB_VOIE_ANALOGIQUE || VALID_VOIE_EPA(ch); }
 
-char Fonction(char ch) { return ch >= 0 && ch < 72 && Libre(ch) ? Config.TypeFonction[static_cast<int>(ch)] : static_cast<char>(0); }
+char Fonction(char ch) {
+    return ch >= 0 && ch < NB_VOIE_ANALOGIQUE && Libre(ch)
+               ? Config.TypeFonction[static_cast<int>(ch)]
+               : static_cast<char>(0);
+}
 
 Limites LimitesStandard(int t) {
     if (t < 0 || t > 9) t = cPT100;   // probe kinds beyond the table: as PT100
@@ -66,7 +70,7 @@ Limites LimitesStandard(int t) {
 
 Limites LimitesDeVoie(char ch) {
     const int c = static_cast<uint8_t>(ch);
-    if (c >= 72) return {1e-9f, 5e14f, -5e14f, 5e14f};
+    if (c >= NB_VOIE_ANALOGIQUE) return {1e-9f, 5e14f, -5e14f, 5e14f};
     const int t = Config.TypeEntree[c];
     const char f = Config.TypeFonction[c];
     if (f != cSansFonction || (t == cTension && Config.Dc_Rms_DI[c] >= 2)) return {1e-9f, 5e14f, -5e14f, 5e14f};
@@ -104,7 +108,7 @@ void LimitesEtFormat(char ch) {
     const float r = VraiRangeVoie[c];
     const float z = VraiZeroVoie[c];
     const int p = Config.PositionEcran[c];
-    const bool entree = c < 72;
+    const bool entree = c < NB_VOIE_ANALOGIQUE;
     const bool libre = Libre(ch);
     const char kind = entree && libre ? Config.TypeEntree[c] : static_cast<char>(cTension);
     const char f = Fonction(ch);
@@ -173,9 +177,9 @@ void LimitesEtFormat(char ch) {
 // on to the first function channel when stepping up with the functions shown, else back to the
 // last input; never past channel 95.
 int HorsDuTrou(int c, bool avance) {
-    if (c >= Entree_Maximum && c < 72) {
+    if (c >= Entree_Maximum && c < NB_VOIE_ANALOGIQUE) {
         if (avance && Config.OnOffPap.ValiditeFonction)
-            c = 72;
+            c = PREMIERE_VOIE_FONCTION;
         else
             c = Entree_Maximum > 0 ? Entree_Maximum - 1 : 0;
     }
@@ -185,7 +189,7 @@ int HorsDuTrou(int c, bool avance) {
 }  // namespace
 
 void COHER_RANGE(char ch) {
-    if (ch < 0 || ch >= 96) return;
+    if (ch < 0 || ch >= NB_VOIE) return;
     const int c = ch;
     const Limites l = LimitesDeVoie(ch);
     // A value that is not a finite float takes 1 (range) or 0 (zero), not the nearest limit;
@@ -197,31 +201,31 @@ void COHER_RANGE(char ch) {
 }
 
 void COPIER_RANGE(char ch) {
-    if (ch < 0 || ch >= 96) return;
+    if (ch < 0 || ch >= NB_VOIE) return;
     VraiRangeVoie[static_cast<int>(ch)] = Config.RangVoie[static_cast<int>(ch)];
     VraiZeroVoie[static_cast<int>(ch)] = Config.ZerPosVoie[static_cast<int>(ch)];
     COHER_RANGE(ch);
 }
 
 void SAUVER_RANGE(char ch) {
-    if (ch < 0 || ch >= 96) return;
+    if (ch < 0 || ch >= NB_VOIE) return;
     Config.RangVoie[static_cast<int>(ch)] = VraiRangeVoie[static_cast<int>(ch)];
     Config.ZerPosVoie[static_cast<int>(ch)] = VraiZeroVoie[static_cast<int>(ch)];
 }
 
 void CALCUL_FLOAT(char ch) {
-    if (ch < 0 || ch >= 96) return;
+    if (ch < 0 || ch >= NB_VOIE) return;
     LimitesEtFormat(ch);
     CALCUL_COEF(ch);
 }
 
 void MOD_MEMOIRE_ENTREE(char ch) {
-    if (ch < 0 || ch >= 96) return;
+    if (ch < 0 || ch >= NB_VOIE) return;
     LimitesEtFormat(ch);
 }
 
 float CALCUL_EN_VOLT(char ch, float y) {
-    if (ch < 0 || ch >= 72 || !Libre(ch)) return y;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE || !Libre(ch)) return y;
     const int c = ch;
     const float A = Config.CoeffFoncA[c], B = Config.CoeffFoncB[c];
     const float C = Config.CoeffFoncC[c], D = Config.CoeffFoncD[c];
@@ -261,12 +265,13 @@ float CALCUL_EN_VOLT(char ch, float y) {
 }
 
 unsigned short RECUP_CAN(char ch, float y) {
-    if (ch < 0 || ch >= 96) return 0;
+    if (ch < 0 || ch >= NB_VOIE) return 0;
     const int c = ch;
     double x = y;
     if (Fonction(ch) != cSansFonction) {
         x = CALCUL_EN_VOLT(ch, y);
-        if (c < 72 && Config.TypeEntree[c] == cShunt && Config.Shunt_New[c] != 0) x /= Config.Shunt_New[c];
+        if (c < NB_VOIE_ANALOGIQUE && Config.TypeEntree[c] == cShunt && Config.Shunt_New[c] != 0)
+            x /= Config.Shunt_New[c];
     }
     const double code = x / CoefGainDirect[c] + DecalCANDirect[c];
     if (std::isnan(code) || code < 0) return 0;
@@ -275,14 +280,14 @@ unsigned short RECUP_CAN(char ch, float y) {
 }
 
 void INIT_ATTENUATEUR() {
-    for (int ch = 0; ch < 72; ++ch) EtatAtt[ch] = 255;
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) EtatAtt[ch] = 255;
 }
 
 void MOD_TOTAL_ENTREE(char ch) {
-    if (ch < 0 || ch >= 96) return;
-    if (ch >= 72) {
-        COHER_FONC_XY(static_cast<char>(ch - 72));
-        CALCUL_FONC_XY(static_cast<char>(ch - 72));
+    if (ch < 0 || ch >= NB_VOIE) return;
+    if (ch >= NB_VOIE_ANALOGIQUE) {
+        COHER_FONC_XY(static_cast<char>(ch - PREMIERE_VOIE_FONCTION));
+        CALCUL_FONC_XY(static_cast<char>(ch - PREMIERE_VOIE_FONCTION));
         CALCUL_TRIG_LCD(ch);
         CALCUL_AFF_TRIGGER_IMP(ch);
         return;
@@ -301,13 +306,14 @@ void MODIF_ENTREE() { MOD_TOTAL_ENTREE(Entree_Courante); }
 
 void INIT_ENTREE() {
     const int fin = Entree_Maximum + NombreVoieFictive;
-    for (int ch = 0; ch < fin && ch < 72; ++ch) MOD_TOTAL_ENTREE(static_cast<char>(ch));
+    for (int ch = 0; ch < fin && ch < NB_VOIE_ANALOGIQUE; ++ch)
+        MOD_TOTAL_ENTREE(static_cast<char>(ch));
     INIT_CALCUL_TRIG_LCD();
 }
 
 void TR_NOM_VOIE_NORMAL(char* text, char ch) {
     text[0] = 0;
-    if (ch < 0 || ch >= 96) return;
+    if (ch < 0 || ch >= NB_VOIE) return;
     const char* nom = Config.NomVoie[static_cast<int>(ch)];
     size_t n = strnlen(nom, 26);
     while (n > 0 && nom[n - 1] == ' ') --n;

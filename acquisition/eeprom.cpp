@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
@@ -22,8 +22,8 @@
 #include "ui/sound.h"
 #include "ui/zones.h"
 
-tCoefEnt CoefEnt[72];
-int16_t Coeff_PT200[72 * 4];
+tCoefEnt CoefEnt[NB_VOIE_ANALOGIQUE];
+int16_t Coeff_PT200[NB_VOIE_ANALOGIQUE * 4];
 char CarteHauteImpedance[8];
 uint16_t NumSerieCarte[6];
 char ErreurEeprom[6];
@@ -32,7 +32,7 @@ uint16_t ChecksumEcritureCarte[6];
 uint32_t DateEeprom[6];
 char NombreDeCarte = 1;
 uint8_t PositionCarte[14];
-uint8_t EtatErreurEntree[72];
+uint8_t EtatErreurEntree[NB_VOIE_ANALOGIQUE];
 char erreurcartez2etalpt1003fil = 0;
 char NbAlarmeVisu = 3;
 char SauvegardeUsine = 0;
@@ -74,7 +74,7 @@ bool AdresserLecture(int slot, char bank) {
 
 // Emulation: fixed simulation coefficients for the 72 channels.
 void CoefficientsSimulation() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         tCoefEnt& c = CoefEnt[ch];
         c = tCoefEnt{};
         c.CoefGainPWM = 5500;
@@ -107,7 +107,9 @@ void TablesDesCartes() {
         NbVoieParCarte[s] = static_cast<char>(NOMBRE_PAR_CARTE(PresenceCarte[s]));
         voie += static_cast<uint8_t>(NbVoieParCarte[s]);
         NoVoieMaxParCarte[s] = static_cast<uint8_t>(voie);
-        if (s == 5) Entree_Maximum = static_cast<uint8_t>(voie > 72 ? 72 : voie);
+        if (s == 5)
+            Entree_Maximum =
+                static_cast<uint8_t>(voie > NB_VOIE_ANALOGIQUE ? NB_VOIE_ANALOGIQUE : voie);
     }
     for (int i = 0; i < 14; ++i) PositionCarte[i] = static_cast<uint8_t>(6 * i);
     EntreeTotal = static_cast<uint8_t>(Entree_Maximum + NombreVoieFictive + 24);
@@ -122,8 +124,8 @@ void EcritureEnregistrement(int slot, char bank, uint16_t id, int mots, bool pt2
     ECR_EEPR_INT(static_cast<uint16_t>(DateEeprom[slot] & 0xFFFF));
     uint16_t s = id;
     const int premier = PremierEnregistrement(slot);
-    const int disponibles = (72 - premier) * cMotsCoefEnt;
-    const uint16_t* w = Mots(premier < 72 ? premier : 0);
+    const int disponibles = (NB_VOIE_ANALOGIQUE - premier) * cMotsCoefEnt;
+    const uint16_t* w = Mots(premier < NB_VOIE_ANALOGIQUE ? premier : 0);
     for (int i = 0; i < mots; ++i) {
         const uint16_t v = i < disponibles ? w[i] : 0xFFFF;
         ECR_EEPR_INT(v);
@@ -136,7 +138,8 @@ void EcritureEnregistrement(int slot, char bank, uint16_t id, int mots, bool pt2
         if (pt200) {
             const int base = PremierPt200(slot) * 4;
             for (int i = 0; i < 48; ++i)
-                ECR_EEPR_INT(static_cast<uint16_t>(base + i < 72 * 4 ? Coeff_PT200[base + i] : 0));
+                ECR_EEPR_INT(static_cast<uint16_t>(
+                    base + i < NB_VOIE_ANALOGIQUE * 4 ? Coeff_PT200[base + i] : 0));
         }
     }
     *somme = s;
@@ -175,8 +178,9 @@ void LECTURE_EEPROM() {
     DateEeprom[slot] = (static_cast<uint32_t>(dh) << 16) | dl;
     const int voies = VoiesDeKind(kind);
     const int premier = PremierEnregistrement(slot);
-    const int disponibles = premier < 72 ? (72 - premier) * cMotsCoefEnt : 0;
-    uint16_t* w = Mots(premier < 72 ? premier : 0);
+    const int disponibles =
+        premier < NB_VOIE_ANALOGIQUE ? (NB_VOIE_ANALOGIQUE - premier) * cMotsCoefEnt : 0;
+    uint16_t* w = Mots(premier < NB_VOIE_ANALOGIQUE ? premier : 0);
     uint16_t somme = id;
     for (int i = 0; i < voies * cMotsCoefEnt; ++i) {
         const uint16_t v = LEC_EEPR_INT();
@@ -191,7 +195,7 @@ void LECTURE_EEPROM() {
         const int base = PremierPt200(slot) * 4;
         for (int i = 0; i < 48; ++i) {
             const uint16_t v = LEC_EEPR_INT();
-            if (base + i < 72 * 4) Coeff_PT200[base + i] = static_cast<int16_t>(v);
+            if (base + i < NB_VOIE_ANALOGIQUE * 4) Coeff_PT200[base + i] = static_cast<int16_t>(v);
         }
     }
     STOP_EEPROM();
@@ -259,9 +263,9 @@ void LEC_EEPROM(char bank) {
     cVoieLogMax = 16;
     NbAlarmeVisu = 3;
     PresenceCarte[7] = cCarteFonction;
-    NumeroPremiereVoie[7] = 72;
+    NumeroPremiereVoie[7] = PREMIERE_VOIE_FONCTION;
     NbVoieParCarte[7] = Config.NombreFonctionsActives;
-    NoVoieMaxParCarte[7] = 72;
+    NoVoieMaxParCarte[7] = NB_VOIE_ANALOGIQUE;
     Simul_Voie = simul;
 }
 

@@ -45,7 +45,7 @@ void COHERENCE_EEPROM(char fix) {
     Validite_PT1000 = Emulation ? 1 : 0;
     for (int s = 0; s < 6; ++s)
         if (PresenceCarte[s] == cCarteJauge) Validite_PT1000 = 1;
-    for (int ch = 0; ch < Entree_Maximum && ch < 72; ++ch) {
+    for (int ch = 0; ch < Entree_Maximum && ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const int slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
         if (slot > 5) continue;
         const char kind = PresenceCarte[slot];
@@ -82,7 +82,7 @@ void COHERENCE_EEPROM(char fix) {
         if (PresencePt200[slot] && !Emulation) {
             const int pos = ch - NumeroPremiereVoie[slot];
             const int base = (PremierPt200(slot) + pos) * 4;
-            if (base >= 0 && base + 3 <= 72 * 4) {
+            if (base >= 0 && base + 3 <= NB_VOIE_ANALOGIQUE * 4) {
                 int16_t* p = &Coeff_PT200[base];
                 for (int i = 0; i < 3; ++i)
                     if (static_cast<uint16_t>(p[i]) == 0xFFFF) p[i] = 2001;
@@ -96,7 +96,7 @@ void COHERENCE_EEPROM(char fix) {
 
 int VRAICALIBRE(int ch, int range) {
     int k = range;
-    if (ch >= 0 && ch < 72) {
+    if (ch >= 0 && ch < NB_VOIE_ANALOGIQUE) {
         const int slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
         if (slot <= 5 && PresenceCarte[slot] == cCarte1000V) k = range < 2 ? 0 : range - 2;
     }
@@ -106,14 +106,14 @@ int VRAICALIBRE(int ch, int range) {
 }
 
 float COEFF_GAIN_SANS_MODIF(int ch, int range) {
-    if (ch < 0 || ch >= 72) return kGainNominal;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return kGainNominal;
     const uint16_t g = CoefEnt[ch].Gain[VRAICALIBRE(ch, range)];
     return g == 0 ? kGainNominal : g;
 }
 
 float COEFF_GAIN(int ch, int range) {
     float g = COEFF_GAIN_SANS_MODIF(ch, range);
-    if (range == 20 && ch >= 0 && ch < 72) {
+    if (range == 20 && ch >= 0 && ch < NB_VOIE_ANALOGIQUE) {
         const int slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
         if (slot <= 5 && PresenceCarte[slot] == cCarte1000V) g *= 1.25f;
     }
@@ -121,6 +121,6 @@ float COEFF_GAIN(int ch, int range) {
 }
 
 float COEFF_OFFSET(int ch, int range) {
-    if (ch < 0 || ch >= 72) return 0;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return 0;
     return CoefEnt[ch].Offset[VRAICALIBRE(ch, range)];
 }

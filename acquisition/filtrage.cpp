@@ -3,7 +3,7 @@
 // the current codes in TabLecEntree, the per-sample scaled values and function channels, the
 // derivative step and the logic word. Also the filter's second state set and the averaging
 // filter of the numeric page (main thread).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 
 #include <cmath>
@@ -24,30 +24,30 @@
 
 std::atomic<tCalculTempsReel> Calcul_TempsReel_Fonction_Rapide{cCalculAffichage};
 uint16_t TabCalEntree[cTailleTabIT][cNbVoieTabIT];
-uint16_t TabLecAvantCalcul[72];
+uint16_t TabLecAvantCalcul[NB_VOIE_ANALOGIQUE];
 uint16_t TabEntTempsReel[98];
 
-char Ground[72];
-double TabFiltrage[72];
-float FrequenceCoupure[72];
-double ButterwX[3][72];
-double ButterwY[3][72];
-double CoeffButGain[72];
-double CoeffButA[72];
-double CoeffButB[72];
-uint32_t TabMaxcompte[72];
-uint16_t TabMaxencour[72];
-uint16_t TabMaxold[72];
+char Ground[NB_VOIE_ANALOGIQUE];
+double TabFiltrage[NB_VOIE_ANALOGIQUE];
+float FrequenceCoupure[NB_VOIE_ANALOGIQUE];
+double ButterwX[3][NB_VOIE_ANALOGIQUE];
+double ButterwY[3][NB_VOIE_ANALOGIQUE];
+double CoeffButGain[NB_VOIE_ANALOGIQUE];
+double CoeffButA[NB_VOIE_ANALOGIQUE];
+double CoeffButB[NB_VOIE_ANALOGIQUE];
+uint32_t TabMaxcompte[NB_VOIE_ANALOGIQUE];
+uint16_t TabMaxencour[NB_VOIE_ANALOGIQUE];
+uint16_t TabMaxold[NB_VOIE_ANALOGIQUE];
 
 char CalcCursOuFileTxt = 0;
 uint8_t NombreFiltre = 0;
-uint32_t TabFiltreDMM[96];
+uint32_t TabFiltreDMM[NB_VOIE];
 
 namespace {
 
 // Second state set of the filter (Filtre_BUFFER_2), primed with the first.
-double Butterw2X[3][72];
-double Butterw2Y[3][72];
+double Butterw2X[3][NB_VOIE_ANALOGIQUE];
+double Butterw2Y[3][NB_VOIE_ANALOGIQUE];
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kFrequenceFixe = 100.0;   // filter kinds below 4
@@ -57,7 +57,8 @@ double Base() { return cPeriodeIT200 != 0 ? cPeriodeIT200 : 200; }
 double Borne(double y) { return y < 0 ? 0 : (y > 65535 ? 65535 : y); }
 
 // One step of the recurrence on a state set; returns the unclamped output.
-double Pas(double (&X)[3][72], double (&Y)[3][72], int ch, double x) {
+double Pas(double (&X)[3][NB_VOIE_ANALOGIQUE], double (&Y)[3][NB_VOIE_ANALOGIQUE], int ch,
+           double x) {
     X[0][ch] = X[1][ch];
     X[1][ch] = X[2][ch];
     X[2][ch] = x / CoeffButGain[ch];
@@ -86,7 +87,7 @@ uint32_t FENETRE_MAX_HOLD() {
 }
 
 void CALCUL_COEFFICIENT_BUTTHERWORTH(int ch) {
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     double fc = kFrequenceFixe;
     if (Config.TabFiltre[ch] >= 4) fc = Config.FiltrePasseBAS[ch];
     if (!(fc > 0)) fc = kFrequenceFixe;
@@ -108,7 +109,7 @@ void CALCUL_COEFFICIENT_BUTTHERWORTH(int ch) {
 }
 
 uint16_t FILTRE_BUTTERWORTH(int ch, uint16_t code) {
-    if (ch < 0 || ch >= 72) return code;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return code;
     // Rounding half away from zero of a value in [0, 65535]: the fraction y - trunc(y) is exact,
     // so this is lround without its call.
     const double y = Borne(Pas(ButterwX, ButterwY, ch, code));
@@ -118,7 +119,7 @@ uint16_t FILTRE_BUTTERWORTH(int ch, uint16_t code) {
 }
 
 double Filtre_BUFFER_2(int ch, double value) {
-    if (ch < 0 || ch >= 72) return 0;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return 0;
     return Borne(Pas(Butterw2X, Butterw2Y, ch, value));
 }
 
@@ -154,14 +155,14 @@ PASSE_VECTORIELLE void FILTRAGE() {
     // filters are bypassed; the others pass their code on. Grounded channels and channels being
     // re-primed are settled apart; they keep their filter state (put back after the
     // recurrence). An unfiltered channel's state is primed again when its filter is turned on.
-    alignas(16) uint16_t filtre[72];
+    alignas(16) uint16_t filtre[NB_VOIE_ANALOGIQUE];
     const bool direct = Test_Freq;
     const uint16_t actif = direct ? 0 : 0xFFFF;
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         filtre[ch] = FiltreEntree[ch] != 0 ? actif : 0;
         sortie[ch] = brut[ch];
     }
-    int garde[72];
+    int garde[NB_VOIE_ANALOGIQUE];
     int gardes = 0;
     POUR_CHAQUE_VOIE(MASQUE_EGAL(Ground, 1) | MASQUE_BIT_HAUT(FiltreEntree), [&](int ch) {
         if (Ground[ch] == 1 && CartePresente(ch)) {
@@ -175,8 +176,8 @@ PASSE_VECTORIELLE void FILTRAGE() {
         }
     });
     if (!direct) {
-        double etat[72][6];
-        alignas(16) int32_t sorties[72];
+        double etat[NB_VOIE_ANALOGIQUE][6];
+        alignas(16) int32_t sorties[NB_VOIE_ANALOGIQUE];
         for (int k = 0; k < gardes; ++k)
             for (int i = 0; i < 3; ++i) {
                 etat[k][i] = ButterwX[i][garde[k]];
@@ -187,7 +188,7 @@ PASSE_VECTORIELLE void FILTRAGE() {
         // filters. The recurrence has the same operations in the same order. The rounding
         // half away from zero of v in [0, 65535] (NaN giving 0, as lround gave it) is
         // (trunc(2v) + 1) / 2: 2v is exact and trunc(2v) = 2 trunc(v) + (fraction >= 0.5).
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             const double x1 = ButterwX[1][ch], x2 = ButterwX[2][ch];
             const double y1 = ButterwY[1][ch], y2 = ButterwY[2][ch];
             const double x = static_cast<double>(brut[ch]) / CoeffButGain[ch];
@@ -202,7 +203,7 @@ PASSE_VECTORIELLE void FILTRAGE() {
             const double v = positif < 65535.0 ? positif : 65535.0;
             sorties[ch] = (static_cast<int32_t>(v + v) + 1) >> 1;
         }
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             const uint16_t r = static_cast<uint16_t>(sorties[ch]);
             sortie[ch] = static_cast<uint16_t>((r & filtre[ch]) | (sortie[ch] & ~filtre[ch]));
         }
@@ -213,7 +214,7 @@ PASSE_VECTORIELLE void FILTRAGE() {
             }
     }
 
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     const bool maxHold = Config.MODEMAX == 1;
     const uint32_t w = maxHold ? FENETRE_MAX_HOLD() : 1;
     if (!maxHold) {
@@ -245,43 +246,44 @@ PASSE_VECTORIELLE void FILTRAGE() {
 
     if (Calcul_TempsReel_Fonction_Rapide == cCalculEchantillon) CALCUL_TEMPS_REEL();
     CALCUL_DERIVE();
-    TabLecEntree[96] = m->TabLogique[e];
+    TabLecEntree[VOIE_LOGIQUE] = m->TabLogique[e];
 }
 
 void CALCUL_TEMPS_REEL() {
     int fin = Entree_Maximum + NombreVoieFictive;
-    if (fin > 72) fin = 72;
+    if (fin > NB_VOIE_ANALOGIQUE) fin = NB_VOIE_ANALOGIQUE;
     for (int ch = 0; ch < fin; ++ch)
         TabEntTempsReel[ch] = CALC_CONS_DIRECT(static_cast<char>(ch), TabLecEntree[ch]);
     CAL_VALFONC_ALL(TabEntTempsReel);
     int n = Config.NombreFonctionsActives;
     if (n > 24) n = 24;
-    for (int i = 0; i < n; ++i) TabLecEntree[72 + i] = TabEntTempsReel[72 + i];
+    for (int i = 0; i < n; ++i)
+        TabLecEntree[PREMIERE_VOIE_FONCTION + i] = TabEntTempsReel[PREMIERE_VOIE_FONCTION + i];
     CALCUL_VOIE_EXTERNE();
 }
 
 void FILTRE_DMM() {
     if (CalcCursOuFileTxt) return;
     if (!Config.FiltrageDMM) {
-        for (int ch = 0; ch < 96; ++ch) TabEntDMM[ch] = TabEntTempsReel[ch];
+        for (int ch = 0; ch < NB_VOIE; ++ch) TabEntDMM[ch] = TabEntTempsReel[ch];
         NombreFiltre = 0;
         for (uint32_t& s : TabFiltreDMM) s = 0;
         return;
     }
-    for (int ch = 0; ch < 96; ++ch) TabFiltreDMM[ch] += TabEntTempsReel[ch];
+    for (int ch = 0; ch < NB_VOIE; ++ch) TabFiltreDMM[ch] += TabEntTempsReel[ch];
     if (NombreFiltre >= 10) {
         // Eleventh value of the cycle: the mean of the cycle, then a new cycle.
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             TabEntDMM[ch] = static_cast<uint16_t>(TabFiltreDMM[ch] / 11);
             TabFiltreDMM[ch] = 0;
         }
         NombreFiltre = 0;
         // The scripts take a whole row (logic word included) and fill 72..95.
         uint16_t ligne[98] = {};
-        for (int ch = 0; ch < 96; ++ch) ligne[ch] = TabEntDMM[ch];
-        ligne[96] = TabEntTempsReel[96];
+        for (int ch = 0; ch < NB_VOIE; ++ch) ligne[ch] = TabEntDMM[ch];
+        ligne[VOIE_LOGIQUE] = TabEntTempsReel[VOIE_LOGIQUE];
         CAL_VALFONC_ALL(ligne);
-        for (int ch = 72; ch < 96; ++ch) TabEntDMM[ch] = ligne[ch];
+        for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch) TabEntDMM[ch] = ligne[ch];
     } else {
         ++NombreFiltre;
     }

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
+#include "core/type.h"
 
 // When the scaled values and function channels are computed: by the periodic display pass, on
 // the 5 ms tick, or every sample in the filter stage. Raised (never lowered) by the external
@@ -27,31 +28,31 @@ constexpr double tstF = 1.0;
 // Processed code per ring entry and channel, beside TabLecCAN of the sample block.
 extern uint16_t TabCalEntree[cTailleTabIT][cNbVoieTabIT];
 // Processed code of the current entry before the per-kind calculations.
-extern uint16_t TabLecAvantCalcul[72];
+extern uint16_t TabLecAvantCalcul[NB_VOIE_ANALOGIQUE];
 // Codes of TabLecEntree converted to the display scale (CALC_CONS_DIRECT); 72..95 the
 // function channels the scripts compute over this row.
 extern uint16_t TabEntTempsReel[98];
 
 // ---- Zero, filter and max-hold state ----
 
-extern char Ground[72];                 // 1 while channel ch is zeroed (CentreGround meanwhile);
+extern char Ground[NB_VOIE_ANALOGIQUE];                 // 1 while channel ch is zeroed (CentreGround meanwhile);
                                         // set by the channel window, read whole by the fast thread
-extern double TabFiltrage[72];          // 10^(order - 1) x tstF
-extern float FrequenceCoupure[72];      // cut-off of the coefficients in use, Hz
-extern double ButterwX[3][72];          // inputs / gain: oldest, middle, newest
-extern double ButterwY[3][72];          // outputs: oldest, middle, newest
-extern double CoeffButGain[72];
-extern double CoeffButA[72];
-extern double CoeffButB[72];
-extern uint32_t TabMaxcompte[72];       // samples in the current max-hold window
-extern uint16_t TabMaxencour[72];       // maximum of the current window
-extern uint16_t TabMaxold[72];          // maximum of the previous window
+extern double TabFiltrage[NB_VOIE_ANALOGIQUE];       // 10^(order - 1) x tstF
+extern float FrequenceCoupure[NB_VOIE_ANALOGIQUE];   // cut-off of the coefficients in use, Hz
+extern double ButterwX[3][NB_VOIE_ANALOGIQUE];       // inputs / gain: oldest, middle, newest
+extern double ButterwY[3][NB_VOIE_ANALOGIQUE];       // outputs: oldest, middle, newest
+extern double CoeffButGain[NB_VOIE_ANALOGIQUE];
+extern double CoeffButA[NB_VOIE_ANALOGIQUE];
+extern double CoeffButB[NB_VOIE_ANALOGIQUE];
+extern uint32_t TabMaxcompte[NB_VOIE_ANALOGIQUE];   // samples in the current max-hold window
+extern uint16_t TabMaxencour[NB_VOIE_ANALOGIQUE];   // maximum of the current window
+extern uint16_t TabMaxold[NB_VOIE_ANALOGIQUE];      // maximum of the previous window
 
 // ---- Numeric-page filter (main thread) ----
 
-extern char CalcCursOuFileTxt;          // cursor or text-file calculations run: no filtering
-extern uint8_t NombreFiltre;            // 0..10 in cycles of 11 calls
-extern uint32_t TabFiltreDMM[96];       // sums of the cycle (output: TabEntDMM, with the texts)
+extern char CalcCursOuFileTxt;           // cursor or text-file calculations run: no filtering
+extern uint8_t NombreFiltre;             // 0..10 in cycles of 11 calls
+extern uint32_t TabFiltreDMM[NB_VOIE];   // sums of the cycle (output: TabEntDMM, with the texts)
 
 // ---- Operations ----
 

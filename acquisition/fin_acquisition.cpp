@@ -3,13 +3,12 @@
 // fast engine, so that the real-time stream is held back only for a chunk), the trigger position
 // of each engine, and the rearm or the memory page. Main thread.
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/lancement.h"
 #include "acquisition/lecdma.h"

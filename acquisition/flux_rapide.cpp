@@ -3,7 +3,7 @@
 // on the fast thread, ACQUISITION_FFT in the per-sample chain. The ring cells of TabEPA_Rapide are
 // written and read with relaxed atomic accesses: the spectrum reads them on the main thread
 // without a lock and may mix two ticks; CptAcquFFT publishes the filled part (release).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 
 #include <algorithm>
@@ -105,7 +105,7 @@ uint32_t DIVISEUR_FFT(int code) {
 
 int VOIE_FFT() {
     const int v = static_cast<uint8_t>(Config.VoieFFT);
-    return v < 72 ? v : 0;
+    return v < NB_VOIE_ANALOGIQUE ? v : 0;
 }
 
 uint32_t LEC_COMPTEUR_FFT_COURANT() {

@@ -4,7 +4,7 @@
 // twelve-channel boards, and the smoothing of frequency results. RESET_COMPTEUR_IMPULS and
 // INIT_FREQ run on the main thread while the chain may run; a count lost at that moment is
 // harmless.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 
 #include <algorithm>
@@ -26,41 +26,41 @@
 #include "ui/sound.h"
 
 int64_t CptITFreq = 0;
-int32_t CptImpulsion[72];
-int64_t DernierCoup[72];
-int64_t SavDernierCoup[72];
-int64_t AncienDernierCoup[72];
-int32_t AncienDerDiffTemps[72];
-double PeriodeVoie[72];
-uint8_t FrequenceLente[72];
-uint8_t FrequenceMoyenne[72];
-uint8_t PtFront[72];
-uint32_t CompteurFreqIT[72];
-uint8_t AppelCalculFreq[72];
-float cFreqMin[72];
-uint16_t MinVoieFreq[72];
-uint16_t MaxVoieFreq[72];
-uint8_t NiveauTropFaible[72];
-uint8_t LaFrequenceEstCorret[72];
-uint8_t CompteurDeReset[72];
-float FrequenceDMM[72];
-float FreqCalculerLente[72];
-uint32_t CompteurFreqlente[72];
-uint8_t RechercheFront[72];
-uint32_t CompteurImpuls[72];
-uint32_t DifferenceCompteur[72];
-uint32_t DernierPassageSeuil[72];
-uint8_t ArmementSeuil[72];
+int32_t CptImpulsion[NB_VOIE_ANALOGIQUE];
+int64_t DernierCoup[NB_VOIE_ANALOGIQUE];
+int64_t SavDernierCoup[NB_VOIE_ANALOGIQUE];
+int64_t AncienDernierCoup[NB_VOIE_ANALOGIQUE];
+int32_t AncienDerDiffTemps[NB_VOIE_ANALOGIQUE];
+double PeriodeVoie[NB_VOIE_ANALOGIQUE];
+uint8_t FrequenceLente[NB_VOIE_ANALOGIQUE];
+uint8_t FrequenceMoyenne[NB_VOIE_ANALOGIQUE];
+uint8_t PtFront[NB_VOIE_ANALOGIQUE];
+uint32_t CompteurFreqIT[NB_VOIE_ANALOGIQUE];
+uint8_t AppelCalculFreq[NB_VOIE_ANALOGIQUE];
+float cFreqMin[NB_VOIE_ANALOGIQUE];
+uint16_t MinVoieFreq[NB_VOIE_ANALOGIQUE];
+uint16_t MaxVoieFreq[NB_VOIE_ANALOGIQUE];
+uint8_t NiveauTropFaible[NB_VOIE_ANALOGIQUE];
+uint8_t LaFrequenceEstCorret[NB_VOIE_ANALOGIQUE];
+uint8_t CompteurDeReset[NB_VOIE_ANALOGIQUE];
+float FrequenceDMM[NB_VOIE_ANALOGIQUE];
+float FreqCalculerLente[NB_VOIE_ANALOGIQUE];
+uint32_t CompteurFreqlente[NB_VOIE_ANALOGIQUE];
+uint8_t RechercheFront[NB_VOIE_ANALOGIQUE];
+uint32_t CompteurImpuls[NB_VOIE_ANALOGIQUE];
+uint32_t DifferenceCompteur[NB_VOIE_ANALOGIQUE];
+uint32_t DernierPassageSeuil[NB_VOIE_ANALOGIQUE];
+uint8_t ArmementSeuil[NB_VOIE_ANALOGIQUE];
 
-float ValeurInterpoler[72];
-float AncienValeurInterpoler[72];
-uint32_t CptInterpol[72];
-uint32_t LongueurInterpol[72];
+float ValeurInterpoler[NB_VOIE_ANALOGIQUE];
+float AncienValeurInterpoler[NB_VOIE_ANALOGIQUE];
+uint32_t CptInterpol[NB_VOIE_ANALOGIQUE];
+uint32_t LongueurInterpol[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
 // Samples since the last crossing of the slow method, either way.
-uint32_t SansFrontLent[72];
+uint32_t SansFrontLent[NB_VOIE_ANALOGIQUE];
 // Channels whose window ended (CAL_FREQUENCE takes the result and clears the bit).
 tMasqueVoies FinFenetres = {{0, 0}};
 
@@ -91,9 +91,9 @@ const Cadence& CADENCE() {
 double EchantillonsParSeconde() { return CADENCE().parSeconde; }
 
 // The window length of each channel, for the cFreqMin and period it was computed with.
-float FenetreFreqMin[72];
-int FenetrePeriode[72];
-uint32_t FenetreFreq[72];
+float FenetreFreqMin[NB_VOIE_ANALOGIQUE];
+int FenetrePeriode[NB_VOIE_ANALOGIQUE];
+uint32_t FenetreFreq[NB_VOIE_ANALOGIQUE];
 
 uint32_t LongueurFenetre(int ch, int periode) {
     if (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) {
@@ -221,7 +221,7 @@ void MIN_MAX_VOIE(int ch) {
 void INIT_FREQ() {
     CptITFreq = 0;
     FinFenetres = {{0, 0}};
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         CptImpulsion[ch] = 0;
         DernierCoup[ch] = SavDernierCoup[ch] = 0;
         AncienDernierCoup[ch] = -1;
@@ -318,7 +318,7 @@ struct Disposition {
     char nb[6] = {-1, -1, -1, -1, -1, -1};
     char kind[6] = {};
     int fin = -1;
-    alignas(16) uint8_t mesure[72] = {};
+    alignas(16) uint8_t mesure[NB_VOIE_ANALOGIQUE] = {};
     tMasqueVoies cartesLentes = {{0, 0}};
     bool bus = false;
     int8_t voieDuMot[36] = {};
@@ -371,7 +371,7 @@ PASSE_VECTORIELLE void ITFrequence() {
     ++CptITFreq;
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
     const int ep = Precedente(e);
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     const Cadence cadence = CADENCE();
     const int periode = cPeriodeIT200;
     const bool interpolation = Config.InterpolationFreq_RMS != 0;
@@ -414,8 +414,8 @@ PASSE_VECTORIELLE void ITFrequence() {
 
     // Slow method on every channel asking for a measure; the general method on those not
     // counting thresholds (DemandeCalculFreq 3).
-    alignas(16) uint8_t lent[72], general[72];
-    for (int ch = 0; ch < 72; ++ch) {
+    alignas(16) uint8_t lent[NB_VOIE_ANALOGIQUE], general[NB_VOIE_ANALOGIQUE];
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const char d = DemandeCalculFreq[ch];
         const uint8_t v = mesure[ch] & (d != 0 ? 0xFF : 0) & (Config.TypeEntree[ch] != cPWM ? 0xFF : 0);
         lent[ch] = v;
@@ -424,12 +424,12 @@ PASSE_VECTORIELLE void ITFrequence() {
 
     // Slow method: a crossing of mid-scale with hysteresis; a rising one (bit 7 of the event)
     // gives the frequency from the samples since the previous one.
-    alignas(16) uint8_t evenement[72];
-    alignas(16) uint32_t avant[72];
+    alignas(16) uint8_t evenement[NB_VOIE_ANALOGIQUE];
+    alignas(16) uint32_t avant[NB_VOIE_ANALOGIQUE];
     {
         const uint32_t sansFrontMax = cadence.sansFrontMax;
         // Written as masks (all ones on a selected channel) so that the loop vectorises.
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             const uint32_t voie = 0u - static_cast<uint32_t>(lent[ch] & 1);
             const int code = codes[ch];
             const uint32_t compte = CompteurFreqlente[ch] + 1;
@@ -468,7 +468,7 @@ PASSE_VECTORIELLE void ITFrequence() {
     // Code span, display crossings (an upward crossing of the band above the threshold after
     // one below it; bit 7 of the event), the slow signals' countdowns.
     // Written as masks (all ones on a selected channel) so that the loops vectorise.
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint16_t voie = static_cast<uint16_t>(0u - (general[ch] & 1u));
         const uint16_t code = codes[ch];
         const uint16_t mn = MinVoieFreq[ch], mx = MaxVoieFreq[ch];
@@ -477,7 +477,7 @@ PASSE_VECTORIELLE void ITFrequence() {
         MinVoieFreq[ch] = static_cast<uint16_t>((mn & ~plusBas) | (code & plusBas));
         MaxVoieFreq[ch] = static_cast<uint16_t>((mx & ~plusHaut) | (code & plusHaut));
     }
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint32_t voie = 0u - static_cast<uint32_t>(general[ch] & 1u);
         const int code = codes[ch];
         const int seuil = SeuilFreq[ch];
@@ -487,7 +487,7 @@ PASSE_VECTORIELLE void ITFrequence() {
         ArmementSeuil[ch] = static_cast<uint8_t>((ArmementSeuil[ch] & ~(dessous | croise)) | (dessous & 1u));
         evenement[ch] = static_cast<uint8_t>(croise & 0x80u);
     }
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const unsigned voie = general[ch] & 1u;
         const uint8_t lente = FrequenceLente[ch], front = PtFront[ch];
         FrequenceLente[ch] = static_cast<uint8_t>(lente - (voie & static_cast<unsigned>(lente > 1)));
@@ -536,13 +536,14 @@ PASSE_VECTORIELLE void ITFrequence() {
     // Mostly nothing changed: every length kept its period and lowest frequency, bit for bit (a
     // length computed again from the same values is the same).
     uint32_t ecart = 0;
-    for (int ch = 0; ch < 72; ++ch) ecart |= static_cast<uint32_t>(FenetrePeriode[ch] ^ periode);
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
+        ecart |= static_cast<uint32_t>(FenetrePeriode[ch] ^ periode);
     if (ecart != 0 || std::memcmp(FenetreFreqMin, cFreqMin, sizeof cFreqMin) != 0) {
-        for (int ch = 0; ch < 72; ++ch)
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             evenement[ch] = general[ch] != 0 && (FenetreFreqMin[ch] != cFreqMin[ch] || FenetrePeriode[ch] != periode) ? 0x80 : 0;
         POUR_CHAQUE_VOIE(MASQUE_BIT_HAUT(evenement), [periode](int ch) { LongueurFenetre(ch, periode); });
     }
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const bool voie = general[ch] != 0;
         const uint32_t c = CompteurFreqIT[ch] + 1;
         const bool termine = c >= FenetreFreq[ch];
@@ -566,7 +567,7 @@ void CAL_FREQUENCE() {
     const tMasqueVoies aVoir = FinFenetres | MASQUE_EGAL(Config.TypeEntree, cPWM);
     if (MASQUE_VIDE(aVoir)) return;
     const int e = m->LecTabIT.load(std::memory_order_relaxed);
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     int debut = 0, rang = 0;
     for (int s = 0; s < 6 && debut < fin; ++s) {
         const int n = static_cast<uint8_t>(NbVoieParCarte[s]);
@@ -592,7 +593,7 @@ void CAL_FREQUENCE() {
 }
 
 void RESET_COMPTEUR_IMPULS() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         CompteurImpuls[ch] = 0;
         const char d = DemandeCalculFreq[ch];
         if ((d == 2 || d == 3) && Config.TypeEntree[ch] == cCompteur) TabLecEntree[ch] = 0;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // ---- Constants ----
 
 constexpr int Hysteresis = 1000;            // slow method: codes either side of mid-scale
@@ -20,68 +22,68 @@ constexpr int cSansResultatPWM = 600;       // samples without a PWM result: 0 %
 
 // ---- Frequency and pulse counting (per channel) ----
 
-extern int64_t CptITFreq;                   // samples seen by the edge counting
-extern int32_t CptImpulsion[72];            // edges in the current window
-extern int64_t DernierCoup[72];             // sample count of the last edge
-extern int64_t SavDernierCoup[72];          // last edge at the end of the window
-extern int64_t AncienDernierCoup[72];       // last edge of the previous window (-1 none)
-extern int32_t AncienDerDiffTemps[72];      // edge position (us) at the previous result
-extern double PeriodeVoie[72];              // signal period in base samples
-extern uint8_t FrequenceLente[72];          // non-zero at 100 Hz and below (counts down to 1)
-extern uint8_t FrequenceMoyenne[72];        // 1 below 1000 Hz
-extern uint8_t PtFront[72];                 // edges held off (slow signals)
-extern uint32_t CompteurFreqIT[72];         // samples in the window
-extern uint8_t AppelCalculFreq[72];         // a window ended: compute the result
-extern float cFreqMin[72];                  // lowest frequency of the window, Hz
-extern uint16_t MinVoieFreq[72];            // code span over the windows
-extern uint16_t MaxVoieFreq[72];
-extern uint8_t NiveauTropFaible[72];
-extern uint8_t LaFrequenceEstCorret[72];
-extern uint8_t CompteurDeReset[72];         // 0, 1, 2: level check every third window
-extern float FrequenceDMM[72];              // result, Hz (PWM channels: duty cycle, %)
-extern float FreqCalculerLente[72];         // slow method's result, Hz
-extern uint32_t CompteurFreqlente[72];      // samples since the last slow-method edge
-extern uint8_t RechercheFront[72];          // slow method armed
-extern uint32_t CompteurImpuls[72];         // pulse counts
-extern uint32_t DifferenceCompteur[72];     // graph samples between threshold crossings
-extern uint32_t DernierPassageSeuil[72];    // graph time of the last crossing
-extern uint8_t ArmementSeuil[72];           // below the band: the next upward crossing counts
+extern int64_t CptITFreq;                                // samples seen by the edge counting
+extern int32_t CptImpulsion[NB_VOIE_ANALOGIQUE];         // edges in the current window
+extern int64_t DernierCoup[NB_VOIE_ANALOGIQUE];          // sample count of the last edge
+extern int64_t SavDernierCoup[NB_VOIE_ANALOGIQUE];       // last edge at the end of the window
+extern int64_t AncienDernierCoup[NB_VOIE_ANALOGIQUE];    // last edge of the previous window (-1 none)
+extern int32_t AncienDerDiffTemps[NB_VOIE_ANALOGIQUE];   // edge position (us) at the previous result
+extern double PeriodeVoie[NB_VOIE_ANALOGIQUE];           // signal period in base samples
+extern uint8_t FrequenceLente[NB_VOIE_ANALOGIQUE];       // non-zero at 100 Hz and below (counts down to 1)
+extern uint8_t FrequenceMoyenne[NB_VOIE_ANALOGIQUE];     // 1 below 1000 Hz
+extern uint8_t PtFront[NB_VOIE_ANALOGIQUE];              // edges held off (slow signals)
+extern uint32_t CompteurFreqIT[NB_VOIE_ANALOGIQUE];      // samples in the window
+extern uint8_t AppelCalculFreq[NB_VOIE_ANALOGIQUE];      // a window ended: compute the result
+extern float cFreqMin[NB_VOIE_ANALOGIQUE];               // lowest frequency of the window, Hz
+extern uint16_t MinVoieFreq[NB_VOIE_ANALOGIQUE];         // code span over the windows
+extern uint16_t MaxVoieFreq[NB_VOIE_ANALOGIQUE];
+extern uint8_t NiveauTropFaible[NB_VOIE_ANALOGIQUE];
+extern uint8_t LaFrequenceEstCorret[NB_VOIE_ANALOGIQUE];
+extern uint8_t CompteurDeReset[NB_VOIE_ANALOGIQUE];        // 0, 1, 2: level check every third window
+extern float FrequenceDMM[NB_VOIE_ANALOGIQUE];             // result, Hz (PWM channels: duty cycle, %)
+extern float FreqCalculerLente[NB_VOIE_ANALOGIQUE];        // slow method's result, Hz
+extern uint32_t CompteurFreqlente[NB_VOIE_ANALOGIQUE];     // samples since the last slow-method edge
+extern uint8_t RechercheFront[NB_VOIE_ANALOGIQUE];         // slow method armed
+extern uint32_t CompteurImpuls[NB_VOIE_ANALOGIQUE];        // pulse counts
+extern uint32_t DifferenceCompteur[NB_VOIE_ANALOGIQUE];    // graph samples between threshold crossings
+extern uint32_t DernierPassageSeuil[NB_VOIE_ANALOGIQUE];   // graph time of the last crossing
+extern uint8_t ArmementSeuil[NB_VOIE_ANALOGIQUE];          // below the band: the next upward crossing counts
 
 // ---- Result smoothing (frequency or RMS, per channel) ----
 
-extern float ValeurInterpoler[72];          // target
-extern float AncienValeurInterpoler[72];    // value when the target was set
-extern uint32_t CptInterpol[72];            // samples since the target was set
-extern uint32_t LongueurInterpol[72];       // samples to reach it
+extern float ValeurInterpoler[NB_VOIE_ANALOGIQUE];         // target
+extern float AncienValeurInterpoler[NB_VOIE_ANALOGIQUE];   // value when the target was set
+extern uint32_t CptInterpol[NB_VOIE_ANALOGIQUE];           // samples since the target was set
+extern uint32_t LongueurInterpol[NB_VOIE_ANALOGIQUE];      // samples to reach it
 
 // ---- RMS (per channel) ----
 
-extern double TabRMS[72];                   // sum of squares of the window
-extern uint16_t NbCoupRms[72];              // samples left in the window
-extern double OldPeriodeRMS[72];            // window length, samples (fractional)
-extern double OldResteRMS[72];              // its fractional part
-extern float ValRMSVoie[72];                // result
+extern double TabRMS[NB_VOIE_ANALOGIQUE];          // sum of squares of the window
+extern uint16_t NbCoupRms[NB_VOIE_ANALOGIQUE];     // samples left in the window
+extern double OldPeriodeRMS[NB_VOIE_ANALOGIQUE];   // window length, samples (fractional)
+extern double OldResteRMS[NB_VOIE_ANALOGIQUE];     // its fractional part
+extern float ValRMSVoie[NB_VOIE_ANALOGIQUE];       // result
 
 // ---- PWM (per channel) ----
 
-extern uint8_t SauveLecPWM[72];             // previous high byte of the counter word
-extern uint8_t ValPWM[72];                  // low byte of the word, this and the previous sample
-extern uint8_t ValPWM_1[72];
-extern uint32_t Ancien_ValPWM[72];          // low counts of the sample holding the cycle start
-extern uint32_t Ancien_ValPWM_1[72];        // the same at the start of the measure
-extern uint32_t TempsPWM_BAS[72];           // accumulated low counts, us
-extern uint32_t TempsPWMTotal[72];          // accumulated time, us
-extern uint32_t AttentePWM[72];             // samples since the last result
-extern uint8_t RechercheFrontPWM[72];       // 0, 1, 2
-extern uint8_t DernierIncrementPWM[72];     // last low-count increment
-extern float PWM_DMM[72];                   // result, %
+extern uint8_t SauveLecPWM[NB_VOIE_ANALOGIQUE];   // previous high byte of the counter word
+extern uint8_t ValPWM[NB_VOIE_ANALOGIQUE];        // low byte of the word, this and the previous sample
+extern uint8_t ValPWM_1[NB_VOIE_ANALOGIQUE];
+extern uint32_t Ancien_ValPWM[NB_VOIE_ANALOGIQUE];        // low counts of the sample holding the cycle start
+extern uint32_t Ancien_ValPWM_1[NB_VOIE_ANALOGIQUE];      // the same at the start of the measure
+extern uint32_t TempsPWM_BAS[NB_VOIE_ANALOGIQUE];         // accumulated low counts, us
+extern uint32_t TempsPWMTotal[NB_VOIE_ANALOGIQUE];        // accumulated time, us
+extern uint32_t AttentePWM[NB_VOIE_ANALOGIQUE];           // samples since the last result
+extern uint8_t RechercheFrontPWM[NB_VOIE_ANALOGIQUE];     // 0, 1, 2
+extern uint8_t DernierIncrementPWM[NB_VOIE_ANALOGIQUE];   // last low-count increment
+extern float PWM_DMM[NB_VOIE_ANALOGIQUE];                 // result, %
 
 // ---- Derivative and integral ----
 
-extern int32_t CptDerive;                   // samples to the next step
-extern int32_t CptDeriveExt;                // calls to the next external-channel step
-extern double ValeurDerive[72];             // integral: running sum
-extern double SavValeurDerive[72];          // previous value
+extern int32_t CptDerive;                            // samples to the next step
+extern int32_t CptDeriveExt;                         // calls to the next external-channel step
+extern double ValeurDerive[NB_VOIE_ANALOGIQUE];      // integral: running sum
+extern double SavValeurDerive[NB_VOIE_ANALOGIQUE];   // previous value
 
 // ---- Operations ----
 

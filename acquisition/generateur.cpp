@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/varconf.h"
 #include "power/services.h"
 #include "storage/services.h"
-
-tMalloc_IT* Mal_IT200 = nullptr;
 
 uint32_t cptfiltre = 0;
 float FreqVariable = 0.0f;

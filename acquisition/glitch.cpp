@@ -2,13 +2,12 @@
 // also called on the main thread at a launch, before the per-sample chain looks at the
 // detector), IT_ACQUIS_GLITCH from the per-sample chain. Values are the high byte of a channel's
 // current code (mid-scale 128).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/glitch.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement.h"
 #include "acquisition/triggers.h"
@@ -99,7 +98,7 @@ void RESET_GLITCH() {
     }
     if (t == nullptr) return;
 
-    VoieGlitch = t->Trigger.VoieTrigger < 96 ? t->Trigger.VoieTrigger : 0;
+    VoieGlitch = t->Trigger.VoieTrigger < NB_VOIE ? t->Trigger.VoieTrigger : 0;
     NbSlots = Config.TriphaseGlitch != 0 ? 3 : 1;
     std::memset(TabGlitch, 128, sizeof TabGlitch);
     for (int s = 0; s < cNbSlotGlitch; ++s) {

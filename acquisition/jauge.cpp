@@ -6,7 +6,7 @@
 #include <fcntl.h>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/jauge.h"
 #include "acquisition/temperature.h"
 #include "core/config_store.h"
@@ -17,7 +17,7 @@
 #include "settings/services.h"
 #include "ui/sound.h"
 
-float Coeff_RAZ[72];
+float Coeff_RAZ[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
@@ -61,7 +61,7 @@ void LIRE_COEFF_JAUGE() {
         for (float& c : Coeff_RAZ) c = 0;
         return;
     }
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint8_t* b = octets + 4 * ch;
         const uint32_t u = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
                            (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
@@ -73,7 +73,7 @@ void LIRE_COEFF_JAUGE() {
 
 bool ECRITE_COEFF_JAUGE() {
     uint8_t octets[kTaille];
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         uint32_t u;
         std::memcpy(&u, &Coeff_RAZ[ch], sizeof u);
         for (int k = 0; k < 4; ++k) octets[4 * ch + k] = static_cast<uint8_t>(u >> (8 * k));
@@ -92,8 +92,8 @@ bool ECRITE_COEFF_JAUGE() {
 }
 
 bool INIT_CAPTEUR_JAUGE_(bool toutes) {
-    bool voies[72] = {};
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    bool voies[NB_VOIE_ANALOGIQUE] = {};
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     if (toutes) {
         for (int ch = 0; ch < fin; ++ch)
             voies[ch] = Config.TypeEntree[ch] == cJauge && TST_B_ONOFF(Config.OnOffPap, ch);

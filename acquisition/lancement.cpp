@@ -3,13 +3,12 @@
 // trigger event with its date, the forced trigger and the abort. Main thread; the trigger event
 // runs where its trigger source runs (5 ms tick, per-sample chain, main thread).
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 
 #include <cmath>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/frequence.h"
@@ -69,7 +68,9 @@ char CalculDecl200Micro() {
     if (t.VoieOuLogique == 1) return 1;
     if (t.VoieTriggerSimple == 0) return VALID_ENTREE_RAPIDEXIL(t.VoieTrigger) ? 1 : 0;
     if (t.PlusOuEt == 2) return 0;
-    if (TST_B_ONOFF(t.TrigComplexe[0], 72) || TST_B_ONOFF(t.TrigComplexe[1], 72)) return 0;
+    if (TST_B_ONOFF(t.TrigComplexe[0], PREMIERE_VOIE_FONCTION) ||
+        TST_B_ONOFF(t.TrigComplexe[1], PREMIERE_VOIE_FONCTION))
+        return 0;
     return 1;
 }
 

@@ -1,9 +1,10 @@
 // What a direct recording asks of the acquisition engine (storage/liens_acquisition.h): the row
 // of the recorded set, the engine in use and its FPGA ring, the end of a file-mode acquisition
 // and the copy position of the FPGA data. Main thread.
-#include "acquisition/acq_etat.h"
 #include "acquisition/commande_xil.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
+#include "acquisition/lancement_memoire.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconfbase.h"

@@ -1,9 +1,10 @@
 // Memory layout of the acquisition (banks, bank limits, FPGA block size), the recorded row, the
-// effective speed and the engine choice. Main thread, at launch.
+// effective speed, the engine choice and the channel added to make fast rows even. Main thread,
+// at launch.
 #include <cstdint>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
 #include "core/onoff.h"
@@ -25,8 +26,8 @@ int NombreBanques(int nbBanque) {
 // with them so that the functions can be recomputed from the memory.
 void AjoutEntreesScripts(tOn_Off_7381_1* set) {
     for (int k = 23; k >= 0; --k) {
-        if (!TST_B_ONOFF(*set, 72 + k) || EtatScript[k] != 1) continue;
-        for (int ch = 0; ch < 72; ++ch)
+        if (!TST_B_ONOFF(*set, PREMIERE_VOIE_FONCTION + k) || EtatScript[k] != 1) continue;
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if (TST_B_ONOFF(EnregistrementScript[k], ch)) AJOUT_ONOFF(set, ch);
     }
 }
@@ -68,7 +69,7 @@ int CALCUL_NOMBRE_DE_VOIE_ENREG(tOn_Off_7381_1* set) {
     if (Config.Valid_Epa_1000 == 1) {
         int n = Config.C.SavNbParametres;
         if (n < 0) n = 0;
-        if (n > 72) n = 72;
+        if (n > NB_VOIE_ANALOGIQUE) n = NB_VOIE_ANALOGIQUE;
         VIDE_ONOFF(set);
         for (int ch = 0; ch < n; ++ch) AJOUT_ONOFF(set, ch);
         return n;
@@ -135,4 +136,15 @@ void SAVCONFMEM() {
     Valid_Bloc = 1;
     BanqueSort = BanqueEnCours;
     ValidMem = Config.Valid_Epa_1000 == 1 ? 4321 : 1234;
+}
+
+uint8_t AJOUT_UNE_VOIE_ACQ_RAPIDE(tOn_Off_7381_1* set) {
+    if (set == nullptr) return 255;
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
+        if (!TST_B_ONOFF(*set, ch)) {
+            AJOUT_ONOFF(set, ch);
+            return static_cast<uint8_t>(ch);
+        }
+    }
+    return 255;
 }

@@ -15,7 +15,7 @@ structure_partagee* Struct_part = nullptr;
 int mem_ID = -1;
 char PresenceDMA = 0;
 std::atomic<char> LecDMA{0};
-std::mutex mutexdma;
+std::mutex mutexdma;   // guards the DDR window and Struct_part: one DDR fetch at a time
 uint32_t NbTrans = 0;
 int NbAT = 0;
 long Err = 0;

@@ -14,7 +14,7 @@ extern structure_partagee* Struct_part;   // the attached record (null when none
 extern int mem_ID;                        // its segment id
 extern char PresenceDMA;                  // reader usable
 extern std::atomic<char> LecDMA;          // 1 while a request to the reader is outstanding
-extern std::mutex mutexdma;               // one DDR fetch at a time (window or reader)
+extern std::mutex mutexdma;   // guards the DDR window and the reader's record: one fetch at a time
 extern uint32_t NbTrans;                  // sink of the discarded window reads
 extern int NbAT;                          // count of the last window read
 extern long Err;                          // test-pattern errors (debug mode)

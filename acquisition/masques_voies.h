@@ -8,6 +8,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "core/type.h"
 #endif
 
 // The per-sample passes built twice on x86-64 with GCC: for AVX2 where the processor has it, and
@@ -44,7 +46,7 @@ inline tMasqueVoies MASQUE_PLAGE(int debut, int fin) {
 }
 
 // Channels of the 72 whose byte equals v.
-inline tMasqueVoies MASQUE_EGAL(const char (&tab)[72], char v) {
+inline tMasqueVoies MASQUE_EGAL(const char (&tab)[NB_VOIE_ANALOGIQUE], char v) {
 #if defined(__SSE2__)
     const __m128i c = _mm_set1_epi8(v);
     uint64_t bas = 0;
@@ -57,14 +59,14 @@ inline tMasqueVoies MASQUE_EGAL(const char (&tab)[72], char v) {
     return {{bas, haut}};
 #else
     tMasqueVoies m = {{0, 0}};
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (tab[ch] == v) MASQUE_POSER(m, ch);
     return m;
 #endif
 }
 
 // Channels of the 72 whose byte has its top bit set.
-inline tMasqueVoies MASQUE_BIT_HAUT(const uint8_t (&tab)[72]) {
+inline tMasqueVoies MASQUE_BIT_HAUT(const uint8_t (&tab)[NB_VOIE_ANALOGIQUE]) {
 #if defined(__SSE2__)
     uint64_t bas = 0;
     for (int k = 0; k < 4; ++k)
@@ -75,13 +77,15 @@ inline tMasqueVoies MASQUE_BIT_HAUT(const uint8_t (&tab)[72]) {
     return {{bas, haut}};
 #else
     tMasqueVoies m = {{0, 0}};
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (tab[ch] & 0x80) MASQUE_POSER(m, ch);
     return m;
 #endif
 }
 
-inline tMasqueVoies MASQUE_NON_NUL(const char (&tab)[72]) { return ~MASQUE_EGAL(tab, 0) & MASQUE_PLAGE(0, 72); }
+inline tMasqueVoies MASQUE_NON_NUL(const char (&tab)[NB_VOIE_ANALOGIQUE]) {
+    return ~MASQUE_EGAL(tab, 0) & MASQUE_PLAGE(0, NB_VOIE_ANALOGIQUE);
+}
 
 // Calls f(ch) for each channel of the mask, in ascending order.
 template <class F>

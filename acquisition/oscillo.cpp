@@ -5,14 +5,14 @@
 // 4 and raises the draw request; the live feed writes no row in state 4 or while a draw is
 // requested, so the main thread then owns the display table. While the FPGA captures, the feed
 // writes no row at all and the fetch is the only user of the general DDR window.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/oscillo.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/inputs.h"
@@ -102,9 +102,9 @@ void TableTracee(uint16_t longueur) {
 void DepaqueterScope() {
     const uint16_t* s = reinterpret_cast<const uint16_t*>(TabScope);
     const int n = NombreDeVoieScope;
-    int colonnes[96];
+    int colonnes[NB_VOIE];
     int k = 0;
-    for (int ch = 0; ch < positionVoiesLogiques && ch < 96; ++ch)
+    for (int ch = 0; ch < positionVoiesLogiques && ch < NB_VOIE; ++ch)
         if (TST_96(ValidationVoie, ch)) colonnes[k++] = ch;
     const bool logique = TST_96(ValidationVoie, positionVoiesLogiques);
     for (int r = 0; r < cLongueurCyc; ++r) {
@@ -118,7 +118,7 @@ void DepaqueterScope() {
 // The power-analysis trace from the fast stream: from the trigger entry on, each entry gives
 // four columns, interpolated towards the next entry, for each of the stream's inputs.
 void RemplirDepuisFluxEPA(uint16_t longueur) {
-    const int n = std::min(NbVoieEPARap, 96);
+    const int n = std::min(NbVoieEPARap, NB_VOIE);
     const int max = MaxTabEPA_Rapide;
     constexpr size_t cMots = sizeof TabEPA_Rapide / sizeof TabEPA_Rapide[0];
     if (n <= 0 || max <= 0 || static_cast<size_t>(max) * static_cast<size_t>(n) > cMots) return;
@@ -203,7 +203,7 @@ void COM_MEM_SCOPE() {
     INIT_96(&ValidationVoie);
     int n = 0;
     const tOn_Off_7381_1 set = Config.OnOffPap;
-    for (int ch = 0; ch < positionVoiesLogiques && ch < 72; ++ch)
+    for (int ch = 0; ch < positionVoiesLogiques && ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (TST_B_ONOFF(set, ch)) {
             AJOUT_96(&ValidationVoie, ch);
             ++n;
@@ -213,7 +213,7 @@ void COM_MEM_SCOPE() {
         ++n;
     }
     if (n == 0 || (n & 1) != 0) {
-        for (int ch = 0; ch < 72; ++ch)
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if (!TST_96(ValidationVoie, ch)) {
                 AJOUT_96(&ValidationVoie, ch);
                 ++n;
@@ -236,7 +236,7 @@ void COM_MEM_SCOPE() {
 
     // Channels the program supplies, as for an acquisition.
     const int fin = Entree_Maximum + NombreVoieFictive;
-    for (int ch = 0; ch < fin && ch < 96; ++ch)
+    for (int ch = 0; ch < fin && ch < NB_VOIE; ++ch)
         if (!VALID_ENTREE_RAPIDEXIL(ch)) AJOUT_96(&c.ValidVoieCalcul, ch);
 
     c.DefiniTrigger[0] |= cDefTrigOu;

@@ -4,21 +4,22 @@
 // high). A measure runs between two falling edges at least cAttenteCyclePWM samples apart,
 // corrected by the parts of the edge samples that lie after the edges.
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/temperature.h"
 #include "acquisition/temps_reel.h"
 
-uint8_t SauveLecPWM[72];
-uint8_t ValPWM[72];
-uint8_t ValPWM_1[72];
-uint32_t Ancien_ValPWM[72];
-uint32_t Ancien_ValPWM_1[72];
-uint32_t TempsPWM_BAS[72];
-uint32_t TempsPWMTotal[72];
-uint32_t AttentePWM[72];
-uint8_t RechercheFrontPWM[72];
-uint8_t DernierIncrementPWM[72];
-float PWM_DMM[72];
+uint8_t SauveLecPWM[NB_VOIE_ANALOGIQUE];
+uint8_t ValPWM[NB_VOIE_ANALOGIQUE];
+uint8_t ValPWM_1[NB_VOIE_ANALOGIQUE];
+uint32_t Ancien_ValPWM[NB_VOIE_ANALOGIQUE];
+uint32_t Ancien_ValPWM_1[NB_VOIE_ANALOGIQUE];
+uint32_t TempsPWM_BAS[NB_VOIE_ANALOGIQUE];
+uint32_t TempsPWMTotal[NB_VOIE_ANALOGIQUE];
+uint32_t AttentePWM[NB_VOIE_ANALOGIQUE];
+uint8_t RechercheFrontPWM[NB_VOIE_ANALOGIQUE];
+uint8_t DernierIncrementPWM[NB_VOIE_ANALOGIQUE];
+float PWM_DMM[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
@@ -87,7 +88,7 @@ void CALCUL_PWM(int ch) {
 
 // Called at start-up with the frequency state: no measure has started on an edge yet.
 void INIT_PWM() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         SauveLecPWM[ch] = ValPWM[ch] = ValPWM_1[ch] = 0;
         Ancien_ValPWM[ch] = 0;
         DernierIncrementPWM[ch] = 0;

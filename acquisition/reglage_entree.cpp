@@ -39,14 +39,14 @@ const uint32_t TabVoieHard[6] = {0x24002000, 0x44004000, 0x64006000, 0x84008000,
 
 uint32_t TabXilEnvoyer[2][48];
 char PaquetVoieEnCours = 0;
-uint32_t ValeurHardEnvoyer[72];
-uint16_t ValeurPWMEnvoyer[72];
+uint32_t ValeurHardEnvoyer[NB_VOIE_ANALOGIQUE];
+uint16_t ValeurPWMEnvoyer[NB_VOIE_ANALOGIQUE];
 uint32_t ValeurPT200[6];
-uint8_t EtatAtt[72];
+uint8_t EtatAtt[NB_VOIE_ANALOGIQUE];
 char LeVraiCalibre = 0;
-uint8_t FiltreEntree[72];
-uint8_t FiltreThermo[72];
-char TypeEntIT[72];
+uint8_t FiltreEntree[NB_VOIE_ANALOGIQUE];
+uint8_t FiltreThermo[NB_VOIE_ANALOGIQUE];
+char TypeEntIT[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
@@ -86,7 +86,7 @@ void ENVOIE_XIL_ENTREE(int value, char slot, int index) {
 }
 
 void COMMANDE_HARD_ENT(long cmd, char ch) {
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
     if (slot > 5) return;
     const uint8_t pos = POSITION_ENTREE_DANS_CARTE(static_cast<uint8_t>(ch));
@@ -108,7 +108,7 @@ void COMMANDE_HARD_ENT(long cmd, char ch) {
 }
 
 void CHARGER_PT200(char ch) {
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
     if (slot > 5) return;
     const int pos = POSITION_ENTREE_DANS_CARTE(static_cast<uint8_t>(ch));
@@ -125,7 +125,7 @@ void CHARGER_PT200(char ch) {
 }
 
 void MODIF_HARD_DEC(char ch, float offset, char caliber) {
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
     if (slot > 5) return;
     const int pos = POSITION_ENTREE_DANS_CARTE(static_cast<uint8_t>(ch));
@@ -144,12 +144,12 @@ void MODIF_HARD_DEC(char ch, float offset, char caliber) {
     ValeurPWMEnvoyer[c] = dac;
     const int pair = c - (pos & 1);
     const uint32_t mot = (static_cast<uint32_t>(ValeurPWMEnvoyer[pair]) << 16) |
-                         (pair + 1 < 72 ? ValeurPWMEnvoyer[pair + 1] : 0);
+                         (pair + 1 < NB_VOIE_ANALOGIQUE ? ValeurPWMEnvoyer[pair + 1] : 0);
     ENVOIE_XIL_ENTREE(static_cast<int>(mot), static_cast<char>(slot), 3 + pos / 2);
 }
 
 void MODIF_ENT_HARD(char ch) {
-    if (ch < 0 || ch >= Entree_Maximum || ch >= 72) return;
+    if (ch < 0 || ch >= Entree_Maximum || ch >= NB_VOIE_ANALOGIQUE) return;
     const int c = ch;
     const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
     if (slot > 5) return;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // Command tables (index = caliber index - 1, or filter code).
 extern const uint32_t TabGainTens[19];
 extern const uint32_t TabFiltreHard[8];
@@ -19,16 +21,16 @@ extern const uint32_t TabVoieHard[6];
 constexpr int cPWMMax = 6720;
 
 // Shadows and state.
-extern uint32_t TabXilEnvoyer[2][48];   // last words written, per group of three slots
-extern char PaquetVoieEnCours;          // group selected: 0 slots 0-2, 1 slots 3-5
-extern uint32_t ValeurHardEnvoyer[72];  // last command per channel
-extern uint16_t ValeurPWMEnvoyer[72];   // offset DAC values
-extern uint32_t ValeurPT200[6];         // probe selection word per slot
-extern uint8_t EtatAtt[72];             // relay state last set; 255 = unknown
-extern char LeVraiCalibre;              // caliber index - 1 in use
-extern uint8_t FiltreEntree[72];        // digital filter code (bit 7 = on)
-extern uint8_t FiltreThermo[72];
-extern char TypeEntIT[72];              // per-sample processing: 0 none, 1 filtered, 2 special
+extern uint32_t TabXilEnvoyer[2][48];                   // last words written, per group of three slots
+extern char PaquetVoieEnCours;                          // group selected: 0 slots 0-2, 1 slots 3-5
+extern uint32_t ValeurHardEnvoyer[NB_VOIE_ANALOGIQUE];  // last command per channel
+extern uint16_t ValeurPWMEnvoyer[NB_VOIE_ANALOGIQUE];   // offset DAC values
+extern uint32_t ValeurPT200[6];                         // probe selection word per slot
+extern uint8_t EtatAtt[NB_VOIE_ANALOGIQUE];             // relay state last set; 255 = unknown
+extern char LeVraiCalibre;                              // caliber index - 1 in use
+extern uint8_t FiltreEntree[NB_VOIE_ANALOGIQUE];        // digital filter code (bit 7 = on)
+extern uint8_t FiltreThermo[NB_VOIE_ANALOGIQUE];
+extern char TypeEntIT[NB_VOIE_ANALOGIQUE];              // per-sample processing: 0 none, 1 filtered, 2 special
 
 // One board word: the slot's group is selected (rewritten from its shadow when it changes).
 void ENVOIE_XIL_ENTREE(int value, char slot, int index);

@@ -6,6 +6,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/masques_voies.h"
@@ -13,11 +14,11 @@
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 
-double TabRMS[72];
-uint16_t NbCoupRms[72];
-double OldPeriodeRMS[72];
-double OldResteRMS[72];
-float ValRMSVoie[72];
+double TabRMS[NB_VOIE_ANALOGIQUE];
+uint16_t NbCoupRms[NB_VOIE_ANALOGIQUE];
+double OldPeriodeRMS[NB_VOIE_ANALOGIQUE];
+double OldResteRMS[NB_VOIE_ANALOGIQUE];
+float ValRMSVoie[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
@@ -46,7 +47,7 @@ double LONGUEUR_FENETRE_RMS(float f) {
 }
 
 void INIT_RMS() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         TabRMS[ch] = 0;
         NbCoupRms[ch] = 0;
         OldPeriodeRMS[ch] = 0;
@@ -59,13 +60,13 @@ PASSE_VECTORIELLE void CAL_RMS() {
     tMalloc_IT* m = Mal_IT200;
     if (m == nullptr) return;
     const uint16_t* code = TabCalEntree[m->LecTabIT.load(std::memory_order_relaxed)];
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     // Channels in RMS mode on voltage or shunt inputs of present boards: those CAL_DC_RMS
     // answers 1 to when power analysis is off; with it on, it leaves out the channels it takes.
     const uint8_t* mesure = VOIES_DE_MESURE(fin);
-    alignas(16) uint8_t voie[72];
+    alignas(16) uint8_t voie[NB_VOIE_ANALOGIQUE];
     unsigned une = 0;
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const char t = Config.TypeEntree[ch];
         const uint8_t v = mesure[ch] & (Config.Dc_Rms_DI[ch] == 1 ? 1 : 0) & ((t == cTension || t == cShunt) ? 1 : 0);
         voie[ch] = v;
@@ -73,12 +74,12 @@ PASSE_VECTORIELLE void CAL_RMS() {
     }
     if (une == 0) return;
     if (Config.Valid_Epa_1000 != 0)
-        for (int ch = 0; ch < 72; ++ch)
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if (voie[ch] != 0 && CAL_DC_RMS(static_cast<char>(ch)) != 1) voie[ch] = 0;
     // Inside a window: the square summed, in a loop the compiler vectorises; a window's end
     // (bit 7 of the event) is finished channel by channel.
-    alignas(16) uint8_t fenetreFinie[72];
-    for (int ch = 0; ch < 72; ++ch) {
+    alignas(16) uint8_t fenetreFinie[NB_VOIE_ANALOGIQUE];
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const double x = static_cast<double>(code[ch]) - CoefDecalageRMS[ch];
         const uint16_t nb = NbCoupRms[ch];
         const unsigned choisie = voie[ch];
@@ -111,6 +112,6 @@ PASSE_VECTORIELLE void CAL_RMS() {
         TabRMS[ch] = q;
     });
     if (Config.InterpolationFreq_RMS)
-        for (int ch = 0; ch < 72; ++ch)
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if (voie[ch] != 0) CALCUL_RMS_INTERPOLATION(ch);
 }

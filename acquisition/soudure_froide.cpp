@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/soudure_froide.h"
@@ -16,18 +17,18 @@
 #include "core/ticks.h"
 #include "core/varconf.h"
 
-float SoudureFroide[72];
-float VraiSoudureFroide[72];
-float SommeFiltreSoudure[72];
+float SoudureFroide[NB_VOIE_ANALOGIQUE];
+float VraiSoudureFroide[NB_VOIE_ANALOGIQUE];
+float SommeFiltreSoudure[NB_VOIE_ANALOGIQUE];
 uint8_t NbLectureSoudureFausse[6];
 int ErreurLectureSoudure = 0;
 uint8_t LecVoieSoudure = 0;
 
 uint8_t LecMesure3F = 0;
-int32_t Mesure3F[72];
-int32_t Mesure3FMemo[72];
+int32_t Mesure3F[NB_VOIE_ANALOGIQUE];
+int32_t Mesure3FMemo[NB_VOIE_ANALOGIQUE];
 int32_t OffsetMesure3F[6];
-int32_t Lecture3F[72][3];
+int32_t Lecture3F[NB_VOIE_ANALOGIQUE][3];
 int32_t LectureOffset3F[6][3];
 int Err3f = 0;
 
@@ -44,14 +45,14 @@ constexpr int kEcart3F = 10;                   // codes between successive readi
 constexpr int kPas3F = 13;                     // step 0 the offset, 1..12 the channels
 
 // Readings kept (up to 3) per channel and per board offset.
-uint8_t NbLecture3F[72];
+uint8_t NbLecture3F[NB_VOIE_ANALOGIQUE];
 uint8_t NbLectureOffset3F[6];
 
 bool Equipe(char kind) { return kind != cPasDeCarte && kind != cCarteCANLIN && kind != cCarteFictive; }
 
 // One raw reading t for channel p of board b.
 void LectureSoudure(int b, int p, float t, bool motsValides) {
-    if (p < 0 || p >= 72) return;
+    if (p < 0 || p >= NB_VOIE_ANALOGIQUE) return;
     // A jump is measured from the previous raw reading of the position, refused or not, so a
     // real temperature step is taken at its second reading.
     const float precedente = VraiSoudureFroide[p];
@@ -96,7 +97,7 @@ bool SondePlatine(char t) { return t == cPT100 || t == cPT1000 || t == cPT200 ||
 }  // namespace
 
 void INIT_SOUDURE_FROIDE() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         SoudureFroide[ch] = kSoudureDepart;
         VraiSoudureFroide[ch] = kSoudureDepart;
         SommeFiltreSoudure[ch] = 0;
@@ -149,7 +150,8 @@ void GERE_PT100_3FILS() {
     for (int b = 0; b < 6; ++b) {
         const int n = static_cast<uint8_t>(NbVoieParCarte[b]);
         if (PresenceCarte[b] == cCarteLente) {
-            for (int ch = premier; ch < premier + n && ch < Entree_Maximum && ch < 72; ++ch) {
+            for (int ch = premier;
+                 ch < premier + n && ch < Entree_Maximum && ch < NB_VOIE_ANALOGIQUE; ++ch) {
                 if (Config.PT100_123[ch] != 1 || !SondePlatine(Config.TypeEntree[ch])) continue;
                 const int32_t m = Mesure3F[ch];
                 if (std::abs(m - Mesure3FMemo[ch]) >= 1000 && m > -30000 && m < 200) {
@@ -183,7 +185,8 @@ void LEC_3Fils() {
                 OffsetMesure3F[b] = moyenne;
         } else {
             const int ch = f + LecMesure3F - 1;
-            if (ch < 72 && Lecture3Fils(Lecture3F[ch], NbLecture3F[ch], r, &moyenne))
+            if (ch < NB_VOIE_ANALOGIQUE &&
+                Lecture3Fils(Lecture3F[ch], NbLecture3F[ch], r, &moyenne))
                 Mesure3F[ch] = moyenne - OffsetMesure3F[b];
         }
     }

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 void INIT_SOUDURE_FROIDE();
 void LEC_SOUDURE();
 void LEC_3Fils();
-extern int32_t Mesure3F[72];
+extern int32_t Mesure3F[NB_VOIE_ANALOGIQUE];

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -3,7 +3,7 @@
 #include "acquisition/status_keys.h"
 
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/temps_reel.h"
 

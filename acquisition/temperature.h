@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // ---- Publishing a physical value ----
 
 // TabLecEntree[ch] = value / CoefGainDirect[ch] + DecalCANDirect[ch], truncated and limited
@@ -54,30 +56,30 @@ bool OFFSET_3FILS_VALIDE(int16_t offset);
 
 // ---- Outputs ----
 
-extern float TemperatureDMM[72];   // last value of each temperature channel, in its unit
-extern float ResistanceLu[72];     // probe resistance (thermocouples: the temperature)
+extern float TemperatureDMM[NB_VOIE_ANALOGIQUE];   // last value of each temperature channel, in its unit
+extern float ResistanceLu[NB_VOIE_ANALOGIQUE];     // probe resistance (thermocouples: the temperature)
 
 // ---- Cold junction (main thread writes, fast thread reads) ----
 
-constexpr float cSoudureInvalide = -10.0f;   // at or below: no valid reading
-constexpr float cSoudureDefaut = 23.0f;      // used when no channel has a valid reading
-extern float SoudureFroide[72];              // filtered, degC
-extern float VraiSoudureFroide[72];          // last raw reading, degC
-extern float SommeFiltreSoudure[72];         // ten times the running mean
-extern uint8_t NbLectureSoudureFausse[6];    // readings a jump is still refused
-extern int ErreurLectureSoudure;             // invalid readings counted
-extern uint8_t LecVoieSoudure;               // multiplexer position 0..5
+constexpr float cSoudureInvalide = -10.0f;             // at or below: no valid reading
+constexpr float cSoudureDefaut = 23.0f;                // used when no channel has a valid reading
+extern float SoudureFroide[NB_VOIE_ANALOGIQUE];        // filtered, degC
+extern float VraiSoudureFroide[NB_VOIE_ANALOGIQUE];    // last raw reading, degC
+extern float SommeFiltreSoudure[NB_VOIE_ANALOGIQUE];   // ten times the running mean
+extern uint8_t NbLectureSoudureFausse[6];              // readings a jump is still refused
+extern int ErreurLectureSoudure;                       // invalid readings counted
+extern uint8_t LecVoieSoudure;                         // multiplexer position 0..5
 // Reads the boards' cold-junction words (every 200 ticks of 5 ms) and moves the multiplexer.
 // Declared with the loop entries: LEC_SOUDURE, INIT_SOUDURE_FROIDE.
 
 // ---- 3-wire leads (twelve-channel boards, main thread) ----
 
-extern uint8_t LecMesure3F;            // step 0..12: 0 the board offset, then channel f + step - 1
-extern int32_t Mesure3FMemo[72];       // measurement when the channel was last applied
-extern int32_t OffsetMesure3F[6];      // board offset
-extern int32_t Lecture3F[72][3];       // last three readings per channel
-extern int32_t LectureOffset3F[6][3];  // last three offset readings per board
-extern int Err3f;                      // spread readings counted
+extern uint8_t LecMesure3F;                       // step 0..12: 0 the board offset, then channel f + step - 1
+extern int32_t Mesure3FMemo[NB_VOIE_ANALOGIQUE];  // measurement when the channel was last applied
+extern int32_t OffsetMesure3F[6];                 // board offset
+extern int32_t Lecture3F[NB_VOIE_ANALOGIQUE][3];  // last three readings per channel
+extern int32_t LectureOffset3F[6][3];             // last three offset readings per board
+extern int Err3f;                                 // spread readings counted
 // Re-applies a three-wire channel whose measurement moved by 1000 or more.
 void GERE_PT100_3FILS();
 

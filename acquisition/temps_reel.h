@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/type.h"
+
 // ---- The shared sample block (one heap block, allocated once by DEMARRAGE_IT) ----
 
-constexpr int cTailleTabIT = 25000;   // ring entries
-constexpr int cNbVoieTabIT = 72;      // analogue channels per entry
+constexpr int cTailleTabIT = 25000;                // ring entries
+constexpr int cNbVoieTabIT = NB_VOIE_ANALOGIQUE;   // analogue channels per entry
 
 struct tMalloc_IT {
     std::atomic<uint8_t> DemarrageIT;   // 0 = stream stopped; set when the background loop starts
@@ -46,8 +48,7 @@ static_assert(offsetof(tMalloc_IT, TabLogique) == 7200024, "tMalloc_IT.TabLogiqu
 static_assert(offsetof(tMalloc_IT, LecCarteSoudure) == 7250024, "tMalloc_IT.LecCarteSoudure");
 static_assert(sizeof(tMalloc_IT) == 7250048, "tMalloc_IT size");
 
-// The block, null until DEMARRAGE_IT.
-extern tMalloc_IT* Mal_IT200;
+// The block itself is Mal_IT200 (acquisition/etat_partage.h), null until DEMARRAGE_IT.
 
 // 32-bit counter slot k of an entry's TabLecFreq (two 16-bit words each).
 inline uint32_t LEC_FREQ32(const tMalloc_IT* m, int entry, int k) {
@@ -68,7 +69,6 @@ extern uint8_t TailleBloc_TempsReel;                 // words per record
 extern uint32_t LongueurXilTempsReel;                // 2 x blocks x words per record
 extern int32_t AncienneValeurLectureAdresseTempsReel;
 extern int32_t LectureAdresseTempsReel;
-extern int positionVoiesLogiques;                    // 54 in CAN/LIN mode, else 72
 
 // Programs the stream registers (background loop, before the threads start).
 void INIT_LEC_TEMPS_REEL();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
@@ -19,7 +20,6 @@ uint8_t TailleBloc_TempsReel = 0;
 uint32_t LongueurXilTempsReel = 0;
 int32_t AncienneValeurLectureAdresseTempsReel = cDepartAddrTempsReel;
 int32_t LectureAdresseTempsReel = cDepartAddrTempsReel;
-int positionVoiesLogiques = 72;
 int32_t NouvelleValeur = 0;
 uint32_t NombreLecture = 0;
 uint32_t VraiNombreLecture = 0;
@@ -52,7 +52,7 @@ void Ecrit96(size_t offset, const int_96& m) {
 }  // namespace
 
 void INIT_LEC_TEMPS_REEL() {
-    positionVoiesLogiques = CANLIN ? 54 : 72;
+    positionVoiesLogiques = CANLIN ? 54 : NB_VOIE_ANALOGIQUE;
     LogiqueEnTete = CANLIN != 0;
     DepartAddrTempsReel = AncienneValeurLectureAdresseTempsReel = cDepartAddrTempsReel;
     LectureAdresseTempsReel = cDepartAddrTempsReel;
@@ -83,7 +83,7 @@ void INIT_LEC_TEMPS_REEL() {
     ECR_REG(OFS_ECR(Nb_Bloc_Temps_reel), blocs - 1);
 
     int_96 voies = {0, 0, 0};
-    for (int ch = 0; ch < Entree_Maximum && ch < 72; ++ch) MetBit(voies, ch);
+    for (int ch = 0; ch < Entree_Maximum && ch < NB_VOIE_ANALOGIQUE; ++ch) MetBit(voies, ch);
     MetBit(voies, positionVoiesLogiques);
     MetBit(voies, positionVoiesLogiques + 1);
     Ecrit96(OFS_ECR(Voie_Temps_reel), voies);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/soudure_froide.h"
 #include "acquisition/temperature.h"
@@ -19,8 +19,8 @@
 #include "core/varconf.h"
 #include "power/services.h"
 
-float TemperatureDMM[72];
-float ResistanceLu[72];
+float TemperatureDMM[NB_VOIE_ANALOGIQUE];
+float ResistanceLu[NB_VOIE_ANALOGIQUE];
 
 // Resistance of a 100-ohm probe (IEC 60751) and its temperature; 200 ohms is not a row.
 const tCouplePt100 CouplePt100[cNbCouplePt100] = {
@@ -79,7 +79,7 @@ char CarteDe(int ch) {
 // Cold junction of a thermocouple channel: its own reading, else the first valid one, else 23.
 double SoudureDe(int ch) {
     if (SoudureFroide[ch] > cSoudureInvalide) return SoudureFroide[ch];
-    for (int k = 0; k < 72; ++k)
+    for (int k = 0; k < NB_VOIE_ANALOGIQUE; ++k)
         if (SoudureFroide[k] > cSoudureInvalide) return SoudureFroide[k];
     return cSoudureDefaut;
 }
@@ -124,12 +124,12 @@ double ResistanceSonde(int ch, double v) {
 bool OFFSET_3FILS_VALIDE(int16_t offset) { return offset >= 25000 && offset <= 32000; }
 
 double RESISTANCE_FILS(int ch) {
-    if (ch < 0 || ch >= 72) return 0;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return 0;
     return Config.ResisPT100_New[ch] / 50.0;
 }
 
 void SAV_TAB_ENTREE(int ch, double value) {
-    if (ch < 0 || ch >= cNbTabLecEntree || ch >= 96) return;
+    if (ch < 0 || ch >= cNbTabLecEntree || ch >= NB_VOIE) return;
     const double code = value / CoefGainDirect[ch] + DecalCANDirect[ch];
     uint16_t v;
     if (std::isnan(code) || code <= 0) {
@@ -190,7 +190,7 @@ float RESISTANCE_PT100(float t) {
 float FILTRAGE_THERMO(int, float value) { return value; }
 
 float CAL_THERMOCOUPLE(int ch, uint16_t code) {
-    if (ch < 0 || ch >= 72) return 0;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return 0;
     const double v0 = (code - static_cast<double>(DecalCANReel[ch])) * CoefGainReel[ch];
     const char type = Config.TypeEntree[ch];
     double t, r;
@@ -223,7 +223,7 @@ float CAL_THERMOCOUPLE(int ch, uint16_t code) {
 }
 
 void CALCUL_THERMOCOUPLE_DIRECT() {
-    const int fin = Entree_Maximum < 72 ? Entree_Maximum : 72;
+    const int fin = Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
     for (int ch = 0; ch < fin; ++ch) {
         const char t = Config.TypeEntree[ch];
         if (t != cPT100 && t != cThermocouple && t != cPT1000 && t != cPT200 && t != cPT500) continue;

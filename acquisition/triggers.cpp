@@ -3,12 +3,11 @@
 // history. Fast thread (5 ms tick and per-sample chain), except LANCE_TRIGGER_AUXIL (main loop).
 // The main thread only sets LancementTriggerManuel, MixteEnCours and the settings; the tests here
 // read them without a lock.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/triggers.h"
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/glitch.h"
 #include "acquisition/lancement.h"
@@ -45,7 +44,7 @@ uint32_t SavFiltreTrigger = 0;
 std::atomic<char> LanceTriggerAuxil{0};
 std::atomic<char> DemandeTestDeclMem{0};
 
-uint8_t TabPtrPente[96][cNbPtrPenteMax];
+uint8_t TabPtrPente[NB_VOIE][cNbPtrPenteMax];
 int PtrPente = 0;
 int NombrePtrPente = 1;
 int NbPtrPente = 0;
@@ -67,7 +66,7 @@ bool ModeMemoire() {
 // converted to the display scale, function channels already are on it.
 uint16_t CodeSeuil(int ch) {
     const uint16_t v = TabLecEntree[ch];
-    return ch < 72 ? CALC_CONS_DIRECT(static_cast<char>(ch), v) : v;
+    return ch < NB_VOIE_ANALOGIQUE ? CALC_CONS_DIRECT(static_cast<char>(ch), v) : v;
 }
 
 // Rest/condition side of one channel against threshold a of the trigger.
@@ -80,7 +79,7 @@ bool AuDessusEPA(int p, int a) {
     const uint32_t mot = BitValeur[p].Mot;
     if ((mot & 15u) == 7u) {
         const int ch = static_cast<int>((mot >> 10) & 0x7Fu);
-        return ch < 96 && AuDessus(ch, a);
+        return ch < NB_VOIE && AuDessus(ch, a);
     }
     CALCUL_INST_EPA(static_cast<char>(p));
     const float v = static_cast<float>(Valeur_Epa[p]) * BlocEPACourant.Param[p].Coef_Ep_Mem;
@@ -127,7 +126,7 @@ char TEST_TRIGGER_COMPLEXE(const tTrigger_7381_1* t, tArmDecl* arming) {
             while (bits != 0) {
                 const int ch = w * 32 + __builtin_ctz(bits);
                 bits &= bits - 1;
-                if (ch >= 96) break;
+                if (ch >= NB_VOIE) break;
                 if (ValTriggerNormer[ch][a] == 65535) continue;
                 const bool repos = AuDessus(ch, a) == Bit(sens, ch);
                 if (arming != nullptr && !Bit(arming->Front[a], ch)) e = 0;
@@ -150,7 +149,7 @@ char TEST_TRIGGER_COMPLEXE(const tTrigger_7381_1* t, tArmDecl* arming) {
 char TEST_TRIG_TOTAL(const tTrigger_7381_1* t, tArmDecl* arming) {
     bool c;
     if (t->VoieOuLogique == 1) {
-        const uint32_t w = TabLecEntree[96];
+        const uint32_t w = TabLecEntree[VOIE_LOGIQUE];
         const uint32_t l = t->TriggerLogique.TrigL & 0xFFFFu;
         const uint32_t m = t->TriggerLogique.Masque & 0xFFFFu;
         if (t->TrigLogiqueORAND == 0)
@@ -159,7 +158,7 @@ char TEST_TRIG_TOTAL(const tTrigger_7381_1* t, tArmDecl* arming) {
             c = (((w ^ l) | m) & 0xFFFFu) != 0xFFFFu;     // some unmasked bit at its level
     } else if (t->VoieTriggerSimple == 0) {
         const int ch = t->VoieTrigger;
-        if (ch >= 96) return 0;
+        if (ch >= NB_VOIE) return 0;
         const int a = t->NumeroTrigger != 0 ? 1 : 0;
         if (Config.Valid_Epa_1000 == 1) {
             if (ch >= NB_PARAM_EPA) return 0;
@@ -202,7 +201,8 @@ void RESET_PENTE() {
     MaxNbPtrPente = ticks > 0 ? ticks : 1;
     PtrPente = 0;
     NbPtrPente = 0;
-    for (int ch = 0; ch < 96; ++ch) std::memset(TabPtrPente[ch], OCTET_PENTE(ch), cNbPtrPenteMax);
+    for (int ch = 0; ch < NB_VOIE; ++ch)
+        std::memset(TabPtrPente[ch], OCTET_PENTE(ch), cNbPtrPenteMax);
 }
 
 void CAL_PENTE() {
@@ -211,10 +211,10 @@ void CAL_PENTE() {
     if (NbPtrPente >= MaxNbPtrPente) {
         NbPtrPente = 0;
         PtrPente = PtrPente + 1 >= NombrePtrPente ? 0 : PtrPente + 1;
-        for (int ch = 0; ch < 96; ++ch) TabPtrPente[ch][PtrPente] = OCTET_PENTE(ch);
+        for (int ch = 0; ch < NB_VOIE; ++ch) TabPtrPente[ch][PtrPente] = OCTET_PENTE(ch);
         return;
     }
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!(Config.TrigEnt[ch][0] > 0)) continue;
         const uint8_t v = OCTET_PENTE(ch);
         if (v < TabPtrPente[ch][PtrPente]) TabPtrPente[ch][PtrPente] = v;
@@ -224,7 +224,7 @@ void CAL_PENTE() {
 char TEST_PENTE(const tTrigger_7381_1* t) {
     if (NombrePtrPente < 1 || NombrePtrPente > cNbPtrPenteMax) return 0;
     const int ancien = PtrPente + 1 >= NombrePtrPente ? 0 : PtrPente + 1;
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!Bit(t->TrigComplexe[0].A, ch)) continue;
         const float rang = Config.RangVoie[ch];
         if (!(rang > 0 || rang < 0)) continue;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "acquisition/lancement.h"   // the trigger event of a memory acquisition, ON_A_EU_UN_DECLENCH_MEMOIRE
+#include "core/type.h"
 #include "core/type_7381_1.h"
 
 // Arming record of one condition: edge conditions must be seen false once after arming.
@@ -46,7 +47,7 @@ extern std::atomic<char> DemandeTestDeclMem;
 // ---- Slope history: high byte of every channel's scaled code, one slot per time step ----
 
 constexpr int cNbPtrPenteMax = 50;
-extern uint8_t TabPtrPente[96][cNbPtrPenteMax];
+extern uint8_t TabPtrPente[NB_VOIE][cNbPtrPenteMax];
 extern int PtrPente;        // current slot
 extern int NombrePtrPente;  // slots in the window
 extern int NbPtrPente;      // ticks spent in the current slot

@@ -11,23 +11,24 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
 #include "acquisition/inputs.h"
+#include "core/type.h"
 
 // ---- Tables filled per slot ----
 
-extern tCoefEnt CoefEnt[72];            // calibration record of every physical channel
-extern int16_t Coeff_PT200[72 * 4];     // platinum-probe coefficients of twelve-channel boards
+extern tCoefEnt CoefEnt[NB_VOIE_ANALOGIQUE];          // calibration record of every physical channel
+extern int16_t Coeff_PT200[NB_VOIE_ANALOGIQUE * 4];   // platinum-probe coefficients of twelve-channel boards
 extern char CarteHauteImpedance[8];
 extern uint16_t NumSerieCarte[6];
 extern char ErreurEeprom[6];            // 1 = the slot's EEPROM failed (read, write or checksum)
 extern uint16_t ChecksumLectureCarte[6];
 extern uint16_t ChecksumEcritureCarte[6];
 extern uint32_t DateEeprom[6];
-extern char NombreDeCarte;              // slots holding a board (+3 bus-interface slots)
-extern uint8_t PositionCarte[14];       // 0, 6, 12 ... 78
-extern uint8_t EtatErreurEntree[72];    // repair flags per channel (COHERENCE_EEPROM)
-extern char erreurcartez2etalpt1003fil; // three-wire calibration out of range
-extern char NbAlarmeVisu;               // alarms shown (3)
-extern char SauvegardeUsine;            // write the factory copy (bank 1) at the next store
+extern char NombreDeCarte;                           // slots holding a board (+3 bus-interface slots)
+extern uint8_t PositionCarte[14];                    // 0, 6, 12 ... 78
+extern uint8_t EtatErreurEntree[NB_VOIE_ANALOGIQUE]; // repair flags per channel (COHERENCE_EEPROM)
+extern char erreurcartez2etalpt1003fil;              // three-wire calibration out of range
+extern char NbAlarmeVisu;                            // alarms shown (3)
+extern char SauvegardeUsine;                         // write the factory copy (bank 1) at the next store
 
 // ---- Bus state ----
 

@@ -1,7 +1,7 @@
 // External channels: the pseudo board of slot 6 built from the set-up (main thread), and the
 // values computed with the scaled values (fast thread, per sample or in the 5 ms tick): a
 // function channel's value, optionally derived or integrated, or a cursor-measurement result.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/voie_externe.h"
 
 #include <cmath>
@@ -67,7 +67,7 @@ int32_t RECHARGE_DERIVE_EXTERNE(double periodeAppel) {
 
 void CALCUL_DERIVE_VOIE_EXTERNE(int ch) {
     const int k = ch - Entree_Maximum;
-    if (k < 0 || k >= 24 || ch >= 72) return;
+    if (k < 0 || k >= 24 || ch >= NB_VOIE_ANALOGIQUE) return;
     // The step lasts as many calls as the counter is reloaded with.
     const double duree = RECHARGE_DERIVE_EXTERNE(PeriodeAppel()) * PeriodeAppel();
     Val_Voie_Externe[k] = static_cast<float>(
@@ -85,14 +85,14 @@ void CALCUL_VOIE_EXTERNE() {
     --CptDeriveExt;
     for (int k = 0; k < n; ++k) {
         const int ch = Entree_Maximum + k;
-        if (ch >= 72) break;
+        if (ch >= NB_VOIE_ANALOGIQUE) break;
         switch (Config.DefVoieFictive[k]) {
         case 0: {
             tCalculTempsReel calcul = Calcul_TempsReel_Fonction_Rapide.load(std::memory_order_relaxed);
             while (calcul < cCalcul5ms &&
                    !Calcul_TempsReel_Fonction_Rapide.compare_exchange_weak(calcul, cCalcul5ms, std::memory_order_relaxed)) {
             }
-            const int f = 72 + k;
+            const int f = PREMIERE_VOIE_FONCTION + k;
             const double v = MinVoie[f] + (static_cast<double>(MaxVoie[f]) - MinVoie[f]) *
                                               TabLecEntree[f] / 65536.0;
             Voie_Externe_AvantFonction[k] = static_cast<float>(v);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"

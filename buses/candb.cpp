@@ -230,7 +230,7 @@ void transfertCandbToVoieconverti(int channel, int index) {
     v.StartBit[channel] = static_cast<uint16_t>(start);
 
     const int ch = PremiereVoieBus() + channel;
-    if (ch < 72) {
+    if (ch < NB_VOIE_ANALOGIQUE) {
         std::memset(Config.NomVoie[ch], 0, sizeof Config.NomVoie[ch]);
         std::memcpy(Config.NomVoie[ch], d.dataname, 26);
         // A signal with its range [min|max] is scaled by the file's factor and offset (physical =

@@ -6,7 +6,7 @@
 // One packet and one frame request in flight at a time, guarded by configProcessIsBusy and flag.
 #include <cstring>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "buses/canlin.h"

@@ -151,7 +151,7 @@ void Arreter() {
     CHANGE_SPI_XILINX_0();
     CANINIT.store(0, std::memory_order_release);
     blocagecanlin = 0;
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
         if (slot >= 8 || PresenceCarte[slot] != cCarteCANLIN) continue;
         Config.TypeEntree[ch] = 0;

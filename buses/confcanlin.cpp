@@ -8,6 +8,7 @@
 #include "acquisition/board_tables.h"
 #include "buses/canlin.h"
 #include "core/coherence.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "platform/sysio.h"
 #include "ui/string_helpers.h"
@@ -149,7 +150,7 @@ void coherCANnamevoievisu() {
         char* nom = ConfigCANLIN.VisuVoieCan.namevoie[i];
         std::memset(nom, 0, 64);
         const int ch = premiere + i;
-        if (ch >= 96) continue;
+        if (ch >= NB_VOIE) continue;
         std::memcpy(nom, Config.NomVoie[ch], 26);
         nom[26] = 0;
         ELIM_BLANC(nom);

@@ -35,8 +35,8 @@ struct canbuffersavetrame {
 };
 
 canbuffersavetrame buffersavetrame;
-std::mutex mutexsavetrame;   // buffersavetrame and compteursavecanlin
-std::mutex mutexdrain;       // one drain at a time
+std::mutex mutexsavetrame;   // guards buffersavetrame and compteursavecanlin
+std::mutex mutexdrain;       // guards the CSV file: one drain at a time
 
 TRAMECAN* Anneau() {
     if (!buffersavetrame.tabtrame) buffersavetrame.tabtrame.reset(new TRAMECAN[cCapaciteSaveTrame]);

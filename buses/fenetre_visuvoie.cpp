@@ -11,6 +11,7 @@
 #include "buses/fenetres_can.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
 #include "remote/var_itf.h"
@@ -249,8 +250,8 @@ void T_FENETRE_CANCHANGENAMEVOIEVISU() {
     if (Garde()) return;
     ChoisirVoie();
     const int ch = PremiereVoieCarte() + Voie();
-    EDITEUR_TEXTE(ch >= 0 && ch < 96 ? Config.NomVoie[ch] : "", 26, T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER,
-                  OrigineEtFenetre);
+    EDITEUR_TEXTE(ch >= 0 && ch < NB_VOIE ? Config.NomVoie[ch] : "", 26,
+                  T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER, OrigineEtFenetre);
 }
 
 void T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER() {
@@ -262,7 +263,7 @@ void T_FENETRE_CANCHANGENAMEVOIEVISU_VALIDER() {
     std::memset(ConfigCANLIN.VisuVoieCan.namevoie[i], 0, sizeof ConfigCANLIN.VisuVoieCan.namevoie[i]);
     std::memcpy(ConfigCANLIN.VisuVoieCan.namevoie[i], texte, std::strlen(texte));
     const int ch = PremiereVoieCarte() + i;
-    if (ch >= 0 && ch < 96) {
+    if (ch >= 0 && ch < NB_VOIE) {
         std::memset(Config.NomVoie[ch], 0, sizeof Config.NomVoie[ch]);
         std::memcpy(Config.NomVoie[ch], texte, std::strlen(texte));
         SAUVE_GLOBAL();

@@ -13,7 +13,7 @@ struct Liste {
     TRAMECAN trames[Maxelement];
     int n = 0;                    // frames held
     int pos = 0;                  // ring index of the oldest frame
-    std::mutex mutexglobal;       // this list's frames, n and pos
+    std::mutex mutexglobal;       // guards this list's frames, n and pos
     std::atomic<int> nouveauelement{0};
 };
 

@@ -13,8 +13,8 @@
 #include <new>
 #include <unistd.h>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
@@ -302,7 +302,7 @@ void CALCUL_IT_SENT_PWM(uint32_t mot) {
     if (NombreVoieFictive > 0 && c < NombreVoieFictive && c < 24) {
         const int ch = Entree_Maximum + c;
         Val_Voie_Externe[c] = static_cast<float>(duty);
-        if (ch < 72) SAV_TAB_ENTREE(ch, duty);
+        if (ch < NB_VOIE_ANALOGIQUE) SAV_TAB_ENTREE(ch, duty);
     }
 }
 

@@ -1,6 +1,6 @@
 // Autoset (see autoset.h). Each pass tries the next smaller range on every unsettled channel
 // and watches the smallest and largest display codes the live feed folds while AutoSet is 1.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/autoset.h"
 
 #include <cstring>
@@ -26,7 +26,7 @@
 #include "ui/zones.h"
 
 char AutoSet = 0;
-char OnATrouver[72];
+char OnATrouver[NB_VOIE_ANALOGIQUE];
 
 namespace {
 
@@ -93,10 +93,11 @@ void LANCE_AUTO_TRIGGER() {
     AutoSet = 1;
     AJOUT_ONOFF(&Config.OnOffPap, 0);
     AJOUT_ONOFF(ONOFF_LCD_COURANT(), 0);
-    for (int ch = 0; ch < 72; ++ch) OnATrouver[ch] = TST_B_ONOFF(Config.OnOffPap, ch) ? 0 : 1;
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
+        OnATrouver[ch] = TST_B_ONOFF(Config.OnOffPap, ch) ? 0 : 1;
     for (int k = cPremierIndex;; --k) {
         bool change = false;
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (OnATrouver[ch]) continue;
             Gamme(ch, TabCalNorm[k + 1]);
             change = true;
@@ -104,7 +105,7 @@ void LANCE_AUTO_TRIGGER() {
         Attente(k == cPremierIndex ? 5000 : 40);
         NouveauMinMax();
         Attente(600);
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (OnATrouver[ch]) continue;
             const int mx = TabMaxGraphe[ch], mn = TabMinGraphe[ch];
             if (mx - mn <= 25000 && mx <= 49152 && mn >= 16384) continue;   // fits: try smaller

@@ -3,8 +3,10 @@
 // seconds, refreshing the display between its waits.
 #pragma once
 
+#include "core/type.h"
+
 // Channels 0..71 whose range is settled during a run.
-extern char OnATrouver[72];
+extern char OnATrouver[NB_VOIE_ANALOGIQUE];
 
 // The whole autoset (graph page's soft-key menu).
 void LANCE_AUTO_TRIGGER();

@@ -1,7 +1,7 @@
 // Main loop pass, X11 event pump and housekeeping. Main thread only: every Xlib call of the
 // program after start-up is made here. The countdowns it tests are decremented by the fast
 // thread's 5 ms tick and re-armed here with plain stores.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/soudure_froide.h"
@@ -12,7 +12,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "acquisition/acq_etat.h"
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"

@@ -3,7 +3,7 @@
 // VERIF_SYNCHRO_IRIGPS on the slow thread (it may sleep a second); CAL_TEST_IRIG on the 5 ms
 // tick. HeureOK and Valid_Millisec are shared atomics; Test_Irig and the log stream pass from
 // the slow thread to the tick, which only writes lines.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/carte_temps.h"
 
 #include <cstring>

@@ -317,12 +317,12 @@ void COHERENCE() {
         if (t->Type == 2 && t->Attente == 1) COHER_DATE(&t->Date);   // waiting for a date
 
     // 10. Inputs, then the ranges of the function channels.
-    for (uint8_t ch = 0; ch < 72; ++ch) {
+    for (uint8_t ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         COHER_ENTREE(ch);
         COHER_FILTRAGE_PASSE_BAS(ch);
         if (!std::isfinite(Config.FiltrePasseHAUT[ch])) Config.FiltrePasseHAUT[ch] = 50.0f;
     }
-    for (int ch = 72; ch < 96; ++ch) {
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch) {
         COPIER_RANGE(static_cast<char>(ch));
         SAUVER_RANGE(static_cast<char>(ch));
     }
@@ -332,7 +332,7 @@ void COHERENCE() {
     Borne<uint8_t>(Config.SensibiliteGlitch, 2, 20);
 
     // 12. Trigger levels, function coefficients and colours of every channel.
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         Config.TrigEnt[ch][0] = COHER_FLOAT(Config.TrigEnt[ch][0]);
         Config.TrigEnt[ch][1] = COHER_FLOAT(Config.TrigEnt[ch][1]);
         Config.CoeffFoncA[ch] = COHER_FLOAT(Config.CoeffFoncA[ch]);
@@ -374,7 +374,7 @@ void COHERENCE() {
         Borne<uint8_t>(a.Hauteur, 2, 100);
     }
     for (t_param_math& m : Config.Param_Math) {
-        if (static_cast<uint8_t>(m.N_Voie) > 96) m.N_Voie = 0;
+        if (static_cast<uint8_t>(m.N_Voie) > VOIE_LOGIQUE) m.N_Voie = 0;
         if (static_cast<uint8_t>(m.Fct_Math) > 17) m.Fct_Math = 0;
     }
 

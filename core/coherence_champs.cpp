@@ -8,6 +8,7 @@
 #include "acquisition/board_tables.h"
 #include "core/coherence.h"
 #include "core/option_vars.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "customer/services.h"
 #include "platform/clock.h"
@@ -152,8 +153,8 @@ void COHER_DOSSIERS_SETUP() {
 }
 
 uint8_t COHER_VOIE(uint8_t ch) {
-    if (ch > 96) return 0;
-    if (ch >= Entree_Maximum + NombreVoieFictive && ch < 72) return 0;
+    if (ch > VOIE_LOGIQUE) return 0;
+    if (ch >= Entree_Maximum + NombreVoieFictive && ch < NB_VOIE_ANALOGIQUE) return 0;
     return ch;
 }
 

@@ -5,6 +5,7 @@
 
 #include "acquisition/board_tables.h"
 #include "core/coherence.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 
@@ -272,9 +273,9 @@ void COHER_PASSAGE_TAB_UNCHAR(const COHER_UNCHAR* table) {
         } else if (r.ValeurMin == cCoherVoieQuelconque && r.ValeurMax == cCoherVoieQuelconque) {
             if (v >= 97)
                 v = 0;
-            else if (v == 96)
+            else if (v == VOIE_LOGIQUE)
                 v = 95;
-            else if (v >= fin && v < 72)
+            else if (v >= fin && v < NB_VOIE_ANALOGIQUE)
                 v = 0;   // an analogue channel that is not fitted
         } else {
             Borne(v, r.ValeurMin, r.ValeurMax);

@@ -56,7 +56,7 @@ uint8_t NOMBRE_PAR_CARTE(char kind) {
 }
 
 uint8_t CARTE_ENTREE(uint8_t ch) {
-    if (ch >= 72) return 3;
+    if (ch >= NB_VOIE_ANALOGIQUE) return 3;
     if (static_cast<uint8_t>(NbVoieParCarte[0]) < 6) return ch <= 2 ? 0 : 1;
     int fin = 0;
     for (int s = 0; s < 7; ++s) {
@@ -80,20 +80,20 @@ uint8_t VRAI_POS_ENTREE(uint8_t ch) {
 }
 
 void COHER_FILTRAGE_PASSE_BAS(uint8_t ch) {
-    if (ch >= 72) return;
+    if (ch >= NB_VOIE_ANALOGIQUE) return;
     float& f = Config.FiltrePasseBAS[ch];
     if (!std::isfinite(f)) f = 20.0f;
     Borne(f, FiltreNum_Min, FiltreNum_Max);
 }
 
 void COHER_CAPTEUR_LOGA(uint8_t ch) {
-    if (ch >= 72 || Config.TypeFonction[ch] != cACapteurLog) return;
+    if (ch >= NB_VOIE_ANALOGIQUE || Config.TypeFonction[ch] != cACapteurLog) return;
     Config.TypeEntree[ch] = cTension;
     Config.Dc_Rms_DI[ch] = 0;
 }
 
 void COHER_ENTREE(uint8_t ch) {
-    if (ch >= 72) return;
+    if (ch >= NB_VOIE_ANALOGIQUE) return;
     COHER_CAPTEUR_LOGA(ch);
     int16_t& jauge = Config.CoeffCalibreJauge[ch];
     if (jauge < -200) {
@@ -168,12 +168,12 @@ void COHER_ENTREE(uint8_t ch) {
 void COHER_RETIC_(tReticEcran_7381_1* g) {
     const int externes = PresenceCarte[6] == cCarteFictive ? 1 : 0;
     int maxi = Entree_Maximum + 24 * externes;
-    if (maxi > 96) maxi = 96;
+    if (maxi > NB_VOIE) maxi = NB_VOIE;
     if (maxi < 1) maxi = 1;
     Borne<char>(g->NombreDEcran, 1, static_cast<char>(maxi));
     const int n = g->NombreDEcran;
     const uint16_t h = HautReticPapierTotalmm;
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < NB_VOIE; ++i) {
         if (g->PosEcranMin[i] > h) g->PosEcranMin[i] = h;
         if (g->PosEcranMax[i] > h) g->PosEcranMax[i] = h;
     }
@@ -194,7 +194,7 @@ void COHER_RETIC_(tReticEcran_7381_1* g) {
 }
 
 void RESET_RETICULE(tReticEcran_7381_1* g) {
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < NB_VOIE; ++i) {
         g->PosEcranMin[i] = 0;
         g->PosEcranMax[i] = HautReticPapierTotalmm;
         g->NombreDivision[i] = 0;
@@ -204,12 +204,12 @@ void RESET_RETICULE(tReticEcran_7381_1* g) {
 }
 
 void DEFAUT_VOIE(uint8_t ch) {
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     char label[8];
     Mess_Voie(label, static_cast<char>(ch));
     char nom[32];
     std::snprintf(nom, sizeof nom, "Voie %s", label);
-    const bool analogique = ch < 72;
+    const bool analogique = ch < NB_VOIE_ANALOGIQUE;
     if (analogique && PresenceCarte[CARTE_ENTREE(ch)] == cCarteCANLIN) {
         Config.TypeEntree[ch] = cCompteur;
         Config.PositionEcran[ch] = -100;
@@ -246,7 +246,7 @@ void DEFAUT_VOIE(uint8_t ch) {
 }
 
 void REINIT_FONC_1_0() {
-    for (uint8_t ch = 78; ch < 96; ++ch) DEFAUT_VOIE(ch);
+    for (uint8_t ch = 78; ch < NB_VOIE; ++ch) DEFAUT_VOIE(ch);
 }
 
 void INIT_VAR_IMPRIMANTE_DEBUT() {

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::mutex MutexSauveGlobal;   // serialises SAUVE_GLOBAL and the (un)mapping of the images
+std::mutex MutexSauveGlobal;   // guards SAUVE_GLOBAL, image (un)mapping, ZoneConfig, ZoneConfBase
 tZoneSauvee ZoneConfig = {-1, -1};     // last spans written, under MutexSauveGlobal
 tZoneSauvee ZoneConfBase = {-1, -1};
 

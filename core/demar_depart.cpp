@@ -13,7 +13,7 @@
 #include <string>
 
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/jauge.h"
 #include "acquisition/lecdma.h"
@@ -125,7 +125,7 @@ void DEMAR_DEPART() {
     CPT_DEMARR(6);
     LEC_DISQUEDUR();
     CPT_DEMARR(7);
-    PtrLecLogique = &TabLecEntree[96];
+    PtrLecLogique = &TabLecEntree[VOIE_LOGIQUE];
     INIT_DATE();
     CPT_DEMARR(8);
     MaxPositionReglage = 3;

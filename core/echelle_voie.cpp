@@ -12,25 +12,25 @@
 #include "power/services.h"
 #include "storage/services.h"
 
-float MinVoie[96];
-float MaxVoie[96];
-float MinVoieMem[96];
-float MaxVoieMem[96];
-char VraiFormatISO[96];
-char PositionPointFormatage[96];
-signed char ExpoFormatage[96];
-float CoefGainDirect[96];
-float DecalCANDirect[96];
-float CoefGainMem[96];
-float DecalCANMem[96];
+float MinVoie[NB_VOIE];
+float MaxVoie[NB_VOIE];
+float MinVoieMem[NB_VOIE];
+float MaxVoieMem[NB_VOIE];
+char VraiFormatISO[NB_VOIE];
+char PositionPointFormatage[NB_VOIE];
+signed char ExpoFormatage[NB_VOIE];
+float CoefGainDirect[NB_VOIE];
+float DecalCANDirect[NB_VOIE];
+float CoefGainMem[NB_VOIE];
+float DecalCANMem[NB_VOIE];
 
 namespace {
 
-bool VoieValide(char ch) { return ch >= 0 && ch < 96; }
+bool VoieValide(char ch) { return ch >= 0 && ch < NB_VOIE; }
 
 // Function kind of an input channel; function channels and unknown channels have none.
 char FonctionDe(char ch) {
-    if (ch < 0 || ch >= 72) return cSansFonction;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return cSansFonction;
     return Config.TypeFonction[static_cast<int>(ch)];
 }
 
@@ -92,7 +92,7 @@ unsigned short CALC_CONS_DMODE(char ch, unsigned short code, char mode) {
     const int c = static_cast<int>(ch);
     if (mode == 2 && code == 65535) return 65535;   // empty marker of a reference curve
     float v;
-    if (c >= 72) {
+    if (c >= NB_VOIE_ANALOGIQUE) {
         v = (static_cast<float>(code) - DecalCANDirect[c]) * CoefGainDirect[c];
     } else if (mode == 2) {
         v = (static_cast<float>(code) - BlocReference.DecalCAN[c]) * BlocReference.CoeffCalibre[c];
@@ -108,8 +108,8 @@ unsigned short CALC_CONS_DMODE(char ch, unsigned short code, char mode) {
 
 void Mess_Voie(char* text, char ch) {
     const int c = static_cast<uint8_t>(ch);
-    if (c >= 72) {
-        std::snprintf(text, 8, "F %c", c < 96 ? 'A' + (c - 72) : '?');
+    if (c >= NB_VOIE_ANALOGIQUE) {
+        std::snprintf(text, 8, "F %c", c < NB_VOIE ? 'A' + (c - PREMIERE_VOIE_FONCTION) : '?');
         return;
     }
     int slot = 7;
@@ -129,5 +129,5 @@ void COHER_FONC_XY(char /*i*/) {}
 
 void CALCUL_FONC_XY(char i) {
     if (i < 0 || i >= 24) return;
-    CALCUL_FLOAT(static_cast<char>(72 + i));
+    CALCUL_FLOAT(static_cast<char>(PREMIERE_VOIE_FONCTION + i));
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // Input kinds (Config.TypeEntree).
 enum : char {
     cTension = 0,
@@ -42,20 +44,20 @@ enum : char { cFormatNormal = 0, cFormatThermo = 1, cFormatExpo = 2, cFormatFixe
 // ---- Derived per-channel arrays (recomputed whenever a channel changes) ----
 
 // Physical values at display codes 0 and 65536, live and for data in memory.
-extern float MinVoie[96];
-extern float MaxVoie[96];
-extern float MinVoieMem[96];
-extern float MaxVoieMem[96];
+extern float MinVoie[NB_VOIE];
+extern float MaxVoie[NB_VOIE];
+extern float MinVoieMem[NB_VOIE];
+extern float MaxVoieMem[NB_VOIE];
 // Display format, decimals and power of 1000 of the unit prefix.
-extern char VraiFormatISO[96];
-extern char PositionPointFormatage[96];
-extern signed char ExpoFormatage[96];
+extern char VraiFormatISO[NB_VOIE];
+extern char PositionPointFormatage[NB_VOIE];
+extern signed char ExpoFormatage[NB_VOIE];
 // Stream code to physical value: (code - DecalCANDirect) x CoefGainDirect; the Mem pair is
 // frozen for the data of an acquisition.
-extern float CoefGainDirect[96];
-extern float DecalCANDirect[96];
-extern float CoefGainMem[96];
-extern float DecalCANMem[96];
+extern float CoefGainDirect[NB_VOIE];
+extern float DecalCANDirect[NB_VOIE];
+extern float CoefGainMem[NB_VOIE];
+extern float DecalCANMem[NB_VOIE];
 
 // ---- Conversions ----
 
@@ -94,26 +96,26 @@ void CALCUL_FONC_XY(char i);
 // Caliber table: 0 at index 0, then the 1-2-5 series from 0.001 (index 1) to 5e14 (index 54).
 extern float TabCalNorm[55];
 // Range and zero after limiting.
-extern float VraiRangeVoie[96];
-extern float VraiZeroVoie[96];
+extern float VraiRangeVoie[NB_VOIE];
+extern float VraiZeroVoie[NB_VOIE];
 // Caliber index into TabCalNorm of each input.
-extern char VraiCalibreEntree[72];
+extern char VraiCalibreEntree[NB_VOIE_ANALOGIQUE];
 // Board code to measured value: (code - DecalCANReel) x CoefGainReel.
-extern float CoefGainReel[96];
-extern float DecalCANReel[96];
+extern float CoefGainReel[NB_VOIE];
+extern float DecalCANReel[NB_VOIE];
 // RMS and derivative modes: code offset of the board, and gain of the derivative caliber.
-extern int CoefDecalageRMS[72];
-extern float CoefGainVraiDerive[72];
+extern int CoefDecalageRMS[NB_VOIE_ANALOGIQUE];
+extern float CoefGainVraiDerive[NB_VOIE_ANALOGIQUE];
 // Centre of the input's span in calibers (drives the offset DAC).
-extern float VraiDecalagePWM[72];
+extern float VraiDecalagePWM[NB_VOIE_ANALOGIQUE];
 // Per-sample computation an input needs: 0 none, 1 direct, 2 counting, 3 counting on a
 // twelve-channel board.
-extern char DemandeCalculFreq[72];
+extern char DemandeCalculFreq[NB_VOIE_ANALOGIQUE];
 // Counter threshold code and frequency threshold code.
-extern uint16_t ValeurSeuilCompteur[72];
-extern uint16_t SeuilFreq[72];
+extern uint16_t ValeurSeuilCompteur[NB_VOIE_ANALOGIQUE];
+extern uint16_t SeuilFreq[NB_VOIE_ANALOGIQUE];
 // Stream code of physical 0.
-extern uint16_t CentreGround[72];
+extern uint16_t CentreGround[NB_VOIE_ANALOGIQUE];
 // Probe-voltage limits of a resistance read in ohms.
 extern float MinTensPt100;
 extern float MaxTensPt100;

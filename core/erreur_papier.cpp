@@ -1,7 +1,7 @@
 // Paper-error report, run by the housekeeping on the main thread: the print-head status word
 // read through the register bus, the error box, the remote alarm bits, and the page reopened
 // when the box is closed.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/erreur_papier.h"
 

@@ -26,7 +26,7 @@ char Aff_Exp_Vrai = 0;
 int ExpoReel = 0;
 float ValeurFloatReglage = 1.0f;
 unsigned short ConsPap = 0;
-uint16_t TabEntDMM[96];
+uint16_t TabEntDMM[NB_VOIE];
 
 ScopeFormatTexte::ScopeFormatTexte(char affSansUnite, char sansUnite, char nombreDigit6)
     : savAffSansUnite_(AffSansUnite), savSansUnite_(SansUnite), savNombreDigit6_(NombreDigit6) {
@@ -45,8 +45,8 @@ namespace {
 
 constexpr size_t cCap = cLongTexteValeur;
 
-bool VoieValide(char ch) { return ch >= 0 && ch < 96; }
-bool EntreeValide(char ch) { return ch >= 0 && ch < 72; }
+bool VoieValide(char ch) { return ch >= 0 && ch < NB_VOIE; }
+bool EntreeValide(char ch) { return ch >= 0 && ch < NB_VOIE_ANALOGIQUE; }
 
 char Fonction(char ch) { return EntreeValide(ch) ? Config.TypeFonction[static_cast<int>(ch)] : 0; }
 
@@ -132,7 +132,7 @@ void FormatBase(char* t, size_t cap, float value, char mode) {
     enum { Ingenieur, Fixe, Fini } suite = Ingenieur;
     if (mode != 2) {
         const char kind = TEST_TYPENTREE(ch);
-        const bool avecFonction = (VoieValide(ch) && ch >= 72) || Fonction(ch) != 0;
+        const bool avecFonction = (VoieValide(ch) && ch >= NB_VOIE_ANALOGIQUE) || Fonction(ch) != 0;
         if (mode == 1 && avecFonction) {
             const char f = VoieValide(ch) ? VraiFormatISO[static_cast<int>(ch)] : static_cast<char>(cFormatNormal);
             suite = (f == cFormatThermo || f == cFormatFixe) ? Fixe : Ingenieur;

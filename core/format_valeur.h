@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/type.h"
+
 // Every value text is written into a caller's buffer of at least this many bytes (NUL
 // included); nothing writes beyond it.
 constexpr size_t cLongTexteValeur = 24;
@@ -27,7 +29,7 @@ extern int ExpoReel;               // exponent chosen by the last CALCUL_MESS_BA
 extern float ValeurFloatReglage;   // 10 to the decade of the last value (editor step)
 extern unsigned short ConsPap;     // last display code of MESSAGE_MEMOIRE
 // Text-page value of each channel (display codes).
-extern uint16_t TabEntDMM[96];
+extern uint16_t TabEntDMM[NB_VOIE];
 
 // Sets the three text flags for the life of the object and restores them afterwards.
 class ScopeFormatTexte {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int cVoieMaxSet = 127;   // last bit of a set
-constexpr int cVoieMaxTest = 96;   // last channel a test answers for (the logic group)
+constexpr int cVoieMaxSet = 127;             // last bit of a set
+constexpr int cVoieMaxTest = VOIE_LOGIQUE;   // last channel a test answers for (the logic group)
 
 bool Bit(const tOn_Off_7381_1& s, int ch) { return (s.A[ch / 32] >> (ch % 32)) & 1u; }
 
@@ -98,7 +98,7 @@ void VIDE_ONOFF(tOn_Off_7381_1* set) {
 
 void PLEIN_ONOFF(tOn_Off_7381_1* set) {
     VIDE_ONOFF(set);
-    for (int ch = 0; ch < 72; ++ch) AJOUT_ONOFF(set, ch);
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) AJOUT_ONOFF(set, ch);
     COHER_ONOFF(set);
 }
 
@@ -107,19 +107,19 @@ void AND_ONOFF(tOn_Off_7381_1* a, tOn_Off_7381_1 b) {
 }
 
 void ENLEVE_FONC_ONOFF(tOn_Off_7381_1* set) {
-    if (Config.OnOffPap.ValiditeFonction == 0) Efface(set, 72, 95);
+    if (Config.OnOffPap.ValiditeFonction == 0) Efface(set, PREMIERE_VOIE_FONCTION, 95);
 }
 
 void ENLEVE_FONCTION_INUTILE(tOn_Off_7381_1* set) {
     int n = Config.NombreFonctionsActives;
     if (n < 0) n = 0;
     if (n > 24) n = 24;
-    Efface(set, 72 + n, 95);
+    Efface(set, PREMIERE_VOIE_FONCTION + n, 95);
 }
 
 void COHER_ONOFF(tOn_Off_7381_1* set) {
     int premier = Entree_Maximum + NombreVoieFictive;
-    if (premier < 72) Efface(set, premier, 71);
+    if (premier < NB_VOIE_ANALOGIQUE) Efface(set, premier, 71);
     Efface(set, 97, 127);
 }
 

@@ -127,7 +127,7 @@ std::vector<tLigneVersion> LIGNES_VERSION() {
     // The serial number, then each board (A..F) with inputs whose coefficients are in error.
     std::string num = "Num:" + std::to_string(ConfApp.NumSerieAppareil);
     int erreurs[6] = {};
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (EtatErreurEntree[ch] == 0) continue;
         const int carte = CARTE_ENTREE(static_cast<uint8_t>(ch));
         if (carte >= 0 && carte < 6) ++erreurs[carte];

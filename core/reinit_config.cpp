@@ -87,7 +87,7 @@ void REINITIALISER_CONFIG() {
     Config.VitessePrinc = c5mmSec_mot;
 
     // 5. Channels.
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         DEFAUT_VOIE(static_cast<uint8_t>(ch));
         if (DiriVudi) Config.Pos_Annotation[ch] = static_cast<uint8_t>(std::max(0, 245 - 4 * ch));
     }
@@ -179,7 +179,7 @@ void REINITIALISER_CONFIG() {
     Config.SensibiliteGlitch = 10;
     Config.LongLimitFile = 1.0f;
     Config.NombreFonctionsActives = 1;
-    AJOUT_ONOFF(&Config.OnOffPap, 72);
+    AJOUT_ONOFF(&Config.OnOffPap, PREMIERE_VOIE_FONCTION);
 
     // 9. Scripts: none.
     std::memset(Script, 0, sizeof Script);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement.h"
 #include "acquisition/temps_reel.h"
 #include "core/config_store.h"

@@ -37,7 +37,7 @@ namespace {
 
 // The start-up wait: the flags are atomics; the mutex only orders a flag's change and its
 // signal against a waiter's check, so that no wake-up is lost.
-std::mutex MutexDemarrage;
+std::mutex MutexDemarrage;   // guards no data: orders a flag's change against a waiter's check
 std::condition_variable ReveilDemarrage;
 
 }  // namespace

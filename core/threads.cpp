@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "buses/services.h"
 #include "core/boucle.h"

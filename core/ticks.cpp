@@ -6,7 +6,7 @@
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/alarmes.h"
 #include "acquisition/commande_xil.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/frequence.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "acquisition/temps_reel.h"

@@ -3,7 +3,7 @@
 // words and the channel names of the full-screen chart. A mark is started by storing its text
 // and counters first and raising its flag last (release), so the head tick never prints a
 // half-started mark; every position is checked at use, so nothing writes past the dot line.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "customer/diri.h"
 
 #include <algorithm>
@@ -215,7 +215,7 @@ void TEST_LOGIQUE_DIRI() {
         LOGIQUE_DIRI(ValBitDiri);
         NumBitLogDiri = 0;
     }
-    const auto mot = static_cast<uint16_t>(~TabLecEntree[96]);
+    const auto mot = static_cast<uint16_t>(~TabLecEntree[VOIE_LOGIQUE]);
     if ((mot & kHorloge) != 0 && (OldTraceLogique & kHorloge) == 0) {
         CptITLogique = 0;
         if (PresenceTelecomDiri.load(std::memory_order_relaxed) != 0) {
@@ -509,7 +509,7 @@ void INIT_ANNOT_DIRI() {
     NbMessAnnotDiri = 0;
     MaxLongueurDiri = 0;
     if (Config.ChoixConfigDIRI == 0) return;
-    for (int ch = 0; ch < 96 && NbMessAnnotDiri + 1 < cNbAnnotDiri; ++ch) {
+    for (int ch = 0; ch < NB_VOIE && NbMessAnnotDiri + 1 < cNbAnnotDiri; ++ch) {
         if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
         char a[16], ab[16], nom[27];
         CAL_ZK(a, Config.CoeffFoncA[ch]);
@@ -587,7 +587,7 @@ void INIT_DEPART_DIRI() {
         std::snprintf(MessMarqueur_Diri, sizeof MessMarqueur_Diri, "REZU");
     else
         CALCUL_TITRE_VERSION_N(MessMarqueur_Diri, kLongTexteDiri + 1);
-    OldTraceLogique = static_cast<uint16_t>(~TabLecEntree[96]);
+    OldTraceLogique = static_cast<uint16_t>(~TabLecEntree[VOIE_LOGIQUE]);
     NumBitLogDiri = 0;
     CptITLogique = kAbsence;
     INIT_MARQ_DIRI();
@@ -635,9 +635,9 @@ void STATUS_DIRI() {
 
 void AFF_BORNE_HAUT_SUP_DIRI() {
     if (!Actif() || AffBorneDiri == 0) return;
-    int voies[96];
+    int voies[NB_VOIE];
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (TST_B_ONOFF(OnOffGraOk, ch)) voies[n++] = ch;
     if (n == 0) return;
     const int sav = PoliceCourante;

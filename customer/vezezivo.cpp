@@ -2,7 +2,7 @@
 // thread (head tick, once per dot line) and LOGIQUE_VEZEZIVO in the per-sample step; the rest
 // runs on the main thread. A line is started by storing its text and state first and raising
 // its flag last (release), so the head tick never prints a half-written start.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "customer/vezezivo.h"
 
 #include <fcntl.h>
@@ -259,7 +259,7 @@ void MARQUEUR_VEZEZIVO() {
 
 void LOGIQUE_VEZEZIVO() {
     if (Vezezivo == 0) return;
-    const uint16_t mot = static_cast<uint16_t>(TabLecEntree[96]);
+    const uint16_t mot = static_cast<uint16_t>(TabLecEntree[VOIE_LOGIQUE]);
     const uint16_t montants = static_cast<uint16_t>(mot & ~AncienVoieLogique);
     AncienVoieLogique = mot;
     if ((montants & 8) != 0 && Reglages().LargeurHectoM != 0) DemandeLigneVer = 1;

@@ -12,9 +12,9 @@
 #include "display/reticule_papier.h"
 #include "paper/services.h"
 
-char ValidVodor[96];
-char PosVodor[96][2];
-uint16_t ValeurPosVodor[96][4];
+char ValidVodor[NB_VOIE];
+char PosVodor[NB_VOIE][2];
+uint16_t ValeurPosVodor[NB_VOIE][4];
 
 namespace {
 
@@ -45,7 +45,7 @@ void PoseMarque(int voie, int rang, float f, int premier, int etendue, int large
 
 void CHANGE_VODOR(char channel, float low, float high, char width, char valid) {
     const int voie = static_cast<unsigned char>(channel);
-    if (voie >= 96) return;
+    if (voie >= NB_VOIE) return;
     const float etendueVoie = MaxVoie[voie] - MinVoie[voie];
     float fl = (low - MinVoie[voie]) / etendueVoie;
     float fh = (high - MinVoie[voie]) / etendueVoie;
@@ -64,7 +64,7 @@ void CHANGE_VODOR(char channel, float low, float high, char width, char valid) {
     ValidVodor[voie] = valid;
     if (valid == 0) return;
     const int piste = ConfRetic != nullptr ? static_cast<unsigned char>(ConfRetic->VoieSpecEcran[voie]) : 0;
-    if (piste < 1 || piste > 96) {   // no paper track: nothing to mark
+    if (piste < 1 || piste > NB_VOIE) {   // no paper track: nothing to mark
         ValidVodor[voie] = 0;
         return;
     }
@@ -81,7 +81,7 @@ void MARQ_VODOR() {
     if (Vodor == 0 || Entree_Maximum == 0) return;
     uint16_t mots[kMots16];
     std::memcpy(mots, Mot_Texte, sizeof mots);
-    const int n = Entree_Maximum < 96 ? Entree_Maximum : 96;
+    const int n = Entree_Maximum < NB_VOIE ? Entree_Maximum : NB_VOIE;
     for (int voie = 0; voie < n; ++voie) {
         if (ValidVodor[voie] != 1) continue;
         for (int rang = 0; rang < 2; ++rang) {

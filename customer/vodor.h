@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // 1 when the channel has threshold lines.
-extern char ValidVodor[96];
+extern char ValidVodor[NB_VOIE];
 // 16-bit word of the paper text line holding the low mark [0] and the high mark [1].
-extern char PosVodor[96][2];
+extern char PosVodor[NB_VOIE][2];
 // Bit patterns: words 0-1 the low mark (a word and the next), words 2-3 the high mark.
-extern uint16_t ValeurPosVodor[96][4];
+extern uint16_t ValeurPosVodor[NB_VOIE][4];
 
 // Turns two signal values of a channel into its two marks of `width` dots (1..8) within its
 // paper track; `valid` 0 switches the channel's lines off.

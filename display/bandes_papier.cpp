@@ -16,19 +16,19 @@
 // gaps fall on the millimetre grid the head prints.
 void VALID_INIT_RET() {
     tReticEcran_7381_1* g = ConfRetic != nullptr ? ConfRetic : &Config.ReticEcran;
-    int bandes = std::clamp<int>(g->NombreDEcran, 1, 96);
+    int bandes = std::clamp<int>(g->NombreDEcran, 1, NB_VOIE);
     g->NombreDEcran = static_cast<char>(bandes);
 
     // The channels: the paper set without function channels; too few for the bands are made up
     // with analogue channels outside the set, from 0 upward.
-    bool dans[96] = {};
+    bool dans[NB_VOIE] = {};
     int n = 0;
-    for (int c = 0; c < 72; ++c)
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
         if (TST_B_ONOFF(Config.OnOffPap, c)) {
             dans[c] = true;
             ++n;
         }
-    for (int c = 0; c < 72 && n < bandes; ++c)
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE && n < bandes; ++c)
         if (!dans[c]) {
             dans[c] = true;
             ++n;
@@ -41,7 +41,7 @@ void VALID_INIT_RET() {
     int quota = std::max(1, restants / bandes);
     int places = 0;       // channels placed in the current band
     int derniere = 0;     // 1-based band of the last set channel reached
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (dans[c]) {
             if (places >= quota && bande < bandes - 1) {
                 ++bande;

@@ -1,14 +1,13 @@
 // Bargraph view (see bargraphe.h). The panel is drawn in zone 1 over the wallpaper of zone 7;
 // the drawing itself does the hit tests of a press (VoieBarGraphe, ChangementValidite), as the
 // press handler redraws the panel with the pointer position set. Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/bargraphe.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
@@ -49,7 +48,8 @@ char PoliceBarGraphe = 25;
 char PremierCarteBargraphe = 1;
 int HauteurMaxCheckBox = 0;
 uint8_t VOIES_ON_CARTE[8] = {};
-tRectangle RectBarreVoie[96] = {}, RectCaseVoie[96] = {}, RectGroupeBarGraphe[8] = {}, RectVoieLog = {};
+tRectangle RectBarreVoie[NB_VOIE] = {}, RectCaseVoie[NB_VOIE] = {}, RectGroupeBarGraphe[8] = {},
+           RectVoieLog = {};
 uint32_t cCoulFondBarGraphe = 0, cCoulFondBarGrapheLigne = 0, cCoulTxtBarGraphe = 0, cCoulTxtBarGrapheOff = 0;
 
 namespace {
@@ -78,13 +78,13 @@ bool GroupeExiste(int g) {
 int PremiereVoie(int g) {
     if (g < 6) return NumeroPremiereVoie[g];
     if (g == 6) return Entree_Maximum;
-    return 72;
+    return PREMIERE_VOIE_FONCTION;
 }
 
 // The function channels are computed from the analogue tables: start those afresh.
 void RazMinMax() {
-    std::fill(TabMinimumEcran, TabMinimumEcran + 72, static_cast<uint16_t>(65535));
-    std::fill(TabMaximumEcran, TabMaximumEcran + 72, static_cast<uint16_t>(0));
+    std::fill(TabMinimumEcran, TabMinimumEcran + NB_VOIE_ANALOGIQUE, static_cast<uint16_t>(65535));
+    std::fill(TabMaximumEcran, TabMaximumEcran + NB_VOIE_ANALOGIQUE, static_cast<uint16_t>(0));
 }
 
 bool Dans(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
@@ -194,7 +194,7 @@ int DessinerBarres(const tRectangle& rect, const int* voies, int n, int gauche, 
             CoulCar = car;
             bar(debut, yBarre + 1, fin, yBarre + h - 2);
         }
-        if (ch < 72) {
+        if (ch < NB_VOIE_ANALOGIQUE) {
             TabMinimumEcran[ch] = 65535;
             TabMaximumEcran[ch] = 0;
         }
@@ -207,7 +207,7 @@ int VoiesGroupe(int g, bool seulementOn, int* voies) {
     const int n = NOMBRE_VOIE_GROUPE(static_cast<uint8_t>(g));
     const int premier = PremiereVoie(g);
     int k = 0;
-    for (int i = 0; i < n && premier + i < 96; ++i) {
+    for (int i = 0; i < n && premier + i < NB_VOIE; ++i) {
         const int ch = premier + i;
         if (seulementOn && !TST_B_ONOFF(Config.OnOffPap, ch)) continue;
         voies[k++] = ch;
@@ -272,7 +272,7 @@ int POIDS_GROUPE(uint8_t g) {
 }
 
 int NOMBRE_VOIE_ON_CARTE(uint8_t g) {
-    int v[96];
+    int v[NB_VOIE];
     return g < 8 ? VoiesGroupe(g, true, v) : 0;
 }
 
@@ -311,7 +311,7 @@ int POLICE_BARGRAPHE(int rangs, int diviseur, int dispo) {
 void AFF_BARGRAPH() {
     ColoriserTheme();
     DisposerPanneau();
-    for (tRectangle* t : {RectBarreVoie, RectCaseVoie}) std::fill(t, t + 96, tRectangle{});
+    for (tRectangle* t : {RectBarreVoie, RectCaseVoie}) std::fill(t, t + NB_VOIE, tRectangle{});
     std::fill(RectGroupeBarGraphe, RectGroupeBarGraphe + 8, tRectangle{});
     RectVoieLog = {};
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
@@ -421,7 +421,7 @@ void PATTERN_BARGRAPHE_OLD() {
 void AFFICH_BARGRAPHE(tRectangle* rect, uint8_t g) {
     if (rect == nullptr || g > 7) return;
     RectGroupeBarGraphe[g] = *rect;
-    int voies[96];
+    int voies[NB_VOIE];
     const int n = VoiesGroupe(g, false, voies);
     DessinerBarres(*rect, voies, n, n / 2, 0);
 }
@@ -429,7 +429,7 @@ void AFFICH_BARGRAPHE(tRectangle* rect, uint8_t g) {
 void AFFICH_BARGRAPHE_VOIE_ON(tRectangle* rect, uint8_t g) {
     if (rect == nullptr || g > 7) return;
     RectGroupeBarGraphe[g] = *rect;
-    int voies[96];
+    int voies[NB_VOIE];
     const int n = VoiesGroupe(g, true, voies);
     const int cote = DessinerBarres(*rect, voies, n, (n + 1) / 2, PremierCarteBargraphe == 1 ? 0 : HauteurMaxCheckBox);
     if (PremierCarteBargraphe == 1) HauteurMaxCheckBox = cote;
@@ -439,7 +439,7 @@ void AFFICH_BARGRAPHE_VOIE_ON(tRectangle* rect, uint8_t g) {
 void AFFICH_BARGRAPHE_OLD(tRectangle* rect, uint8_t g) {
     if (rect == nullptr || g > 7) return;
     RectGroupeBarGraphe[g] = *rect;
-    int voies[96];
+    int voies[NB_VOIE];
     const int n = VoiesGroupe(g, false, voies);
     DessinerBarres(*rect, voies, n, (n + 1) / 2, 0);
 }
@@ -456,14 +456,16 @@ void AFF_VOIELOG(tRectangle* rect) {
     r.Couleur = on ? cCoulFondBarGraphe : kTransparent(cCoulFondBarGraphe, 100);
     r.CouleurLigne = on ? cCoulFondBarGrapheLigne : kTransparent(cCoulFondBarGrapheLigne, 100);
     AFF_RECTANGLE(r, 4);
-    if (Dans(PositionSourisX, PositionSourisY, r.X, r.Y, r.X + r.L, r.Y + r.H)) VoieBarGraphe = static_cast<char>(96);
+    if (Dans(PositionSourisX, PositionSourisY, r.X, r.Y, r.X + r.L, r.Y + r.H))
+        VoieBarGraphe = static_cast<char>(VOIE_LOGIQUE);
     TexteSansFond = 1;
     Texte(r.X + c / 2, r.Y + c / 2, POS_MESS(&M_LogStatus), BLACK);
     int finTexte = CurseurX;
     Texte(r.X + c / 2, r.Y + c / 2 + c, POS_MESS_C(&Mes_OffOn, on ? 1 : 0), on ? BLACK : cCoulTxtBarGrapheOff);
     finTexte = std::max<int>(finTexte, CurseurX) + c / 2;
     const int col = (r.X + r.L - 3 - finTexte) / 16;
-    const uint32_t mot = static_cast<uint32_t>(TabLecEntree[96]) | (static_cast<uint32_t>(TabLecEntree[97]) << 16);
+    const uint32_t mot = static_cast<uint32_t>(TabLecEntree[VOIE_LOGIQUE]) |
+                         (static_cast<uint32_t>(TabLecEntree[97]) << 16);
     const int nbLog = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 32);
     const uint32_t fond = static_cast<uint32_t>(Config.CoulFondLCD);
     if (col > 0) {
@@ -599,11 +601,11 @@ void TESTER_TOUCHE_BARGRAPHE() {
     VoieBarGraphe = static_cast<char>(255);
     AFF_BARGRAPH();
     const uint8_t voie = static_cast<uint8_t>(VoieBarGraphe);
-    if (voie == 96) {
+    if (voie == VOIE_LOGIQUE) {
         if (CANLIN == 0) FENETRE_LOGIQUE();
         return;
     }
-    if (voie >= 96) return;
+    if (voie >= NB_VOIE) return;
     Entree_Courante = static_cast<char>(voie);
     if (ChangementValidite == 1 && ConfBase.ModeExpert == 0) {
         if (TST_B_ONOFF(Config.OnOffPap, voie))

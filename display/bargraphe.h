@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/type.h"
 #include "ui/rectangle.h"
 
 extern tRectangle RectBarGraphe;        // the panel
@@ -20,7 +21,8 @@ extern uint8_t VOIES_ON_CARTE[8];       // channels on per group (NOMBRE_VOIE_ON
 
 // Where the last drawing put each channel's bar frame and check box, each group and the logic
 // strip (L = 0: not drawn), for the status file and the checks of the layout.
-extern tRectangle RectBarreVoie[96], RectCaseVoie[96], RectGroupeBarGraphe[8], RectVoieLog;
+extern tRectangle RectBarreVoie[NB_VOIE], RectCaseVoie[NB_VOIE], RectGroupeBarGraphe[8],
+    RectVoieLog;
 
 // Panel colours, from the window theme.
 extern uint32_t cCoulFondBarGraphe, cCoulFondBarGrapheLigne, cCoulTxtBarGraphe, cCoulTxtBarGrapheOff;

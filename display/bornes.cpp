@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
@@ -86,7 +86,7 @@ int EcranX(int x, int y) { return Tourne() ? FenetreScroll.X + (y - FenetreScrol
 int EcranY(int x, int y) { return Tourne() ? FenetreScroll.Y - x : y; }
 
 bool VoieMontree(int ch) {
-    return ch >= 0 && ch < std::min(LA_VOIE_MAX(), 96) && TST_B_ONOFF(OnOffGraOk, ch);
+    return ch >= 0 && ch < std::min(LA_VOIE_MAX(), NB_VOIE) && TST_B_ONOFF(OnOffGraOk, ch);
 }
 
 void Ecrire(int x, int y, const char* texte, uint32_t couleur) {
@@ -124,7 +124,9 @@ void Unite(char* unite, size_t taille, int ch) {
         return;
     }
     char u[64] = {};
-    CALCUL_UNIT_VOIE(u, static_cast<char>(Parametre(ch) ? BitValeur[ch].EntreeEPASup() % 72 : ch));
+    CALCUL_UNIT_VOIE(
+        u,
+        static_cast<char>(Parametre(ch) ? BitValeur[ch].EntreeEPASup() % NB_VOIE_ANALOGIQUE : ch));
     std::snprintf(unite, taille, "%s", u);
 }
 
@@ -140,7 +142,7 @@ void TexteCode(char* texte, size_t taille, int ch, int rang, int n) {
         MESSAGE_ENTREE_COMPRESSER_FLOAT(t, static_cast<char>(ch), code);
         ENLEVE_ZERO_LOGARITHME(t, static_cast<char>(ch));
     } else if (BitValeur[ch].GrandeurEPA() == 7) {
-        const char e = static_cast<char>(BitValeur[ch].EntreeEPASup() % 72);
+        const char e = static_cast<char>(BitValeur[ch].EntreeEPASup() % NB_VOIE_ANALOGIQUE);
         MESSAGE_ENTREE_COMPRESSER_FLOAT(t, e, code);
         ENLEVE_ZERO_LOGARITHME(t, e);
     } else if (BitValeur[ch].GrandeurEPA() != 8) {
@@ -197,7 +199,7 @@ void Pointilles(int x0, int largeur, int y) {
 void CALCUL_NUMERO_VOIE(char* text, int ch) {
     if (text == nullptr) return;
     char t[40];
-    if (ch >= 0 && ch < 96)
+    if (ch >= 0 && ch < NB_VOIE)
         Mess_Voie(t, static_cast<char>(ch));
     else
         t[0] = '\0';
@@ -296,13 +298,13 @@ int AFF_BORNE(int band, char draw) {
     if (band < 0 || band >= NbEcranLCD) return 0;
     // Labels are only measured while the graph sub-menu forbids them.
     const bool dessiner = draw != 0 && SousMenuGraphique != 7;
-    int voies[96], nb = 0;
-    for (int ch = 0; ch < 96; ++ch) {
+    int voies[NB_VOIE], nb = 0;
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!VoieMontree(ch) || EcranLCD[ch] != band) continue;
         if (PageXY() && ch == static_cast<uint8_t>(Config.EntreeX)) continue;
         voies[nb++] = ch;
     }
-    bool fait[96] = {};
+    bool fait[NB_VOIE] = {};
     const int top = FenetreScroll.Y + TabEcranLCD[band];
     const int h = HautEcranLCD[band];
     const int n = std::max<int>(NombreIntervalle[band], 1);
@@ -375,8 +377,8 @@ int AFF_BORNE_LCD_7383(char draw, char printing) {
     int largeurValeurs = 0;
     int largeurListe = 0;
     for (int b = 0; b < NbEcranLCD; ++b) {
-        int voies[96], nb = 0;
-        for (int ch = 0; ch < 96; ++ch)
+        int voies[NB_VOIE], nb = 0;
+        for (int ch = 0; ch < NB_VOIE; ++ch)
             if (VoieMontree(ch) && EcranLCD[ch] == b) voies[nb++] = ch;
         if (nb == 0) continue;
         const int n = std::max<int>(NombreIntervalle[b], 1);

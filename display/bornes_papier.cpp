@@ -64,9 +64,11 @@ constexpr int kLongTexte = 96;   // value and name texts before conversion
 
 bool Inverse() { return Config.InversionGraphiqueY != 0; }
 
-int NbBandes() { return std::clamp<int>(Config.ReticEcran.NombreDEcran, 1, 96); }
+int NbBandes() { return std::clamp<int>(Config.ReticEcran.NombreDEcran, 1, NB_VOIE); }
 
-int BandeDe(int ch) { return ch >= 0 && ch < 96 ? Config.ReticEcran.VoieSpecEcran[ch] - 1 : -1; }
+int BandeDe(int ch) {
+    return ch >= 0 && ch < NB_VOIE ? Config.ReticEcran.VoieSpecEcran[ch] - 1 : -1;
+}
 
 bool SortieXY() { return Config.SortiePapier == 1; }
 
@@ -74,7 +76,7 @@ bool SortieXY() { return Config.SortiePapier == 1; }
 // left out.
 int VoiesBande(int b, int* voies) {
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!VRAI_TST_B_ONOFF(Config.OnOffPap, ch)) continue;
         if (b >= 0 && BandeDe(ch) != b) continue;
         if (SortieXY() && ch == static_cast<uint8_t>(Config.EntreeX)) continue;
@@ -153,9 +155,9 @@ void PlacerBorne(int entry, int position, unsigned char symbole, const char* tex
 // The text-table labels of power analysis.
 void INIT_BORNES_TEXTE() {
     MALLOC_BORNE();
-    int premier[96];   // first parameter of each band, -1 none
+    int premier[NB_VOIE];   // first parameter of each band, -1 none
     std::fill(std::begin(premier), std::end(premier), -1);
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (!TST_B_ONOFF(Config.OnOffPap, c)) continue;
         short bas = 0, haut = 0, zero = 0;
         CALCUL_BORNES_ET_CENTRE(static_cast<char>(c), &bas, &haut, &zero);
@@ -165,7 +167,7 @@ void INIT_BORNES_TEXTE() {
         if (premier[b] >= 0) {
             // Below and above the first parameter of the band.
             posHaut = BorneZAV[premier[b]].PosBorne - 4;
-            posBas = BorneZAV[premier[b] + 96].PosBorne + 4;
+            posBas = BorneZAV[premier[b] + NB_VOIE].PosBorne + 4;
         } else {
             premier[b] = c;
         }
@@ -177,7 +179,7 @@ void INIT_BORNES_TEXTE() {
         PlacerBorne(c, posHaut, 130, texte);
         CAL_VAL_TR_EPA(valeur, static_cast<char>(c), 0);
         std::snprintf(texte, sizeof texte, " %s:%s", nom, valeur);
-        PlacerBorne(c + 96, posBas, 129, texte);
+        PlacerBorne(c + NB_VOIE, posBas, 129, texte);
 
         // Zero label, only inside the band; one equal to an earlier zero is joined to it.
         const int posZero = zero + 2;
@@ -324,16 +326,16 @@ void CALCUL_NOM_TOTAL(char* dst, char channel) {
 
 int AFF_BORNE_(char band) {
     const int b = static_cast<uint8_t>(band);
-    if (b >= 96) return 0;
+    if (b >= NB_VOIE) return 0;
     const int B = std::min(PosEcrMin[b], PosEcrMax[b]) * 8;
     const int T = std::max(PosEcrMin[b], PosEcrMax[b]) * 8;
     const int H = T - B;
     const int M = (B + T) / 2;
     const int n = std::max<int>(NombreInter[b], 1);
     const bool divisions = Config.TypeReticule == 3 || Config.ReticEcran.TypeEcranLogarithme[b] != 0;
-    int voies[96];
+    int voies[NB_VOIE];
     const int nb = VoiesBande(b, voies);
-    bool fait[96] = {};
+    bool fait[NB_VOIE] = {};
     int off = 0;
     for (int i = 0; i < nb; ++i) {
         if (fait[i]) continue;
@@ -376,16 +378,16 @@ int AFF_BORNE_(char band) {
 
 int AFF_BORNE_XY(int first_row) {
     DebutX_BMP = first_row;
-    int voies[96];
+    int voies[NB_VOIE];
     int nb = 0;
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!VRAI_TST_B_ONOFF(Config.OnOffPap, ch) || ch == static_cast<uint8_t>(Config.EntreeX)) continue;
-        if (ch < 72 && !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) continue;   // recorded in memory
+        if (ch < NB_VOIE_ANALOGIQUE && !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) continue;   // recorded in memory
         voies[nb++] = ch;
     }
     const int B = PosXYMin * 8;
     const int H = HauteurXY;
-    bool fait[96] = {};
+    bool fait[NB_VOIE] = {};
     int off = 0;
     for (int i = 0; i < nb; ++i) {
         if (fait[i]) continue;
@@ -661,7 +663,7 @@ void ShiftChaine(char* text, int n) {
 
 int CALCUL_TAILLE_ECRAN(char channel, short* low) {
     const int b = BandeDe(static_cast<uint8_t>(channel));
-    if (b < 0 || b >= 96) {
+    if (b < 0 || b >= NB_VOIE) {
         if (low) *low = 0;
         return 0;
     }

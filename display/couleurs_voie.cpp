@@ -8,7 +8,7 @@
 #include "ui/couleurs.h"
 
 uint32_t VRAI_COULEUR(int ch) {
-    if (ch < 0 || ch >= 96) return static_cast<uint32_t>(Config.CoulReticule);
+    if (ch < 0 || ch >= NB_VOIE) return static_cast<uint32_t>(Config.CoulReticule);
     // A power-analysis memory chart shows parameters, in their own colours.
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.TypeGraphe == cGrapheMem)
         return COUL_PARAM(ch);

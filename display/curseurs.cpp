@@ -2,7 +2,7 @@
 // pointer and step-key moves. Main thread. The lines and the panel are laid on the composed
 // image (zone 1) when a rectangle is presented (ECR_ZONE_CURSEUR); the pixels they cover are
 // kept and put back before the next laying, unless the chart drew over them meanwhile.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "display/curseurs.h"
 
 #include <algorithm>
@@ -171,7 +171,7 @@ char ModeConversion() {
 tOn_Off_7381_1 VoiesListees() {
     tOn_Off_7381_1 set = CALCUL_VRAI_ONOFF_LCD();
     if (ContexteGraphique.TypeGraphe == cGrapheMem && Config.Valid_Epa_1000 == 0)
-        for (int ch = 0; ch < 72; ++ch)
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
             if (!TST_B_ONOFF(BlocCourant.OnOffREC, ch)) ENLEVE_ONOFF(&set, ch);
     return set;
 }
@@ -215,7 +215,7 @@ void TexteValeur(char* dst, int ch, int r, int* code) {
         return;
     }
     int d;
-    if (ch < 72) {
+    if (ch < NB_VOIE_ANALOGIQUE) {
         d = CALC_CONS_DMODE(static_cast<char>(ch), ligne[ch], ModeConversion());
     } else {
         CAL_VALFONC_ALL(ligne);
@@ -396,7 +396,7 @@ void INIT_RECTANGLE_DES_CURSEURS() {
     int nom = LongMessX(titre);
     int valeur = LongMessX(" =-2.1234 MM");
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!VRAI_TST_B_ONOFF(set, ch)) continue;
         ++n;
         char t[64];
@@ -409,7 +409,7 @@ void INIT_RECTANGLE_DES_CURSEURS() {
         valeur = std::max(valeur, LongMessX(v));
     }
     // The logic row's cursor columns hold one digit a bit and a blank after each group of four.
-    if (TST_B_ONOFF(set, 96) && ValidVoieLog_LCD != 0) {
+    if (TST_B_ONOFF(set, VOIE_LOGIQUE) && ValidVoieLog_LCD != 0) {
         const int bits = std::clamp<int>(NbVoiesLog, 1, 16);
         valeur = std::max(valeur, LongMessX("0") * (bits + 1 + (bits + 1) / 4));
     }
@@ -420,7 +420,7 @@ void INIT_RECTANGLE_DES_CURSEURS() {
     NbLigneCurseur = std::min(n, maxLignes);
     if (n <= maxLignes) PosPremEntree = 0;
     int lignes = NbLigneCurseur + (ContexteGraphique.TypeGraphe == cGrapheMem ? 1 : 0);
-    if (TST_B_ONOFF(set, 96) && ValidVoieLog_LCD != 0) ++lignes;
+    if (TST_B_ONOFF(set, VOIE_LOGIQUE) && ValidVoieLog_LCD != 0) ++lignes;
     if (lignes < 1) lignes = 1;
     RectCurseurV1_V2.L = static_cast<short>(LongRectCNom + 3 * valeur);
     RectCurseurV1_V2.H = static_cast<short>(lignes * HauteurCarac + HauteurCarac / 4);
@@ -469,7 +469,7 @@ void AFF_RECTANGLE_V1_V2() {
     const bool calcul = ContexteGraphique.TypeGraphe == cGrapheMem && DemandeAffAuxilMem != 0;
     NbTexteCurseurImprimante = 0;
     int rang = 0, montres = 0;
-    for (int ch = 0; ch < 96 && montres < NbLigneCurseur; ++ch) {
+    for (int ch = 0; ch < NB_VOIE && montres < NbLigneCurseur; ++ch) {
         if (!VRAI_TST_B_ONOFF(set, ch)) continue;
         if (rang++ < PosPremEntree) continue;
         ++montres;
@@ -508,7 +508,7 @@ void AFF_RECTANGLE_V1_V2() {
                           "%.60s %.62s %.62s %.62s", nom, c1, c2, delta);
         y += HauteurCarac;
     }
-    if (TST_B_ONOFF(set, 96) && ValidVoieLog_LCD != 0) {
+    if (TST_B_ONOFF(set, VOIE_LOGIQUE) && ValidVoieLog_LCD != 0) {
         const char* titre = POS_MESS(&M_VoiesLogiques);
         Ecrire(r.X + 2, y, titre != nullptr ? titre : "", coulTexte);
         Ecrire(CurseurX, y, ":", coulTexte);
@@ -530,7 +530,7 @@ void AFF_RECTANGLE_V1_V2() {
     // and the settings' tool icon in the strip kept free right of it.
     if (AppelScrolling == APPEL_FENETRE_CURSEUR_DEPLACE) {
         int listees = 0;
-        for (int ch = 0; ch < 96; ++ch) listees += VRAI_TST_B_ONOFF(set, ch) ? 1 : 0;
+        for (int ch = 0; ch < NB_VOIE; ++ch) listees += VRAI_TST_B_ONOFF(set, ch) ? 1 : 0;
         auto Icone = [](tPNG* icone, int x, int yy) {
             CurseurX = static_cast<short>(x);
             CurseurY = static_cast<short>(yy);
@@ -553,7 +553,7 @@ int RECUP_VALEUR_MEM(tOn_Off_7381_1* set, char which, int* count, unsigned posit
     const bool valide = r >= 0;
     int n = 0;
     const short base = which == 2 ? 98 : 0;
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!VRAI_TST_B_ONOFF(liste, ch)) continue;
         char nom[64];
         CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(ch));
@@ -832,7 +832,7 @@ uint32_t FondValeursVolt() {
 // The value cursors' span: a logarithmic channel's is the difference of its decades at the two
 // cursors (positions over `etendue` pixels), any other channel's the full-scale text.
 void TexteEcart(char* t, size_t n, int ch, int etendue) {
-    if (ch < 72 && Config.TypeFonction[ch] == 9) {
+    if (ch < NB_VOIE_ANALOGIQUE && Config.TypeFonction[ch] == 9) {
         const double e = std::max(etendue, 1);
         const double a = std::pow(10.0, Config.PosLogarithmeHaut[ch] - CursRetY[0] / e * Config.NombreDecadeLogarithme[ch]);
         const double b = std::pow(10.0, Config.PosLogarithmeHaut[ch] - CursRetY[1] / e * Config.NombreDecadeLogarithme[ch]);

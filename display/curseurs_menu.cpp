@@ -1,7 +1,7 @@
 // Touch controls of the cursors and the memory view: the cursor block the graph menus add, the
 // memory-view menu, the cursor tab of the display form, the readout panel's touch zones, the
 // channel the readouts refer to, and the set-up taken from a record. Main thread.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "display/curseurs_menu.h"
 
@@ -124,7 +124,7 @@ void AJOUTER_IHM_CURSEUR(tRectangle* place) {
     } else if (TypeCurseur == 1 && ContexteGraphique.TypeAffichageMemoire != cTAM_Partiel) {
         const bool trace = TypeTracerEnCours.load(std::memory_order_relaxed) != 0;
         const int ch = std::clamp<int>(static_cast<uint8_t>(Param_Courante), 0, 95);
-        const bool log = ch < 72 && Config.TypeFonction[ch] == 9;
+        const bool log = ch < NB_VOIE_ANALOGIQUE && Config.TypeFonction[ch] == 9;
         if (!trace && !log && ConfBase.ModeExpert == 0) {
             Bouton(Touche(place->Y, 0, demi), POS_MESS(&M_ZoomEntre), POS_MESS(&M_Curseur), nullptr,
                    ZOOM_ENTRE_CURSEUR_V_NEW);
@@ -233,7 +233,7 @@ void TEST_VALID_VOIE_BLOC(char last, tOn_Off_7381_1 set) {
         const bool monte = v >= depart;
         bool ok = false;
         for (int n = 0; n < 100; ++n) {
-            if (v >= 0 && v <= 96 && VRAI_TST_B_ONOFF(set, v)) {
+            if (v >= 0 && v <= VOIE_LOGIQUE && VRAI_TST_B_ONOFF(set, v)) {
                 ok = true;
                 break;
             }

@@ -94,7 +94,7 @@ namespace {
 // The values of the listed channels in row r, one line each.
 void ValeursLigne(int r) {
     const tOn_Off_7381_1 set = CALCUL_VRAI_ONOFF_LCD();
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!VRAI_TST_B_ONOFF(set, ch)) continue;
         char nom[40];
         CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(ch));
@@ -102,8 +102,10 @@ void ValeursLigne(int r) {
         if (r >= 0) {
             const uint16_t code = LIRE_MOT_CYC(TabCyclique, r, std::min(ch, cNbMotCyc - 1));
             const char mode = ContexteGraphique.TypeGraphe == cGrapheMem ? 1 : 0;
-            MESSAGE_ENTREE_APRES_ETAL_BORNER(v, static_cast<char>(ch),
-                                             ch < 72 ? CALC_CONS_DMODE(static_cast<char>(ch), code, mode) : code);
+            MESSAGE_ENTREE_APRES_ETAL_BORNER(
+                v, static_cast<char>(ch),
+                ch < NB_VOIE_ANALOGIQUE ? CALC_CONS_DMODE(static_cast<char>(ch), code, mode)
+                                        : code);
         }
         char t[cLongMessBorneTexte];
         std::snprintf(t, sizeof t, "%.30s%.60s", nom, v);

@@ -1,6 +1,6 @@
 // Periodic display dispatcher, run by the main loop every 20 ms. CptAffiche, Aff_Cyclique and
 // AppelMath are counted down or cleared by the 5 ms tick on the fast thread and reloaded here.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
 #include "core/page_version.h"

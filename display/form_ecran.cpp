@@ -54,7 +54,7 @@ void Revalider() {
     VALID_INIT_RET();
 }
 
-int Bandes() { return std::clamp<int>(Retic().NombreDEcran, 1, 96); }
+int Bandes() { return std::clamp<int>(Retic().NombreDEcran, 1, NB_VOIE); }
 
 // Band being edited, 0-based, within the bands.
 int Bande() { return std::clamp<int>(NumeroEcran, 1, Bandes()) - 1; }
@@ -77,7 +77,7 @@ void BoutonVoie(const tRectangle& s, int y, int ch, void (*action)()) {
 
 // The channel to the previous (up step) or next band, within the bands.
 void PositionVoieEcran() {
-    if (Param_Courante >= 96) return;
+    if (Param_Courante >= NB_VOIE) return;
     char& v = Retic().VoieSpecEcran[Param_Courante];
     v = static_cast<char>(std::clamp(v - VariableIncDec, 1, Bandes()));
     REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
@@ -104,7 +104,7 @@ void FORM_ECRAN(tRectangle area) {
     char t[48];
     const int lv = LargeurValeur();
 
-    if (TST_B_ONOFF(sav, 96)) {
+    if (TST_B_ONOFF(sav, VOIE_LOGIQUE)) {
         const tRectangle s = SECTION_FORM(area, y, 7 * c);
         AJOUT_CHECKBOX(x, s.Y + c / 2, &InitRetAvecVoieLogique, 1, nullptr, POS_MESS(&M_ReticuleVoieLogique),
                        MODIF_InitRetAvecVoieLogique);
@@ -171,7 +171,7 @@ void FORM_ECRAN(tRectangle area) {
         const tRectangle s = SECTION_FORM(area, y, 6 * c);
         if (Bandes() > 1) {
             Param_Courante = VERIFIER_SI_ENTREE_ON(sav, Param_Courante);
-            if (Param_Courante >= 96) Param_Courante = 0;
+            if (Param_Courante >= NB_VOIE) Param_Courante = 0;
             BoutonVoie(s, s.Y + c / 2, Param_Courante, MOD_ENTREE_ECRAN);
             TEXTE_FORM(x, s.Y + 3 * c, POS_MESS(&M_Position_Diagrammme));
             std::snprintf(t, sizeof t, "%d", r.VoieSpecEcran[Param_Courante]);
@@ -185,7 +185,7 @@ void MOD_NOMBRE_ECRAN_() {
     tReticEcran_7381_1& r = Retic();
     const int n = VRAI_NB_ONOFF_TOTAL(CALCUL_SAVONOFF());
     int v = r.NombreDEcran + VariableIncDec;
-    v = std::min(v, std::min(n, 96));
+    v = std::min(v, std::min(n, NB_VOIE));
     if (v <= 0) v = 1;
     r.NombreDEcran = static_cast<char>(v);
     Revalider();
@@ -193,7 +193,7 @@ void MOD_NOMBRE_ECRAN_() {
         const tOn_Off_7381_1 sav = CALCUL_SAVONOFF();
         for (int k = 0; k < 6; ++k) {
             const int ch = RECHERCHE_NUMERO_ONOFF(sav, k);
-            if (ch < 96) r.VoieSpecEcran[ch] = static_cast<char>(k % 2 + 1);
+            if (ch < NB_VOIE) r.VoieSpecEcran[ch] = static_cast<char>(k % 2 + 1);
         }
     }
     REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
@@ -254,7 +254,7 @@ void MOD_ENTREE_ECRAN() {
 void FIN_MOD_ENTREE_ECRAN() {
     ProcFINIHM = nullptr;
     const int v = RECUP_RADIOBUTTON_VOIE();
-    if (v >= 0 && v < 96) Param_Courante = static_cast<uint8_t>(v);
+    if (v >= 0 && v < NB_VOIE) Param_Courante = static_cast<uint8_t>(v);
     REAFFICHAGE_TOTAL_FORM_GRAPHIQUE();
 }
 
@@ -358,8 +358,9 @@ void FORM_FFT_ONGLET(tRectangle area) {
         MODIF_NB_RETCULEFFT);
     const tOn_Off_7381_1 sav = CALCUL_SAVONOFF();
     const int ch = static_cast<uint8_t>(Config.VoieFFT);
-    EntreeEcran = ch < 72 && TST_B_ONOFF(sav, ch) ? static_cast<uint8_t>(ch) : VERIFIER_SI_ENTREE_ON(sav, 0);
-    if (EntreeEcran >= 96) EntreeEcran = 0;
+    EntreeEcran = ch < NB_VOIE_ANALOGIQUE && TST_B_ONOFF(sav, ch) ? static_cast<uint8_t>(ch)
+                                                                  : VERIFIER_SI_ENTREE_ON(sav, 0);
+    if (EntreeEcran >= NB_VOIE) EntreeEcran = 0;
     BoutonVoie(s, s.Y + 6 * c, EntreeEcran, MOD_ENTREE_FFT);
 }
 
@@ -438,7 +439,7 @@ void CHANGE_RETICULE_FFT_LOG() {
 
 void MOD_ENTREE_FFT() {
     OnOffFFT = OnOffGraOk;
-    for (int ch = 72; ch < 96; ++ch) ENLEVE_ONOFF(&OnOffFFT, ch);
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch) ENLEVE_ONOFF(&OnOffFFT, ch);
     OnOffModif = &OnOffFFT;
     ProcFINIHM = FIN_MOD_ENTREE_FFT;
     CHOIX_RADIOBUTTON_VOIE(EntreeEcran);
@@ -447,6 +448,6 @@ void MOD_ENTREE_FFT() {
 void FIN_MOD_ENTREE_FFT() {
     ProcFINIHM = nullptr;
     const int v = RECUP_RADIOBUTTON_VOIE();
-    if (v >= 0 && v < 72) Config.VoieFFT = static_cast<char>(v);
+    if (v >= 0 && v < NB_VOIE_ANALOGIQUE) Config.VoieFFT = static_cast<char>(v);
     CHANGE_FENETRAGE_FFT();
 }

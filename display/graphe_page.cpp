@@ -1,7 +1,7 @@
 // Graph page controller: page opening and rebuilds, freeze, display settings, the band
 // sub-menu and the way in from the base bar. Main thread; changes of the feed's state (page,
 // chart kind, freeze) are made inside a tPauseFeed.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "display/bandes_papier.h"
 #include "display/graphe_page.h"
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
@@ -78,7 +77,7 @@ void DecrireBlocFige() {
     CALCUL_DATETRIG();
     SAUVE_ENTETE();
     BlocCourant.OnOffREC = CALCUL_SAVONOFF();
-    const int logique = TST_B_ONOFF(BlocCourant.OnOffREC, 96) ? 1 : 0;
+    const int logique = TST_B_ONOFF(BlocCourant.OnOffREC, VOIE_LOGIQUE) ? 1 : 0;
     BlocCourant.BoolZuDazi = static_cast<char>(logique);
     Longueur_Acquisition = PointeurCyclique.load(std::memory_order_relaxed) + 1;
     Nb_Voie_Enreg = std::max(1, NB_ONOFF_TOTAL(BlocCourant.OnOffREC) + logique);
@@ -463,7 +462,7 @@ void TEST_VALID_VOIE_SCOPE() {
 }
 
 void INIT_RETICULE_ECRAN() {
-    ConfRetic->NombreDEcran = static_cast<char>(std::clamp<int>(NbEcranIHM, 1, 96));
+    ConfRetic->NombreDEcran = static_cast<char>(std::clamp<int>(NbEcranIHM, 1, NB_VOIE));
     VALID_INIT_RET();
     SAUVE_GLOBAL();
     REAFFICHAGE_FT();
@@ -560,7 +559,7 @@ bool EcranPresent() { return ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr; }
 }  // namespace
 
 bool ECRAN_HORS_ENREGISTREMENT(const tOn_Off_7381_1& ecran, const tOn_Off_7381_1& enreg) {
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (TST_B_ONOFF(ecran, ch) && !TST_B_ONOFF(enreg, ch)) return true;
     return false;
 }

@@ -11,8 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "display/memoire_vue.h"
@@ -322,7 +321,7 @@ void TEXTES_STATUS_GABARIT(char* ligne0, char* ligne1, size_t size) {
         std::snprintf(ligne1, size, "%s", POS_MESS(&M_ErreurGonogo2));
         return;
     }
-    for (int ch = 0; etat == 0 && ch < 96; ++ch) {
+    for (int ch = 0; etat == 0 && ch < NB_VOIE; ++ch) {
         if (!TST_B_ONOFF(Config.OnOffGabarit, ch)) continue;
         char nom[64];
         CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(ch));

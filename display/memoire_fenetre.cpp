@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/varconf.h"
 #include "storage/services.h"
 

@@ -2,6 +2,7 @@
 // computation by decimation and the stepped min/max computation with its progress text and
 // dotted line. Main thread. The display table is written only while the live feed is paused
 // (tPauseFeed); the feed itself skips while a memory graph is shown.
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/spectre_fft.h"
 #include "display/memoire_vue.h"
 
@@ -10,9 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "core/onoff.h"
 #include "core/echelle_voie.h"
@@ -83,7 +83,7 @@ int Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 // The analogue channels recorded in the block, in channel order (the row's word order).
 int VoiesEnregistrees(uint8_t* voies) {
     int n = 0;
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (TST_B_ONOFF(BlocCourant.OnOffREC, ch)) voies[n++] = static_cast<uint8_t>(ch);
     return n;
 }
@@ -232,19 +232,19 @@ void RECUP_CONFIG_MEM(char bank, char input_kinds, char reference) {
     COHER_FENETRE();
     if (!Fichier()) LIMITES_ENREGISTREMENT();
     tOn_Off_7381_1 gra = OnOffGraOk;
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (!TST_B_ONOFF(BlocCourant.OnOffREC, ch)) ENLEVE_ONOFF(&gra, ch);
     OnOffGraOk = gra;
 }
 
 void RECUP_SavTypeEntree(char apply) {
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         CoefGainMem[ch] = BlocCourant.CoeffCalibre[ch];
         DecalCANMem[ch] = BlocCourant.DecalCAN[ch];
         MinVoieMem[ch] =
             BlocCourant.Zero[ch] - (BlocCourant.PositionEcran[ch] + 100) * BlocCourant.Range[ch] / 200;
         MaxVoieMem[ch] = MinVoieMem[ch] + BlocCourant.Range[ch];
-        if (ch >= 72 || !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) continue;
+        if (ch >= NB_VOIE_ANALOGIQUE || !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) continue;
         // The block's own flags first: kind 4 with its shunt flag is shown as kind 9.
         const tTypeCompactMem w = BlocCourant.SavTypCompactMem[ch];
         SavShunt_Therm_3fil[ch] = static_cast<uint8_t>(w.Shunt_Therm_3fil());
@@ -327,7 +327,7 @@ void CAL_COL_ENSEMBLE(char reference, int c) {
     if (a >= Adr_Fin_Acquisition) a = Adr_Debut_Acquisition + (a - Adr_Fin_Acquisition);
     uint16_t ligne[cNbMotCyc];
     std::memset(ligne, 0, sizeof ligne);
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (TST_B_ONOFF(BlocCourant.OnOffREC, ch)) ligne[ch] = LEC_MEM(a++);
     if (LogiqueEnregistree()) {
         const uint16_t w = LEC_MEM(a);
@@ -336,7 +336,7 @@ void CAL_COL_ENSEMBLE(char reference, int c) {
     }
     {
         tPauseFeed pause;
-        for (int ch = 0; ch < 72; ++ch) ECRIRE_MOT_CYC(table, c, ch, ligne[ch]);
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) ECRIRE_MOT_CYC(table, c, ch, ligne[ch]);
         if (reference != 1) ECRIRE_MOT_CYC(table, c, cMotLogiqueCyc, ligne[cMotLogiqueCyc]);
     }
     const int64_t fin = reference == 1 ? FinAcquisition - 1 : FinAcquisition;
@@ -440,7 +440,7 @@ void CALCUL_GRAPH_FT_MEM() {
                 }
                 CursGraphX = 0;
                 CptLCDGraphe = 0;
-                for (int ch = 0; ch < 72; ++ch)
+                for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
                     if (!TST_B_ONOFF(BlocCourant.OnOffREC, ch)) DerniereLigneMem[ch] = 0;
             }
             SavTimerSortie = 0;
@@ -521,7 +521,7 @@ bool UneTranche(int64_t* reste) {
     LEC_MEM_TRANCHE(DepartTracer, MaxRapide, TabLecMem);
     *reste -= MaxRapide;
 
-    uint8_t voies[72];
+    uint8_t voies[NB_VOIE_ANALOGIQUE];
     const int nv = VoiesEnregistrees(voies);
     for (int i = 0; i < nv && voies[i] <= DerniereVoie; ++i) PlierVoie(TabLecMem + i, lignes, n, voies[i]);
     if (LogiqueEnregistree() && nv < n) PlierLogique(TabLecMem + nv, lignes, n);

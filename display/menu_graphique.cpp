@@ -1,7 +1,7 @@
 // Soft-key column of the graph page: built afresh whenever the page or its state changes, into
 // TAB_CONTROLE_GRAPHIQUE, drawn in the vector zone and presented. Holds the real-time keys of the
 // time chart and of the XY plot with their handlers. Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "core/autoset.h"
 #include "display/form_graphique.h"
@@ -342,14 +342,15 @@ void AJ_DECLEN_TR(const tRectangle& rect) {
 void CHOIX_VOIE_DECL() {
     OnOffModif = &OnOffFictif;
     VIDE_ONOFF(&OnOffFictif);
-    for (int c = 0; c < std::min<int>(72, Entree_Maximum); ++c) AJOUT_ONOFF(&OnOffFictif, c);
+    for (int c = 0; c < std::min<int>(NB_VOIE_ANALOGIQUE, Entree_Maximum); ++c)
+        AJOUT_ONOFF(&OnOffFictif, c);
     ProcFINIHM = CHOIX_VOIE_DECL_RETOUR;
     CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(std::clamp<int>(Config.VoieTriggerScope, 0, 95)));
 }
 
 void CHOIX_VOIE_DECL_RETOUR() {
     const int v = RECUP_RADIOBUTTON_VOIE();
-    if (v >= 0 && v < 96) {
+    if (v >= 0 && v < NB_VOIE) {
         Config.VoieTriggerScope = static_cast<char>(v);
         SAUVE_CONFIG(&Config.VoieTriggerScope, sizeof Config.VoieTriggerScope);
     }
@@ -459,14 +460,15 @@ void RESET_XY() {
 }
 
 void MOD_ENTREEX() {
-    INIT_ONOFFMODIF(static_cast<uint8_t>(72 + std::clamp<int>(Config.NombreFonctionsActives, 0, 24)));
+    INIT_ONOFFMODIF(static_cast<uint8_t>(PREMIERE_VOIE_FONCTION +
+                                         std::clamp<int>(Config.NombreFonctionsActives, 0, 24)));
     ProcFINIHM = M_ENTREEX_RETOUR;
     CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(Config.EntreeX));
 }
 
 void M_ENTREEX_RETOUR() {
     const int v = RECUP_RADIOBUTTON_VOIE();
-    if (v >= 0 && v < 96) {
+    if (v >= 0 && v < NB_VOIE) {
         Config.EntreeX = static_cast<char>(v);
         SAUVE_CONFIG(&Config.EntreeX, sizeof Config.EntreeX);
         SAUVE_GLOBAL();   // in the file before the page shows the new channel

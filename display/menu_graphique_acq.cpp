@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"

@@ -1,7 +1,7 @@
 // Text page (see page_texte.h). The page is drawn in zone 1 and presented whole; the drawing of
 // the cells does the hit tests of a press (VoieBarGraphe), as the press handler redraws the page
 // with the pointer position set. Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/graphe_page.h"
 #include "display/page_texte.h"
 
@@ -57,9 +57,9 @@ struct tCellule {
 
 int Cellules(tCellule* out) {
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (TST_B_ONOFF(OnOffTexteDMM, ch)) out[n++] = {ch, 0, 0, 0, 0};
-    if (Config.OnOffPap.VarVoieSup != 0) out[n++] = {96, 0, 0, 0, 0};
+    if (Config.OnOffPap.VarVoieSup != 0) out[n++] = {VOIE_LOGIQUE, 0, 0, 0, 0};
     const int parCol = std::max(NombreEntPremiereColonne, 1);
     for (int k = 0; k < n; ++k) {
         const int col = std::min(k / parCol, 3), rang = k % parCol;
@@ -79,8 +79,9 @@ void ListeVoies() {
     if (num != 0) AND_ONOFF(&OnOffTexteDMM, Config.OnOffPap);
     COHER_ONOFF(&OnOffTexteDMM);
     if (Config.OnOffPap.ValiditeFonction != 1)
-        for (int ch = 72; ch < 96; ++ch) ENLEVE_ONOFF(&OnOffTexteDMM, ch);
-    NombreTotal = NB_ONOFF_TOTAL(OnOffTexteDMM) - (TST_B_ONOFF(OnOffTexteDMM, 96) ? 1 : 0) +
+        for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch) ENLEVE_ONOFF(&OnOffTexteDMM, ch);
+    NombreTotal = NB_ONOFF_TOTAL(OnOffTexteDMM) -
+                  (TST_B_ONOFF(OnOffTexteDMM, VOIE_LOGIQUE) ? 1 : 0) +
                   (Config.OnOffPap.VarVoieSup != 0 ? 1 : 0);
 }
 
@@ -162,7 +163,7 @@ void REECRIRE_VALEUR_VOIE_TOT() {
         CHANGE_POLICE(PoliceTXT_NOM);
         CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
         TexteSansFond = 1;
-        if (e.Voie < 96) {
+        if (e.Voie < NB_VOIE) {
             char nom[64];
             TR_NOM_VOIE(nom, static_cast<uint8_t>(e.Voie));
             FORMAT_LONGUEUR_TEXTE(nom, e.L - 27 - 2);
@@ -202,7 +203,7 @@ void ECR_VALEUR_VOIE_TOT() {
     for (int k = 0; k < n; ++k) {
         const tCellule& e = cel[k];
         const int limite = e.X + LargeurTexteGraphique - InterLigneX - 16;
-        if (e.Voie < 96) {
+        if (e.Voie < NB_VOIE) {
             const int ch = e.Voie;
             // Mini bar of the minimum and maximum since the last refresh.
             const int b = HauteurTexteGraphique - 2 - InterLigneY;
@@ -228,13 +229,14 @@ void ECR_VALEUR_VOIE_TOT() {
             CurseurX = static_cast<short>(e.X + xValeur);
             CurseurY = static_cast<short>(e.Y + CursYTTXT);
             AFF_VALEUR_INST(static_cast<uint8_t>(ch), static_cast<int16_t>(limite));
-            if (ch < 72) {
+            if (ch < NB_VOIE_ANALOGIQUE) {
                 TabMinimumEcran[ch] = 65535;
                 TabMaximumEcran[ch] = 0;
             }
         } else {
             // Logic bits, bit 0 first, a half-character gap after every fourth.
-            const uint32_t mot = static_cast<uint32_t>(TabLecEntree[96]) | (static_cast<uint32_t>(TabLecEntree[97]) << 16);
+            const uint32_t mot = static_cast<uint32_t>(TabLecEntree[VOIE_LOGIQUE]) |
+                                 (static_cast<uint32_t>(TabLecEntree[97]) << 16);
             const int nb = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 32);
             CurseurX = static_cast<short>(e.X + xValeur - 3 * LongCarMax);
             CurseurY = static_cast<short>(e.Y + CursYTTXT);
@@ -283,11 +285,11 @@ void APPEL_VOIE_TEXTE() {
     VoieBarGraphe = static_cast<char>(255);
     REECRIRE_VALEUR_VOIE_TOT();
     const uint8_t voie = static_cast<uint8_t>(VoieBarGraphe);
-    if (voie == 96) {
+    if (voie == VOIE_LOGIQUE) {
         if (CANLIN == 0) FENETRE_LOGIQUE();
     } else if (voie == 255) {
         APPEL_MODIF_VOIE_TEXTE();
-    } else if (voie < 96) {
+    } else if (voie < NB_VOIE) {
         Entree_Courante = static_cast<char>(voie);
         FENETRE_ENTREE();
     }

@@ -1,5 +1,5 @@
 // Channel values on the graph page (see panneau_numerique.h). Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/panneau_numerique.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@
 tRectangle RectNumerique = {};
 int NbColonneDMM = 4;
 tRectangle Rect_DMM_RETICULE = {};
-uint16_t PositionEcriture[96] = {};
+uint16_t PositionEcriture[NB_VOIE] = {};
 int RalentirDMM = 0;
 
 namespace {
@@ -74,7 +74,8 @@ void AjouterEncre(int x0, int y0, int x1, int y1) {
 // set would show an empty name and a meaningless reading).
 bool ValeurMontree(int ch) {
     if (!VRAI_TST_B_ONOFF(Config.OnOffPap, ch)) return false;
-    return ch < 72 || ch < 72 + std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
+    return ch < NB_VOIE_ANALOGIQUE ||
+           ch < PREMIERE_VOIE_FONCTION + std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
 }
 
 // Full name of a channel without blanks.
@@ -89,7 +90,8 @@ void NomSansBlanc(char* t, size_t n, int ch) {
 
 // Logic bits at the cursor, with a half-character gap after every fourth.
 void BitsLogiques(int limite) {
-    const uint32_t mot = static_cast<uint32_t>(TabLecEntree[96]) | (static_cast<uint32_t>(TabLecEntree[97]) << 16);
+    const uint32_t mot = static_cast<uint32_t>(TabLecEntree[VOIE_LOGIQUE]) |
+                         (static_cast<uint32_t>(TabLecEntree[97]) << 16);
     const int nb = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 32);
     for (int i = 0; i < nb && CurseurX < limite; ++i) {
         const uint8_t bit = static_cast<uint8_t>((mot >> i) & 1u);
@@ -101,7 +103,8 @@ void BitsLogiques(int limite) {
 
 int NbElements() {
     if (Epa()) return NB_ONOFF_TOTAL(OnOffGraOk);
-    return NB_ONOFF_TOTAL(Config.OnOffPap) - (TST_B_ONOFF(Config.OnOffPap, 96) ? 1 : 0) + 1;
+    return NB_ONOFF_TOTAL(Config.OnOffPap) - (TST_B_ONOFF(Config.OnOffPap, VOIE_LOGIQUE) ? 1 : 0) +
+           1;
 }
 
 }  // namespace
@@ -159,7 +162,7 @@ void VRAI_AFFICHE_FENETRE_DMM(uint8_t draw) {
             if (!TST_B_ONOFF(OnOffGraOk, p)) continue;
             place(k++);
             const int limite = CurseurX + w - 4;
-            if (p == 96) {
+            if (p == VOIE_LOGIQUE) {
                 BitsLogiques(limite);
                 continue;
             }
@@ -171,7 +174,7 @@ void VRAI_AFFICHE_FENETRE_DMM(uint8_t draw) {
         }
         return;
     }
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!ValeurMontree(ch)) continue;
         place(k++);
         char valeur[cLongTexteValeurInst], nom[96];
@@ -203,7 +206,7 @@ void RAZ_DMM_RETICULE() {
 }
 
 void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t ch) {
-    if (text == nullptr || ch >= 96) return;
+    if (text == nullptr || ch >= NB_VOIE) return;
     const int c = HauteurCarac;
     const int bande = std::min<int>(EcranLCD[ch], 95);
     const int n = PositionEcriture[bande]++;
@@ -226,7 +229,7 @@ void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t ch) {
 }
 
 void AFF_NOM_DANS_RETICULE() {
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!TST_B_ONOFF(OnOffGraOk, ch)) continue;
         char nom[96];
         NomSansBlanc(nom, sizeof nom, ch);
@@ -237,7 +240,7 @@ void AFF_NOM_DANS_RETICULE() {
 
 void AFF_DMM_DANS_RETICULE() {
     if (Epa()) {
-        for (int p = 0; p < 96; ++p) {
+        for (int p = 0; p < NB_VOIE; ++p) {
             if (!TST_B_ONOFF(OnOffGraOk, p)) continue;
             char t[128];
             CAL_MESSAGE_INST_EPA(t, static_cast<char>(p));
@@ -246,7 +249,7 @@ void AFF_DMM_DANS_RETICULE() {
         }
         return;
     }
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!ValeurMontree(ch)) continue;
         char t[192], nom[96], valeur[cLongTexteValeurInst];
         if (Valid_NomDansReticule == 2)
@@ -275,7 +278,7 @@ namespace {
 // background mode back to FinTextesDansReticule.
 char DebutTextesDansReticule() {
     CHANGE_CAIRO(cCairo_ZONE_TEXTE);
-    std::fill(PositionEcriture, PositionEcriture + 96, static_cast<uint16_t>(0));
+    std::fill(PositionEcriture, PositionEcriture + NB_VOIE, static_cast<uint16_t>(0));
     RAZ_DMM_RETICULE();
     CHANGE_POLICE(ConfBase.PoliceNomReticule);
     const char sansFond = TexteSansFond;

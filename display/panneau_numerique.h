@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "core/type.h"
 #include "ui/rectangle.h"
 
-extern tRectangle RectNumerique;        // the panel above the chart
-extern int NbColonneDMM;                // its columns (2..4)
-extern tRectangle Rect_DMM_RETICULE;    // area of zone 5 to blend (L = 0: nothing)
-extern uint16_t PositionEcriture[96];   // lines already written in each band
-extern int RalentirDMM;                 // pacing of AFF_DMM_GRAPHIQUE(1)
+extern tRectangle RectNumerique;             // the panel above the chart
+extern int NbColonneDMM;                     // its columns (2..4)
+extern tRectangle Rect_DMM_RETICULE;         // area of zone 5 to blend (L = 0: nothing)
+extern uint16_t PositionEcriture[NB_VOIE];   // lines already written in each band
+extern int RalentirDMM;                      // pacing of AFF_DMM_GRAPHIQUE(1)
 
 // Panel height for the current settings (0 unless the panel is shown above the chart).
 int CAL_AFF_NUMERIQUE();

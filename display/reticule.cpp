@@ -34,15 +34,15 @@
 tReticEcran_7381_1* ConfRetic = &Config.ReticEcran;
 
 uint8_t NbEcranLCD = 1;
-uint16_t TabEcranLCD[96];
-uint16_t HautEcranLCD[96];
-uint8_t EcranLCD[96];
-uint8_t NombreIntervalle[96];
-uint8_t Reticule_TypeEcranLogarithme[96];
+uint16_t TabEcranLCD[NB_VOIE];
+uint16_t HautEcranLCD[NB_VOIE];
+uint8_t EcranLCD[NB_VOIE];
+uint8_t NombreIntervalle[NB_VOIE];
+uint8_t Reticule_TypeEcranLogarithme[NB_VOIE];
 char ReticuleLCDDiri = 0;
 uint32_t CoulReticuleGrise = 0x555555;
-uint16_t ValTriggerNormer[96][2];
-uint16_t ValTriggerLCD[96][2];
+uint16_t ValTriggerNormer[NB_VOIE][2];
+uint16_t ValTriggerLCD[NB_VOIE][2];
 tOn_Off_7381_1 OnOffGraOk = {};
 
 namespace {
@@ -231,7 +231,7 @@ void CALCUL_NB_ECRAN() {
         if (PageXY()) ENLEVE_ONOFF(&OnOffGraOk, Config.EntreeX);
     } else {
         // A damaged count still draws one band at least; limits beyond the paper are clipped.
-        NbEcranLCD = static_cast<uint8_t>(std::clamp<int>(r.NombreDEcran, 1, 96));
+        NbEcranLCD = static_cast<uint8_t>(std::clamp<int>(r.NombreDEcran, 1, NB_VOIE));
         const uint32_t total = HauteurPapier();
         for (int i = 0; i < NbEcranLCD; ++i) {
             const uint32_t mini = std::min<uint32_t>(r.PosEcranMin[i], total);
@@ -245,7 +245,7 @@ void CALCUL_NB_ECRAN() {
             TabEcranLCD[slot] = static_cast<uint16_t>(top + logHaut);
             HautEcranLCD[slot] = static_cast<uint16_t>(hauteur);
         }
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             int b = std::clamp<int>(r.VoieSpecEcran[ch] - 1, 0, NbEcranLCD - 1);
             if (Config.DeHautEnBas == 1) b = NbEcranLCD - 1 - b;
             EcranLCD[ch] = static_cast<uint8_t>(b);
@@ -257,8 +257,8 @@ void CALCUL_NB_ECRAN() {
 // ---- Trigger marks ----
 
 float RECUP_VRAI_VALEUR_TRIG(int ch, float level) {
-    if (ch < 0 || ch >= 96) return -1.0f;
-    if (ch < 72 && Config.TypeFonction[ch] == cACapteurLog) {
+    if (ch < 0 || ch >= NB_VOIE) return -1.0f;
+    if (ch < NB_VOIE_ANALOGIQUE && Config.TypeFonction[ch] == cACapteurLog) {
         const int decades = Config.NombreDecadeLogarithme[ch];
         if (decades <= 0 || !(level > 0)) return -1.0f;
         const double haut = Config.PosLogarithmeHaut[ch];
@@ -274,10 +274,10 @@ namespace {
 
 // Thresholds of the trigger levels, before the CAN/LIN FPGA packet.
 void CalculTrigLcd(int ch) {
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     for (int k = 0; k < 2; ++k) ValTriggerNormer[ch][k] = ValTriggerLCD[ch][k] = 65535;
-    if (ch >= 72 && (Config.OnOffPap.ValiditeFonction == 0 ||
-                     ch >= 72 + Config.NombreFonctionsActives))
+    if (ch >= NB_VOIE_ANALOGIQUE && (Config.OnOffPap.ValiditeFonction == 0 ||
+                     ch >= PREMIERE_VOIE_FONCTION + Config.NombreFonctionsActives))
         return;
     for (int k = 0; k < 2; ++k) {
         double f = RECUP_VRAI_VALEUR_TRIG(ch, Config.TrigEnt[ch][k]);
@@ -302,7 +302,7 @@ void CALCUL_TRIG_LCD(char voie) {
 
 // One threshold packet after the 96 channels (a packet per channel would find the FPGA busy).
 void INIT_CALCUL_TRIG_LCD() {
-    for (int ch = 0; ch < 96; ++ch) CalculTrigLcd(ch);
+    for (int ch = 0; ch < NB_VOIE; ++ch) CalculTrigLcd(ch);
     if (CANLIN == 1) updateWaveformTriggerThresholds();
 }
 
@@ -339,7 +339,7 @@ void CALCUL_RETICULE() {
             }
         }
         if (ReticuleLCDDiri && Config.ChoixConfigDIRI == 2) {
-            for (int ch = 0; ch < 72; ++ch) {
+            for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
                 if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
                 if (std::memchr(Config.NomVoie[ch], 'B', sizeof Config.NomVoie[ch]) == nullptr) continue;
                 const int b = EcranLCD[ch];
@@ -441,7 +441,7 @@ struct tNiveauMontre {
 
 int NiveauxMontres(tNiveauMontre* niveaux) {
     int nb = 0;
-    const int n = std::min(LA_VOIE_MAX(), 96);
+    const int n = std::min(LA_VOIE_MAX(), NB_VOIE);
     for (int ch = 0; ch < n; ++ch)
         for (int k = 0; k < 2; ++k)
             if (ValTriggerLCD[ch][k] != 65535) niveaux[nb++] = {ValTriggerLCD[ch][k], CCOULONG(ch)};
@@ -458,7 +458,7 @@ void PixelsTrigger(uint32_t* b, int offset, const tNiveauMontre* niveaux, int nb
 void AJOUT_TRIGGER_LIGNE(int offset, int zone) {
     uint32_t* b = ImageCairo[zone];
     if (b == nullptr) return;
-    tNiveauMontre niveaux[2 * 96];
+    tNiveauMontre niveaux[2 * NB_VOIE];
     PixelsTrigger(b, offset, niveaux, NiveauxMontres(niveaux));
 }
 
@@ -473,7 +473,7 @@ void AJOUT_RETICULE() {
         // X channel levels as vertical dotted lines, the others as horizontal ones.
         uint32_t* b = ImageCairo[zone];
         const int mots = Stride / 4;
-        for (int ch = 0; ch < std::min(LA_VOIE_MAX(), 96); ++ch) {
+        for (int ch = 0; ch < std::min(LA_VOIE_MAX(), NB_VOIE); ++ch) {
             const bool x = ch == static_cast<uint8_t>(Config.EntreeX);
             if (!x && !TST_B_ONOFF(OnOffGraOk, ch)) continue;
             for (int k = 0; k < 2; ++k) {
@@ -502,7 +502,7 @@ void AJOUT_RETICULE() {
         const bool log = ContexteGraphique.TypeGraphe == cGrapheNormal && Config.Valid_Epa_1000 == 0;
         const int n = std::min<int>(NbLigneReticScroll, FenetreXMax);
         // The levels are gathered once for the whole chart, not once per pixel line.
-        tNiveauMontre niveaux[2 * 96];
+        tNiveauMontre niveaux[2 * NB_VOIE];
         const int nb = NiveauxMontres(niveaux);
         uint32_t* b = ImageCairo[zone];
         for (int i = 0; i < n; ++i) {

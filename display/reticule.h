@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/type.h"
 #include "core/type_7381_1.h"
 
 // Settings in use: Config.ReticEcran, or the power-analysis ones.
@@ -14,19 +15,19 @@ extern tReticEcran_7381_1* ConfRetic;
 // ---- Bands (pixels, relative to the chart top) ----
 
 extern uint8_t NbEcranLCD;
-extern uint16_t TabEcranLCD[96];
-extern uint16_t HautEcranLCD[96];
-extern uint8_t EcranLCD[96];          // band of each channel (0-based)
-extern uint8_t NombreIntervalle[96];  // divisions of each band as drawn
-extern uint8_t Reticule_TypeEcranLogarithme[96];
+extern uint16_t TabEcranLCD[NB_VOIE];
+extern uint16_t HautEcranLCD[NB_VOIE];
+extern uint8_t EcranLCD[NB_VOIE];          // band of each channel (0-based)
+extern uint8_t NombreIntervalle[NB_VOIE];  // divisions of each band as drawn
+extern uint8_t Reticule_TypeEcranLogarithme[NB_VOIE];
 extern char ReticuleLCDDiri;          // customer marking-mode graticule
 
 // Grey graticule colour: per component (graticule + 2 x background) / 3.
 extern uint32_t CoulReticuleGrise;
 
 // Trigger levels as a fraction of the range x 65536, and as a chart pixel row; 65535 = none.
-extern uint16_t ValTriggerNormer[96][2];
-extern uint16_t ValTriggerLCD[96][2];
+extern uint16_t ValTriggerNormer[NB_VOIE][2];
+extern uint16_t ValTriggerLCD[NB_VOIE][2];
 
 // Line kinds of TableauReticuleLCD and of AJOUT_LIGNE_RETICULE.
 enum : uint8_t {

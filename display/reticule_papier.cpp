@@ -23,9 +23,9 @@
 tBanqueReticule BanquesReticule[2];
 std::atomic<int> BanqueReticuleActive{0};
 std::atomic<int> BanqueReticuleEnService{-1};
-uint8_t PosEcrMin[96];
-uint8_t PosEcrMax[96];
-uint8_t NombreInter[96];
+uint8_t PosEcrMin[NB_VOIE];
+uint8_t PosEcrMax[NB_VOIE];
+uint8_t NombreInter[NB_VOIE];
 char CentrePaire;
 char DoubleTrait;
 char InitRetAvecVoieLogique = 1;
@@ -54,10 +54,10 @@ int ValeurBorne(long v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v)
 // gets no dot.
 void ZerosVezezivo() {
     if (Config.TypeReticule == 0) std::memset(Construction->motif, 0, sizeof Construction->motif);
-    for (int c = 0; c < 72; ++c) {
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
         if (!TST_B_ONOFF(Config.OnOffPap, c)) continue;
         const int b = Config.ReticEcran.VoieSpecEcran[c] - 1;
-        if (b < 0 || b >= 96) continue;
+        if (b < 0 || b >= NB_VOIE) continue;
         const double mini = MinVoie[c];
         const double maxi = MaxVoie[c];
         if (!(maxi > mini) && !(maxi < mini)) continue;
@@ -96,7 +96,7 @@ void CAL_RET(char kind, int millimetre, char dot) {
 
 void CALC_DIV(char* divisions, int* steps, int width, char band) {
     int n = 0;
-    if (band >= 0 && band < 96) n = Config.ReticEcran.NombreDivision[static_cast<int>(band)];
+    if (band >= 0 && band < NB_VOIE) n = Config.ReticEcran.NombreDivision[static_cast<int>(band)];
     if (n <= 0) n = width < 60 ? 4 : width < 125 ? 10 : 20;
     const int largeurDiv = width / n;
     const int s = largeurDiv > 5 ? 20 : largeurDiv == 5 ? 10 : largeurDiv == 4 ? 6 : 4;
@@ -165,13 +165,15 @@ void INIT_RET_ECRAN(char band, int low, int high) {
             CAL_RET(static_cast<char>(kind), high - 1, 8);
             CAL_RET(static_cast<char>(kind), low, 1);
         }
-        if (band >= 0 && band < 96) NombreInter[static_cast<int>(band)] = static_cast<uint8_t>(divisions);
+        if (band >= 0 && band < NB_VOIE)
+            NombreInter[static_cast<int>(band)] = static_cast<uint8_t>(divisions);
     }
     CentrePaire = 0;
 }
 
 void CALC_DIV_LOG(char band, int low, int high) {
-    int n = band >= 0 && band < 96 ? Config.ReticEcran.NombreDivision[static_cast<int>(band)] : 0;
+    int n =
+        band >= 0 && band < NB_VOIE ? Config.ReticEcran.NombreDivision[static_cast<int>(band)] : 0;
     if (n <= 0) n = 5;
     CentrePaire = 0;
     const double h = static_cast<double>(high - low) / n;
@@ -190,7 +192,7 @@ void CALC_DIV_LOG(char band, int low, int high) {
     for (int kind = 0; kind < 4; ++kind) CAL_RET(static_cast<char>(kind), high - 1, 8);
     DoubleTrait = ancienDouble;
     for (int m = low; m < high; ++m) CAL_RET(0, m, 1);
-    if (band >= 0 && band < 96) NombreInter[static_cast<int>(band)] = static_cast<uint8_t>(n);
+    if (band >= 0 && band < NB_VOIE) NombreInter[static_cast<int>(band)] = static_cast<uint8_t>(n);
 }
 
 void INITIALISATION_DES_RETICULES() {
@@ -204,7 +206,7 @@ void INITIALISATION_DES_RETICULES() {
     const long total = HautReticPapierTotalmm;
     int bandes = r.NombreDEcran;
     if (bandes < 1) bandes = 1;
-    if (bandes > 96) bandes = 96;
+    if (bandes > NB_VOIE) bandes = NB_VOIE;
     for (int b = 0; b < bandes; ++b) {
         // Millimetres in both orientations; the mirrored pair from the original limits.
         const long mini = r.PosEcranMin[b];

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/type.h"
+
 // Patterns: kinds 0 ret_10mm, 1 ret_5mm, 2 ret_1mm, 3 ret_05mm, 4 ret_0mm; kind + 5 is its
 // companion (ret_10mm_d ...). Byte m of a pattern is millimetre m across the paper, bit k its
 // dot k + 1; 256 bytes and 4 spare.
@@ -28,9 +30,9 @@ extern std::atomic<int> BanqueReticuleEnService;
 
 // Band limits in millimetres across the head, divisions of each band, half-millimetre shift of
 // an odd band, two-dot lines.
-extern uint8_t PosEcrMin[96];
-extern uint8_t PosEcrMax[96];
-extern uint8_t NombreInter[96];
+extern uint8_t PosEcrMin[NB_VOIE];
+extern uint8_t PosEcrMax[NB_VOIE];
+extern uint8_t NombreInter[NB_VOIE];
 extern char CentrePaire;
 extern char DoubleTrait;
 

@@ -7,7 +7,7 @@
 // A backlog close to a whole table (main thread stalled) is cut to the newest rows, the chart is
 // cleared, and the skipped rows are counted in NbLignesPerdues; rows the feed may have overwritten
 // while they were drawn are counted there too and clear the chart on the next pass.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "display/graphe_page.h"
 #include "display/scroll.h"
@@ -167,7 +167,7 @@ uint16_t CodeParametre(int k, uint16_t code, char mode) {
     if ((mot & 15u) == 8u) return 65535;
     if ((mot & 15u) == 7u) {
         const int e = static_cast<int>((mot >> 10) & 0x7Fu);
-        if (e >= 72) return 65535;
+        if (e >= NB_VOIE_ANALOGIQUE) return 65535;
         if (!VALID_VOIE_EPA(static_cast<char>(e))) return CodeCalibreEPA(e, code);
         return CALC_CONS_DMODE(static_cast<char>(e), code, mode);
     }
@@ -180,17 +180,18 @@ uint16_t CodeParametre(int k, uint16_t code, char mode) {
 void ConvertirLigneVive(uint16_t row) {
     const char mode = Gele() ? 1 : 0;
     const bool parametres = RangeesDeParametres();
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint16_t code = LIRE_MOT_CYC(TabCyclique, row, ch);
         const uint16_t d = parametres ? CodeParametre(ch, code, mode)
                                       : CALC_CONS_DMODE(static_cast<char>(ch), code, mode);
         TabEntGraphe[ch] = d > 65534 ? 65534 : d;
     }
-    for (int ch = 72; ch < 96; ++ch) TabEntGraphe[ch] = TabCyclique[row][ch];
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch)
+        TabEntGraphe[ch] = TabCyclique[row][ch];
     TabEntGraphe[cMotLogiqueCyc] = LIRE_MOT_CYC(TabCyclique, row, cMotLogiqueCyc);
     TabEntGraphe[97] = 0;
     CAL_VALFONC_ALL(TabEntGraphe);
-    for (int ch = 72; ch < 96; ++ch) {
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch) {
         if (TabEntGraphe[ch] > 65534) TabEntGraphe[ch] = 65534;
         TabCyclique[row][ch] = TabEntGraphe[ch];
     }
@@ -199,9 +200,9 @@ void ConvertirLigneVive(uint16_t row) {
 }
 
 void ConvertirLigneReference(uint16_t row) {
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         TabEntReference[ch] = CALC_CONS_DMODE(static_cast<char>(ch), TabCycRef[row][ch], 2);
-    for (int ch = 72; ch < 98; ++ch) TabEntReference[ch] = TabCycRef[row][ch];
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < 98; ++ch) TabEntReference[ch] = TabCycRef[row][ch];
 }
 
 bool ReferenceMontree() {
@@ -220,7 +221,7 @@ bool GabaritMontre() {
 void TracerGabarit(uint16_t row, int ligne, uint32_t* buf) {
     if (row >= cNbLignesGabarit) return;
     int ch = -1;
-    for (int c = 0; c < 72 && ch < 0; ++c)
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE && ch < 0; ++c)
         if (TST_B_ONOFF(Config.OnOffGabarit, c)) ch = c;
     if (ch < 0) return;
     const uint16_t bas = TabGabarit[row][0];
@@ -242,7 +243,7 @@ void TracerGabarit(uint16_t row, int ligne, uint32_t* buf) {
 
 // Colour of a live channel: over its first level or under its second in the error colour.
 uint32_t CouleurVoie(int ch, uint16_t code) {
-    if (ConfBase.Chg_Couleur_Depassement != 0 && ch < 96) {
+    if (ConfBase.Chg_Couleur_Depassement != 0 && ch < NB_VOIE) {
         const double mini = MinVoie[ch], maxi = MaxVoie[ch];
         if (maxi != mini) {
             auto niveau = [&](int k) { return (Config.TrigEnt[ch][k] - mini) / (maxi - mini) * 65536.0; };
@@ -257,7 +258,7 @@ uint32_t CouleurVoie(int ch, uint16_t code) {
 // The channel columns of one converted row on line `ligne` (source 0 live, 1 reference).
 void TracerVoies(char source, const uint16_t* codes, int ligne, uint32_t* buf) {
     uint16_t(*historique)[cNbHistorique] = source == 0 ? AncienneValeurGraphique : AncienneValeurReference;
-    const int nmax = std::min(LA_VOIE_MAX(), 96);
+    const int nmax = std::min(LA_VOIE_MAX(), NB_VOIE);
     const uint8_t ptr = PtrValeurGraphique;
     for (int ch = 0; ch < nmax; ++ch) {
         if (!TST_B_ONOFF(OnOffGraOk, ch)) continue;
@@ -388,7 +389,7 @@ void EffacerGraphe() {
 // ---- Small helpers ----
 
 int Y_VOIE(int ch, uint16_t code) {
-    const int b = ch >= 0 && ch < 96 ? EcranLCD[ch] : 0;
+    const int b = ch >= 0 && ch < NB_VOIE ? EcranLCD[ch] : 0;
     const uint32_t v = Config.InversionGraphiqueY == 1 ? code : 65535u - code;
     return TabEcranLCD[b] + static_cast<int>(v * static_cast<uint32_t>(HautEcranLCD[b]) / 65536u);
 }
@@ -406,10 +407,12 @@ bool VALID_AFF_PNG() {
 int LA_VOIE_MAX() {
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique != cPG_TR)
         return std::clamp<int>(Config.C.SavNbParametres, 0, 61);
-    return Config.OnOffPap.ValiditeFonction != 0 ? 96 : 72;
+    return Config.OnOffPap.ValiditeFonction != 0 ? NB_VOIE : NB_VOIE_ANALOGIQUE;
 }
 
-int LA_VOIE_MAX_SANS_FONC() { return std::min<int>(Entree_Maximum + NombreVoieFictive, 72); }
+int LA_VOIE_MAX_SANS_FONC() {
+    return std::min<int>(Entree_Maximum + NombreVoieFictive, NB_VOIE_ANALOGIQUE);
+}
 
 void RESET_ANCIENNE_VALEUR_GRAPHE() {
     std::fill(&AncienneValeurGraphique[0][0], &AncienneValeurGraphique[0][0] + 98 * cNbHistorique,
@@ -452,7 +455,7 @@ void CALCUL_AFF_NUMERIQUE() {
 void CALCUL_AFF_VOIE_LOG() {
     const int axe = AxeValeurs();
     NbVoiesLog = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 32);
-    ValidVoieLog_LCD = (TST_B_ONOFF(OnOffGraOk, 96) && NbVoiesLog > 0 &&
+    ValidVoieLog_LCD = (TST_B_ONOFF(OnOffGraOk, VOIE_LOGIQUE) && NbVoiesLog > 0 &&
                         ContexteGraphique.PageGraphique != cPG_VISU_GABARIT)
                            ? 1
                            : 0;

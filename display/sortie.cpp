@@ -1,7 +1,6 @@
 // Opening of the output view: the bank just recorded or a recording read back, shown on the
 // graph page from memory. Main thread.
-#include "acquisition/acq_etat.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/sortie.h"
 
 #include <cmath>

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "display/bargraphe.h"
 #include "display/bornes.h"
@@ -92,7 +93,7 @@ void STATUS_CLES_AFFICHAGE(tTexteStatus& t) {
     if (ContexteIHM.ValiditeBarGraphe == 1) {
         AJOUT_STATUS(t, "panel=%d,%d,%d,%d\nlogic_strip=%d,%d,%d,%d\n", RectBarGraphe.X, RectBarGraphe.Y,
                      RectBarGraphe.L, RectBarGraphe.H, RectVoieLog.X, RectVoieLog.Y, RectVoieLog.L, RectVoieLog.H);
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             const tRectangle& b = RectBarreVoie[ch];
             const tRectangle& c = RectCaseVoie[ch];
             if (b.L == 0 && c.L == 0) continue;

@@ -1,7 +1,7 @@
 // Cyclic display table and its per-sample feed. SAUVE_DATA_CYCLIQUE runs on the fast thread for
 // every processed sample; the resets, the freeze rotation and CALCUL_VITCYC run on the main
 // thread inside a tPauseFeed, so that a reset is never lost to the feed's next increment.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
 #include "core/autoset.h"
@@ -40,9 +40,9 @@ std::atomic<uint64_t> NbLignesEcrites{0};
 std::atomic<uint64_t> NbLignesDessinees{0};
 uint64_t NbLignesPerdues = 0;
 
-uint16_t TabMinGraphe[72];
-uint16_t TabMaxGraphe[72];
-char DernPenteGraphe[72];
+uint16_t TabMinGraphe[NB_VOIE_ANALOGIQUE];
+uint16_t TabMaxGraphe[NB_VOIE_ANALOGIQUE];
+char DernPenteGraphe[NB_VOIE_ANALOGIQUE];
 uint16_t ValGraLogDebGraphe = 0;
 uint16_t ValGraLogOrGraphe = 0;
 uint16_t DerniereLigneMem[98];
@@ -87,7 +87,8 @@ bool MarquageLogique() {
 void EcrireLigne(uint16_t p) {
     // Overwriting a row is ordered after its drawing when the chart has drawn it.
     (void)NbLignesDessinees.load(std::memory_order_acquire);
-    for (int ch = 0; ch < 72; ++ch) ECRIRE_MOT_CYC(TabCyclique, p, ch, CALCUL_MIN_MAX(ch));
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
+        ECRIRE_MOT_CYC(TabCyclique, p, ch, CALCUL_MIN_MAX(ch));
     ECRIRE_MOT_CYC(TabCyclique, p, cMotLogiqueCyc, RAZ_GRAPHE_LOG());
 }
 
@@ -141,11 +142,11 @@ void MIN_MAX_LOG(const uint16_t* word) {
 
 void MIN_MAX_CYC(const uint16_t* codes) {
     if (Config.Valid_Epa_1000 != 0) {
-        for (int ch = 0; ch < 72; ++ch) MIN_MAX_D_UNE_VOIE(codes[ch], ch);
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) MIN_MAX_D_UNE_VOIE(codes[ch], ch);
     } else {
         // MIN_MAX_D_UNE_VOIE on unsigned codes, the choices as masks: a loop the compiler
         // vectorises.
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             const uint16_t c = codes[ch];
             const uint16_t mx = TabMaxGraphe[ch], mn = TabMinGraphe[ch];
             const uint16_t plus = static_cast<uint16_t>(0u - static_cast<unsigned>(c > mx));
@@ -179,7 +180,7 @@ uint16_t RAZ_GRAPHE_LOG() {
 void RAZ_MINMAX(const uint16_t* codes) {
     tPauseFeed pause;
     // The sample row may be TabLecEntree, which the fast thread keeps writing.
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint16_t c = __atomic_load_n(&codes[ch], __ATOMIC_RELAXED);
         TabMinGraphe[ch] = c;
         TabMaxGraphe[ch] = c;

@@ -13,13 +13,14 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/type.h"
 #include "core/type_7381_1.h"
 
 // ---- The table ----
 
 constexpr int cLongueurCyc = 1000;   // rows
 constexpr int cNbMotCyc = 98;        // words per row: 0..71 inputs, 72..95 functions, 96 logic
-constexpr int cMotLogiqueCyc = 96;
+constexpr int cMotLogiqueCyc = VOIE_LOGIQUE;
 using tTabCyc = uint16_t[cLongueurCyc][cNbMotCyc];
 static_assert(sizeof(tTabCyc) == 196000, "display table: 1000 rows of 98 words");
 
@@ -52,9 +53,9 @@ extern uint64_t NbLignesPerdues;
 
 // ---- Fold of the current row (fast thread) ----
 
-extern uint16_t TabMinGraphe[72];
-extern uint16_t TabMaxGraphe[72];
-extern char DernPenteGraphe[72];   // 1 the maximum moved last, 0 the minimum
+extern uint16_t TabMinGraphe[NB_VOIE_ANALOGIQUE];
+extern uint16_t TabMaxGraphe[NB_VOIE_ANALOGIQUE];
+extern char DernPenteGraphe[NB_VOIE_ANALOGIQUE];   // 1 the maximum moved last, 0 the minimum
 extern uint16_t ValGraLogDebGraphe;  // logic word at the start of the row
 extern uint16_t ValGraLogOrGraphe;   // OR of the changes against it
 // Last row read by the memory view's min/max pass, folded when a column is written. Its own:

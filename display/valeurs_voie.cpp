@@ -1,7 +1,7 @@
 // Channel values as numbers (see valeurs_voie.h). Main thread: CAL_MINMAX_VOIE reads
 // TabLecEntree, which the fast thread publishes code by code (a torn pair of codes only widens a
 // bar for one refresh).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/valeurs_voie.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"
@@ -30,21 +29,23 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
-uint16_t TabMinimumEcran[72] = {};
-uint16_t TabMaximumEcran[72] = {};
+uint16_t TabMinimumEcran[NB_VOIE_ANALOGIQUE] = {};
+uint16_t TabMaximumEcran[NB_VOIE_ANALOGIQUE] = {};
 namespace {
 // The first period starts empty: minima at the top of the scale.
 const bool MinimaInitialises = [] {
-    std::fill(TabMinimumEcran, TabMinimumEcran + 72, static_cast<uint16_t>(65535));
+    std::fill(TabMinimumEcran, TabMinimumEcran + NB_VOIE_ANALOGIQUE, static_cast<uint16_t>(65535));
     return true;
 }();
 }  // namespace
-uint16_t TabMinimumAff[96] = {};
-uint16_t TabMaximumAff[96] = {};
+uint16_t TabMinimumAff[NB_VOIE] = {};
+uint16_t TabMaximumAff[NB_VOIE] = {};
 
 namespace {
 
-int NbVoiesAnalogiques() { return std::min<int>(Entree_Maximum + NombreVoieFictive, 72); }
+int NbVoiesAnalogiques() {
+    return std::min<int>(Entree_Maximum + NombreVoieFictive, NB_VOIE_ANALOGIQUE);
+}
 
 // Slot (0..7) holding a channel, or -1.
 int CarteDeVoie(int ch) {
@@ -71,7 +72,7 @@ void CAL_MINMAX_VOIE() {
 }
 
 void CALCUL_INSTANTANE_VOIE() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         // A channel not seen since its reset (min above max) shows its current code.
         uint16_t mn = TabMinimumEcran[ch], mx = TabMaximumEcran[ch];
         if (mn > mx) mn = mx = TabLecEntree[ch];
@@ -83,7 +84,7 @@ void CALCUL_INSTANTANE_VOIE() {
     }
     CAL_VALFONC_ALL(TabMinimumAff);
     CAL_VALFONC_ALL(TabMaximumAff);
-    for (int ch = 72; ch < 96; ++ch)
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch)
         if (TabMinimumAff[ch] > TabMaximumAff[ch]) std::swap(TabMinimumAff[ch], TabMaximumAff[ch]);
 }
 
@@ -92,7 +93,7 @@ void CALCUL_INSTANTANE_VOIE() {
 void MESSAGE_INSTANTANE(char* text, uint8_t ch) {
     if (text == nullptr) return;
     text[0] = 0;
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     const size_t n = cLongTexteValeurInst;
     if (ch < NbVoiesAnalogiques()) {
         const int carte = CarteDeVoie(ch);
@@ -127,7 +128,7 @@ void MESSAGE_INSTANTANE(char* text, uint8_t ch) {
                 std::snprintf(text, n, "= %6d", static_cast<int>(CompteurImpuls[ch]));
             return;
         }
-    } else if (ch < 72) {
+    } else if (ch < NB_VOIE_ANALOGIQUE) {
         return;   // no such input fitted
     }
     char v[cLongTexteValeur + 2] = {};
@@ -231,7 +232,7 @@ void PositionEntete() {
 
 void AFF_NOM_VOIE() {
     const uint8_t ch = static_cast<uint8_t>(Entree_Courante);
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     CHANGE_CAIRO(cCairo_0);
     PositionEntete();
     CoulFond = cCoulMessageEntreeFond;
@@ -241,7 +242,7 @@ void AFF_NOM_VOIE() {
 void AFF_VALEUR_VOIE() {
     VKR_PROBE("AFF_VALEUR_VOIE");   // noted for the checks of the periodic display and the input dispatch
     const uint8_t ch = static_cast<uint8_t>(Entree_Courante);
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     if (ContexteIHM.TypeIHM != cIHMEntree1 && ContexteIHM.Contexte_Touche != cTch_Graph_Texte) return;
     CHANGE_CAIRO(cCairo_0);
     PositionEntete();

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // Lowest and highest stream code of each analogue channel since the last refresh of its bar.
-extern uint16_t TabMinimumEcran[72];
-extern uint16_t TabMaximumEcran[72];
+extern uint16_t TabMinimumEcran[NB_VOIE_ANALOGIQUE];
+extern uint16_t TabMaximumEcran[NB_VOIE_ANALOGIQUE];
 // Display codes of those minima and maxima (CALCUL_INSTANTANE_VOIE), function channels included.
-extern uint16_t TabMinimumAff[96];
-extern uint16_t TabMaximumAff[96];
+extern uint16_t TabMinimumAff[NB_VOIE];
+extern uint16_t TabMaximumAff[NB_VOIE];
 
 // Widens the minima and maxima with the current codes of TabLecEntree.
 void CAL_MINMAX_VOIE();

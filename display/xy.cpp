@@ -3,7 +3,7 @@
 // the main thread plots the queued rows at the start of its periodic pass, so that only the main
 // thread draws into zone 2 (the chart's write line is shared with the other drawing). The
 // memory replay, the crosses, the panel, the strip and the area run on the main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/reticule.h"
 #include "display/xy.h"
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
@@ -47,7 +46,7 @@
 #include "ui/texte.h"
 #include "ui/zones.h"
 
-uint16_t AncPosXY_Y[96] = {};
+uint16_t AncPosXY_Y[NB_VOIE] = {};
 tOn_Off_7381_1 OnOffXY = {};
 tRectangle RectTexteXY = {};
 float AireCalculer = 0;
@@ -75,7 +74,9 @@ tRectangle ZoneVisuXY() {
     return r;
 }
 
-int NbVoiesAnalogiques() { return std::min<int>(NombreVoieFictive + Entree_Maximum, 72); }
+int NbVoiesAnalogiques() {
+    return std::min<int>(NombreVoieFictive + Entree_Maximum, NB_VOIE_ANALOGIQUE);
+}
 
 bool Memoire() { return ContexteGraphique.TypeGraphe == cGrapheMem; }
 
@@ -130,7 +131,7 @@ void AFFICH_GRAPH_XY_DIRECT() {
     const bool plume = PenUpDown == 0 || Memoire();
     const char sauveVertic = VerticScroll;
     VerticScroll = 0;
-    const int max = std::min(LA_VOIE_MAX(), 96);
+    const int max = std::min(LA_VOIE_MAX(), NB_VOIE);
     for (int ch = 0; ch < max; ++ch) {
         if (ch == voieX || !TST_B_ONOFF(OnOffGraOk, ch)) continue;
         int32_t cy = TabEntGraphe[ch];
@@ -187,7 +188,7 @@ void AFFICHAGE_DES_CROIX() {
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
     CoulCar = CCOUL(voieX);
     LigneGrosse(3);
-    const int max = std::min(LA_VOIE_MAX(), 96);
+    const int max = std::min(LA_VOIE_MAX(), NB_VOIE);
     for (int ch = 0; ch < max; ++ch) {
         if (ch == voieX || !TST_B_ONOFF(OnOffXY, ch)) continue;
         int cx = AncPosXY_X, cy = AncPosXY_Y[ch];
@@ -276,7 +277,7 @@ bool VALID_AFF_AIRE() {
         return false;
     const int voieX = static_cast<uint8_t>(Config.EntreeX);
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (ch != voieX && TST_B_ONOFF(OnOffXY, ch)) ++n;
     return n <= 1;
 }
@@ -286,7 +287,7 @@ void CALCUL_AIRE(uint8_t) {
     AireCalculer = 0;
     if (f.L <= 0 || f.H <= 0) return;
     const int voieX = static_cast<uint8_t>(Config.EntreeX);
-    const int max = std::min(LA_VOIE_MAX(), 96);
+    const int max = std::min(LA_VOIE_MAX(), NB_VOIE);
     int voie = -1;
     for (int ch = 0; ch < max && voie < 0; ++ch)
         if (ch != voieX && TST_B_ONOFF(OnOffXY, ch)) voie = ch;
@@ -344,7 +345,7 @@ void AFFICHE_DMM_XY() {
     CHANGE_POLICE(ConfBase.PoliceNomReticule);
     const int c = HauteurCarac;
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch) n += TST_B_ONOFF(OnOffXY, ch) ? 1 : 0;
+    for (int ch = 0; ch < NB_VOIE; ++ch) n += TST_B_ONOFF(OnOffXY, ch) ? 1 : 0;
     int lignes = n + 2 - (TST_B_ONOFF(OnOffXY, voieX) ? 1 : 0);
     if (aire) lignes += 3;
     RectTexteXY = {static_cast<short>(cDebToucheMenu - 1 - 10 * c), static_cast<short>(f.Y + 2 * c),
@@ -365,7 +366,8 @@ void AFFICHE_DMM_XY() {
         char ux[32], uy[32];
         VRAI_UNITE(ux, static_cast<char>(voieX));
         VRAI_UNITE(uy, VoieAireTrouver);
-        const float v = Config.RangVoie[voieX] * AireCalculer * Config.RangVoie[static_cast<uint8_t>(VoieAireTrouver) % 96] / 100;
+        const float v = Config.RangVoie[voieX] * AireCalculer *
+                        Config.RangVoie[static_cast<uint8_t>(VoieAireTrouver) % NB_VOIE] / 100;
         std::snprintf(t, sizeof t, "=%5.1f %s%s", v, ux, uy);
         CurseurX = static_cast<short>(r.X + 2);
         CurseurY = static_cast<short>(y);
@@ -399,7 +401,7 @@ void AFFICHE_DMM_XY() {
         ECR_TEXTE("Y");
         CoulCar = static_cast<uint32_t>(Config.CoulReticule);
         line(CurseurX, y + c / 2, r.X + r.L, y + c / 2);
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             if (ch == voieX || !TST_B_ONOFF(OnOffXY, ch)) continue;
             y += c;
             CurseurX = static_cast<short>(r.X + 2);

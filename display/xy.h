@@ -7,11 +7,12 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/type.h"
 #include "core/type_7381_1.h"
 #include "ui/rectangle.h"
 
 // Pixel rows of each channel's last point (AncPosXY_X in display/graphe_page.h).
-extern uint16_t AncPosXY_Y[96];
+extern uint16_t AncPosXY_Y[NB_VOIE];
 // Channels plotted: the screen set less the channels 0..94 not in OnOffPap.
 extern tOn_Off_7381_1 OnOffXY;
 extern tRectangle RectTexteXY;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"

@@ -275,7 +275,8 @@ void CAL_ZONE_TRIGGER(const tTrigger_7381_1& t) {
         return;
     }
     if (t.VoieTriggerSimple != 1) {
-        TexteSeuil(texte, sizeof texte, t.VoieTrigger < 96 ? t.VoieTrigger : 0, t.NumeroTrigger, t.FrontTrigEnt);
+        TexteSeuil(texte, sizeof texte, t.VoieTrigger < NB_VOIE ? t.VoieTrigger : 0,
+                   t.NumeroTrigger, t.FrontTrigEnt);
         TRANS_CART(texte);
         return;
     }
@@ -291,7 +292,7 @@ void CAL_ZONE_TRIGGER(const tTrigger_7381_1& t) {
     const int parLigne = std::max(1, (MaxColonne - 5) / 29);
     int k = 0;
     bool aucun = true;
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         for (int s = 0; s < 2; ++s) {
             if (!TST_B_ONOFF(t.TrigComplexe[s], ch)) continue;
             if (k % parLigne == 0) LIGNE_SUIVANTE();
@@ -529,7 +530,7 @@ void CALCUL_CARTOUCHE(uint8_t fichier) {
     FinColonne = 0;
     LigneCourante = ColonneCourante = 0;
     CALCUL_ZONE_TITRE();
-    for (int ch = 0; ch < 96 && LigneCourante < kLignesMax - 8; ++ch)
+    for (int ch = 0; ch < NB_VOIE && LigneCourante < kLignesMax - 8; ++ch)
         if (VRAI_TST_B_ONOFF(Config.OnOffPap, ch)) CALCUL_ZONE_ENTREE(static_cast<uint8_t>(ch));
     if (Config.OnOffPap.VarVoieSup != 0 && Config.OnOffPap.Nb_Voie_logique != 0) {
         const int n = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 32);

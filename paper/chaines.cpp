@@ -36,11 +36,11 @@
 #include "ui/message_text.h"
 
 char TitreTrace[cLongTitreTrace];
-char StrAnnotation[96][cLongAnnotation];
+char StrAnnotation[NB_VOIE][cLongAnnotation];
 uint16_t LongueurMaxAnnot;
 tOn_Off_7381_1 OnOffPapier;
 char NbVoiesON;
-uint16_t VraiPosAnnotation[96];
+uint16_t VraiPosAnnotation[NB_VOIE];
 int TailleLog;
 // The paper font holds each text's own 8-bit set (see LEC_POLICE), so the code page 437
 // conversion table is kept but no longer applied.
@@ -82,7 +82,7 @@ void Nombre(char* dst, size_t taille, const char* format, double v) {
 
 const tReticEcran_7381_1& Retic() { return ConfRetic != nullptr ? *ConfRetic : Config.ReticEcran; }
 
-int Bande(int c) { return c >= 0 && c < 96 ? Config.ReticEcran.VoieSpecEcran[c] - 1 : -1; }
+int Bande(int c) { return c >= 0 && c < NB_VOIE ? Config.ReticEcran.VoieSpecEcran[c] - 1 : -1; }
 
 bool Memoire() { return ConfBase.ModeTracer == 1; }
 
@@ -355,10 +355,10 @@ void INIT_CHAINE_ANNOT() {
     if (!AnnotationDemandee()) return;
     if (Memoire()) INIT_DATA_TETE();
     uint16_t longueur = 0;
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < NB_VOIE; ++i) {
         const int c = static_cast<uint8_t>(NoVoiesON[i]);
         if (c == 255) break;
-        if (c >= 96) continue;
+        if (c >= NB_VOIE) continue;
         char a[256] = "";
         char t[128];
         AjouterCar(a, sizeof a, cSymboleHorloge);
@@ -431,7 +431,7 @@ void INIT_CHAINES_TETE() {
         TitreTrace[0] = cSymboleHorloge;
         TitreTrace[1] = 0;
     }
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         char nom[16];
         Mess_Voie(nom, static_cast<char>(c));
         std::snprintf(StrAnnotation[c], sizeof StrAnnotation[c], "%c%s", cSymboleHorloge, nom);
@@ -444,7 +444,7 @@ void CALCUL_ECHELLE_CM(char* text, char channel) {
     if (text == nullptr) return;
     text[0] = 0;
     const int b = Bande(static_cast<uint8_t>(channel));
-    if (b < 0 || b >= 96) return;
+    if (b < 0 || b >= NB_VOIE) return;
     const auto& r = Retic();
     const int bas = std::min<int>(r.PosEcranMin[b], r.PosEcranMax[b]);
     const int haut = std::max<int>(r.PosEcranMin[b], r.PosEcranMax[b]);
@@ -471,13 +471,13 @@ void INIT_ONOFF_PAPIER() {
     OnOffPapier = Config.OnOffPap;
     // A memory trace prints only the analogue channels its block recorded.
     if (ConfBase.ModeTracer == 1)
-        for (int c = 0; c < 72; ++c)
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
             if (!TST_B_ONOFF(BlocCourant.OnOffREC, c)) ENLEVE_ONOFF(&OnOffPapier, c);
     if (VitMoteur.load(std::memory_order_relaxed) != c200mmSec_mot) return;
     // The fastest speed prints only the first channels of the set.
     const int garder = VOIES_LOGIQUES_SUR_PAPIER() ? 4 : 8;
     int n = 0;
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (!TST_B_ONOFF(OnOffPapier, c)) continue;
         if (n < garder)
             ++n;
@@ -493,10 +493,12 @@ void INIT_POSITION_ANNOT(char mode) {
     std::memset(NoVoiesON, 0xFF, sizeof NoVoiesON);
     int n = 0;
     const int fonctions = std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
-    for (int b = 0; b < 96; ++b) {
-        for (int c = 0; c < 96; ++c) {
+    for (int b = 0; b < NB_VOIE; ++b) {
+        for (int c = 0; c < NB_VOIE; ++c) {
             if (Bande(c) != b || !TST_B_ONOFF(OnOffPapier, c)) continue;
-            if (c >= 72 && (c > 71 + fonctions || OnOffPapier.ValiditeFonction == 0)) continue;
+            if (c >= NB_VOIE_ANALOGIQUE &&
+                (c > 71 + fonctions || OnOffPapier.ValiditeFonction == 0))
+                continue;
             NoVoiesON[n++] = static_cast<char>(c);
         }
     }
@@ -506,7 +508,7 @@ void INIT_POSITION_ANNOT(char mode) {
     const auto& r = Retic();
     const int total = HautReticPapierTotalmm;
     const int H = HautCaracPapmm;
-    const int nbBandes = std::clamp<int>(r.NombreDEcran, 1, 96);
+    const int nbBandes = std::clamp<int>(r.NombreDEcran, 1, NB_VOIE);
     const int logique = VOIES_LOGIQUES_SUR_PAPIER() && Config.PositionLogique == 0 ? Config.HautVoieLogique : 0;
     for (int i = 0; i < n; ++i) {
         const int c = static_cast<uint8_t>(NoVoiesON[i]);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/type.h"
 #include "core/type_7381_1.h"
 
 // ---- Texts printed along the paper (rebuilt by the 5 ms tick, read by the head tick) ----
@@ -16,7 +17,7 @@ constexpr int cLongAnnotation = 64;
 constexpr int cLongTexteVitesse = 40;
 
 extern char TitreTrace[cLongTitreTrace];
-extern char StrAnnotation[96][cLongAnnotation];
+extern char StrAnnotation[NB_VOIE][cLongAnnotation];
 extern uint16_t LongueurMaxAnnot;
 
 // ---- Channels on paper ----
@@ -26,7 +27,7 @@ extern tOn_Off_7381_1 OnOffPapier;
 // Count of NoVoiesON (paper/vecteurs.h holds the list).
 extern char NbVoiesON;
 // Annotation position of each channel, 1/40 mm across the paper.
-extern uint16_t VraiPosAnnotation[96];
+extern uint16_t VraiPosAnnotation[NB_VOIE];
 // Logic track height in millimetres.
 extern int TailleLog;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

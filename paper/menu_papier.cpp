@@ -371,7 +371,7 @@ void MOD_EPAISSEUR() {
     if (MaxReticule < 1) MaxReticule = 1;
     if (MaxReticule > 7) MaxReticule = 8;
     const int ch = CursTabRetEcran;
-    if (ch < 96) {
+    if (ch < NB_VOIE) {
         const int e = static_cast<int16_t>(MaxReticule);
         Config.EpaisseurLCD[ch] = static_cast<char>(e < 1 ? 0 : e > 7 ? 7 : e - 1);
     }
@@ -385,7 +385,7 @@ void MOD_NUMVOIE() {
     if (MinReticule < 1) MinReticule = 1;
     if (MinReticule >= n) MinReticule = static_cast<uint16_t>(n);
     const int ch = CursTabRetEcran;
-    if (ch < 96) ConfRetic->VoieSpecEcran[ch] = static_cast<char>(MinReticule);
+    if (ch < NB_VOIE) ConfRetic->VoieSpecEcran[ch] = static_cast<char>(MinReticule);
     INIT_POSITION_ANNOT(0);
     SAUVE_CONFIG(ConfRetic->VoieSpecEcran, 72);
     SAUVE_GLOBAL();

@@ -1,7 +1,7 @@
 // Text (logger) mode (see mode_texte.h). Each character is 16 dots wide and 32 glyph rows long:
 // glyph column k of the paper font is dot k of the character cell and glyph bit 31 - r is glyph
 // row r, so the text reads across the paper.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "paper/mode_texte.h"
 
 #include <cstdio>
@@ -81,7 +81,7 @@ void LANCEMENT_TEXTE(char mode) {
         ECR_TAB_STRING(0, 0, texte);
         ECR_TAB_CHAR(8, 0, 179);
         int k = 0;
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             if (!VRAI_TST_B_ONOFF(OnOffTexte, ch)) continue;
             if (k == 6) {
                 k = 0;
@@ -102,7 +102,7 @@ void LANCEMENT_TEXTE(char mode) {
             }
             char bits[40] = {};
             const int n = cVoieLogMax > 0 && cVoieLogMax <= 32 ? cVoieLogMax : 16;
-            const uint32_t mot = TabLecEntree[96];
+            const uint32_t mot = TabLecEntree[VOIE_LOGIQUE];
             for (int b = 0; b < n; ++b) bits[b] = ((mot >> b) & 1u) != 0 ? '1' : '0';
             ECR_TAB_STRING(kColonnesValeurs[k], ligne, bits);
         }

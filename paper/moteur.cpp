@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/erreur_papier.h"
 #include "core/option_vars.h"

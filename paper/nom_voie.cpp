@@ -13,7 +13,7 @@
 void TR_NOM_VOIE(char* text, uint8_t ch) {
     if (text == nullptr) return;
     text[0] = '\0';
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     if (Config.Valid_Epa_1000 == 1) {
         const bool pageDirecte = ContexteIHM.TypeIHM == cIHMGraphique &&
                                  ContexteGraphique.TypeGraphe == cGrapheNormal;

@@ -31,8 +31,8 @@ uint8_t PtCarNum, PtColNum;
 char StrNumeros[8];
 const uint32_t (*Mot_Message)[NB_MOT_TETE] = nullptr;
 std::atomic<uint8_t> PtLigneMess{0};
-int16_t PosTriggerImprimante[96][2];
-uint8_t BitTriggerImprimante[96][2];
+int16_t PosTriggerImprimante[NB_VOIE][2];
+uint8_t BitTriggerImprimante[NB_VOIE][2];
 uint8_t GrisTrig;
 
 // A 3 x 5 digit in dots 2..6 and a blank fourth column.
@@ -87,10 +87,10 @@ void TITRE() {
 
 void ANNOTATION() {
     if (!AnnotationDemandee() || PtCarAnnot >= LongueurMaxAnnot || PtCarAnnot >= cLongAnnotation) return;
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < NB_VOIE; ++i) {
         const int c = static_cast<uint8_t>(NoVoiesON[i]);
         if (c == 255) break;
-        if (c >= 96) continue;
+        if (c >= NB_VOIE) continue;
         const auto car = static_cast<uint8_t>(StrAnnotation[c][PtCarAnnot]);
         if (car == 0) continue;
         // The text runs in the 32 dots just below the position.
@@ -116,14 +116,14 @@ void AFF_NUMERO() {
         return;
     }
     const int numero = EntNumero.load(std::memory_order_relaxed);
-    if (numero < 0 || numero >= 96) {   // 255: labelling ended
+    if (numero < 0 || numero >= NB_VOIE) {   // 255: labelling ended
         SavPositionEntNumero = -1;
         return;
     }
     const int nbCar = NbCarNumero();
     if (PtCarNum == 0 && PtColNum == 0) {
         const int c = static_cast<uint8_t>(NoVoiesON[numero]);
-        if (c == 255 || c >= 96) {
+        if (c == 255 || c >= NB_VOIE) {
             // Past the last channel: nothing more is labelled and no word is replaced.
             EntNumero.store(-1, std::memory_order_relaxed);
             ValeurAffNumero = 0;
@@ -161,10 +161,10 @@ void AJOUT_MESSAGE_FT() {
 void AFF_TRIGGER_IMP() {
     GrisTrig ^= 1;
     if (GrisTrig == 0) return;
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < NB_VOIE; ++i) {
         const int c = static_cast<uint8_t>(NoVoiesON[i]);
         if (c == 255) break;
-        if (c >= 96) continue;
+        if (c >= NB_VOIE) continue;
         for (int s = 0; s < 2; ++s)
             if (Config.AffichTriggEnt[c][s] == 1)
                 OU_OCTET_LIGNE(Mot_Texte, PosTriggerImprimante[c][s], BitTriggerImprimante[c][s]);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/type.h"
 #include "paper/dot_line.h"
 
 // Title being printed: character and column.
@@ -23,8 +24,8 @@ extern char StrNumeros[8];
 extern const uint32_t (*Mot_Message)[NB_MOT_TETE];
 extern std::atomic<uint8_t> PtLigneMess;
 // Byte and bit of each channel's thresholds across the paper; dotted-line phase.
-extern int16_t PosTriggerImprimante[96][2];
-extern uint8_t BitTriggerImprimante[96][2];
+extern int16_t PosTriggerImprimante[NB_VOIE][2];
+extern uint8_t BitTriggerImprimante[NB_VOIE][2];
 extern uint8_t GrisTrig;
 // Digits 0..9, 4 columns of 8 dots each (entry digit x 4 + column, bit b = dot b).
 extern const uint8_t MiniPoliceVer[40];

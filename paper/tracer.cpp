@@ -3,7 +3,7 @@
 // printout -> re-armed or idle), the housekeeping follow-up and the mixed mode. Main thread;
 // LANCE_TRACER and ARRET_TRACER are also reached from the main loop's trigger and paper-error
 // steps. The head tick only sees the state through the atomics of paper/tete.h.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "buses/sent.h"
 #include "customer/diri.h"
 #include "customer/dorire.h"
@@ -15,7 +15,6 @@
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/frequence.h"
 #include "acquisition/lancement.h"
 #include "acquisition/mapping.h"

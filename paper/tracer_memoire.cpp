@@ -16,9 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/triggers.h"
 #include "core/config_store.h"
@@ -97,8 +96,8 @@ bool PapierLance;
 uint32_t DernierPointTeste;
 
 // Private fold of one point.
-uint16_t MinPoint[72], MaxPoint[72];
-char PentePoint[72];
+uint16_t MinPoint[NB_VOIE_ANALOGIQUE], MaxPoint[NB_VOIE_ANALOGIQUE];
+char PentePoint[NB_VOIE_ANALOGIQUE];
 uint16_t LogDebPoint, LogOrPoint;
 
 int Etat() { return static_cast<int>(DemandeTracerMem.load(std::memory_order_acquire)); }
@@ -114,7 +113,7 @@ int ValeurEchelle() {
 // The analogue channels of the traced block, in order (the row's word order).
 int Voies(uint8_t* voies) {
     int n = 0;
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (TST_B_ONOFF(OnOffMem, ch)) voies[n++] = static_cast<uint8_t>(ch);
     return n;
 }
@@ -129,18 +128,18 @@ int64_t DansZone(int64_t a) {
 
 // One sample row at an address: codes of the recorded channels into row[ch], logic word at 96.
 void LireEchantillon(int64_t adresse, uint16_t* row) {
-    uint8_t voies[72];
+    uint8_t voies[NB_VOIE_ANALOGIQUE];
     const int n = Voies(voies);
     if (SourceMemoire) {
         int64_t a = adresse;
         for (int i = 0; i < n; ++i) row[voies[i]] = LEC_MEM(DansZone(a++));
-        row[96] = LogiqueEnregistree() ? LEC_MEM(DansZone(a)) : 0;
+        row[VOIE_LOGIQUE] = LogiqueEnregistree() ? LEC_MEM(DansZone(a)) : 0;
         return;
     }
-    const int64_t r = adresse / 72;
+    const int64_t r = adresse / NB_VOIE_ANALOGIQUE;
     const int ligne = static_cast<int>(r >= 0 && r < cLongueurCyc ? r : 0);
     for (int i = 0; i < n; ++i) row[voies[i]] = LIRE_MOT_CYC(TabCyclique, ligne, voies[i]);
-    row[96] = LIRE_MOT_CYC(TabCyclique, ligne, cMotLogiqueCyc);
+    row[VOIE_LOGIQUE] = LIRE_MOT_CYC(TabCyclique, ligne, cMotLogiqueCyc);
 }
 
 int64_t Adresse(int64_t point) { return DansZone(DepartTracer + point * VoiesParLigne); }
@@ -175,10 +174,10 @@ uint16_t ValeurLogique() {
 }
 
 void RepartirDe(const uint16_t* row) {
-    uint8_t voies[72];
+    uint8_t voies[NB_VOIE_ANALOGIQUE];
     const int n = Voies(voies);
     for (int i = 0; i < n; ++i) MinPoint[voies[i]] = MaxPoint[voies[i]] = row[voies[i]];
-    LogDebPoint = row[96];
+    LogDebPoint = row[VOIE_LOGIQUE];
     LogOrPoint = 0;
 }
 
@@ -197,10 +196,10 @@ void EcrireLigne() {
     const uint16_t e = PtrEcrPointsMem.load(std::memory_order_relaxed);
     uint16_t* row = TabEntMem[e % NB_POINTS_MEM];
     std::memset(row, 0, NB_MOTS_POINT * sizeof(uint16_t));
-    uint8_t voies[72];
+    uint8_t voies[NB_VOIE_ANALOGIQUE];
     const int n = Voies(voies);
     for (int i = 0; i < n; ++i) row[voies[i]] = ValeurVoie(voies[i]);
-    row[96] = ValeurLogique();
+    row[VOIE_LOGIQUE] = ValeurLogique();
     PtrEcrPointsMem.store(static_cast<uint16_t>(e + 1 >= NB_POINTS_MEM ? 0 : e + 1), std::memory_order_release);
 }
 
@@ -332,7 +331,7 @@ void LANCER_TRACER_MEMOIRE() {
         DepartTracer = 0;
         LongueurAcq = PointeurCyclique.load(std::memory_order_acquire) + 1;
         OnOffMem = Config.OnOffPap;
-        VoiesParLigne = 72;
+        VoiesParLigne = NB_VOIE_ANALOGIQUE;
         DebutZone = 0;
         FinZone = 999999;
     }
@@ -391,7 +390,7 @@ void CALC_VAL_ENTREE_MEM() {
         return;
     }
     uint16_t row[NB_MOTS_POINT] = {};
-    uint8_t voies[72];
+    uint8_t voies[NB_VOIE_ANALOGIQUE];
     const int n = Voies(voies);
     if (Compression == 1) {
         NbPointsMem = static_cast<uint32_t>(NbPointExact);
@@ -405,7 +404,7 @@ void CALC_VAL_ENTREE_MEM() {
             if (PointMemoire + pris >= LongueurAcq) break;
             LireEchantillon(Adresse(PointMemoire + pris), row);
             for (int i = 0; i < n; ++i) PlierVoie(row[voies[i]], voies[i]);
-            LogOrPoint = static_cast<uint16_t>(LogOrPoint | (row[96] ^ LogDebPoint));
+            LogOrPoint = static_cast<uint16_t>(LogOrPoint | (row[VOIE_LOGIQUE] ^ LogDebPoint));
             ++pris;
         }
         PointMemoire += pris;
@@ -434,7 +433,7 @@ void CALC_VAL_ENTREE_MEM() {
                                             static_cast<int64_t>(CptPointExpansion) / NbPointsMem;
             MinPoint[ch] = MaxPoint[ch] = static_cast<uint16_t>(v);
         }
-        LogDebPoint = row[96];
+        LogDebPoint = row[VOIE_LOGIQUE];
         LogOrPoint = 0;
         if (++CptPointExpansion >= NbPointsMem) {
             CptPointExpansion = 0;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
@@ -31,7 +31,7 @@ uint16_t LargeurXY;
 uint8_t DemandeCalculMem;
 char DebutCalXY;
 int32_t AncienneValeurX;
-int32_t AncienneValeurYTot[96];
+int32_t AncienneValeurYTot[NB_VOIE];
 
 namespace {
 
@@ -119,7 +119,7 @@ void CALC_VAL_XY_MEM() {
             return;
         }
         int64_t a = DepartTracer;
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!TST_B_ONOFF(BlocCourant.OnOffREC, ch)) continue;
             TabEntGraphe[ch] = CALC_CONS_DMODE(static_cast<char>(ch), LEC_MEM(DansZone(a++)), 1);
         }
@@ -142,9 +142,10 @@ void TRACE_XY() {
     if (xc >= 98) return;
     const uint16_t X = Inverse(TabEntGraphe[xc], Config.InversionGraphiqueX);
     const int x = static_cast<int>(static_cast<int64_t>(X) * LargeurXY / 65536) + 16;
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (c == xc || !EnVoie(Config.OnOffPap, c)) continue;
-        if (!PageTempsReel() && c < 72 && !TST_B_ONOFF(BlocCourant.OnOffREC, c)) continue;
+        if (!PageTempsReel() && c < NB_VOIE_ANALOGIQUE && !TST_B_ONOFF(BlocCourant.OnOffREC, c))
+            continue;
         const uint16_t Y = Inverse(TabEntGraphe[c], Config.InversionGraphiqueY);
         int y = static_cast<int>(static_cast<int64_t>(Y) * HauteurXY / 65536);
         if (y >= HauteurXY) y = HauteurXY - 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // Length of the plot along the paper, in bitmap rows.
 extern uint16_t LargeurXY;
 // 1 start drawing, 2 drawing, 3 drawn (start the paper), 0 idle.
@@ -12,7 +14,7 @@ extern uint8_t DemandeCalculMem;
 // 0 before the first point: no line is drawn from an old point.
 extern char DebutCalXY;
 extern int32_t AncienneValeurX;
-extern int32_t AncienneValeurYTot[96];
+extern int32_t AncienneValeurYTot[NB_VOIE];
 
 void INIT_XY_MEMOIRE();
 void CALC_XY_MEMOIRE();

@@ -1,7 +1,7 @@
 // Live curve vectors (fast thread, head tick): extremes per channel between two dot lines,
 // segments of each traced channel in its band, and the logic tracks in the text layer. Every
 // dot and byte is bounded to the 2048-dot line.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "paper/vecteurs.h"
 
 #include <algorithm>
@@ -49,8 +49,8 @@ uint16_t Code(int ch) {
     return ch >= 0 && ch < cNbTabLecEntree ? TabLecEntree[ch] : 0;
 }
 uint16_t MotLogique() {
-    if (const uint16_t* ligne = LigneMemoire()) return ligne[96];
-    return TabLecEntree[96];
+    if (const uint16_t* ligne = LigneMemoire()) return ligne[VOIE_LOGIQUE];
+    return TabLecEntree[VOIE_LOGIQUE];
 }
 
 void PoserPoint(uint32_t* ligne, int d) {
@@ -167,15 +167,16 @@ void CALCUL_VECTEURS() {
         uint16_t* ligne = BufferValeurImprimante[ligneCourante];
         for (int c = 0; c < NB_VOIES_IMPRIMANTE; ++c) ligne[c] = static_cast<uint16_t>(~ligne[c]);
         const int fonctions = std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
-        for (int c = 72; c < 72 + fonctions; ++c) ligne[c] = static_cast<uint16_t>(~ligne[c]);
+        for (int c = PREMIERE_VOIE_FONCTION; c < PREMIERE_VOIE_FONCTION + fonctions; ++c)
+            ligne[c] = static_cast<uint16_t>(~ligne[c]);
     }
     const int numero = EntNumero.load(std::memory_order_relaxed);
-    for (int i = 0; i < 96; ++i) {
+    for (int i = 0; i < NB_VOIE; ++i) {
         const int c = static_cast<uint8_t>(NoVoiesON[i]);
         if (c == 255) break;
-        if (c >= 96) continue;
+        if (c >= NB_VOIE) continue;
         const int b = Config.ReticEcran.VoieSpecEcran[c] - 1;
-        if (b < 0 || b >= 96) continue;
+        if (b < 0 || b >= NB_VOIE) continue;
         const int t = static_cast<uint8_t>(Config.EpaisseurLCD[c]);
         const int base = 8 * PosEcrMin[b];
         const int span = static_cast<int>(PosEcrMax[b]) - static_cast<int>(PosEcrMin[b]);

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 
-constexpr int NB_VOIES_IMPRIMANTE = 72;   // analogue and external channels
+#include "core/type.h"
+
+constexpr int NB_VOIES_IMPRIMANTE = NB_VOIE_ANALOGIQUE;   // analogue and external channels
 constexpr int NB_LIGNES_EPAISSEUR = 16;
 constexpr int NB_VALEURS_LIGNE = 98;
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/type.h"
 #include "platform/bus.h"
 #include "platform/fpga_dma.h"
 #include "platform/fpga_sim.h"
@@ -304,8 +305,9 @@ std::unique_ptr<SimFpga> BuildSimScene(const std::string& text, int periodUs, st
             int ch = -1;
             std::string sine;
             SourceScene s;
-            if (!(mots >> ch >> sine >> s.rms >> s.hz >> s.phase) || sine != "sine" || ch < 0 || ch >= 72 ||
-                !std::isfinite(s.rms) || !std::isfinite(s.hz) || !std::isfinite(s.phase))
+            if (!(mots >> ch >> sine >> s.rms >> s.hz >> s.phase) || sine != "sine" || ch < 0 ||
+                ch >= NB_VOIE_ANALOGIQUE || !std::isfinite(s.rms) || !std::isfinite(s.hz) ||
+                !std::isfinite(s.phase))
                 return refus("expected \"ch <n> sine <V rms> <Hz> <phase deg>\"");
             while (mots >> mot) {
                 if (mot == "h") {

@@ -249,6 +249,6 @@ class SimFpga : public RegisterBus {
     int TrueCaliberWord(int ch, int k) const;
     uint32_t ReadLocked(uint32_t offset);   // mu_ held
     friend struct SimAcqAccess;   // the acquisition engine's test interface (fpga_sim_acq.h)
-    mutable std::mutex mu_;
+    mutable std::mutex mu_;   // guards st_ (every register, the DDR RAM and the engines' state)
     std::unique_ptr<SimFpgaState> st_;
 };

@@ -18,9 +18,9 @@
 namespace {
 
 constexpr size_t kMaxLog = 200000;
-constexpr int kChannels = 72;              // analogue channels a row can hold
-constexpr int kLogicBit = 72;              // logic word's bit in the channel mask
-constexpr int kLogicBitCanLin = 54;        // the same in CAN/LIN mode
+constexpr int kChannels = NB_VOIE_ANALOGIQUE;   // analogue channels a row can hold
+constexpr int kLogicBit = NB_VOIE_ANALOGIQUE;   // logic word's bit in the channel mask
+constexpr int kLogicBitCanLin = 54;             // the same in CAN/LIN mode
 constexpr int kDefinitionMemory = 3;
 constexpr int kDefinitionPaper = 4;
 constexpr int kDefinitionFile = 5;
@@ -30,7 +30,7 @@ constexpr uint32_t kArmed = 1, kOr = 2, kLogicKind = 4, kLevel = 8;
 constexpr uint32_t kFilterOn = 1u << 31;
 
 SimAcqPeriodFn g_period = nullptr;
-std::mutex g_periodMu;
+std::mutex g_periodMu;   // guards g_period
 
 uint32_t Reg(const SimFpgaState& s, int index) { return s.writeRegs[static_cast<size_t>(index)]; }
 
@@ -47,7 +47,8 @@ void Error(SimFpgaState& s, const char* what) {
 // The logic word sits at bit 54 when the real-time stream mask carries the logic channels
 // there (CAN/LIN mode), else at bit 72.
 int LogicBit(const SimFpgaState& s) {
-    const bool late = Bit96(s, REG_W_Voie_Temps_reel, 72) || Bit96(s, REG_W_Voie_Temps_reel, 73);
+    const bool late = Bit96(s, REG_W_Voie_Temps_reel, kLogicBit) ||
+                      Bit96(s, REG_W_Voie_Temps_reel, kLogicBit + 1);
     const bool early = Bit96(s, REG_W_Voie_Temps_reel, 54) || Bit96(s, REG_W_Voie_Temps_reel, 55);
     return !late && early ? kLogicBitCanLin : kLogicBit;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/type.h"
 #include "platform/fpga_sim_acq.h"
 
 struct SimFpgaState;
@@ -39,15 +40,15 @@ struct SimAcqModel {
     uint32_t position = 0;          // samples within the ring
     uint32_t ring = 0;              // ring length in samples
     std::vector<int> channels;      // analogue channels of a row, in order
-    std::array<bool, 72> calculated{};
+    std::array<bool, NB_VOIE_ANALOGIQUE> calculated{};
     bool logic = false;
     SimAcqTrig trig[2];
     long fileStops = 0;
     long runs = 0;
     int64_t realTimeWrites = 0;
     // Codes of the row being written (trigger channels need not be recorded).
-    std::array<uint16_t, 72> rowCode{};
-    std::array<int64_t, 72> rowStamp{};
+    std::array<uint16_t, NB_VOIE_ANALOGIQUE> rowCode{};
+    std::array<int64_t, NB_VOIE_ANALOGIQUE> rowStamp{};
     uint16_t rowLogic = 0;
     // Sources given by tests.
     SimAcqCodeFn codeFn;

@@ -294,7 +294,7 @@ double SimCentre(const SimFpgaState& s, int ch) {
 }
 
 uint16_t SimChannelCodeAt(SimFpgaState& s, int ch, int64_t sample, double seconds) {
-    if (ch < 0 || ch >= 72) return 32768;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return 32768;
     // Past the fitted boards: the decoded channels of the CAN/LIN FPGA once it is started.
     const int fitted = SimChannelCount(s);
     if (s.canlin.started && ch >= fitted && ch < fitted + 18) return SimCanLinDecoded(s, ch - fitted);
@@ -425,7 +425,7 @@ int SimFpga::ChannelPosition(int ch) const {
 
 int SimFpga::ChannelCaliber(int ch) const {
     std::lock_guard<std::mutex> lock(mu_);
-    if (ch < 0 || ch >= 72) return -1;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return -1;
     const SimChannel& c = st_->channels[static_cast<size_t>(ch)];
     return c.latched ? c.k : -1;
 }
@@ -437,7 +437,7 @@ double SimFpga::ChannelCentre(int ch) const {
 
 bool SimFpga::ChannelProbeTable(int ch) const {
     std::lock_guard<std::mutex> lock(mu_);
-    return ch >= 0 && ch < 72 && st_->channels[static_cast<size_t>(ch)].probeTable;
+    return ch >= 0 && ch < NB_VOIE_ANALOGIQUE && st_->channels[static_cast<size_t>(ch)].probeTable;
 }
 
 uint32_t SimFpga::BoardWord(int slot, int index) const {
@@ -448,12 +448,12 @@ uint32_t SimFpga::BoardWord(int slot, int index) const {
 
 int SimFpga::RelayState(int ch) const {
     std::lock_guard<std::mutex> lock(mu_);
-    return ch >= 0 && ch < 72 ? st_->channels[static_cast<size_t>(ch)].relays : 0;
+    return ch >= 0 && ch < NB_VOIE_ANALOGIQUE ? st_->channels[static_cast<size_t>(ch)].relays : 0;
 }
 
 void SimFpga::SetCode(int ch, uint16_t code) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     SimChannel& c = st_->channels[static_cast<size_t>(ch)];
     c.mode = SimChannel::Code;
     c.code = code;
@@ -461,7 +461,7 @@ void SimFpga::SetCode(int ch, uint16_t code) {
 
 void SimFpga::SetCodeFunction(int ch, CodeFn fn) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     SimChannel& c = st_->channels[static_cast<size_t>(ch)];
     c.mode = SimChannel::CodeFn;
     c.codeFn = std::move(fn);
@@ -469,7 +469,7 @@ void SimFpga::SetCodeFunction(int ch, CodeFn fn) {
 
 void SimFpga::SetVolts(int ch, double volts) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     SimChannel& c = st_->channels[static_cast<size_t>(ch)];
     c.mode = SimChannel::Volts;
     c.volts = volts;
@@ -477,7 +477,7 @@ void SimFpga::SetVolts(int ch, double volts) {
 
 void SimFpga::SetVoltsFunction(int ch, VoltsFn fn) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     SimChannel& c = st_->channels[static_cast<size_t>(ch)];
     c.mode = SimChannel::VoltsFn;
     c.voltsFn = std::move(fn);

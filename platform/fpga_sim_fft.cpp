@@ -23,7 +23,7 @@ void Begin(SimFpgaState& s, uint32_t divider) {
     f.ringWords = (s.writeRegs[REG_W_Nb_Bloc_fft] + 1) * 60u;
     f.periodUs = (divider & 0x7FFFFFFFu) + 1;
     f.channels.clear();
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if ((s.writeRegs[static_cast<size_t>(REG_W_Voie_FFT + ch / 32)] >> (ch % 32)) & 1u) f.channels.push_back(ch);
     const uint64_t end = static_cast<uint64_t>(f.areaStart) + f.ringWords;
     if (f.areaStart < kFastAreaStart || end > kFastAreaEnd || s.writeRegs[REG_W_Nb_Bloc_fft] >= 0x7FFFFFFFu) {

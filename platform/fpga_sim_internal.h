@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/type.h"
 #include "platform/fpga_sim.h"
 #include "platform/fpga_sim_acq_internal.h"
 #include "platform/fpga_sim_canlin.h"
@@ -143,7 +144,7 @@ struct SimFpgaState {
     int busyPolls = 3;
     long eepromRefused = 0;                      // control bytes refused during write cycles
     SimSlot slots[kSimSlots];
-    std::vector<SimChannel> channels = std::vector<SimChannel>(72);
+    std::vector<SimChannel> channels = std::vector<SimChannel>(NB_VOIE_ANALOGIQUE);
     SimFpga::WordFn logicFn;
     SimStream stream;
     SimFast fast;

@@ -171,7 +171,7 @@ void SimFpga::SetColdJunctionTemperature(int slot, int position, double t) {
 
 void SimFpga::SetProbe(int ch, double ohms, double leadOhms, int nominal) {
     std::lock_guard<std::mutex> lock(mu_);
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     SimProbe& p = st_->measure.probes[static_cast<size_t>(ch)];
     p.ohms = ohms;
     p.leads = leadOhms;

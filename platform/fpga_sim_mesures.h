@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/type.h"
+
 struct SimFpgaState;
 struct SimChannel;
 
@@ -29,13 +31,13 @@ struct SimProbe {
 };
 
 struct SimMeasureState {
-    std::array<SimCounterChannel, 72> counters{};
-    std::array<SimProbe, 72> probes{};
+    std::array<SimCounterChannel, NB_VOIE_ANALOGIQUE> counters{};
+    std::array<SimProbe, NB_VOIE_ANALOGIQUE> probes{};
     std::array<std::array<double, 6>, 6> coldTemp{};    // per slot and multiplexer position
     std::array<bool, 6> coldSet{};
     std::array<std::function<uint16_t(int step)>, 6> threeWire;
-    std::array<uint16_t, 72> recordCodes{};             // codes of the record being written
-    std::array<bool, 72> recordHas{};
+    std::array<uint16_t, NB_VOIE_ANALOGIQUE> recordCodes{};             // codes of the record being written
+    std::array<bool, NB_VOIE_ANALOGIQUE> recordHas{};
 };
 
 // Code of a latched channel with a physical source (volts, volts function or probe) at a time.

@@ -28,13 +28,14 @@ void Begin(SimFpgaState& s) {
     t.blocks = s.writeRegs[REG_W_Nb_Bloc_Temps_reel] + 1;
     t.startUs = s.nowUs;
     t.records = 0;
-    const bool late = MaskBit(s, REG_W_Voie_Temps_reel, 72) || MaskBit(s, REG_W_Voie_Temps_reel, 73);
+    const bool late = MaskBit(s, REG_W_Voie_Temps_reel, NB_VOIE_ANALOGIQUE) ||
+                      MaskBit(s, REG_W_Voie_Temps_reel, NB_VOIE_ANALOGIQUE + 1);
     const bool early =
         !late && (MaskBit(s, REG_W_Voie_Temps_reel, 54) || MaskBit(s, REG_W_Voie_Temps_reel, 55));
     t.logic = late || early;
     t.logicFirst = early;
     t.channels.clear();
-    const int last = early ? 54 : 72;
+    const int last = early ? 54 : NB_VOIE_ANALOGIQUE;
     for (int ch = 0; ch < last; ++ch)
         if (MaskBit(s, REG_W_Voie_Temps_reel, ch)) t.channels.push_back(ch);
     t.auxSlots.clear();

@@ -24,7 +24,7 @@ constexpr size_t kMaxLignes = 200000;   // 50 MB of lines at most
 constexpr size_t kMaxMots = 1000000;
 
 struct TeteState {
-    std::mutex mu;   // protects everything below
+    std::mutex mu;   // guards everything below
     uint32_t tampon[SIM_TETE_MOTS] = {};
     uint32_t controle = 0;
     std::vector<SimTeteLigne> lignes;
@@ -41,7 +41,7 @@ struct TeteState {
 // Dumps are written one at a time; each takes its picture of the lines when it starts, so the
 // last one written holds every line. Never destroyed: a dump thread may outlive main.
 std::mutex& VerrouVidage() {
-    static std::mutex* m = new std::mutex;
+    static std::mutex* m = new std::mutex;   // guards the dump files: one dump written at a time
     return *m;
 }
 

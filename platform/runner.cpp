@@ -32,7 +32,7 @@ using runner::Word;
 
 namespace {
 
-std::mutex g_journalMutex;   // one journal line at a time
+std::mutex g_journalMutex;   // guards the journal file: one line at a time
 std::mutex g_streamsMutex;   // guards g_streams
 std::map<FILE*, int> g_streams;   // Popen streams of the sandbox -> their command's status
 std::atomic<tCommandHook> g_hook{nullptr};   // test hook called with each journalled line

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/config_store.h"
 #include "core/type.h"
 #include "core/varconf.h"

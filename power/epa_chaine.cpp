@@ -5,7 +5,7 @@
 // displays read the angles without a lock (single 32-bit stores).
 #include <cmath>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/temps_reel.h"

@@ -9,11 +9,11 @@
 #include <mutex>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/inputs.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/vareepr.h"
-#include "acquisition/acq_etat.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

@@ -274,7 +274,7 @@ namespace {
 
 // Serialises the harmonic file between the 5 ms tick (its lines) and the main thread (its
 // creation and close): a line is never written into a handle being closed, or reused since.
-std::mutex VerrouHarm;
+std::mutex VerrouHarm;   // guards the harmonic file, its countdown and stamps
 int64_t DebutFicHarm = 0;      // stamp of the first line, seconds
 int64_t EcouleFicHarmUs = 0;   // period times lines written, microseconds
 

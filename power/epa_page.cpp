@@ -434,7 +434,7 @@ void CALCUL_SUP_TRIGGER(char* low, char* high, char kc, char noUnit) {
         return;
     }
     if (g == 7) {
-        const int e = static_cast<int>(BitValeur[k].EntreeEPASup()) % 72;
+        const int e = static_cast<int>(BitValeur[k].EntreeEPASup()) % NB_VOIE_ANALOGIQUE;
         CALCUL_MESS_BASE(low, Config.TrigEnt[e][0], 2);
         CALCUL_MESS_BASE(high, Config.TrigEnt[e][1], 2);
         return;
@@ -445,7 +445,9 @@ void CALCUL_SUP_TRIGGER(char* low, char* high, char kc, char noUnit) {
 void CALCUL_SUP_ZOOM(char* low, char* high, char kc, char noUnit) {
     const int k = static_cast<uint8_t>(kc) % NB_PARAM_EPA;
     if (Config.Valid_Epa_1000 == 0 || BitValeur[k].GrandeurEPA() == 7) {
-        const int e = Config.Valid_Epa_1000 == 0 ? k : static_cast<int>(BitValeur[k].EntreeEPASup()) % 72;
+        const int e = Config.Valid_Epa_1000 == 0
+                          ? k
+                          : static_cast<int>(BitValeur[k].EntreeEPASup()) % NB_VOIE_ANALOGIQUE;
         MESSAGE_ENTREE_COMPRESSER(low, static_cast<char>(e), 0);
         MESSAGE_ENTREE_COMPRESSER(high, static_cast<char>(e), 65536);
         return;

@@ -212,7 +212,7 @@ namespace {
 // Inputs the analysis leaves free, in order.
 int EntreesLibres(int* liste) {
     int n = 0;
-    for (int e = 0; e < Entree_Maximum && e < 72; ++e)
+    for (int e = 0; e < Entree_Maximum && e < NB_VOIE_ANALOGIQUE; ++e)
         if (VALID_VOIE_EPA(static_cast<char>(e)) == 1) liste[n++] = e;
     return n;
 }
@@ -221,7 +221,7 @@ int EntreesLibres(int* liste) {
 void APPEL_VOIE_EPA() {
     INIT_CONTROLE_RADIO();
     if (Mess_Radio == nullptr) return;
-    int libres[72];
+    int libres[NB_VOIE_ANALOGIQUE];
     const int n = EntreesLibres(libres);
     std::snprintf(Mess_Radio, cLongItemRadio, "%s", POS_MESS(&M_Annuler));
     PositionRadio = 0;
@@ -239,7 +239,7 @@ void APPEL_VOIE_EPA() {
 }
 
 void APPEL_VOIE_EPA_RETOUR() {
-    int libres[72];
+    int libres[NB_VOIE_ANALOGIQUE];
     const int n = EntreesLibres(libres);
     if (PositionRadio >= 1 && PositionRadio <= n) {
         ParamVoieIHM = static_cast<char>(libres[PositionRadio - 1]);

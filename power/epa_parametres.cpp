@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/varconf.h"
@@ -114,7 +114,7 @@ void CALCUL_MINMAX_EPA(float* min, float* max, char kc) {
     }
     const t_ParamEPA d = Desc(k);
     if (d.GrandeurEPA() == kEntree) {
-        const int e = static_cast<int>(d.EntreeEPASup()) % 96;
+        const int e = static_cast<int>(d.EntreeEPASup()) % NB_VOIE;
         if (min) *min = MinVoie[e];
         if (max) *max = MaxVoie[e];
         return;
@@ -244,7 +244,7 @@ void INIT_PARAM(char kc) {
             break;
         case kEntree: {
             Unite(k, "az");
-            const int e = static_cast<int>(d.EntreeEPASup()) % 96;
+            const int e = static_cast<int>(d.EntreeEPASup()) % NB_VOIE;
             lo = MinVoie[e];
             hi = MaxVoie[e];
             coef = (hi - lo) / 65535.0f;
@@ -343,12 +343,12 @@ void CALCUL_INST_EPA(char kc) {
             break;
         case kEntree:
             // A plain input keeps its 16-bit code.
-            code = TabLecEntree[d.EntreeEPASup() % 96];
+            code = TabLecEntree[d.EntreeEPASup() % NB_VOIE];
             Valeur_Epa[k] = static_cast<uint16_t>(code);
             ValInst_EPA[k] = code;
             return;
         case kLogique:
-            code = TabLecEntree[96];
+            code = TabLecEntree[VOIE_LOGIQUE];
             Valeur_Epa[k] = static_cast<uint16_t>(code);
             ValInst_EPA[k] = code;
             return;
@@ -412,7 +412,7 @@ void CALCUL_NOM_PARAM(char* buf, char kc, char, char full) {
                 break;
             case kEntree: {
                 char t[64] = {};
-                TR_NOM_VOIE_NORMAL(t, static_cast<char>(d.EntreeEPASup() % 96));
+                TR_NOM_VOIE_NORMAL(t, static_cast<char>(d.EntreeEPASup() % NB_VOIE));
                 int j = 0;
                 for (int i = 0; t[i] != '\0' && j < static_cast<int>(sizeof nom) - 1; ++i)
                     if (t[i] != ' ') nom[j++] = t[i];
@@ -493,7 +493,7 @@ void CAL_MESSAGE_INST_EPA(char* buf, char kc) {
     const t_ParamEPA d = Desc(k);
     if (d.GrandeurEPA() == kEntree) {
         char v[48] = {};
-        MESSAGE_ENTREE_APRES_ETAL(v, static_cast<char>(d.EntreeEPASup() % 96), Valeur_Epa[k]);
+        MESSAGE_ENTREE_APRES_ETAL(v, static_cast<char>(d.EntreeEPASup() % NB_VOIE), Valeur_Epa[k]);
         std::snprintf(buf, 64, "%u:%s", d.EntreeEPASup() + 1, v);
         return;
     }

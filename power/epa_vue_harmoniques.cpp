@@ -51,7 +51,7 @@ void COHERENCE_FFT() {
 
 tOn_Off_7381_1 VRAI_ONOFF_FFT() {
     tOn_Off_7381_1 s = Config.OnOffEPA_FFT;
-    for (int e = 0; e <= 72; ++e)
+    for (int e = 0; e <= NB_VOIE_ANALOGIQUE; ++e)
         if (e > VoieFFTMax || e >= NB_LIGNE_FFT_EPA || VALID_VOIE_EPA(static_cast<char>(e)) == 1) ENLEVE_ONOFF(&s, e);
     return s;
 }

@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
@@ -204,7 +203,9 @@ void EMIS_READMem() { REPONSE_PAR(133); }
 // channel was not recorded.
 void EMISRep_READMem() {
     const uint8_t ch = static_cast<uint8_t>(VoieOUTMem - 1);
-    if (AcquisitionOuTraceEnCours() || Valid_Bloc != 1 || ch >= 72 || LongOUTMem < 1.0f) return;
+    if (AcquisitionOuTraceEnCours() || Valid_Bloc != 1 || ch >= NB_VOIE_ANALOGIQUE ||
+        LongOUTMem < 1.0f)
+        return;
     const tOn_Off_7381_1& rec = BlocCourant.OnOffREC;
     if (!TST_B_ONOFF(rec, ch)) return;
     int place = 0;

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "core/type.h"
+
 // ---- Channel keywords (index in MotCleVoie) ----
 
-constexpr uint8_t cVoieToutes = 255;      // "ALL": no single channel
-constexpr uint8_t cVoieInexistante = 254; // names no channel of this recorder
-constexpr uint8_t cVoieLogiqueItf = 96;   // "LOG": the logic inputs
+constexpr uint8_t cVoieToutes = 255;              // "ALL": no single channel
+constexpr uint8_t cVoieInexistante = 254;         // names no channel of this recorder
+constexpr uint8_t cVoieLogiqueItf = VOIE_LOGIQUE; // "LOG": the logic inputs
 
 // Keyword index -> linear channel (0..71 inputs and external channels, 72..95 function
 // channels); sets DecalNombreVoie for numbers (0) and board letters (72).

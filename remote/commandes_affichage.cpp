@@ -121,7 +121,7 @@ bool AcquisitionMemoireEnCours() {
 
 // The channel window needs one channel: after CHannel ALL it opens on the first.
 void OuvrirFenetreEntree() {
-    if (static_cast<uint8_t>(Entree_Courante) >= 96) Entree_Courante = 0;
+    if (static_cast<uint8_t>(Entree_Courante) >= NB_VOIE) Entree_Courante = 0;
     FENETRE_ENTREE();
 }
 
@@ -292,7 +292,7 @@ void RECEP_GRID() {
     if (Vodor == 0) {
         const int voies = Entree_Maximum + (Config.OnOffPap.ValiditeFonction != 0 ? 24 : 0);
         if (n >= voies) n = 1;
-        if (n > 96) n = 96;
+        if (n > NB_VOIE) n = NB_VOIE;
     }
     Config.ReticEcran.NombreDEcran = static_cast<char>(n);
     if (type >= 2) {
@@ -350,7 +350,7 @@ void EMIS_REP_GRID_LENGth() {
     const int rapport = RapportPapiermm > 0 ? RapportPapiermm : 1;
     size_t l = 0;
     const int n = Config.ReticEcran.NombreDEcran;
-    for (int i = 0; i < n && i < 96 && l < sizeof MessRenvoyer - 16; ++i) {
+    for (int i = 0; i < n && i < NB_VOIE && l < sizeof MessRenvoyer - 16; ++i) {
         const int debut = Config.ReticEcran.PosEcranMin[i] / rapport;
         const int largeur = (Config.ReticEcran.PosEcranMax[i] - Config.ReticEcran.PosEcranMin[i]) / rapport;
         const int k = snprintf(MessRenvoyer + l, sizeof MessRenvoyer - l, " %2d,%3d,%3d;", i + 1, debut, largeur);
@@ -360,7 +360,7 @@ void EMIS_REP_GRID_LENGth() {
 
 void RECEP_GRID_CHANNEL() {
     const uint8_t ch = INV_CAL_Mess_NumVoie(Argument_Itf[0]);
-    if (ch >= 96 || !VOIE_REMOTE_EXISTE(ch)) {
+    if (ch >= NB_VOIE || !VOIE_REMOTE_EXISTE(ch)) {
         Erreur3();
         return;
     }
@@ -373,7 +373,8 @@ void RECEP_GRID_CHANNEL() {
 }
 
 void ENVOIE_GRID_CHANNEL() {
-    const uint8_t ch = static_cast<uint8_t>(Entree_Courante) < 96 ? static_cast<uint8_t>(Entree_Courante) : 0;
+    const uint8_t ch =
+        static_cast<uint8_t>(Entree_Courante) < NB_VOIE ? static_cast<uint8_t>(Entree_Courante) : 0;
     Argument_Itf[0] = INDEX_MOT_VOIE(ch);
     Argument_Itf[1] = Config.ReticEcran.VoieSpecEcran[ch];
     Argument_Itf[2] = Config.EpaisseurLCD[ch];
@@ -411,7 +412,7 @@ void ENVOIE_GRATICule() {
 
 void RECEP_COLOR() {
     const uint8_t ch = static_cast<uint8_t>(Entree_Courante);
-    if (ch >= 96) {
+    if (ch >= NB_VOIE) {
         Erreur3();
         return;
     }
@@ -423,7 +424,7 @@ void RECEP_COLOR() {
 void ENVOIE_COLOR() {
     const uint8_t ch = static_cast<uint8_t>(Entree_Courante);
     NumArg_Itf = 0;
-    PourcentsDeCouleur(&Config.CouleurVoie[ch < 96 ? ch : 0]);
+    PourcentsDeCouleur(&Config.CouleurVoie[ch < NB_VOIE ? ch : 0]);
 }
 
 void RECEP_DEFLOG() {

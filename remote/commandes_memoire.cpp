@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"

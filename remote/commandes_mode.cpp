@@ -92,8 +92,10 @@ void RECEP_VALID() {
     const bool on = Argument_Itf[1] == 1;
     tOn_Off_7381_1& set = Config.OnOffPap;
     if (ch == cVoieToutes) {
-        for (int c = 0; c < 72; ++c) on ? AJOUT_ONOFF(&set, c) : ENLEVE_ONOFF(&set, c);
-        for (int c = 72; c < 96; ++c) (on && set.ValiditeFonction != 0) ? AJOUT_ONOFF(&set, c) : ENLEVE_ONOFF(&set, c);
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
+            on ? AJOUT_ONOFF(&set, c) : ENLEVE_ONOFF(&set, c);
+        for (int c = PREMIERE_VOIE_FONCTION; c < NB_VOIE; ++c)
+            (on && set.ValiditeFonction != 0) ? AJOUT_ONOFF(&set, c) : ENLEVE_ONOFF(&set, c);
     } else if (ch == cVoieLogiqueItf) {
         on ? AJOUT_ONOFF(&set, cVoieLogiqueItf) : ENLEVE_ONOFF(&set, cVoieLogiqueItf);
     } else if (!VOIE_REMOTE_EXISTE(ch)) {
@@ -115,7 +117,7 @@ void EMIS_REP_VALID() {
     size_t l = 0;
     MessRenvoyer[0] = '\0';
     char mot[8];
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (!VRAI_TST_B_ONOFF(Config.OnOffPap, c)) continue;
         MOT_VOIE_REMOTE(mot, sizeof mot, static_cast<uint8_t>(c));
         l += static_cast<size_t>(snprintf(MessRenvoyer + l, sizeof MessRenvoyer - l, "%s,", mot));

@@ -133,7 +133,7 @@ void EMIS_REP_TRIG() {
         size_t l = static_cast<size_t>(snprintf(MessRenvoyer, sizeof MessRenvoyer, ":COM %s;",
                                                 t.PlusOuEt < 6 ? NomCombinaison[t.PlusOuEt] : ""));
         for (int s = 0; s < 2; ++s) {
-            for (int c = 0; c < 96 && l < sizeof MessRenvoyer; ++c) {
+            for (int c = 0; c < NB_VOIE && l < sizeof MessRenvoyer; ++c) {
                 if (!TST_B_ONOFF(t.TrigComplexe[s], c)) continue;
                 MOT_VOIE_REMOTE(mot, sizeof mot, static_cast<uint8_t>(c));
                 l += static_cast<size_t>(snprintf(MessRenvoyer + l, sizeof MessRenvoyer - l, "ADD %s,%s,%s;", mot,

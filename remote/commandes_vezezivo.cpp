@@ -4,6 +4,7 @@
 
 #include "acquisition/inputs.h"
 #include "core/option_vars.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "customer/vezezivo.h"
 #include "remote/var_itf.h"
@@ -94,7 +95,7 @@ void MOD_EPAI() {
     if (Vezezivo == 0) return;
     const int w = Argument_Itf[0];
     const char e = static_cast<char>(w <= 0 ? 0 : (w <= 3 ? w - 1 : 2));
-    const int n = Entree_Maximum < 96 ? Entree_Maximum : 96;
+    const int n = Entree_Maximum < NB_VOIE ? Entree_Maximum : NB_VOIE;
     for (int i = 0; i < n; ++i) Config.EpaisseurLCD[i] = e;
     SAUVEVEZEZIVO();
 }

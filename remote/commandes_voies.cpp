@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/temperature.h"
 #include "acquisition/voie_externe.h"
@@ -125,11 +125,13 @@ bool VALID_ENTREE_REMOTE() {
 }
 
 int INDEX_MOT_VOIE(uint8_t ch) {
-    if (ch >= 72 && ch < 96) return cMotVoieFonction + (ch - 72);
+    if (ch >= NB_VOIE_ANALOGIQUE && ch < NB_VOIE)
+        return cMotVoieFonction + (ch - PREMIERE_VOIE_FONCTION);
     if (ch == cVoieLogiqueItf) return cMotVoieLOG;
-    if (ch >= Entree_Maximum && ch < 72) return cMotVoieG1 + (ch - Entree_Maximum);
-    if (ch < 72 && DecalNombreVoie == 72) return cMotVoieLettre + CALCUL_Mess_NumVoie(ch);
-    return ch < 72 ? ch + 1 : cMotVoieALL;
+    if (ch >= Entree_Maximum && ch < NB_VOIE_ANALOGIQUE) return cMotVoieG1 + (ch - Entree_Maximum);
+    if (ch < NB_VOIE_ANALOGIQUE && DecalNombreVoie == 72)
+        return cMotVoieLettre + CALCUL_Mess_NumVoie(ch);
+    return ch < NB_VOIE_ANALOGIQUE ? ch + 1 : cMotVoieALL;
 }
 
 // ---- Current channel ----
@@ -140,7 +142,8 @@ int INDEX_MOT_VOIE(uint8_t ch) {
 void RECEP_CHAnnel() {
     uint8_t ch = INV_CAL_Mess_NumVoie(Argument_Itf[0]);
     if (ch != cVoieToutes) {
-        if (Vodor != 0 && ch >= Entree_Maximum && ch != cVoieLogiqueItf) ch = 72;
+        if (Vodor != 0 && ch >= Entree_Maximum && ch != cVoieLogiqueItf)
+            ch = PREMIERE_VOIE_FONCTION;
         if (ch == cVoieLogiqueItf || !VOIE_REMOTE_EXISTE(ch)) {
             Erreur3();
             return;
@@ -159,7 +162,7 @@ void EMIS_CHAnnel() {
 void EMIS_REP_CHAnnel() {
     MessRenvoyer[0] = '\0';
     const uint8_t ch = Courante();
-    if (ch < 96) {
+    if (ch < NB_VOIE) {
         char texte[cLongTexteValeur + 8] = {};
         MESSAGE_ENTREE(static_cast<char>(ch), texte);
         snprintf(MessRenvoyer, sizeof MessRenvoyer, "%s", texte);
@@ -350,7 +353,7 @@ void EMIS_REP_COEFF() {
     MessRenvoyer[0] = '\0';
     Argument_Itf[NumArg_Itf] = 0;
     const uint8_t ch = Courante();
-    if (ch >= 72) return;
+    if (ch >= NB_VOIE_ANALOGIQUE) return;
     struct Coef {
         const char* nom;
         const float* table;
@@ -426,7 +429,7 @@ void EMIS_REP_RANGE() {
     MessRenvoyer[0] = '\0';
     Argument_Itf[NumArg_Itf] = 0;
     const uint8_t ch = Courante();
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     Ajouter(AjouterEchelle(ch), ",%3d", Config.PositionEcran[ch]);
 }
 
@@ -442,7 +445,7 @@ void EMIS_REP_CALDEC() {
     MessRenvoyer[0] = '\0';
     Argument_Itf[NumArg_Itf] = 0;
     const uint8_t ch = Courante();
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     AjouterEchelle(ch);
 }
 
@@ -466,7 +469,7 @@ void EMIS_REP_THREshold() {
     MessRenvoyer[0] = '\0';
     Argument_Itf[NumArg_Itf] = 0;
     const uint8_t ch = Courante();
-    if (ch >= 96) return;
+    if (ch >= NB_VOIE) return;
     size_t l = 0;
     for (int s = 0; s < 2; ++s) {
         l = Ajouter(l, "S%d,%s,", s + 1, Config.AffichTriggEnt[ch][s] != 0 ? "ON" : "OFF");
@@ -479,13 +482,13 @@ void EMIS_REP_THREshold() {
 
 void RECEP_FUNCXY() {
     const uint8_t ch = Courante();
-    if (ch < 72 || ch >= 96) {
+    if (ch < NB_VOIE_ANALOGIQUE || ch >= NB_VOIE) {
         Erreur3();
         return;
     }
     uint8_t x, y;
     if (!VoieArgument(Argument_Itf[0], &x) || !VoieArgument(Argument_Itf[2], &y)) return;
-    const int i = ch - 72;
+    const int i = ch - PREMIERE_VOIE_FONCTION;
     Config.FXY_CHX[i] = static_cast<char>(x);
     Config.FXY_CHY[i] = static_cast<char>(y);
     Config.OperArit[i] = static_cast<char>(Argument_Itf[1]);
@@ -498,12 +501,12 @@ void RECEP_FUNCXY() {
 
 void ENVOIE_FUNCXY() {
     const uint8_t ch = Courante();
-    if (ch < 72 || ch >= 96) {
+    if (ch < NB_VOIE_ANALOGIQUE || ch >= NB_VOIE) {
         Erreur3();
         Argument_Itf[0] = Argument_Itf[1] = Argument_Itf[2] = -1;
         return;
     }
-    const int i = ch - 72;
+    const int i = ch - PREMIERE_VOIE_FONCTION;
     const char decal = DecalNombreVoie;
     DecalNombreVoie = 0;
     Argument_Itf[0] = INDEX_MOT_VOIE(static_cast<uint8_t>(Config.FXY_CHX[i]));
@@ -518,7 +521,8 @@ void ENVOIE_FUNCXY() {
 // including, Entree_Maximum + NombreVoieFictive.
 void RECEP_VALEXT() {
     const uint8_t ch = INV_CAL_Mess_NumVoie(Argument_Itf[0]);
-    if (ch < Entree_Maximum || ch >= Entree_Maximum + NombreVoieFictive || ch >= 72) {
+    if (ch < Entree_Maximum || ch >= Entree_Maximum + NombreVoieFictive ||
+        ch >= NB_VOIE_ANALOGIQUE) {
         Erreur3();
         return;
     }
@@ -535,7 +539,7 @@ void RECEP_VALEXT() {
 
 void RECEP_NBEXT() {
     int n = Argument_Itf[0];
-    int maximum = 72 - Entree_Maximum;
+    int maximum = NB_VOIE_ANALOGIQUE - Entree_Maximum;
     if (maximum > 24) maximum = 24;
     if (n > maximum) n = maximum;
     if (n < 1) n = 1;
@@ -573,7 +577,7 @@ void EMISRep_RDC() {
         CAL_MESSAGE_INST_EPA(texte, static_cast<char>(k));
         l = Ajouter(l, "%s,", texte);
     }
-    for (int c = 0; c < 96 && Config.Valid_Epa_1000 == 0; ++c) {
+    for (int c = 0; c < NB_VOIE && Config.Valid_Epa_1000 == 0; ++c) {
         if (!VRAI_TST_B_ONOFF(Config.OnOffPap, c) || !VOIE_REMOTE_EXISTE(static_cast<uint8_t>(c))) continue;
         char nom[64] = {};
         CALCUL_NOM_VOIE(nom, static_cast<uint8_t>(c));

@@ -30,7 +30,7 @@ char BufEmisInterf[TAILLE_BUF_EMIS] = {};
 int pEcrBufEmis = 0;
 bool BufEmisPlein = false;
 std::atomic<char> UnMessageEstLa{0};
-std::mutex verrouEmission;
+std::mutex verrouEmission;   // guards BufEmisInterf, pEcrBufEmis, BufEmisPlein
 char Emission_Bloquee = 0;
 char TypeBufEmis_Itf = 0;
 

@@ -12,7 +12,7 @@ std::atomic<int> RegEtatAlarm{0};
 std::atomic<int> RegValidAlarm{0};
 unsigned RegValidPpoll = 0;
 uint8_t Etat_ist = 0;
-std::mutex verrouStatut;
+std::mutex verrouStatut;   // guards the status registers' read-modify-writes
 
 namespace {
 

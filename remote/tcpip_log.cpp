@@ -16,7 +16,7 @@
 
 namespace {
 
-std::mutex verrouJournal;
+std::mutex verrouJournal;   // guards FichierJournal and OrigineJournal
 int FichierJournal = -1;
 int64_t OrigineJournal = 0;
 

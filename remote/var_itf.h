@@ -57,7 +57,7 @@ extern int pEcrBufEmis;
 extern bool BufEmisPlein;
 extern std::atomic<char> UnMessageEstLa;
 // Protects BufEmisInterf, pEcrBufEmis, BufEmisPlein and the hand-over of a queued reply.
-extern std::mutex verrouEmission;
+extern std::mutex verrouEmission;   // guards BufEmisInterf, pEcrBufEmis, BufEmisPlein
 
 // Binary block to send (and the staging area of uploads).
 extern char TabRecupTCP[TAILLE_TAB_RECUP];
@@ -116,7 +116,7 @@ extern std::atomic<int> RegEtatAlarm;       // recorder alarm events
 extern std::atomic<int> RegValidAlarm;      // their enable mask, 0..511
 extern unsigned RegValidPpoll;              // parallel-poll enable (stored and reported)
 extern uint8_t Etat_ist;                    // reported by *IST?
-extern std::mutex verrouStatut;
+extern std::mutex verrouStatut;   // guards the status registers' read-modify-writes
 
 void SET_SRQ_STB(uint8_t bits);
 void CLR_SRQ_STB(uint8_t bits);

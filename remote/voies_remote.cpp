@@ -13,7 +13,7 @@
 
 uint8_t INV_CAL_Mess_NumVoie(int index) {
     if (index == cMotVoieALL) return cVoieToutes;
-    if (index >= 1 && index <= 72) {
+    if (index >= 1 && index <= NB_VOIE_ANALOGIQUE) {
         DecalNombreVoie = 0;
         return static_cast<uint8_t>(index - 1);
     }
@@ -26,13 +26,14 @@ uint8_t INV_CAL_Mess_NumVoie(int index) {
         if (position >= static_cast<uint8_t>(NbVoieParCarte[carte])) return cVoieInexistante;
         int voie = position;
         for (int c = 0; c < carte; ++c) voie += static_cast<uint8_t>(NbVoieParCarte[c]);
-        return voie < 72 ? static_cast<uint8_t>(voie) : cVoieInexistante;
+        return voie < NB_VOIE_ANALOGIQUE ? static_cast<uint8_t>(voie) : cVoieInexistante;
     }
-    if (index >= cMotVoieFonction && index < cMotVoieLOG) return static_cast<uint8_t>(72 + index - cMotVoieFonction);
+    if (index >= cMotVoieFonction && index < cMotVoieLOG)
+        return static_cast<uint8_t>(PREMIERE_VOIE_FONCTION + index - cMotVoieFonction);
     if (index == cMotVoieLOG) return cVoieLogiqueItf;
     if (index >= cMotVoieG1 && index < NB_MOT_VOIE) {
         const int voie = index - cMotVoieG1 + Entree_Maximum;
-        return voie < 72 ? static_cast<uint8_t>(voie) : cVoieInexistante;
+        return voie < NB_VOIE_ANALOGIQUE ? static_cast<uint8_t>(voie) : cVoieInexistante;
     }
     return cVoieInexistante;
 }
@@ -43,16 +44,16 @@ int CALCUL_Mess_NumVoie(uint8_t ch) {
 }
 
 bool VOIE_REMOTE_EXISTE(uint8_t ch) {
-    if (ch >= 72 && ch < 96) return true;
-    return ch < 72 && ch < Entree_Maximum + NombreVoieFictive;
+    if (ch >= NB_VOIE_ANALOGIQUE && ch < NB_VOIE) return true;
+    return ch < NB_VOIE_ANALOGIQUE && ch < Entree_Maximum + NombreVoieFictive;
 }
 
 void MOT_VOIE_REMOTE(char* out, int size, uint8_t ch) {
-    if (ch >= 72 && ch < 96) {
-        snprintf(out, static_cast<size_t>(size), "F%c", 'A' + (ch - 72));
-    } else if (ch >= Entree_Maximum && ch < 72) {
+    if (ch >= NB_VOIE_ANALOGIQUE && ch < NB_VOIE) {
+        snprintf(out, static_cast<size_t>(size), "F%c", 'A' + (ch - PREMIERE_VOIE_FONCTION));
+    } else if (ch >= Entree_Maximum && ch < NB_VOIE_ANALOGIQUE) {
         snprintf(out, static_cast<size_t>(size), "G%d", ch - Entree_Maximum + 1);
-    } else if (ch < 72 && DecalNombreVoie == 72) {
+    } else if (ch < NB_VOIE_ANALOGIQUE && DecalNombreVoie == 72) {
         const int slot = CALCUL_Mess_NumVoie(ch);
         snprintf(out, static_cast<size_t>(size), "%c%d", 'A' + slot / 12, slot % 12 + 1);
     } else {

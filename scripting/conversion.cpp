@@ -34,8 +34,8 @@ std::string NomCite(int ch) {
 }  // namespace
 
 void CONVERT_FONCTION_F(char ch) {
-    if (ch < 72 || ch > 77) return;
-    const int i = ch - 72;
+    if (ch < NB_VOIE_ANALOGIQUE || ch > 77) return;
+    const int i = ch - PREMIERE_VOIE_FONCTION;
     std::memset(Script[i], 0, sizeof Script[i]);
     const std::string qX = NomCite(static_cast<uint8_t>(Config.FXY_CHX[i]));
     const std::string qY = NomCite(static_cast<uint8_t>(Config.FXY_CHY[i]));
@@ -79,7 +79,7 @@ void CONVERT_ANCIENNES_FONCTIONS() {
     VKR_PROBE("CONVERT_ANCIENNES_FONCTIONS");   // noted for the checks of the set-up imports
     std::memset(Script, 0, sizeof Script);
     int dernier = -1;
-    for (int ch = 72; ch <= 94; ++ch) {
+    for (int ch = PREMIERE_VOIE_FONCTION; ch <= 94; ++ch) {
         if (TST_B_ONOFF(Config.OnOffPap, ch)) dernier = ch;
         CONVERT_FONCTION_F(static_cast<char>(ch));
     }

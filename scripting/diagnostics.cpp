@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/type.h"
 #include "display/form_graphique.h"
 #include "scripting/editeur.h"
 #include "scripting/etat_scripts.h"
@@ -129,7 +130,7 @@ void IGNORER_ERREUR() {
 void FENETRE_COMPILATION() {
     VKR_PROBE("FENETRE_COMPILATION");   // noted for the checks of the page launchers
     Entree_Script = Entree_Courante;
-    const int i = Entree_Script - 72;
+    const int i = Entree_Script - PREMIERE_VOIE_FONCTION;
     if (i < 0 || i >= 24) return;
     {
         std::lock_guard<std::mutex> l(verrou);

@@ -1,6 +1,7 @@
 // On-screen script editor: the text model over Script (cursor, buffer transfer, new lines,
 // deletions, moves, quoted names, renaming) and the editor's geometry. Main thread; the
 // keyboard buffer is shared with the key handler under verrou_buffer.
+#include "core/type.h"
 #include "remote/var_itf.h"
 #include "scripting/editeur.h"
 
@@ -28,7 +29,7 @@ int LargeurZoneScript = 0;
 char SurbrillanceActive = 0;
 int colonne_gauche_selected = 0, colonne_droite_selected = 0;
 char ModeFonction = 0;
-std::mutex verrou_buffer;
+std::mutex verrou_buffer;   // guards BufferNom, CurseurNom and LongBufferNom
 int mode_saisie_script = 0;
 
 namespace {
@@ -41,7 +42,7 @@ int LargeurCairo(char c) {
 constexpr int cDerniereLigne = 11;
 constexpr int cLongMaxLigne = 199;
 
-int Slot() { return std::clamp(Entree_Courante - 72, 0, 23); }
+int Slot() { return std::clamp(Entree_Courante - PREMIERE_VOIE_FONCTION, 0, 23); }
 char* Ligne(int l) { return Script[Slot()][std::clamp(l, 0, cDerniereLigne)]; }
 std::string Texte(int l) { return std::string(Ligne(l), strnlen(Ligne(l), cLongMaxLigne)); }
 void Ecrire(int l, const std::string& t) {

@@ -55,7 +55,7 @@ extern short PositionCurseurX, PositionCurseurY;
 // Last channel chosen in the channel list.
 extern int scDerniereVoie;
 // Guards the keyboard buffer between the deletion keys and the buffer transfer.
-extern std::mutex verrou_buffer;
+extern std::mutex verrou_buffer;   // guards BufferNom, CurseurNom and LongBufferNom
 
 // Keyboard of the editor: buffer cleared (200 characters), Enter a new line, Del a backspace,
 // the arrows the cursor moves.

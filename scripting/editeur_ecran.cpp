@@ -67,7 +67,7 @@ int ExempleChoisi = 0;    // 1..4 while its confirmation is open
 int LargeursCaracteres[256];
 
 bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
-int Slot() { return std::clamp(Entree_Courante - 72, 0, 23); }
+int Slot() { return std::clamp(Entree_Courante - PREMIERE_VOIE_FONCTION, 0, 23); }
 int H() { return HauteurPolice(cPoliceCurseur); }
 
 int LargeurMesuree(char c) {
@@ -317,7 +317,7 @@ void SAISIE_SCRIPT_CLAVIER() {
 }
 
 void DESSINE_IHM() {
-    if (Entree_Courante < 72 || Entree_Courante >= 96) return;
+    if (Entree_Courante < NB_VOIE_ANALOGIQUE || Entree_Courante >= NB_VOIE) return;
     RETOUR_TST_ACQ = DESSINE_IHM;
     if (TST_ACQ_ENTREE() != 0) return;
     Dessiner(true);
@@ -439,13 +439,13 @@ void AFFICHE_FONCTIONS_RETOUR() {
 
 void AFFICHE_VOIES_SCRIPT() {
     INIT_CONTROLE_RADIO();
-    const int n = std::min(Entree_Maximum + NombreVoieFictive, 72);
+    const int n = std::min(Entree_Maximum + NombreVoieFictive, NB_VOIE_ANALOGIQUE);
     for (int c = 0; c < n; ++c) Item(c, NomSansBlancs(c).c_str());
     OuvrirListe(n, std::clamp(scDerniereVoie, 0, std::max(0, n - 1)), AFFICHE_VOIE_RETOUR);
 }
 
 void AFFICHE_VOIE_RETOUR() {
-    const int n = std::min(Entree_Maximum + NombreVoieFictive, 72);
+    const int n = std::min(Entree_Maximum + NombreVoieFictive, NB_VOIE_ANALOGIQUE);
     if (PositionRadio >= 0 && PositionRadio < n) {
         scDerniereVoie = PositionRadio;
         AFFICHE_VOIE_RETOUR_CANAL(PositionRadio);
@@ -489,7 +489,7 @@ void COPIE_VOIES_FONCTIONS() {
         RetourEditeur();
         return;
     }
-    const int cs = 72 + src, cd = 72 + dst;
+    const int cs = PREMIERE_VOIE_FONCTION + src, cd = PREMIERE_VOIE_FONCTION + dst;
     {
         std::lock_guard<std::mutex> l(verrou);
         quit_moteur_script(static_cast<char>(dst));

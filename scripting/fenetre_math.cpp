@@ -101,7 +101,7 @@ void VALID_CALCUL_MATH() {
 std::string LIGNE_MATH(int p, bool pourLaTaille) {
     char label[16], fname[24], valeur[20];
     CALCUL_PARA(label, fname, valeur, static_cast<char>(p));
-    const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
+    const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % NB_VOIE;
     std::string v = valeur;
     if (pourLaTaille && !v.empty() && v[0] == '-') v = "1.2345 " + UniteVoie(ch);
     return NomVoie(ch) + "[" + fname + "]" + v + " ";
@@ -135,7 +135,7 @@ void ACTUALISATION_MATH() {
         for (int p = 0; p < n; ++p) {
             CALCUL_MATH(static_cast<char>(p));
             const std::string ligne = LIGNE_MATH(p, false);
-            CoulCar = VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96);
+            CoulCar = VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % NB_VOIE);
             CurseurX = static_cast<short>(RectMath.X + 2);
             CurseurY = static_cast<short>(RectMath.Y + 2 + p * H);
             ECR_TEXTE(ligne.c_str());
@@ -173,7 +173,8 @@ void AFF_PARA(char p) {
     CALCUL_PARA(label, fname, valeur, p);
     const int x = p * LargeurMath;
     const int y = RectMath.Y;
-    CoulCar = VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[static_cast<int>(p)].N_Voie) % 96);
+    CoulCar =
+        VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[static_cast<int>(p)].N_Voie) % NB_VOIE);
     CurseurX = static_cast<short>(x + 20);
     CurseurY = static_cast<short>(y + 20);
     ECR_TEXTE(label);
@@ -449,7 +450,7 @@ void FORM_MATH() {
     ajoutPas(f.X + 14 * H, MOD_VALIDITE_MATH);
     y += 2 * H;
     for (int p = 0; p < Config.Nombre_Calcul && p < 6; ++p) {
-        const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
+        const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % NB_VOIE;
         AJOUT_BUTTON(f.X + H, y, 14 * H / 2, 3 * H / 2, NomVoie(ch).c_str(), MOD_ENTREE_CALCUL);
         CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);
         CONTROLE_COURANT()->CouleurTexte = VRAI_COULEUR(ch);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "acquisition/board_slots.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
@@ -53,8 +54,10 @@ void SAUVEGARDE_SCRIPT() {
     CALCUL_NOMS_SCRIPT();
     int ch = 0;
     for (int s = 0; s <= 5; ++s)
-        for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[s]) && ch < 72; ++k) ECRIT_RECORD(f, ch++);
-    for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[7]) && k < 24; ++k) ECRIT_RECORD(f, 72 + k);
+        for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[s]) && ch < NB_VOIE_ANALOGIQUE; ++k)
+            ECRIT_RECORD(f, ch++);
+    for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[7]) && k < 24; ++k)
+        ECRIT_RECORD(f, PREMIERE_VOIE_FONCTION + k);
     const char zero[cTailleRecord] = {};
     std::fwrite(zero, 1, cTailleRecord, f);
     std::fwrite(Script, 1, sizeof Script, f);

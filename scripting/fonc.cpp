@@ -29,7 +29,7 @@ public:
     // Physical value on the current row; NaN without a row or for a number outside 0..95.
     double Valeur() const {
         const int c = Voie();
-        if (TableauTravail == nullptr || c < 0 || c >= 96) return NAN;
+        if (TableauTravail == nullptr || c < 0 || c >= NB_VOIE) return NAN;
         const long double r = TableauTravail[c];
         return static_cast<double>(static_cast<long double>(MinVoie[c]) +
                                    r * (static_cast<long double>(MaxVoie[c]) - MinVoie[c]) * 1.52587890625e-05L);
@@ -39,7 +39,7 @@ public:
     // written (no row, an input channel, a non-finite value, an empty span).
     bool Code(double y, double* q) const {
         const int c = Voie();
-        if (TableauTravail == nullptr || NumeroVoie < 1 || c >= 96) return false;
+        if (TableauTravail == nullptr || NumeroVoie < 1 || c >= NB_VOIE) return false;
         const double etendue = static_cast<double>(MaxVoie[c]) - MinVoie[c];
         if (!std::isfinite(y) || etendue == 0) return false;
         double v = (y - MinVoie[c]) * 65536.0 / etendue;

@@ -69,7 +69,7 @@ bool Epa() { return Config.Valid_Epa_1000 == 1; }
 
 // Line p's source: a channel, or in power analysis a parameter (0 past the parameter count).
 int Voie(int p) {
-    const int v = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % 96;
+    const int v = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % NB_VOIE;
     if (!Epa()) return v;
     const int n = std::min<int>(static_cast<uint8_t>(Config.C.SavNbParametres), NB_PARAM_EPA);
     return v < n ? v : 0;
@@ -77,7 +77,9 @@ int Voie(int p) {
 
 // A power-analysis parameter that is one input as it is, and that input.
 bool ParamDirect(int k) { return k >= 0 && k < NB_PARAM_EPA && BitValeur[k].GrandeurEPA() == 7; }
-int VoieDirecte(int k) { return static_cast<int>(BitValeur[k].EntreeEPASup()) % 72; }
+int VoieDirecte(int k) {
+    return static_cast<int>(BitValeur[k].EntreeEPASup()) % NB_VOIE_ANALOGIQUE;
+}
 // The channel whose scale and unit the results of source ch take (-1: a computed parameter).
 int VoieEchelle(int ch) {
     if (!Epa()) return ch;
@@ -286,7 +288,9 @@ void MATH_RMS(int ch, int from, int to, char mode) {
     double s = 0;
     for (int k = from; k <= to; ++k) {
         double code = ValeurCyclique[k];
-        if (ch < 72) code = CALC_CONS_DMODE(static_cast<char>(ch), static_cast<unsigned short>(ValeurCyclique[k]), dmode);
+        if (ch < NB_VOIE_ANALOGIQUE)
+            code = CALC_CONS_DMODE(static_cast<char>(ch),
+                                   static_cast<unsigned short>(ValeurCyclique[k]), dmode);
         const double v = MinVoie[ch] + code * (static_cast<double>(MaxVoie[ch]) - MinVoie[ch]) / 65536.0;
         s += v * v;
     }
@@ -386,7 +390,7 @@ void MES_VALEUR_PARA(char* out, int ch, int32_t code, char mode) {
 
 bool INVERSE_MATH(int ch) {
     ch = VoieEchelle(ch);
-    if (ch < 0 || ch >= 72) return false;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return false;
     const float a = Config.CoeffFoncA[ch], b = Config.CoeffFoncB[ch];
     switch (Config.TypeFonction[ch]) {
         case 0: return false;

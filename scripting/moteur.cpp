@@ -18,6 +18,7 @@
 
 #include "core/ticks.h"
 #include "core/threads.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"
@@ -25,7 +26,7 @@
 #include "scripting/etat_scripts.h"
 #include "scripting/services.h"
 
-std::mutex verrou;
+std::mutex verrou;   // guards the slots (moteur, ctx) against swap and release, and Suite
 asIScriptEngine* moteur[24];
 asIScriptContext* ctx[24];
 asIScriptModule* module[24];
@@ -37,7 +38,7 @@ char ErrDemFonctions[24];
 char ErreurDeCompilation = 0;
 int retour_erreur = 0;
 char DejaInit = 0;
-char Entree_Script = 72;
+char Entree_Script = PREMIERE_VOIE_FONCTION;
 char* erreur_compilation = nullptr;
 
 void (*CrochetScript)(uint16_t* row) = nullptr;
@@ -68,10 +69,10 @@ bool SuiteEnAttente = false;
 // One exception line per build of a slot.
 bool ExceptionNotee[24];
 
-std::mutex verrouLog;
+std::mutex verrouLog;   // guards fichier_erreurs
 FILE* fichier_erreurs = nullptr;
 // Builds are serialised: the message callback reads the build in progress.
-std::mutex verrouBuild;
+std::mutex verrouBuild;   // guards ModeCompilation, SlotCompilation, DiagnosticCompilation
 
 void OUVRE_LOG(const char* mode) {
     std::lock_guard<std::mutex> l(verrouLog);
@@ -252,7 +253,7 @@ void Init_Moteur(char mode) {
     std::lock_guard<std::mutex> build(verrouBuild);
     PREPARE_BIBLIOTHEQUE();
     OUVRE_LOG("w+");
-    const int i = Entree_Script - 72;
+    const int i = Entree_Script - PREMIERE_VOIE_FONCTION;
     if (i < 0 || i >= 24) return;
     ModeCompilation = mode;
     SlotCompilation = i;
@@ -312,7 +313,7 @@ void LANCEMENT_TOUS_SCRIPTS() {
         return;
     const int n = Config.NombreFonctionsActives > 24 ? 24 : Config.NombreFonctionsActives;
     for (int i = 0; i < n; ++i) {
-        Entree_Script = static_cast<char>(72 + i);
+        Entree_Script = static_cast<char>(PREMIERE_VOIE_FONCTION + i);
         Init_Moteur(1);
         if (erreur_compilation != nullptr) {
             ++ErreurDeCompilation;

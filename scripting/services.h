@@ -9,7 +9,7 @@
 // ---- Script engines (one per function channel 72..95) ----
 
 // Serialises script runs on a sample row against engine releases and rebuilds.
-extern std::mutex verrou;
+extern std::mutex verrou;   // guards the engine slots and the rows' parked work
 
 // Runs all scripts over the row published in TableauTravail; callers hold verrou.
 void execute_script();

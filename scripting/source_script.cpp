@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string NomsScript[96];
+std::string NomsScript[NB_VOIE];
 
 // Words a channel identifier may not take: the language's keywords and what the engines register.
 const std::set<std::string>& MotsReserves() {
@@ -62,7 +62,8 @@ template <typename F>
 void PourChaqueEntree(F f) {
     int ch = 0;
     for (int s = 0; s <= 6; ++s)
-        for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[s]) && ch < 72; ++k) f(ch++);
+        for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[s]) && ch < NB_VOIE_ANALOGIQUE; ++k)
+            f(ch++);
 }
 
 void Remplace(std::string& t, size_t pos, size_t longueur, const std::string& par) { t.replace(pos, longueur, par); }
@@ -92,11 +93,11 @@ void CALCUL_NOMS_SCRIPT() {
     };
     for (std::string& n : NomsScript) n.clear();
     PourChaqueEntree(nommer);
-    for (int ch = 72; ch < 96; ++ch) nommer(ch);
+    for (int ch = PREMIERE_VOIE_FONCTION; ch < NB_VOIE; ++ch) nommer(ch);
 }
 
 const char* NOM_SCRIPT_VOIE(int ch) {
-    if (ch < 0 || ch >= 96) return "";
+    if (ch < 0 || ch >= NB_VOIE) return "";
     return NomsScript[ch].c_str();
 }
 
@@ -112,7 +113,7 @@ std::string DECLARE_VOIE() {
 
 std::string Script_Preprocesseur(const std::string& text, int slot, tOn_Off_7381_1* sources) {
     std::string t = text;
-    for (int ch = 0; ch < 72; ++ch) ENLEVE_ONOFF(sources, ch);
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) ENLEVE_ONOFF(sources, ch);
 
     // Quoted channel names: every occurrence becomes the identifier and makes the channel a
     // recorded source of the function.
@@ -129,7 +130,9 @@ std::string Script_Preprocesseur(const std::string& text, int slot, tOn_Off_7381
         }
     };
     PourChaqueEntree(quotes);
-    for (int k = 0; k < static_cast<uint8_t>(NbVoieParCarte[7]) && 72 + k < 96; ++k) quotes(72 + k);
+    for (int k = 0;
+         k < static_cast<uint8_t>(NbVoieParCarte[7]) && PREMIERE_VOIE_FONCTION + k < NB_VOIE; ++k)
+        quotes(PREMIERE_VOIE_FONCTION + k);
     (void)slot;
 
     // Divisions in double precision; comment marks and "/=" stay as they are.

@@ -208,7 +208,7 @@ void APPEL_CHOIX_PINCE_EPA() {
 
 void VALID_CAPTEUR_0_10_AUTO() {
     const int c = Voie();
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     Config.TypeEntree[c] = cTension;
     Config.Dc_Rms_DI[c] = 0;
     Config.TabFiltre[c] = 0;
@@ -220,7 +220,7 @@ void VALID_CAPTEUR_0_10_AUTO() {
 
 void VALID_CAPTEUR_4_20() {
     const int c = Voie();
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     Config.TypeEntree[c] = cShunt;
     Config.Shunt_New[c] = 50.0f;
     Config.Dc_Rms_DI[c] = 0;
@@ -233,7 +233,7 @@ void VALID_CAPTEUR_4_20() {
 
 void PASSAGE__LOGAR() {
     const int c = Voie();
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     Config.TypeFonction[c] = cACapteurLog;
     COHER_CAPTEUR_LOGA(static_cast<uint8_t>(c));
     Marquer(c);
@@ -241,7 +241,7 @@ void PASSAGE__LOGAR() {
 
 void REGLAGE_PINCE(uint8_t code) {
     const int c = Voie();
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     const tPinceCanal p = PINCE_CANAL(code);
     Config.ZerPosVoie[c] = 0;
     if (p.DCForce) {

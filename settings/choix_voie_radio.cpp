@@ -19,9 +19,11 @@
 void INIT_ONOFFMODIF(uint8_t limit) {
     OnOffModif = &OnOffFictif;
     VIDE_ONOFF(&OnOffFictif);
-    const int entrees = std::min(72, static_cast<int>(Entree_Maximum) + NombreVoieFictive);
+    const int entrees =
+        std::min(NB_VOIE_ANALOGIQUE, static_cast<int>(Entree_Maximum) + NombreVoieFictive);
     for (int c = 0; c < entrees; ++c) AJOUT_ONOFF(&OnOffFictif, c);
-    for (int c = 72; c < std::min<int>(limit, 96); ++c) AJOUT_ONOFF(&OnOffFictif, c);
+    for (int c = PREMIERE_VOIE_FONCTION; c < std::min<int>(limit, NB_VOIE); ++c)
+        AJOUT_ONOFF(&OnOffFictif, c);
 }
 
 void CHOIX_RADIOBUTTON_VOIE(uint8_t current) {
@@ -41,10 +43,11 @@ void CHOIX_RADIOBUTTON_VOIE(uint8_t current) {
         if (ch == current) PositionRadio = n;
         ++n;
     };
-    for (int ch = 0; ch < 72; ++ch) ajoute(ch);
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) ajoute(ch);
     const int fonctions = std::clamp<int>(Config.NombreFonctionsActives, 0, 24);
     if (set.ValiditeFonction == 1)
-        for (int ch = 72; ch < 72 + fonctions; ++ch) ajoute(ch);
+        for (int ch = PREMIERE_VOIE_FONCTION; ch < PREMIERE_VOIE_FONCTION + fonctions; ++ch)
+            ajoute(ch);
     NombreRadio = n;
     AJOUTER_CONTROLE_RADIO();
 }

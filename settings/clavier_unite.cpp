@@ -44,10 +44,11 @@ bool CapteurLog(int c) { return TYPE_FONCTION_VOIE(c) == cACapteurLog; }
 // Keys of the function unit: the channel has a function (or is a function channel) and the
 // keypad edits a display value.
 bool ToucheFonction(int c) {
-    return ModifTypeEntree == 0 && (c >= 72 || TYPE_FONCTION_VOIE(c) != cSansFonction);
+    return ModifTypeEntree == 0 &&
+           (c >= NB_VOIE_ANALOGIQUE || TYPE_FONCTION_VOIE(c) != cSansFonction);
 }
 
-bool FormatFixe(int c) { return c < 96 && VraiFormatISO[c] == cFormatFixe; }
+bool FormatFixe(int c) { return c < NB_VOIE && VraiFormatISO[c] == cFormatFixe; }
 
 int LimiteExpo(int c) { return CapteurLog(c) ? 8 : 4; }
 
@@ -106,7 +107,7 @@ double MULTIPLICATEUR_FONCTION() {
 void FENETRE_MODIF_RANGE(char keypadKind, char unitMode) {
     VKR_PROBE("FENETRE_MODIF_RANGE");
     const int c = Courante();
-    if (c >= 96 || FloatModif == nullptr) return;
+    if (c >= NB_VOIE || FloatModif == nullptr) return;
     if (VOIE_ANALOGIQUE(c) && TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
     Fonc_Return = nullptr;
@@ -222,28 +223,28 @@ void APPEL_MODIF_ZERO() {
 
 void APPEL_MODIF_TRIGGER1() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     FloatModif = &Config.TrigEnt[c][0];
     FENETRE_MODIF_RANGE(1, 0);
 }
 
 void APPEL_MODIF_TRIGGER2() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     FloatModif = &Config.TrigEnt[c][1];
     FENETRE_MODIF_RANGE(1, 0);
 }
 
 void APPEL_DECADE_LOG() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     FloatModif = &Config.CoeffFoncD[c];
     FENETRE_MODIF_RANGE(1, 1);
 }
 
 void APPEL_MODIF_VALEUR_MAX_LOG() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     FloatModif = &Config.CoeffFoncA[c];
     FENETRE_MODIF_RANGE(1, 1);
 }

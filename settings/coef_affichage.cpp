@@ -53,7 +53,9 @@ void A(int x, int y) {
     CurseurY = static_cast<short>(y);
 }
 
-int NombreEntrees() { return Entree_Maximum < 72 ? Entree_Maximum : 72; }
+int NombreEntrees() {
+    return Entree_Maximum < NB_VOIE_ANALOGIQUE ? Entree_Maximum : NB_VOIE_ANALOGIQUE;
+}
 
 int TypeCarteDe(int ch) { return TYPE_CARTE_ENTREE(ch); }
 
@@ -408,7 +410,7 @@ std::string LISTE_ERREUR_ENTREE(size_t maxChars) {
     std::string texte;
     std::string ligne;
     bool premier = true;
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (EtatErreurEntree[ch] == 0) continue;
         char nom[16];
         Mess_Voie(nom, static_cast<char>(ch));

@@ -101,7 +101,7 @@ void FIN_COPIER() {
 void COPIER_ENTREE_OK() {
     const int s = Source();
     if (!VOIE_ANALOGIQUE(s) || TST_ACQ_ENTREE() != 0) return;
-    for (int d = 0; d < 72; ++d) {
+    for (int d = 0; d < NB_VOIE_ANALOGIQUE; ++d) {
         if (d == s || !TST_B_ONOFF(OnOffFictif, d)) continue;
         CopierVoie(d, s);
         COPIER_RANGE(static_cast<char>(d));

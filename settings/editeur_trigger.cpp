@@ -101,7 +101,7 @@ bool Bit(const tOn_Off_7381_1& s, int ch) { return TST_B_ONOFF(s, ch); }
 
 // Value text of threshold k of channel ch in the channel's unit.
 void TexteSeuil(char* text, size_t size, int ch, int k) {
-    if (ch < 0 || ch >= 96) {
+    if (ch < 0 || ch >= NB_VOIE) {
         text[0] = 0;
         return;
     }
@@ -113,7 +113,7 @@ void TexteSeuil(char* text, size_t size, int ch, int k) {
 
 // Threshold k of channel ch has no usable level (outside the span).
 bool SeuilHors(int ch, int k) {
-    if (ModeEpa() || ch < 0 || ch >= 96) return false;
+    if (ModeEpa() || ch < 0 || ch >= NB_VOIE) return false;
     CALCUL_TRIG_LCD(static_cast<char>(ch));
     return ValTriggerNormer[ch][k] == 65535;
 }
@@ -164,7 +164,7 @@ void BoiteRecap(int x, int y, int l, const std::string& texte) {
 
 // Threshold keypad on TrigEnt[ch][k], in the unit of the trigger channel.
 void ClavierSeuil(int ch, int k) {
-    if (ch < 0 || ch >= 96 || ModeEpa()) return;
+    if (ch < 0 || ch >= NB_VOIE || ModeEpa()) return;
     if (!ClavierSeuilOuvert) SavEntreeCourante = Entree_Courante;
     ClavierSeuilOuvert = true;
     Entree_Courante = static_cast<char>(ch);
@@ -209,20 +209,20 @@ bool FILTRE_OFFERT() {
 }
 
 void AJOUT_ENTREE_COMPLEXE(tTrigger_7381_1* t, const tBuffer_Trigger& b) {
-    if (t == nullptr || b.VoieTrigger >= 96 || b.NumeroTrigger > 1) return;
+    if (t == nullptr || b.VoieTrigger >= NB_VOIE || b.NumeroTrigger > 1) return;
     AJOUT_ONOFF(&t->TrigComplexe[b.NumeroTrigger], b.VoieTrigger);
     if (b.FrontTrigEnt == 1) AJOUT_ONOFF(&t->FrontTrigComplexe[b.NumeroTrigger], b.VoieTrigger);
     else ENLEVE_ONOFF(&t->FrontTrigComplexe[b.NumeroTrigger], b.VoieTrigger);
 }
 
 void EFFACE_ENTREE_COMPLEXE(tTrigger_7381_1* t, int ch, int k) {
-    if (t == nullptr || ch < 0 || ch >= 96 || k < 0 || k > 1) return;
+    if (t == nullptr || ch < 0 || ch >= NB_VOIE || k < 0 || k > 1) return;
     ENLEVE_ONOFF(&t->TrigComplexe[k], ch);
 }
 
 int NB_LIGNES_COMPLEXE(const tTrigger_7381_1& t) {
     int n = 0;
-    for (int ch = 0; ch < 96; ++ch)
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         if (Bit(t.TrigComplexe[0], ch) || (t.PlusOuEt != 2 && Bit(t.TrigComplexe[1], ch))) ++n;
     return n;
 }
@@ -342,7 +342,7 @@ void DECLENCH_ANALOGIQUE(const tRectangle& rect) {
     xr += 9 * h;
     AJOUT_RADIOBOX(xr, y, Octet(&t->NumeroTrigger), 1, nullptr, POS_MESS(&M_Seuil2), APPUIE_CHANGE_CHOIX_SEUIL);
     xr += 9 * h;
-    if (!ModeEpa() && t->VoieTrigger < 96) {
+    if (!ModeEpa() && t->VoieTrigger < NB_VOIE) {
         char v[48];
         TexteSeuil(v, sizeof v, t->VoieTrigger, t->NumeroTrigger & 1);
         AJOUT_BUTTON(xr, y, 9 * h, 3 * h / 2, v, CHANGEMENT_VALEUR_TRIGGER);
@@ -366,12 +366,13 @@ void APPEL_VOIE_ANALOGIQUE() {
     OnOffFictif.ValiditeFonction = Config.OnOffPap.ValiditeFonction;
     if (ModeEpa()) {
         const int n = static_cast<uint8_t>(Config.C.SavNbParametres);
-        for (int p = 0; p < n && p < 96; ++p) AJOUT_ONOFF(&OnOffFictif, p);
+        for (int p = 0; p < n && p < NB_VOIE; ++p) AJOUT_ONOFF(&OnOffFictif, p);
     } else {
         const int n = static_cast<int>(Entree_Maximum) + static_cast<int>(NombreVoieFictive);
-        for (int c = 0; c < n && c < 72; ++c) AJOUT_ONOFF(&OnOffFictif, c);
+        for (int c = 0; c < n && c < NB_VOIE_ANALOGIQUE; ++c) AJOUT_ONOFF(&OnOffFictif, c);
         if (Config.OnOffPap.ValiditeFonction == 1)
-            for (int f = 0; f < Config.NombreFonctionsActives && f < 24; ++f) AJOUT_ONOFF(&OnOffFictif, 72 + f);
+            for (int f = 0; f < Config.NombreFonctionsActives && f < 24; ++f)
+                AJOUT_ONOFF(&OnOffFictif, PREMIERE_VOIE_FONCTION + f);
     }
     OnOffModif = &OnOffFictif;
     ProcFINIHM = APPEL_VOIE_ANALOGIQUE_RETOUR;
@@ -381,7 +382,7 @@ void APPEL_VOIE_ANALOGIQUE() {
 void APPEL_VOIE_ANALOGIQUE_RETOUR() {
     ProcFINIHM = nullptr;
     const int ch = RECUP_RADIOBUTTON_VOIE();
-    if (ch >= 0 && ch < 96) {
+    if (ch >= 0 && ch < NB_VOIE) {
         if (TypeDeTrig_A_C_L == cTrigComplexe) BufferTrigger.VoieTrigger = static_cast<uint8_t>(ch);
         else Courant()->VoieTrigger = static_cast<uint8_t>(ch);
     }
@@ -548,7 +549,7 @@ void LIST_ANALOGIQUE(const tRectangle& rect) {
     int rang = 0, ligne = 0;
     CoulFond = cadre.Couleur;
     TexteSansFond = 1;
-    for (int ch = 0; ch < 96 && ligne < cLignesListeComplexe; ++ch) {
+    for (int ch = 0; ch < NB_VOIE && ligne < cLignesListeComplexe; ++ch) {
         const bool t1 = Bit(t->TrigComplexe[0], ch);
         const bool t2 = !pente && Bit(t->TrigComplexe[1], ch);
         if (!t1 && !t2) continue;
@@ -651,7 +652,7 @@ void DECLENCH_ANALOGIQUE_COMPLEXE(const tRectangle& rect) {
     const int yb = rect.Y + 7 * h;
     LIST_ANALOGIQUE(tRectangle{rect.X, static_cast<short>(yb), 0, 0, 0, 0, 0});
     BufferTrigger.Front_Niveau = FRONT_POSSIBLE() ? t->Front_Niveau : 1;
-    if (BufferTrigger.VoieTrigger >= 96) BufferTrigger.VoieTrigger = 0;
+    if (BufferTrigger.VoieTrigger >= NB_VOIE) BufferTrigger.VoieTrigger = 0;
     int somme = 0;
     for (char c : LongColonne) somme += c;
     const int xc = rect.X + (somme + 5) * h;
@@ -737,7 +738,7 @@ void DECLENCH_IHM_GLITCH(const tRectangle& rect) {
     AJOUT_RADIOBOX(x, y + 2 * h, &Config.TriphaseGlitch, 1, nullptr, POS_MESS(&M_Glitch_Triphase), MOD_TRIGLITCH_1);
     if (Config.TriphaseGlitch == 0) {
         char nom[48] = {};
-        if (t->VoieTrigger < 96) TR_NOM_VOIE(nom, t->VoieTrigger);
+        if (t->VoieTrigger < NB_VOIE) TR_NOM_VOIE(nom, t->VoieTrigger);
         AJOUT_BUTTON(x + 14 * h, y, 10 * h, 3 * h / 2, nom, APPEL_VOIE_ANALOGIQUE);
     }
     y += 4 * h;

@@ -2,7 +2,7 @@
 // measurement of one point (auto-range from 0.1 by steps of five up to the board's ceiling).
 // The waits go in slices of at most 100 ms with the periodic display, so the screen stays live.
 // Main thread.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/dispatcher.h"
 #include "display/graphe_page.h"
 #include "settings/etal_deux_points.h"
@@ -76,7 +76,7 @@ int ATTENTE_PWM_MS(float before, float after) {
 void APPEL_ETALONNAGE_ENTREE() {
     if (TST_ACQ_ENTREE() != 0) return;
     const int c = static_cast<unsigned char>(Entree_Courante);
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     Blocage_Fenetre_Cyclique = 1;
     ContexteIHM.Contexte_Touche = cTch_Fenetre;
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
@@ -113,7 +113,7 @@ void VALID_INIT_COEF_max() { VALID_INIT_COEF_T(1); }
 
 void VALID_INIT_COEF_T(char isMax) {
     const int c = static_cast<unsigned char>(Entree_Courante);
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     FENETRE_ATTENTE(POS_MESS(&M_AttenteEtal));
     const float range = Config.RangVoie[c];
     const float zero = Config.ZerPosVoie[c];

@@ -3,7 +3,7 @@
 // and the thermocouple sensor correction. Main thread: a run blocks the main loop but waits in
 // 100 ms steps through the injectable clock and keeps the periodic display alive; the fast
 // thread keeps filtering meanwhile, so the codes read after a wait are the settled live codes.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/soudure_froide.h"
 #include "display/dispatcher.h"
 #include "settings/etalonnage.h"
@@ -52,7 +52,7 @@ constexpr int16_t kMarqueur3Fils = 564;
 constexpr int kMotPT100 = 35;
 constexpr int kMotPT1000 = 42;
 
-bool DansEtal(int ch) { return ch < 72 && TST_B_ONOFF(OnOffEtal, ch); }
+bool DansEtal(int ch) { return ch < NB_VOIE_ANALOGIQUE && TST_B_ONOFF(OnOffEtal, ch); }
 
 // The current code of a voltage input, and the raw code before the per-kind calculation.
 int Lecture(int ch) { return TabLecEntree[ch]; }
@@ -81,7 +81,7 @@ void OffsetsTension() {
         CHANGER_FILTRE(CoupureRange(n));
         MODIF_CAL(static_cast<unsigned char>(n), 0.0f);
         ATTENTE_ETAL(AttenteRange(n));
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
             const int type = TYPE_CARTE_ENTREE(ch);
             if ((type == cCarteLente || type == cCarteJauge) && n >= 16 && n <= 19) continue;
@@ -99,7 +99,7 @@ void GainTension(int n) {
     CHANGER_FILTRE(CoupureRange(n));
     MODIF_CAL(static_cast<unsigned char>(n), 0.0f);
     ATTENTE_ETAL(AttenteRange(n));
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch) || SLOT_CALIBRE_BRUT(ch, n) > 18) continue;
         EntreeEtal = static_cast<uint8_t>(ch);
         const double d = Lecture(ch) - (COEFF_OFFSET(ch, n) + 32768.0);
@@ -110,7 +110,7 @@ void GainTension(int n) {
 }
 
 void AffinePWM() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         const double d = 2.0 * (Lecture(ch) - (COEFF_OFFSET(ch, 12) + 32768.0));
         // A deviation of zero or below is no measurement of the reference: the gain stays.
@@ -136,7 +136,7 @@ void PT100Offsets() {
         MODIF_CAL(static_cast<unsigned char>(r + 13), 0.0f);
         ATTENTE_ETAL(2000);
         bool attenduJauge = false;
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
             EntreeEtal = static_cast<uint8_t>(ch);
             if (TYPE_CARTE_ENTREE(ch) != cCarteJauge) {
@@ -162,7 +162,7 @@ void PT100Gain(int r) {
     CHANGER_FILTRE(1.0f);
     MODIF_CAL(static_cast<unsigned char>(r + 13), 0.0f);
     ATTENTE_ETAL(2000);
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch) || TYPE_CARTE_ENTREE(ch) == cCarteJauge) continue;
         EntreeEtal = static_cast<uint8_t>(ch);
         CoefEnt[ch].GainPt100[r] =
@@ -172,7 +172,7 @@ void PT100Gain(int r) {
 
 void PT100TroisFils() {
     ATTENTE_ETAL(30000);
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch) || TYPE_CARTE_ENTREE(ch) == cCarteJauge) continue;
         const int f = NumeroPremiereVoie[CARTE_ENTREE(static_cast<uint8_t>(ch))];
         const double gf = CoefEnt[f].GainPt100[4];
@@ -188,7 +188,7 @@ void PT1000Offsets() {
         CHANGER_FILTRE(1.0f);
         MODIF_CAL(static_cast<unsigned char>(r + 13), 0.0f);
         ATTENTE_ETAL(20000);
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
             EntreeEtal = static_cast<uint8_t>(ch);
             const double brut = VoltsReels(ch);
@@ -203,7 +203,7 @@ void PT1000Offsets() {
 }
 
 void PT200Resistance(int slot) {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         Config.RangVoie[ch] = 100;
         Config.ZerPosVoie[ch] = 0;
@@ -213,7 +213,7 @@ void PT200Resistance(int slot) {
         ATTENTE_ETAL(5000);
     }
     ATTENTE_ETAL(5000);
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (DansEtal(ch)) Coeff_PT200[ch * 4 + slot] = CORRECTION_RESISTANCE(ResistanceLu[ch]);
 }
 
@@ -222,7 +222,7 @@ void PT200Resistance(int slot) {
 // ---- Helpers ----
 
 int TYPE_CARTE_ENTREE(int ch) {
-    if (ch < 0 || ch >= 72) return 0;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return 0;
     const int slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
     return slot <= 5 ? PresenceCarte[slot] : 0;
 }
@@ -233,7 +233,7 @@ int SLOT_CALIBRE_BRUT(int ch, int range) {
 }
 
 bool ECRIT_MOT_COEF(int ch, int word, int16_t value) {
-    if (ch < 0 || ch >= 72 || word < 0 || word >= cMotsCoefEnt) return false;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE || word < 0 || word >= cMotsCoefEnt) return false;
     std::memcpy(reinterpret_cast<char*>(&CoefEnt[ch]) + word * 2, &value, sizeof value);
     return true;
 }
@@ -263,7 +263,7 @@ void ATTENTE_ETAL(unsigned short ms) {
 }
 
 void MODIF_CAL(unsigned char range, float shift) {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         Config.PositionEcran[ch] = 0;
         Config.RangVoie[ch] = TabCalNorm[range + 1];
@@ -277,7 +277,7 @@ void MODIF_CAL(unsigned char range, float shift) {
 }
 
 void MODIF_DECAL(float shift) {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         Config.ZerPosVoie[ch] = shift * Config.RangVoie[ch];
         MOD_TOTAL_ENTREE(static_cast<char>(ch));
@@ -285,7 +285,7 @@ void MODIF_DECAL(float shift) {
 }
 
 void CHANGER_FILTRE(float cutoff) {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         Config.TabFiltre[ch] = 4;
         Config.FiltrePasseBAS[ch] = cutoff;
@@ -308,7 +308,7 @@ void ETAL_ENTREE() {
         OnOffEtal = Config.OnOffPap;
     }
     if (ChoixElecV != cEtalCapteur) {
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
             Config.TypeEntree[ch] = ChoixElecV == cEtalPT100 ? cPT100 : cTension;
             Config.Dc_Rms_DI[ch] = 0;   // DC
@@ -354,7 +354,7 @@ void ETAL_PWM() {
 void ETAL_PT100() {
     EtalEnCours = 1;
     const char type = TypeSondeEtape(TensionV);
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (DansEtal(ch)) Config.TypeEntree[ch] = type;
     if (TensionV == 0) {
         PT100Offsets();
@@ -375,7 +375,7 @@ void ETAL_JAUGE() {
     for (int e = 0; e <= 1; ++e) {
         TensionV = static_cast<uint8_t>(e);
         Ncalibre = static_cast<uint8_t>(10 + e);
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
             Config.TypeEntree[ch] = cTension;
             Config.ExcitationJauge[ch] = static_cast<char>(e);
@@ -384,7 +384,7 @@ void ETAL_JAUGE() {
         CHANGER_FILTRE(1.0f);
         MODIF_CAL(static_cast<unsigned char>(10 + e), 0.5f);
         ATTENTE_ETAL(2000);
-        for (int ch = 0; ch < 72; ++ch) {
+        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
             const double g = Lecture(ch) - (COEFF_OFFSET(ch, 10 + e) + 32768.0) +
                              COEFF_GAIN(ch, 10 + e) * 0.5;
@@ -396,7 +396,7 @@ void ETAL_JAUGE() {
 }
 
 void ETAL_CAPTEUR() {
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         Config.TypeEntree[ch] = cThermocouple;
         Config.Thermocouple[ch] = 1;
@@ -411,7 +411,7 @@ void ETAL_CAPTEUR() {
     }
     INIT_ENTREE();
     ATTENTE_ETAL(20000);
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (DansEtal(ch))
             CoefEnt[ch].Capteur = CORRECTION_CAPTEUR(10.0 * TempCapteur - 100.0 * TemperatureDMM[ch]);
 }

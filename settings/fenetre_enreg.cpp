@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/boucle.h"
 #include "core/coherence.h"
 #include "core/config_store.h"

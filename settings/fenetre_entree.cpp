@@ -244,13 +244,13 @@ void FENETRE_ENTREE() {
     const int visite = DernierScriptVisite;
     if (visite >= 0 && visite < 24) {
         PrecedenteEntree = Entree_Courante;
-        Entree_Courante = static_cast<char>(72 + visite);
+        Entree_Courante = static_cast<char>(PREMIERE_VOIE_FONCTION + visite);
         RET_COMPILATION = RETOUR_ERREUR_COMPIL;
         FENETRE_COMPILATION();
         return;
     }
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     const unsigned char repetition = ContexteIHM.Auto_Repeat;
     ContexteIHM.TypeIHM = cIHMEntree_New;
     ContexteIHM.Contexte_Touche = cTch_Fenetre;
@@ -274,7 +274,7 @@ void FENETRE_ENTREE() {
     RECT_RESUME_ENTREE();
     YSectionEntree = RectFenetreEntree.Y + 2 * H();
     SectionNom();
-    const bool fonction = c >= 72;
+    const bool fonction = c >= NB_VOIE_ANALOGIQUE;
     if (!fonction) {
         CALCUL_FENETRE_TYPE_ENTREE();
         Apres(4 * H());
@@ -333,7 +333,7 @@ void AFFICH_CYCLIQUE_ENTREE() {
 
 void MOD_NB_PIXEL() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     const int v = std::clamp(Config.EpaisseurLCD[c] + VariableIncDec, 1, 8);
     Config.EpaisseurLCD[c] = static_cast<char>(v);
     Sauver();
@@ -350,7 +350,7 @@ void FinCouleurEntree() {
 
 void MOD_COULEUR_ENTREE() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     Blocage_Fenetre_Cyclique = 1;
     SavCoulIHM = reinterpret_cast<uint32_t*>(&Config.CouleurVoie[c]);
     ProcFINIHM = FinCouleurEntree;
@@ -359,7 +359,7 @@ void MOD_COULEUR_ENTREE() {
 
 void MODIF_NOMFENETRE_ENTREE_NEW() {
     const int c = Courante();
-    if (c >= 96 || TST_ACQ_ENTREE() != 0) return;
+    if (c >= NB_VOIE || TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
     char nom[32];
     LIRE_CHAMP_TEXTE(nom, Config.NomVoie[c], sizeof Config.NomVoie[c]);
@@ -368,7 +368,7 @@ void MODIF_NOMFENETRE_ENTREE_NEW() {
 
 void VALIDER_TEXTE_ENTREE_NEW() {
     const int c = Courante();
-    if (c < 96) {
+    if (c < NB_VOIE) {
         char ancien[32], nouveau[32], saisi[32];
         LIRE_CHAMP_SANS_BLANC(ancien, Config.NomVoie[c], sizeof Config.NomVoie[c]);
         std::memcpy(saisi, BufferNom, cLongNomVoie);
@@ -430,7 +430,7 @@ void RETOUR_POSITION_ECRAN_AUTO() {
 
 void MODIF_TRIG_0() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     Config.AffichTriggEnt[c][0] = Config.AffichTriggEnt[c][0] == 1 ? 0 : 1;
     Sauver();
     FENETRE_ENTREE();
@@ -438,7 +438,7 @@ void MODIF_TRIG_0() {
 
 void MODIF_TRIG_1() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     Config.AffichTriggEnt[c][1] = Config.AffichTriggEnt[c][1] == 1 ? 0 : 1;
     Sauver();
     FENETRE_ENTREE();
@@ -473,12 +473,12 @@ void FENETRE_TR_MIN() {
 
 void MOD_NOMBRE_DECADE() {
     const int c = Courante();
-    if (c >= 96 || TST_ACQ_ENTREE_FONCTION()) return;
+    if (c >= NB_VOIE || TST_ACQ_ENTREE_FONCTION()) return;
     const int v = std::clamp(Config.NombreDecadeLogarithme[c] + VariableIncDec, 1, 20);
     Config.NombreDecadeLogarithme[c] = static_cast<char>(v);
     tReticEcran_7381_1* r = ConfRetic != nullptr ? ConfRetic : &Config.ReticEcran;
     const int bande = static_cast<uint8_t>(r->VoieSpecEcran[c]);
-    if (bande >= 1 && bande <= 96) r->NombreDivision[bande - 1] = static_cast<char>(v);
+    if (bande >= 1 && bande <= NB_VOIE) r->NombreDivision[bande - 1] = static_cast<char>(v);
     MODIF_ENTREE();
     SAUVE_GLOBAL();
     FENETRE_ENTREE();
@@ -486,7 +486,7 @@ void MOD_NOMBRE_DECADE() {
 
 void MOD_POS_LOG_HAUT() {
     const int c = Courante();
-    if (c >= 96 || TST_ACQ_ENTREE_FONCTION()) return;
+    if (c >= NB_VOIE || TST_ACQ_ENTREE_FONCTION()) return;
     const int v = std::clamp(Config.PosLogarithmeHaut[c] + VariableIncDec * Repetition(), -10, 16);
     Config.PosLogarithmeHaut[c] = static_cast<int8_t>(v);
     MODIF_ENTREE();
@@ -514,7 +514,7 @@ void MOD_POSANNOT_VOIE() {
 void CHOIX_POSANNOT_VOIE() {
     const int c = Courante();
     double v = 0;
-    if (c < 96 && LIRE_RESUL_NUM(&v)) {
+    if (c < NB_VOIE && LIRE_RESUL_NUM(&v)) {
         const double borne = std::clamp(v, static_cast<double>(cAnnotMin), static_cast<double>(cAnnotMax));
         Config.Pos_Annotation[c] = static_cast<uint8_t>(borne);
         SAUVE_GLOBAL();

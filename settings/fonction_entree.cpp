@@ -55,7 +55,7 @@ constexpr int cNbCoef[7] = {2, 2, 3, 2, 4, 3, 2};
 
 bool EcranPresent() { return ImageCairo[cCairo_ZONE_FORME] != nullptr; }
 int Courante() { return static_cast<uint8_t>(Entree_Courante); }
-bool Externe(int c) { return c < 72 && CARTE_VOIE(c) == cCarteFictive; }
+bool Externe(int c) { return c < NB_VOIE_ANALOGIQUE && CARTE_VOIE(c) == cCarteFictive; }
 
 void Texte(int x, int y, const char* t, uint32_t couleur = BLACK) { LIBELLE(x, y, t, couleur); }
 
@@ -105,7 +105,7 @@ void FermerPopUp(const tRectangle& cadre) {
 
 void VueScript() {
     const int c = Courante();
-    const int i = c - 72;
+    const int i = c - PREMIERE_VOIE_FONCTION;
     const int h = HauteurCarac;
     const tRectangle& w = RectFenetreEntree;
     const int x = w.X + h, l = w.L - 2 * h;
@@ -281,7 +281,7 @@ void LigneUnite(int x, int y, int lu, int xf, int yf) {
     if (EcranPresent()) Texte(x, y + h / 4, u);
     const int xb = x + LongMessX(u) + h / 2;
     AJOUT_BUTTON(xb, y, lu, 3 * h / 2, UniteFonction(c).c_str(), APPEL_CHG_UNITE_ENTREE);
-    if (c < 72 && Config.TypeFonction[c] == 9) return;
+    if (c < NB_VOIE_ANALOGIQUE && Config.TypeFonction[c] == 9) return;
     const int f = std::clamp<int>(Config.FormatageISO[c], 0, 2);
     AJOUT_BUTTON_ICONE(xf < 0 ? xb + lu + h / 2 : xf, yf, LargeurFormat(), 3 * h / 2, POS_MESS_C(&M_ChoixFormat, f),
                        "", IconeFormat(f), APPEL_CHG_FORMAT_ENTREE);
@@ -293,14 +293,14 @@ tRectangle PlaceFonctionEntree = {};
 
 int HAUTEUR_FONCTION_ENTREE(int l) {
     const int c = Courante();
-    return c < 72 ? PlanFonction(c, l).Hauteur : 0;
+    return c < NB_VOIE_ANALOGIQUE ? PlanFonction(c, l).Hauteur : 0;
 }
 
 void CALCUL_FENETRE_FONCTION_ENTREE() {
     VKR_PROBE("CALCUL_FENETRE_FONCTION_ENTREE");   // noted for the checks of the channel window
     const int c = Courante();
-    if (c >= 96) return;
-    if (c >= 72) {
+    if (c >= NB_VOIE) return;
+    if (c >= NB_VOIE_ANALOGIQUE) {
         VueScript();
         return;
     }
@@ -373,7 +373,7 @@ void CALCUL_FENETRE_FONCTION_ENTREE() {
 
 void SOUS_CALCUL_FONCTION_1(int x, int y) {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     LigneUnite(x, y, LargeurUnite(UniteFonction(c).c_str()), -1, y);
 }
 
@@ -389,7 +389,7 @@ void SOUS_CALCUL_FONCTION_SPECIAL() {
 void APPEL_CHG_FONCTION_ENTREE() {
     if (TST_ACQ_ENTREE() != 0) return;
     const int c = Courante();
-    if (c >= 72) return;
+    if (c >= NB_VOIE_ANALOGIQUE) return;
     const int h = HauteurCarac;
     const tRectangle cadre = CadrePointeur(13 * h, 18 * h, MaxEcranX - 13 * h);
     OuvrirPopUp(cadre);
@@ -404,13 +404,15 @@ void APPEL_CHG_FONCTION_ENTREE() {
 
 void MODIF_CHG_FONCTION_ENTREE() {
     const int c = Courante();
-    if (c < 72 && ControleAppuyer != nullptr) Config.TypeFonction[c] = static_cast<char>(std::clamp<int>(ControleAppuyer->ValeurMax, 0, 8));
+    if (c < NB_VOIE_ANALOGIQUE && ControleAppuyer != nullptr)
+        Config.TypeFonction[c] =
+            static_cast<char>(std::clamp<int>(ControleAppuyer->ValeurMax, 0, 8));
     SORTIE_CHANGE_VALEUR_ENTREE();
 }
 
 void APPEL_CHG_FORMAT_ENTREE() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     const int h = HauteurCarac;
     // Inside the screen: the list's x at most the screen width less its own.
     const tRectangle cadre = CadrePointeur(220, 6 * h, MaxEcranX - 220);
@@ -423,7 +425,9 @@ void APPEL_CHG_FORMAT_ENTREE() {
 
 void MODIF_CHG_FORMAT_ENTREE() {
     const int c = Courante();
-    if (c < 96 && ControleAppuyer != nullptr) Config.FormatageISO[c] = static_cast<char>(std::clamp<int>(ControleAppuyer->ValeurMax, 0, 2));
+    if (c < NB_VOIE && ControleAppuyer != nullptr)
+        Config.FormatageISO[c] =
+            static_cast<char>(std::clamp<int>(ControleAppuyer->ValeurMax, 0, 2));
     SORTIE_CHANGE_VALEUR_ENTREE();
 }
 
@@ -431,14 +435,14 @@ void MODIF_CHG_FORMAT_ENTREE() {
 
 void APPEL_CHG_UNITE_ENTREE() {
     const int c = Courante();
-    if (c >= 96 || TST_ACQ_ENTREE() != 0) return;
+    if (c >= NB_VOIE || TST_ACQ_ENTREE() != 0) return;
     Blocage_Fenetre_Cyclique = 1;
     EDITEUR_TEXTE(Config.UnitFonc[c], cLongUnite, VALIDER_CHG_UNITE_ENTREE, RETOUR_CHG_UNITE_ENTREE);
 }
 
 void VALIDER_CHG_UNITE_ENTREE() {
     const int c = Courante();
-    if (c < 96) {
+    if (c < NB_VOIE) {
         char u[cLongUnite + 1];
         std::memcpy(u, BufferNom, cLongUnite);
         u[cLongUnite] = 0;
@@ -484,9 +488,9 @@ void Coefficient(float* champ) {
     Ptr_TAB_CONTROLE = cible;
 }
 
-float* Coef(float (&tab)[96]) {
+float* Coef(float (&tab)[NB_VOIE]) {
     const int c = Courante();
-    return c < 96 ? &tab[c] : nullptr;
+    return c < NB_VOIE ? &tab[c] : nullptr;
 }
 
 void Point(float* champ, char unitMode) {
@@ -524,12 +528,12 @@ bool TEXTE_COEFFICIENT(const char* text, float* value) {
 
 void VALID_CHG_COEFFICIENT() {
     const int c = Courante();
-    if (FloatModif != nullptr && c < 96 && Digit_Resul_Num != 255) {
+    if (FloatModif != nullptr && c < NB_VOIE && Digit_Resul_Num != 255) {
         float v = 0;
         if (TEXTE_COEFFICIENT(M_Resul_Num, &v)) {
             *FloatModif = v;
             // Inputs through the coherence repair; function channels recomputed directly.
-            if (c < 72)
+            if (c < NB_VOIE_ANALOGIQUE)
                 COHER_ENTREE(static_cast<uint8_t>(c));
             else
                 MOD_TOTAL_ENTREE(static_cast<char>(c));

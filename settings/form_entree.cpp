@@ -108,7 +108,7 @@ void FORM_ENTREE() {
     This_Form = FORM_ENTREE;
     const bool calcule = ParametreCalcule();
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     const int lignes = LIGNES_FORM_ENTREE(c);
     INIT_FORM_GRAPHIQUE(cColonnes, static_cast<int16_t>(lignes));
     const int h = H();
@@ -198,7 +198,7 @@ void MOD_POSITION_ENTREE() {
 void MOD_COEFF_A() {
     ParametreCalcule();
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     Config.CoeffFoncA[c] += PAS_FORM_ENTREE() * Config.CoeffFoncA[c] / 250;
     Appliquer();
 }
@@ -206,7 +206,7 @@ void MOD_COEFF_A() {
 void MOD_COEFF_B() {
     ParametreCalcule();
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     Config.CoeffFoncB[c] += PAS_FORM_ENTREE() * RangeIHM / 250;
     Appliquer();
 }
@@ -214,7 +214,7 @@ void MOD_COEFF_B() {
 void MOD_POSITION_ENTREE_ECRAN() {
     ParametreCalcule();
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     tReticEcran_7381_1& r = Retic();
     const int bandes = std::max<int>(r.NombreDEcran, 1);
     r.VoieSpecEcran[c] = static_cast<char>(std::clamp(r.VoieSpecEcran[c] - VariableIncDec, 1, bandes));
@@ -245,7 +245,7 @@ void MOD_ENTREE_FORM() { CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(Entree_Cour
 
 void FIN_MOD_ENTREE_FORM() {
     const int v = RECUP_RADIOBUTTON_VOIE();
-    if (v >= 0 && v < 96) {
+    if (v >= 0 && v < NB_VOIE) {
         Entree_Courante = static_cast<char>(v);
         Param_Courante = static_cast<uint8_t>(v);
         ParamVoieIHM = static_cast<char>(v);

@@ -80,7 +80,8 @@ int NbZones = 0;
 
 int Fonctions() { return std::clamp<int>(Config.NombreFonctionsActives, 0, 24); }
 bool Existe(int ch) {
-    return (ch >= 0 && ch < static_cast<int>(Entree_Maximum) + NombreVoieFictive) || (ch >= 72 && ch < 72 + Fonctions());
+    return (ch >= 0 && ch < static_cast<int>(Entree_Maximum) + NombreVoieFictive) ||
+           (ch >= NB_VOIE_ANALOGIQUE && ch < PREMIERE_VOIE_FONCTION + Fonctions());
 }
 
 std::vector<tLigne> Lignes(bool physique, bool fonction) {
@@ -112,7 +113,9 @@ const tMessage* LabelLigne(tLigne r) {
     }
 }
 
-int Kind(int ch) { return ch < 72 ? static_cast<uint8_t>(Config.TypeFonction[ch]) : 0; }
+int Kind(int ch) {
+    return ch < NB_VOIE_ANALOGIQUE ? static_cast<uint8_t>(Config.TypeFonction[ch]) : 0;
+}
 
 // Text and colour of a cell.
 void Cellule(tLigne r, int ch, char* t, size_t n, uint32_t* couleur) {
@@ -149,7 +152,7 @@ void Cellule(tLigne r, int ch, char* t, size_t n, uint32_t* couleur) {
         break;
     }
     case cStatus: {
-        const bool ok = ch >= 72 && EtatScript[ch - 72] == 1;
+        const bool ok = ch >= NB_VOIE_ANALOGIQUE && EtatScript[ch - PREMIERE_VOIE_FONCTION] == 1;
         std::snprintf(t, n, "%s", ok ? "ON" : "OFF");
         if (!ok) *couleur = RED;
         break;
@@ -170,7 +173,7 @@ void TexteCentre(int x, int y, int l, int h, const char* t, uint32_t couleur) {
 
 void UneListe(int table) {
     const tTableListe& tb = Tables[table];
-    const bool fonction = tb.Premiere >= 72;
+    const bool fonction = tb.Premiere >= NB_VOIE_ANALOGIQUE;
     const bool externe = !fonction && tb.Premiere >= static_cast<int>(Entree_Maximum);
     const bool physique = !fonction && !externe;
     TypeVoieList = physique ? 0 : 2;
@@ -212,7 +215,8 @@ void UneListe(int table) {
             const int ch = tb.Premiere + k;
             const int x = x0 + (k + 1) * lc;
             const bool membre = TST_B_ONOFF(Config.OnOffPap, ch);
-            const bool epa = ModeEPA() && ch < 72 && VALID_VOIE_EPA(static_cast<char>(ch)) == 0;
+            const bool epa =
+                ModeEPA() && ch < NB_VOIE_ANALOGIQUE && VALID_VOIE_EPA(static_cast<char>(ch)) == 0;
             uint32_t couleur = membre ? BLACK : 0x808080;
             if (!ecran || r == cNom2) continue;
             if (r == cNom1) {
@@ -409,14 +413,14 @@ int PLAN_LISTE(tTableListe* t) {
                 t[0] = {1, 84, n - 12};
                 return 1;
             }
-            t[0] = {0, 72 + debut, std::min(6, n - debut)};
+            t[0] = {0, PREMIERE_VOIE_FONCTION + debut, std::min(6, n - debut)};
             if (n - debut > 6) {
-                t[1] = {2, 72 + debut + 6, std::min(6, n - debut - 6)};
+                t[1] = {2, PREMIERE_VOIE_FONCTION + debut + 6, std::min(6, n - debut - 6)};
                 return 2;
             }
             return 1;
         }
-        t[0] = {1, 72, n};
+        t[0] = {1, PREMIERE_VOIE_FONCTION, n};
         return 1;
     }
     return 0;
@@ -424,7 +428,7 @@ int PLAN_LISTE(tTableListe* t) {
 
 void CALCUL_TYPE_VOIE(char* text, size_t size, int ch) {
     text[0] = 0;
-    if (ch < 0 || ch >= 72) return;
+    if (ch < 0 || ch >= NB_VOIE_ANALOGIQUE) return;
     const char k = Config.TypeEntree[ch];
     const bool rms = Config.Dc_Rms_DI[ch] == 1;
     const int fils = std::clamp<int>(Config.PT100_123[ch], 0, 2);
@@ -592,7 +596,7 @@ void APPEL_VOIE() {
     if (z < 0 || z >= NbZones) return;
     const tTableListe& t = Tables[Zones[z].Table];
     const int ch = RECHERCHE_ENTREE(t.Premiere, t.Colonnes, PositionSourisX, Zones[z].X, Zones[z].L);
-    if (ModeEPA() && ch < 72 && VALID_VOIE_EPA(static_cast<char>(ch)) == 0) {
+    if (ModeEPA() && ch < NB_VOIE_ANALOGIQUE && VALID_VOIE_EPA(static_cast<char>(ch)) == 0) {
         MODIF_MODE_EPA();
         return;
     }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement_memoire.h"
 #include "core/config_store.h"

@@ -23,13 +23,13 @@ void SansMarque(int c, int s) {
 
 void CALCUL_AFF_TRIGGER_IMP(char ch) {
     const int c = static_cast<uint8_t>(ch);
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     const tReticEcran_7381_1& r = ConfRetic != nullptr ? *ConfRetic : Config.ReticEcran;
     const int bande = static_cast<uint8_t>(r.VoieSpecEcran[c]);
     const double mini = MinVoie[c], maxi = MaxVoie[c];
     const bool echelle = std::isfinite(mini) && std::isfinite(maxi) && maxi != mini;
     for (int s = 0; s < 2; ++s) {
-        if (bande < 1 || bande > 96 || !echelle) {
+        if (bande < 1 || bande > NB_VOIE || !echelle) {
             SansMarque(c, s);
             continue;
         }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

@@ -138,7 +138,7 @@ void Ligne(int l, const tMessage* titre, std::initializer_list<const tF_MENU_FAR
 // Channel list of the offset page: the recording set's inputs, comma separated.
 std::string ListeVoies() {
     std::string s;
-    for (int ch = 0; ch < 72; ++ch) {
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!TST_B_ONOFF(Config.OnOffPap, ch)) continue;
         char nom[16];
         Mess_Voie(nom, static_cast<char>(ch));
@@ -257,7 +257,7 @@ void ETAL_ZERO() {
     std::memcpy(&Config, &PtrEtal, sizeof Config);
     RESET_ETALON();
     bool fautes = false;
-    for (int ch = 0; ch < 72; ++ch)
+    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
         if (TST_B_ONOFF(Config.OnOffPap, ch) && EtatErreurEntree[ch] != 0) fautes = true;
     if (fautes) {
         REAFFICHE_WARNING();   // the "in progress" box goes; the list stays on the page

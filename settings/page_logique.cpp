@@ -4,7 +4,7 @@
 // state text of the remote query, the trace height/position/count handler and the pattern cells
 // of the logic trigger editors. Main thread; the logic word is read from the input table, which
 // the fast thread writes without a lock (a stale word is redrawn at the next refresh).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/couleurs_voie.h"
 #include "remote/var_itf.h"
 #include "settings/declencheur.h"

@@ -51,7 +51,7 @@ void SAUVE_CONFIG_ENTREE() {
     const int c = Courante();
     if (!VOIE_ANALOGIQUE(c)) {
         // Function channels have no input fields; their shared ones still count.
-        if (c < 96) {
+        if (c < NB_VOIE) {
             Sauver(Config.AffichTriggEnt[c]);
             Sauver(Config.EpaisseurLCD[c]);
             Sauver(Config.FormatageISO[c]);
@@ -96,14 +96,14 @@ char PREMIER_FILTRE(int ch) {
 
 void CALCUL_FORMAT() {
     const int c = Courante();
-    ChoixFormatISOIHM = c < 96 ? Config.FormatageISO[c] : 0;
+    ChoixFormatISOIHM = c < NB_VOIE ? Config.FormatageISO[c] : 0;
 }
 
 void CALCUL_Men() {
     const int c = Courante();
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     Mess_Voie(MessChanPlus, static_cast<char>(c));
-    LibelleMenuVoie = c >= 72 ? &M_Fonc : &M_Entree1;
+    LibelleMenuVoie = c >= NB_VOIE_ANALOGIQUE ? &M_Fonc : &M_Entree1;
     const bool analogique = VOIE_ANALOGIQUE(c);
     ThermoMen = analogique ? Config.Thermocouple[c] : 0;
     CompensMen = analogique ? Config.Compense[c] : 0;

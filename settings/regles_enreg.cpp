@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/temps_textes.h"

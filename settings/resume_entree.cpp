@@ -66,7 +66,7 @@ void AJOUT_LIGNE_ENT(int row) {
 
 void AFF_SUP_ENTREE() {
     const int c = static_cast<uint8_t>(Entree_Courante);
-    if (c >= 96) return;
+    if (c >= NB_VOIE) return;
     if (c != VoieAvertie) {
         VoieAvertie = c;
         AffEntSup3 = static_cast<char>(255);
@@ -132,7 +132,7 @@ void AFF_SUP_ENTREE() {
     if (DiriVudi == 1) {
         const tReticEcran_7381_1& r = ConfRetic != nullptr ? *ConfRetic : Config.ReticEcran;
         const int b = static_cast<uint8_t>(r.VoieSpecEcran[c]);
-        if (b >= 1 && b <= 96) {
+        if (b >= 1 && b <= NB_VOIE) {
             const int mm = (r.PosEcranMax[b - 1] - r.PosEcranMin[b - 1]) *
                            (100 - Config.PositionEcran[c]) / 200;
             std::snprintf(t, sizeof t, "%s%3d mm", POS_MESS(&M_Position), mm);

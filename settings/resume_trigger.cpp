@@ -37,7 +37,7 @@ std::string Label(int ch) {
 }
 
 std::string Valeur(int ch, int k) {
-    if (ch < 0 || ch >= 96) return {};
+    if (ch < 0 || ch >= NB_VOIE) return {};
     char t[64] = {};
     if (ModeEpa()) {
         char bas[48] = {}, haut[48] = {};
@@ -87,7 +87,7 @@ std::string TEXTE_SEUIL_SEUIL(const tTrigger_7381_1& t) {
         TEXTE_PERIODE(p, sizeof p, Config.TrigDepart.PenteTemps);
         s = std::string(POS_MESS(&M_Pente1)) + p + " ";
         int vus = 0;
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             if (!TST_B_ONOFF(t.TrigComplexe[0], ch)) continue;
             if (vus == 6) {
                 s += POS_MESS(&M_Etcaetera);
@@ -106,7 +106,7 @@ std::string TEXTE_SEUIL_SEUIL(const tTrigger_7381_1& t) {
     const char* lien = POS_MESS(t.PlusOuEt != 0 ? &M_And : &M_Or);
     int vus = 0;
     for (int k = 0; k < 2; ++k) {
-        for (int ch = 0; ch < 96; ++ch) {
+        for (int ch = 0; ch < NB_VOIE; ++ch) {
             if (!TST_B_ONOFF(t.TrigComplexe[k], ch)) continue;
             if (vus == 3) return s + POS_MESS(&M_Etcaetera);
             if (vus > 0) s += lien;
@@ -125,7 +125,7 @@ std::string TEXTE_TRIG_GLITCHE(const tTrigger_7381_1& t) {
     std::string s = std::string(POS_MESS(&M_Trig_Voie_Glich)) + " ";
     if (Config.TriphaseGlitch == 1) {
         s += POS_MESS(&M_Glitch_Triphase);
-    } else if (t.VoieTrigger < 96) {
+    } else if (t.VoieTrigger < NB_VOIE) {
         char nom[64] = {};
         TR_NOM_VOIE(nom, t.VoieTrigger);
         std::string n = nom;
@@ -177,13 +177,13 @@ uint8_t TEST_VALID_TRIGGER(const tTrigger_7381_1* t) {
     switch (t->VoieTriggerSimple) {
         case 0: {
             const int ch = t->VoieTrigger;
-            if (ch >= 96) return 1;
+            if (ch >= NB_VOIE) return 1;
             CALCUL_TRIG_LCD(static_cast<char>(ch));
             return ValTriggerNormer[ch][t->NumeroTrigger == 1 ? 1 : 0] == 65535 ? 1 : 0;
         }
         case 1:
             for (int k = 0; k < 2; ++k)
-                for (int ch = 0; ch < 96; ++ch)
+                for (int ch = 0; ch < NB_VOIE; ++ch)
                     if (TST_B_ONOFF(t->TrigComplexe[k], ch) && ValTriggerNormer[ch][k] == 65535) return 1;
             return 0;
         default:

@@ -125,7 +125,7 @@ int COLONNES_ONOFF(tColonneOnOff* cols) {
     int premier = 0;
     for (int s = 0; s < 8; ++s) {
         const int nb = s == 7 ? Config.NombreFonctionsActives : static_cast<uint8_t>(NbVoieParCarte[s]);
-        const int debut = s == 7 ? 72 : premier;
+        const int debut = s == 7 ? PREMIERE_VOIE_FONCTION : premier;
         premier += s == 7 ? 0 : nb;
         if (s >= slots) continue;
         bool montre;
@@ -137,7 +137,7 @@ int COLONNES_ONOFF(tColonneOnOff* cols) {
         cols[n] = {};
         cols[n].Slot = s;
         cols[n].Premier = debut;
-        cols[n].Nombre = std::min(nb, s == 7 ? cMaxFonctions : 72 - debut);
+        cols[n].Nombre = std::min(nb, s == 7 ? cMaxFonctions : NB_VOIE_ANALOGIQUE - debut);
         if (cols[n].Nombre <= 0) continue;
         ++n;
     }
@@ -228,7 +228,7 @@ tPlanOnOff PLAN_ONOFF(const tColonneOnOff* cols, int n, const char* const* label
 }
 
 bool BOITE_INERTE_ONOFF(int ch) {
-    if (ch >= 72 && ch < 96 && Modif().ValiditeFonction != 1) return true;
+    if (ch >= NB_VOIE_ANALOGIQUE && ch < NB_VOIE && Modif().ValiditeFonction != 1) return true;
     if (NumeroPageVisuOnOff >= 1 && NumeroPageVisuOnOff <= 4 && !TST_B_ONOFF(Config.OnOffPap, ch))
         return true;
     if (Key_OnOff_REC == 1 && !TST_B_ONOFF(BlocCourant.OnOffREC, ch)) return true;
@@ -267,7 +267,7 @@ void RemplirLabels() {
         Mess_OnOff = static_cast<char*>(std::calloc(cNbMessOnOff, cLongMessOnOff));
     if (Mess_OnOff == nullptr) return;
     std::memset(Mess_OnOff, 0, cNbMessOnOff * cLongMessOnOff);
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         char t[64] = {};
         CALCUL_NOMVOIE_TOT(t, ch);
         std::snprintf(Mess_OnOff + ch * cLongMessOnOff, cLongMessOnOff, "%.31s", t);
@@ -275,8 +275,8 @@ void RemplirLabels() {
 }
 
 const char* const* Labels() {
-    static const char* t[96];
-    for (int ch = 0; ch < 96; ++ch)
+    static const char* t[NB_VOIE];
+    for (int ch = 0; ch < NB_VOIE; ++ch)
         t[ch] = Mess_OnOff != nullptr ? Mess_OnOff + ch * cLongMessOnOff : "";
     return t;
 }
@@ -302,7 +302,8 @@ void Colonne(const tColonneOnOff& c, bool ecran) {
                        inerte ? nullptr : MODIF_ONOFF);
         tControle* k = CONTROLE_COURANT();
         k->ValeurMax = static_cast<int16_t>(ch);
-        if (ch >= 72 && EtatScript[ch - 72] == 0) k->CouleurTexte = RED;
+        if (ch >= NB_VOIE_ANALOGIQUE && EtatScript[ch - PREMIERE_VOIE_FONCTION] == 0)
+            k->CouleurTexte = RED;
         if (inerte) {
             k->Validite = 0;
             k->CouleurTexte = CHANGER_TRANS(k->CouleurTexte, cTransInerte);
@@ -528,7 +529,7 @@ bool DANS_FENETRE_ONOFF(int x, int y) {
 void MODIF_ONOFF() {
     if (ControleAppuyer == nullptr || OnOffModif == nullptr) return;
     const int ch = ControleAppuyer->ValeurMax;
-    if (ch < 0 || ch > 96 || BOITE_INERTE_ONOFF(ch)) return;
+    if (ch < 0 || ch > VOIE_LOGIQUE || BOITE_INERTE_ONOFF(ch)) return;
     if (TST_B_ONOFF(*OnOffModif, ch))
         ENLEVE_ONOFF(OnOffModif, ch);
     else
@@ -615,7 +616,7 @@ void LIBERE_SCRIPT_FONCTION(int i) {
 void CONSTRUIT_SCRIPT_FONCTION(int i) {
     if (i < 0 || i >= cMaxFonctions) return;
     LIBERE_SCRIPT_FONCTION(i);
-    Entree_Script = static_cast<char>(72 + i);
+    Entree_Script = static_cast<char>(PREMIERE_VOIE_FONCTION + i);
     Init_Moteur(0);
     std::lock_guard<std::mutex> l(verrou);
     if (erreur_compilation != nullptr) {

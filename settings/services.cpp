@@ -2,6 +2,7 @@
 // Config (double trigger, post-trigger), the external-channel limit, the logarithmic decade
 // count, the math-file name read at start-up and the entries with no effect on this
 // system. Main thread.
+#include "core/type.h"
 #include "settings/services.h"
 #include "settings/declencheur.h"
 
@@ -53,7 +54,7 @@ bool VALID_POST_TRIGGER() {
 // ---- Channels ----
 
 uint8_t NOMBRE_FICTIVE_POSSIBLE() {
-    const int reste = 72 - static_cast<int>(Entree_Maximum);
+    const int reste = NB_VOIE_ANALOGIQUE - static_cast<int>(Entree_Maximum);
     if (reste <= 0) return 0;
     return static_cast<uint8_t>(reste < 24 ? reste : 24);
 }

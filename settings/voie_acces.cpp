@@ -6,6 +6,7 @@
 
 #include "acquisition/board_tables.h"
 #include "core/coherence.h"
+#include "core/type.h"
 #include "core/varconf.h"
 #include "settings/entree.h"
 
@@ -18,7 +19,7 @@ char Lire(const T (&tableau)[N], int ch) {
 
 }  // namespace
 
-bool VOIE_ANALOGIQUE(int ch) { return ch >= 0 && ch < 72; }
+bool VOIE_ANALOGIQUE(int ch) { return ch >= 0 && ch < NB_VOIE_ANALOGIQUE; }
 char TYPE_ENTREE_VOIE(int ch) { return Lire(Config.TypeEntree, ch); }
 char TYPE_FONCTION_VOIE(int ch) { return Lire(Config.TypeFonction, ch); }
 char TAB_FILTRE_VOIE(int ch) { return Lire(Config.TabFiltre, ch); }

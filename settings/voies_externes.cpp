@@ -80,7 +80,7 @@ void TEXTE_SOURCE_EXTERNE(char* text, size_t size, int i) {
     case 4: std::snprintf(text, size, "%s", POS_MESS(&M_Fictif_SENT)); break;
     default: {
         char f[16];
-        Mess_Voie(f, static_cast<char>(72 + i));
+        Mess_Voie(f, static_cast<char>(PREMIERE_VOIE_FONCTION + i));
         std::snprintf(text, size, "%s%s", POS_MESS(&M_Fictif_Fonction), f);
         break;
     }
@@ -338,7 +338,7 @@ void FENETRE_TYPE_FICTIVE() {
 void MODIF_TYPE_ENTREE_FICTIVE() {
     RETOUR_TST_ACQ = FENETRE_ENTREE;
     const int c = static_cast<uint8_t>(Entree_Courante);
-    if (c >= 72 || ControleAppuyer == nullptr || TST_ACQ_ENTREE() != 0) return;
+    if (c >= NB_VOIE_ANALOGIQUE || ControleAppuyer == nullptr || TST_ACQ_ENTREE() != 0) return;
     const int v = ControleAppuyer->ValeurMax;
     if (v != 0 && v != 2 && v != 3) return;
     Config.Dc_Rms_DI[c] = static_cast<char>(v);

@@ -2,13 +2,12 @@
 // stored points of the software engine, the 5 ms step that copies what the FPGA wrote, both
 // into the ring of the direct recording (storage/anneau_fichier.cpp). Fast thread; the FPGA
 // copies hold Blocage_Lecture_DMA so that the stream reads of this thread wait.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "storage/acquis_fichier.h"
 
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
@@ -142,7 +141,7 @@ const uint16_t* LigneParametresEpa() {
         const uint32_t mot = Config.C.SavBtValeur[i].Mot;
         if ((mot & 15u) == 7u) {
             const uint32_t ch = (mot >> 10) & 0x7Fu;
-            ligne[i] = ch > 96 ? 65535 : TabLecEntree[ch];
+            ligne[i] = ch > VOIE_LOGIQUE ? 65535 : TabLecEntree[ch];
         } else {
             CALCUL_INST_EPA(static_cast<char>(i));
             ligne[i] = Valeur_Epa[i];

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <sched.h>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
@@ -114,10 +114,10 @@ void STOCKE_LIGNE_FICHIER(const uint16_t* row) {
         }
         ++mots;
     };
-    for (int c = 0; c < 72 && mots < n; ++c)
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE && mots < n; ++c)
         if (TST_B_ONOFF(OnOffFichier, c)) pose(row[c]);
     if (VarVoieSupFichier != 0) {
-        if (mots < n) pose(row[96]);
+        if (mots < n) pose(row[VOIE_LOGIQUE]);
         if (mots < n) pose(row[97]);
     }
     while (mots < n) pose(0);  // a row is always whole

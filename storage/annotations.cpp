@@ -12,7 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/varconf.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"

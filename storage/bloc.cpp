@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_slots.h"
+#include "acquisition/etat_partage.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
@@ -24,9 +24,9 @@
 #include "ui/message_text.h"
 #include "ui/messages.h"
 
-uint8_t SavTypeEntreeMenu[72];
-uint8_t SavShunt_Therm_3fil[72];
-uint8_t SavACDC_Comp[72];
+uint8_t SavTypeEntreeMenu[NB_VOIE_ANALOGIQUE];
+uint8_t SavShunt_Therm_3fil[NB_VOIE_ANALOGIQUE];
+uint8_t SavACDC_Comp[NB_VOIE_ANALOGIQUE];
 char ConfigDunFichier;
 const char* TypeEntreeFichierCharge;
 
@@ -118,7 +118,7 @@ void SAUVE_ENTETE() {
             if (type == cTypeParamEntree) AJOUT_ONOFF(&b.OnOffEPASup, static_cast<int>(BitValeur[i].EntreeEPASup()));
         }
     }
-    for (int c = 0; c < 72; ++c) {
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
         const tTypeCompactMem w = PACK_TYPE_ENTREE(BlocCourant.SavTypCompactMem[c], c);
         BlocCourant.SavTypCompactMem[c] = w;
         SavTypeEntreeMenu[c] = static_cast<uint8_t>(Config.TypeEntree[c]);
@@ -131,7 +131,7 @@ void SAUVE_ENTETE() {
     }
     // Range, zero and position of every channel, function channels included, so that a
     // recovery gives them back as they were.
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         BlocCourant.Range[c] = Config.RangVoie[c];
         BlocCourant.Zero[c] = Config.ZerPosVoie[c];
         BlocCourant.PositionEcran[c] = Config.PositionEcran[c];
@@ -154,7 +154,7 @@ void SAUVE_ENTETE() {
 int CALCUL_NOMBRE_FONCTIONS(const tOn_Off_7381_1* set) {
     if (set == nullptr) return 0;
     int n = 0;
-    for (int c = 72; c < 96; ++c)
+    for (int c = PREMIERE_VOIE_FONCTION; c < NB_VOIE; ++c)
         if (TST_B_ONOFF(*set, c)) ++n;
     return n;
 }
@@ -182,9 +182,9 @@ void APPLIQUE_BLOC_CONFIG() {
         RECUP_ENTETE_EPA();
         set = BlocEPACourant.OnOffEPASup;
     }
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (!TST_B_ONOFF(set, c)) continue;
-        if (c < 72) {
+        if (c < NB_VOIE_ANALOGIQUE) {
             const tTypeCompactMem w = BlocCourant.SavTypCompactMem[c];
             int complet = -1;
             if (ConfigDunFichier == 1) {

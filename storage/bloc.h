@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+#include "core/type.h"
 #include "core/type_7381_1.h"
 #include "storage/defbloc.h"
 
 // Input kind, option and coupling of each input as saved (the full kind, not the packed one).
-extern uint8_t SavTypeEntreeMenu[72];
-extern uint8_t SavShunt_Therm_3fil[72];
-extern uint8_t SavACDC_Comp[72];
+extern uint8_t SavTypeEntreeMenu[NB_VOIE_ANALOGIQUE];
+extern uint8_t SavShunt_Therm_3fil[NB_VOIE_ANALOGIQUE];
+extern uint8_t SavACDC_Comp[NB_VOIE_ANALOGIQUE];
 // 1 when the block applied by RECUP_ENTETE_TOT comes from a loaded recording.
 extern char ConfigDunFichier;
 // Input kinds of a loaded recording's embedded set-up image (72 entries), set by the reader of

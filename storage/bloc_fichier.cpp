@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/board_slots.h"
 #include "core/coherence.h"
 #include "core/config_store.h"
@@ -325,7 +325,7 @@ char RECUP_CONFIG_SCRIPT_REC(char take_over) {
     if (posScripts > 0 && posScripts + cTailleScripts > static_cast<int64_t>(lu)) return 0;
     if (posScripts < 0) return 0;
 
-    char anciens[96][27];
+    char anciens[NB_VOIE][27];
     std::memcpy(anciens, Config.NomVoie, sizeof anciens);
     ArreterScripts();
     if (RECUP_FICHIER_MEM(buf.data() + total - n, n) != 0) {
@@ -349,7 +349,7 @@ char RECUP_CONFIG_SCRIPT_REC(char take_over) {
                 if (!vide) {
                     std::memcpy(Script[s], slot, cSlot);
                 } else if (take_over == 1) {
-                    for (int ch = 0; ch < 72; ++ch) {
+                    for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
                         const std::string a = Nom(anciens[ch], sizeof anciens[ch]);
                         const std::string b = Nom(Config.NomVoie[ch], sizeof Config.NomVoie[ch]);
                         if (a != b) CHANGE_NOM_VOIE_SCRIPT(a.c_str(), b.c_str(), s);

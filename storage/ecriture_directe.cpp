@@ -4,7 +4,7 @@
 // acquire load, writes the words behind it and publishes PointFlopLec with a release store.
 // CALCUL_PointFlopLec runs where the trigger is handled (fast thread), before the writer may
 // start in file mode (AttenteTriggerFichier).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement_memoire.h"
 #include "storage/ecriture_directe.h"
 
@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
 #include "buses/services.h"
 #include "core/config_store.h"
@@ -509,7 +508,7 @@ int64_t SAV_FLOPP_TEMPS_REEL(int64_t bytes) {
         char ligne[cLongLigneTexte];
         ligne[0] = '\0';
         TEXTE_ECHANT(ligne);
-        for (int c = 0; c < 72; ++c)
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
             if (TST_B_ONOFF(OnOffFichier, c)) TabFileTexte[c] = anneau[p++];
         CALCUL_FILE_TEXTE(ligne);
         if (LogValid == 1 && logiques > 0) {

@@ -11,8 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
+#include "acquisition/lancement_memoire.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
@@ -48,7 +49,7 @@ int NombreParametres(const tBlocEPASup& b) {
 // Channel header of channel c from the live set-up and the block definition.
 void EnteteVoie(tEntete_VoieREC* e, int c) {
     std::memset(e, 0, sizeof *e);
-    const bool entree = c < 72;
+    const bool entree = c < NB_VOIE_ANALOGIQUE;
     e->Range = Config.RangVoie[c];
     e->Zero = Config.ZerPosVoie[c];
     e->CoeffFonc[0] = Config.CoeffFoncA[c];
@@ -65,7 +66,7 @@ void EnteteVoie(tEntete_VoieREC* e, int c) {
         e->TypeFonction = static_cast<uint8_t>(Config.TypeFonction[c]);
         if (Config.TypeFonction[c] == 9) e->PositionEcran = Config.PosLogarithmeHaut[c];
     } else {
-        const int f = c - 72;
+        const int f = c - PREMIERE_VOIE_FONCTION;
         e->OperArith = static_cast<uint8_t>(Config.OperArit[f]);
         e->FXY_CHX = static_cast<uint8_t>(Config.FXY_CHX[f]);
         e->FXY_CHY = static_cast<uint8_t>(Config.FXY_CHY[f]);
@@ -87,14 +88,14 @@ int ListeVoies(const tOn_Off_7381_1& set, bool epa, const tBlocEPASup& bloc, int
     int n = 0;
     if (epa) {
         for (int i = 0; i < NombreParametres(bloc); ++i)
-            if (TypeParam(bloc.Param[i]) == cTypeParamEntree && VoieParam(bloc.Param[i]) < 96)
+            if (TypeParam(bloc.Param[i]) == cTypeParamEntree && VoieParam(bloc.Param[i]) < NB_VOIE)
                 voies[n++] = VoieParam(bloc.Param[i]);
         return n;
     }
-    for (int c = 0; c < 72; ++c)
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
         if (TST_B_ONOFF(set, c)) voies[n++] = c;
     if (set.ValiditeFonction == 1)
-        for (int c = 72; c < 96; ++c)
+        for (int c = PREMIERE_VOIE_FONCTION; c < NB_VOIE; ++c)
             if (TST_B_ONOFF(set, c)) voies[n++] = c;
     return n;
 }
@@ -113,7 +114,7 @@ int LARGEUR_LIGNE(const tOn_Off_7381_1& set) {
 }
 
 int NOMBRE_ENTETES_VOIE(const t_Entete_REC7381& header, const tBlocEPASup* bloc) {
-    int voies[96];
+    int voies[NB_VOIE];
     static const tBlocEPASup vide{};
     const bool epa = header.TypeAppareil == 'E';
     return ListeVoies(header.OnOff, epa, bloc != nullptr ? *bloc : vide, voies);
@@ -123,8 +124,8 @@ int CALCUL_NOMBRE_DE_VOIE_FICHIER(tOn_Off_7381_1* set) {
     if (set == nullptr) return 0;
     if (Config.OnOffPap.ValiditeFonction == 1) {
         for (int k = 23; k >= 0; --k) {
-            if (!TST_B_ONOFF(*set, 72 + k) || EtatScript[k] != 1) continue;
-            for (int c = 0; c < 72; ++c)
+            if (!TST_B_ONOFF(*set, PREMIERE_VOIE_FONCTION + k) || EtatScript[k] != 1) continue;
+            for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
                 if (TST_B_ONOFF(EnregistrementScript[k], c)) AJOUT_ONOFF(set, c);
         }
     }
@@ -150,7 +151,7 @@ tOn_Off_7381_1 CALCUL_ONOFF_FICHIER(char slow_file) {
         AND_ONOFF(&set, Config.OnOffPap);
         CALCUL_NOMBRE_DE_VOIE_FICHIER(&set);
         if (Config.OnOffPap.ValiditeFonction != 1)
-            for (int c = 72; c < 96; ++c) ENLEVE_ONOFF(&set, c);
+            for (int c = PREMIERE_VOIE_FONCTION; c < NB_VOIE; ++c) ENLEVE_ONOFF(&set, c);
         // The flag says whether the function channels of the set are described.
         set.ValiditeFonction = Config.OnOffPap.ValiditeFonction == 1 ? 1 : 0;
         logique = Config.OnOffPap.VarVoieSup != 0 && Config.OnOffPap.Nb_Voie_logique != 0 &&
@@ -213,7 +214,7 @@ int32_t CALCUL_ENTETE_TOTAL(char* buffer, char relative_to_window, char slow_fil
         std::memcpy(buffer + pos, &BlocEPACourant, sizeof BlocEPACourant);
         pos += sizeof BlocEPACourant;
     }
-    int voies[96];
+    int voies[NB_VOIE];
     const int nv = ListeVoies(set, epa, BlocEPACourant, voies);
     for (int i = 0; i < nv; ++i) {
         tEntete_VoieREC e;
@@ -268,7 +269,7 @@ void RECUP_ENTETE_VOIE(const char* channel_headers, tOn_Off_7381_1 set, char ref
     if (channel_headers == nullptr) return;
     tSauveDefBloc& bloc = reference == 1 ? BlocReference : BlocCourant;
     const tBlocEPASup& epa = reference == 1 ? BlocEPAReference : BlocEPACourant;
-    int voies[96];
+    int voies[NB_VOIE];
     const int n = ListeVoies(set, Config.Valid_Epa_1000 == 1, epa, voies);
     for (int i = 0; i < n; ++i) {
         tEntete_VoieREC e;

@@ -7,7 +7,7 @@
 // Each side reads the other's position with acquire. A row is stored only while the ring keeps
 // room for it: a writer that catches up with the reader counts the row as lost rather than
 // overwriting words not yet on disk. Opening and closing happen while the ring is not fed.
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "storage/fichier_lent.h"
 
 #include <fcntl.h>
@@ -63,7 +63,7 @@ namespace {
 
 constexpr int64_t cTicksParSeconde = 5000;   // 200 us base ticks
 // Input channels of a row stored (below Entree_Maximum), in ascending order.
-int VoiesLentes[72];
+int VoiesLentes[NB_VOIE_ANALOGIQUE];
 int NbVoiesLentes = 0;
 bool AvecLogique = false;
 
@@ -99,7 +99,7 @@ void StockerLigne() {
         if (++p >= longueur) p = 0;
     };
     for (int i = 0; i < NbVoiesLentes; ++i) poser(TabLecEntree[VoiesLentes[i]]);
-    if (AvecLogique) poser(TabLecEntree[96]);
+    if (AvecLogique) poser(TabLecEntree[VOIE_LOGIQUE]);
     CptFichierLentEcr.store(p, std::memory_order_release);
     PositionFichierLent += NombreVoieLente;
 }
@@ -180,7 +180,7 @@ void OUVRIR_FICHIER_LENT() {
     LignesPerduesFichierLent.store(0, std::memory_order_relaxed);
     OnOffRECLent = Config.OnOffFicPlus;
     NbVoiesLentes = 0;
-    const int nmax = std::min<int>(Entree_Maximum, 72);
+    const int nmax = std::min<int>(Entree_Maximum, NB_VOIE_ANALOGIQUE);
     for (int c = 0; c < nmax; ++c)
         if (TST_B_ONOFF(OnOffRECLent, c)) VoiesLentes[NbVoiesLentes++] = c;
     AvecLogique = OnOffRECLent.VarVoieSup != 0;
@@ -240,7 +240,7 @@ void OUVRIR_FICHIER_LENT() {
     CptFichierLentLec.store(0, std::memory_order_relaxed);
     CompteurFichierLent = 1;
     AncienCompteurFichierLent = 0;
-    AncienLog = static_cast<int16_t>(TabLecEntree[96]);
+    AncienLog = static_cast<int16_t>(TabLecEntree[VOIE_LOGIQUE]);
     RAZ_IRIG_FICHIER_LENT();
     FichierLentOuvert = 1;
 }
@@ -249,7 +249,7 @@ void SAUVER_FICHIER_LENT() {
     if (FichierLentOuvert == 0 || TabFichierLent == nullptr) return;
     VerrouIrig();
     if (HorlogeExterneDirecte()) {
-        const int16_t log = static_cast<int16_t>(TabLecEntree[96]);
+        const int16_t log = static_cast<int16_t>(TabLecEntree[VOIE_LOGIQUE]);
         const bool front = (log & 0x8000) != 0 && (AncienLog & 0x8000) == 0;
         AncienLog = log;
         if (front) StockerLigne();

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
@@ -89,7 +88,9 @@ void CALCUL_GABARIT() {
     int dx = GabDX * n / 100;
     if (dx == 0) dx = 1;
     const uint16_t dy = static_cast<uint16_t>(GabDY * 655);
-    const int ch = static_cast<uint8_t>(ParamVoieIHM) < 72 ? static_cast<uint8_t>(ParamVoieIHM) : 0;
+    const int ch = static_cast<uint8_t>(ParamVoieIHM) < NB_VOIE_ANALOGIQUE
+                       ? static_cast<uint8_t>(ParamVoieIHM)
+                       : 0;
     for (int i = 0; i < n; ++i) {
         const int c = CodeAffiche(ch, i);
         const uint16_t hi = static_cast<uint16_t>(std::min(c + dy, 65534));
@@ -215,7 +216,7 @@ void TEST_GABARIT() {
 
 uint8_t TEST_VOIE_GABARIT() {
     bool une = false;
-    for (int ch = 0; ch < 96; ++ch) {
+    for (int ch = 0; ch < NB_VOIE; ++ch) {
         if (!TST_B_ONOFF(Config.OnOffGabarit, ch)) continue;
         une = true;
         if (!TST_B_ONOFF(Config.OnOffPap, ch)) return 1;
@@ -223,10 +224,11 @@ uint8_t TEST_VOIE_GABARIT() {
     return une ? 0 : 2;
 }
 
-char COMPARER_GABARIT(const char tested[72], char and_mode, char failed[72]) {
+char COMPARER_GABARIT(const char tested[NB_VOIE_ANALOGIQUE], char and_mode,
+                      char failed[NB_VOIE_ANALOGIQUE]) {
     const int n = Colonnes();
-    const int nmax = std::min<int>(Entree_Maximum, 72);
-    std::fill(failed, failed + 72, 0);
+    const int nmax = std::min<int>(Entree_Maximum, NB_VOIE_ANALOGIQUE);
+    std::fill(failed, failed + NB_VOIE_ANALOGIQUE, 0);
     char sortie = 0;
     PositionTriggerGabarit = 1;
     for (int p = 1; p <= n - 2; ++p, ++PositionTriggerGabarit) {
@@ -257,11 +259,11 @@ char TESTER_FIN_GABARIT() {
     CALCUL_PLEINE_PAGE();
     ContexteGraphique.ValiditeAffichage = 0;
     CALCUL_GRAPHIQUE_MEM();
-    char tested[72] = {};
-    for (int c = 0; c < 72; ++c)
+    char tested[NB_VOIE_ANALOGIQUE] = {};
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
         tested[c] = TST_B_ONOFF(Config.OnOffGabarit, c) && TST_B_ONOFF(Config.OnOffPap, c) ? 1 : 0;
     TestGabarit = 2;
-    char failed[72];
+    char failed[NB_VOIE_ANALOGIQUE];
     TriggerGabarit = COMPARER_GABARIT(tested, Config.AndGabarit, failed);
     ContexteGraphique.FreezeEcran = 0;
     return TriggerGabarit;

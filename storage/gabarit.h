@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/type.h"
+
 // Rows of the template: one per display column; word 0 lower, word 1 upper limit (display
 // codes), words 2 and 3 unused. A row whose lower limit is 0 is not tested.
 constexpr int cNbLignesGabarit = 1000;
@@ -62,7 +64,8 @@ void APPEL_COULEUR_GABARIT();
 // Compares the display table's columns with the template for the channels of `tested`
 // (a bit set over 0..71 in an array of 72 flags); sets failed[c] for every channel that left the
 // envelope. Returns 1 when the block is kept (OR: any failure; AND: every tested channel failed).
-char COMPARER_GABARIT(const char tested[72], char and_mode, char failed[72]);
+char COMPARER_GABARIT(const char tested[NB_VOIE_ANALOGIQUE], char and_mode,
+                      char failed[NB_VOIE_ANALOGIQUE]);
 
 // Template pointer of the go/no-go test, advanced once per display row.
 void AVANCE_GABARIT();

@@ -81,7 +81,7 @@ void MOD_ENTREE_GABARIT() {
 void M_GAB_VOIE_RETOUR() {
     ProcFINIHM = nullptr;
     const int v = RECUP_RADIOBUTTON_VOIE();
-    if (v >= 0 && v < 72) ParamVoieIHM = static_cast<char>(v);
+    if (v >= 0 && v < NB_VOIE_ANALOGIQUE) ParamVoieIHM = static_cast<char>(v);
     MODIF_GABARIT();
 }
 

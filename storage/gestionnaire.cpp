@@ -12,7 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/boucle.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"

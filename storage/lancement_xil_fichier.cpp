@@ -4,9 +4,9 @@
 // and started for the recorded set. The recording's ring then mirrors the FPGA area sample for
 // sample, so the engine and the area length are handed to the ring set-up that follows at once.
 // Main thread, from OUVERTURE_FICHIER_DIRECT.
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/commande_xil.h"
+#include "acquisition/etat_partage.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/lecdma.h"
 #include "core/onoff.h"
 #include "display/temps_textes.h"

@@ -2,7 +2,7 @@
 // lengths required, secured files summed), the page cache the memory view reads the samples
 // through, the channel settings taken from the file, and the loading into the memory view.
 // Main thread.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "display/form_graphique.h"
 #include "display/memoire_vue.h"
 #include "storage/dialogues_fichier.h"
@@ -14,7 +14,6 @@
 #include <cstring>
 #include <fcntl.h>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
@@ -66,7 +65,7 @@ constexpr int64_t cTailleRecord = sizeof(tTabAnnotMem);
 constexpr int cTailleBlocEPAAncien = 900;
 
 // Input kinds of the loaded file's embedded set-up image.
-char TypeEntreeFichier[72];
+char TypeEntreeFichier[NB_VOIE_ANALOGIQUE];
 
 void Echec(char code) {
     StatusFloppy = code;
@@ -95,7 +94,7 @@ tOn_Off_7381_1 EnsembleEPA(const tBlocEPASup& b) {
     for (int i = 0; i < n; ++i) {
         const uint32_t m = b.Param[i].BitValeur_Mem;
         const int voie = static_cast<int>((m >> 10) & 127);
-        if ((m & 0x0F) == 7 && voie < 72) AJOUT_ONOFF(&set, voie);
+        if ((m & 0x0F) == 7 && voie < NB_VOIE_ANALOGIQUE) AJOUT_ONOFF(&set, voie);
     }
     return set;
 }
@@ -122,13 +121,13 @@ void CONVERT_ENTETE_7383(t_Entete_REC7381* header) {
     h.PositionTrigger = a.PositionTrigger;
     h.PositionScripts = -1;
     int plusHaute = -1;
-    for (int c = 72; c < 96; ++c)
+    for (int c = PREMIERE_VOIE_FONCTION; c < NB_VOIE; ++c)
         if (TST_B_ONOFF(h.OnOff, c)) plusHaute = c;
     int entetes = NB_ONOFF_ENTREE(h.OnOff);
-    if (plusHaute >= 72) {
+    if (plusHaute >= NB_VOIE_ANALOGIQUE) {
         h.OnOff.ValiditeFonction = 1;
         Config.NombreFonctionsActives = static_cast<char>(plusHaute - 71);
-        entetes += plusHaute - 72;
+        entetes += plusHaute - PREMIERE_VOIE_FONCTION;
     }
     h.LongueurEnteteTotal = 52 + 72 * entetes;
     // Devices of the older family whose colours and graticules were converted differently.
@@ -407,21 +406,21 @@ void RECUP_ENTREE_FICHIER_TOTAL() {
     const bool epa = Config.Valid_Epa_1000 == 1;
     const t_Entete_REC7381& h = EnteteRECTotal.Entete;
     if (!epa) Config.OnOffPap = BlocCourant.OnOffREC;
-    int voies[96];
+    int voies[NB_VOIE];
     int n = 0;
     if (epa) {
         const tOn_Off_7381_1 s = EnsembleEPA(BlocEPACourant);
-        for (int c = 0; c < 72; ++c)
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
             if (TST_B_ONOFF(s, c)) voies[n++] = c;
     } else {
-        for (int c = 0; c < 72; ++c)
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
             if (TST_B_ONOFF(h.OnOff, c)) voies[n++] = c;
         if (h.OnOff.ValiditeFonction == 1)
-            for (int c = 72; c < 96; ++c)
+            for (int c = PREMIERE_VOIE_FONCTION; c < NB_VOIE; ++c)
                 if (TST_B_ONOFF(h.OnOff, c)) voies[n++] = c;
     }
     int plusHaute = -1;
-    for (int i = 0; i < n && i < 96; ++i) {
+    for (int i = 0; i < n && i < NB_VOIE; ++i) {
         const tEntete_VoieREC& e = EnteteRECTotal.Voie[i];
         const int c = voies[i];
         std::memcpy(Config.NomVoie[c], e.NomVoie, sizeof e.NomVoie);
@@ -432,17 +431,17 @@ void RECUP_ENTREE_FICHIER_TOTAL() {
         Config.CoeffFoncB[c] = e.CoeffFonc[1];
         Config.CoeffFoncC[c] = e.CoeffFonc[2];
         Config.CoeffFoncD[c] = e.CoeffFonc[3];
-        if (c < 72) {
+        if (c < NB_VOIE_ANALOGIQUE) {
             Config.TypeFonction[c] = static_cast<char>(e.TypeFonction);
             if (e.TypeFonction == 9) Config.PosLogarithmeHaut[c] = e.PositionEcran;
         } else if (!epa) {
-            Config.OperArit[c - 72] = static_cast<char>(e.OperArith);
-            Config.FXY_CHX[c - 72] = static_cast<char>(e.FXY_CHX);
-            Config.FXY_CHY[c - 72] = static_cast<char>(e.FXY_CHY);
+            Config.OperArit[c - PREMIERE_VOIE_FONCTION] = static_cast<char>(e.OperArith);
+            Config.FXY_CHX[c - PREMIERE_VOIE_FONCTION] = static_cast<char>(e.FXY_CHX);
+            Config.FXY_CHY[c - PREMIERE_VOIE_FONCTION] = static_cast<char>(e.FXY_CHY);
             plusHaute = c;
         }
     }
-    if (plusHaute >= 72) {
+    if (plusHaute >= NB_VOIE_ANALOGIQUE) {
         Config.NombreFonctionsActives = static_cast<char>(plusHaute - 71);
         TRANSFERER_ANCIEN_FONC();
     }
@@ -453,7 +452,7 @@ void RECUP_ENTREE_FICHIER_TOTAL() {
             Config.NomVoieLog[i][20] = '\0';
         }
     }
-    if (plusHaute >= 72) {
+    if (plusHaute >= NB_VOIE_ANALOGIQUE) {
         Config.OnOffPap.ValiditeFonction = 1;
         RECUP_CONFIG_SCRIPT_REC(0);
         RETOUR_RECUP_CONFIG();

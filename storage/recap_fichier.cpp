@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/ligne_status.h"

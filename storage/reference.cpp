@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -68,26 +68,27 @@ namespace {
 int64_t MotsPageRef = 0;
 
 // Word of each channel within a reference row (-1: the channel is not in the recording).
-int MotVoieRef[72];
+int MotVoieRef[NB_VOIE_ANALOGIQUE];
 
 // Channels of a set take the row's words in channel order.
 void MotsDansLOrdre(const tOn_Off_7381_1& set) {
     int k = 0;
-    for (int c = 0; c < 72; ++c) MotVoieRef[c] = TST_B_ONOFF(set, c) ? k++ : -1;
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) MotVoieRef[c] = TST_B_ONOFF(set, c) ? k++ : -1;
 }
 
 // A power-analysis recording: its rows hold one word per recorded parameter (the header's set
 // numbers parameters); a plain-input parameter (kind 7) gives its input channel the word of
 // that parameter.
 void MotsDesEntreesEPA(const tBlocEPASup& bloc, const tOn_Off_7381_1& parametres) {
-    std::fill(MotVoieRef, MotVoieRef + 72, -1);
+    std::fill(MotVoieRef, MotVoieRef + NB_VOIE_ANALOGIQUE, -1);
     const int n = std::min<int>(bloc.NombreParametres, 61);
     int mot = 0;
-    for (int i = 0; i < n && i < 72; ++i) {
+    for (int i = 0; i < n && i < NB_VOIE_ANALOGIQUE; ++i) {
         if (!TST_B_ONOFF(parametres, i)) continue;
         const uint32_t m = bloc.Param[i].BitValeur_Mem;
         const int voie = static_cast<int>((m >> 10) & 127);
-        if ((m & 0x0F) == 7 && voie < 72 && MotVoieRef[voie] < 0) MotVoieRef[voie] = mot;
+        if ((m & 0x0F) == 7 && voie < NB_VOIE_ANALOGIQUE && MotVoieRef[voie] < 0)
+            MotVoieRef[voie] = mot;
         ++mot;
     }
 }
@@ -398,8 +399,9 @@ char OUVERTURE_FICHIER_REFERENCE_REC() {
     }
     const int nvoies = NOMBRE_ENTETES_VOIE(entete, entete.TypeAppareil == 'E' ? &BlocEPAReference : nullptr);
     const int nlog = set.VarVoieSup != 0 ? std::clamp<int>(set.Nb_Voie_logique, 0, 32) : 0;
-    std::vector<char> voies(static_cast<size_t>(std::clamp(nvoies, 0, 96)) * sizeof(tEntete_VoieREC) + 1);
-    const size_t lv = static_cast<size_t>(std::clamp(nvoies, 0, 96)) * sizeof(tEntete_VoieREC);
+    std::vector<char> voies(
+        static_cast<size_t>(std::clamp(nvoies, 0, NB_VOIE)) * sizeof(tEntete_VoieREC) + 1);
+    const size_t lv = static_cast<size_t>(std::clamp(nvoies, 0, NB_VOIE)) * sizeof(tEntete_VoieREC);
     if (lv > 0 && sys_pread(fd, voies.data(), lv, pos) != static_cast<ssize_t>(lv)) {
         StatusFloppy = cStatusOK;
         return cRefInconnue;
@@ -466,7 +468,7 @@ void CALCUL_REF_FICHIER() {
         const double debut = std::floor(p / w) * w;
         if (debut < 0 || debut >= mots - w) vide = true;
         const double fraction = vide ? 0 : (p - debut) / w;
-        for (int c = 0; c < 72; ++c) {
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
             uint16_t code = 65535;
             const int k = MotVoieRef[c];
             if (TST_B_ONOFF(OnOffReference, c) && k >= 0 && k < w && !vide) {
@@ -528,7 +530,7 @@ char OUVERTURE_FICHIER_REFERENCE_TEXTE() {
 
 void CALCUL_REF_FICHIER_TEXTE() {
     if (ValeurReferenceTexte == nullptr || NumeroLigneMax < 1) return;
-    const int nmax = std::min<int>(Entree_Maximum, 72);
+    const int nmax = std::min<int>(Entree_Maximum, NB_VOIE_ANALOGIQUE);
     for (int c = 0; c < nmax; ++c) {
         const double mini = MinVoie[c], maxi = MaxVoie[c];
         const double coef = (maxi - mini) / 65535.0;
@@ -541,7 +543,7 @@ void CALCUL_REF_FICHIER_TEXTE() {
     for (int i = 0; i < n; ++i) {
         const double t = i * BDT_Curseur - PositionTempsDepart + ConfBase.DecalageRef;
         if (t < v[0][0] || t > v[der][0]) {
-            for (int c = 0; c < 72; ++c) TabCycRef[i][c] = 65535;
+            for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) TabCycRef[i][c] = 65535;
             continue;
         }
         int j = 1;
@@ -550,7 +552,7 @@ void CALCUL_REF_FICHIER_TEXTE() {
         const double span = v[j][0] - v[k][0];
         double fraction = span > 0 ? (t - v[k][0]) / span : t - v[k][0];
         if (Config.ExtrapolationReference == 0) fraction = 0;
-        for (int c = 0; c < 72; ++c) {
+        for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
             if (c >= cNbValeursRefTexte || std::isnan(v[k][c + 1])) {
                 TabCycRef[i][c] = 65535;
                 continue;

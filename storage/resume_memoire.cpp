@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
@@ -76,15 +76,15 @@ void ListeVoies(const tOn_Off_7381_1& set, int lignesParColonne, bool logique, b
     for (int slot = 0; slot < 8; ++slot) {
         const bool fonctions = slot == 7;
         if (fonctions ? set.ValiditeFonction != 1 : PresenceCarte[slot] == 0) continue;
-        const int premier = fonctions ? 72 : NumeroPremiereVoie[slot];
+        const int premier = fonctions ? PREMIERE_VOIE_FONCTION : NumeroPremiereVoie[slot];
         const int nombre = fonctions ? 24 : NbVoieParCarte[slot];
         bool present = false;
-        for (int c = premier; c < premier + nombre && c < 96; ++c)
+        for (int c = premier; c < premier + nombre && c < NB_VOIE; ++c)
             if (TST_B_ONOFF(set, c)) present = true;
         if (!present) continue;
         if (x != colonne) nouvelleLigne();
         int parLigne = 0;
-        for (int c = premier; c < premier + nombre && c < 96; ++c) {
+        for (int c = premier; c < premier + nombre && c < NB_VOIE; ++c) {
             char nom[16];
             Mess_Voie(nom, static_cast<char>(c));
             if (parLigne == 0) {

@@ -16,7 +16,7 @@
 #include <fcntl.h>
 #include <string>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
@@ -125,7 +125,7 @@ void LigneTexte(const uint16_t* mots, const uint16_t* logique, int nbLogique, in
     char ligne[cLongLigneTexte];
     ligne[0] = '\0';
     TEXTE_ECHANT(ligne);
-    for (int c = 0; c < 72; ++c)
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
         if (TST_B_ONOFF(OnOffFichier, c)) TabFileTexte[c] = mots[c];
     CALCUL_FILE_TEXTE(ligne);
     int reste = bitsLogiques;
@@ -174,7 +174,7 @@ void SauverTableCyclique() {
             const uint16_t l = mots[cMotLogiqueCyc];
             LigneTexte(mots, &l, 1, LogValid == 1 ? logiques : 0, nullptr);
         } else {
-            for (int c = 0; c < 72; ++c)
+            for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
                 if (TST_B_ONOFF(OnOffFichier, c)) Lot16(mots[c]);
             if (LogValid == 1) Lot16(mots[cMotLogiqueCyc]);
         }
@@ -367,10 +367,10 @@ void SUITE_SAVE_FILE() {
     const int logiques = LogValid == 1 ? static_cast<unsigned char>(OnOffFichier.VarVoieSup) : 0;
     const int motsFichier = MotsFichier();
     // Slot of each input channel in the memory row.
-    int slots[72];
+    int slots[NB_VOIE_ANALOGIQUE];
     int nbSlots = 0;
-    int voies[72];
-    for (int c = 0, s = 0; c < 72; ++c) {
+    int voies[NB_VOIE_ANALOGIQUE];
+    for (int c = 0, s = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
         if (!TST_B_ONOFF(memoire, c)) continue;
         if (toutes || TST_B_ONOFF(OnOffFichier, c)) {
             slots[nbSlots] = s;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/onoff.h"
 #include "core/ticks.h"
 #include "core/varconf.h"

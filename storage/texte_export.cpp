@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
@@ -142,9 +142,9 @@ int32_t ENTETE_TEXTE(char* out, char relative_to_window) {
 
     Ajoute(out, POS_MESS(&M_Dadation));
     AJOUT_TABULATION(out);
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (!TST_B_ONOFF(set, c)) continue;
-        if (c >= 72 && set.ValiditeFonction != 1) continue;
+        if (c >= NB_VOIE_ANALOGIQUE && set.ValiditeFonction != 1) continue;
         char nom[32] = {};
         if (epa) {
             if (c < NombreParametres()) {
@@ -196,13 +196,13 @@ void CALCUL_FILE_TEXTE(char* s) {
     const tOn_Off_7381_1& set = OnOffFichier;
 
     // Codes of the inputs on the display scale, then the function channels of the row.
-    for (int c = 0; c < 72; ++c) {
+    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
         if (!TST_B_ONOFF(set, c)) continue;
         if (epa) {
             if (c >= NombreParametres() || (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree)
                 continue;
             const int voie = static_cast<int>((BlocEPACourant.Param[c].BitValeur_Mem >> 10) & 127);
-            if (voie < 72)
+            if (voie < NB_VOIE_ANALOGIQUE)
                 TabFileTexte[c] = CALC_CONS_DMODE(static_cast<char>(voie), TabFileTexte[c], mode);
         } else {
             TabFileTexte[c] = CALC_CONS_DMODE(static_cast<char>(c), TabFileTexte[c], mode);
@@ -211,9 +211,9 @@ void CALCUL_FILE_TEXTE(char* s) {
     CAL_VALFONC_ALL(TabFileTexte);
 
     ScopeFormatTexte sansUnite(AffSansUnite, 1, NombreDigit6);
-    for (int c = 0; c < 96; ++c) {
+    for (int c = 0; c < NB_VOIE; ++c) {
         if (!TST_B_ONOFF(set, c)) continue;
-        if (c >= 72 && set.ValiditeFonction != 1) continue;
+        if (c >= NB_VOIE_ANALOGIQUE && set.ValiditeFonction != 1) continue;
         char texte[64] = {};
         if (epa && c < NombreParametres() &&
             (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree) {

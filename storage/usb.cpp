@@ -41,7 +41,7 @@ std::atomic<char> RetourMenuUSB{0};
 namespace {
 
 // Serialises the key check between the main thread and the USB thread.
-std::mutex g_verifCle;
+std::mutex g_verifCle;   // guards the key check (LacleEstDejaMonte, EndroitOuElleEst...)
 
 bool MarqueurVisible() {
     struct stat st;

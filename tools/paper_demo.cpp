@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

@@ -2,7 +2,7 @@
 // tracing, memory, go/no-go template, file (T_MODE_DM) and power-network analysis
 // (MODIF_MODE_EPA). Both refuse while a trace or an acquisition runs. Main thread; the display
 // feed's pointer is reset under its pause.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "buses/services.h"
 #include "core/coherence.h"
 #include "core/config_store.h"

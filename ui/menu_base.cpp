@@ -2,7 +2,7 @@
 // the clock, the main-page key with the keyboard unlock and the hidden picture, and the bar's
 // trace, memory-view and time-chart keys. Main loop thread only; AttenteDeblocageClavier is
 // decremented by the 5 ms tick.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/timing.h"
 #include "display/graphe_page.h"
 #include "ui/garde_acquis.h"
@@ -77,7 +77,7 @@ tRectangle HautColonne() {
 // Compiles the function-channel scripts first; the action continues from f.
 bool CompilerAvant(void (*f)()) {
   if (DernierScriptVisite < 0) return false;
-  Entree_Courante = static_cast<char>(DernierScriptVisite + 72);
+  Entree_Courante = static_cast<char>(DernierScriptVisite + PREMIERE_VOIE_FONCTION);
   CHANGE_CAIRO(cCairo_0);
   RET_COMPILATION = f;
   FENETRE_COMPILATION();

@@ -257,7 +257,7 @@ void Contenu(const tF_MENU_FAR* row, int key, const tFlux& flux, const char* con
       break;
     case cOnOffIHM: {
       const int ch = VoieDeTouche(key, row);
-      if (ch < 0 || ch >= 96) break;
+      if (ch < 0 || ch >= NB_VOIE) break;
       char nom[32];
       TR_NOM_VOIE_NORMAL(nom, static_cast<char>(ch));
       CurseurY = static_cast<short>(YLigne(0, 2));
@@ -289,7 +289,7 @@ void Contenu(const tF_MENU_FAR* row, int key, const tFlux& flux, const char* con
     }
     case cEntIHM: {
       const int ch = VoieDeTouche(key, row);
-      if (ch < 0 || ch >= 96) break;
+      if (ch < 0 || ch >= NB_VOIE) break;
       char label[16], nom[32];
       Mess_Voie(label, static_cast<char>(ch));
       TR_NOM_VOIE_NORMAL(nom, static_cast<char>(ch));
@@ -305,7 +305,7 @@ void Contenu(const tF_MENU_FAR* row, int key, const tFlux& flux, const char* con
       CurseurY = static_cast<short>(YLigne(0, 2));
       const float* f = static_cast<const float*>(row->AddrData);
       const int ch = static_cast<uint8_t>(Entree_Courante);
-      bool pourCent = row->ValeurMax == 1 && f && ch < 96 &&
+      bool pourCent = row->ValeurMax == 1 && f && ch < NB_VOIE &&
                       !((ContexteIHM.TypeIHM == cIHMGraphique ||
                          ContexteIHM.TypeIHM == cIHMDeclench) &&
                         Config.Valid_Epa_1000 == 1);

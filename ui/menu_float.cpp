@@ -77,7 +77,7 @@ float PoidsPremierChiffre(float v) {
 
 // Step exponent of the selected digit in the channel's display format.
 int ExposantPas(int ch) {
-  if (ch < 0 || ch >= 96) return 0;
+  if (ch < 0 || ch >= NB_VOIE) return 0;
   return 3 * ExpoFormatage[ch] - PositionPointFormatage[ch] - PositionReglage + 3;
 }
 
@@ -236,7 +236,7 @@ void INCDEC_FLOAT(const tF_MENU_FAR* row, int direction) {
     return;
   }
   const int ch = VoieCourante();
-  if (ch >= 96) return;
+  if (ch >= NB_VOIE) return;
   const float v = *f;
   ValeurIncDec = v;
   const int p = ExposantPas(ch);
@@ -292,7 +292,7 @@ void INCDEC_RANGE(const tF_MENU_FAR* row, int direction) {
     nouveau = RANGE_SUIVANT(v, direction);
   } else {
     const int ch = VoieCourante();
-    const bool mantisse = ch < 96 && VraiFormatISO[ch] == cFormatFixe;
+    const bool mantisse = ch < NB_VOIE && VraiFormatISO[ch] == cFormatFixe;
     double pas = std::pow(10.0, -static_cast<int>(PositionReglage));
     if (!(mantisse && VraiValeurFloatReglage < 1)) pas *= VraiValeurFloatReglage;
     // Down from a leading 1 goes to the decade below (1 V -> 0.9 V), not to 0.
@@ -340,7 +340,7 @@ void INCDEC_FLOAT_EPA(const tF_MENU_FAR* row, int direction) {
 // ---- Application ----
 
 bool TST_ACQ_ENTREE_FONCTION() {
-  if (VoieCourante() >= 72) return false;
+  if (VoieCourante() >= NB_VOIE_ANALOGIQUE) return false;
   return TST_ACQ_ENTREE() != 0;
 }
 
@@ -359,7 +359,7 @@ void MOD_CHANGER_CALIBRE() {
   const tTypeIHM t = ContexteIHM.TypeIHM;
   if (t != cIHMGraphique && t != cIHMEntree1 && t != cIHMEntGlobal && t != cIHMEntree_New) return;
   const int ch = VoieCourante();
-  if (ch >= 96) return;
+  if (ch >= NB_VOIE) return;
   VraiRangeVoie[ch] = RangeIHM;
   VraiZeroVoie[ch] = ZeroIHM;
   PositionEcranIHM = static_cast<int8_t>(std::clamp<int>(PositionEcranIHM, -100, 100));
@@ -380,7 +380,7 @@ void MOD_CHANGER_CALIBRE() {
 
 void AFF_RANGE_CENTRE() {
   const int ch = VoieCourante();
-  if (ch >= 96) return;
+  if (ch >= NB_VOIE) return;
   const int x0 = CurseurX;
   CHARGER_ICONE(&XIconeentree);
   if (XIconeentree.L > 0 && XIconeentree.H > 0) {
@@ -400,7 +400,7 @@ void AFF_RANGE_CENTRE() {
     CALCUL_MESS_BASE(t, VraiRangeVoie[ch], 1);
   }
   ECR_TEXTE(t);
-  if (ch < 72 && Ground[ch] == 1) {
+  if (ch < NB_VOIE_ANALOGIQUE && Ground[ch] == 1) {
     CoulCar = RED;
     ECR_TEXTE(" ");
     ECR_TEXTE(POS_MESS(&M_Ground));
@@ -419,7 +419,7 @@ void AFF_RANGE_CENTRE() {
 
 void AFF_TRIGGER_ENT_CENTRE() {
   const int ch = VoieCourante();
-  if (ch >= 96) return;
+  if (ch >= NB_VOIE) return;
   const int x = CurseurX;
   for (int s = 0; s < 2; ++s) {
     if (s == 1) {

@@ -2,7 +2,8 @@
 // then four translucent panels with their buttons (settings grid, acquisition mode, display kind,
 // record and memory view); the whole is put on the window with the base bar over it. Buttons
 // that need an idle recorder are greyed while a trace or an acquisition runs. Main thread.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
+#include "core/type.h"
 #include "display/form_graphique.h"
 #include "settings/page_etalonnage.h"
 #include "ui/choix_mode.h"
@@ -128,7 +129,7 @@ tPanneauxPrincipale RECTS_PAGE_PRINCIPALE() {
 void PAGE_PRINCIPALE() {
   VKR_PROBE("PAGE_PRINCIPALE");   // noted for the checks of the page openings
   if (DernierScriptVisite >= 0) {
-    Entree_Courante = static_cast<char>(DernierScriptVisite + 72);
+    Entree_Courante = static_cast<char>(DernierScriptVisite + PREMIERE_VOIE_FONCTION);
     RET_COMPILATION = RETOUR_QUIT_SCRIPT;
     FENETRE_COMPILATION();
     return;

@@ -29,7 +29,7 @@ struct Lu {
 struct Etat {
   FILE* f = nullptr;
   FILE* boites = nullptr;  // the box log
-  std::mutex verrou;  // the item walk runs on other threads too (paper, remote)
+  std::mutex verrou;  // guards this record (the item walk runs on other threads too: paper, remote)
   std::unordered_map<const tMessage*, int> rangs;  // object -> its index in TousLesMessages
   std::unordered_map<const char*, Lu> lus;
   // A copy of a text names the objects that handed out that text since it was last drawn (the

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/ticks.h"

@@ -8,11 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"

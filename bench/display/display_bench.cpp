@@ -19,7 +19,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"
 #include "platform/clock.h"

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/coherence.h"

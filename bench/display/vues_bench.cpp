@@ -12,7 +12,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/spectre_fft.h"
 #include "core/coherence.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "acquisition/flux_rapide.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "core/ticks.h"
 #include "core/onoff.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"

@@ -14,7 +14,7 @@
 
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/voie_externe.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"

@@ -26,8 +26,8 @@
 #include <thread>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"

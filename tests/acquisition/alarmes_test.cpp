@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/alarmes.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
 #include "core/erreur_papier.h"

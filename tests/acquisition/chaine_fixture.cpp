@@ -1,5 +1,5 @@
 // Per-sample chain fixture (see chaine_fixture.h).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/soudure_froide.h"
 #include "chaine_fixture.h"
 

@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/mapping.h"

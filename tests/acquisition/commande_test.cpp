@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
 #include "acquisition/reglage_entree.h"
 #include "core/echelle_voie.h"

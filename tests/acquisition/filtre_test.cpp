@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/reglage_entree.h"
 #include "chaine_fixture.h"

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/commande_xil.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 #include "acquisition/mapping.h"

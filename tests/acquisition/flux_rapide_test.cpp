@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/mapping.h"
 #include "acquisition/spectre_fft.h"

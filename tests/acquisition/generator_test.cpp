@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"

@@ -9,9 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/echelle_calcul.h"

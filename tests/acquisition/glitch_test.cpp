@@ -8,9 +8,8 @@
 #include <cstring>
 #include <functional>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/glitch.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"

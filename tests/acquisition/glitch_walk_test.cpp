@@ -8,11 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/glitch.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
 #include "core/onoff.h"

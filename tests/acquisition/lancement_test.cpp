@@ -7,11 +7,9 @@
 #include <ctime>
 #include <string>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
 #include "acquisition/lancement.h"
 #include "customer/services.h"
 #include "acquisition/mapping.h"

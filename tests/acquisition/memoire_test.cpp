@@ -9,12 +9,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
 #include "acquisition/inputs.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"

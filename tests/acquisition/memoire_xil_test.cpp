@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"

@@ -10,7 +10,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/filtrage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/jauge.h"

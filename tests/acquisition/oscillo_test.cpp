@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"

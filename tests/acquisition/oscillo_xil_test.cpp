@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/commande_xil.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
+#include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"
 #include "core/echelle_voie.h"

@@ -10,6 +10,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echelle_calcul.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "core/demarrage.h"
 #include "core/echelle_voie.h"

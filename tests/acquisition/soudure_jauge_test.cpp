@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/jauge.h"
 #include "acquisition/mapping.h"
 #include "acquisition/reglage_entree.h"

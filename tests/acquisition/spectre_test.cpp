@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/spectre_fft.h"
 #include "core/varconf.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"

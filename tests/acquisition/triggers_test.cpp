@@ -8,8 +8,7 @@
 #include <ctime>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/inputs.h"
 #include "acquisition/mapping.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flash_spi.h"
 #include "acquisition/inputs.h"
 #include "acquisition/mapping.h"

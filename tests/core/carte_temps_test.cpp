@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/carte_temps.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"

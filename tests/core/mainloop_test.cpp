@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/boucle.h"
 #include "core/erreur_papier.h"

@@ -9,6 +9,7 @@
 
 #include "acquisition/echant_min.h"
 #include "acquisition/mapping.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/ticks.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

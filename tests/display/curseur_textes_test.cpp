@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "display/bornes_papier.h"
 #include "display/curseur_temps.h"
 #include "display/curseurs.h"

@@ -11,7 +11,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/oscillo.h"
 #include "core/autoset.h"

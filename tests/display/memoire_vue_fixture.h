@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "display/curseurs.h"
 #include "display/memoire_fenetre.h"

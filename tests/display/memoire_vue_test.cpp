@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "acquisition/lancement_memoire.h"
 #include "core/ticks.h"
 #include "customer/services.h"
 #include "display/sortie.h"

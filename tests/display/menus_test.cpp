@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/board_tables.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/frequence.h"
 #include "acquisition/inputs.h"
 #include "acquisition/oscillo.h"

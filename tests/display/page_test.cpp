@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "display/couleurs_voie.h"
 #include "display/panneau_numerique.h"
 #include "graphe_fixture.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "display/temps_textes.h"
 #include "display/memoire_fenetre.h"
 #include "storage/annotations.h"

@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "display/memoire_fenetre.h"
 #include "storage/annot_rec.h"
 #include "storage/annotations.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"

@@ -13,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/boucle.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

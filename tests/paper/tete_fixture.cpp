@@ -1,5 +1,5 @@
 // Print-head test fixture (see tete_fixture.h).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "tete_fixture.h"
 
 #include <cstring>

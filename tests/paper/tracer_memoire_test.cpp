@@ -8,8 +8,7 @@
 #include <set>
 #include <string>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/erreur_papier.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/coherence.h"

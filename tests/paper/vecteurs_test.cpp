@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "display/reticule_papier.h"
 #include "core/varconf.h"

@@ -8,8 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
 #include "display/zoom.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "epa_fixture.h"
 #include "settings/services.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
 #include "core/ticks.h"

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/fin_acquisition.h"
 #include "core/onoff.h"

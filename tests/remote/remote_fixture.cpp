@@ -1,5 +1,5 @@
 // Remote test fixture: state reset, board set-up and the command driver.
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "remote_fixture.h"
 
 #include <cstring>

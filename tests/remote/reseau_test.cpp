@@ -9,7 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"

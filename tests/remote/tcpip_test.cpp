@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/memoire_fenetre.h"

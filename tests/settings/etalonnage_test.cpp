@@ -11,7 +11,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/coef_ent.h"
 #include "acquisition/echelle_calcul.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/vareepr.h"
 #include "core/coherence.h"

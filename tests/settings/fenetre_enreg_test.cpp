@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "../ui/softkey_fixture.h"
-#include "acquisition/acq_etat.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

@@ -13,7 +13,7 @@
 
 #include "../ui/softkey_fixture.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "core/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

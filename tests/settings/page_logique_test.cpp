@@ -9,7 +9,7 @@
 
 #include "../ui/softkey_fixture.h"
 #include "acquisition/board_tables.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "buses/services.h"
 #include "core/coherence.h"
 #include "core/type.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../ui/softkey_fixture.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

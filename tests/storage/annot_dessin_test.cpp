@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../ui/ecran_fixture.h"
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "core/boucle.h"
 #include "core/threads.h"
 #include "display/annot_dessin.h"

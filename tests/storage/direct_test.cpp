@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/echant_min.h"
 #include "core/config_store.h"
 #include "display/temps_textes.h"

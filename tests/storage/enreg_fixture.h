@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "core/onoff.h"

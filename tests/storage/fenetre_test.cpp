@@ -3,7 +3,7 @@
 // once, and a recording read back.
 #include <gtest/gtest.h>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "display/memoire_fenetre.h"
 #include "storage_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "core/onoff.h"
 #include "platform/bus.h"

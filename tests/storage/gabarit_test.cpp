@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "display/graphe_page.h"

@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
 #include "acquisition/echant_min.h"
-#include "acquisition/etats.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/lancement.h"
 #include "acquisition/mapping.h"

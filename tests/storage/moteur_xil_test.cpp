@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "acquisition/acq_etat.h"
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/fin_acquisition.h"
 #include "acquisition/fpga_fixture.h"
 #include "acquisition/inputs.h"

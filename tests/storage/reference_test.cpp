@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "display/bornes.h"

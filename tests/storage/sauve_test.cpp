@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"

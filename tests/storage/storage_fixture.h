@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "acquisition/acquisition_vars.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

@@ -3,10 +3,8 @@
 
 #include <cstring>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
-#include "acquisition/acquisition_vars.h"
-#include "acquisition/etats.h"
 #include "acquisition/mapping.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

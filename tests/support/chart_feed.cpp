@@ -1,6 +1,6 @@
 // Deterministic driver of the live chart (no thread: the caller plays the fast thread and the
 // main loop in turn).
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "display/dispatcher.h"
 #include "support/chart_feed.h"
 

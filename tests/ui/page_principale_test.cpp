@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "buses/services.h"
 #include "core/option_vars.h"

@@ -28,7 +28,7 @@ int RecordError(Display*, XErrorEvent* ev) {
 
 // Keysyms this process bound to spare keycodes (the connection's own keymap cache may not
 // see the change at once). Guarded by g_bound_mutex.
-std::mutex g_bound_mutex;
+std::mutex g_bound_mutex;   // guards g_bound
 std::vector<std::pair<KeySym, KeyCode>> g_bound;
 
 // Keycode of a key with no symbols, to bind a keysym no key produces; 0 when none is free.

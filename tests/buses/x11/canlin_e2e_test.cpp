@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/etat_partage.h"
 #include "buses/confcanlin.h"
-#include "acquisition/acquisition_vars.h"
 #include "buses/services.h"
 #include "platform/root.h"
 #include "storage/fichiers.h"

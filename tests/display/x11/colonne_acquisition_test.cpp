@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../graphe_fixture.h"
-#include "acquisition/acq_etat.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/lancement.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graphe_x_fixture.h"
-#include "acquisition/etats.h"
+#include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/oscillo.h"
 #include "display/graphe_page.h"
