@@ -26,6 +26,7 @@
 #include "display/bargraphe.h"
 #include "display/bornes.h"
 #include "display/curseurs.h"
+#include "display/fft_fenetre.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
@@ -379,7 +380,7 @@ void ECRIRE_FICHIER_STATUS(bool force) {
     }
     // What the chart drew along its time axis and in the cursor readout, with the chart's
     // span in time (columns x time per column), the time per column, the graticule colour and
-    // whether the spectrum window is shown, the view (time chart, XY, ...) and whether the time
+    // whether the spectrum window is shown (and where), the view (time chart, XY, ...) and whether the time
     // strip shows dates, for the screen tests' consistency check of a chart page.
     if (ok && ContexteIHM.TypeIHM == cIHMGraphique) {
         char releve[8192];
@@ -389,6 +390,11 @@ void ECRIRE_FICHIER_STATUS(bool force) {
                          static_cast<unsigned>(Config.CoulReticule) & 0xFFFFFFu,
                          static_cast<int>(ContexteGraphique.ValiditeFFT),
                          static_cast<int>(ContexteGraphique.ModeVisuLCD), static_cast<int>(AffAbsolue));
+        // The spectrum window's place while it is shown over the chart.
+        if (l > 0 && static_cast<size_t>(l) < sizeof releve && ContexteGraphique.ValiditeFFT != 0 &&
+            Config.Valid_Epa_1000 == 0 && FenetreFFTVisu.L > 0 && FenetreFFTVisu.H > 0)
+            l += snprintf(releve + l, sizeof releve - static_cast<size_t>(l), "fenetre_fft=%d,%d,%d,%d\n",
+                          FenetreFFTVisu.X, FenetreFFTVisu.Y, FenetreFFTVisu.L, FenetreFFTVisu.H);
         if (l > 0 && static_cast<size_t>(l) < sizeof releve)
             l += RELEVE_LIGNES_STATUT(releve + l, sizeof releve - static_cast<size_t>(l));
         if (l > 0) {

@@ -40,6 +40,8 @@ struct Etat {
   std::set<std::string> vus;
 };
 
+int ZoneJournal = -1;   // the zone the box log names in place of the current one
+
 Etat& E() {
   static Etat e;
   return e;
@@ -128,8 +130,11 @@ void VERIF_TEXTE_LARGEUR(const char* text, int width, int room) {
   fflush(e.f);
 }
 
+void VERIF_BOITE_ZONE_JOURNAL(int zone) { ZoneJournal = zone; }
+
 void VERIF_BOITE_ZONE(char kind, int zone, int x, int y, int w, int h) {
   if (Actif() != 1 || !E().boites || w <= 0 || h <= 0) return;
+  if (ZoneJournal >= 0) zone = ZoneJournal;
   Etat& e = E();
   std::lock_guard<std::mutex> garde(e.verrou);
   fprintf(e.boites, "%c\t%d\t%d\t%d\t%d\t%d\t\n", kind, zone, x, y, w, h);
@@ -148,7 +153,7 @@ void VERIF_BOITE(char kind, double x, double y, double w, double h, const char* 
     if (c == '\t' || c == '\n') c = ' ';
   Etat& e = E();
   std::lock_guard<std::mutex> garde(e.verrou);
-  fprintf(e.boites, "%c\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", kind, Cairo_Courant, lround(std::min(x0, x1)),
+  fprintf(e.boites, "%c\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", kind, ZoneJournal >= 0 ? ZoneJournal : Cairo_Courant, lround(std::min(x0, x1)),
           lround(std::min(y0, y1)), lround(std::abs(x1 - x0)), lround(std::abs(y1 - y0)), t.c_str());
   fflush(e.boites);
 }

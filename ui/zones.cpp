@@ -34,6 +34,7 @@
 #include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "platform/runner.h"
+#include "remote/services.h"
 #include "scripting/services.h"
 #include "storage/fichier_utf.h"
 #include "ui/contexte_ihm.h"
@@ -966,6 +967,8 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
   }
   AFFICH_FFT();
   ECR_FORM_INTERNE();
+  // The remote error window over everything, taken off again once put.
+  const bool erreur = POSER_FENETRE_DEBUG(X, Y, L, H);
   // The bar is put straight on the window as the last overlay: only a put that covers part of
   // it can hide it (the live chart puts its strip many times a second).
   if (MENU_BASE_DANS_ZONE(X, Y, L, H)) AFFICHE_MENU_BASE();
@@ -988,10 +991,10 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
     if (ax1 < x1) put(std::max(ax1, cx0), std::max(Y, ay0), x1, std::min(y1, ay1));
   }
   Presentateur.Flush();
-  if (sousForme) {
-    ATTENDRE_PUTS_X11();   // the put just made reads the pixels given back under the form
-    RendreSousForme();
-  }
+  // The put just made reads the pixels given back under the error window and the form.
+  if (sousForme || erreur) ATTENDRE_PUTS_X11();
+  if (erreur) RETIRER_FENETRE_DEBUG();
+  if (sousForme) RendreSousForme();
 }
 
 void AFFICH_IMAGE_ZONE(const tRectangle* rect) {
