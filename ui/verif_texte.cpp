@@ -53,8 +53,11 @@ int Actif() {
     if (!p || !*p) return 0;
     E().f = sys_fopen(p, "a");  // a path under the root, like the status file
     const char* boites = getenv("VKR_TEXT_BOXES");  // the box log, on demand: a line per drawing
-    if (E().f && boites && std::strcmp(boites, "1") == 0)
+    if (E().f && boites && std::strcmp(boites, "1") == 0) {
       E().boites = sys_fopen((std::string(p) + ".boxes").c_str(), "a");
+      // A new run: nothing an earlier run drew is on show.
+      if (E().boites) fprintf(E().boites, "S\t0\t0\t0\t1\t1\t\n");
+    }
     return E().f ? 1 : 0;
   }();
   return actif;

@@ -12,7 +12,8 @@
 // tab-separated, in screen pixels of the zone drawn into:
 //   kind  zone  x  y  w  h  text (UTF-8)
 // kind T: a text (its background box); I: a picture (whole, even where it was cut); F: an opaque fill, which
-// covers what its zone held under it; E: the top layer's window at that place is gone. Zone 10 is the top
+// covers what its zone held under it; E: the top layer's window at that place is gone; S: the program
+// started (nothing drawn before is on show). Zone 10 is the top
 // layer (the remote error window), shown over every zone until its E line.
 #pragma once
 

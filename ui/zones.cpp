@@ -820,6 +820,10 @@ bool ZoneValide(int z) { return z >= 0 && z < cNbZoneCairo && ImageCairo[z]; }
 void COPY_ZONE_GRAPHIQUE(tRectangle& rect, int from, int to) {
   Normaliser(rect);
   if (Test_Preemptr == 1 || !ZoneValide(from) || rect.L <= 0 || rect.H <= 0) return;
+  // What the copy puts in the composed image, or straight on the window, replaces what the
+  // composed image showed there (for the box log).
+  if ((to == cCairo_0 || to == cCairo_ZONE_GRAPHIQUE) && from != cCairo_ZONE_GRAPHIQUE)
+    VERIF_BOITE_ZONE('F', cCairo_ZONE_GRAPHIQUE, rect.X, rect.Y, rect.L, rect.H);
   if (to == cCairo_0) {
     if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
     FLUSH_ZONE(from);

@@ -113,7 +113,9 @@ constexpr int kZoneHaut = 10;    // the top layer (the remote error window), ove
 DrawnBox FenetreHaut(const std::vector<DrawnBox>& drawn) {
   DrawnBox haut;
   for (const DrawnBox& d : drawn)
-    if (d.zone == kZoneHaut && d.kind == 'F')
+    if (d.kind == 'S')
+      haut = {};
+    else if (d.zone == kZoneHaut && d.kind == 'F')
       haut = d;
     else if (d.zone == kZoneHaut && d.kind == 'E' && haut.w > 0 && haut.Inside(d))
       haut = {};
@@ -124,6 +126,10 @@ DrawnBox FenetreHaut(const std::vector<DrawnBox>& drawn) {
 std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
   std::vector<DrawnBox> vus;
   for (const DrawnBox& d : drawn) {
+    if (d.kind == 'S') {   // a new run of the program
+      vus.clear();
+      continue;
+    }
     if (d.kind == 'E') {
       // The top layer's window taken off: its drawings are gone.
       std::vector<DrawnBox> restent;
@@ -177,7 +183,10 @@ std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, co
   // The spectrum window, blended over the page at its last drawing, garbles the texts under it.
   const DrawnBox* spectre = nullptr;
   for (const DrawnBox& b : drawn)
-    if (b.kind == 'F' && b.zone == kZoneSpectre) spectre = &b;
+    if (b.kind == 'S')
+      spectre = nullptr;
+    else if (b.kind == 'F' && b.zone == kZoneSpectre)
+      spectre = &b;
   if (spectre != nullptr)
     for (const DrawnBox& v : vus)
       if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.zone != kZoneHaut && v.Meets(*spectre))

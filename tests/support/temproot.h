@@ -26,7 +26,8 @@ std::string ReadHostFile(const std::string& hostPath);
 std::vector<std::string> DrawnTexts(const std::string& root);
 
 // One drawing of the box log beside the drawn-text log (VKR_TEXT_BOXES=1): kind 'T' a text, 'I' a picture, 'F' an
-// opaque fill, 'E' the top layer's window taken off; zone is the drawing zone, the box in screen pixels.
+// opaque fill, 'E' the top layer's window taken off, 'S' a start of the program; zone is the drawing zone, the
+// box in screen pixels.
 struct DrawnBox {
   char kind = 0;
   int zone = 0, x = 0, y = 0, w = 0, h = 0;
@@ -36,7 +37,8 @@ struct DrawnBox {
 };
 // The drawings of the root's box log from its line `from` on.
 std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from = 0);
-// What of `drawn` is still on show at its end: each text and picture not since covered whole by a
+// What of `drawn` is still on show at its end, drawn since the program's last start: each text and
+// picture not since covered whole by a
 // fill of its zone, by a fill of the form zone (a window hides what is under it) or by a drawing
 // at its own place (redrawn over itself).
 std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn);

@@ -58,6 +58,10 @@ TEST(TempsTexte, ReadsTheRecordersTimeTexts) {
 class GrapheCoherenceE2E : public MemoireEcranTest {
  protected:
   std::string RootTag() const override { return "vkr-graphe-coherence"; }
+  void SetUp() override {
+    MemoireEcranTest::SetUp();
+    prog_.LogTextBoxes();
+  }
 
   // Every sample of a channel (8 unless told) in the memory, through the remote READMEM in ISO
   // units.
@@ -272,6 +276,7 @@ TEST_F(GrapheCoherenceE2E, TheMemoryViewsAxisGridAndCursorReadoutsAgreeWithTheDa
       },
       20000));
   Coherent("retour_pleine_page");
+  TextesSepares("zooms");
 }
 
 TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesThePageBack) {
@@ -333,6 +338,7 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
     EXPECT_EQ(Echelle(), echelle) << touche;
     Coherent(std::string("apres_") + touche);
   }
+  TextesSepares("formes");
 }
 
 TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelAndGrid) {
@@ -361,6 +367,7 @@ TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelA
     EXPECT_TRUE(ok) << base << ": key " << prog_.Statut()["m_bdt"] << ", chart " << prog_.Statut()["graphe_bdt"] << "; "
                     << g.Texte();
   }
+  TextesSepares("bdt_direct");
 }
 
 // The memory view switched to XY from the display form: channel 8 plotted against channel 9
@@ -454,6 +461,7 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   ASSERT_FALSE(face.empty() || fond.empty());
   EXPECT_NE(face[0] & 0xFFFFFF, fond[0] & 0xFFFFFF) << "the first key's top is cut";
 
+  TextesSepares("xy");
 }
 
 // The memory view switched to XY from the display form and back to the time chart: the chart
@@ -503,6 +511,7 @@ TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
   ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaFT, cVisuFt));
   xvfb_.SaveScreen("graphe_coherence_xy_retour_ft");
   Coherent("retour_ft");
+  TextesSepares("retour_xy");
 }
 
 
@@ -558,6 +567,7 @@ TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAnd
   depuis = DrawnBoxes(root_).size();
   ASSERT_NO_FATAL_FAILURE(CurseursTemps());
   ASSERT_NO_FATAL_FAILURE(verifier(depuis, "memoire"));
+  TextesSepares("curseurs_spectre");
 }
 
 }  // namespace
@@ -657,6 +667,7 @@ TEST_F(GrapheCoherenceE2E, TheSpectrumAndTheRemoteErrorWindowsLeaveTheLivePagesT
   parUnite_ = static_cast<double>(total_) / Reel("duree_fenetre");
   ASSERT_TRUE(LireMemoire(total_)) << echantillons_.size() << " of " << total_;
   Coherent("memoire_spectre");
+  TextesSepares("memoire_spectre");
 }
 
 }  // namespace
