@@ -78,6 +78,7 @@
 // fft_montree=N             spectrum window shown
 // mode_visu=N               view (time chart, XY, ...)
 // temps_absolu=N            time strip shows dates
+// fenetre_fft=x,y,w,h       spectrum window over the chart (only while shown)
 // graphe_etiquettes=x,first,w:TEXT|...   time-axis labels drawn
 // graphe_bdt=TEXT           time per division drawn
 // graphe_bdt_place=first,w  its place

@@ -365,7 +365,9 @@ void TEST_FENETRE_INTERNE(tRectangle* rect, tFenetreInterne* pos) {
     int x = pos->X, y = pos->Y;
     const int droite = std::min<int>(MaxEcranX, FenetreScroll.X + FenetreScroll.L - 32);
     if (x + rect->L > droite) x = droite - rect->L;
-    if (y + rect->H > MaxEcranY) y = MaxEcranY - rect->H;
+    // Above the chart's bottom: lower, it hid the time strip's labels under its rows.
+    const int bas = std::min<int>(MaxEcranY, FenetreScroll.Y + FenetreScroll.H);
+    if (y + rect->H > bas) y = bas - rect->H;
     if (x < 0) x = 0;
     // Below the chart's first text line (the top band's name and values, written from the
     // chart's top left): a panel over it made one text of both ("VVoie A 1"), and one higher

@@ -23,6 +23,7 @@
 #include "display/curseurs.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
+#include "display/panneau_numerique.h"
 #include "display/releve_graphe.h"
 #include "display/reticule.h"
 #include "display/scroll.h"
@@ -312,13 +313,26 @@ void CALCUL_GRAPHIQUE_FFT() {
     Y = std::max(Y, 0);
     if (X + L > droite) L = droite - X;
     if (Y + H > bas) H = bas - Y;
-    // Clear of the cursor readout panel: the window shown over it hid its values under the
-    // spectrum's labels. It goes below the panel, shortened to the chart's bottom when needed.
-    const tRectangle& p = RectCurseurV1_V2;
-    if (p.H > 0 && p.L > 0 && X < p.X + p.L && p.X < X + L && Y < p.Y + p.H && p.Y < Y + H &&
-        bas - (p.Y + p.H + 2) >= 250) {
-        Y = p.Y + p.H + 2;
-        if (Y + H > bas) H = bas - Y;
+    // Clear of the readouts the chart shows: the cursor readout panel (the window over it hid its
+    // values under the spectrum's labels), the channel names and values written inside the chart
+    // and the numeric panel. The window goes below each one it meets, shortened to the chart's
+    // bottom when needed, as long as it keeps its least height there.
+    tRectangle obstacles[cMaxLignesReticule + 2];
+    int nb = 0;
+    obstacles[nb++] = RectCurseurV1_V2;
+    if (Valid_Aff_Numerique == 1) obstacles[nb++] = RectNumerique;
+    for (int i = 0; i < NbLignesDansReticule; ++i) obstacles[nb++] = LignesDansReticule[i];
+    for (bool bouge = true; bouge;) {
+        bouge = false;
+        for (int i = 0; i < nb; ++i) {
+            const tRectangle& p = obstacles[i];
+            if (p.H > 0 && p.L > 0 && X < p.X + p.L && p.X < X + L && Y < p.Y + p.H && p.Y < Y + H &&
+                bas - (p.Y + p.H + 2) >= 250) {
+                Y = p.Y + p.H + 2;
+                if (Y + H > bas) H = bas - Y;
+                bouge = true;
+            }
+        }
     }
     w.X = static_cast<short>(X);
     w.Y = static_cast<short>(Y);

@@ -33,6 +33,8 @@ int NbColonneDMM = 4;
 tRectangle Rect_DMM_RETICULE = {};
 uint16_t PositionEcriture[NB_VOIE] = {};
 int RalentirDMM = 0;
+tRectangle LignesDansReticule[cMaxLignesReticule] = {};
+int NbLignesDansReticule = 0;
 
 namespace {
 
@@ -203,6 +205,7 @@ void RAZ_DMM_RETICULE() {
     }
     EncreVide();
     Rect_DMM_RETICULE = {};
+    NbLignesDansReticule = 0;
 }
 
 void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t ch) {
@@ -221,6 +224,9 @@ void ECR_TEXTE_DANS_RETICULE(char* text, uint8_t ch) {
         CurseurY = static_cast<short>(f.Y + TabEcranLCD[bande] + n * c);
         const int x = CurseurX, y = CurseurY;
         ECR_TEXTE(text);
+        if (NbLignesDansReticule < cMaxLignesReticule)
+            LignesDansReticule[NbLignesDansReticule++] = {static_cast<short>(x), static_cast<short>(y),
+                                                          static_cast<short>(CurseurX - x), static_cast<short>(c), 0, 0, 0};
         // The text's box and its background, with a character's height of margin for glyphs
         // reaching past their advance.
         AjouterEncre(x - c, y - c, CurseurX + c, y + 2 * c);
@@ -267,6 +273,9 @@ void AFF_DMM_DANS_RETICULE() {
         CurseurX = static_cast<short>(f.X + 5);
         CurseurY = static_cast<short>(f.Y + TabEcranLCD[0] + n * HauteurCarac);
         BitsLogiques(f.X + f.L);
+        if (VerticScroll != 1 && NbLignesDansReticule < cMaxLignesReticule)
+            LignesDansReticule[NbLignesDansReticule++] = {static_cast<short>(f.X + 5), CurseurY,
+                                                          static_cast<short>(CurseurX - f.X - 5), HauteurCarac, 0, 0, 0};
         EncrePartout();
         Rect_DMM_RETICULE = f;
     }

@@ -13,6 +13,11 @@ extern int NbColonneDMM;                     // its columns (2..4)
 extern tRectangle Rect_DMM_RETICULE;         // area of zone 5 to blend (L = 0: nothing)
 extern uint16_t PositionEcriture[NB_VOIE];   // lines already written in each band
 extern int RalentirDMM;                      // pacing of AFF_DMM_GRAPHIQUE(1)
+// The lines of text written inside a horizontal chart since its texts were last cleared (names,
+// values): the boxes a window over the chart keeps clear of.
+constexpr int cMaxLignesReticule = 128;
+extern tRectangle LignesDansReticule[cMaxLignesReticule];
+extern int NbLignesDansReticule;
 
 // Panel height for the current settings (0 unless the panel is shown above the chart).
 int CAL_AFF_NUMERIQUE();

@@ -12,6 +12,7 @@
 #include "display/bargraphe.h"
 #include "display/bornes.h"
 #include "display/curseurs.h"
+#include "display/fft_fenetre.h"
 #include "display/form_graphique.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
@@ -80,6 +81,11 @@ void STATUS_CLES_AFFICHAGE(tTexteStatus& t) {
                      static_cast<unsigned>(Config.CoulReticule) & 0xFFFFFFu,
                      static_cast<int>(ContexteGraphique.ValiditeFFT), static_cast<int>(ContexteGraphique.ModeVisuLCD),
                      static_cast<int>(AffAbsolue));
+        // The spectrum window's place while it is shown over the chart.
+        if (ContexteGraphique.ValiditeFFT != 0 && Config.Valid_Epa_1000 == 0 && FenetreFFTVisu.L > 0 &&
+            FenetreFFTVisu.H > 0)
+            AJOUT_STATUS(t, "fenetre_fft=%d,%d,%d,%d\n", FenetreFFTVisu.X, FenetreFFTVisu.Y, FenetreFFTVisu.L,
+                         FenetreFFTVisu.H);
         RELEVE_LIGNES_STATUT(t);
         // The soft keys.
         const tTABControle& k = TAB_CONTROLE_GRAPHIQUE;

@@ -332,7 +332,7 @@ void FIN_RECEP_SENDSETup() {
             !ChargerSetup(cFichierSetupRecu)) {
             ErreurEnvoi(3, "SENDSETUP");
         } else {
-            Fene_Debug_Existe = 0;
+            FERMER_FENETRE_DEBUG();
             T_GRAPHIQUE_AVANT();
         }
     }

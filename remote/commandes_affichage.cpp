@@ -131,7 +131,7 @@ void OuvrirFenetreEntree() {
 
 void LANCER_PAGE() {
     if (ContexteIHM.Contexte_Touche == cTch_Acquisition) return;
-    Fene_Debug_Existe = 0;
+    FERMER_FENETRE_DEBUG();
     switch (Argument_Itf[0]) {
         case 0:
             OuvrirFenetreEntree();

@@ -110,7 +110,7 @@ void RECEP_LOC() {
     }
     ModeRemote = 0;
     FIN_ENVOIE_TCPIP();
-    Fene_Debug_Existe = 0;
+    FERMER_FENETRE_DEBUG();
 }
 
 void RECEP_REM() {

@@ -1,13 +1,21 @@
 // The remote error window (the history of the last 18 command errors, drawn over the screen at a
 // quarter of its width) and the LOCAL key that gives control back to the front panel. Main loop.
+//
+// The window is the screen's top layer: drawn once into a picture of its own, it is put over the
+// composed image at every presentation that meets it (the live chart and the spectrum window,
+// redrawn many times a second, would otherwise cover it at once), and taken off the image again
+// after the put.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "remote/var_itf.h"
 #include "ui/couleurs.h"
 #include "ui/menu_fi.h"
 #include "ui/rectangle.h"
 #include "ui/texte.h"
+#include "ui/verif_texte.h"
 #include "ui/zones.h"
 
 char Fene_Debug_Existe = 0;
@@ -15,6 +23,16 @@ char MessageDebug[NB_LIGNE_DEBUG][64] = {};
 int LigneDebug = 0;
 
 namespace {
+
+// The window's picture (screen pixels of Image), and the composed image's pixels under it while it
+// is put.
+struct tCouche {
+    tRectangle Image = {};
+    std::vector<uint32_t> Pixels;
+    std::vector<uint32_t> Dessous;
+    bool Posee = false;
+};
+tCouche Couche;
 
 tRectangle RectangleDebug() {
     tRectangle r = {};
@@ -27,13 +45,58 @@ tRectangle RectangleDebug() {
     return r;
 }
 
-bool EcranPret() { return Cr_BASE[cCairo_ZONE_GRAPHIQUE] != nullptr && MaxEcranX > 0; }
+bool EcranPret() {
+    return Cr_BASE[cCairo_ZONE_GRAPHIQUE] != nullptr && ImageCairo[cCairo_ZONE_GRAPHIQUE] != nullptr &&
+           MaxEcranX > 0;
+}
 
+// The window's rectangle cut to the screen; false when nothing is left.
+bool Couper(tRectangle* r) {
+    int x = std::max<int>(r->X, 0), y = std::max<int>(r->Y, 0);
+    int x1 = std::min<int>(r->X + r->L, MaxEcranX), y1 = std::min<int>(r->Y + r->H, MaxEcranY);
+    if (x1 <= x || y1 <= y) return false;
+    r->X = static_cast<short>(x), r->Y = static_cast<short>(y);
+    r->L = static_cast<short>(x1 - x), r->H = static_cast<short>(y1 - y);
+    return true;
+}
+
+// Copies between the composed image and a buffer of the rectangle r.
+void Lire(const tRectangle& r, std::vector<uint32_t>* v) {
+    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+    const int mots = Stride / 4;
+    v->resize(static_cast<size_t>(r.L) * static_cast<size_t>(r.H));
+    for (int j = 0; j < r.H; ++j) {
+        const uint32_t* src = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X;
+        std::copy(src, src + r.L, v->begin() + static_cast<long>(j) * r.L);
+    }
+}
+
+void Ecrire(const tRectangle& r, const std::vector<uint32_t>& v) {
+    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+    const int mots = Stride / 4;
+    for (int j = 0; j < r.H; ++j)
+        std::copy(v.begin() + static_cast<long>(j) * r.L, v.begin() + static_cast<long>(j + 1) * r.L,
+                  ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X);
+    DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
+}
+
+// Draws the window into the composed image, keeps its picture and gives the image back as it was.
 void DessinerDebug() {
-    const tRectangle r = RectangleDebug();
     const int zone = Cairo_Courant;
+    const int police = PoliceCourante;
+    CHANGE_POLICE(cPoliceNormale);   // the window is 30 x 20 characters of the normal font
+    tRectangle r = RectangleDebug();
+    tRectangle image = r;
+    if (!Couper(&image)) {
+        CHANGE_POLICE(police);
+        return;
+    }
+    std::vector<uint32_t> avant;
+    Lire(image, &avant);
+    VERIF_BOITE_ZONE_JOURNAL(cZoneJournalHaut);
     PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(r, cCairo_ZONE_GRAPHIQUE, r.Couleur);
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    const char sansFond = TexteSansFond;
     TexteSansFond = 1;
     CoulCar = cCoulTextMessage;
     for (int i = 0; i < NB_LIGNE_DEBUG; ++i) {
@@ -49,19 +112,48 @@ void DessinerDebug() {
         CurseurY = static_cast<short>(r.Y + (i + 1) * HauteurCarac);
         ECR_TEXTE(ligne);
     }
-    TexteSansFond = 0;
+    TexteSansFond = sansFond;
+    VERIF_BOITE_ZONE_JOURNAL(-1);
+    Lire(image, &Couche.Pixels);
+    Couche.Image = image;
+    Ecrire(image, avant);
+    CHANGE_POLICE(police);
     CHANGE_CAIRO(zone);
-    AFFICH_IMAGE_ZONE(&r);
 }
 
 }  // namespace
 
+bool POSER_FENETRE_DEBUG(int x, int y, int l, int h) {
+    tCouche& c = Couche;
+    const tRectangle& r = c.Image;
+    if (!Fene_Debug_Existe || c.Posee || c.Pixels.empty() || !EcranPret()) return false;
+    if (r.X + r.L > MaxEcranX || r.Y + r.H > MaxEcranY) return false;   // an image of another screen
+    if (!(x < r.X + r.L && r.X < x + l && y < r.Y + r.H && r.Y < y + h)) return false;
+    Lire(r, &c.Dessous);
+    Ecrire(r, c.Pixels);
+    c.Posee = true;
+    return true;
+}
+
+void RETIRER_FENETRE_DEBUG() {
+    tCouche& c = Couche;
+    if (!c.Posee) return;
+    c.Posee = false;
+    Ecrire(c.Image, c.Dessous);
+}
+
+void FERMER_FENETRE_DEBUG() {
+    const bool montree = Fene_Debug_Existe != 0;
+    Fene_Debug_Existe = 0;
+    if (!montree || Couche.Pixels.empty()) return;
+    const tRectangle r = Couche.Image;
+    VERIF_BOITE_ZONE('E', cZoneJournalHaut, r.X, r.Y, r.L, r.H);
+    if (EcranPret()) AFFICH_IMAGE_ZONE(&r);
+}
+
 void FENETRE_DEBUG(const char* text) {
     if (Erreur_Itf == 0) {
-        if (Fene_Debug_Existe && EcranPret()) {
-            const tRectangle r = RectangleDebug();
-            AFFICH_IMAGE_ZONE(&r);
-        }
+        if (Fene_Debug_Existe && EcranPret()) AFFICH_IMAGE_ZONE(&Couche.Image);
         return;
     }
     snprintf(MessageDebug[LigneDebug], sizeof MessageDebug[LigneDebug], "%2d:%.100s", Erreur_Itf,
@@ -71,6 +163,7 @@ void FENETRE_DEBUG(const char* text) {
     if (!EcranPret()) return;
     DessinerDebug();
     Fene_Debug_Existe = 1;
+    AFFICH_IMAGE_ZONE(&Couche.Image);
 }
 
 void AFF_TCH_LOCAL() {

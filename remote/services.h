@@ -14,6 +14,13 @@
 extern std::atomic<char> ModeRemote;
 // 1 while the remote debug window is drawn.
 extern char Fene_Debug_Existe;
+// The error window is the top layer of the screen: every presentation of a rectangle it meets puts
+// it over the composed image (over the chart, the spectrum window and the forms), and takes it off
+// the image again once put, so that nothing drawn under it is lost. Main loop.
+bool POSER_FENETRE_DEBUG(int x, int y, int l, int h);
+void RETIRER_FENETRE_DEBUG();
+// Closes the error window (Fene_Debug_Existe = 0) and presents the page under it again.
+void FERMER_FENETRE_DEBUG();
 
 // Starts the TCP/IP remote thread and the USB thread (once, from main).
 void DEMARRE_TCPIP();

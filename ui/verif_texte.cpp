@@ -40,6 +40,8 @@ struct Etat {
   std::set<std::string> vus;
 };
 
+int ZoneJournal = -1;   // the zone the box log names in place of the current one
+
 Etat& E() {
   static Etat e;
   return e;
@@ -51,8 +53,11 @@ int Actif() {
     if (!p || !*p) return 0;
     E().f = sys_fopen(p, "a");  // a path under the root, like the status file
     const char* boites = getenv("VKR_TEXT_BOXES");  // the box log, on demand: a line per drawing
-    if (E().f && boites && std::strcmp(boites, "1") == 0)
+    if (E().f && boites && std::strcmp(boites, "1") == 0) {
       E().boites = sys_fopen((std::string(p) + ".boxes").c_str(), "a");
+      // A new run: nothing an earlier run drew is on show.
+      if (E().boites) fprintf(E().boites, "S\t0\t0\t0\t1\t1\t\n");
+    }
     return E().f ? 1 : 0;
   }();
   return actif;
@@ -128,8 +133,11 @@ void VERIF_TEXTE_LARGEUR(const char* text, int width, int room) {
   fflush(e.f);
 }
 
+void VERIF_BOITE_ZONE_JOURNAL(int zone) { ZoneJournal = zone; }
+
 void VERIF_BOITE_ZONE(char kind, int zone, int x, int y, int w, int h) {
   if (Actif() != 1 || !E().boites || w <= 0 || h <= 0) return;
+  if (ZoneJournal >= 0) zone = ZoneJournal;
   Etat& e = E();
   std::lock_guard<std::mutex> garde(e.verrou);
   fprintf(e.boites, "%c\t%d\t%d\t%d\t%d\t%d\t\n", kind, zone, x, y, w, h);
@@ -148,7 +156,7 @@ void VERIF_BOITE(char kind, double x, double y, double w, double h, const char* 
     if (c == '\t' || c == '\n') c = ' ';
   Etat& e = E();
   std::lock_guard<std::mutex> garde(e.verrou);
-  fprintf(e.boites, "%c\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", kind, Cairo_Courant, lround(std::min(x0, x1)),
+  fprintf(e.boites, "%c\t%d\t%ld\t%ld\t%ld\t%ld\t%s\n", kind, ZoneJournal >= 0 ? ZoneJournal : Cairo_Courant, lround(std::min(x0, x1)),
           lround(std::min(y0, y1)), lround(std::abs(x1 - x0)), lround(std::abs(y1 - y0)), t.c_str());
   fflush(e.boites);
 }

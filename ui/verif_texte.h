@@ -12,7 +12,9 @@
 // tab-separated, in screen pixels of the zone drawn into:
 //   kind  zone  x  y  w  h  text (UTF-8)
 // kind T: a text (its background box); I: a picture (whole, even where it was cut); F: an opaque fill, which
-// covers what its zone held under it.
+// covers what its zone held under it; E: the top layer's window at that place is gone; S: the program
+// started (nothing drawn before is on show). Zone 10 is the top
+// layer (the remote error window), shown over every zone until its E line.
 #pragma once
 
 #include "ui/message_types.h"
@@ -29,3 +31,6 @@ void VERIF_TEXTE_LU(const tMessage* obj, int item, const char* text);
 void VERIF_BOITE(char kind, double x, double y, double w, double h, const char* utf8 = "");
 // Same in a given zone's screen pixels.
 void VERIF_BOITE_ZONE(char kind, int zone, int x, int y, int w, int h);
+// The zone the box log names from now on in place of the current one (-1: the current one again).
+constexpr int cZoneJournalHaut = 10;   // the top layer over every zone
+void VERIF_BOITE_ZONE_JOURNAL(int zone);

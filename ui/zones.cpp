@@ -34,6 +34,7 @@
 #include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "platform/runner.h"
+#include "remote/services.h"
 #include "scripting/services.h"
 #include "storage/fichier_utf.h"
 #include "ui/contexte_ihm.h"
@@ -819,6 +820,10 @@ bool ZoneValide(int z) { return z >= 0 && z < cNbZoneCairo && ImageCairo[z]; }
 void COPY_ZONE_GRAPHIQUE(tRectangle& rect, int from, int to) {
   Normaliser(rect);
   if (Test_Preemptr == 1 || !ZoneValide(from) || rect.L <= 0 || rect.H <= 0) return;
+  // What the copy puts in the composed image, or straight on the window, replaces what the
+  // composed image showed there (for the box log).
+  if ((to == cCairo_0 || to == cCairo_ZONE_GRAPHIQUE) && from != cCairo_ZONE_GRAPHIQUE)
+    VERIF_BOITE_ZONE('F', cCairo_ZONE_GRAPHIQUE, rect.X, rect.Y, rect.L, rect.H);
   if (to == cCairo_0) {
     if (surface[cCairo_0]) cairo_surface_flush(surface[cCairo_0]);
     FLUSH_ZONE(from);
@@ -966,6 +971,8 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
   }
   AFFICH_FFT();
   ECR_FORM_INTERNE();
+  // The remote error window over everything, taken off again once put.
+  const bool erreur = POSER_FENETRE_DEBUG(X, Y, L, H);
   // The bar is put straight on the window as the last overlay: only a put that covers part of
   // it can hide it (the live chart puts its strip many times a second).
   if (MENU_BASE_DANS_ZONE(X, Y, L, H)) AFFICHE_MENU_BASE();
@@ -988,10 +995,10 @@ void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
     if (ax1 < x1) put(std::max(ax1, cx0), std::max(Y, ay0), x1, std::min(y1, ay1));
   }
   Presentateur.Flush();
-  if (sousForme) {
-    ATTENDRE_PUTS_X11();   // the put just made reads the pixels given back under the form
-    RendreSousForme();
-  }
+  // The put just made reads the pixels given back under the error window and the form.
+  if (sousForme || erreur) ATTENDRE_PUTS_X11();
+  if (erreur) RETIRER_FENETRE_DEBUG();
+  if (sousForme) RendreSousForme();
 }
 
 void AFFICH_IMAGE_ZONE(const tRectangle* rect) {

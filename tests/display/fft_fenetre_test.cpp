@@ -218,8 +218,9 @@ TEST_F(FenetreFFT, CornersMoveAndResizeTheSavedRectangle) {
   PositionSourisX = 700;
   PositionSourisY = 500;
   APPEL_FENETRE_FFT_DEPLACE();
-  EXPECT_EQ(ConfBase.PositionRectangleFFT.L, 716);
-  EXPECT_EQ(ConfBase.PositionRectangleFFT.H, 516);
+  // The corner's place less the window's top left (the window keeps below the texts at the chart's top).
+  EXPECT_EQ(ConfBase.PositionRectangleFFT.L, 716 - FenetreFFTVisu.X);
+  EXPECT_EQ(ConfBase.PositionRectangleFFT.H, 516 - FenetreFFTVisu.Y);
   PositionSourisX = 10;
   PositionSourisY = 10;
   APPEL_FENETRE_FFT_DEPLACE();

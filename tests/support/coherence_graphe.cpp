@@ -180,10 +180,24 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
     r.fautes.push_back("chart pixels not read");
     return r;
   }
-  std::vector<int> n(static_cast<size_t>(g[2]), 0);
+  // The spectrum window shown over the chart hides the graticule under it: a column it crosses is
+  // read on its rows outside the window, its count scaled to the chart's height.
+  const std::vector<int> fft = Entiers(statut.Value("fenetre_fft"));
+  const bool spectre = fft.size() == 4 && fft[2] > 0 && fft[3] > 0;
+  auto SousSpectre = [&](int x, int y) {
+    return spectre && x + g[0] >= fft[0] && x + g[0] < fft[0] + fft[2] && y + g[1] >= fft[1] &&
+           y + g[1] < fft[1] + fft[3];
+  };
+  std::vector<int> n(static_cast<size_t>(g[2]), 0), vues(static_cast<size_t>(g[2]), 0);
   for (int y = 0; y < g[3]; ++y)
-    for (int x = 0; x < g[2]; ++x)
+    for (int x = 0; x < g[2]; ++x) {
+      if (SousSpectre(x, y)) continue;
+      ++vues[static_cast<size_t>(x)];
       if ((px[static_cast<size_t>(y) * g[2] + x] & 0xFFFFFF) == retic) ++n[static_cast<size_t>(x)];
+    }
+  for (int x = 0; x < g[2]; ++x)
+    if (vues[static_cast<size_t>(x)] > 0 && vues[static_cast<size_t>(x)] < g[3])
+      n[static_cast<size_t>(x)] = n[static_cast<size_t>(x)] * g[3] / vues[static_cast<size_t>(x)];
   // A band of few divisions has fewer sub-division rows, so fewer dots on its division lines
   // (6 divisions of a 680-row chart: 60 dots): a column also counts with three quarters of the
   // densest column's dots, far above what a plain column holds.
@@ -198,7 +212,9 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   // whose every dot row of the other division lines holds either the graticule colour or
   // something drawn over the background is taken as such a line.
   std::map<uint32_t, int> couleurs;
-  for (uint32_t p : px) ++couleurs[p & 0xFFFFFF];
+  for (int y = 0; y < g[3]; ++y)
+    for (int x = 0; x < g[2]; ++x)
+      if (!SousSpectre(x, y)) ++couleurs[px[static_cast<size_t>(y) * g[2] + x] & 0xFFFFFF];
   uint32_t fond = 0;
   int plus = -1;
   for (const auto& c : couleurs)
@@ -207,13 +223,17 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   if (!r.divisions.empty()) {
     const int d = r.divisions[r.divisions.size() / 2];
     for (int y = 0; y < g[3]; ++y)
-      if ((px[static_cast<size_t>(y) * g[2] + d] & 0xFFFFFF) == retic) rangs.push_back(y);
+      if (!SousSpectre(d, y) && (px[static_cast<size_t>(y) * g[2] + d] & 0xFFFFFF) == retic) rangs.push_back(y);
   }
   auto Cachee = [&](int x) {
     if (rangs.empty() || x < 0 || x >= g[2]) return false;
-    int pleins = 0;
-    for (int y : rangs) pleins += (px[static_cast<size_t>(y) * g[2] + x] & 0xFFFFFF) != fond ? 1 : 0;
-    return pleins * 10 >= static_cast<int>(rangs.size()) * 9;
+    int pleins = 0, lus = 0;
+    for (int y : rangs) {
+      if (SousSpectre(x, y)) continue;
+      ++lus;
+      pleins += (px[static_cast<size_t>(y) * g[2] + x] & 0xFFFFFF) != fond ? 1 : 0;
+    }
+    return lus > 0 && pleins * 10 >= lus * 9;
   };
 
   // Labels "column,first,width:text"; none written over the time per division. Labels that

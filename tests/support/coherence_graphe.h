@@ -6,6 +6,7 @@
 //   (b) a time label is not at its division line,
 //   (c) a cursor's time is not the time of its column,
 //   (d) a value shown at a cursor is not among the samples of its column.
+// The graticule under the spectrum window (fenetre_fft), which hides it, is not read.
 #pragma once
 
 #include <functional>

@@ -54,6 +54,15 @@ bool RecorderProcess::Start(const std::string& display, const std::string& rootH
   // The internal disk is 8 GB whatever the host's disk holds (trash trimming follows its fill).
   spec.env.push_back("VKR_DISK_MB=8000");
   for (const auto& e : extraEnv) spec.env.push_back(e);
+  if (boxes_) {
+    const auto donne = [&](const std::string& nom) {
+      for (const auto& e : spec.env)
+        if (e.compare(0, nom.size() + 1, nom + "=") == 0) return true;
+      return false;
+    };
+    if (!donne("VKR_TEXT_CHECK")) spec.env.push_back("VKR_TEXT_CHECK=/var/log/textes.log");
+    if (!donne("VKR_TEXT_BOXES")) spec.env.push_back("VKR_TEXT_BOXES=1");
+  }
   spec.stderr_path = rootHost + ".stderr";
   proc_ = xh::Proc();
   std::string err;
@@ -292,6 +301,12 @@ void RecorderScreenTest::ReglerAvantDepart(const std::function<void(ReglageImage
   changer(image);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(EcrireReglage(root_, image));
+}
+
+void RecorderScreenTest::TextesSepares(const std::string& ou) {
+  const std::vector<std::string> l = OverlappingTexts(DrawnBoxes(root_));
+  if (!l.empty()) xvfb_.SaveScreen("textes_superposes_" + ou);
+  for (const std::string& t : l) ADD_FAILURE() << ou << ": " << t;
 }
 
 void RecorderScreenTest::TearDown() {

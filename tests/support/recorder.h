@@ -37,6 +37,9 @@ class RecorderProcess {
   // Another build of the program for the next starts: a path under the build folder
   // ("tests/customer/vkr7395_disque_plein"); "" goes back to <build>/vkr7395.
   void SetProgram(const std::string& underBuild) { program_ = underBuild; }
+  // The next starts log every drawn text with its box (VKR_TEXT_CHECK=/var/log/textes.log,
+  // VKR_TEXT_BOXES=1), for the check that no text is drawn over another.
+  void LogTextBoxes() { boxes_ = true; }
   // True once the program has ended (reaped); waits up to timeout_ms.
   bool Wait(int timeout_ms);
   void Stop();
@@ -70,6 +73,7 @@ class RecorderProcess {
   xh::Proc proc_;
   std::string root_;
   std::string program_;
+  bool boxes_ = false;
 };
 
 // Polls the status file every 50 ms for fin_demarrage=1; false on time-out or when the program
@@ -163,6 +167,9 @@ class RecorderScreenTest : public XDisplayTest {
   // The consistency check of the chart page (support/coherence_graphe.h), once a memory chart is
   // computed; the screen is saved as graphe_coherence_<ou> when it fails.
   void GrapheCoherent(const std::string& ou, const EchantillonsColonne& echantillons = {});
+  // No text on show is drawn over another (OverlappingTexts of the box log, the program started
+  // with LogTextBoxes); the screen is saved as textes_superposes_<ou> when one is.
+  void TextesSepares(const std::string& ou);
 
   // Before the program's first start in root_: the set-up files that start (its letters and
   // environment) would write, changed by `changer`, written into root_, so that the first start

@@ -106,17 +106,45 @@ std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from) {
 namespace {
 constexpr int kZoneForme = 3;  // the zone of windows and forms, shown over every other
 constexpr int kZoneSpectre = 9;  // the spectrum window's zone
+constexpr int kZoneHaut = 10;    // the top layer (the remote error window), over every zone
+
+// The top layer's window on show at the end of `drawn` (w 0 when none): its last fill, unless an
+// E line took it off since.
+DrawnBox FenetreHaut(const std::vector<DrawnBox>& drawn) {
+  DrawnBox haut;
+  for (const DrawnBox& d : drawn)
+    if (d.kind == 'S')
+      haut = {};
+    else if (d.zone == kZoneHaut && d.kind == 'F')
+      haut = d;
+    else if (d.zone == kZoneHaut && d.kind == 'E' && haut.w > 0 && haut.Inside(d))
+      haut = {};
+  return haut;
+}
 }  // namespace
 
 std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
   std::vector<DrawnBox> vus;
   for (const DrawnBox& d : drawn) {
+    if (d.kind == 'S') {   // a new run of the program
+      vus.clear();
+      continue;
+    }
+    if (d.kind == 'E') {
+      // The top layer's window taken off: its drawings are gone.
+      std::vector<DrawnBox> restent;
+      for (const DrawnBox& v : vus)
+        if (!(v.zone == d.zone && v.Inside(d))) restent.push_back(v);
+      vus.swap(restent);
+      continue;
+    }
     if (d.kind == 'F') {
       std::vector<DrawnBox> restent;
       for (const DrawnBox& v : vus) {
-        const bool couvert = (v.zone == d.zone || d.zone == kZoneForme) && v.Inside(d);
+        const bool dessous = v.zone != kZoneHaut;   // the top layer stays over forms
+        const bool couvert = (v.zone == d.zone || (d.zone == kZoneForme && dessous)) && v.Inside(d);
         // A window over the page hides the page's drawings it meets, whole or in part.
-        const bool sousFenetre = d.zone == kZoneForme && v.zone != kZoneForme && v.Meets(d);
+        const bool sousFenetre = d.zone == kZoneForme && v.zone != kZoneForme && dessous && v.Meets(d);
         if (!couvert && !sousFenetre) restent.push_back(v);
       }
       vus.swap(restent);
@@ -136,7 +164,14 @@ std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
 
 std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, const DrawnBox& forme) {
   std::vector<DrawnBox> vus;
+  const DrawnBox haut = FenetreHaut(drawn);
   for (const DrawnBox& b : BoxesOnShow(drawn)) {
+    // The top layer hides whatever it meets, drawn before or after it.
+    if (b.zone == kZoneHaut) {
+      if (haut.w > 0) vus.push_back(b);
+      continue;
+    }
+    if (haut.w > 0 && b.Meets(haut)) continue;
     const bool dansForme = forme.w > 0 && b.Meets(forme);
     if (b.zone == kZoneForme ? dansForme : !dansForme) vus.push_back(b);
   }
@@ -148,10 +183,13 @@ std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, co
   // The spectrum window, blended over the page at its last drawing, garbles the texts under it.
   const DrawnBox* spectre = nullptr;
   for (const DrawnBox& b : drawn)
-    if (b.kind == 'F' && b.zone == kZoneSpectre) spectre = &b;
+    if (b.kind == 'S')
+      spectre = nullptr;
+    else if (b.kind == 'F' && b.zone == kZoneSpectre)
+      spectre = &b;
   if (spectre != nullptr)
     for (const DrawnBox& v : vus)
-      if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.Meets(*spectre))
+      if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.zone != kZoneHaut && v.Meets(*spectre))
         out.push_back("the spectrum window [" + std::to_string(spectre->x) + "," + std::to_string(spectre->y) + "," +
                       std::to_string(spectre->w) + "," + std::to_string(spectre->h) + "] over " + nom(v));
   for (size_t j = 0; j < vus.size(); ++j)

@@ -26,7 +26,8 @@ std::string ReadHostFile(const std::string& hostPath);
 std::vector<std::string> DrawnTexts(const std::string& root);
 
 // One drawing of the box log beside the drawn-text log (VKR_TEXT_BOXES=1): kind 'T' a text, 'I' a picture, 'F' an
-// opaque fill; zone is the drawing zone, the box in screen pixels.
+// opaque fill, 'E' the top layer's window taken off, 'S' a start of the program; zone is the drawing zone, the
+// box in screen pixels.
 struct DrawnBox {
   char kind = 0;
   int zone = 0, x = 0, y = 0, w = 0, h = 0;
@@ -36,13 +37,15 @@ struct DrawnBox {
 };
 // The drawings of the root's box log from its line `from` on.
 std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from = 0);
-// What of `drawn` is still on show at its end: each text and picture not since covered whole by a
+// What of `drawn` is still on show at its end, drawn since the program's last start: each text and
+// picture not since covered whole by a
 // fill of its zone, by a fill of the form zone (a window hides what is under it) or by a drawing
 // at its own place (redrawn over itself).
 std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn);
 // Pairs of texts on show whose boxes meet, one line each ("a" [x,y,w,h] over "b" [...]); empty
 // when none. The form zone is shown only inside the open form `forme` (none when its w is 0),
-// which hides the other zones' drawings it meets. A text under the spectrum window (its zone's
-// last fill) is reported too.
+// which hides the other zones' drawings it meets. The top layer's window (zone 10, the remote error
+// window, until its E line) hides every drawing it meets, whenever drawn. A text under the spectrum
+// window (its zone's last fill) is reported too.
 std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, const DrawnBox& forme = {});
 bool HostFileExists(const std::string& hostPath);

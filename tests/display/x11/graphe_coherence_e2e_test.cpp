@@ -25,6 +25,7 @@
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
+#include "ui/couleurs.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "xharness/xinput.h"
@@ -57,6 +58,10 @@ TEST(TempsTexte, ReadsTheRecordersTimeTexts) {
 class GrapheCoherenceE2E : public MemoireEcranTest {
  protected:
   std::string RootTag() const override { return "vkr-graphe-coherence"; }
+  void SetUp() override {
+    MemoireEcranTest::SetUp();
+    prog_.LogTextBoxes();
+  }
 
   // Every sample of a channel (8 unless told) in the memory, through the remote READMEM in ISO
   // units.
@@ -271,6 +276,7 @@ TEST_F(GrapheCoherenceE2E, TheMemoryViewsAxisGridAndCursorReadoutsAgreeWithTheDa
       },
       20000));
   Coherent("retour_pleine_page");
+  TextesSepares("zooms");
 }
 
 TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesThePageBack) {
@@ -332,6 +338,7 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
     EXPECT_EQ(Echelle(), echelle) << touche;
     Coherent(std::string("apres_") + touche);
   }
+  TextesSepares("formes");
 }
 
 TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelAndGrid) {
@@ -360,6 +367,7 @@ TEST_F(GrapheCoherenceE2E, TheLiveTimePerDivisionFollowsARemoteChangeOnKeyLabelA
     EXPECT_TRUE(ok) << base << ": key " << prog_.Statut()["m_bdt"] << ", chart " << prog_.Statut()["graphe_bdt"] << "; "
                     << g.Texte();
   }
+  TextesSepares("bdt_direct");
 }
 
 // The memory view switched to XY from the display form: channel 8 plotted against channel 9
@@ -453,6 +461,7 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   ASSERT_FALSE(face.empty() || fond.empty());
   EXPECT_NE(face[0] & 0xFFFFFF, fond[0] & 0xFFFFFF) << "the first key's top is cut";
 
+  TextesSepares("xy");
 }
 
 // The memory view switched to XY from the display form and back to the time chart: the chart
@@ -502,6 +511,7 @@ TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
   ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaFT, cVisuFt));
   xvfb_.SaveScreen("graphe_coherence_xy_retour_ft");
   Coherent("retour_ft");
+  TextesSepares("retour_xy");
 }
 
 
@@ -557,6 +567,107 @@ TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAnd
   depuis = DrawnBoxes(root_).size();
   ASSERT_NO_FATAL_FAILURE(CurseursTemps());
   ASSERT_NO_FATAL_FAILURE(verifier(depuis, "memoire"));
+  TextesSepares("curseurs_spectre");
+}
+
+}  // namespace
+
+namespace {
+
+// The live page with a channel named and given thresholds over the remote port, a second channel
+// whose readout clips ("<-500.0mV"), the spectrum window and a remote command error: the spectrum
+// window goes below the channel readouts written at the chart's top (it covered them), the error
+// window stays over the scrolling chart and the spectrum window (the next chart columns and the
+// spectrum's blend covered it at once) until the "*LOC" that closes it, and no text is drawn over
+// another. The chart around the spectrum window agrees with its labels and grid, on the live page
+// and on the memory view.
+TEST_F(GrapheCoherenceE2E, TheSpectrumAndTheRemoteErrorWindowsLeaveTheLivePagesTextsApart) {
+  env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
+  Reglage();
+  ModifierReglage([&](std::string& c) {
+    tOn_Off_7381_1 voies = {};
+    AJOUT_ONOFF(&voies, kVoie);
+    AJOUT_ONOFF(&voies, kVoie + 1);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 1;
+  });
+  // In English.
+  std::string base = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
+  ASSERT_GT(base.size(), offsetof(tConfBase, Langue));
+  base[offsetof(tConfBase, Langue)] = 1;
+  ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/confbase.bin", base));
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("type_ihm") == cIHMGraphique && Nombre("page_graphique") == cPG_TR; },
+                        60000))
+      << Statut();
+  ClientTcp c;
+  ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+  const std::string voie = std::to_string(kVoie + 1), autre = std::to_string(kVoie + 2);
+  for (const std::string& commande : {"CHannel " + voie, std::string("NAMe 'remote2'"), std::string("THREshold S1,ON,-0.5"),
+                                      std::string("THREshold S2,ON,0.5"), "CHannel " + autre, std::string("RANGE 1,0,0"),
+                                      std::string("THREshold S1,ON,-0.2")})
+    ASSERT_TRUE(c.Send(commande)) << commande;
+  ASSERT_EQ(c.Ask("CHannel " + voie + ";NAMe ?").find("remote2") != std::string::npos, true);
+  // Drawn since `depuis`: a text of `zone` starting with `debut`, or a fill of `zone` ("" for the text).
+  auto Dessine = [&](size_t depuis, char kind, int zone, const std::string& debut) {
+    for (const DrawnBox& b : DrawnBoxes(root_, depuis))
+      if (b.kind == kind && b.zone == zone && b.text.compare(0, debut.size(), debut) == 0) return true;
+    return false;
+  };
+  // The readouts with the new name and the spectrum window drawn after them.
+  size_t depuis = DrawnBoxes(root_).size();
+  ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'T', 5, "remote2"); }, 30000)) << "no readout of \"remote2\"";
+  depuis = DrawnBoxes(root_).size();
+  ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'F', 9, "") && Dessine(depuis, 'T', 5, "remote2"); }, 30000))
+      << "no spectrum window";
+  xvfb_.SaveScreen("spectre_textes_direct");
+  for (const std::string& l : OverlappingTexts(DrawnBoxes(root_))) ADD_FAILURE() << "live page: " << l;
+  GrapheCoherent("direct_spectre");
+
+  // A command the recorder does not know, in remote mode: the error window.
+  ASSERT_TRUE(c.Send("FOO BAR"));
+  ASSERT_TRUE(WaitUntil([&] { return Dessine(0, 'T', 10, " 1:FOO BAR"); }, 30000)) << "no error window";
+  DrawnBox fenetre;
+  for (const DrawnBox& b : DrawnBoxes(root_))
+    if (b.kind == 'F' && b.zone == 10) fenetre = b;
+  ASSERT_GT(fenetre.w, 0);
+  // Still on show once the chart, its readouts and the spectrum window were drawn again.
+  depuis = DrawnBoxes(root_).size();
+  ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'F', 9, "") && Dessine(depuis, 'T', 5, "remote2"); }, 30000));
+  const Rect coin = {fenetre.x + 3, fenetre.y + fenetre.h - 4, 1, 1};
+  DEFINI_COULEUR();
+  const uint32_t gris = cCoulMessageEntreeFond & 0xFFFFFF;
+  auto Fond = [&] {
+    const std::vector<uint32_t> p = Zone(coin);
+    return !p.empty() && (p[0] & 0xFFFFFF) == gris;
+  };
+  const long long passes = Nombre("main_passes");
+  EXPECT_TRUE(WaitUntil([&] { return Fond() && Nombre("main_passes") > passes + 10; }, 30000) && Fond())
+      << "the error window is covered";
+  xvfb_.SaveScreen("spectre_textes_erreur");
+  for (const std::string& l : OverlappingTexts(DrawnBoxes(root_))) ADD_FAILURE() << "error window: " << l;
+  // "*LOC" closes it: the page shows again where it was.
+  ASSERT_TRUE(c.Send("*LOC"));
+  EXPECT_TRUE(WaitUntil([&] { return Dessine(0, 'E', 10, "") && !Fond(); }, 30000)) << "the error window stays";
+  for (const std::string& l : OverlappingTexts(DrawnBoxes(root_))) ADD_FAILURE() << "after *LOC: " << l;
+
+  // The memory view with the spectrum window over it.
+  depuis = DrawnBoxes(root_).size();
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  EXPECT_EQ(Nombre("fft_montree"), 1);
+  EXPECT_EQ(Entiers("fenetre_fft").size(), 4u);
+  ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'F', 9, ""); }, 30000)) << "no spectrum window";
+  xvfb_.SaveScreen("spectre_textes_memoire");
+  for (const std::string& l : OverlappingTexts(DrawnBoxes(root_))) ADD_FAILURE() << "memory view: " << l;
+  total_ = Nombre("nombre_ech_acq");
+  parUnite_ = static_cast<double>(total_) / Reel("duree_fenetre");
+  ASSERT_TRUE(LireMemoire(total_)) << echantillons_.size() << " of " << total_;
+  Coherent("memoire_spectre");
+  TextesSepares("memoire_spectre");
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ namespace {
 class MemoireE2E : public MemoireEcranTest {
  protected:
     std::string RootTag() const override { return "vkr-memoire-e2e"; }
+    void SetUp() override {
+        MemoireEcranTest::SetUp();
+        prog_.LogTextBoxes();
+    }
 };
 
 TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage) {
@@ -139,6 +143,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
     GrapheCoherent("retour_pleine_page");
+    TextesSepares("memoire_pleine_page");
 }
 
 // A zoomed window of the memory view is kept in the set-up and is the window after a restart.
@@ -186,6 +191,7 @@ TEST_F(MemoireE2E, ZoomedWindowSurvivesARestart) {
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     EXPECT_NEAR(Reel("duree_fenetre"), duree, 1);
     EXPECT_NEAR(Reel("origine_fenetre"), origine, 1);
+    TextesSepares("memoire_relance");
 }
 
 TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
@@ -211,6 +217,7 @@ TEST_F(MemoireE2E, RecordingToFileIsReloadedOnTheOutputPage) {
         10000));
     xvfb_.SaveScreen("memoire_e2e_fichier_relu");
     GrapheCoherent("fichier_relu");
+    TextesSepares("memoire_fichier");
 }
 
 TEST_F(MemoireE2E, MemoryKeyWithoutABlockAsksForARecording) {
@@ -363,6 +370,7 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     EXPECT_LE(p[0] + p[2], g.x + g.l - 32);
     xvfb_.SaveScreen("memoire_e2e_panneau_coin");
     GrapheCoherent("panneau_coin");
+    TextesSepares("memoire_curseurs");
 }
 
 // The status line's fill of a block that lasts hours moves while the operator watches: after the
@@ -389,6 +397,7 @@ TEST_F(MemoireE2E, TheFillPercentageMovesAfterTheTrigger) {
     ASSERT_TRUE(WaitUntil([&] { return pourcent() > premier; }, 60000)) << prog_.Statut()["texte_status"];
     EXPECT_LT(pourcent(), 1.0) << prog_.Statut()["texte_status"];
     ASSERT_TRUE(ClickUntil(arret.x + arret.l / 2, arret.y + arret.h / 2, [&] { return Etat() == cAcquisTransArret; }));
+    TextesSepares("memoire_remplissage");
 }
 
 // The live page's status line names the acquisition and its state in file mode too, before a
@@ -411,6 +420,7 @@ TEST_F(MemoireE2E, TheLivePageNamesTheStateInFileMode) {
     PagePrincipale();
     ASSERT_TRUE(ClickUntil(810, 35, [&] { return Nombre("type_ihm") == cIHMGraphique && Nombre("page_graphique") != cPG_Sortie; }));
     EXPECT_TRUE(WaitUntil([&] { return montre(arret); }, 30000)) << prog_.Statut()["texte_status"];
+    TextesSepares("memoire_direct_fichier");
 }
 
 

@@ -29,6 +29,7 @@ class OscilloE2E : public RecorderScreenTest {
   void SetUp() override {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveOwnPort(root_));
+    prog_.LogTextBoxes();
   }
   // Before the first start, its set-up made channel 3 alone on one full-height band, the time
   // base 50 ms per division, the scope trigger on channel 3 at `niveau` %, rising, with a
@@ -138,6 +139,7 @@ TEST_P(OscilloFrontE2E, EveryTraceCrossesTheLevelAtThePreTriggerColumnInTheEdges
   // Successive traces keep their place (the generator's phase moves them by a sample at most).
   EXPECT_LE(*std::max_element(colonnes.begin(), colonnes.end()) - *std::min_element(colonnes.begin(), colonnes.end()), 1);
   GrapheCoherent("oscillo");
+  TextesSepares("oscillo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fronts, OscilloFrontE2E, ::testing::Values(0, 1),
@@ -147,6 +149,7 @@ TEST_F(OscilloE2E, ALevelNeverReachedStillGivesTraces) {
   ASSERT_NO_FATAL_FAILURE(Reglage(95));
   const long long t = Traces();
   EXPECT_TRUE(WaitUntil([&] { return Traces() >= t + 2; }, 60000)) << "no automatic trace: " << Traces();
+  TextesSepares("oscillo_niveau");
 }
 
 }  // namespace
@@ -205,6 +208,7 @@ TEST_F(OscilloE2E, FreezeKeepsTheLastTraceAndRestartResumesTheTraces) {
   ASSERT_TRUE(xh::Click(Injector(), relancer.CX(), relancer.CY()));
   EXPECT_TRUE(WaitUntil([&] { return Traces() >= fige + 2; }, 60000)) << "no trace after the restart";
   GrapheCoherent("relance");
+  TextesSepares("oscillo_fige");
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ struct Rect {
 class TextesGrapheE2E : public RecorderScreenTest {
  protected:
     std::string RootTag() const override { return "vkr-display-textes"; }
+    void SetUp() override {
+        RecorderScreenTest::SetUp();
+        prog_.LogTextBoxes();
+    }
 
     std::vector<std::string> Env() const {
         std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_panneau"};
@@ -134,6 +138,7 @@ TEST_F(TextesGrapheE2E, ThePanelAboveTheChartStaysOnTheFrozenPage) {
     EXPECT_TRUE(WaitUntil([&] { return Encre(panneau) > 20 && Encre(ligne) > 20; }, 60000))
         << Encre(panneau) << " " << Encre(ligne);
     GrapheCoherent("panneau_fige");
+    TextesSepares("panneau_dessus");
 }
 
 // Inside the chart: the live page writes "name = value" at the top of A1's band; frozen, the
@@ -154,6 +159,7 @@ TEST_F(TextesGrapheE2E, InsideTheChartTheFrozenPageKeepsTheNamesAndDropsTheValue
     EXPECT_TRUE(WaitUntil([&] { return Encre(ligne, &fige) > 20 && fige < vif - 2 * hc; }, 60000))
         << "live text ends at " << vif << ", frozen at " << fige;
     GrapheCoherent("noms_fige");
+    TextesSepares("dans_graphe");
 }
 
 // A vertical chart carries its scale labels in the strip above it, turned: the band's top value
@@ -183,6 +189,7 @@ TEST_F(TextesGrapheE2E, AVerticalChartHasItsScaleLabelsAboveIt) {
     // Right of the chart, down to the bottom of the screen.
     const Rect cote{f[0] + f[2] + 1, f[1], 1280 - f[0] - f[2] - 1, f[3]};
     EXPECT_EQ(Encre(cote), 0);
+    TextesSepares("vertical");
 }
 
 // The XY chart's cursor: turned on by its key, the small key under it names the channel the
@@ -217,6 +224,7 @@ TEST_F(TextesGrapheE2E, TheXyCursorKeyNamesTheXChannel) {
     EXPECT_GT(nom.y, curseur.y) << "the name key lies under the cursor key";
     EXPECT_TRUE(WaitUntil([&] { return Encre({nom.x, nom.y, nom.l, nom.h}) > 3; }, 30000))
         << "the key's text is not in A1's colour: " << Encre({nom.x, nom.y, nom.l, nom.h});
+    TextesSepares("xy");
 }
 
 // Inside the chart each value is written after its channel's name in its channel's unit, for
@@ -290,6 +298,7 @@ TEST_F(TextesGrapheE2E, EachValueInsideTheChartCarriesItsChannelsUnit) {
             << "a value without a name: \"" << t << "\"";
     }
     GrapheCoherent("valeurs_unites");
+    TextesSepares("unites");
 }
 
 }  // namespace
