@@ -375,7 +375,7 @@ void MOD_EPAISSEUR() {
         const int e = static_cast<int16_t>(MaxReticule);
         Config.EpaisseurLCD[ch] = static_cast<char>(e < 1 ? 0 : e > 7 ? 7 : e - 1);
     }
-    SAUVE_CONFIG(Config.EpaisseurLCD, 72);
+    SAUVE_CONFIG(Config.EpaisseurLCD, sizeof Config.EpaisseurLCD);
     SAUVE_GLOBAL();
 }
 
@@ -387,7 +387,7 @@ void MOD_NUMVOIE() {
     const int ch = CursTabRetEcran;
     if (ch < NB_VOIE) ConfRetic->VoieSpecEcran[ch] = static_cast<char>(MinReticule);
     INIT_POSITION_ANNOT(0);
-    SAUVE_CONFIG(ConfRetic->VoieSpecEcran, 72);
+    SAUVE_CONFIG(ConfRetic->VoieSpecEcran, sizeof ConfRetic->VoieSpecEcran);
     SAUVE_GLOBAL();
 }
 
