@@ -162,6 +162,16 @@ void ARRET_SCROLLING() {
   AppelScrolling = nullptr;
 }
 
+namespace {
+
+// Scans the queue without taking anything from it, noting a button release.
+Bool ReleaseEnAttente(Display*, XEvent* ev, XPointer vue) {
+  if (ev->type == ButtonRelease) *reinterpret_cast<bool*>(vue) = true;
+  return False;
+}
+
+}  // namespace
+
 void POINTEUR_TENU() {
   if (DisplayX11 == nullptr) return;
   Window racine, enfant;
@@ -169,6 +179,12 @@ void POINTEUR_TENU() {
   unsigned int masque = 0;
   if (!XQueryPointer(DisplayX11, FenetreX11, &racine, &enfant, &rx, &ry, &wx, &wy, &masque)) return;
   if ((masque & (Button1Mask | Button3Mask)) == 0) return;
+  // The held press may have ended already, its release still queued (the loop lags behind the
+  // input): a button down now is a later press elsewhere, not this drag, whose last place stays.
+  bool relache = false;
+  XEvent ev;
+  XCheckIfEvent(DisplayX11, &ev, ReleaseEnAttente, reinterpret_cast<XPointer>(&relache));
+  if (relache) return;
   PositionSourisX = static_cast<int16_t>(wx);
   PositionSourisY = static_cast<int16_t>(wy);
 }

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
 
 #include <cstring>
 #include <vector>
@@ -187,6 +188,35 @@ TEST_F(mainloopX11Test, ResetCornerOnlyAboveAndRightOfItsEdges) {
     Bouton(ButtonRelease, 1, c.x, c.y);
     Pompe();
   }
+}
+
+
+// A drag reads where the held press is now; when the loop lags behind the input, the press may
+// have ended already (its release queued) and the button seen down be the next press elsewhere:
+// the drag then keeps its last place, and follows the new press once the release is taken.
+TEST_F(mainloopX11Test, ADragEndedInTheQueueDoesNotJumpToTheNextPress) {
+  FenetreX11 = win_;
+  auto bouton = [&](bool bas) { XTestFakeButtonEvent(dpy_, 1, bas ? True : False, CurrentTime); };
+  XTestFakeMotionEvent(dpy_, -1, 150, 150, CurrentTime);
+  bouton(true);
+  bouton(false);
+  XTestFakeMotionEvent(dpy_, -1, 20, 20, CurrentTime);
+  bouton(true);
+  XSync(dpy_, False);
+  PositionSourisX = 150;
+  PositionSourisY = 150;
+  POINTEUR_TENU();
+  EXPECT_EQ(PositionSourisX, 150);
+  EXPECT_EQ(PositionSourisY, 150);
+  XEvent ev;
+  do XNextEvent(dpy_, &ev);
+  while (ev.type != ButtonRelease);
+  POINTEUR_TENU();
+  EXPECT_EQ(PositionSourisX, 20);
+  EXPECT_EQ(PositionSourisY, 20);
+  bouton(false);
+  XSync(dpy_, False);
+  FenetreX11 = 0;
 }
 
 }  // namespace
