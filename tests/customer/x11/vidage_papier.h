@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -58,6 +60,25 @@ inline std::vector<size_t> LignesDeTexte(const Vidage& v, size_t de, size_t a, i
   return lignes;
 }
 
+// Waits until the paper stands (motor and fast feed off) and the last dump holds every line
+// the head captured. Each stop of the paper writes a dump, a stop in the middle of a run too
+// (a loaded machine can starve the head): only this one holds the run's last lines.
+inline bool VidageEntier(const RecorderProcess& prog, int timeout_ms) {
+  return WaitUntil(
+      [&] {
+        const std::map<std::string, std::string> s = prog.Statut();
+        const auto papier = s.find("papier"), vidage = s.find("vidage_papier");
+        if (papier == s.end() || vidage == s.end()) return false;
+        int moteur = -1, avance = -1, ecr = 0, lec = 0;
+        long capturees = -1, videes = -2;
+        return std::sscanf(papier->second.c_str(), "%d,%d,%d,%d", &moteur, &avance, &ecr, &lec) == 4 &&
+               moteur == 0 && avance == 0 &&
+               std::sscanf(vidage->second.c_str(), "%ld,%ld", &capturees, &videes) == 2 && capturees > 0 &&
+               capturees == videes;
+      },
+      timeout_ms);
+}
+
 class PapierSimuleTest : public RecorderScreenTest {
  protected:
   // Lines of option.dat that switch the mode on.
@@ -73,8 +94,8 @@ class PapierSimuleTest : public RecorderScreenTest {
     c_.Ask("*ESR?");   // clears the power-on bit
   }
   int Esr() { return std::atoi(c_.Ask("*ESR?").c_str()); }
-  // One run of the paper: started, `pendant` sent, `ms` of printing, stopped, and the dump read
-  // again into v_ once it grew. Returns the width before the run.
+  // One run of the paper: started, `pendant` sent, `ms` of printing, stopped, and the dump of
+  // every line read again into v_. Returns the width before the run.
   size_t Passe(const std::function<void()>& pendant, int ms) {
     const size_t avant = v_.largeur;
     EXPECT_TRUE(c_.Send("RECord ON"));
@@ -83,7 +104,8 @@ class PapierSimuleTest : public RecorderScreenTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     EXPECT_TRUE(c_.Send("RECord OFF"));
     EXPECT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 20000)) << "the paper did not stop";
-    WaitUntil([&] { return Lire(root_ + "/var/log/papier.pbm", &v_) && v_.largeur > avant; }, 10000);
+    EXPECT_TRUE(VidageEntier(prog_, 20000)) << "the dump of every line was not written: " << prog_.Statut()["vidage_papier"];
+    EXPECT_TRUE(Lire(root_ + "/var/log/papier.pbm", &v_));
     return avant;
   }
   // Runs the paper until the dump holds at least `lignes` more lines than `depuis` (a loaded

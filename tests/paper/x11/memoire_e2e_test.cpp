@@ -242,23 +242,9 @@ TEST_F(MemoireSurPapier, RemoteMessageAloneThenThePrintoutScrollOnTheStrip) {
   // paper has stopped after it: the dump shows the printout only at its end.
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 60000)) << "the printout did not start";
   ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 120000)) << "the printout did not end";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        int moteur = -1, avance = -1, ecr = -1, lec = -2;
-        return std::sscanf(prog_.Statut()["papier"].c_str(), "%d,%d,%d,%d", &moteur, &avance, &ecr, &lec) == 4 &&
-               moteur == 0 && avance == 0;
-      },
-      60000))
-      << "the paper did not stop: " << prog_.Statut()["papier"];
-  // The paper may also have stopped during the printout, each stop writing a dump: the one read
-  // holds every line the head captured.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const std::vector<int> n = prog_.StatusNumbers("vidage_papier");
-        return n.size() == 2 && n[0] > 0 && n[0] == n[1];
-      },
-      10000))
-      << "the dump of every line was not written: " << prog_.Statut()["vidage_papier"];
+  ASSERT_TRUE(VidageEntier(prog_, 60000))
+      << "the paper did not stop or its dump was not written: " << prog_.Statut()["papier"] << " "
+      << prog_.Statut()["vidage_papier"];
   ASSERT_TRUE(Lire(dump, &v));
   ASSERT_GT(v.largeur, message + 200) << "the printout did not print";
   ASSERT_TRUE(WaitUntil([&] {

@@ -523,14 +523,17 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(Enregistrer());
     // Each block's end shows the stopped state while the block is compared; a block thrown away
-    // is followed by the relaunch (state 1 again, or the stopped state left), a kept one stays
-    // stopped. At least 10 s and one block thrown away.
+    // is followed by the relaunch, a kept one stays stopped. The status file is a sample of the
+    // states: the stopped state and the pre-trigger of a relaunch can both fall between two
+    // writes, so any step back to an earlier phase of the block counts as a relaunch too.
+    // At least 10 s and one block thrown away.
     std::string etats;
     int relances = 0;
     const auto debut = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - debut < std::chrono::seconds(relances > 0 ? 10 : 90)) {
         const int e = Etat();
-        if (e == cAcqTransAvantDecl && !etats.empty() && etats.back() != '1') ++relances;
+        const int avant = etats.empty() ? -1 : etats.back() - '0';
+        if (e != cAcquisTransArret && avant > e) ++relances;
         if (etats.empty() || etats.back() != static_cast<char>('0' + e)) etats += static_cast<char>('0' + e);
         if (e == cAcquisTransArret) {
             ASSERT_TRUE(WaitUntil([&] { return Etat() != cAcquisTransArret; }, 30000))
