@@ -36,6 +36,7 @@ std::atomic<char> OnAutoriseAcquisition{0};
 char VraiDeclench = 0;
 char SavModeEnveloppe = 0;
 int32_t TailleBloc = 60;
+int LancementsAcquisition = 0;
 char TriggerHard[2] = {0, 0};
 char Valid_Decl_200_micro = 0;
 char DecalTrigger = 0;

@@ -91,6 +91,9 @@ extern char VraiDeclench;
 extern char SavModeEnveloppe;
 // Words in a memory block of the FPGA (multiple of the row).
 extern int32_t TailleBloc;
+// Acquisitions started since the program started, a template test's relaunch of the same bank
+// included: shown by the status file, where a relaunch's passing states go unseen.
+extern int LancementsAcquisition;
 // 1 when the FPGA evaluates the start (0) or stop/second (1) trigger itself.
 extern char TriggerHard[2];
 // Start trigger tested per sample rather than every 5 ms.

@@ -175,6 +175,7 @@ void ON_A_EU_UN_DECLENCH_MEMOIRE() {
 }
 
 void SUITE_LANCEMENT_ACQUISITION(char full) {
+    ++LancementsAcquisition;
     // 1. Integrals, pulse counters, scope and time cards from zero.
     RESET_INTEGRALE();
     RESET_COMPTEUR_IMPULS();

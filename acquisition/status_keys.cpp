@@ -16,4 +16,5 @@ void STATUS_CLES_ACQUISITION(tTexteStatus& t) {
     AJOUT_STATUS(t, "appel_oscilloscope=%d\nmode_oscilloscope=%d\ntraces_scope=%u\n",
                  static_cast<int>(AppelOscilloscope.load(std::memory_order_relaxed)), static_cast<int>(ModeOscilloscope),
                  static_cast<unsigned>(NbTracesScope.load(std::memory_order_relaxed)));
+    AJOUT_STATUS(t, "lancements_acq=%d\n", LancementsAcquisition);
 }

@@ -67,6 +67,7 @@ class Client:
         self.rm = pyvisa.ResourceManager("@py")
         self.inst = self.rm.open_resource("TCPIP::127.0.0.1::%d::SOCKET" % port, write_termination="\n",
                                           read_termination="\n", timeout=5000)
+        self.identite = self.inst.query("*IDN?")
 
     def q(self, texte):
         if self.apres_envoi:
@@ -85,15 +86,29 @@ class Client:
     apres_envoi = False
 
     def _question_apres_envoi(self, texte):
+        """A question asked again may have been slow rather than dropped: its late answers come
+        after the one returned. They are read away up to the answer of a *IDN? asked after, which
+        the recorder gives only once it answered everything asked before."""
         self.apres_envoi = False
         self.inst.timeout = 2000
+        envois = 0
         try:
             for _ in range(15):
+                envois += 1
                 try:
-                    return self.inst.query(texte)
+                    reponse = self.inst.query(texte)
+                    break
                 except pyvisa.errors.VisaIOError:
                     continue
-            return self.inst.query(texte)
+            else:
+                envois += 1
+                reponse = self.inst.query(texte)
+            if envois > 1:
+                self.inst.timeout = 60000
+                self.inst.write("*IDN?")
+                while self.inst.read() != self.identite:
+                    pass
+            return reponse
         finally:
             self.inst.timeout = 5000
 

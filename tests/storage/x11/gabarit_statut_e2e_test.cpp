@@ -19,12 +19,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/onoff.h"
@@ -522,27 +520,13 @@ TEST_F(GabaritFinBlocE2E, ABlockInsideTheTemplateIsThrownAwayAndTheFirstOutsideE
     ASSERT_TRUE(DemarrerSim());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     ASSERT_NO_FATAL_FAILURE(Enregistrer());
-    // Each block's end shows the stopped state while the block is compared; a block thrown away
-    // is followed by the relaunch, a kept one stays stopped. The status file is a sample of the
-    // states: the stopped state and the pre-trigger of a relaunch can both fall between two
-    // writes, so any step back to an earlier phase of the block counts as a relaunch too.
-    // At least 10 s and one block thrown away.
-    std::string etats;
-    int relances = 0;
-    const auto debut = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - debut < std::chrono::seconds(relances > 0 ? 10 : 90)) {
-        const int e = Etat();
-        const int avant = etats.empty() ? -1 : etats.back() - '0';
-        if (e != cAcquisTransArret && avant > e) ++relances;
-        if (etats.empty() || etats.back() != static_cast<char>('0' + e)) etats += static_cast<char>('0' + e);
-        if (e == cAcquisTransArret) {
-            ASSERT_TRUE(WaitUntil([&] { return Etat() != cAcquisTransArret; }, 30000))
-                << "a block inside the template was kept: " << etats;
-            ++relances;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_GT(relances, 0) << "no block was thrown away: " << etats;
+    // A block thrown away is followed by a relaunch in the same bank, which the status file
+    // counts: the stopped state and the new block's first states pass between two writes of the
+    // file. A kept block would end the acquisition and count no relaunch.
+    const long long lancements = Nombre("lancements_acq");
+    ASSERT_GE(lancements, 1);
+    EXPECT_TRUE(WaitUntil([&] { return Nombre("lancements_acq") > lancements; }, 180000))
+        << "no block was thrown away: state " << Etat() << ", " << Nombre("lancements_acq") << " launches";
     xvfb_.SaveScreen("gabarit_fin_bloc_dedans");
     prog_.Stop();
 
