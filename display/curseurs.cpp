@@ -925,6 +925,16 @@ void ValeursVoltVertical(char zone) {
     CHANGE_CAIRO(ancienne);
 }
 
+// Row of a text of width l at (x, y) kept off the readout panel, which is laid over the cursor
+// texts: just below the panel, or above it where the chart has no room below.
+int HorsPanneau(int x, int y, int l) {
+    const tRectangle& p = RectCurseurV1_V2;
+    const tRectangle& f = FenetreScroll;
+    if (p.H <= 0 || x >= p.X + p.L || x + l <= p.X || y >= p.Y + p.H || y + HauteurCarac <= p.Y) return y;
+    if (p.Y + p.H + 1 + HauteurCarac <= f.Y + f.H) return p.Y + p.H + 1;
+    return std::max<int>(f.Y, p.Y - HauteurCarac - 1);
+}
+
 }  // namespace
 
 void AFFICHE_VALEUR_CURSEUR_X(char zone) {
@@ -949,7 +959,7 @@ void AFFICHE_VALEUR_CURSEUR_X(char zone) {
         const int l = LongMessX(t) + 2;
         const int xt = std::clamp(x + 9, static_cast<int>(f.X), std::max<int>(f.X, f.X + f.L - l));
         y = std::clamp(y - HauteurCarac / 2, static_cast<int>(f.Y), std::max<int>(f.Y, f.Y + f.H - HauteurCarac));
-        TexteZone(xt, y, t, coulVoie, static_cast<uint32_t>(Config.CoulFondLCD));
+        TexteZone(xt, HorsPanneau(xt, y, l), t, coulVoie, static_cast<uint32_t>(Config.CoulFondLCD));
     }
     // The delta time and its frequency between the two lines, 20 pixels above the bottom.
     char t[cLongTexteDelta];

@@ -303,6 +303,41 @@ TEST_F(CurseursTest, ReadoutPanelIsKeptOnScreenAndLeftOfTheChartEdge) {
     EXPECT_EQ(PosPremEntree, 0);
 }
 
+// A time cursor's value that would be written where the readout panel lies goes just below the
+// panel: the panel is laid over the cursor texts and hid it.
+TEST_F(CurseursTest, ACursorValueUnderTheReadoutPanelIsWrittenBelowIt) {
+    VIDE_ONOFF(&Config.OnOffPap);
+    AJOUT_ONOFF(&Config.OnOffPap, 0);
+    ConfBase.FenetreCurseurV = {0, 0, 12, 255};
+    ConfBase.ValeurSuitCurseur = 0;
+    CursRetX[0] = 0;
+    CursRetX[1] = 600;
+    for (int r = 0; r < cLongueurCyc; ++r) TabCyclique[r][0] = 40000;
+    DepassementCyclique = 1;
+    // Cells drawn in the cursor zone on row y, right of cursor 0 where its value is written.
+    auto Ligne = [](int y) {
+        const uint32_t* zone = ImageCairo[cCairo_ZONE_CURSEUR];
+        int n = 0;
+        for (int x = C_C_V(0) + 9; x < C_C_V(0) + 60; ++x) n += zone[y * (Stride / 4) + x] != 0;
+        return n;
+    };
+    AFF_NEW_CURS();
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    int texte = RectCurseurV1_V2.Y + RectCurseurV1_V2.H + 2;
+    while (texte < MaxEcranY && Ligne(texte) == 0) ++texte;
+    ASSERT_LT(texte + HauteurCarac, FenetreScroll.Y + FenetreScroll.H - 60) << "no value text below the panel";
+    // The panel moved over the value's row.
+    ConfBase.FenetreCurseurV.Y = static_cast<int16_t>(texte - 4);
+    AFF_NEW_CURS();
+    FLUSH_ZONE(cCairo_ZONE_CURSEUR);
+    const tRectangle p = RectCurseurV1_V2;
+    ASSERT_LE(p.Y, texte);
+    ASSERT_GT(p.Y + p.H, texte);
+    EXPECT_GT(Ligne(p.Y + p.H + 1 + HauteurCarac / 2), 0) << "the value stayed under the panel";
+    EXPECT_EQ(Ligne(p.Y + p.H + 2 * HauteurCarac + 4), 0);
+    DepassementCyclique = 0;
+}
+
 TEST_F(CurseursTest, WithAnExternalPrinterThePanelRowsAreKeptForThePrintout) {
     VIDE_ONOFF(&Config.OnOffPap);
     for (int ch = 0; ch < 3; ++ch) AJOUT_ONOFF(&Config.OnOffPap, ch);
