@@ -496,7 +496,10 @@ TEST_F(MemoireE2E, TheTemplateEditorOpensWholeAndItsArrowsStepByOne) {
     ASSERT_EQ(champs().size(), 4u) << Statut();
     for (size_t i : {0u, 1u}) {
         const int avant = std::atoi(champs()[i].texte.c_str());
-        ASSERT_TRUE(Toucher(Fleche(champs()[i], true)));
+        // A tap, its press and release sent together: a press held until the program has read
+        // it is held past the repeat delay on a loaded machine, and a held arrow repeats.
+        const Rect a = Fleche(champs()[i], true);
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), a.x + a.l / 2, a.y + a.h / 2); }, 2));
         ASSERT_TRUE(WaitUntil([&] { return champs().size() == 4 && std::atoi(champs()[i].texte.c_str()) != avant; },
                               20000))
             << "field " << i << " stays at " << avant;
