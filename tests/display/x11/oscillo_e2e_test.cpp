@@ -63,20 +63,22 @@ class OscilloE2E : public RecorderScreenTest {
     ASSERT_GT(h_, 100);
   }
   long long Traces() const { return prog_.StatusNumber("traces_scope"); }
-  // The chart of one trace: read between two status files that give the same trace count (no
-  // trace drawn meanwhile), once that count is past `apres`.
+  // The chart of a trace later than trace `apres`, and in `trace` a count no lower than that
+  // trace's. A trace is put on the window whole, after which the count grows: once the count is
+  // past `apres` the window shows a later trace, and a status file written after the read gives a
+  // count that trace does not exceed. Under load every status write may follow a new trace, so
+  // the count need not stand still across the read.
   std::vector<uint32_t> Graphe(long long apres, long long* trace) {
     std::vector<uint32_t> g;
     EXPECT_TRUE(WaitUntil(
         [&] {
-          const long long avant = Traces();
-          if (avant <= apres) return false;
+          if (Traces() <= apres) return false;
           g.clear();
           if (!xh::ReadRegion(Injector(), x_, y_, l_, h_, &g)) return false;
           const long long ecrit = prog_.StatusNumber("mono_ns");
-          if (!WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 2000)) return false;
-          *trace = avant;
-          return Traces() == avant;
+          if (!WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 10000)) return false;
+          *trace = Traces();
+          return true;
         },
         60000))
         << "no new trace after " << apres;
