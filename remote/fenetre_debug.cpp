@@ -24,12 +24,13 @@ int LigneDebug = 0;
 
 namespace {
 
-// The window's picture (screen pixels of Image), and the composed image's pixels under it while it
-// is put.
+// The window's picture (screen pixels of Image), the composed image's pixels under it while it
+// is put, and while it is drawn (kept buffers: every command error redraws the window).
 struct tCouche {
     tRectangle Image = {};
     std::vector<uint32_t> Pixels;
     std::vector<uint32_t> Dessous;
+    std::vector<uint32_t> Avant;
     bool Posee = false;
 };
 tCouche Couche;
@@ -91,8 +92,7 @@ void DessinerDebug() {
         CHANGE_POLICE(police);
         return;
     }
-    std::vector<uint32_t> avant;
-    Lire(image, &avant);
+    Lire(image, &Couche.Avant);
     VERIF_BOITE_ZONE_JOURNAL(cZoneJournalHaut);
     PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(r, cCairo_ZONE_GRAPHIQUE, r.Couleur);
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
@@ -116,7 +116,7 @@ void DessinerDebug() {
     VERIF_BOITE_ZONE_JOURNAL(-1);
     Lire(image, &Couche.Pixels);
     Couche.Image = image;
-    Ecrire(image, avant);
+    Ecrire(image, Couche.Avant);
     CHANGE_POLICE(police);
     CHANGE_CAIRO(zone);
 }
