@@ -1272,7 +1272,7 @@ TEST_F(CanLinJournalLong, FreezeKeyHoldsTheTableWhileFramesArrive) {
     EXPECT_TRUE(WaitUntil([&] { return Table() != fige; }, 60000)) << "the table stays still";
 }
 
-// The CSV recording from the page while the log plays: started, stopped a second later, the
+// The CSV recording from the page while the log plays: started, stopped after frames came, the
 // file holds a run of consecutive rows of the log in time order (read by Python's csv module).
 TEST_F(CanLinJournalLong, CsvRecordingHoldsConsecutiveRowsOfTheLog) {
     ASSERT_NO_FATAL_FAILURE(OuvrirPage());
@@ -1292,7 +1292,11 @@ TEST_F(CanLinJournalLong, CsvRecordingHoldsConsecutiveRowsOfTheLog) {
     ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return !Proche(Face(cle), repos); }))
         << "the recording did not start";
     ASSERT_TRUE(WaitUntil([&] { return !fichier().empty(); }, 30000)) << "no CSV file";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Frames keep arriving while it records: the table moves three times.
+    for (int k = 0; k < 3; ++k) {
+      const std::vector<uint32_t> t = Table();
+      ASSERT_TRUE(WaitUntil([&] { return Table() != t; }, 60000)) << "no frame while recording";
+    }
     ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return Proche(Face(cle), repos); })) << "the recording did not stop";
     EXPECT_EQ(Reglage().CANLINSAVECSVPLAY, 0);
     const std::string csv = fichier();
