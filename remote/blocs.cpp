@@ -83,11 +83,9 @@ bool LongueurAdmise(uint32_t l) {
     return l >= static_cast<uint32_t>(cEnteteBloc + 1) && l <= static_cast<uint32_t>(cEnteteBloc + cMaxPayloadImage);
 }
 
-// Drops what has arrived of the upload: the read position joins the write position.
-void AbandonnerOctets() {
-    pLecBufRecep.store(pEcrBufRecep.load(std::memory_order_acquire), std::memory_order_release);
-    BufRecepPlein = false;
-}
+// Drops what has arrived of the upload, with the messages counted in its bytes; a message that
+// arrives afterwards keeps its count.
+void AbandonnerOctets() { ABANDONNER_RECEPTION(); }
 
 void ErreurEnvoi(char erreur, const char* texte) {
     Erreur_Itf = erreur;
@@ -99,7 +97,6 @@ void FinEnvoi() {
     TypeRecevoir = 0;
     NombreOctet = 0;
     BlancsAvantBloc = 0;
-    NbMessageInterf = 0;
     RESET_TabRecup();
     TraitMessage = 0;
 }

@@ -10,6 +10,7 @@
 // count. The header itself is counted when its word ends with a blank (the block follows at
 // once, without a line end).
 #include <cstring>
+#include <mutex>
 
 #include "core/option_vars.h"
 #include "remote/table_itf.h"
@@ -25,6 +26,7 @@ std::atomic<bool> TraiterMessageInterf{false};
 std::atomic<char> TraitMessage{0};
 std::atomic<bool> BufRecepPlein{false};
 std::atomic<char> DemandeRazReception{0};
+std::mutex verrouReception;   // guards a copy into the ring against the drop of its content
 
 char BufEmisInterf[TAILLE_BUF_EMIS] = {};
 int pEcrBufEmis = 0;
@@ -98,6 +100,7 @@ int PLACE_LIBRE_RECEP() {
 
 int COPIE_RECEPTION_TCPIP(const char* data, int length) {
     if (length <= 0) return 0;
+    std::lock_guard<std::mutex> verrou(verrouReception);
     const int libre = PLACE_LIBRE_RECEP();
     const int pris = length < libre ? length : libre;
     // Message ends: LF, ';' and CR, so that a client ending its lines with CR alone is served at
@@ -129,6 +132,13 @@ int COPIE_RECEPTION_TCPIP(const char* data, int length) {
         TraiterMessageInterf = true;
     }
     return pris;
+}
+
+void ABANDONNER_RECEPTION() {
+    std::lock_guard<std::mutex> verrou(verrouReception);
+    pLecBufRecep.store(pEcrBufRecep.load(std::memory_order_acquire), std::memory_order_release);
+    NbMessageInterf = 0;
+    BufRecepPlein = false;
 }
 
 void RAZ_RECEPTION_ITF() {

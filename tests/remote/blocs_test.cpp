@@ -6,9 +6,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/etat_partage.h"
@@ -268,6 +270,41 @@ TEST_F(RemoteBlocs, PictureUpload) {
     Passes();
     EXPECT_EQ(Erreur_Itf, 15);
     EXPECT_EQ(ModeRemote.load(), 0);
+}
+
+// A question the client sends as soon as the recorder has taken an upload's block (the transport
+// copying it from its own thread while the main loop still writes and prints the picture) is
+// answered once the upload has ended, and nothing stays in the ring: its count was once reset
+// with the upload's, leaving the question unanswered until the next one came.
+TEST_F(RemoteBlocs, AQuestionArrivingWhileAPictureIsHandledIsAnswered) {
+    const std::string envoi = "PRINT_PICT\n" + Bloc(Gzip(Bmp(64, 40)));
+    for (int k = 0; k < 40; ++k) {
+        std::atomic<bool> fini{false};
+        std::thread client([&] {
+            bool commence = false;
+            for (;;) {
+                const bool envoiEnCours = TraitMessage.load() == 1;
+                commence = commence || envoiEnCours;
+                if (fini.load() ||
+                    (commence && (!envoiEnCours || pLecBufRecep.load() == pEcrBufRecep.load())))
+                    break;
+            }
+            COPIE_RECEPTION_TCPIP("ERR ?\n", 6);
+        });
+        ASSERT_EQ(COPIE_RECEPTION_TCPIP(envoi.data(), static_cast<int>(envoi.size())), static_cast<int>(envoi.size()));
+        bool commence = false;
+        for (int i = 0; i < 1000; ++i) {
+            TRAIT_MESSAGE_INTERF();
+            commence = commence || TypeRecevoir != 0;
+            if (commence && TypeRecevoir == 0) break;
+        }
+        ASSERT_TRUE(commence) << "upload " << k;
+        fini = true;
+        client.join();
+        EXPECT_EQ(Question(""), ":ERROR  0\n") << "upload " << k;
+        EXPECT_EQ(NbMessageInterf.load(), 0) << "upload " << k;
+        ASSERT_EQ(PLACE_LIBRE_RECEP(), TAILLE_BUF_RECEP - 1) << "upload " << k << ": bytes left in the ring";
+    }
 }
 
 TEST_F(RemoteBlocs, NamedSetupFiles) {
