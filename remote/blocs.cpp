@@ -83,10 +83,6 @@ bool LongueurAdmise(uint32_t l) {
     return l >= static_cast<uint32_t>(cEnteteBloc + 1) && l <= static_cast<uint32_t>(cEnteteBloc + cMaxPayloadImage);
 }
 
-// Drops what has arrived of the upload, with the messages counted in its bytes; a message that
-// arrives afterwards keeps its count.
-void AbandonnerOctets() { ABANDONNER_RECEPTION(); }
-
 void ErreurEnvoi(char erreur, const char* texte) {
     Erreur_Itf = erreur;
     SET_SRQ_STD(32);
@@ -139,7 +135,7 @@ bool EtapeEnvoi(char erreurAttente, const char* texte) {
         if (AttenteTCPIP.load() == 0) {
             ErreurEnvoi(erreurAttente, texte);
             ModeRemote = 0;
-            AbandonnerOctets();
+            ABANDONNER_RECEPTION();
             FinEnvoi();
             return true;
         }
@@ -147,7 +143,7 @@ bool EtapeEnvoi(char erreurAttente, const char* texte) {
     }
     if (!LongueurAdmise(NombreOctet)) {
         ErreurEnvoi(15, texte);
-        AbandonnerOctets();
+        ABANDONNER_RECEPTION();
         FinEnvoi();
         return true;
     }
@@ -156,7 +152,7 @@ bool EtapeEnvoi(char erreurAttente, const char* texte) {
         if (AttenteTCPIP.load() == 0) {
             ErreurEnvoi(erreurAttente, texte);
             ModeRemote = 0;
-            AbandonnerOctets();
+            ABANDONNER_RECEPTION();
             FinEnvoi();
             return true;
         }
@@ -166,7 +162,7 @@ bool EtapeEnvoi(char erreurAttente, const char* texte) {
     const int premier = TAILLE_BUF_RECEP - PositionDepartBin < l ? TAILLE_BUF_RECEP - PositionDepartBin : l;
     std::memcpy(TabRecupTCP, BufRecepInterf + PositionDepartBin, static_cast<size_t>(premier));
     std::memcpy(TabRecupTCP + premier, BufRecepInterf, static_cast<size_t>(l - premier));
-    AbandonnerOctets();
+    ABANDONNER_RECEPTION();
     PointTabRecup = l;
     CheckSum = SommeOctets(TabRecupTCP + cEnteteBloc, l - cEnteteBloc);
     CheckSumRecu = static_cast<uint16_t>(static_cast<uint8_t>(TabRecupTCP[4]) | static_cast<uint8_t>(TabRecupTCP[5]) << 8);

@@ -142,11 +142,9 @@ void ABANDONNER_RECEPTION() {
 }
 
 void RAZ_RECEPTION_ITF() {
-    pLecBufRecep.store(pEcrBufRecep.load(std::memory_order_acquire), std::memory_order_release);
+    ABANDONNER_RECEPTION();
     PosMessage = tPosMessage::Debut;
-    NbMessageInterf = 0;
     TraitMessage = 0;
-    BufRecepPlein = false;
     Noeud_Itf = 0;
     {
         std::lock_guard<std::mutex> verrou(verrouEmission);

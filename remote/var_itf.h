@@ -165,9 +165,9 @@ int PLACE_LIBRE_RECEP();
 int COPIE_RECEPTION_TCPIP(const char* data, int length);
 // Main-loop side of a new connection: empties the ring and the reply buffer.
 void RAZ_RECEPTION_ITF();
-// Main loop, at the end of an upload: drops every byte received so far with the messages counted
-// in them, as one step against COPIE_RECEPTION_TCPIP, so that a message copied meanwhile keeps
-// both its bytes and its count.
+// Main loop (the end of an upload, a new connection): drops every byte received so far with the
+// messages counted in them, as one step against COPIE_RECEPTION_TCPIP, so that a message copied
+// meanwhile keeps both its bytes and its count.
 void ABANDONNER_RECEPTION();
 // Takes the queued reply under verrouEmission into out (LF appended when missing); returns its
 // length, 0 when none. With `bloc`, also takes the binary block the reply carries (TabRecupBin,
