@@ -8,6 +8,7 @@
 #include "acquisition/lancement.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "acquisition/commande_xil.h"
 #include "acquisition/echant_min.h"
@@ -58,6 +59,10 @@ tAcquisTrans Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_REL
 bool ModeMemoire() { return Config.ModeAcqui != 0 || Config.ModeFichier == 1; }
 
 bool DoubleTrigger() { return Config.ModeFichier != 1 && VALID_DOUBLETRIG() == 2; }
+
+// Orders the mixed mode's two triggers of a waiting memory: the paper's start in the main loop and
+// the mixed test of the 5 ms tick.
+std::mutex verrouDeclMixte;
 
 double PeriodeUs(int code) { return CalculTempsBaseDeTemps(code); }
 
@@ -124,6 +129,14 @@ void COPY_DATE_TRIGGER() {
         CORRIGE_DATE_MILLI(&DateTrig, m);
     }
     DateTrigDecl = DateTrig;
+}
+
+bool DECLENCH_MEMOIRE_EN_ATTENTE(bool avantDecl) {
+    std::lock_guard<std::mutex> verrou(verrouDeclMixte);
+    const tAcquisTrans e = Etat();
+    if (e != cAcqTransAttenteDecl && !(avantDecl && e == cAcqTransAvantDecl)) return false;
+    ON_A_EU_UN_DECLENCH_MEMOIRE();   // leaves the state after the trigger
+    return true;
 }
 
 void ON_A_EU_UN_DECLENCH_MEMOIRE() {

@@ -27,6 +27,10 @@ void FORCE_DECLENCHEMENT();
 void FORCE_DECLENCHE();
 // The trigger event of a memory acquisition (every trigger source calls it).
 void ON_A_EU_UN_DECLENCH_MEMOIRE();
+// The mixed mode's trigger event, given only while the memory waits for its trigger (or, with
+// avantDecl, still fills its pre-trigger): the paper's start and the 5 ms mixed test may both
+// find it waiting, and one of them gives it. True when this call gave it.
+bool DECLENCH_MEMOIRE_EN_ATTENTE(bool avantDecl);
 // DateTrig and DateTrigDecl from the real-time date (and the FPGA's trigger milliseconds).
 void COPY_DATE_TRIGGER();
 // Second correction of a date by the milliseconds m the FPGA counted at the trigger.

@@ -417,8 +417,7 @@ void TEST_DECLENCHEMENT_MIXTE() {
     else if (Config.TrigMixte == 0)
         c = __atomic_load_n(&ConfBase.EtatTracer, __ATOMIC_RELAXED) == cTracer_EnCours;
     if (!c) return;
-    ON_A_EU_UN_DECLENCH_MEMOIRE();
-    Relance_Page_Tracer = 1;
+    if (DECLENCH_MEMOIRE_EN_ATTENTE(true)) Relance_Page_Tracer = 1;
 }
 
 void DECLENCH_5msec() {

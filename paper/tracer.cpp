@@ -230,13 +230,14 @@ void INIT_TRACER() {
 
 void LANCE_TRACER() {
     VKR_PROBE("LANCE_TRACER");
+    // The mixed mode without its own trigger: the paper start triggers the memory too, before the
+    // trace is seen running, so that the tick's mixed test, which triggers the memory of a running
+    // trace, finds it triggered.
+    if (MixteEnCours == 1 && Config.TrigMixte == 0) DECLENCH_MEMOIRE_EN_ATTENTE(false);
     SAV_EtatTracer(cTracer_EnCours);
     OnAEuLeTrigger = 1;
     OUVERTURE_FICHIER_BMP_TR();
     INIT_CPT_EXT();
-    // The mixed mode without its own trigger: the paper start triggers the memory too.
-    if (MixteEnCours == 1 && Config.TrigMixte == 0 && ConfBase.AcquisTrans == cAcqTransAttenteDecl)
-        ON_A_EU_UN_DECLENCH_MEMOIRE();
     SET_SRQ_ALARM(1);
     if (TelecommandeDiri == 0) INIT_DECL_FLOPPY();
     DemandeInitDataTete.store(true, std::memory_order_release);

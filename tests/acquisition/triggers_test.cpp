@@ -498,14 +498,20 @@ TEST_F(triggersTest, MixedMode) {
   EXPECT_EQ(Relance_Page_Tracer, 1);
   EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
 
+  // Without its own trigger: the running paper trace triggers the waiting memory, once.
   Relance_Page_Tracer = 0;
   Config.TrigMixte = 0;
+  SAV_AcquisTrans(cAcqTransAttenteDecl);
   ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
   TEST_DECLENCHEMENT_MIXTE();
   EXPECT_EQ(Relance_Page_Tracer, 0);
   ConfBase.EtatTracer = cTracer_EnCours;
   TEST_DECLENCHEMENT_MIXTE();
   EXPECT_EQ(Relance_Page_Tracer, 1);
+  EXPECT_EQ(ConfBase.AcquisTrans, cAcqTransApresDecl);
+  Relance_Page_Tracer = 0;
+  TEST_DECLENCHEMENT_MIXTE();
+  EXPECT_EQ(Relance_Page_Tracer, 0) << "a triggered memory was triggered again";
   MixteEnCours = 0;
 }
 

@@ -339,7 +339,8 @@ TEST_F(PaperTrace, DirectModeKeyAllowsTheAcquisition) {
 }
 
 // The mixed mode without its own trigger: the paper start triggers the memory acquisition that
-// waits for its trigger, and only then.
+// waits for its trigger, and only then; a 5 ms tick that read the waiting state before the start
+// and runs its mixed test after it does not trigger the memory a second time.
 TEST_F(PaperTrace, PaperStartTriggersTheWaitingMixedMemory) {
   struct Cas {
     char trigMixte;
@@ -347,7 +348,7 @@ TEST_F(PaperTrace, PaperStartTriggersTheWaitingMixedMemory) {
     bool declenche;
   };
   for (const Cas c : {Cas{0, cAcqTransAttenteDecl, true}, Cas{1, cAcqTransAttenteDecl, false},
-                      Cas{0, cAcqTransAvantDecl, false}}) {
+                      Cas{0, cAcqTransAvantDecl, false}, Cas{0, cAcqTransApresDecl, false}}) {
     SCOPED_TRACE(::testing::Message() << "TrigMixte " << int(c.trigMixte) << " state " << int(c.acquisition));
     MixteEnCours = 1;
     Config.TrigMixte = c.trigMixte;
@@ -357,6 +358,13 @@ TEST_F(PaperTrace, PaperStartTriggersTheWaitingMixedMemory) {
     ConfBase.EtatTracer = cTracer_AttenteDeclenchement;
     LANCE_TRACER();
     EXPECT_EQ(BlocCourant.PositionTrigger == 4321, c.declenche);
+    if (c.declenche) {
+      Relance_Page_Tracer = 0;
+      Ptr_Acquisition = 9999;
+      TEST_DECLENCHEMENT_MIXTE();
+      EXPECT_EQ(BlocCourant.PositionTrigger, 4321) << "the tick's mixed test triggered the memory again";
+      EXPECT_EQ(Relance_Page_Tracer, 0);
+    }
     ConfBase.AcquisTrans = cAcquisTransArret;
     MixteEnCours = 0;
     ARRET_TRACER();
