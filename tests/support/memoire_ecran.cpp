@@ -149,6 +149,11 @@ bool MemoireEcranTest::Toucher(const Rect& r) {
          SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1);
 }
 
+bool MemoireEcranTest::ToucherJusqua(const std::function<bool(Rect*)>& ou, const std::function<bool()>& fait,
+                                     int timeout_ms) {
+  return PressUntilTaken([&] { Rect r; return ou(&r) && Toucher(r); }, fait, timeout_ms);
+}
+
 std::vector<uint32_t> MemoireEcranTest::Zone(const Rect& r) {
   std::vector<uint32_t> v;
   EXPECT_TRUE(xh::ReadRegion(Injector(), r.x, r.y, r.l, r.h, &v));

@@ -61,6 +61,11 @@ class MemoireEcranTest : public RecorderScreenTest {
   // before it, up once it has read the press (for presses whose effect may leave the status as
   // it was).
   bool Toucher(const Rect& r);
+  // Touches the place ou() gives (false while there is none) until fait() holds, through
+  // PressUntilTaken: a touch the program read is made again only when fait() still fails a long
+  // while after, so that a slow first one is not doubled on a loaded machine.
+  bool ToucherJusqua(const std::function<bool(Rect*)>& ou, const std::function<bool()>& fait,
+                     int timeout_ms = 120000);
   // The "+" (its right square) or "-" (the square before it) of a step field.
   static Rect Fleche(const Controle& k, bool plus);
   // The soft key of column row k (keys 70 high, 3 apart, from y 73).

@@ -51,14 +51,12 @@ class FormSortieE2E : public MemoireEcranTest {
     }
     // The output page's "Ecran / configuration" key until the form shows.
     void Ouvrir(Rect* f) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Forme(f)) return true;
+        ASSERT_TRUE(ToucherJusqua(
+            [&](Rect* r) {
                 Controle k;
-                if (TrouverTouche(T(&M_EcranConfig), &k, 2000)) Toucher(k.r);
-                return WaitUntil([&] { return Forme(f); }, 3000);
+                return TrouverTouche(T(&M_EcranConfig), &k, 2000) && (*r = k.r, true);
             },
-            60000))
+            [&] { return Forme(f); }))
             << Statut();
     }
     // Tab p of `nombre` pressed until the status file shows it with `contenu`: four tabs below
@@ -68,13 +66,7 @@ class FormSortieE2E : public MemoireEcranTest {
         const int l = nombre == 3 ? f.l / 3 : f.l / 4;
         const Rect o = p < 4 ? Rect{f.x + p * l, f.y + 2 * c + 4, l, 2 * c} : Rect{f.x + 3 * c + (p - 4) * l, f.y + 4, l, 2 * c};
         const std::string attendu = std::to_string(nombre) + "," + std::to_string(p) + "," + std::to_string(contenu);
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Onglet() == attendu) return true;
-                Toucher(o);
-                return WaitUntil([&] { return Onglet() == attendu; }, 3000);
-            },
-            30000))
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = o, true; }, [&] { return Onglet() == attendu; }))
             << Onglet();
     }
     void OuvrirOptions(Rect* f) {
@@ -84,15 +76,12 @@ class FormSortieE2E : public MemoireEcranTest {
         ASSERT_TRUE(TrouverControle(T(&M_Inv_Graphe), cControleCheckBox, &inv));
     }
     void Fermer() {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                Rect f;
-                if (!Forme(&f)) return true;
-                Controle r;
-                if (TrouverControle(T(&M_Retour), cControleBouton, &r, 2000)) Toucher(r.r);
-                return WaitUntil([&] { return !Forme(&f); }, 3000);
+        ASSERT_TRUE(ToucherJusqua(
+            [&](Rect* r) {
+                Controle k;
+                return TrouverControle(T(&M_Retour), cControleBouton, &k, 2000) && (*r = k.r, true);
             },
-            30000));
+            [&] { Rect f; return !Forme(&f); }));
         GrapheCoherent("forme_sortie_fermee");
     }
     // The step controls of the open form, top to bottom.
@@ -106,21 +95,17 @@ class FormSortieE2E : public MemoireEcranTest {
         const auto v = Pas();
         return rang < v.size() ? v[rang].texte : std::string();
     }
-    // Presses the "+" or "-" of step control `rang` until it reads `fin`, then once more: it
-    // must stay `fin`.
+    // Presses the "+" or "-" of step control `rang` until it reads `fin`, each press once its
+    // value is shown, then once more: it must stay `fin`.
     void PasJusqua(size_t rang, bool plus, const std::string& fin) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const auto v = Pas();
-                if (rang >= v.size()) return false;
-                if (v[rang].texte == fin) return true;
-                const std::string avant = v[rang].texte;
-                Toucher(Fleche(v[rang], plus));
-                WaitUntil([&] { return Valeur(rang) != avant; }, 3000);
-                return Valeur(rang) == fin;
-            },
-            180000))
-            << Valeur(rang) << " for " << fin;
+        while (Valeur(rang) != fin) {
+            const auto v = Pas();
+            ASSERT_GT(v.size(), rang);
+            const std::string avant = v[rang].texte;
+            ASSERT_TRUE(Toucher(Fleche(v[rang], plus)));
+            ASSERT_TRUE(WaitUntil([&] { return Valeur(rang) != avant; }, 60000))
+                << "the step did not move from " << avant << " towards " << fin;
+        }
         const auto v = Pas();
         ASSERT_GT(v.size(), rang);
         Toucher(Fleche(v[rang], plus));
@@ -154,39 +139,23 @@ class FormSortieE2E : public MemoireEcranTest {
     // Opens the keypad from the offset button and types `texte` on its keys.
     void Taper(const std::string& texte) {
         Controle sept;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Cle("7", &sept)) return true;
-                Controle b;
-                if (Decalage(&b)) Toucher(b.r);
-                return WaitUntil([&] { return Cle("7", &sept); }, 3000);
-            },
-            30000));
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle b; return Decalage(&b) && (*r = b.r, true); },
+                                  [&] { return Cle("7", &sept); }));
+        // Each key pressed once, after the entry shows the previous one: a key the program
+        // read is taken, and pressing it again would type it twice.
         std::string tape;
         for (char ch : texte) {
             tape += ch;
             Controle k;
             ASSERT_TRUE(Cle(std::string(1, ch), &k)) << ch;
-            ASSERT_TRUE(WaitUntil(
-                [&] {
-                    if (Saisie() == tape) return true;
-                    Toucher(k.r);
-                    return WaitUntil([&] { return Saisie() == tape; }, 3000);
-                },
-                20000))
-                << Saisie() << " for " << tape;
+            ASSERT_TRUE(Toucher(k.r));
+            ASSERT_TRUE(WaitUntil([&] { return Saisie() == tape; }, 60000)) << Saisie() << " for " << tape;
         }
     }
     // Presses a keypad key until the keypad is gone and the form's offset button is back.
     void Finir(const std::string& cle) {
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                Controle k, b;
-                if (!Cle("7", &k) && Decalage(&b)) return true;
-                if (Cle(cle, &k)) Toucher(k.r);
-                return WaitUntil([&] { return !Cle("7", &k) && Decalage(&b); }, 3000);
-            },
-            30000));
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return Cle(cle, &k) && (*r = k.r, true); },
+                                  [&] { Controle k, b; return !Cle("7", &k) && Decalage(&b); }));
     }
     float DecalageSurDisque() const {
         const std::string b = ReadHostFile(root_ + "/root/vkr7395/confbase.bin");
@@ -287,14 +256,12 @@ TEST_F(FormSortieE2E, InXYWithLinesTheOutputPageOffersTheAreaBox) {
     const size_t visu = offsetof(tConfig_7381_1, ModeVisuLCD), lignes = offsetof(tConfig_7381_1, XYDotVecteur);
     const size_t aire = offsetof(tConfig_7381_1, AfficheAireXY);
     auto presser = [&](const std::string& texte, const std::function<bool()>& fait) {
-        return WaitUntil(
-            [&] {
-                if (fait()) return true;
+        return ToucherJusqua(
+            [&](Rect* r) {
                 Controle k;
-                if (TrouverControle(texte, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
-                return WaitUntil(fait, 3000);
+                return TrouverControle(texte, -1, &k, 2000) && (*r = {k.r.x, k.r.y, 16, k.r.h}, true);
             },
-            60000);
+            fait);
     };
     ASSERT_TRUE(presser(T(&M_VisuaXY), [&] { Rect g; return !Forme(&g) && OctetConfig(visu) == cVisuXY; }));
     ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 30000));
