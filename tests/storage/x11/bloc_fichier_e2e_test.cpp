@@ -92,7 +92,7 @@ class BlocFichierE2E : public MemoireEcranTest {
         return c;
     }
     // A press on a step field's "+" (its right square) or "-" (the square before it).
-    void Pas(const Controle& k, bool plus) { Appuyer(Fleche(k, plus)); }
+    void Pas(const Controle& k, bool plus) { Toucher(Fleche(k, plus)); }
     // Pixels of the chart drawn in a darker blend of channel 8's colour (the reference curve is
     // the channel's colour blended toward the background), the trace itself left out.
     int PixelsReference() {
@@ -112,13 +112,8 @@ class BlocFichierE2E : public MemoireEcranTest {
     void ClesFichier(Controle* precedent, Controle* suivant) {
         Controle gestion;
         ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (TrouverControle("suivant", -1, suivant, 0)) return true;
-                Appuyer(gestion.r);
-                return TrouverControle("suivant", -1, suivant, 2000);
-            },
-            20000));
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = gestion.r, true; },
+                                  [&] { return TrouverControle("suivant", -1, suivant, 0); }));
         for (const Controle& k : Controles())
             if (k.r.y == suivant->r.y && k.r.x < suivant->r.x && k.r.l < 1280) *precedent = k;
         ASSERT_GT(precedent->r.l, 0);
@@ -126,14 +121,8 @@ class BlocFichierE2E : public MemoireEcranTest {
     // "ref:" (offered in file review) turned on until the reference button shows "?" (none yet).
     void ReferenceActive(Controle* ref) {
         ASSERT_TRUE(TrouverControle("", cControleCheckBox, ref)) << Statut();
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                Controle b;
-                if (TrouverControle("?", -1, &b, 0)) return true;
-                Toucher(ref->r);
-                return TrouverControle("?", -1, &b, 3000);
-            },
-            30000))
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref->r, true; },
+                                  [&] { Controle b; return TrouverControle("?", -1, &b, 0); }))
             << Statut();
     }
     // Pairs of the form's controls that overlap (the catches of presses on the whole screen and
@@ -168,13 +157,7 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     // "Gestion Fichiers": the form, wholly left of the soft-key column.
     Controle gestion;
     ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (!Champs().empty()) return true;
-            Appuyer(gestion.r);
-            return WaitUntil([&] { return !Champs().empty(); }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = gestion.r, true; }, [&] { return !Champs().empty(); }));
     const std::vector<int> form = Entiers("form");
     ASSERT_EQ(form.size(), 5u);
     EXPECT_EQ(form[0], 1);
@@ -190,22 +173,13 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
 
     // Block 1 (a step back from it stays on it), then block 2.
     Controle bloc = Champs()[0];
-    for (int k = 0; k < 2; ++k) {
-        const long long avant = Nombre("banque_sort");
-        Pas(bloc, false);
-        WaitUntil([&] { return Nombre("banque_sort") != avant; }, 3000);
-    }
+    for (int k = 0; k < 2; ++k) Pas(bloc, false);
     // (The form hides part of the chart: its computation's end is waited for, not its teeth.)
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
     const long long premier = Nombre("banque_sort");
     Pas(bloc, false);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("banque_sort") != premier) return true;
-            Pas(bloc, true);
-            return WaitUntil([&] { return Nombre("banque_sort") != premier; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = Fleche(bloc, true), true; },
+                              [&] { return Nombre("banque_sort") != premier; }));
     const long long second = Nombre("banque_sort");
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
     const int sans = PixelsReference();
@@ -213,23 +187,18 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     // "ref:" on: the reference block's field appears; set to block 1, its curve is drawn.
     Controle ref;
     ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Champs().size() >= 2) return true;
-            Appuyer(ref.r);
-            return WaitUntil([&] { return Champs().size() >= 2; }, 2000);
-        },
-        20000));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::vector<Controle> c = Champs();
-            if (c.size() < 2) return false;
-            const int v = std::atoi(c[1].texte.c_str());
-            if (v == 1) return true;
-            Pas(c[1], v < 1);
-            return false;
-        },
-        30000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref.r, true; }, [&] { return Champs().size() >= 2; }));
+    // The reference field stepped towards 1, a step once the last one shows.
+    for (;;) {
+        const std::vector<Controle> c = Champs();
+        ASSERT_GE(c.size(), 2u);
+        const std::string avant = c[1].texte;
+        const int v = std::atoi(avant.c_str());
+        if (v == 1) break;
+        ASSERT_TRUE(Toucher(Fleche(c[1], v < 1)));
+        ASSERT_TRUE(WaitUntil([&] { const auto d = Champs(); return d.size() >= 2 && d[1].texte != avant; }, 60000))
+            << "the reference block stayed " << avant;
+    }
     ASSERT_TRUE(WaitUntil([&] { return Nombre("aff_reference") == 1; }, 20000));
     EXPECT_EQ(Chevauchements(form[3]), 0) << "the reference row lies over the form's bottom strip";
     EXPECT_EQ(Nombre("banque_sort"), second) << "the shown block stays";
@@ -240,13 +209,7 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
 
     // Off: the curve goes.
     ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("aff_reference") == 0) return true;
-            Appuyer(ref.r);
-            return WaitUntil([&] { return Nombre("aff_reference") == 0; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref.r, true; }, [&] { return Nombre("aff_reference") == 0; }));
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
@@ -320,14 +283,8 @@ TEST_F(BlocFichierE2E, AReferenceRecordingChosenFromTheFormIsRememberedAndDrawn)
         EXPECT_EQ(base[offsetof(tConfBase, DemandeReference)], 1) << "kept for the next review";
     }
     // The button opens the recordings' list; B.rec opened there becomes the reference.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (FindFile(root_, "B.rec").Found()) return true;
-            Controle b;
-            if (TrouverControle("?", -1, &b, 0)) Toucher(b.r);
-            return WaitUntil([&] { return FindFile(root_, "B.rec").Found(); }, 3000);
-        },
-        30000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle b; return TrouverControle("?", -1, &b, 0) && (*r = b.r, true); },
+                              [&] { return FindFile(root_, "B.rec").Found(); }))
         << Statut();
     xvfb_.SaveScreen("bloc_fichier_liste_reference");
     auto Memorise = [&] { return ReadHostFile(root_ + "/root/reference"); };
@@ -389,15 +346,14 @@ TEST_F(BlocFichierE2E, AReferenceRecordingOnTheKeyIsCopiedToTheDiskAndTheCopyRem
     ASSERT_NO_FATAL_FAILURE(ReferenceActive(&ref));
     ConfBase.Langue = 0;
     const std::string cle1 = POS_MESS_C(&M_Cle_USB1, 0), cle = POS_MESS_C(&M_Cle_USB, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (FindFile(root_, "K.rec").Found()) return true;
+    ASSERT_TRUE(ToucherJusqua(
+        [&](Rect* r) {
             Controle k;
-            if (TrouverControle(cle1, -1, &k, 0) || TrouverControle(cle, -1, &k, 0) || TrouverControle("?", -1, &k, 0))
-                Toucher(k.r);
-            return WaitUntil([&] { return FindFile(root_, "K.rec").Found(); }, 3000);
+            return (TrouverControle(cle1, -1, &k, 0) || TrouverControle(cle, -1, &k, 0) ||
+                    TrouverControle("?", -1, &k, 0)) &&
+                   (*r = k.r, true);
         },
-        60000))
+        [&] { return FindFile(root_, "K.rec").Found(); }))
         << Statut();
     xvfb_.SaveScreen("bloc_fichier_reference_cle");
     // Opened there: copied whole to the internal disk, and the copy is the reference.
@@ -473,20 +429,23 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
     // The form's reference button ("?": none chosen; a box or a closed form in the way is closed
     // or opened again first), then `nom` opened from the list.
     auto Choisir = [&](const std::string& nom, const std::function<bool()>& fait) {
+        // Each press waited for by its own effect: the list, the box gone, the button shown.
+        const auto liste = [&] { return FindFile(root_, nom).Found(); };
+        const auto bouton = [&] { Controle k; return TrouverControle("?", -1, &k, 0); };
+        const auto retour = [&] { Controle k; return TrouverControle("Retour", -1, &k, 0); };
         EXPECT_TRUE(WaitUntil(
             [&] {
-                if (FindFile(root_, nom).Found()) return true;
+                if (liste()) return true;
                 Controle k;
-                if (TrouverControle("?", -1, &k, 0)) {
-                    Toucher(k.r);
-                } else if (TrouverControle("Retour", -1, &k, 0)) {
-                    Toucher(k.r);
-                } else if (TrouverTouche("Gestion", &k, 0)) {
-                    Appuyer(k.r);
-                }
-                return WaitUntil([&] { return FindFile(root_, nom).Found(); }, 3000);
+                if (TrouverControle("?", -1, &k, 0))
+                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, liste);
+                else if (TrouverControle("Retour", -1, &k, 0))
+                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, [&] { return !retour() || bouton(); });
+                else if (TrouverTouche("Gestion", &k, 0))
+                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, bouton);
+                return liste();
             },
-            60000))
+            120000))
             << Statut();
         EXPECT_TRUE(OuvrirFichier(nom, fait)) << nom << "\n" << Statut();
     };
@@ -585,20 +544,10 @@ TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPast
     auto Charger = [&] {
         Controle charger, valider;
         ASSERT_TRUE(TrouverTouche("Charger", &charger));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (TrouverControle("Valider", -1, &valider, 0)) return true;
-                Appuyer(charger.r);
-                return TrouverControle("Valider", -1, &valider, 2000);
-            },
-            20000));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (!TrouverControle("Valider", -1, &valider, 0)) return true;
-                Toucher(valider.r);
-                return WaitUntil([&] { return !TrouverControle("Valider", -1, &valider, 0); }, 3000);
-            },
-            20000));
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = charger.r, true; },
+                                  [&] { return TrouverControle("Valider", -1, &valider, 0); }));
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return TrouverControle("Valider", -1, &valider, 0) && (*r = valider.r, true); },
+                                  [&] { return !TrouverControle("Valider", -1, &valider, 0); }));
     };
     Charger();
     ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["message"].rfind("Configuration", 0) == 0; }, 20000))
@@ -618,13 +567,8 @@ TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPast
     // the set-up file byte for byte as it was.
     Controle retour;
     ASSERT_TRUE(TrouverControle("Retour", -1, &retour));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (!TrouverControle("Retour", -1, &retour, 0)) return true;
-            Toucher(retour.r);
-            return WaitUntil([&] { return !TrouverControle("Retour", -1, &retour, 0); }, 3000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return TrouverControle("Retour", -1, &retour, 0) && (*r = retour.r, true); },
+                              [&] { return !TrouverControle("Retour", -1, &retour, 0); }));
     const int32_t loin = static_cast<int32_t>(fichier.size());
     fichier.replace(offsetof(t_Entete_REC7381, PositionScripts), 4, reinterpret_cast<const char*>(&loin), 4);
     ASSERT_TRUE(WriteHostFile(rec, fichier));

@@ -247,13 +247,8 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
             if (k.kind == cControleIncInteger) c.push_back(k);
         return c;
     };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Champs().size() == 4) return true;
-            if (TrouverControle(tModifier, -1, &modifier, 0)) Toucher(modifier.r);
-            return WaitUntil([&] { return Champs().size() == 4; }, 3000);
-        },
-        30000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return TrouverControle(tModifier, -1, &modifier, 0) && (*r = modifier.r, true); },
+                              [&] { return Champs().size() == 4; }))
         << Statut();
     xvfb_.SaveScreen("gabarit_editeur");
 
@@ -267,14 +262,8 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
         return b;
     };
     auto Liste = [&] { return Entiers("liste_radio"); };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Liste().size() == 8) return true;
-            const Controle b = Bouton();
-            if (b.kind >= 0) Toucher(b.r);
-            return WaitUntil([&] { return Liste().size() == 8; }, 3000);
-        },
-        30000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { const Controle b = Bouton(); return b.kind >= 0 && (*r = b.r, true); },
+                              [&] { return Liste().size() == 8; }))
         << Statut();
     {
         const std::vector<int> l = Liste();
@@ -407,14 +396,8 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
                 b = k;
         return b;
     };
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (PickerOuvert()) return true;
-            const Controle b = BoutonCouleur();
-            if (b.kind >= 0) Toucher(b.r);
-            return WaitUntil(PickerOuvert, 3000);
-        },
-        30000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { const Controle b = BoutonCouleur(); return b.kind >= 0 && (*r = b.r, true); },
+                              PickerOuvert))
         << Statut();
     int preset = 0;
     for (;; ++preset) {
@@ -431,22 +414,10 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
         return choisie;
     };
     const Rect cadre = {g.Presets[preset].X, g.Presets[preset].Y, g.Presets[preset].L, g.Presets[preset].H};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Temoin() == choisie) return true;
-            Toucher(cadre);
-            return WaitUntil([&] { return Temoin() == choisie; }, 3000);
-        },
-        30000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = cadre, true; }, [&] { return Temoin() == choisie; }));
     xvfb_.SaveScreen("gabarit_couleur");
     const Rect rRetour = {g.Retour.X, g.Retour.Y, g.Retour.L, g.Retour.H};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (!PickerOuvert()) return true;
-            Toucher(rRetour);
-            return WaitUntil([&] { return !PickerOuvert(); }, 3000);
-        },
-        30000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = rRetour, true; }, [&] { return !PickerOuvert(); }));
     EXPECT_TRUE(WaitUntil(
         [&] {
             const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
