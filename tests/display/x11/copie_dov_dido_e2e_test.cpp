@@ -62,15 +62,8 @@ class CopieDovDidoE2E : public MemoireEcranTest {
     }
     // Presses the memory view's copy key until the message window reads texte.
     bool Copier(const std::string& texte) {
-        return WaitUntil(
-            [&] {
-                if (Message().find(texte) != std::string::npos) return true;
-                Controle k;
-                if (!TrouverTouche(T(&M_CopieDovDido), &k, 5000)) return false;
-                Toucher(k.r);
-                return WaitUntil([&] { return Message().find(texte) != std::string::npos; }, 5000);
-            },
-            60000);
+        return ToucherJusqua([&](Rect* r) { Controle k; return TrouverTouche(T(&M_CopieDovDido), &k, 5000) && (*r = k.r, true); },
+                             [&] { return Message().find(texte) != std::string::npos; });
     }
     // The message window's button, when the window is open (the memory view lists no control
     // of its own).
@@ -81,14 +74,8 @@ class CopieDovDidoE2E : public MemoireEcranTest {
     }
     // Closes the message window by its button until the window is gone.
     bool Fermer() {
-        return WaitUntil(
-            [&] {
-                Controle b;
-                if (!Bouton(&b)) return true;
-                Toucher(b.r);
-                return WaitUntil([&] { Controle c; return !Bouton(&c); }, 3000);
-            },
-            30000);
+        return ToucherJusqua([&](Rect* r) { Controle b; return Bouton(&b) && (*r = b.r, true); },
+                             [&] { Controle c; return !Bouton(&c); });
     }
 };
 
@@ -118,14 +105,8 @@ TEST_F(CopieDovDidoE2E, RecentRecordingsGoToTheKeyInTheirFoldersAndAFailedCopyIs
     fs::remove_all(Cle());
     fs::create_directories(Cle());
     const std::vector<std::string> attendus = {"a.rec", "x/y/b c;'.rec"};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (SurLaCle() == attendus) return true;
-            Controle k;
-            if (TrouverTouche(T(&M_CopieDovDido), &k, 5000)) Toucher(k.r);
-            return WaitUntil([&] { return SurLaCle() == attendus; }, 5000);
-        },
-        60000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverTouche(T(&M_CopieDovDido), &k, 5000) && (*r = k.r, true); },
+                              [&] { return SurLaCle() == attendus; }))
         << ::testing::PrintToString(SurLaCle()) << " " << Message();
     for (const std::string& f : attendus) {
         SCOPED_TRACE(f);
@@ -163,13 +144,8 @@ TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt
     PagePrincipale();
     auto lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
     ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, lancee));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Etat() == cAcqTransApresDecl) return true;
-            Appuyer(Rangee(3));
-            return WaitUntil([&] { return Etat() == cAcqTransApresDecl; }, 1500);
-        },
-        60000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = Rangee(3), true; },
+                              [&] { return Etat() == cAcqTransApresDecl; }));
     // The acquisition menu's numbered annotation key: the upper of its two "Annotation" keys.
     auto touche = [&](Controle* k) {
         bool trouvee = false;
@@ -182,14 +158,8 @@ TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt
         return f->size() == 5 && (*f)[0] == 1;
     };
     std::vector<int> f;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (forme(&f)) return true;
-            Controle k;
-            if (touche(&k)) Toucher(k.r);
-            return WaitUntil([&] { return forme(&f); }, 3000);
-        },
-        60000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return touche(&k) && (*r = k.r, true); },
+                              [&] { return forme(&f); }));
     const int c = static_cast<int>(Nombre("hauteur_carac"));
     EXPECT_EQ(f[1], 1);
     // Under the first soft key's row (keys 70 high).
@@ -226,14 +196,8 @@ TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt
     }
     xvfb_.SaveScreen("dov-dido-annotation-form");
     // "Lancement / Annot" closes the form.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (!forme(&f)) return true;
-            const Controle l = cle(T(&M_LancementAnnotDov));
-            if (l.kind >= 0) Toucher(l.r);
-            return WaitUntil([&] { return !forme(&f); }, 3000);
-        },
-        30000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { const Controle l = cle(T(&M_LancementAnnotDov)); return l.kind >= 0 && (*r = l.r, true); },
+                              [&] { return !forme(&f); }));
 }
 
 }  // namespace

@@ -108,13 +108,8 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
   void CurseursTemps() {
     Controle curseur;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (Nombre("validite_curseur") != 0) return true;
-          Appuyer(curseur.r);
-          return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+                              [&] { return Nombre("validite_curseur") != 0; }));
   }
 
   // A press on the chart's lower half at column `colonne` moves the nearer cursor there.
@@ -169,31 +164,22 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
   }
   // The soft key whose first text starts with `texte` until a form shows.
   void OuvrirForme(const std::string& texte, Rect* f) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (Forme(f)) return true;
-          Controle k;
-          if (TrouverTouche(texte, &k, 2000)) Toucher(k.r);
-          return WaitUntil([&] { return Forme(f); }, 3000);
-        },
-        60000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverTouche(texte, &k, 2000) && (*r = k.r, true); },
+                              [&] { return Forme(f); }))
         << Statut();
   }
   // The form's "Retour" until the form is gone; a form without one (the print form) is closed by
   // a press outside it, on the chart left of it.
   void FermerForme() {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
+    ASSERT_TRUE(ToucherJusqua(
+        [&](Rect* r) {
           Rect f;
-          if (!Forme(&f)) return true;
-          Controle r;
-          if (TrouverControle("Retour", -1, &r, 2000))
-            Toucher(r.r);
-          else if (f.x > 40)
-            Toucher({f.x / 2 - 5, f.y + f.h / 2, 10, 10});
-          return WaitUntil([&] { return !Forme(&f); }, 3000);
+          Controle k;
+          if (!Forme(&f)) return false;
+          if (TrouverControle("Retour", -1, &k, 2000)) return *r = k.r, true;
+          return f.x > 40 && (*r = {f.x / 2 - 5, f.y + f.h / 2, 10, 10}, true);
         },
-        30000))
+        [&] { Rect f; return !Forme(&f); }))
         << Statut();
   }
   // The page left of the soft-key column from the chart's top down to the screen's bottom:
@@ -268,13 +254,8 @@ TEST_F(GrapheCoherenceE2E, TheMemoryViewsAxisGridAndCursorReadoutsAgreeWithTheDa
   ASSERT_TRUE(Placer(1, g.l - 1)) << Statut();
   ASSERT_TRUE(Placer(0, 0)) << Statut();
   Coherent("zoom_curseurs");
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine) return true;
-        Touche("Pleine");
-        return WaitUntil([&] { return std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine; }, 2000);
-      },
-      20000));
+  ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverTouche("Pleine", &k) && (*r = k.r, true); },
+                            [&] { return std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine; }));
   Coherent("retour_pleine_page");
   TextesSepares("zooms");
 }
@@ -307,13 +288,8 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
       // The second tab of the first row.
       const int c = static_cast<int>(Nombre("hauteur_carac"));
       const std::string onglet = prog_.Statut()["onglet"];
-      ASSERT_TRUE(WaitUntil(
-          [&] {
-            if (prog_.Statut()["onglet"] != onglet) return true;
-            Toucher({f.x + f.l / 4 + f.l / 8, f.y + 2 * c + 4, 10, 2 * c});
-            return WaitUntil([&] { return prog_.Statut()["onglet"] != onglet; }, 3000);
-          },
-          30000));
+      ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = {f.x + f.l / 4 + f.l / 8, f.y + 2 * c + 4, 10, 2 * c}, true; },
+                                [&] { return prog_.Statut()["onglet"] != onglet; }));
       EXPECT_EQ(Echelle(), echelle) << "another tab: the chart under the form changed its scale";
     }
     ASSERT_NO_FATAL_FAILURE(FermerForme());
@@ -395,15 +371,8 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
   ConfBase.Langue = 0;
   const std::string xy = POS_MESS_C(&M_VisuaXY, 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        Rect g;
-        if (!Forme(&g) && ModeVisu() == cVisuXY) return true;
-        Controle k;
-        if (TrouverControle(xy, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
-        return WaitUntil([&] { return !Forme(&g) && ModeVisu() == cVisuXY; }, 3000);
-      },
-      60000))
+  ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverControle(xy, -1, &k, 2000) && (*r = {k.r.x, k.r.y, 16, k.r.h}, true); },
+                              [&] { Rect g; return !Forme(&g) && ModeVisu() == cVisuXY; }))
       << Statut();
   // The replay's end, then channel 8's curve inside the square: many pixels of its colour,
   // over the columns where channel 9's samples place it on the X axis (its labels give the
@@ -493,15 +462,8 @@ TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
     Rect f;
     ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
     const std::string texte = POS_MESS_C(&choix, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          Rect g;
-          if (!Forme(&g) && ModeVisu() == mode) return true;
-          Controle k;
-          if (TrouverControle(texte, -1, &k, 2000)) Toucher({k.r.x, k.r.y, 16, k.r.h});
-          return WaitUntil([&] { return !Forme(&g) && ModeVisu() == mode; }, 3000);
-        },
-        60000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverControle(texte, -1, &k, 2000) && (*r = {k.r.x, k.r.y, 16, k.r.h}, true); },
+                              [&] { Rect g; return !Forme(&g) && ModeVisu() == mode; }))
         << Statut();
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
                           60000));
@@ -549,14 +511,8 @@ TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAnd
   };
   Controle figer;
   ASSERT_TRUE(TrouverTouche("Figer", &figer));
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        Controle k;
-        if (TrouverTouche("Curseur", &k, 1000)) return true;
-        Toucher(figer.r);
-        return TrouverTouche("Curseur", &k, 2000);
-      },
-      30000));
+  ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = figer.r, true; },
+                            [&] { Controle k; return TrouverTouche("Curseur", &k, 0); }));
   size_t depuis = DrawnBoxes(root_).size();
   ASSERT_NO_FATAL_FAILURE(CurseursTemps());
   ASSERT_NO_FATAL_FAILURE(verifier(depuis, "direct"));

@@ -79,13 +79,8 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     // Time cursors on, then "Zoom +" twice around cursor 1: a quarter of the teeth.
     Controle curseur, zoom;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("validite_curseur") != 0) return true;
-            Appuyer(curseur.r);
-            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+                              [&] { return Nombre("validite_curseur") != 0; }));
     ASSERT_TRUE(TrouverTouche("Zoom +", &zoom));
     for (int k = 1; k <= 2; ++k) {
         const double attendue = pleine / (1 << k);
@@ -117,13 +112,8 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(ClickUntil(b.x + 1, b.y + b.h / 2, [&] { return Reel("origine_fenetre") < 1e-3 * pleine; }))
         << Reel("origine_fenetre");
     const double centre = 0.5 * pleine - duree / 2;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (std::abs(Reel("origine_fenetre") - centre) < 0.01 * pleine) return true;
-            Appuyer(b);
-            return WaitUntil([&] { return std::abs(Reel("origine_fenetre") - centre) < 0.01 * pleine; }, 2000);
-        },
-        20000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = b, true; },
+                              [&] { return std::abs(Reel("origine_fenetre") - centre) < 0.01 * pleine; }))
         << Reel("origine_fenetre") << " for " << centre;
     EXPECT_NEAR(Reel("duree_fenetre"), duree, 1e-3 * pleine);
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
@@ -133,13 +123,8 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     // "Pleine Page": every tooth again.
     Controle pleinePage;
     ASSERT_TRUE(TrouverTouche("Pleine", &pleinePage));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine) return true;
-            Appuyer(pleinePage.r);
-            return WaitUntil([&] { return std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = pleinePage.r, true; },
+                              [&] { return std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine; }));
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
     GrapheCoherent("retour_pleine_page");
@@ -156,21 +141,11 @@ TEST_F(MemoireE2E, ZoomedWindowSurvivesARestart) {
     const double pleine = Reel("duree_fenetre");
     Controle curseur, zoom;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("validite_curseur") != 0) return true;
-            Appuyer(curseur.r);
-            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+                              [&] { return Nombre("validite_curseur") != 0; }));
     ASSERT_TRUE(TrouverTouche("Zoom +", &zoom));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Reel("duree_fenetre") < 0.75 * pleine) return true;
-            Appuyer(zoom.r);
-            return WaitUntil([&] { return Reel("duree_fenetre") < 0.75 * pleine; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = zoom.r, true; },
+                              [&] { return Reel("duree_fenetre") < 0.75 * pleine; }));
     const double origine = Reel("origine_fenetre"), duree = Reel("duree_fenetre");
     // The set-up file holds the window before the program is stopped.
     const std::string cnf = prog_.root() + "/root/vkr7395/conf_vkr7395.cnf";
@@ -258,13 +233,8 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     // "Curseur Temps": two vertical lines, the active one solid, the other dashed 8 on, 8 off.
     Controle temps;
     ASSERT_TRUE(TrouverTouche("Curseur", &temps));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("validite_curseur") != 0) return true;
-            Appuyer(temps.r);
-            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = temps.r, true; },
+                              [&] { return Nombre("validite_curseur") != 0; }));
     const Rect g = Graphe();
     // Rows of column x in the cursor colour over 64 rows of the chart's lower half (clear of the
     // readout panel at its top).
@@ -443,25 +413,13 @@ TEST_F(MemoireE2E, TheTemplateEditorOpensWholeAndItsArrowsStepByOne) {
         return true;
     };
     Rect f;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (forme(&f)) return true;
-            Controle k;
-            if (TrouverTouche("Gestion", &k, 2000)) Toucher(k.r);
-            return WaitUntil([&] { return forme(&f); }, 3000);
-        },
-        60000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverTouche("Gestion", &k, 2000) && (*r = k.r, true); },
+                              [&] { return forme(&f); }))
         << Statut();
     ConfBase.Langue = 0;
     const std::string modifier = POS_MESS(&M_VisuGabarit);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("page_graphique") == cPG_VISU_GABARIT && forme(&f)) return true;
-            Controle k;
-            if (TrouverControle(modifier, -1, &k, 2000)) Toucher(k.r);
-            return WaitUntil([&] { return Nombre("page_graphique") == cPG_VISU_GABARIT && forme(&f); }, 3000);
-        },
-        60000))
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverControle(modifier, -1, &k, 2000) && (*r = k.r, true); },
+                              [&] { return Nombre("page_graphique") == cPG_VISU_GABARIT && forme(&f); }))
         << Statut();
     // The editor's form, whole: inside the screen, left of the soft-key column.
     int colonne = 1280;
@@ -555,13 +513,8 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
     ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
     Controle curseur;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (Nombre("validite_curseur") != 0) return true;
-            Appuyer(curseur.r);
-            return WaitUntil([&] { return Nombre("validite_curseur") != 0; }, 2000);
-        },
-        20000));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+                              [&] { return Nombre("validite_curseur") != 0; }));
     depuis = DrawnBoxes(root_).size();
     ASSERT_TRUE(WaitUntil([&] { return (fautes = horsStatus(depuis, &image)), image; }, 20000))
         << "no picture in the output page's status line";

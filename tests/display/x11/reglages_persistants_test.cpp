@@ -136,13 +136,7 @@ TEST_F(ReglagesPersistants, EveryControlOfTheGraphPageReachesTheFileAtOnce) {
   const Champ vitesse = {"paper speed", offsetof(tConfig_7381_1, VitessePrinc), 4, c10mmSec_mot};
   ASSERT_NE(ChampConfig(vitesse.offset, vitesse.taille), vitesse.attendu);
   auto tracer = [&](int etat) {
-    return WaitUntil(
-        [&] {
-          if (prog_.StatusNumber("etat_tracer") == etat) return true;
-          Presser(1024, 35);
-          return WaitStatus(prog_, "etat_tracer", etat, 3000);
-        },
-        30000);
+    return ClickUntil(1024, 35, [&] { return prog_.StatusNumber("etat_tracer") == etat; });
   };
   ASSERT_TRUE(tracer(1));
   ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Vitesse papier"); }, 10000));

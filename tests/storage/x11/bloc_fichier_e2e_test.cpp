@@ -157,7 +157,8 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     // "Gestion Fichiers": the form, wholly left of the soft-key column.
     Controle gestion;
     ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = gestion.r, true; }, [&] { return !Champs().empty(); }));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = gestion.r, true; },
+                              [&] { return !Champs().empty(); }));
     const std::vector<int> form = Entiers("form");
     ASSERT_EQ(form.size(), 5u);
     EXPECT_EQ(form[0], 1);
@@ -209,7 +210,8 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
 
     // Off: the curve goes.
     ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref.r, true; }, [&] { return Nombre("aff_reference") == 0; }));
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref.r, true; },
+                              [&] { return Nombre("aff_reference") == 0; }));
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
                           60000))
         << PixelsReference() << " blended pixels, " << sans << " without the reference";
@@ -440,7 +442,8 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
                 if (TrouverControle("?", -1, &k, 0))
                     ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, liste);
                 else if (TrouverControle("Retour", -1, &k, 0))
-                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, [&] { return !retour() || bouton(); });
+                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; },
+                                  [&] { return !retour() || bouton(); });
                 else if (TrouverTouche("Gestion", &k, 0))
                     ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, bouton);
                 return liste();

@@ -115,19 +115,19 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     const auto page = [&] { return Nombre("contexte_touche") == cToucheNom && FindFile(root_, "..").Found(); };
     // "Gestion Fichiers" (the form), then its "Save data" until the save page is up.
     const auto ouvrir = [&] {
+        // Each press waited for by its own effect: the form's save button, then the page.
+        const auto bouton = [&] { Controle k; return TrouverControle(sauver, -1, &k, 0); };
         ASSERT_TRUE(WaitUntil(
             [&] {
                 if (page()) return true;
-                Controle g, k;
-                if (TrouverControle(sauver, -1, &k, 0)) {
-                    Toucher(k.r);
-                } else if (TrouverTouche("Gestion", &g, 0)) {
-                    Appuyer(g.r);
-                    if (TrouverControle(sauver, -1, &k, 2000)) Toucher(k.r);
-                }
-                return WaitUntil(page, 5000);
+                Controle k;
+                if (TrouverControle(sauver, -1, &k, 0))
+                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, page);
+                else if (TrouverTouche("Gestion", &k, 0))
+                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, [&] { return bouton() || page(); });
+                return page();
             },
-            60000))
+            120000))
             << "no save page";
     };
     ouvrir();
@@ -192,15 +192,10 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     };
     const auto fermer = [&] {
         ASSERT_TRUE(WaitUntil(boiteOk, 60000)) << "no Write OK";
-        Controle r;
-        ASSERT_TRUE(TrouverControle(retour, -1, &r));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (Nombre("contexte_touche") != cFenetreUnique) return true;
-                Toucher(r.r);
-                return WaitUntil([&] { return Nombre("contexte_touche") != cFenetreUnique; }, 5000);
-            },
-            30000));
+        Controle b;
+        ASSERT_TRUE(TrouverControle(retour, -1, &b));
+        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = b.r, true; },
+                                  [&] { return Nombre("contexte_touche") != cFenetreUnique; }));
         PagePrincipale();
     };
     fermer();
