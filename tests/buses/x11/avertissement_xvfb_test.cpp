@@ -32,12 +32,6 @@ class AvertissementCanLin : public XvfbDispatchTest {
     Blocage_Fenetre_Cyclique = 0;
     XvfbDispatchTest::TearDown();
   }
-  uint32_t Ecran(int x, int y) {
-    XSync(DisplayX11, False);
-    uint32_t rgb = 0;
-    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
-    return rgb;
-  }
   // The window's body, 13.5 x 4 character heights, centred on the area right of the soft keys and
   // one soft-key height low: the same colour near both side edges, another colour outside.
   void VerifierFenetre() {

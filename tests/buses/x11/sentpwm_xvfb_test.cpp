@@ -52,12 +52,6 @@ class SentPwmX : public XvfbDispatchTest {
     Blocage_Fenetre_Cyclique = 0;
     XvfbDispatchTest::TearDown();
   }
-  uint32_t Ecran(int x, int y) {
-    XSync(DisplayX11, False);
-    uint32_t rgb = 0xDEADBEEF;
-    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb)) << x << "," << y;
-    return rgb & 0xFFFFFF;
-  }
   // Cell fills carry a slight gradient: each channel within `tol`.
   static bool Proche(uint32_t a, uint32_t b, int tol = 8) {
     for (int s = 0; s < 24; s += 8)

@@ -66,18 +66,6 @@ class PageVersionXvfb : public XvfbDispatchTest {
     PageRelease = 0;
     XvfbDispatchTest::TearDown();
   }
-  uint32_t Ecran(int x, int y) {
-    uint32_t rgb = 0;
-    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
-    return rgb;
-  }
-  bool PumpJusqua(const std::function<bool()>& done) {
-    for (int k = 0; k < 500; ++k) {
-      if (done()) return true;
-      Pump(20);
-    }
-    return done();
-  }
   // The window's control whose press calls f.
   const tControle* Controle(void (*f)()) {
     for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ui/x11/xvfb_ecran_fixture.h"
 #include "../graphe_fixture.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/lancement.h"
@@ -33,14 +34,10 @@
 
 namespace {
 
-class ColonneAcquisition : public TempRootTest {
+class ColonneAcquisition : public XvfbEcranTest {
  protected:
     void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+        XvfbEcranTest::SetUp();
         TypeEcr = 3;
         EmulPapier = 0;
         Test_Preemptr = 0;
@@ -64,12 +61,10 @@ class ColonneAcquisition : public TempRootTest {
         ClearCalls();
     }
     void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
         __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
         TypeAcquisition.store(cAcqLente);
         ResetTableAffichage();
-        LIBERER_ECRAN();
-        TempRootTest::TearDown();
+        XvfbEcranTest::TearDown();
     }
     void Etat(tAcquisTrans e) { __atomic_store_n(&ConfBase.AcquisTrans, e, __ATOMIC_RELAXED); }
     // The acquisition page opened for state e; the callbacks of its column from the top.
@@ -86,8 +81,6 @@ class ColonneAcquisition : public TempRootTest {
             if (g == f) return true;
         return false;
     }
-
-    ScopedXvfb xvfb_;
 };
 
 TEST_F(ColonneAcquisition, KeysFollowTheStateTargetEngineAndView) {

@@ -1,28 +1,17 @@
-// Fixture of the live-chart screen tests on a private Xvfb (1280x800x24): the chart tests'
-// factory set-up opened on X, identity scaling and no trigger marks on the 72 analogue
-// channels, no channel on, 100 ms per division, black background, white graticule; the window
-// read back with XGetImage at computed coordinates.
+// Fixture of the live-chart screen tests on a private Xvfb: the chart tests' factory set-up
+// opened on X, identity scaling and no trigger marks on the 72 analogue channels, no channel on,
+// 100 ms per division, black background, white graticule.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-
 #include <cstdlib>
-#include <string>
 
+#include "../../ui/x11/xvfb_ecran_fixture.h"
 #include "../graphe_fixture.h"
-#include "support/xdisplay.h"
-#include "xharness/xcapture.h"
 
-class GrapheXTest : public TempRootTest {
+class GrapheXTest : public XvfbEcranTest {
  protected:
     void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+        XvfbEcranTest::SetUp();
         PreparerEcranGraphe(true);
         cPeriodeIT200 = 200;
         ResetTableAffichage();
@@ -39,19 +28,11 @@ class GrapheXTest : public TempRootTest {
         ConfBase.EtatTracer = cTracer_Arret;
     }
     void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
         ResetTableAffichage();
         ConfBase.EtatTracer = cTracer_Arret;
-        LIBERER_ECRAN();
-        TempRootTest::TearDown();
+        XvfbEcranTest::TearDown();
     }
 
-    uint32_t Ecran(int x, int y) {
-        XSync(DisplayX11, False);
-        uint32_t rgb = 0xDEADBEEF;
-        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-        return rgb;
-    }
     // Equal within one step per component.
     static bool Proche(uint32_t a, uint32_t b) {
         for (int k = 0; k < 24; k += 8)
@@ -72,6 +53,5 @@ class GrapheXTest : public TempRootTest {
         return x;
     }
 
-    ScopedXvfb xvfb_;
     PiloteGraphe pilote_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ui/x11/xvfb_ecran_fixture.h"
 #include "../memoire_vue_fixture.h"
 #include "core/boucle.h"
 #include "display/couleurs_voie.h"
@@ -24,14 +25,10 @@
 
 namespace {
 
-class MemoireX : public TempRootTest {
+class MemoireX : public XvfbEcranTest {
  protected:
     void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
+        XvfbEcranTest::SetUp();
         PreparerEcranGraphe(true);
         EmuleXilinx = 0;
         cPeriodeIT200 = 200;
@@ -85,21 +82,13 @@ class MemoireX : public TempRootTest {
         ValiditeCurseur = cCurseur_Sans;
     }
     void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
         TabMemoireRAM = ancienneMemoire_;
         ValiditeCurseur = cCurseur_Sans;
         DemandeAffAuxilMem = 0;
         SauveDefbloc[0] = {};
         BlocCourant = {};
         ResetTableAffichage();
-        LIBERER_ECRAN();
-        TempRootTest::TearDown();
-    }
-    uint32_t Ecran(int x, int y) {
-        XSync(DisplayX11, False);
-        uint32_t rgb = 0xDEADBEEF;
-        EXPECT_TRUE(xh::ReadPixel(xvfb_.Injector(), x, y, &rgb)) << x << "," << y;
-        return rgb & 0xFFFFFF;
+        XvfbEcranTest::TearDown();
     }
     // Rows of column x in the cursor colour, over the lower half of the chart (clear of the
     // readout panel at the top left).
@@ -119,7 +108,6 @@ class MemoireX : public TempRootTest {
         for (int n = 0; n < 100000 && DemandeAffAuxilMem != 0; ++n) CALCUL_GRAPH_FT_MEM();
     }
 
-    ScopedXvfb xvfb_;
     std::vector<uint16_t> memoire_;
     uint16_t* ancienneMemoire_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../ui/x11/xvfb_ecran_fixture.h"
 #include "../graphe_fixture.h"
 #include "core/boucle.h"
 #include "core/ticks.h"
@@ -20,22 +21,13 @@
 
 namespace {
 
-class PresentationShmX : public TempRootTest {
+class PresentationShmX : public XvfbEcranTest {
  protected:
-    void SetUp() override {
-        TempRootTest::SetUp();
-        ASSERT_TRUE(CopyAssetsToRoot(root()));
-        std::string err;
-        ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-        setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-    }
     void TearDown() override {
-        xvfb_.SaveScreenIfFailed();
         ResetTableAffichage();
         ConfBase.EtatTracer = cTracer_Arret;
-        LIBERER_ECRAN();
         unsetenv("VKR_NO_SHM");
-        TempRootTest::TearDown();
+        XvfbEcranTest::TearDown();
     }
 
     // The loop's X poll, made now.
@@ -113,7 +105,6 @@ class PresentationShmX : public TempRootTest {
         return sondes;
     }
 
-    ScopedXvfb xvfb_;
 };
 
 TEST_F(PresentationShmX, TheChartIsTheSameThroughSharedMemoryAndXPutImage) {

@@ -32,18 +32,6 @@ class BackupXvfb : public XvfbDispatchTest {
     xvfb_.SaveScreenIfFailed();
     XvfbDispatchTest::TearDown();
   }
-  uint32_t Ecran(int x, int y) {
-    uint32_t rgb = 0;
-    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
-    return rgb;
-  }
-  bool PumpJusqua(const std::function<bool()>& done) {
-    for (int k = 0; k < 500; ++k) {
-      if (done()) return true;
-      Pump(20);
-    }
-    return done();
-  }
   std::string Journal() { return ReadHostFile(host("/var/log/commands.log")); }
   void Appui(const tRectangle& r) {
     ASSERT_TRUE(xh::Click(Injector(), r.X + r.L / 2, r.Y + r.H / 2));

@@ -40,19 +40,6 @@ class CouleurXvfb : public XvfbDispatchTest {
     ProcFINIHM = nullptr;
     XvfbDispatchTest::TearDown();
   }
-  uint32_t Ecran(int x, int y) {
-    uint32_t rgb = 0;
-    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
-    return rgb;
-  }
-  // Runs the input path until done() holds (at most 10 s).
-  bool PumpJusqua(const std::function<bool()>& done) {
-    for (int k = 0; k < 500; ++k) {
-      if (done()) return true;
-      Pump(20);
-    }
-    return done();
-  }
   // Colours drawn through cairo may come one step under the word's channels.
   static bool Proche(uint32_t a, uint32_t b) {
     for (int k = 0; k < 24; k += 8) {

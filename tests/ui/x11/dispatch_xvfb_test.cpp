@@ -74,12 +74,6 @@ class DispatchXvfb : public XvfbDispatchTest {
     Pump(ms + 250);
     t.join();
   }
-  uint32_t Ecran(int x, int y) {
-    XSync(DisplayX11, False);
-    uint32_t rgb = 0;
-    EXPECT_TRUE(xh::ReadPixel(Injector(), x, y, &rgb));
-    return rgb;
-  }
   static tRectangle Rect(int i) { return TAB_CONTROLE.Controle[i].Rect; }
   void ControlesActifs(char contexte) {
     ContexteIHM.Contexte_Touche = static_cast<tContexte_Touche>(contexte);

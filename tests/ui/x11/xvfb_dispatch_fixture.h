@@ -1,41 +1,30 @@
-// In-process screen on a private Xvfb for input tests: a fresh root with the assets, the screen
-// opened on the server, the dispatch globals reset, and a pump that runs the main loop's input
-// path (5 ms tick of samples, X11 pump, dispatch) in real time.
+// In-process screen on a private Xvfb for input tests: the screen opened on the server, the
+// dispatch globals reset, and a pump that runs the main loop's input path (5 ms tick of samples,
+// X11 pump, dispatch) in real time.
 #pragma once
 
-#include <cstdlib>
 #include <chrono>
-#include <string>
+#include <functional>
 #include <thread>
 
 #include "../dispatch_fixture.h"
 #include "support/ticks.h"
-#include "support/xdisplay.h"
 #include "ui/zones.h"
+#include "xvfb_ecran_fixture.h"
 
-class XvfbDispatchTest : public TempRootTest {
+class XvfbDispatchTest : public XvfbEcranTest {
  protected:
   void SetUp() override {
-    TempRootTest::SetUp();
-    ASSERT_TRUE(CopyAssetsToRoot(root()));
-    std::string err;
-    ASSERT_TRUE(xvfb_.Start(1280, 800, &err)) << err;
-    setenv("DISPLAY", xvfb_.Name().c_str(), 1);
-    ResetEcranGlobals();
-    INIT_ECRAN();
-    DEFINI_COULEUR();
-    INIT_GLOBAL_UTF_8();
+    XvfbEcranTest::SetUp();
+    OuvrirEcran();
     ResetSampleStream();
     ResetDispatchGlobals();
     ContexteIHM.Cpte_Repeat = 1;
-    CHANGE_POLICE(cPoliceNormale);
   }
   // Subclasses that clear more state call this last (it saves the screen of a failed test first).
   void TearDown() override {
-    xvfb_.SaveScreenIfFailed();
-    LIBERER_ECRAN();
+    XvfbEcranTest::TearDown();
     ResetSampleStream();
-    TempRootTest::TearDown();
   }
 
   // The main loop's input path for ms of real time: for every 5 ms of real time one 5 ms tick
@@ -56,7 +45,12 @@ class XvfbDispatchTest : public TempRootTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  Display* Injector() { return xvfb_.Injector(); }
-
-  ScopedXvfb xvfb_;
+  // Runs the input path until done() holds (at most 10 s of it).
+  bool PumpJusqua(const std::function<bool()>& done) {
+    for (int k = 0; k < 500; ++k) {
+      if (done()) return true;
+      Pump(20);
+    }
+    return done();
+  }
 };
