@@ -1,7 +1,7 @@
 // Launch of an acquisition to memory (record key, remote command, paper start, resume after a
 // power cut), its trigger event, the trigger date, the forced trigger and the abort. Main thread,
-// except ON_A_EU_UN_DECLENCH_MEMOIRE, which the trigger tests call from the 5 ms tick or the
-// per-sample chain.
+// except ON_A_EU_UN_DECLENCH_MEMOIRE and DECLENCH_MEMOIRE_EN_ATTENTE, which the trigger tests call
+// from the 5 ms tick or the per-sample chain.
 #pragma once
 
 #include <cstdint>

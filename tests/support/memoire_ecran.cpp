@@ -149,6 +149,8 @@ bool MemoireEcranTest::Toucher(const Rect& r) {
          SendAndWaitRead(prog_, [&] { return xh::ReleaseButton(Injector(), 1); }, 1);
 }
 
+bool MemoireEcranTest::Tapoter(const Rect& r) { return SendAndWaitRead(prog_, [&] { return Appuyer(r); }); }
+
 bool MemoireEcranTest::ToucherJusqua(const std::function<bool(Rect*)>& ou, const std::function<bool()>& fait,
                                      int timeout_ms) {
   return PressUntilTaken([&] { Rect r; return ou(&r) && Toucher(r); }, fait, timeout_ms);

@@ -61,6 +61,10 @@ class MemoireEcranTest : public RecorderScreenTest {
   // before it, up once it has read the press (for presses whose effect may leave the status as
   // it was).
   bool Toucher(const Rect& r);
+  // A tap at the middle of r, press and release sent together as a finger taps a step field's
+  // arrow (a press held until the program has read it may outlast the field's repeat delay), once
+  // the program has read the input before it; true once it has read both.
+  bool Tapoter(const Rect& r);
   // Touches the place ou() gives (false while there is none) until fait() holds, through
   // PressUntilTaken: a touch the program read is made again only when fait() still fails a long
   // while after, so that a slow first one is not doubled on a loaded machine.

@@ -102,13 +102,13 @@ class FormSortieE2E : public MemoireEcranTest {
             const auto v = Pas();
             ASSERT_GT(v.size(), rang);
             const std::string avant = v[rang].texte;
-            ASSERT_TRUE(Toucher(Fleche(v[rang], plus)));
+            ASSERT_TRUE(Tapoter(Fleche(v[rang], plus)));
             ASSERT_TRUE(WaitUntil([&] { return Valeur(rang) != avant; }, 60000))
                 << "the step did not move from " << avant << " towards " << fin;
         }
         const auto v = Pas();
         ASSERT_GT(v.size(), rang);
-        Toucher(Fleche(v[rang], plus));
+        ASSERT_TRUE(Tapoter(Fleche(v[rang], plus)));
         EXPECT_FALSE(WaitUntil([&] { return Valeur(rang) != fin; }, 2000)) << Valeur(rang);
     }
     // The time offset's button: the option tab's button whose text ends in " ms".

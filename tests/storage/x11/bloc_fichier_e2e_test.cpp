@@ -92,7 +92,7 @@ class BlocFichierE2E : public MemoireEcranTest {
         return c;
     }
     // A press on a step field's "+" (its right square) or "-" (the square before it).
-    void Pas(const Controle& k, bool plus) { Toucher(Fleche(k, plus)); }
+    void Pas(const Controle& k, bool plus) { ASSERT_TRUE(Tapoter(Fleche(k, plus))); }
     // Pixels of the chart drawn in a darker blend of channel 8's colour (the reference curve is
     // the channel's colour blended toward the background), the trace itself left out.
     int PixelsReference() {
@@ -179,8 +179,8 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
     const long long premier = Nombre("banque_sort");
     Pas(bloc, false);
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = Fleche(bloc, true), true; },
-                              [&] { return Nombre("banque_sort") != premier; }));
+    Pas(bloc, true);
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("banque_sort") != premier; }, 60000));
     const long long second = Nombre("banque_sort");
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 20000));
     const int sans = PixelsReference();
@@ -196,7 +196,7 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
         const std::string avant = c[1].texte;
         const int v = std::atoi(avant.c_str());
         if (v == 1) break;
-        ASSERT_TRUE(Toucher(Fleche(c[1], v < 1)));
+        Pas(c[1], v < 1);
         ASSERT_TRUE(WaitUntil([&] { const auto d = Champs(); return d.size() >= 2 && d[1].texte != avant; }, 60000))
             << "the reference block stayed " << avant;
     }

@@ -282,8 +282,7 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
         const std::vector<Controle> c = Champs();
         if (c.size() != 4) return false;
         // A quick click: a press held over a few passes repeats on these fields.
-        Appuyer(Fleche(c[static_cast<size_t>(i)], plus));
-        return WaitUntil([&] { return Valeur(i) == attendu; }, 5000);
+        return Tapoter(Fleche(c[static_cast<size_t>(i)], plus)) && WaitUntil([&] { return Valeur(i) == attendu; }, 60000);
     };
     ASSERT_EQ(Valeur(1), 1);
     EXPECT_TRUE(Presser(1, false, 1)) << "Delta Y below 1: " << Valeur(1);
