@@ -156,6 +156,10 @@ bool MemoireEcranTest::ToucherJusqua(const std::function<bool(Rect*)>& ou, const
   return PressUntilTaken([&] { Rect r; return ou(&r) && Toucher(r); }, fait, timeout_ms);
 }
 
+bool MemoireEcranTest::ToucherJusqua(const Rect& r, const std::function<bool()>& fait, int timeout_ms) {
+  return PressUntilTaken([&] { return Toucher(r); }, fait, timeout_ms);
+}
+
 std::vector<uint32_t> MemoireEcranTest::Zone(const Rect& r) {
   std::vector<uint32_t> v;
   EXPECT_TRUE(xh::ReadRegion(Injector(), r.x, r.y, r.l, r.h, &v));

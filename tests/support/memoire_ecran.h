@@ -70,6 +70,8 @@ class MemoireEcranTest : public RecorderScreenTest {
   // while after, so that a slow first one is not doubled on a loaded machine.
   bool ToucherJusqua(const std::function<bool(Rect*)>& ou, const std::function<bool()>& fait,
                      int timeout_ms = 120000);
+  // The same at a fixed place.
+  bool ToucherJusqua(const Rect& r, const std::function<bool()>& fait, int timeout_ms = 120000);
   // The "+" (its right square) or "-" (the square before it) of a step field.
   static Rect Fleche(const Controle& k, bool plus);
   // The soft key of column row k (keys 70 high, 3 apart, from y 73).

@@ -144,7 +144,7 @@ TEST_F(CopieDovDidoE2E, TheAnnotationNumberFormTakesThreeDigitsAndLaunchClosesIt
     PagePrincipale();
     auto lancee = [&] { return Etat() >= cAcqTransAvantDecl && Etat() <= cAcqTransApresDecl; };
     ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, lancee));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = Rangee(3), true; },
+    ASSERT_TRUE(ToucherJusqua(Rangee(3),
                               [&] { return Etat() == cAcqTransApresDecl; }));
     // The acquisition menu's numbered annotation key: the upper of its two "Annotation" keys.
     auto touche = [&](Controle* k) {

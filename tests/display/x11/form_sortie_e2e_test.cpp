@@ -66,7 +66,7 @@ class FormSortieE2E : public MemoireEcranTest {
         const int l = nombre == 3 ? f.l / 3 : f.l / 4;
         const Rect o = p < 4 ? Rect{f.x + p * l, f.y + 2 * c + 4, l, 2 * c} : Rect{f.x + 3 * c + (p - 4) * l, f.y + 4, l, 2 * c};
         const std::string attendu = std::to_string(nombre) + "," + std::to_string(p) + "," + std::to_string(contenu);
-        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = o, true; }, [&] { return Onglet() == attendu; }))
+        ASSERT_TRUE(ToucherJusqua(o, [&] { return Onglet() == attendu; }))
             << Onglet();
     }
     void OuvrirOptions(Rect* f) {

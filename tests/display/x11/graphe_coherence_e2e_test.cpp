@@ -108,7 +108,7 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
   void CurseursTemps() {
     Controle curseur;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+    ASSERT_TRUE(ToucherJusqua(curseur.r,
                               [&] { return Nombre("validite_curseur") != 0; }));
   }
 
@@ -288,7 +288,7 @@ TEST_F(GrapheCoherenceE2E, AFormOverTheMemoryViewKeepsTheChartAndClosingItGivesT
       // The second tab of the first row.
       const int c = static_cast<int>(Nombre("hauteur_carac"));
       const std::string onglet = prog_.Statut()["onglet"];
-      ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = {f.x + f.l / 4 + f.l / 8, f.y + 2 * c + 4, 10, 2 * c}, true; },
+      ASSERT_TRUE(ToucherJusqua({f.x + f.l / 4 + f.l / 8, f.y + 2 * c + 4, 10, 2 * c},
                                 [&] { return prog_.Statut()["onglet"] != onglet; }));
       EXPECT_EQ(Echelle(), echelle) << "another tab: the chart under the form changed its scale";
     }
@@ -511,7 +511,7 @@ TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAnd
   };
   Controle figer;
   ASSERT_TRUE(TrouverTouche("Figer", &figer));
-  ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = figer.r, true; },
+  ASSERT_TRUE(ToucherJusqua(figer.r,
                             [&] { Controle k; return TrouverTouche("Curseur", &k, 0); }));
   size_t depuis = DrawnBoxes(root_).size();
   ASSERT_NO_FATAL_FAILURE(CurseursTemps());

@@ -79,7 +79,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     // Time cursors on, then "Zoom +" twice around cursor 1: a quarter of the teeth.
     Controle curseur, zoom;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+    ASSERT_TRUE(ToucherJusqua(curseur.r,
                               [&] { return Nombre("validite_curseur") != 0; }));
     ASSERT_TRUE(TrouverTouche("Zoom +", &zoom));
     for (int k = 1; k <= 2; ++k) {
@@ -112,7 +112,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     ASSERT_TRUE(ClickUntil(b.x + 1, b.y + b.h / 2, [&] { return Reel("origine_fenetre") < 1e-3 * pleine; }))
         << Reel("origine_fenetre");
     const double centre = 0.5 * pleine - duree / 2;
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = b, true; },
+    ASSERT_TRUE(ToucherJusqua(b,
                               [&] { return std::abs(Reel("origine_fenetre") - centre) < 0.01 * pleine; }))
         << Reel("origine_fenetre") << " for " << centre;
     EXPECT_NEAR(Reel("duree_fenetre"), duree, 1e-3 * pleine);
@@ -123,7 +123,7 @@ TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage)
     // "Pleine Page": every tooth again.
     Controle pleinePage;
     ASSERT_TRUE(TrouverTouche("Pleine", &pleinePage));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = pleinePage.r, true; },
+    ASSERT_TRUE(ToucherJusqua(pleinePage.r,
                               [&] { return std::abs(Reel("duree_fenetre") - pleine) < 1e-3 * pleine; }));
     ASSERT_TRUE(DentsMontrees(&dents)) << dents;
     EXPECT_EQ(Nombre("nombre_ech_acq"), total);
@@ -141,10 +141,10 @@ TEST_F(MemoireE2E, ZoomedWindowSurvivesARestart) {
     const double pleine = Reel("duree_fenetre");
     Controle curseur, zoom;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+    ASSERT_TRUE(ToucherJusqua(curseur.r,
                               [&] { return Nombre("validite_curseur") != 0; }));
     ASSERT_TRUE(TrouverTouche("Zoom +", &zoom));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = zoom.r, true; },
+    ASSERT_TRUE(ToucherJusqua(zoom.r,
                               [&] { return Reel("duree_fenetre") < 0.75 * pleine; }));
     const double origine = Reel("origine_fenetre"), duree = Reel("duree_fenetre");
     // The set-up file holds the window before the program is stopped.
@@ -233,7 +233,7 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     // "Curseur Temps": two vertical lines, the active one solid, the other dashed 8 on, 8 off.
     Controle temps;
     ASSERT_TRUE(TrouverTouche("Curseur", &temps));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = temps.r, true; },
+    ASSERT_TRUE(ToucherJusqua(temps.r,
                               [&] { return Nombre("validite_curseur") != 0; }));
     const Rect g = Graphe();
     // Rows of column x in the cursor colour over 64 rows of the chart's lower half (clear of the
@@ -513,7 +513,7 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
     ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
     Controle curseur;
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = curseur.r, true; },
+    ASSERT_TRUE(ToucherJusqua(curseur.r,
                               [&] { return Nombre("validite_curseur") != 0; }));
     depuis = DrawnBoxes(root_).size();
     ASSERT_TRUE(WaitUntil([&] { return (fautes = horsStatus(depuis, &image)), image; }, 20000))

@@ -112,7 +112,7 @@ class BlocFichierE2E : public MemoireEcranTest {
     void ClesFichier(Controle* precedent, Controle* suivant) {
         Controle gestion;
         ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = gestion.r, true; },
+        ASSERT_TRUE(ToucherJusqua(gestion.r,
                                   [&] { return TrouverControle("suivant", -1, suivant, 0); }));
         for (const Controle& k : Controles())
             if (k.r.y == suivant->r.y && k.r.x < suivant->r.x && k.r.l < 1280) *precedent = k;
@@ -121,7 +121,7 @@ class BlocFichierE2E : public MemoireEcranTest {
     // "ref:" (offered in file review) turned on until the reference button shows "?" (none yet).
     void ReferenceActive(Controle* ref) {
         ASSERT_TRUE(TrouverControle("", cControleCheckBox, ref)) << Statut();
-        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref->r, true; },
+        ASSERT_TRUE(ToucherJusqua(ref->r,
                                   [&] { Controle b; return TrouverControle("?", -1, &b, 0); }))
             << Statut();
     }
@@ -157,7 +157,7 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     // "Gestion Fichiers": the form, wholly left of the soft-key column.
     Controle gestion;
     ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = gestion.r, true; },
+    ASSERT_TRUE(ToucherJusqua(gestion.r,
                               [&] { return !Champs().empty(); }));
     const std::vector<int> form = Entiers("form");
     ASSERT_EQ(form.size(), 5u);
@@ -188,7 +188,7 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
     // "ref:" on: the reference block's field appears; set to block 1, its curve is drawn.
     Controle ref;
     ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref.r, true; }, [&] { return Champs().size() >= 2; }));
+    ASSERT_TRUE(ToucherJusqua(ref.r, [&] { return Champs().size() >= 2; }));
     // The reference field stepped towards 1, a step once the last one shows.
     for (;;) {
         const std::vector<Controle> c = Champs();
@@ -210,7 +210,7 @@ TEST_F(BlocFichierE2E, BlockStepAndReferenceBlockFromTheFormLeftOfTheKeys) {
 
     // Off: the curve goes.
     ASSERT_TRUE(TrouverControle("", cControleCheckBox, &ref));
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = ref.r, true; },
+    ASSERT_TRUE(ToucherJusqua(ref.r,
                               [&] { return Nombre("aff_reference") == 0; }));
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && PixelsReference() < sans + 100; },
                           60000))
@@ -440,12 +440,12 @@ TEST_F(BlocFichierE2E, ATextReferenceIsDrawnBetweenItsTimesAndABadOneIsRefusedBy
                 if (liste()) return true;
                 Controle k;
                 if (TrouverControle("?", -1, &k, 0))
-                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, liste);
+                    ToucherJusqua(k.r, liste);
                 else if (TrouverControle("Retour", -1, &k, 0))
-                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; },
+                    ToucherJusqua(k.r,
                                   [&] { return !retour() || bouton(); });
                 else if (TrouverTouche("Gestion", &k, 0))
-                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, bouton);
+                    ToucherJusqua(k.r, bouton);
                 return liste();
             },
             120000))
@@ -547,7 +547,7 @@ TEST_F(BlocFichierE2E, LoadSetupTakesOverTheRecordingsImageAndRefusesScriptsPast
     auto Charger = [&] {
         Controle charger, valider;
         ASSERT_TRUE(TrouverTouche("Charger", &charger));
-        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = charger.r, true; },
+        ASSERT_TRUE(ToucherJusqua(charger.r,
                                   [&] { return TrouverControle("Valider", -1, &valider, 0); }));
         ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return TrouverControle("Valider", -1, &valider, 0) && (*r = valider.r, true); },
                                   [&] { return !TrouverControle("Valider", -1, &valider, 0); }));

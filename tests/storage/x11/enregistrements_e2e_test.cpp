@@ -122,9 +122,9 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
                 if (page()) return true;
                 Controle k;
                 if (TrouverControle(sauver, -1, &k, 0))
-                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, page);
+                    ToucherJusqua(k.r, page);
                 else if (TrouverTouche("Gestion", &k, 0))
-                    ToucherJusqua([&](Rect* r) { return *r = k.r, true; }, [&] { return bouton() || page(); });
+                    ToucherJusqua(k.r, [&] { return bouton() || page(); });
                 return page();
             },
             120000))
@@ -194,7 +194,7 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
         ASSERT_TRUE(WaitUntil(boiteOk, 60000)) << "no Write OK";
         Controle b;
         ASSERT_TRUE(TrouverControle(retour, -1, &b));
-        ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = b.r, true; },
+        ASSERT_TRUE(ToucherJusqua(b.r,
                                   [&] { return Nombre("contexte_touche") != cFenetreUnique; }));
         PagePrincipale();
     };

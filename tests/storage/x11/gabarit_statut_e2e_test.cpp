@@ -413,10 +413,10 @@ TEST_F(GabaritStatutE2E, TemplateEditorSavesTheEnvelopeOfTheChosenChannelBetween
         return choisie;
     };
     const Rect cadre = {g.Presets[preset].X, g.Presets[preset].Y, g.Presets[preset].L, g.Presets[preset].H};
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = cadre, true; }, [&] { return Temoin() == choisie; }));
+    ASSERT_TRUE(ToucherJusqua(cadre, [&] { return Temoin() == choisie; }));
     xvfb_.SaveScreen("gabarit_couleur");
     const Rect rRetour = {g.Retour.X, g.Retour.Y, g.Retour.L, g.Retour.H};
-    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { return *r = rRetour, true; }, [&] { return !PickerOuvert(); }));
+    ASSERT_TRUE(ToucherJusqua(rRetour, [&] { return !PickerOuvert(); }));
     EXPECT_TRUE(WaitUntil(
         [&] {
             const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
