@@ -14,6 +14,7 @@ Usage: pyvisa_session.py --lanceur <vkr_lanceur> --version <V> [--partie session
 import argparse
 import hashlib
 import os
+import random
 import re
 import shutil
 import socket
@@ -100,12 +101,40 @@ def attendre_port(port, secondes=20):
     verifie(attendre(ouvert, secondes), "port %d not listening" % port)
 
 
+_RESERVES = []   # the abstract sockets holding this process's ports
+
+
 def port_libre():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
+    """A loopback port the recorder can bind, drawn outside the ephemeral range (no client
+    connection takes it first) and held for this process by an abstract local socket named after
+    it, as the suite's other processes hold theirs: one port given to two recorders lets one serve
+    both clients."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            bas, haut = (int(x) for x in f.read().split())
+    except (OSError, ValueError):
+        bas, haut = 32768, 60999
+    debut, fin = (10000, bas - 1) if bas > 11024 else (haut + 1, 65535)
+    for _ in range(2000):
+        port = random.randint(debut, fin)
+        reserve = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            reserve.bind("\0vkr7395-test-port-%d" % port)
+        except OSError:
+            reserve.close()
+            continue
+        essai = socket.socket()
+        essai.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            essai.bind(("127.0.0.1", port))
+        except OSError:
+            reserve.close()
+            continue
+        finally:
+            essai.close()
+        _RESERVES.append(reserve)
+        return port
+    raise RuntimeError("no free port")
 
 
 def preparer_racine(racine, options):

@@ -17,20 +17,9 @@
 #include "display/memoire_fenetre.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
+#include "support/recorder.h"
 
 namespace {
-
-int PortLibre() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 class RemoteTcpip : public RemoteTest {
  protected:
@@ -38,7 +27,7 @@ class RemoteTcpip : public RemoteTest {
         RemoteTest::SetUp();
         ModeRemote = 0;
         Prologix = 0;
-        MaSocket = PortLibre();
+        MaSocket = FreeTcpPort();
         LANCER_TACHE_TCPIP_SEULE();
     }
     void TearDown() override {

@@ -4,15 +4,17 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "acquisition/board_tables.h"
@@ -254,17 +256,68 @@ bool GiveUsbKey(const std::string& root) {
                        "---\n/dev/sdb1  *  2048 7987199 7985152  3.8G  c W95 FAT32 (LBA)\n");
 }
 
-int FreeTcpPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return -1;
+namespace {
+
+// The kernel's range of ports for outgoing connections; 32768-60999 when unreadable.
+std::pair<int, int> PortsEphemeres() {
+  int bas = 32768, haut = 60999;
+  if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+    if (std::fscanf(f, "%d %d", &bas, &haut) != 2) bas = 32768, haut = 60999;
+    std::fclose(f);
+  }
+  return {bas, haut};
+}
+
+// Holds `port` for this process by an abstract local socket named after it: a second process of
+// the suite asking for the same name is refused, and the kernel frees it when this one ends.
+// The socket, or -1 when another process holds the port.
+int ReserverPort(int port) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  const int n = std::snprintf(a.sun_path + 1, sizeof a.sun_path - 1, "vkr7395-test-port-%d", port);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the recorder could bind `port` on the loopback now (as it binds it, SO_REUSEADDR).
+bool PortLibre(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return false;
+  const int oui = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
   sockaddr_in a = {};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t l = sizeof a;
-  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-                  getsockname(s, reinterpret_cast<sockaddr*>(&a), &l) == 0;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   close(s);
-  return ok ? ntohs(a.sin_port) : -1;
+  return ok;
+}
+
+}  // namespace
+
+// Drawn outside the ephemeral range, so that no client connection of the machine takes it before
+// the recorder binds it, and reserved against the suite's other processes: a port drawn twice let
+// one recorder serve both tests' clients while the other's bind failed.
+int FreeTcpPort() {
+  const auto [bas, haut] = PortsEphemeres();
+  const int debut = bas > 11024 ? 10000 : haut + 1, fin = bas > 11024 ? bas - 1 : 65535;
+  if (fin - debut < 1000) return -1;
+  std::mt19937 hasard(std::random_device{}());
+  std::uniform_int_distribution<int> tirage(debut, fin);
+  for (int essai = 0; essai < 2000; ++essai) {
+    const int port = tirage(hasard);
+    const int reserve = ReserverPort(port);
+    if (reserve < 0) continue;
+    if (PortLibre(port)) return port;   // the reservation stays open for the process's life
+    close(reserve);
+  }
+  return -1;
 }
 
 bool GiveOwnPort(const std::string& root, const std::string& moreOptions) {

@@ -124,7 +124,8 @@ bool GiveUsbKey(const std::string& root);
 // The chart's background colour (0xRRGGBB) in the set-up file of a recorder root; 0 when the
 // file is not there yet.
 uint32_t ChartBackgroundOfRoot(const std::string& root);
-// A loopback TCP port nobody listens on now.
+// A loopback TCP port free now, outside the ephemeral range, and no other process of the suite
+// given it while this one lives.
 int FreeTcpPort();
 // The identity file and option.dat with a TCP port of this run's own, then moreOptions: the
 // options apply with an identity file only, and without a port of its own the remote server
