@@ -29,6 +29,43 @@ bool Physical(const SimChannel& c) {
     return c.mode == SimChannel::Volts || c.mode == SimChannel::VoltsFn || c.mode == SimChannel::Probe;
 }
 
+// A channel's code as an affine map of its source's volts: the board's calibration for the
+// channel's range (or its probe calibration), the gauge excitation, the caliber and the centre.
+struct Etalonnage {
+    double o, g, calibre, centre;
+};
+
+Etalonnage EtalonnageDe(const SimFpgaState& s, int ch, int slot, int pos, bool probe) {
+    const SimChannel& c = s.channels[static_cast<size_t>(ch)];
+    const SimSlot& b = s.slots[slot];
+    double g, o;
+    if (probe && b.kind == kSimTwelve) {
+        // The board's probe calibration stands in place of the range's gain and offset.
+        int i = c.k - 3;
+        i = i < 0 ? 0 : (i > 6 ? 6 : i);
+        g = SimCoefWord(s, slot, pos, kWordGainPt100 + i);
+        o = static_cast<int16_t>(SimCoefWord(s, slot, pos, kWordOffsetPt100 + i));
+    } else {
+        g = SimGain(s, slot, pos, c.k);
+        o = SimOffset(s, slot, pos, c.k);
+    }
+    if (b.kind == kSimGauge && (c.word & (kBitPontComplet | kBitDeuxVolts)) != 0) {
+        // Bridge excitation: its factor enters the gain.
+        const bool deux = (c.word & kBitDeuxVolts) != 0;
+        const double num = SimGain(s, slot, pos, deux ? 15 : 16);
+        const double den = SimGain(s, slot, pos, deux ? 10 : 11);
+        if (den != 0) g *= num / den;
+    }
+    return {o, g, SimCaliberValue(c.k + 1), SimCentre(s, ch)};
+}
+
+uint16_t CodeDe(const Etalonnage& e, double v) {
+    const double x = 32768.0 + e.o + e.g * (v / e.calibre - e.centre);
+    if (!(x >= 0)) return 0;   // NaN too
+    if (x >= 65535) return 65535;
+    return static_cast<uint16_t>(x);
+}
+
 // One channel's 16-bit counter word for the period starting at `seconds`.
 uint16_t Count(SimFpgaState& s, int ch, int slot, int pos, double seconds) {
     SimCounterChannel& cc = s.measure.counters[static_cast<size_t>(ch)];
@@ -63,12 +100,15 @@ uint16_t Count(SimFpgaState& s, int ch, int slot, int pos, double seconds) {
             // Every kPasGrossier us, and every us before a point that crossed: the crossing's
             // position to the us at a tenth of the cost (signals crossing twice within
             // kPasGrossier us count once).
+            // The calibration holds over the period: the source alone is evaluated at each point.
+            const Etalonnage e = EtalonnageDe(s, ch, slot, pos, false);
+            auto codeA = [&](double t) { return CodeDe(e, c.voltsFn ? c.voltsFn(t) : 0); };
             for (int u = 0; u < base; u += kPasGrossier) {
-                const double code = SimPhysicalCode(s, ch, slot, pos, seconds + u * 1e-6);
+                const double code = codeA(seconds + u * 1e-6);
                 int position = u;
                 if (cc.havePrev && cc.prevCode < thr && code >= thr) {
                     for (int v = u - kPasGrossier + 1 > 0 ? u - kPasGrossier + 1 : 0; v < u; ++v) {
-                        if (SimPhysicalCode(s, ch, slot, pos, seconds + v * 1e-6) >= thr) {
+                        if (codeA(seconds + v * 1e-6) >= thr) {
                             position = v;
                             break;
                         }
@@ -87,7 +127,6 @@ uint16_t Count(SimFpgaState& s, int ch, int slot, int pos, double seconds) {
 
 uint16_t SimPhysicalCode(SimFpgaState& s, int ch, int slot, int pos, double seconds) {
     const SimChannel& c = s.channels[static_cast<size_t>(ch)];
-    const SimSlot& b = s.slots[slot];
     double v = 0;
     bool probe = false;
     switch (c.mode) {
@@ -102,28 +141,7 @@ uint16_t SimPhysicalCode(SimFpgaState& s, int ch, int slot, int pos, double seco
     }
     default: return 32768;
     }
-    double g, o;
-    if (probe && b.kind == kSimTwelve) {
-        // The board's probe calibration stands in place of the range's gain and offset.
-        int i = c.k - 3;
-        i = i < 0 ? 0 : (i > 6 ? 6 : i);
-        g = SimCoefWord(s, slot, pos, kWordGainPt100 + i);
-        o = static_cast<int16_t>(SimCoefWord(s, slot, pos, kWordOffsetPt100 + i));
-    } else {
-        g = SimGain(s, slot, pos, c.k);
-        o = SimOffset(s, slot, pos, c.k);
-    }
-    if (b.kind == kSimGauge && (c.word & (kBitPontComplet | kBitDeuxVolts)) != 0) {
-        // Bridge excitation: its factor enters the gain.
-        const bool deux = (c.word & kBitDeuxVolts) != 0;
-        const double num = SimGain(s, slot, pos, deux ? 15 : 16);
-        const double den = SimGain(s, slot, pos, deux ? 10 : 11);
-        if (den != 0) g *= num / den;
-    }
-    const double x = 32768.0 + o + g * (v / SimCaliberValue(c.k + 1) - SimCentre(s, ch));
-    if (!(x >= 0)) return 0;   // NaN too
-    if (x >= 65535) return 65535;
-    return static_cast<uint16_t>(x);
+    return CodeDe(EtalonnageDe(s, ch, slot, pos, probe), v);
 }
 
 uint32_t SimCounterWord(SimFpgaState& s, int slot, int k, double seconds) {
