@@ -14,6 +14,11 @@ namespace {
 class FreshStateListener : public ::testing::EmptyTestEventListener {
  public:
   explicit FreshStateListener(bool report) : report_(report) {}
+  // Once the filter has chosen the cases, before any runs. A process that runs one case once
+  // starts from the fresh state as it is: nothing to keep, unless the report compares with it.
+  void OnTestIterationStart(const ::testing::UnitTest& unit, int) override {
+    if (unit.test_to_run_count() > 1 || GTEST_FLAG_GET(repeat) != 1 || report_) CaptureFreshState();
+  }
   // Before the fixture is made: its SetUp starts from the fresh state.
   void OnTestStart(const ::testing::TestInfo&) override { RestoreFreshState(); }
   void OnTestEnd(const ::testing::TestInfo& info) override {
@@ -33,7 +38,6 @@ class FreshStateListener : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  CaptureFreshState();
   const char* report = std::getenv("VKR_FRESH_STATE_REPORT");
   ::testing::UnitTest::GetInstance()->listeners().Append(
       new FreshStateListener(report != nullptr && std::string(report) == "1"));
