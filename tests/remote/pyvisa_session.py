@@ -359,11 +359,15 @@ def transport(port, racine):
     egal(c.question("MODE ?"), ":MODE DIRect", "MODE after a line in two parts")
     egal(c.question("ERR ?"), ":ERROR  0", "ERR ? after a line in two parts")
     c.question("*ESR?")
+    # The recorder takes one command a main-loop pass. On a starved machine a pass outlasts the
+    # display's period, so every pass also redraws the page: about 20 commands a second where an
+    # idle machine takes thousands. A lost or split command shows in the replies' values and in
+    # *ESR?; the bound only ends a run whose reply never comes.
     c.envoie(b"*ESE 8\n" * 299 + b"*ESE?\n")
-    egal(c.ligne(30), "   8\n", "299 commands and a query in one write")
+    egal(c.ligne(300), "   8\n", "299 commands and a query in one write")
     rafale = "".join("*ESE %d\n" % (i % 200) for i in range(40000)) + "*ESE 77;*ESE?\n"
     c.envoie(rafale.encode())
-    egal(c.ligne(30), "  77\n", "burst of 40000 commands")
+    egal(c.ligne(300), "  77\n", "burst of 40000 commands")
     egal(c.question("*ESR?"), "   0", "no command of the burst split or lost")
     for commande in ("MODE TCPTEST", "*CLS", "MODE NOTEST"):
         c.envoie(commande + "\n")
