@@ -256,20 +256,15 @@ TEST_F(MemoireE2E, PressesOnTheChartPlaceTheNearerTimeCursorDrawnSolidOverTheDas
     };
     // Both start at the chart's left edge. A press takes the nearer cursor (cursor 2 on a tie):
     // cursor 2 to column 300, then cursor 1 to column 100.
+    // A press on the chart at `colonne`, made again only when the program has read it and cursor
+    // i is still elsewhere a long while after: a second press made while the first was still
+    // waiting to be handled lands on the cursor the first one placed.
     auto Placer = [&](int i, int colonne) {
-        return WaitUntil(
-            [&] {
-                const std::vector<int> v = Entiers("curs_ret");
-                if (v.size() == 4 && v[static_cast<size_t>(i)] == colonne) return true;
-                xh::Click(Injector(), g.x + colonne, g.y + g.h / 2 + 40);
-                return WaitUntil(
-                    [&] {
-                        const std::vector<int> w = Entiers("curs_ret");
-                        return w.size() == 4 && w[static_cast<size_t>(i)] == colonne;
-                    },
-                    2000);
-            },
-            20000);
+        auto place = [&] {
+            const std::vector<int> w = Entiers("curs_ret");
+            return w.size() == 4 && w[static_cast<size_t>(i)] == colonne;
+        };
+        return place() || ToucherJusqua(Rect{g.x + colonne, g.y + g.h / 2 + 40, 1, 1}, place);
     };
     ASSERT_TRUE(Placer(1, 300)) << Statut();
     ASSERT_TRUE(Placer(0, 100)) << Statut();
