@@ -112,22 +112,15 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
                               [&] { return Nombre("validite_curseur") != 0; }));
   }
 
-  // A press on the chart's lower half at column `colonne` moves the nearer cursor there.
+  // A press on the chart's lower half at column `colonne` moves the nearer cursor there; made
+  // again only when the program has read it and cursor i is still elsewhere a long while after.
   bool Placer(int i, int colonne) {
     const Rect g = Graphe();
-    return WaitUntil(
-        [&] {
-          const std::vector<int> v = Entiers("curs_ret");
-          if (v.size() == 4 && v[static_cast<size_t>(i)] == colonne) return true;
-          xh::Click(Injector(), g.x + colonne, g.y + g.h * 3 / 4);
-          return WaitUntil(
-              [&] {
-                const std::vector<int> w = Entiers("curs_ret");
-                return w.size() == 4 && w[static_cast<size_t>(i)] == colonne;
-              },
-              2000);
-        },
-        20000);
+    auto place = [&] {
+      const std::vector<int> w = Entiers("curs_ret");
+      return w.size() == 4 && w[static_cast<size_t>(i)] == colonne;
+    };
+    return place() || ToucherJusqua(Rect{g.x + colonne, g.y + g.h * 3 / 4, 1, 1}, place);
   }
 
   bool Touche(const std::string& texte) {
