@@ -61,14 +61,16 @@ bool Couper(tRectangle* r) {
     return true;
 }
 
-// Copies between the composed image and a buffer of the rectangle r.
+// Copies between the composed image and a buffer of the rectangle r. The rows are copied with
+// memcpy (distinct buffers never overlap): the sanitized build's memmove, which std::copy calls,
+// goes a byte at a time, and the window is copied several times at every command error.
 void Lire(const tRectangle& r, std::vector<uint32_t>* v) {
     FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
     const int mots = Stride / 4;
     v->resize(static_cast<size_t>(r.L) * static_cast<size_t>(r.H));
     for (int j = 0; j < r.H; ++j) {
         const uint32_t* src = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X;
-        std::copy(src, src + r.L, v->begin() + static_cast<long>(j) * r.L);
+        std::memcpy(v->data() + static_cast<long>(j) * r.L, src, static_cast<size_t>(r.L) * sizeof(uint32_t));
     }
 }
 
@@ -76,8 +78,8 @@ void Ecrire(const tRectangle& r, const std::vector<uint32_t>& v) {
     FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
     const int mots = Stride / 4;
     for (int j = 0; j < r.H; ++j)
-        std::copy(v.begin() + static_cast<long>(j) * r.L, v.begin() + static_cast<long>(j + 1) * r.L,
-                  ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X);
+        std::memcpy(ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X,
+                    v.data() + static_cast<long>(j) * r.L, static_cast<size_t>(r.L) * sizeof(uint32_t));
     DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
 }
 

@@ -925,7 +925,8 @@ void ECR_FORM_INTERNE() {
 namespace {
 
 // Zone 1 under a semi-transparent form, kept while the form is blended for a put: the blend is
-// undone after the put, so presenting twice never blends the form over itself.
+// undone after the put, so presenting twice never blends the form over itself. Rows are copied
+// with memcpy, not the sanitized build's byte-wise memmove.
 std::vector<uint32_t> SousForme;
 tRectangle RectSousForme = {};
 
@@ -941,7 +942,7 @@ bool GarderSousForme() {
   const int mots = Stride / 4;
   for (int j = 0; j < h; ++j) {
     const uint32_t* src = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(y + j) * mots + x;
-    std::copy(src, src + l, SousForme.begin() + static_cast<long>(j) * l);
+    std::memcpy(SousForme.data() + static_cast<long>(j) * l, src, static_cast<size_t>(l) * sizeof(uint32_t));
   }
   return true;
 }
@@ -952,8 +953,7 @@ void RendreSousForme() {
   const int mots = Stride / 4;
   for (int j = 0; j < r.H; ++j) {
     uint32_t* dst = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X;
-    std::copy(SousForme.begin() + static_cast<long>(j) * r.L, SousForme.begin() + static_cast<long>(j + 1) * r.L,
-              dst);
+    std::memcpy(dst, SousForme.data() + static_cast<long>(j) * r.L, static_cast<size_t>(r.L) * sizeof(uint32_t));
   }
   DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
 }
