@@ -61,28 +61,6 @@ bool Couper(tRectangle* r) {
     return true;
 }
 
-// Copies between the composed image and a buffer of the rectangle r. The rows are copied with
-// memcpy (distinct buffers never overlap): the sanitized build's memmove, which std::copy calls,
-// goes a byte at a time, and the window is copied several times at every command error.
-void Lire(const tRectangle& r, std::vector<uint32_t>* v) {
-    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
-    const int mots = Stride / 4;
-    v->resize(static_cast<size_t>(r.L) * static_cast<size_t>(r.H));
-    for (int j = 0; j < r.H; ++j) {
-        const uint32_t* src = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X;
-        std::memcpy(v->data() + static_cast<long>(j) * r.L, src, static_cast<size_t>(r.L) * sizeof(uint32_t));
-    }
-}
-
-void Ecrire(const tRectangle& r, const std::vector<uint32_t>& v) {
-    FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
-    const int mots = Stride / 4;
-    for (int j = 0; j < r.H; ++j)
-        std::memcpy(ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X,
-                    v.data() + static_cast<long>(j) * r.L, static_cast<size_t>(r.L) * sizeof(uint32_t));
-    DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
-}
-
 // Draws the window into the composed image, keeps its picture and gives the image back as it was.
 void DessinerDebug() {
     const int zone = Cairo_Courant;
@@ -94,7 +72,7 @@ void DessinerDebug() {
         CHANGE_POLICE(police);
         return;
     }
-    Lire(image, &Couche.Avant);
+    LIRE_IMAGE_ZONE(image, &Couche.Avant);
     VERIF_BOITE_ZONE_JOURNAL(cZoneJournalHaut);
     PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(r, cCairo_ZONE_GRAPHIQUE, r.Couleur);
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
@@ -116,9 +94,9 @@ void DessinerDebug() {
     }
     TexteSansFond = sansFond;
     VERIF_BOITE_ZONE_JOURNAL(-1);
-    Lire(image, &Couche.Pixels);
+    LIRE_IMAGE_ZONE(image, &Couche.Pixels);
     Couche.Image = image;
-    Ecrire(image, Couche.Avant);
+    ECRIRE_IMAGE_ZONE(image, Couche.Avant);
     CHANGE_POLICE(police);
     CHANGE_CAIRO(zone);
 }
@@ -131,8 +109,8 @@ bool POSER_FENETRE_DEBUG(int x, int y, int l, int h) {
     if (!Fene_Debug_Existe || c.Posee || c.Pixels.empty() || !EcranPret()) return false;
     if (r.X + r.L > MaxEcranX || r.Y + r.H > MaxEcranY) return false;   // an image of another screen
     if (!(x < r.X + r.L && r.X < x + l && y < r.Y + r.H && r.Y < y + h)) return false;
-    Lire(r, &c.Dessous);
-    Ecrire(r, c.Pixels);
+    LIRE_IMAGE_ZONE(r, &c.Dessous);
+    ECRIRE_IMAGE_ZONE(r, c.Pixels);
     c.Posee = true;
     return true;
 }
@@ -141,7 +119,7 @@ void RETIRER_FENETRE_DEBUG() {
     tCouche& c = Couche;
     if (!c.Posee) return;
     c.Posee = false;
-    Ecrire(c.Image, c.Dessous);
+    ECRIRE_IMAGE_ZONE(c.Image, c.Dessous);
 }
 
 void FERMER_FENETRE_DEBUG() {

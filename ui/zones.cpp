@@ -925,8 +925,7 @@ void ECR_FORM_INTERNE() {
 namespace {
 
 // Zone 1 under a semi-transparent form, kept while the form is blended for a put: the blend is
-// undone after the put, so presenting twice never blends the form over itself. Rows are copied
-// with memcpy, not the sanitized build's byte-wise memmove.
+// undone after the put, so presenting twice never blends the form over itself.
 std::vector<uint32_t> SousForme;
 tRectangle RectSousForme = {};
 
@@ -937,28 +936,35 @@ bool GarderSousForme() {
   if (!Couper(x, y, l, h)) return false;
   RectSousForme = {static_cast<short>(x), static_cast<short>(y), static_cast<short>(l), static_cast<short>(h),
                    0, 0, 0};
-  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
-  SousForme.resize(static_cast<size_t>(l) * static_cast<size_t>(h));
-  const int mots = Stride / 4;
-  for (int j = 0; j < h; ++j) {
-    const uint32_t* src = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(y + j) * mots + x;
-    std::memcpy(SousForme.data() + static_cast<long>(j) * l, src, static_cast<size_t>(l) * sizeof(uint32_t));
-  }
+  LIRE_IMAGE_ZONE(RectSousForme, &SousForme);
   return true;
 }
 
-void RendreSousForme() {
-  const tRectangle& r = RectSousForme;
-  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
-  const int mots = Stride / 4;
-  for (int j = 0; j < r.H; ++j) {
-    uint32_t* dst = ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X;
-    std::memcpy(dst, SousForme.data() + static_cast<long>(j) * r.L, static_cast<size_t>(r.L) * sizeof(uint32_t));
-  }
-  DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
-}
+void RendreSousForme() { ECRIRE_IMAGE_ZONE(RectSousForme, SousForme); }
 
 }  // namespace
+
+// Rows are copied with memcpy (the buffer never overlaps the image): the sanitized build's
+// memmove, which std::copy calls, goes a byte at a time, and these rectangles are copied at
+// every presentation under a form and several times at every remote command error.
+void LIRE_IMAGE_ZONE(const tRectangle& r, std::vector<uint32_t>* pixels) {
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  const int mots = Stride / 4;
+  pixels->resize(static_cast<size_t>(r.L) * static_cast<size_t>(r.H));
+  for (int j = 0; j < r.H; ++j)
+    std::memcpy(pixels->data() + static_cast<long>(j) * r.L,
+                ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X,
+                static_cast<size_t>(r.L) * sizeof(uint32_t));
+}
+
+void ECRIRE_IMAGE_ZONE(const tRectangle& r, const std::vector<uint32_t>& pixels) {
+  FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+  const int mots = Stride / 4;
+  for (int j = 0; j < r.H; ++j)
+    std::memcpy(ImageCairo[cCairo_ZONE_GRAPHIQUE] + static_cast<long>(r.Y + j) * mots + r.X,
+                pixels.data() + static_cast<long>(j) * r.L, static_cast<size_t>(r.L) * sizeof(uint32_t));
+  DIRTY_ZONE(cCairo_ZONE_GRAPHIQUE, r.X, r.Y, r.L, r.H);
+}
 
 void AFFICH_IMAGE_ZONE(int X, int Y, int L, int H) {
   if (H == 0) return;

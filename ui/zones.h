@@ -205,6 +205,10 @@ void COPY_ZONE_CAIRO_TRANSPARENCE(const tRectangle& rect, int from, int to, floa
 void COPY_ZONE_PAR_PIXEL(const tRectangle& rect, int from, int to);
 // COPY_ZONE_GRAPHIQUE(FenetreScroll, 2, 1).
 void COPY_ZONE_VECTEUR();
+// The composed image's pixels (zone 1) inside a rectangle already inside the screen, read into a
+// buffer and written back from it (dirtied for the next put).
+void LIRE_IMAGE_ZONE(const tRectangle& rect, std::vector<uint32_t>* pixels);
+void ECRIRE_IMAGE_ZONE(const tRectangle& rect, const std::vector<uint32_t>& pixels);
 // Fills a rectangle: zone 0 through bar on the current zone; others raw, clipped to the screen.
 void PEINDRE_ZONE_ECRAN(const tRectangle& rect, int zone, uint32_t colour);
 void PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(const tRectangle& rect, int zone, uint32_t colour);
