@@ -261,6 +261,19 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   else if (r.largeur > 0)
     r.usParColonne = r.porteeUs / r.largeur;
 
+  // A line hidden under a trace at a label's column counts among the division lines: without it,
+  // a reference band over two lines left gaps of two divisions only, and the single-division gaps
+  // at the chart's edges, which the gap's measure leaves out, were the only ones.
+  for (const auto& e : et) {
+    const int x = e.first;
+    if (std::any_of(r.divisions.begin(), r.divisions.end(), [x](int c) { return std::abs(c - x) <= 3; })) continue;
+    for (int c = x - 3; c <= x + 3; ++c)
+      if (Cachee(c)) {
+        r.divisions.insert(std::lower_bound(r.divisions.begin(), r.divisions.end(), c), c);
+        break;
+      }
+  }
+
   // (a) The span: the labels' and the drawing's agree, and the division lines cut it into
   // divisions of the time per division.
   const double portee = r.usParColonne * r.largeur;
