@@ -84,6 +84,9 @@ extern int TabLecSENT[cTailleDDRSENT + 1];
 extern uint32_t PosLecSent;                    // offset of the next word to read
 extern int VersionSENT;
 extern std::atomic<char> AcquisitionSENT;       // 0 idle, 1 files open, 2 slow recording running
+// Set by the opening of the files: the write indexes and the time counter go to 0 in the fast
+// thread, which alone writes them; nothing is written to the files until it is done.
+extern std::atomic<char> RemiseAZeroSENT;
 extern tTR_SENT TR_SENT_SAVE;
 extern const uint8_t CRC4Table[256];
 // Diagnostic rings of the DDR reads.
@@ -104,6 +107,8 @@ bool ERREUR_VIT_SENT();
 int LEC_COMPTEUR_COURANT_SENT_UNE_FOIS();
 int LEC_COMPTEUR_SENT_COURANT();
 void TEST_CPT_SENT(uint32_t position, int count);
+// Fast thread, before it reads new words: makes the reset asked by the opening of the files.
+void REMISE_A_ZERO_RAPIDE_SENT();
 // Allocates the result rings once (also used by tests and the settings page).
 void ALLOC_RINGS_SENT();
 

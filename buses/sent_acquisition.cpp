@@ -50,6 +50,7 @@ int TabLecSENT[cTailleDDRSENT + 1];
 uint32_t PosLecSent = 0;
 int VersionSENT = 0;
 std::atomic<char> AcquisitionSENT{0};
+std::atomic<char> RemiseAZeroSENT{0};
 tTR_SENT TR_SENT_SAVE;
 std::atomic<char> ValidHARD_SENT{0};
 uint32_t TabECRSENT[1000];
@@ -195,6 +196,7 @@ void ALLOC_RINGS_SENT() {
     std::memset(SENT_TR, 0, sizeof SENT_TR);
     std::memset(SENT_TR_CALCUL, 0, sizeof SENT_TR_CALCUL);
     CompteurDeTempsSENT.store(0);
+    RemiseAZeroSENT.store(0);
 }
 
 void INIT_GLOBAL_SENT() {
@@ -233,7 +235,18 @@ void TEST_CPT_SENT(uint32_t position, int count) {
     cptS = i + 1 >= 1000 ? 0 : i + 1;
 }
 
+void REMISE_A_ZERO_RAPIDE_SENT() {
+    if (!RemiseAZeroSENT.load(std::memory_order_acquire)) return;
+    for (int c = 0; c < 20; ++c) {
+        CompteurEcrSent_PWM[c].store(0, std::memory_order_relaxed);
+        CompteurEcrSent_SENT[c].store(0, std::memory_order_relaxed);
+    }
+    CompteurDeTempsSENT.store(0, std::memory_order_relaxed);
+    RemiseAZeroSENT.store(0, std::memory_order_release);
+}
+
 void LIRE_DDRAM_SENT() {
+    REMISE_A_ZERO_RAPIDE_SENT();
     if (!ValidHARD_SENT.load(std::memory_order_relaxed) || !TabPWM) return;
     const int64_t w = static_cast<int64_t>(static_cast<uint32_t>(LEC_COMPTEUR_COURANT_SENT_UNE_FOIS())) -
                       DepartAddrSENT;

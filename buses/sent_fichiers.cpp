@@ -140,13 +140,14 @@ void OUVRIR_FIC_SENT() {
         std::snprintf(b, sizeof b, "%s %s \n", date, heure);
         Ecrire(c, b);
     }
+    // The write indexes and the time counter belong to the fast thread: reset there, at its next
+    // read. Reset here, a result it was appending would publish its index over the 0 and the
+    // results of before the recording, with their old times, would go to the files.
     for (int c = 0; c < 20; ++c) {
         CompteurLecSent_PWM[c] = 0;
         CompteurLecSent_SENT[c] = 0;
-        CompteurEcrSent_PWM[c].store(0);
-        CompteurEcrSent_SENT[c].store(0);
     }
-    CompteurDeTempsSENT.store(0);
+    RemiseAZeroSENT.store(1, std::memory_order_release);
     IndexTempsPWM1 = 0;
     ErrCpt = 0;
     AcquisitionSENT.store(1);
@@ -206,6 +207,7 @@ int Dernier(int ecriture) { return ecriture == 0 ? cTailleRingSENT - 1 : ecritur
 void ENVOIE_SENT_UN_SEUL() {
     if (AcquisitionSENT.load() != 2 || PWM_SENT->SENT_Vitesse != 1 || !SENT_A_Ecrire) return;
     LIRE_DDRAM_SENT();
+    if (RemiseAZeroSENT.load(std::memory_order_acquire)) return;
     for (int c = 0; c < 20; ++c) {
         const int p = Dernier(CompteurEcrSent_PWM[c].load(std::memory_order_acquire));
         CompteurLecSent_PWM[c] = p;
@@ -229,7 +231,7 @@ void ECRIRE_UN_SEUL_SENT() {
 }
 
 void ENVOIE_VALEUR_SENT_TOTAL() {
-    if (AcquisitionSENT.load() == 0 || !TabPWM) return;
+    if (AcquisitionSENT.load() == 0 || !TabPWM || RemiseAZeroSENT.load(std::memory_order_acquire)) return;
     if (PWM_SENT->SENT_Vitesse == 1) {
         ECRIRE_UN_SEUL_SENT();
         return;

@@ -50,6 +50,11 @@ class SentFichiers : public TempRootTest {
         for (size_t q; (q = t.find('\n', p)) != std::string::npos; p = q + 1) out.push_back(t.substr(p, q - p));
         return out;
     }
+    // The opening of the files, then the fast thread's next read, which makes the reset it asks.
+    static void Ouvrir() {
+        OUVRIR_FIC_SENT();
+        REMISE_A_ZERO_RAPIDE_SENT();
+    }
     static void PosePWM(int c, float position, float f, float duty) {
         const int i = CompteurEcrSent_PWM[c].load();
         TabPWM->Position[c][i] = position;
@@ -81,7 +86,7 @@ TEST_F(SentFichiers, NamesHeadersAndLines) {
     DateTrigDecl.tmTR.tm_min = 9;
     DateTrigDecl.tmTR.tm_sec = 10;
     DateTrigDecl.Millisec = 123;
-    OUVRIR_FIC_SENT();
+    Ouvrir();
     EXPECT_EQ(AcquisitionSENT.load(), 1);
     ASSERT_NE(FichierPWMSENT[0], 0);
     ASSERT_NE(FichierPWMSENT[20], 0);
@@ -110,7 +115,7 @@ TEST_F(SentFichiers, NamesHeadersAndLines) {
 
     // Decimal comma and tab separator.
     ConfEnSup.FormatNombre = 0;
-    OUVRIR_FIC_SENT();
+    Ouvrir();
     PosePWM(0, 12.3456f / 0.0009f, 1000, 25);
     ENVOIE_VALEUR_SENT_TOTAL();
     ConfEnSup.DelimiteurCSV = 0;
@@ -129,7 +134,7 @@ TEST_F(SentFichiers, SpanishHeaderKeepsItsThreeLines) {
     ConfBase.Langue = 3;
     NOM_VOIE_PWMSENT_ECRIRE("Motor", 0);
     PWM_SENT->SENT_Validite = 1;
-    OUVRIR_FIC_SENT();
+    Ouvrir();
     ASSERT_NE(FichierPWMSENT[0], 0);
     FERMER_FICHIER_SENT();
     ConfBase.Langue = avant;
@@ -143,7 +148,7 @@ TEST_F(SentFichiers, SpanishHeaderKeepsItsThreeLines) {
 TEST_F(SentFichiers, SlowModeRepeatsTheLatestResult) {
     PWM_SENT->SENT_Validite = int64_t{1} << 21 | 1;
     PWM_SENT->SENT_Vitesse = 1;
-    OUVRIR_FIC_SENT();
+    Ouvrir();
     AcquisitionSENT.store(2);
     tTabSENT t{300, 1, 9, 9, 9, 9, 9, 9, 0, 0, 0};
     PoseSENT(1, 10, t);
@@ -175,10 +180,35 @@ TEST_F(SentFichiers, SlowModeRepeatsTheLatestResult) {
     EXPECT_EQ(Lignes("SENT_20001.txt").size(), 6u + 99u);
 }
 
+// Results of before the recording never reach its files, even one the fast thread was appending
+// while the files opened: its index, published after the opening, is undone by the fast thread's
+// reset, and the first line after it counts time from the opening.
+TEST_F(SentFichiers, ResultsOfBeforeTheOpeningStayOutOfTheFile) {
+    PWM_SENT->SENT_Validite = 1;
+    for (int k = 1; k <= 1764; ++k) PosePWM(0, static_cast<float>(k), 1000, 25);
+    const int i = CompteurEcrSent_PWM[0].load();   // the fast thread begins one more result...
+    TabPWM->Position[0][i] = 1765;
+    TabPWM->Frequence[0][i] = 1000;
+    TabPWM->PWM[0][i] = 25;
+    OUVRIR_FIC_SENT();
+    CompteurEcrSent_PWM[0].store(i + 1);           // ...and publishes it once the files are open
+    ENVOIE_VALEUR_SENT_TOTAL();
+    EXPECT_EQ(Lignes("PWM_10001.txt").size(), 3u);
+    REMISE_A_ZERO_RAPIDE_SENT();
+    EXPECT_EQ(CompteurEcrSent_PWM[0].load(), 0);
+    EXPECT_EQ(CompteurDeTempsSENT.load(), 0u);
+    PosePWM(0, 1, 1000, 25);
+    ENVOIE_VALEUR_SENT_TOTAL();
+    FERMER_FICHIER_SENT();
+    const auto l = Lignes("PWM_10001.txt");
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[3], "0.0009;1000.0;25.0");
+}
+
 TEST_F(SentFichiers, RefusedFilesStaySilent) {
     PWM_SENT->SENT_Validite = 0b11;
     AddFaultRule("/PWM_1", FaultOp::Create, EACCES);
-    OUVRIR_FIC_SENT();
+    Ouvrir();
     EXPECT_EQ(FichierPWMSENT[0], 0);
     EXPECT_NE(FichierPWMSENT[1], 0);
     PosePWM(0, 1, 10, 10);
@@ -190,7 +220,7 @@ TEST_F(SentFichiers, RefusedFilesStaySilent) {
 
     // The option off: no file at all.
     PWM_SENT->SENT_ValiditeOption = 0;
-    OUVRIR_FIC_SENT();
+    Ouvrir();
     EXPECT_EQ(AcquisitionSENT.load(), 0);
     EXPECT_EQ(FichierPWMSENT[1], 0);
 }
