@@ -291,13 +291,13 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
   } else {
     r.fautes.push_back("(a) fewer than two division lines on the chart");
   }
-  // (b) Each label at a division line (a line on the chart's edge may hide under its border),
-  // one division after the other.
+  // (b) Each label at a division line (a line on the chart's edge may hide under its border; one
+  // hidden under a trace is among the lines since above), one division after the other.
   for (size_t i = 0; i < et.size(); ++i) {
     const int x = et[i].first;
     const bool bord = x <= 3 || x >= r.largeur - 3;
-    bool ligne = std::any_of(r.divisions.begin(), r.divisions.end(), [x](int c) { return std::abs(c - x) <= 3; });
-    for (int c = x - 3; c <= x + 3 && !ligne; ++c) ligne = Cachee(c);
+    const bool ligne =
+        std::any_of(r.divisions.begin(), r.divisions.end(), [x](int c) { return std::abs(c - x) <= 3; });
     if (!bord && !ligne) r.fautes.push_back("(b) the label " + std::to_string(et[i].second) + " us at column " +
                                             std::to_string(x) + " has no division line");
     if (i > 0 && r.bdtUs > 0 && std::fabs(et[i].second - et[i - 1].second - r.bdtUs) > 0.01 * r.bdtUs)
