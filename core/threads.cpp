@@ -64,7 +64,7 @@ bool Fin() { return FinProgramme.load(std::memory_order_relaxed) != 0; }
 // Starts a detached thread at the ordinary priority.
 void Lancer(void* (*corps)(void*), long argument) {
     pthread_t t;
-    if (pthread_create(&t, nullptr, corps, reinterpret_cast<void*>(argument)) == 0)
+    if (LANCER_FIL(&t, corps, reinterpret_cast<void*>(argument)) == 0)
         pthread_detach(t);
 }
 
@@ -225,7 +225,7 @@ void LANCE_THREAD_RAPIDE() {
         }
     }
     pthread_t t;
-    if (pthread_create(&t, nullptr, THREAD_RAPIDE, nullptr) != 0) return;
+    if (LANCER_FIL(&t, THREAD_RAPIDE, nullptr) != 0) return;
     if (RootIsSystem()) {
         struct sched_param p = {};
         p.sched_priority = sched_get_priority_max(SCHED_FIFO);

@@ -3,8 +3,30 @@
 // background loop, the deferred-procedure slots, and the shared delays.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdint>
+#include <thread>
+#include <utility>
+
+// ---- Starting a thread ----
+
+// Every thread of the program starts through LANCER_FIL (a pthread) or FIL (a std::thread its
+// owner keeps): its body runs between DEBUT_FIL and FIN_FIL, with an alternate signal stack of
+// its own, so that a stack overflow on any thread still reaches the crash handler (an alternate
+// stack belongs to one thread). LANCER_FIL answers as pthread_create does.
+void DEBUT_FIL();
+void FIN_FIL();
+int LANCER_FIL(pthread_t* fil, void* (*corps)(void*), void* argument);
+template <class F>
+std::thread FIL(F corps) {
+    return std::thread([c = std::move(corps)]() mutable {
+        DEBUT_FIL();
+        c();
+        FIN_FIL();
+    });
+}
 
 // ---- Deferred procedures (a slot and its flag) ----
 

@@ -19,6 +19,7 @@
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
+#include "core/threads.h"
 #include "core/varconf.h"
 #include "customer/services.h"
 #include "platform/clock.h"
@@ -229,7 +230,7 @@ void TACHE_DORIRE() {
     sys_mkdir((std::string(kDisque) + "/Dorire").c_str(), 0777);
     Sync();
     std::snprintf(Config.DirectoryRECTempsReel, sizeof Config.DirectoryRECTempsReel, "/Dorire/");
-    if (pthread_create(&ThreadDORIRE, nullptr, THREAD_DORIRE, nullptr) != 0) return;
+    if (LANCER_FIL(&ThreadDORIRE, THREAD_DORIRE, nullptr) != 0) return;
     PoliticDORIRE = 0;
     ParamDORIRE.sched_priority = sched_get_priority_max(2);
     pthread_setschedparam(ThreadDORIRE, PoliticDORIRE, &ParamDORIRE);   // the system may refuse it

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "acquisition/structure_partagee.h"
+#include "core/threads.h"
 #include "platform/fpga_sim.h"
 #include "platform/root.h"
 
@@ -161,7 +162,7 @@ void StartSimDmaReader(SimFpga* device, SimDmaMode mode, int slowLooks) {
     r->device = device;
     r->mode = mode;
     r->slowLooks = slowLooks;
-    r->thread = std::thread(Run, r);
+    r->thread = FIL([r] { Run(r); });
     g_reader = r;
 }
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/threads.h"
 #include "core/type.h"
 #include "platform/bus.h"
 #include "platform/fpga_dma.h"
@@ -390,7 +391,7 @@ void PrepareSimFpgaBeside(int periodUs, bool vehicleBus) {
     if (!FpgaSimMode() || g_preparation.joinable()) return;
     g_preparationPeriod = periodUs;
     g_preparationBus = vehicleBus;
-    g_preparation = std::thread(Prepare, periodUs, vehicleBus);
+    g_preparation = FIL([periodUs, vehicleBus] { Prepare(periodUs, vehicleBus); });
 }
 
 void PrepareSimFpga(int periodUs, bool vehicleBus) {

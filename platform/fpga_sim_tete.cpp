@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "core/threads.h"
 #include "core/ticks.h"
 #include "platform/fpga_regs.h"
 #include "platform/png.h"
@@ -148,7 +149,7 @@ bool SimTeteWrite(uint32_t base, uint32_t offset, uint32_t value) {
                 vider = true;
             }
         }
-        if (vider) std::thread(SimTeteDumpEnv).detach();
+        if (vider) FIL(SimTeteDumpEnv).detach();
         return true;
     }
     if (rel == SIM_TETE_CONTROLE) {

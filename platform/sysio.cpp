@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/threads.h"
 #include "platform/root.h"
 #include "platform/runner.h"
 
@@ -478,7 +479,7 @@ void SyncBeside() {
   f.root = RootDir();
   if (!f.started) {
     f.started = true;
-    std::thread(FlushLoop).detach();
+    FIL(FlushLoop).detach();
   }
   f.cv.notify_all();
 }

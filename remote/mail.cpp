@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/option_vars.h"
+#include "core/threads.h"
 #include "core/varconf.h"
 #include "platform/bibliotheques.h"
 #include "platform/clock.h"
@@ -243,7 +244,7 @@ int ENVOI_MAIL(typemail kind, int number) {
         ++g_mailsEnCours;
     }
     pthread_t fil;
-    if (pthread_create(&fil, nullptr, ENVOI_MAIL2, e) != 0) {
+    if (LANCER_FIL(&fil, ENVOI_MAIL2, e) != 0) {
         {
             std::lock_guard<std::mutex> verrou(g_mutexMails);
             --g_mailsEnCours;

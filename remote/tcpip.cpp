@@ -306,7 +306,7 @@ void FIN_TCPIP() {
 
 void LANCER_TACHE_TCPIP_SEULE() {
     ArretBoucleTCPIP = false;
-    TacheSeule = std::thread(BOUCLE_TCPIP);
+    TacheSeule = FIL(BOUCLE_TCPIP);
 }
 
 void ARRET_TACHE_TCPIP_SEULE() {

@@ -16,6 +16,7 @@
 
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
+#include "core/threads.h"
 #include "core/ticks.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
@@ -66,7 +67,7 @@ bool Dormir(int secondes) {
 
 void LancerThread(void* (*corps)(void*)) {
     pthread_t t;
-    if (pthread_create(&t, nullptr, corps, nullptr) == 0) pthread_detach(t);
+    if (LANCER_FIL(&t, corps, nullptr) == 0) pthread_detach(t);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "core/option_vars.h"
 #include "core/pages.h"
 #include "core/startup_vars.h"
+#include "core/threads.h"
 #include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "platform/runner.h"
@@ -556,7 +557,7 @@ void PEINDRE_FOND_PNG_A_COTE() {
   CHARGER_ICONE(&XIconeFondEcran);
   cairo_t* cr = Cr_BASE[cCairo_ZONE_PNG];
   if (cr == nullptr) return;
-  PeintreFondPng = std::thread([cr] { AFF_PNG_ECRAN_DANS(&XIconeFondEcran, cr); });
+  PeintreFondPng = FIL([cr] { AFF_PNG_ECRAN_DANS(&XIconeFondEcran, cr); });
 }
 
 void ATTENDRE_FOND_PNG() {
@@ -623,7 +624,7 @@ void INIT_ECRAN(bool fondDiffere) {
   // display is opened; INIT_CAIRO paints it first. Not with names converted to UTF-8: that
   // conversion shares its buffer with the text drawing.
   std::thread fond;
-  if (FichierUTF != 1) fond = std::thread([] { CHARGER_ICONE(&XIconeFondEcran); });
+  if (FichierUTF != 1) fond = FIL([] { CHARGER_ICONE(&XIconeFondEcran); });
   auto fondCharge = [&fond] {
     if (fond.joinable()) fond.join();
   };

@@ -20,6 +20,7 @@
 #include "core/config_store.h"
 #include "core/demarrage.h"
 #include "core/startup_vars.h"
+#include "core/threads.h"
 #include "core/variable.h"
 #include "platform/clock.h"
 #include "core/page_garde.h"
@@ -230,6 +231,44 @@ TEST(startupCrashDeathTest, StackOverflowIsReportedWithItsBacktrace) {
         Descendre(&profondeur);
       },
       testing::ExitedWithCode(1), "Error: signal 11:\n(.*\n)*.*\\[0x[0-9a-f]+\\]");
+}
+
+void DescendreSansFin() {
+  volatile int profondeur = 0;
+  Descendre(&profondeur);
+}
+
+// The same in a thread the program starts, by either starter: the IHM thread (a pthread) runs
+// its deferred procedure, or a std::thread of its own; each thread has its own handler stack.
+// The sanitizer's own alternate stacks are switched off in the child (it gives every thread one,
+// which the recorder's build does not have).
+TEST(startupCrashDeathTest, StackOverflowInAnotherThreadIsReportedWithItsBacktrace) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const char* avant = getenv("ASAN_OPTIONS");
+  const std::string options = avant != nullptr ? avant : "";
+  setenv("ASAN_OPTIONS", (options + (options.empty() ? "" : ":") + "use_sigaltstack=0").c_str(), 1);
+  for (const bool pthread : {true, false}) {
+    SCOPED_TRACE(pthread ? "pthread" : "std::thread");
+    EXPECT_EXIT(
+        {
+          INSTALLER_HANDLER();
+          std::thread fil;
+          if (pthread) {
+            ProcIHM = DescendreSansFin;
+            AppelProcIHM = 1;
+            OUVERTURE_TACHE_IHM();
+          } else {
+            fil = FIL(DescendreSansFin);
+          }
+          for (int s = 0; s < 600; ++s) sleep(1);
+          exit(0);
+        },
+        testing::ExitedWithCode(1), "Error: signal 11:\n(.*\n)*.*\\[0x[0-9a-f]+\\]");
+  }
+  if (avant != nullptr)
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
 }
 
 TEST_F(startupTest, LoadWaitsForTheGrantAndALaterPressIsIgnored) {
