@@ -69,11 +69,13 @@ bool EntreeLue = false;             // the previous pass took X events from the 
 int64_t DernierClic = 0;            // wall time of the previous press, us
 
 // Something a pass would do now: a countdown of the loop ran out, the key dispatch is called,
-// an acquisition ended, remote input came. Atomics only: the fast thread asks too.
+// an acquisition ended, remote input came (held while a failed password's wait runs). Atomics
+// only: the fast thread asks too.
 bool PasseDue() {
     return Aff_Cyclique.load(std::memory_order_relaxed) == 0 || AppelAuxil.load(std::memory_order_relaxed) == 0 ||
            AppelClavierX11.load(std::memory_order_relaxed) == 0 || AppelTouche.load(std::memory_order_relaxed) == 1 ||
-           SuiteAcquisition.load(std::memory_order_relaxed) != 0 || NbMessageInterf.load(std::memory_order_relaxed) > 0 ||
+           SuiteAcquisition.load(std::memory_order_relaxed) != 0 ||
+           (NbMessageInterf.load(std::memory_order_relaxed) > 0 && !ATTENTE_PASSW()) ||
            DemandeRazReception.load(std::memory_order_relaxed) != 0;
 }
 
@@ -81,7 +83,7 @@ bool PasseDue() {
 bool EtapeEnCours() {
     return SuiteAcquisition.load(std::memory_order_relaxed) != 0 || DemandeSauveFileAuxil != 0 ||
            DemandeSauvegardeDataFichier.load(std::memory_order_relaxed) != 0 || TypeRecevoir != 0 ||
-           NbMessageInterf.load(std::memory_order_relaxed) > 0 ||
+           (NbMessageInterf.load(std::memory_order_relaxed) > 0 && !ATTENTE_PASSW()) ||
            (CANLIN == 1 && ConfigCANLIN.CANLINSAVECSVPLAY == 1);
 }
 

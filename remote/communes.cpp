@@ -16,6 +16,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/ligne_status.h"
+#include "platform/clock.h"
 #include "platform/runner.h"
 #include "remote/commandes.h"
 #include "remote/password.h"
@@ -130,8 +131,27 @@ void APPEL_PROC_REMOTE() {
 
 void RECEP_RST() { REINITIALISER_CONFIG(); }
 
+std::atomic<int> EchecsPassw{0};
+std::atomic<int64_t> FinAttentePassw{0};
+
+int64_t DELAI_ECHEC_PASSW(int n) {
+    if (n < 1) return 0;
+    return static_cast<int64_t>(500000) << (n > 6 ? 5 : n - 1);
+}
+
+bool ATTENTE_PASSW() { return MonoMicros() < FinAttentePassw.load(std::memory_order_acquire); }
+
 void APPEL_PASSW() {
-    if (TEST_PASSWORD() == 0) ModeRemote = 1;
+    if (TEST_PASSWORD() == 0) {
+        ModeRemote = 1;
+        EchecsPassw = 0;
+        return;
+    }
+    // The password also opens VNC and FTP: each failure in a row holds the remote input longer,
+    // so that the port cannot be used to try passwords at its command rate.
+    const int n = EchecsPassw.load() < 1000 ? EchecsPassw.load() + 1 : 1000;
+    EchecsPassw = n;
+    FinAttentePassw.store(MonoMicros() + DELAI_ECHEC_PASSW(n), std::memory_order_release);
 }
 
 void ENVOIE_PASSW() {

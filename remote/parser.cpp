@@ -347,13 +347,15 @@ void TRAIT_MESSAGE_INTERF_ASCII() {
     Traitement_Itf_En_Cours = false;
 }
 
+bool MESSAGE_REMOTE_DU() { return !TraitMessage.load() && NbMessageInterf.load() > 0 && !ATTENTE_PASSW(); }
+
 void TRAIT_MESSAGE_INTERF() {
     static locale_t localeC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t ancienne = uselocale(localeC);
     if (DemandeRazReception.load(std::memory_order_acquire)) RAZ_RECEPTION_ITF();
     TRAIT_MESSAGE_INTERF_BIN();
     DEPART_REMOTE_DIFFERE();
-    if (!TraitMessage.load() && NbMessageInterf.load() > 0) {
+    if (MESSAGE_REMOTE_DU()) {
         if (!MessageVide) Erreur_Itf_Preced = Erreur_Itf;
         Erreur_Itf = 0;
         MessageVide = 0;

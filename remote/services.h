@@ -32,6 +32,8 @@ void FIN_TCPIP();
 void Demarrage_socket();
 // Executes the pending remote commands; once per main-loop pass.
 void TRAIT_MESSAGE_INTERF();
+// A received command waits to be parsed now (none while a failed password attempt's wait runs).
+bool MESSAGE_REMOTE_DU();
 // Housekeeping step: enters remote mode on a new client, runs a requested calibration page.
 void APPEL_PROC_REMOTE();
 // Returns the unit to local control (the *LOC command and the LOCAL key).

@@ -2,9 +2,10 @@
 // a GPIB-Ethernet adapter), the loop that accepts one client, reads what arrived into the receive
 // ring and sends the replies and binary blocks the main loop queued, and the emulation check of
 // the extra thread. The loop waits on its sockets and on the main loop's signal; while the
-// received bytes cannot be taken (ring full, reset pending, remote mode off) it looks again every
-// 10 ms. Sockets are non-blocking; a send waits with poll() and gives up after 5 s without
-// progress. Under a sandbox root the server listens on loopback only.
+// received bytes cannot be taken (ring full, reset pending, remote mode off, the wait after a
+// failed password) it looks again every 10 ms. Sockets are non-blocking; a send waits with
+// poll() and gives up after 5 s without progress. Under a sandbox root the server listens on
+// loopback only.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -98,7 +99,8 @@ bool LecturePossible() {
     const bool adaptateur = connfd >= 0 && AdaptateurOuvert() == 1;
     const bool passw = __atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1;
     const bool lire = passw ? (client || adaptateur) : ((ModeRemote.load() == 1 && client) || adaptateur);
-    return lire && PLACE_LIBRE_RECEP() > 0;   // a full ring: TCP flow control holds the rest
+    // A full ring, or the wait after a failed password: TCP flow control holds the rest.
+    return lire && PLACE_LIBRE_RECEP() > 0 && !ATTENTE_PASSW();
 }
 
 // Until something comes on the sockets or the main loop queues something to send; every 10 ms

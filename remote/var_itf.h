@@ -50,6 +50,15 @@ extern std::atomic<bool> BufRecepPlein;
 // Set by the TCP/IP thread at a new connection; the main loop empties the ring and the reply
 // buffer, then clears it. Nothing is read from the new client meanwhile.
 extern std::atomic<char> DemandeRazReception;
+// Failed *PASSW attempts in a row (main loop; a right password clears it, a new connection does
+// not, so that connecting again skips no wait) and the monotonic time (us) before which, after
+// the last failure, the remote input is neither read nor parsed.
+extern std::atomic<int> EchecsPassw;
+extern std::atomic<int64_t> FinAttentePassw;
+// Wait after the n-th failed attempt in a row: 0.5 s, doubled at each failure, at most 16 s.
+int64_t DELAI_ECHEC_PASSW(int n);
+// The wait after a failed attempt still runs (any thread).
+bool ATTENTE_PASSW();
 
 // Reply text written by the parser, sent and emptied by the TCP/IP thread (under verrouEmission).
 extern char BufEmisInterf[TAILLE_BUF_EMIS];

@@ -1,6 +1,7 @@
 // The access password check: the in-process digest agrees with coreutils sha1sum over the same
 // bytes (the password and a line feed), a missing or short reference fails, and hostile texts
-// run nothing and write nothing.
+// run nothing and write nothing; a failed attempt holds the next commands for a wait that doubles
+// at each failure in a row.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,15 +53,31 @@ TEST_F(RemotePassword, ComparesWithTheReferenceLine) {
 TEST_F(RemotePassword, HostileTextsRunNothing) {
     WriteHostFile(host("/root/passvnc2"), Sha1sum(root(), "secret") + "  /root/passvnc1\n");
     ModeRemote = 0;
-    Executer("*PASSW '$(touch PWNED)'\n*PASSW '`touch PWNED`;echo x >/root/passvnc1'\n");
+    Executer("*PASSW '$(touch PWNED)'\n");
+    FinAttentePassw = 0;   // the wait after the failure has passed
+    Executer("*PASSW '`touch PWNED`;echo x >/root/passvnc1'\n");
     EXPECT_EQ(ModeRemote.load(), 0);
     EXPECT_FALSE(HostFileExists(root() + "/PWNED"));
     EXPECT_FALSE(HostFileExists("PWNED"));
     EXPECT_FALSE(HostFileExists(host("/root/passvnc1")));
     EXPECT_TRUE(ReadJournal().empty());
-    Executer("*PASSW 'secret'\n");
+    // Held by the wait after a failure, then taken once it has passed.
+    Executer("*PASSW 'wrong'\n");
+    EXPECT_TRUE(ATTENTE_PASSW());
+    Executer("*PASSW 'secret'\n", 10);
+    EXPECT_EQ(ModeRemote.load(), 0);
+    FinAttentePassw = 0;
+    Executer("");
     EXPECT_EQ(ModeRemote.load(), 1);
+    EXPECT_EQ(EchecsPassw.load(), 0);
     EXPECT_EQ(Question("*PASSW ?\n"), " 'OK'\n");
+}
+
+// The wait after the n-th failed attempt in a row: doubled each time from 0.5 s, at most 16 s.
+TEST_F(RemotePassword, WaitAfterAFailureDoublesUpToSixteenSeconds) {
+    const int64_t attendu[] = {0, 500000, 1000000, 2000000, 4000000, 8000000, 16000000, 16000000};
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(DELAI_ECHEC_PASSW(n), attendu[n]) << n;
+    EXPECT_EQ(DELAI_ECHEC_PASSW(1000), 16000000);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The transport thread over loopback, with the main-loop side pumped by the test: a client is
 // answered, a second client replaces the first (whose connection is closed), and a client that
-// shuts its side down is closed in turn; line ends and acquisition commands from a client.
+// shuts its side down is closed in turn; line ends and acquisition commands from a client; failed
+// passwords hold the client's input for a growing wait.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/memoire_fenetre.h"
+#include "platform/clock.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "support/recorder.h"
@@ -150,6 +152,27 @@ TEST_F(RemoteTcpip, MemoryViewAndStopConditionsFromAClient) {
     EXPECT_EQ(Erreur_Itf, 3);
     ASSERT_EQ(send(a, "STOP ?\n", 7, 0), 7);
     EXPECT_EQ(Lire(a), ":STOP:AUTO\n");
+    close(a);
+}
+
+// Failed password attempts hold the connection's input for a wait that doubles at each failure in
+// a row (0.5, 1, 2 s ...): three wrong passwords and a query in one write are answered in order,
+// not before the three waits have passed; a right password is then taken and clears the count.
+TEST_F(RemoteTcpip, FailedPasswordsHoldTheInputForAGrowingWait) {
+    ValidPassw = 1;
+    WriteHostFile(host("/root/passvnc2"), "fc683cd9ed1990ca2ea10b84e5e6fba048c24929  /root/passvnc1\n");   // "secret" and LF
+    const int a = Connecter();
+    ASSERT_GE(a, 0);
+    const int64_t debut = MonoMicros();
+    const char essais[] = "*PASSW 'a'\n*PASSW 'b'\n*PASSW 'c'\n*PASSW ?\n";
+    ASSERT_EQ(send(a, essais, sizeof essais - 1, 0), static_cast<ssize_t>(sizeof essais - 1));
+    EXPECT_EQ(Lire(a, 30000), " 'Error'\n");
+    EXPECT_GE(MonoMicros() - debut, 3500000);
+    EXPECT_EQ(EchecsPassw.load(), 3);
+    ASSERT_EQ(send(a, "*PASSW 'secret'\n*PASSW ?\n", 25, 0), 25);
+    EXPECT_EQ(Lire(a, 30000), " 'OK'\n");
+    EXPECT_EQ(EchecsPassw.load(), 0);
+    EXPECT_EQ(ModeRemote.load(), 1);
     close(a);
 }
 

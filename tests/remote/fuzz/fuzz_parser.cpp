@@ -308,6 +308,18 @@ void EtatConnexion() {
     TraitMessage = 0;
 }
 
+// One main-loop pass of the remote entry. The wait after a failed password attempt holds the
+// input: the manual clock is moved past it first, as the time a real client waits.
+void AttentePasswPassee() {
+    const int64_t reste = FinAttentePassw.load() - MonoMicros();
+    if (reste > 0) AdvanceManualClock(reste);
+}
+
+void PasseBoucle() {
+    AttentePasswPassee();
+    TRAIT_MESSAGE_INTERF();
+}
+
 // Runs the main-loop entry while messages wait (and a few passes while an upload waits for
 // bytes); false when it took more passes than allowed.
 bool Traiter(int& passes, int limite) {
@@ -317,7 +329,7 @@ bool Traiter(int& passes, int limite) {
         if (!envoi && NbMessageInterf.load() <= 0) return true;
         if (envoi && ++attente > 2) return true;
         if (passes >= limite) return false;
-        TRAIT_MESSAGE_INTERF();
+        PasseBoucle();
         ++passes;
     }
 }
@@ -352,7 +364,7 @@ int PasseSequence(const std::string& entree, long numero, const std::vector<size
         }
         while (NbMessageInterf.load() > 0 && TypeRecevoir == 0 && defaut.empty()) {
             if (++passes > limite) defaut = "messages left after the passes";
-            TRAIT_MESSAGE_INTERF();
+            PasseBoucle();
             const int n = PREND_EMISSION_TCPIP(tampon, sizeof tampon);
             FIN_EMISSION_TCPIP();
             if (n > 0) {
@@ -379,7 +391,7 @@ int PasseSequence(const std::string& entree, long numero, const std::vector<size
         Montrer(entree, numero, defaut);
         // The ring is emptied as a new connection would find it, so the run goes on.
         DemandeRazReception = 1;
-        TRAIT_MESSAGE_INTERF();
+        PasseBoucle();
         return 1;
     }
     return 0;
@@ -404,14 +416,14 @@ int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
         if (pris == 0 && TypeRecevoir != 0) {
             // The ring is full of an upload that cannot complete: its time-out ends it.
             AttenteTCPIP = 0;
-            TRAIT_MESSAGE_INTERF();
+            PasseBoucle();
             ++passes;
         }
     }
     // An upload still waiting for bytes ends with its time-out.
     if (TypeRecevoir != 0) {
         AttenteTCPIP = 0;
-        TRAIT_MESSAGE_INTERF();
+        PasseBoucle();
         ++passes;
         dansLaLimite = dansLaLimite && Traiter(passes, limite + 2);
     }
@@ -432,7 +444,7 @@ int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
         FIN_EMISSION_TCPIP();
         if (PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) {
             DemandeRazReception = 1;
-            TRAIT_MESSAGE_INTERF();
+            PasseBoucle();
         }
         ModeRemote = 1;
         const char question[] = "ERR ?\n";
