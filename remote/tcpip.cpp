@@ -2,10 +2,11 @@
 // a GPIB-Ethernet adapter), the loop that accepts one client, reads what arrived into the receive
 // ring and sends the replies and binary blocks the main loop queued, and the emulation check of
 // the extra thread. The loop waits on its sockets and on the main loop's signal; while the
-// received bytes cannot be taken (ring full, reset pending, remote mode off, the wait after a
-// failed password) it looks again every 10 ms. Sockets are non-blocking; a send waits with
-// poll() and gives up after 5 s without progress. Under a sandbox root the server listens on
-// loopback only.
+// received bytes cannot be taken (ring full, reset pending, the wait after a failed password) it
+// looks again every 10 ms. The client is read in local mode too: the parser runs its common and
+// argument-less commands (*REM among them) and ignores the others. Sockets are non-blocking; a
+// send waits with poll() and gives up after 5 s without progress. Under a sandbox root the server
+// listens on loopback only.
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -86,21 +87,21 @@ void Accepter() {
     if (connfd >= 0) close(connfd);
     connfd = fd;
     Choixinterface = 2;
-    if (__atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1) ModeRemote = 0;
+    // A new client takes the control at once (or, under password protection, has to log in):
+    // its first command is not parsed in the mode the previous client left.
+    ModeRemote = __atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1 ? 0 : 1;
     DemandeRazReception.store(1, std::memory_order_release);
     AppelRem = 1;
     REVEIL_BOUCLE();
 }
 
-// The connection's bytes are taken now: a client (in remote mode, or with the password given)
-// or the adapter, and room in the ring.
+// The connection's bytes are taken now: a client or the adapter, in remote or local mode (a
+// client in local mode must still be able to send *REM), and room in the ring.
 bool LecturePossible() {
     const bool client = connfd >= 0 && Choixinterface.load() == 2;
     const bool adaptateur = connfd >= 0 && AdaptateurOuvert() == 1;
-    const bool passw = __atomic_load_n(&ValidPassw, __ATOMIC_RELAXED) == 1;
-    const bool lire = passw ? (client || adaptateur) : ((ModeRemote.load() == 1 && client) || adaptateur);
     // A full ring, or the wait after a failed password: TCP flow control holds the rest.
-    return lire && PLACE_LIBRE_RECEP() > 0 && !ATTENTE_PASSW();
+    return (client || adaptateur) && PLACE_LIBRE_RECEP() > 0 && !ATTENTE_PASSW();
 }
 
 // Until something comes on the sockets or the main loop queues something to send; every 10 ms
@@ -121,7 +122,9 @@ void Lire() {
     if (libre > TAILLE_READ_TCPIP) libre = TAILLE_READ_TCPIP;
     const ssize_t n = read(connfd, BuffReadTCPIP, static_cast<size_t>(libre));
     if (n > 0) {
-        if (!passw) ModeRemote = 1;
+        // Only the adapter's traffic puts the recorder in remote mode; a client's read does not
+        // (local mode holds until *REM, a right *PASSW or a new connection).
+        if (!passw && AdaptateurOuvert() == 1) ModeRemote = 1;
         NombreReadTCPIP = static_cast<int>(n);
         NombreTotalRecu += static_cast<int>(n);
         BuffReadTCPIP[n] = '\0';

@@ -184,20 +184,18 @@ def setup_blocs(c, racine):
         egal(c.erreur(), ":ERROR 15", quoi)
         egal_octets(c.setup(), avant, "READSETUP after " + quoi)
         egal_octets(fichier(racine, "root/vkr7395/conf_vkr7395.cnf"), config, "set-up file after " + quoi)
-    # 40,000 of the 74,606 bytes, then nothing: error 19 after 5 s and local mode, in which the
-    # recorder reads nothing from this client; a new connection takes remote control again.
+    # 40,000 of the 74,606 bytes, then nothing: error 19 after 5 s and local mode, in which this
+    # client is still read: its common commands are answered (the questions asked while the
+    # upload waits go with its bytes), *REM gives it the control back.
     c.w("*CLS")
-    c.inst.write_raw(b"SENDSETUP\n" + bloc(avant)[:40000])
-    time.sleep(6.5)
-    c.inst.timeout = 1500
-    try:
-        r = c.inst.query("*ESR?")
-    except pyvisa.errors.VisaIOError:
-        r = None
-    egal(r, None, "a question in local mode after the time-out")
+    c.brut(b"SENDSETUP\n" + bloc(avant)[:40000])
+    egal(c.q("*ESR?"), "  32", "*ESR? in local mode after the time-out")
+    egal(c.q("*PASSW ?"), " 'Error'", "remote mode after the time-out")
+    c.w("*REM")
+    egal(c.q("*PASSW ?"), " 'OK'", "*REM after the time-out")
+    # A new connection is answered too.
     c.fermer()
     c = Client(c.port)
-    egal(c.q("*ESR?"), "  32", "*ESR? after the time-out")
     egal_octets(c.setup(), avant, "READSETUP after the time-out")
     egal_octets(fichier(racine, "root/vkr7395/conf_vkr7395.cnf"), config, "set-up file after the time-out")
     return c

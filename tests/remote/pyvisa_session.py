@@ -3,7 +3,7 @@
 client (PyVISA and its pure-Python backend) and raw sockets: common commands and status
 registers, the error numbers, clock, update and keyboard-lock commands, an acquisition driven over
 the wire and its resume after the program is killed, the transport under bursts and partial lines,
-local mode, reconnection, the traffic log, password protection, and the adapter mode in which the
+local mode and *REM, reconnection, the traffic log, password protection, and the adapter mode in which the
 recorder connects to a GPIB-Ethernet adapter.
 
 The program runs in a sandbox root on a private Xvfb; it is started through the launcher, which
@@ -377,11 +377,17 @@ def transport(port, racine):
     verifie(re.search(r"(?m)^\d\d:\d\d:\d\d\d \*CLS", texte) is not None, "traffic log: no *CLS line")
     verifie("Process *CLS" in texte, "traffic log: no Process *CLS line")
     c.question("MODE MEMORY;*OPC?")
-    # Local mode: nothing is read any more; a new connection is answered and replaces the old one.
+    # Local mode: the client is still read, each command in a read of its own; its common
+    # commands are answered, its commands with arguments (queries too) ignored until *REM.
     c.envoie("*LOC\n")
-    time.sleep(0.5)
-    c.envoie("*IDN?\n")
-    egal(c.ligne(1.0), None, "reply after *LOC")
+    verifie((c.question("*IDN?", 20) or "").startswith(" QNRX VKR7395"), "*IDN? after *LOC")
+    c.envoie("MODE DIRECT\n")
+    c.question("*OPC?", 20)
+    c.envoie("MODE ?\n")
+    verifie((c.question("*IDN?", 20) or "").startswith(" QNRX VKR7395"), "MODE ? answered in local mode")
+    c.envoie("*REM\n")
+    egal(c.question("MODE ?", 20), ":MODE MEMory", "MODE DIRECT in local mode was not ignored")
+    # A new connection is answered and replaces the old one.
     d = Brut(port)
     verifie((d.question("*IDN?") or "").startswith(" QNRX VKR7395"), "new connection not answered")
     verifie(c.ferme_par_le_serveur(), "old connection not closed by the new one")

@@ -1,7 +1,8 @@
 // The transport thread over loopback, with the main-loop side pumped by the test: a client is
 // answered, a second client replaces the first (whose connection is closed), and a client that
-// shuts its side down is closed in turn; line ends and acquisition commands from a client; failed
-// passwords hold the client's input for a growing wait.
+// shuts its side down is closed in turn; line ends and acquisition commands from a client; a
+// client in local mode, whichever way it came there, is still read and takes the control back
+// with *REM; failed passwords hold the client's input for a growing wait.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -16,7 +17,9 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/memoire_fenetre.h"
+#include "core/ticks.h"
 #include "platform/clock.h"
+#include "remote/blocs.h"
 #include "remote/var_itf.h"
 #include "remote_fixture.h"
 #include "support/recorder.h"
@@ -153,6 +156,61 @@ TEST_F(RemoteTcpip, MemoryViewAndStopConditionsFromAClient) {
     ASSERT_EQ(send(a, "STOP ?\n", 7, 0), 7);
     EXPECT_EQ(Lire(a), ":STOP:AUTO\n");
     close(a);
+}
+
+// The three ways to local mode: *LOC, the "Local" key (its action) and an upload cut by its
+// time-out. The client is still read: its common commands are answered, its commands with
+// arguments (queries included) are read and ignored, and *REM, sent in a read of its own, gives
+// it the control back. Each command goes in a read of its own.
+TEST_F(RemoteTcpip, ALocalClientIsReadAndTakesTheControlBackWithRem) {
+    enum { cLoc, cToucheLocal, cEnvoiCoupe };
+    for (const int chemin : {cLoc, cToucheLocal, cEnvoiCoupe}) {
+        SCOPED_TRACE(chemin);
+        Config.ModeAcqui = 0;
+        const int a = Connecter();
+        ASSERT_GE(a, 0);
+        ASSERT_EQ(send(a, "MODE ?\n", 7, 0), 7);
+        ASSERT_EQ(Lire(a), ":MODE DIRect\n");
+        if (chemin == cLoc) {
+            Traiter(a, "*LOC\n");
+        } else if (chemin == cToucheLocal) {
+            RECEP_LOC();
+        } else {
+            // A set-up block announced whole (74606 bytes) of which 100 come.
+            std::string envoi = "SENDSETUP ";
+            const uint32_t l = cLongBlocSetup;
+            for (int i = 0; i < 4; ++i) envoi += static_cast<char>((l >> (8 * i)) & 0xFF);
+            envoi += std::string(2 + 100, 'x');
+            const int avant = pEcrBufRecep.load();
+            ASSERT_EQ(send(a, envoi.data(), envoi.size(), 0), static_cast<ssize_t>(envoi.size()));
+            for (int i = 0; i < 2000 && !(TypeRecevoir != 0 && pEcrBufRecep.load() == avant + static_cast<int>(envoi.size())); ++i) {
+                TRAIT_MESSAGE_INTERF();
+                poll(nullptr, 0, 5);
+            }
+            ASSERT_NE(TypeRecevoir, 0);
+            AttenteTCPIP = 0;   // the upload's time-out has run out
+            for (int i = 0; i < 100 && TypeRecevoir != 0; ++i) TRAIT_MESSAGE_INTERF();
+            ASSERT_EQ(TypeRecevoir, 0);
+            EXPECT_EQ(Erreur_Itf, 19);
+        }
+        EXPECT_EQ(ModeRemote.load(), 0);
+        // Local mode: read and ignored, no reply to the query; the identity is answered (it
+        // comes first, so the query before it made no reply).
+        Traiter(a, "MODE MEMORY\n");
+        Traiter(a, "MODE ?\n");
+        ASSERT_EQ(send(a, "*IDN?\n", 6, 0), 6);
+        EXPECT_NE(Lire(a).find(" (N:"), std::string::npos);
+        EXPECT_EQ(ModeRemote.load(), 0);   // reading does not end local mode
+        EXPECT_EQ(Config.ModeAcqui, 0);
+        Traiter(a, "*REM\n");
+        EXPECT_EQ(ModeRemote.load(), 1);
+        ASSERT_EQ(send(a, "MODE ?\n", 7, 0), 7);
+        EXPECT_EQ(Lire(a), ":MODE DIRect\n");
+        ASSERT_EQ(send(a, "MODE MEMORY\n", 12, 0), 12);
+        ASSERT_EQ(send(a, "MODE ?\n", 7, 0), 7);
+        EXPECT_EQ(Lire(a), ":MODE MEMory\n");
+        close(a);
+    }
 }
 
 // Failed password attempts hold the connection's input for a wait that doubles at each failure in

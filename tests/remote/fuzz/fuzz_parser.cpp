@@ -15,10 +15,15 @@
 // Checks after each input: it ends within (terminators + 2) passes with the ring empty (an
 // upload still waiting is ended by its time-out), the error number is a known one, the node
 // depth at most 2, the reply inside its buffer, and the set-up image still valid; after an
-// upload an ASCII query is answered again. Sanitizer reports and crashes end the run.
+// upload an ASCII query is answered again. One input in 30 enters local mode (*LOC in a batch, or
+// the "Local" key after it), then the client sends *REM and a marker query in a read of their own
+// through the transport's read (a socket pair): the marker's reply must come. Sanitizer reports
+// and crashes end the run.
 // Environment: VKR_FUZZ_SEED (default 7395), VKR_FUZZ_COUNT (random inputs after the pairs,
 // default 30000, about two CPU minutes; long runs set more), VKR_FUZZ_WORKERS (processes
 // sharing the inputs, default the processors, 2 to 8; the inputs do not depend on it).
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -467,6 +472,92 @@ int Passe(const std::string& entree, long numero, int morceaux, bool envoi) {
     return 0;
 }
 
+// ---- Local mode and the way back ----
+
+// The client's end of the connection the transport reads (the other end is connfd).
+int ClientFd = -1;
+
+std::string LireClient() {
+    std::string recu;
+    char tampon[4096];
+    ssize_t n;
+    while ((n = read(ClientFd, tampon, sizeof tampon)) > 0) recu.append(tampon, static_cast<size_t>(n));
+    return recu;
+}
+
+// A batch of valid commands with *LOC among them, or followed by the "Local" key, parsed as the
+// other inputs are; then *REM and a marker query sent by the client in a read of their own, taken
+// by the transport's read: the marker's reply must come, and the recorder be in remote mode.
+// Drawn for every input number (RetourDistant), run by the worker of its share.
+bool ToucheLocal = false;
+int MarqueurRetour = 0;
+
+std::string RetourDistant() {
+    ToucheLocal = Tirage(2) == 0;
+    const size_t n = 1 + Tirage(3);
+    const size_t placeLoc = Tirage(n + 1);
+    std::string lot;
+    for (size_t i = 0; i <= n; ++i) {
+        if (!ToucheLocal && i == placeLoc) lot += "*LOC\n";
+        if (i < n) lot += CommandeSequence() + "\n";
+    }
+    MarqueurRetour = static_cast<int>(Tirage(256));
+    return lot;
+}
+
+int PasseRetourDistant(const std::string& lot, long numero) {
+    EtatConnexion();
+    static char tampon[TAILLE_BUF_EMIS + 1];
+    PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+    FIN_EMISSION_TCPIP();
+    LireClient();
+    const bool touche = ToucheLocal;
+    size_t fait = 0;
+    int passes = 0;
+    while (fait < lot.size() && passes < 1000) {
+        const int pris = COPIE_RECEPTION_TCPIP(lot.data() + fait, static_cast<int>(lot.size() - fait));
+        fait += static_cast<size_t>(pris > 0 ? pris : 0);
+        while (NbMessageInterf.load() > 0 && TypeRecevoir == 0 && passes < 1000) {
+            PasseBoucle();
+            ++passes;
+            PREND_EMISSION_TCPIP(tampon, sizeof tampon);
+            FIN_EMISSION_TCPIP();
+        }
+    }
+    if (touche) RECEP_LOC();
+    const int marqueur = MarqueurRetour;
+    const std::string retour = "*REM\n*ESE " + std::to_string(marqueur) + "\n*ESE?\n";
+    std::string defaut;
+    std::string recu;
+    char attendu[16];
+    snprintf(attendu, sizeof attendu, "%4d\n", marqueur);
+    if (write(ClientFd, retour.data(), retour.size()) != static_cast<ssize_t>(retour.size())) defaut = "client write failed";
+    for (int k = 0; k < 4 && defaut.empty(); ++k) {
+        AttentePasswPassee();
+        BOUCLE_TCPIP_PASSE();
+        for (int p = 0; p < 8 && NbMessageInterf.load() > 0; ++p) PasseBoucle();
+        BOUCLE_TCPIP_PASSE();
+        recu += LireClient();
+        if (recu.size() >= 5 && recu.compare(recu.size() - 5, 5, attendu) == 0) break;
+    }
+    if (!defaut.empty()) {
+    } else if (recu.size() < 5 || recu.compare(recu.size() - 5, 5, attendu) != 0) {
+        defaut = "*REM after local mode (" + std::string(touche ? "Local key" : "*LOC") + "): the marker got \"" +
+                 recu.substr(0, 40) + "\"";
+    } else if (ModeRemote.load() != 1) {
+        defaut = "*REM did not give the control back";
+    } else if (NbMessageInterf.load() != 0 || PLACE_LIBRE_RECEP() != TAILLE_BUF_RECEP - 1) {
+        defaut = "messages left after *REM";
+    }
+    if (!defaut.empty()) {
+        Montrer(lot + retour, numero, defaut);
+        DemandeRazReception = 1;
+        PasseBoucle();
+        return 1;
+    }
+    return 0;
+}
+
 // One worker: its own sandbox root and Xvfb; it generates the whole input sequence (so that the
 // inputs do not depend on the number of workers) and parses every input of its share.
 int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
@@ -496,6 +587,14 @@ int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
     // Handlers that wait (the adjustment runs wait minutes for their references) sleep on the
     // manual clock; upload time-outs are forced by the passes, not by time.
     InstallManualClock(1000000, 1700000000LL * 1000000);
+    // The transport's connection: a socket pair, the client's end kept here.
+    int paire[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, paire) != 0) return 2;
+    fcntl(paire[0], F_SETFL, O_NONBLOCK);
+    fcntl(paire[1], F_SETFL, O_NONBLOCK);
+    connfd = paire[0];
+    ClientFd = paire[1];
+    Choixinterface = 2;
 
     int defauts = 0;
     // Every ordered pair of the state commands, then the random inputs.
@@ -507,9 +606,11 @@ int Ouvrier(unsigned long graine, long nombre, int k, int ouvriers) {
         defauts += PasseSequence(e, n, {}, MarqueurEntree);
     }
     for (long n = 0; n < nombre && defauts < 20; ++n) {
-        const std::string e = Entree();
+        const bool retour = Tirage(30) == 0;
+        const std::string e = retour ? RetourDistant() : Entree();
         if ((paires + n) % ouvriers != k) continue;
-        if (MarqueurEntree >= 0) defauts += PasseSequence(e, paires + n, CoupuresEntree, MarqueurEntree);
+        if (retour) defauts += PasseRetourDistant(e, paires + n);
+        else if (MarqueurEntree >= 0) defauts += PasseSequence(e, paires + n, CoupuresEntree, MarqueurEntree);
         else defauts += Passe(e, paires + n, MorceauxEntree, EntreeEnvoi);
     }
     FIN_ENVOIE_TCPIP();

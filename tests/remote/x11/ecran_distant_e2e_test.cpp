@@ -1,6 +1,8 @@
 // The screen kind set by a remote client on the running recorder: SCREEN TEXTE brings up the
 // text page (its grid in the status file, the cells' fill on screen where the grid puts them)
-// and SCREEN FT the chart again. Raw-socket client against the program on a private Xvfb.
+// and SCREEN FT the chart again; the "Local" key pressed on the screen, after which the client
+// is still answered and takes the control back with *REM. Raw-socket client against the program
+// on a private Xvfb.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +72,26 @@ TEST_F(RemoteEcran, TextPageAndChartByRemote) {
   EXPECT_TRUE(x >= f[0] && x < f[0] + f[2] && y >= f[1] && y < f[1] + f[3])
       << "probe " << x << "," << y << " outside the chart " << f[0] << "," << f[1] << "," << f[2] << "," << f[3];
   EXPECT_TRUE(WaitUntil([&] { return !Proche(Pixel(x, y), fondCellule); }, 30000)) << "the text cell stayed";
+}
+
+// The main key of the top bar reads "Local" under remote control: pressed, it gives the control
+// to the screen. The client stays connected and read: "*PASSW ?" (a common command, answered in
+// both modes) tells the mode, a command with arguments is ignored, and *REM, sent on its own,
+// gives the client the control back.
+TEST_F(RemoteEcran, LocalKeyThenRemFromTheClient) {
+  ASSERT_EQ(c_.Ask("*PASSW ?"), " 'OK'");
+  const std::string mode = c_.Ask("MODE ?");
+  ASSERT_TRUE(mode == ":MODE DIRect" || mode == ":MODE MEMory") << mode;
+  const std::string autre = mode == ":MODE DIRect" ? "MODE MEMORY" : "MODE DIRECT";
+  const int fin = static_cast<int>(prog_.StatusNumber("fin_status_y"));
+  ASSERT_GT(fin, 0);
+  ASSERT_TRUE(ClickUntil(1280 - 110, fin / 2, [&] { return c_.Ask("*PASSW ?") == " 'Error'"; })) << prog_.Stderr();
+  xvfb_.SaveScreen("remote-local-key");
+  ASSERT_TRUE(c_.Send(autre));
+  EXPECT_EQ(c_.Ask("*IDN?").rfind(" QNRX VKR7395", 0), 0u);
+  ASSERT_TRUE(c_.Send("*REM"));
+  EXPECT_EQ(c_.Ask("*PASSW ?"), " 'OK'");
+  EXPECT_EQ(c_.Ask("MODE ?"), mode);
 }
 
 }  // namespace
