@@ -83,8 +83,10 @@ TEST_F(RemoteEcran, LocalKeyThenRemFromTheClient) {
   const std::string mode = c_.Ask("MODE ?");
   ASSERT_TRUE(mode == ":MODE DIRect" || mode == ":MODE MEMory") << mode;
   const std::string autre = mode == ":MODE DIRect" ? "MODE MEMORY" : "MODE DIRECT";
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   const int fin = static_cast<int>(prog_.StatusNumber("fin_status_y"));
   ASSERT_GT(fin, 0);
+  xvfb_.SaveScreen("remote-before-local-key");
   ASSERT_TRUE(ClickUntil(1280 - 110, fin / 2, [&] { return c_.Ask("*PASSW ?") == " 'Error'"; })) << prog_.Stderr();
   xvfb_.SaveScreen("remote-local-key");
   ASSERT_TRUE(c_.Send(autre));
