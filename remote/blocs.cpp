@@ -134,7 +134,7 @@ bool EtapeEnvoi(char erreurAttente, const char* texte) {
     if (NombreOctet == 0 && !LireEnteteEnvoi()) {
         if (AttenteTCPIP.load() == 0) {
             ErreurEnvoi(erreurAttente, texte);
-            ModeRemote = 0;
+            PASSER_EN_LOCAL();
             ABANDONNER_RECEPTION();
             FinEnvoi();
             return true;
@@ -151,7 +151,7 @@ bool EtapeEnvoi(char erreurAttente, const char* texte) {
     if (OctetsArrives() < l) {
         if (AttenteTCPIP.load() == 0) {
             ErreurEnvoi(erreurAttente, texte);
-            ModeRemote = 0;
+            PASSER_EN_LOCAL();
             ABANDONNER_RECEPTION();
             FinEnvoi();
             return true;

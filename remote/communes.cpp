@@ -109,9 +109,17 @@ void RECEP_LOC() {
         TypeBufEmis_Itf = 0;
         CLR_SRQ_STB(16);
     }
-    ModeRemote = 0;
+    PASSER_EN_LOCAL();
     FIN_ENVOIE_TCPIP();
     FERMER_FENETRE_DEBUG();
+}
+
+void PASSER_EN_LOCAL() {
+    ModeRemote = 0;
+    // The remote mode a connection's acceptance still has to enter (AppelRem, taken by the next
+    // housekeeping pass) is void once local mode is chosen after it: *LOC sent at once after
+    // connecting would else be undone.
+    AppelRem = 0;
 }
 
 void RECEP_REM() {

@@ -38,6 +38,9 @@ bool MESSAGE_REMOTE_DU();
 void APPEL_PROC_REMOTE();
 // Returns the unit to local control (the *LOC command and the LOCAL key).
 void RECEP_LOC();
+// Local mode (*LOC, the LOCAL key, a timed-out upload), a pending entry into remote mode of a
+// new connection dropped with it.
+void PASSER_EN_LOCAL();
 // Puts the LOCAL key on the soft-key line unless remote has locked the keys.
 void AFF_TCH_LOCAL();
 // Extra-thread step: switches to emulation when no acquisition hardware ticks.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/option_vars.h"
+#include "core/ticks.h"
 #include "platform/clock.h"
 #include "core/varconf.h"
 #include "remote/blocs.h"
@@ -225,6 +226,33 @@ TEST_F(RemoteTransport, NewConnectionEmptiesRingAndRepliesAndStartsUnauthenticat
     APPEL_PROC_REMOTE();
     EXPECT_EQ(ModeRemote.load(), 1);
     EXPECT_EQ(AppelRem.load(), 0);
+}
+
+// Local mode chosen right after a connection, before the housekeeping pass has taken the
+// connection's entry into remote mode: by *LOC, the "Local" key's action or an upload cut by its
+// time-out. That pass then leaves the recorder in local mode.
+TEST_F(RemoteTransport, LocalModeRightAfterAConnectionIsNotUndone) {
+    for (int chemin = 0; chemin < 3; ++chemin) {
+        SCOPED_TRACE(chemin);
+        RAZ_ETAT_REMOTE_TEST();
+        ModeRemote = 1;
+        AppelRem = 1;
+        if (chemin == 0) {
+            Executer("*LOC\n");
+        } else if (chemin == 1) {
+            RECEP_LOC();
+        } else {
+            AttenteTCPIP = cAttenteEnvoiBin;
+            Executer("SENDSETUP\n");
+            ASSERT_EQ(TypeRecevoir, 1);
+            AttenteTCPIP = 0;
+            for (int p = 0; p < 10 && TypeRecevoir != 0; ++p) TRAIT_MESSAGE_INTERF();
+            ASSERT_EQ(TypeRecevoir, 0);
+        }
+        EXPECT_EQ(ModeRemote.load(), 0);
+        APPEL_PROC_REMOTE();
+        EXPECT_EQ(ModeRemote.load(), 0);
+    }
 }
 
 // The reply of a block query: the block is queued while the reply is formed, and the TCP/IP
