@@ -1,7 +1,8 @@
 // Handlers of the common commands (*IDN?, *CLS, *ESE ...), of the status and error queries,
 // of remote/local switching, keyboard lock, serial numbers, software update and remote
-// calibration, and the main-loop service that enters remote mode at a new connection.
-// Main loop only; the registers are changed through remote/statut.cpp.
+// calibration, the main-loop service that enters remote mode at a new connection, and the wait
+// after a failed password. Main loop only, but ATTENTE_PASSW (any thread: the transport and the
+// main loop's wake-up test ask it); the registers are changed through remote/statut.cpp.
 #include <cstdio>
 #include <cstring>
 
