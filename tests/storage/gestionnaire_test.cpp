@@ -626,6 +626,64 @@ TEST_F(GestionnaireTest, SetupOverAFileOnANearlyFullKeyKeepsTheOldFile) {
     EXPECT_EQ(r, 1 | 2 | 4);
 }
 
+// A set-up saved over an older one and killed at each changing file call in turn (a write cut
+// in its middle): the name always holds the old file or the new one, whole. On the internal disk
+// the old one is in the trash once the new one holds the name; on the key nothing is kept.
+TEST_F(GestionnaireTest, KillAtAnyCallOfASetupSaveLeavesAWholeFileAtItsName) {
+    const struct {
+        const char* path;
+        const char* crash;
+        char printout;
+        bool trash;
+    } cases[] = {{"/var/ftp/HD/kill.cnf", "/var/ftp/HD/", 0, true},
+                 {"/var/ftp/HD/kill.txt", "/var/ftp/HD/", 1, true},
+                 {"/cle/kill.cnf", "/cle/", 0, false}};
+    const std::string trash = host("/var/ftp/HD/.Trash");
+    for (const auto& c : cases) {
+        char chemin[64];
+        std::snprintf(chemin, sizeof chemin, "%s", c.path);
+        const std::string ancien = std::string("OLD ") + c.path;
+        const auto Remettre = [&] {
+            fs::remove_all(trash);
+            Fichier(c.path, ancien);
+        };
+        // The new file as an uninterrupted save writes it (a printout: its size).
+        Remettre();
+        ASSERT_EQ(ECRIRE_CONFIG_SURE(chemin, c.printout), cStatusOK) << c.path;
+        const std::string nouveau = ReadHostFile(host(chemin));
+        ASSERT_NE(nouveau, ancien);
+        bool fini = false;
+        int morts = 0;
+        for (long k = 1; k < 64 && !fini; ++k) {
+            Remettre();
+            fflush(nullptr);
+            const pid_t p = fork();
+            if (p == 0) {
+                SetCrashPoint(c.crash, k);
+                _exit(ECRIRE_CONFIG_SURE(chemin, c.printout) == cStatusOK ? 0 : 1);
+            }
+            ASSERT_GT(p, 0);
+            int st = 0;
+            ASSERT_EQ(waitpid(p, &st, 0), p);
+            fini = WIFEXITED(st);
+            if (fini) EXPECT_EQ(WEXITSTATUS(st), 0) << c.path;
+            else ++morts;
+            ASSERT_TRUE(fs::exists(host(chemin))) << c.path << ": no file after a kill at call " << k;
+            const std::string d = ReadHostFile(host(chemin));
+            const bool neuf = c.printout == 1 ? d != ancien && d.size() == nouveau.size() : d == nouveau;
+            EXPECT_TRUE(d == ancien || neuf) << c.path << ", kill at call " << k << ": " << d.size() << " bytes";
+            if (fini) EXPECT_TRUE(neuf) << c.path;
+            bool garde = false;
+            if (fs::is_directory(trash))
+                for (const auto& e : fs::directory_iterator(trash)) garde = garde || ReadHostFile(e.path()) == ancien;
+            if (c.trash && neuf) EXPECT_TRUE(garde) << c.path << ", kill at call " << k;
+            if (!c.trash) EXPECT_FALSE(garde) << c.path;
+        }
+        EXPECT_TRUE(fini) << c.path;
+        EXPECT_GE(morts, 4) << c.path;
+    }
+}
+
 // ---- Transfers ----
 
 class TransfertTest : public GestionnaireTest {
