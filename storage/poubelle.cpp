@@ -1,8 +1,8 @@
 // Trash: deleting a file or folder moves it into a hidden trash folder of the internal disk;
 // entries deleted on the USB key, the network share or inside the trash view are destroyed at
 // once. The oldest trash entries are destroyed when the trash grows past its share of the disk
-// or the disk runs short. All file work is in-process (no shell, links never followed).
-// Main thread.
+// or the disk runs short. At start, the temporary files that interrupted saves left on the disk
+// go. All file work is in-process (no shell, links never followed). Main thread.
 #include "storage/poubelle.h"
 
 #include <cerrno>
@@ -115,6 +115,33 @@ void DEPART_POUBELLE() {
     Adopter(std::string(cDisque) + "/Trash");
     Adopter(std::string(cDisque) + "/" + M_Recycled);
 }
+
+namespace {
+
+// A save's temporary file: ".~" before the name of a set-up, printout or recording it replaces.
+bool TemporaireDeSauvegarde(const std::string& nom) {
+    if (nom.size() < 7 || nom.compare(0, 2, ".~") != 0) return false;
+    const std::string ext = nom.substr(nom.size() - 4);
+    return ext == ".cnf" || ext == ".txt" || ext == ".rec" || ext == ".Rec";
+}
+
+void EffacerTemporaires(const std::string& dossier, bool racine) {
+    for (const std::string& n : Entrees(dossier)) {
+        // The trash keeps what it holds.
+        if (racine && (n == ".Trash" || n == "Trash" || n == M_Recycled)) continue;
+        const std::string chemin = dossier + "/" + n;
+        struct stat st;
+        if (sys_lstat(chemin.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            EffacerTemporaires(chemin, false);
+        else if (S_ISREG(st.st_mode) && TemporaireDeSauvegarde(n))
+            sys_unlink(chemin.c_str());
+    }
+}
+
+}  // namespace
+
+void EFFACER_TEMPORAIRES_SAUVEGARDE() { EffacerTemporaires(cDisque, true); }
 
 void CREER_POUBELLE() { sys_mkdir(M_Corbeille, 0777); }
 

@@ -684,6 +684,43 @@ TEST_F(GestionnaireTest, KillAtAnyCallOfASetupSaveLeavesAWholeFileAtItsName) {
     }
 }
 
+// Set-up saves into a subfolder killed at each changing file call in turn, each followed by the
+// start-up's clean-up: the temporary file a kill left goes, the set-up stays whole at its name;
+// the trash's entries, other hidden files and links are kept.
+TEST_F(GestionnaireTest, StartRemovesTheTemporariesOfKilledSavesAndNothingElse) {
+    const char* garder[] = {"/var/ftp/HD/.Trash/.~trashed.cnf", "/var/ftp/HD/.~notes.pdf", "/var/ftp/HD/sub/.~x"};
+    for (const char* g : garder) Fichier(g, "keep");
+    fs::create_directory_symlink(host("/var/ftp/HD/sub"), host("/var/ftp/HD/.~lien.cnf"));
+    fs::create_directories(host("/var/ftp/HD/.~dossier.rec"));
+    char chemin[64] = "/var/ftp/HD/sub/deep/kill.cnf";
+    const std::string ancien = "OLD SET-UP";
+    bool fini = false;
+    int restes = 0;
+    for (long k = 1; k < 64 && !fini; ++k) {
+        Fichier(chemin, ancien);
+        fflush(nullptr);
+        const pid_t p = fork();
+        if (p == 0) {
+            SetCrashPoint("/var/ftp/HD/sub/", k);
+            _exit(ECRIRE_CONFIG_SURE(chemin, 0) == cStatusOK ? 0 : 1);
+        }
+        ASSERT_GT(p, 0);
+        int st = 0;
+        ASSERT_EQ(waitpid(p, &st, 0), p);
+        fini = WIFEXITED(st);
+        if (fs::exists(host("/var/ftp/HD/sub/deep/.~kill.cnf"))) ++restes;
+        EFFACER_TEMPORAIRES_SAUVEGARDE();
+        EXPECT_FALSE(fs::exists(host("/var/ftp/HD/sub/deep/.~kill.cnf"))) << "kill at call " << k;
+        const std::string d = ReadHostFile(host(chemin));
+        EXPECT_TRUE(d == ancien || d.size() == 74600u) << "kill at call " << k << ": " << d.size() << " bytes";
+    }
+    EXPECT_TRUE(fini);
+    EXPECT_GE(restes, 2);
+    for (const char* g : garder) EXPECT_EQ(ReadHostFile(host(g)), "keep") << g;
+    EXPECT_TRUE(fs::is_symlink(host("/var/ftp/HD/.~lien.cnf")));
+    EXPECT_TRUE(fs::is_directory(host("/var/ftp/HD/.~dossier.rec")));
+}
+
 // ---- Transfers ----
 
 class TransfertTest : public GestionnaireTest {
