@@ -94,6 +94,8 @@ void TEST_DEMANDE_SAUVE_FILE_AUX();
 
 // ---- State machines stepped by the main loop, housekeeping or per sample (idle: return) ----
 
+// Also ends a file-mode acquisition whose file could not be set up, and opens the box of a
+// failed recording once the end of its acquisition has redrawn the page.
 void SAUVER_FICHIER_DIRECT();
 void SAVE_FILE_AUXIL();
 void SAVE_FILE_SERVEUR();
