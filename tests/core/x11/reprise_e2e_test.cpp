@@ -1,10 +1,11 @@
-// Resume after a kill of the running program: a file recording, and a memory acquisition saved to
-// disk, killed after their trigger go on after their trigger at the next start (the forced
-// trigger taken). Raw-socket client against the running program.
+// The next start after a kill of the running program: a file recording, and a memory acquisition
+// saved to disk, killed after their trigger go on after their trigger (the forced trigger taken);
+// the temporary files of killed saves go. Raw-socket client against the running program.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/client_tcp.h"
@@ -12,6 +13,8 @@
 #include "support/temproot.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class RepriseE2E : public RecorderScreenTest {
  protected:
@@ -60,6 +63,23 @@ TEST_F(RepriseE2E, ARecordingKilledAfterItsTriggerResumesAfterItsTrigger) {
     c_.Send("RECORD OFF");
     EXPECT_TRUE(WaitUntil([&] { return c_.Ask("RECORD ?") == ":RECORD OFF"; }, 20000)) << c.mode;
   }
+}
+
+// A save killed before its rename leaves its temporary file beside the name: the next start
+// removes it, in the data folder's subfolders too, and leaves the trash's and other files alone.
+TEST_F(RepriseE2E, TheNextStartRemovesTheTemporariesOfKilledSaves) {
+  const std::string hd = root_ + "/var/ftp/HD";
+  fs::create_directories(hd + "/essais");
+  fs::create_directories(hd + "/.Trash");
+  const char* partis[] = {"/.~reglage.cnf", "/essais/.~mesure.rec", "/essais/.~texte.txt"};
+  const char* gardes[] = {"/.Trash/.~ancien.cnf", "/essais/.~notes.pdf", "/essais/reglage.cnf"};
+  for (const char* f : partis) ASSERT_TRUE(WriteHostFile(hd + f, "x"));
+  for (const char* f : gardes) ASSERT_TRUE(WriteHostFile(hd + f, "x"));
+  kill(prog_.proc().pid, SIGKILL);
+  ASSERT_TRUE(prog_.Wait(10000));
+  Demarrer();
+  for (const char* f : partis) EXPECT_FALSE(fs::exists(hd + f)) << f;
+  for (const char* f : gardes) EXPECT_TRUE(fs::exists(hd + f)) << f;
 }
 
 }  // namespace
