@@ -227,7 +227,7 @@ int sys_rename(const char* from, const char* to) {
 }
 
 int sys_link(const char* from, const char* to) {
-  if (Faulted(SystemForm(to), FaultOp::Create)) return -1;
+  if (Faulted(SystemForm(to), FaultOp::Create) || Faulted(SystemForm(to), FaultOp::Link)) return -1;
   if (CrashHere(SystemForm(to))) Crash();
   return link(HostPath(from).c_str(), HostPath(to).c_str());
 }

@@ -70,13 +70,14 @@ void SyncBeside();
 void WaitSyncBeside();
 
 // ---- fault injection (tests) ----
-enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read };
+enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read, Link };
 // Any operation `op` on a path containing `pathPart` fails with `err`; for writes, the
 // first `bytesOk` bytes (counted per descriptor from the rule's install) still succeed.
 // Paths are matched in their system form ("/root/vkr7395/confbase.bin"), never with the root.
 // OpenRead/OpenReadWrite: opening read-only / for writing; Create: O_CREAT of a missing file,
 // mkdir, the target of a rename or a link; Unlink: unlink, rmdir, the source of a rename; Write:
-// write and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read.
+// write and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read; Link: the target of
+// a link alone (a file system without hard links).
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk = 0);
 void ClearFaultRules();
 // Crash point: the n-th changing call from now (open for writing, write, fsync, close, unlink,

@@ -628,18 +628,24 @@ TEST_F(GestionnaireTest, SetupOverAFileOnANearlyFullKeyKeepsTheOldFile) {
 
 // A set-up saved over an older one and killed at each changing file call in turn (a write cut
 // in its middle): the name always holds the old file or the new one, whole. On the internal disk
-// the old one is in the trash once the new one holds the name; on the key nothing is kept.
+// the old one is in the trash once the new one holds the name (a copy with its date where the
+// disk refuses a second link); on the key nothing is kept.
 TEST_F(GestionnaireTest, KillAtAnyCallOfASetupSaveLeavesAWholeFileAtItsName) {
     const struct {
         const char* path;
         const char* crash;
         char printout;
         bool trash;
-    } cases[] = {{"/var/ftp/HD/kill.cnf", "/var/ftp/HD/", 0, true},
-                 {"/var/ftp/HD/kill.txt", "/var/ftp/HD/", 1, true},
-                 {"/cle/kill.cnf", "/cle/", 0, false}};
+        bool noLink;
+    } cases[] = {{"/var/ftp/HD/kill.cnf", "/var/ftp/HD/", 0, true, false},
+                 {"/var/ftp/HD/kill.txt", "/var/ftp/HD/", 1, true, false},
+                 {"/var/ftp/HD/copy.cnf", "/var/ftp/HD/", 0, true, true},
+                 {"/cle/kill.cnf", "/cle/", 0, false, false}};
     const std::string trash = host("/var/ftp/HD/.Trash");
     for (const auto& c : cases) {
+        ClearFaultRules();
+        DisqueSpacieux();
+        if (c.noLink) AddFaultRule("/var/ftp/HD/.Trash/", FaultOp::Link, EPERM);
         char chemin[64];
         std::snprintf(chemin, sizeof chemin, "%s", c.path);
         const std::string ancien = std::string("OLD ") + c.path;
@@ -681,7 +687,17 @@ TEST_F(GestionnaireTest, KillAtAnyCallOfASetupSaveLeavesAWholeFileAtItsName) {
         }
         EXPECT_TRUE(fini) << c.path;
         EXPECT_GE(morts, 4) << c.path;
+        if (c.trash) {
+            // The trash entry keeps the old file's date (the trash is trimmed oldest first), and
+            // is a copy when links are refused.
+            struct stat st;
+            ASSERT_EQ(stat((trash + std::strrchr(c.path, '/')).c_str(), &st), 0) << c.path;
+            EXPECT_EQ(st.st_mtime, 1000000) << c.path;
+            EXPECT_EQ(st.st_nlink, 1u) << c.path;
+        }
     }
+    ClearFaultRules();
+    DisqueSpacieux();
 }
 
 // Set-up saves into a subfolder killed at each changing file call in turn, each followed by the
