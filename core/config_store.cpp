@@ -214,6 +214,10 @@ bool EcrireImages() {
     InstantaneConfBase(&snap);
     const bool base = SauverImage(reinterpret_cast<const uint8_t*>(&snap), reinterpret_cast<uint8_t*>(&SavConfBase),
                                   ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE, &ZoneConfBase);
+    // A state that SAV_AcquisTrans stored into the mapping while the snapshot was copied is not
+    // taken back to the snapshot's older one.
+    __atomic_store_n(reinterpret_cast<tAcquisTrans*>(ConfBaseFichier + offsetof(tConfBase, AcquisTrans)),
+                     __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
     return config || base;
 }
 
