@@ -7,6 +7,7 @@
 #include "core/config_store.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -213,6 +214,10 @@ bool EcrireImages() {
     InstantaneConfBase(&snap);
     const bool base = SauverImage(reinterpret_cast<const uint8_t*>(&snap), reinterpret_cast<uint8_t*>(&SavConfBase),
                                   ConfBaseFichier, LONGUEUR_IMAGE_CONFBASE, &ZoneConfBase);
+    // A state that SAV_AcquisTrans stored into the mapping while the snapshot was copied is not
+    // taken back to the snapshot's older one.
+    __atomic_store_n(reinterpret_cast<tAcquisTrans*>(ConfBaseFichier + offsetof(tConfBase, AcquisTrans)),
+                     __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
     return config || base;
 }
 
@@ -255,6 +260,14 @@ void SAV_AcquisTrans(tAcquisTrans state) {
     } else {
         __atomic_store_n(&ConfBase.AcquisTrans, state, __ATOMIC_RELAXED);
     }
+    // The state goes into its file's mapping at once (a store, no system call: the fast thread
+    // calls this at the trigger): left to the deferred save, a kill before it ran (a busy disk
+    // holds the housekeeping up) left the state before the trigger in the file, and the resume
+    // waited for a trigger the recording had already had. The deferred save still flushes it.
+    uint8_t* fichier = ConfBaseFichier;
+    if (fichier != nullptr && ErreurFichierConfig != 1)
+        __atomic_store_n(reinterpret_cast<tAcquisTrans*>(fichier + offsetof(tConfBase, AcquisTrans)),
+                         __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED), __ATOMIC_RELAXED);
     Appel_Auxil_Sauve_Global.store(1);
 }
 

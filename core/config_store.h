@@ -67,7 +67,7 @@ bool VERIF_VARCONF();
 // removed).
 int SAUVE_FICHIER_CNF(const char* path);
 // The same, with avantRemplacement run once the new file is safe on disk and before it replaces
-// the old one (the on-screen save moves the old file to the trash there).
+// the old one (the on-screen save keeps the old file in the trash there).
 int SAUVE_FICHIER_CNF_SUR(const char* path, const std::function<void()>& avantRemplacement);
 // SAUVE_FICHIER_CNF(FICHIER_SETUP_ERREUR).
 int SAUVE_CONFIG_ERREUR();

@@ -131,6 +131,7 @@ void DEMAR_DEPART() {
     MaxPositionReglage = 3;
     ErreurManqueFichier = LEC_POLICE() ? 1 : 0;
     DEPART_POUBELLE();
+    EFFACER_TEMPORAIRES_SAUVEGARDE();
     CPT_DEMARR(9);
     INIT_MATH();
     INIT_FREQ();

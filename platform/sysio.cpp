@@ -227,6 +227,12 @@ int sys_rename(const char* from, const char* to) {
   return rename(HostPath(from).c_str(), HostPath(to).c_str());
 }
 
+int sys_link(const char* from, const char* to) {
+  if (Faulted(SystemForm(to), FaultOp::Create) || Faulted(SystemForm(to), FaultOp::Link)) return -1;
+  if (CrashHere(SystemForm(to))) Crash();
+  return link(HostPath(from).c_str(), HostPath(to).c_str());
+}
+
 DIR* sys_opendir(const char* path) { return opendir(HostPath(path).c_str()); }
 
 int sys_scandir(const char* path, struct dirent*** list, int (*filter)(const struct dirent*),

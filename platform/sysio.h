@@ -21,6 +21,9 @@ int sys_unlink(const char* path);
 int sys_mkdir(const char* path, mode_t mode = 0755);
 int sys_rmdir(const char* path);
 int sys_rename(const char* from, const char* to);
+// A second name for a file (link(2), a link itself never followed); fails like the target of a
+// rename (FaultOp::Create) on a faulted path.
+int sys_link(const char* from, const char* to);
 DIR* sys_opendir(const char* path);
 int sys_scandir(const char* path, struct dirent*** list, int (*filter)(const struct dirent*),
                 int (*compar)(const struct dirent**, const struct dirent**));
@@ -67,17 +70,18 @@ void SyncBeside();
 void WaitSyncBeside();
 
 // ---- fault injection (tests) ----
-enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read };
+enum class FaultOp { OpenReadWrite, Create, Write, Unlink, Mmap, OpenRead, Read, Link };
 // Any operation `op` on a path containing `pathPart` fails with `err`; for writes, the
 // first `bytesOk` bytes (counted per descriptor from the rule's install) still succeed.
 // Paths are matched in their system form ("/root/vkr7395/confbase.bin"), never with the root.
 // OpenRead/OpenReadWrite: opening read-only / for writing; Create: O_CREAT of a missing file,
-// mkdir, the target of a rename; Unlink: unlink, rmdir, the source of a rename; Write: write
-// and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read.
+// mkdir, the target of a rename or a link; Unlink: unlink, rmdir, the source of a rename; Write:
+// write and growing ftruncate; Mmap: sys_mmap of a descriptor; Read: sys_read; Link: the target of
+// a link alone (a file system without hard links).
 void AddFaultRule(const std::string& pathPart, FaultOp op, int err, long bytesOk = 0);
 void ClearFaultRules();
 // Crash point: the n-th changing call from now (open for writing, write, fsync, close, unlink,
-// rename to) on a path containing `pathPart` ends the process with SIGKILL before it acts; a
+// rename to, link to) on a path containing `pathPart` ends the process with SIGKILL before it acts; a
 // write there first puts down half its bytes. n = 0: off. For tests in a child process.
 void SetCrashPoint(const std::string& pathPart, long n);
 // sys_statvfs of exactly this system folder answers f_bavail = bytes with f_frsize = f_bsize = 1

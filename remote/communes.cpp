@@ -237,8 +237,13 @@ void EMIS_ERSTAtus_Rep() {
         ReponseTexte("0");
         return;
     }
-    MessageStat[sizeof MessageStat - 1] = '\0';
-    ReponseTexte(MessageStat);
+    // The box's lines, one reply line each: the last one's line feed dropped, else the
+    // terminator after it made an empty line that the client took for its next query's reply.
+    char texte[sizeof MessageStat];
+    snprintf(texte, sizeof texte, "%.*s", static_cast<int>(strnlen(MessageStat, sizeof MessageStat - 1)), MessageStat);
+    const size_t l = strlen(texte);
+    if (l > 0 && texte[l - 1] == '\n') texte[l - 1] = '\0';
+    ReponseTexte(texte);
     StatusErreurTCPIP = 0;
 }
 

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -304,15 +303,12 @@ char ECRIRE_CONFIG_SURE(const char* isoPath, char printout) {
         }
         StatusFloppy = ancienStatus;
     }
-    // The old file goes to the trash once the new one is safe on disk, just before it takes its
-    // place.
+    // The old file is kept in the trash once the new one is safe on disk, just before the new
+    // one is renamed over its name (the name is never empty).
     auto poubelle = [&] {
-        struct stat st;
-        if (sys_lstat(cible.c_str(), &st) != 0) return;
         char ancien[1024];
         std::snprintf(ancien, sizeof ancien, "%s", isoPath);
-        CREER_POUBELLE();
-        METTRE_DANS_POUBELLE(ancien, 0, 0);
+        GARDER_ANCIEN_DANS_POUBELLE(ancien);
     };
     if (printout != 1) {
         // The set-up file: the writer of every set-up save (temporary file, fsync, rename).

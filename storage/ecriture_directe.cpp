@@ -24,10 +24,12 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/memoire_vue.h"
 #include "display/temps_textes.h"
 #include "platform/clock.h"
 #include "power/services.h"
 #include "platform/sysio.h"
+#include "remote/var_itf.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"
 #include "acquisition/mapping.h"
@@ -48,6 +50,8 @@
 #include "ui/messages.h"
 
 char FichierDirectAFinir = 0;
+char ArretFichierEnAttente = 0;
+char BoiteFichierEnAttente = 0;
 void* (*AllouerMemoireFichier)(size_t bytes) = std::malloc;
 
 namespace {
@@ -120,9 +124,34 @@ int64_t EcrireSegment(int32_t lec, int64_t words) {
     return words;
 }
 
+// The status box of a recording that failed; its text is the remote client's pending error
+// text (ERSTAtus ?), the remote command's own error (ERROR ?) left as it is.
 void Boite(char code) {
     if (code < cStatusErreurDisque) return;
+    StatusFloppy = code;
     AFF_ERREUR_FICHIER();
+    StatusErreurTCPIP = 1;
+}
+
+// In file mode the end of the acquisition redraws the page over anything shown before it: the box
+// waits for it, so that it stays on the screen until the operator closes it.
+void BoiteApresFin(char code) {
+    if (!ModeFichier()) {
+        Boite(code);
+        return;
+    }
+    if (code >= cStatusErreurDisque) BoiteFichierEnAttente = code;
+}
+
+// The file could not be created or set up: nothing is armed. In file mode the acquisition being
+// launched has nothing to record into: it is ended at the next housekeeping pass, after the
+// launch, where it stayed waiting for a trigger with no file.
+void EchecOuverture(char code) {
+    StatusFloppy = code;
+    SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
+    ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
+    if (ModeFichier()) ArretFichierEnAttente = 1;
+    BoiteApresFin(code);
 }
 
 // The file cut to its header plus whole rows (binary files).
@@ -179,7 +208,7 @@ void FinEnregistrement() {
     if (ModeFichier()) ARRETER_ACQUISITION_FICHIER();
     FichierDirectAFinir = 1;
     FinDansEtape = true;
-    Boite(StatusFloppy);
+    BoiteApresFin(StatusFloppy);
 }
 
 // One step: the words between PointFlopLec and PointFlopEcr to the file, then the checks.
@@ -272,10 +301,7 @@ void OUVERTURE_FICHIER_DIRECT() {
     CeQuonAEcrit = 0;
     FichierDirectAFinir = 0;
     if (StatusFloppy != cStatusOK) {
-        // Nothing is armed.
-        SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
-        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
-        AFF_ERREUR_FICHIER();
+        EchecOuverture(StatusFloppy);
         return;
     }
     std::memcpy(ConfBase.DirectoryREC, Config.DirectoryRECTempsReel, sizeof ConfBase.DirectoryREC);
@@ -392,10 +418,7 @@ void INIT_DECL_FLOPPY() {
         FREE_FIC();
         LibererTexte();
         CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
-        SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
-        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
-        StatusFloppy = cStatusErreurDisque;
-        AFF_ERREUR_FICHIER();
+        EchecOuverture(cStatusErreurDisque);
         return;
     }
     NombrePosTrigger.store(EnregFichierRapide == 1 ? 0 : static_cast<int32_t>(Config.PosTriggerFile * 100u),
@@ -409,9 +432,7 @@ void INIT_DECL_FLOPPY() {
         LIBERER_ANNEAU_FICHIER();
         LibererTexte();
         CLOSE_FLOPPY_SANS_SYNC(&FichierREC);
-        SauvegardeFloppyEnCours.store(0, std::memory_order_seq_cst);
-        ValiditeAcquDirectDisque.store(0, std::memory_order_relaxed);
-        AFF_ERREUR_FICHIER();
+        EchecOuverture(StatusFloppy >= cStatusErreurDisque ? StatusFloppy : cStatusErreurDisque);
         return;
     }
     if (VraiEchantRec < 21 && Config.ModeAcqui != 0 && !epa) MOTS_LIGNE_ENREG(&BlocCourant.OnOffREC);
@@ -480,6 +501,16 @@ void CALCUL_PointFlopLec() {
 // ---- Steps ----
 
 void SAUVER_FICHIER_DIRECT() {
+    if (ArretFichierEnAttente != 0) {
+        ArretFichierEnAttente = 0;
+        if (EtatAcquisition() != cAcquisTransArret) ARRETER_ACQUISITION_FICHIER();
+    }
+    if (BoiteFichierEnAttente != 0 && SuiteAcquisition.load(std::memory_order_relaxed) == 0 &&
+        DemandeAffAuxilMem == cMemRien) {
+        const char code = BoiteFichierEnAttente;
+        BoiteFichierEnAttente = 0;
+        Boite(code);
+    }
     if (DemandeSauvegardeDataFichier.load(std::memory_order_relaxed) == 0 || TabMemFichier == nullptr) return;
     if (SauvegardeFloppyEnCours.load() < 2) return;
     Etape();

@@ -25,5 +25,10 @@ void SAUVE_FIN_FICHIER_DIRECT();
 void RELANCER_FLOPPY();
 // 1 between the close of a direct recording of this acquisition and its securing.
 extern char FichierDirectAFinir;
+// A file-mode recording that failed: 1 while the acquisition is still to be ended (its file could
+// not be created while it was being launched); the status box to show once the end of the
+// acquisition has redrawn its page and the recording read back is drawn (0 none).
+extern char ArretFichierEnAttente;
+extern char BoiteFichierEnAttente;
 // Allocation of the ring and of the text batch (std::malloc; tests make it fail).
 extern void* (*AllouerMemoireFichier)(size_t bytes);

@@ -5,6 +5,7 @@
 #include "display/memoire_fenetre.h"
 #include "storage/entete.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include "acquisition/board_tables.h"
+#include "acquisition/commande_xil.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/lancement_memoire.h"
 #include "core/date_heure.h"
@@ -247,17 +249,21 @@ int32_t CALCUL_ENTETE_TOTAL(char* buffer, char relative_to_window, char slow_fil
     return pos;
 }
 
-uint8_t RECUP_ENTETE(const t_Entete_REC7381* header, tSauveDefBloc* block) {
+uint8_t RECUP_ENTETE(const t_Entete_REC7381* header, tSauveDefBloc* block, int64_t sampleBytes) {
     if (header == nullptr || block == nullptr) return 0;
     if (header->Identification != cIdentificationREC &&
         header->Identification != cIdentificationRECCrypte)
         return 0;
     int64_t largeur = LARGEUR_LIGNE(header->OnOff);
     if (largeur < 1) largeur = 1;
-    // The position may be negative (a save from memory) but its offset must be a number: a
-    // product that overflows is a damaged header.
-    int64_t position = 0;
-    if (__builtin_mul_overflow(static_cast<int64_t>(header->PositionTrigger), largeur, &position)) return 0;
+    // The trigger row lies within the file's rows, or, for a window saved from the memory, within
+    // the rows of a memory bank on either side of the window's first row: anything further is a
+    // damaged header, never a time axis of millions of days.
+    const int64_t lignes = (sampleBytes > 0 ? sampleBytes : 0) / (2 * largeur);
+    const int64_t etendue = std::max<int64_t>(lignes, cLongueurMaxXilinx / largeur);
+    const int64_t ligne = header->PositionTrigger;
+    if (ligne > etendue || ligne < -etendue) return 0;
+    const int64_t position = ligne * largeur;
     block->SauveEchant = header->SauveEchant;
     block->PositionTrigger = position;
     block->OnOffREC = header->OnOff;

@@ -42,9 +42,11 @@ int LARGEUR_LIGNE(const tOn_Off_7381_1& set);
 // Number of channel headers a file holds for its main header (power-analysis block when 'E').
 int NOMBRE_ENTETES_VOIE(const t_Entete_REC7381& header, const tBlocEPASup* bloc);
 
-// 0 when the identification is not a recording's; else copies period, trigger position (in
-// words: rows x row width), set and date into the block and returns 1 (plain) or 2 (secured).
-uint8_t RECUP_ENTETE(const t_Entete_REC7381* header, tSauveDefBloc* block);
+// 0 when the identification is not a recording's or the trigger position lies outside what a
+// file of sampleBytes bytes of rows can hold (a damaged header); else copies period, trigger
+// position (in words: rows x row width), set and date into the block and returns 1 (plain) or 2
+// (secured).
+uint8_t RECUP_ENTETE(const t_Entete_REC7381* header, tSauveDefBloc* block, int64_t sampleBytes);
 // Copies the channel headers (in file order) into BlocCourant, or BlocReference when
 // reference is 1.
 void RECUP_ENTETE_VOIE(const char* channel_headers, tOn_Off_7381_1 set, char reference);

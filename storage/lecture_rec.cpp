@@ -282,7 +282,7 @@ void OUVRIR_FICHIER_REC(char load) {
         Echec(cStatusOK);
         return;
     }
-    if (RECUP_ENTETE(&h, &BlocCourant) == 0) {   // a trigger position past any row offset
+    if (RECUP_ENTETE(&h, &BlocCourant, octets) == 0) {   // a trigger position outside the file
         Echec(cStatusEnteteInconnu);
         return;
     }

@@ -1,8 +1,8 @@
 // Trash: deleting a file or folder moves it into a hidden trash folder of the internal disk;
 // entries deleted on the USB key, the network share or inside the trash view are destroyed at
 // once. The oldest trash entries are destroyed when the trash grows past its share of the disk
-// or the disk runs short. All file work is in-process (no shell, links never followed).
-// Main thread.
+// or the disk runs short. At start, the temporary files that interrupted saves left on the disk
+// go. All file work is in-process (no shell, links never followed). Main thread.
 #include "storage/poubelle.h"
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -115,25 +116,119 @@ void DEPART_POUBELLE() {
     Adopter(std::string(cDisque) + "/" + M_Recycled);
 }
 
+namespace {
+
+// A save's temporary file: ".~" before the name of a set-up, printout or recording it replaces.
+bool TemporaireDeSauvegarde(const std::string& nom) {
+    if (nom.size() < 7 || nom.compare(0, 2, ".~") != 0) return false;
+    const std::string ext = nom.substr(nom.size() - 4);
+    return ext == ".cnf" || ext == ".txt" || ext == ".rec" || ext == ".Rec";
+}
+
+void EffacerTemporaires(const std::string& dossier, bool racine) {
+    for (const std::string& n : Entrees(dossier)) {
+        // The trash keeps what it holds.
+        if (racine && (n == ".Trash" || n == "Trash" || n == M_Recycled)) continue;
+        const std::string chemin = dossier + "/" + n;
+        struct stat st;
+        if (sys_lstat(chemin.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode))
+            EffacerTemporaires(chemin, false);
+        else if (S_ISREG(st.st_mode) && TemporaireDeSauvegarde(n))
+            sys_unlink(chemin.c_str());
+    }
+}
+
+}  // namespace
+
+void EFFACER_TEMPORAIRES_SAUVEGARDE() { EffacerTemporaires(cDisque, true); }
+
 void CREER_POUBELLE() { sys_mkdir(M_Corbeille, 0777); }
 
-void COPIER_DANS_POUBELLE(char* path, char isFolder) {
-    if (path == nullptr) return;
+namespace {
+
+// The trash name (system path) of an entry: its own name, or a dated one on a clash. Makes the
+// trash folder exist.
+std::string CibleCorbeille(const char* path, bool isFolder) {
     const char* base = std::strrchr(path, '/');
     base = base != nullptr ? base + 1 : path;
     char cible[256];
     std::snprintf(cible, sizeof cible, "%s/%.120s", M_Corbeille, base);
     std::string systeme = CONVERT_NOM_UTF_8(cible);
     CREER_POUBELLE();
-    if (Existe(systeme)) systeme = CONVERT_NOM_UTF_8(NomDate(M_Corbeille, base, isFolder == 1).c_str());
-    Reto = sys_rename(CONVERT_NOM_UTF_8(path).c_str(), systeme.c_str());
+    if (Existe(systeme)) systeme = CONVERT_NOM_UTF_8(NomDate(M_Corbeille, base, isFolder).c_str());
+    return systeme;
+}
+
+// Entries on the USB key, on the network share and inside the trash view are destroyed, not kept.
+bool ADetruire(const char* path) {
+    char vue[16];
+    std::snprintf(vue, sizeof vue, "/%s", M_Recycled);
+    return path[1] == 'c' || path[1] == 'f' || std::strstr(path, vue) != nullptr;
+}
+
+// A whole copy of a file (system paths) under a new name, with its dates; 0, or -1 with nothing
+// left at the new name.
+int CopieEntiere(const std::string& from, const std::string& to, const struct stat& st) {
+    const int src = sys_open(from.c_str(), O_RDONLY);
+    if (src < 0) return -1;
+    const int dst = sys_open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 07777);
+    if (dst < 0) {
+        sys_close(src);
+        return -1;
+    }
+    std::vector<char> tampon(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = sys_read(src, tampon.data(), tampon.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        for (ssize_t fait = 0; ok && fait < n;) {
+            const ssize_t w = sys_write(dst, tampon.data() + fait, static_cast<size_t>(n - fait));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false;
+            else fait += w;
+        }
+        if (!ok) break;
+    }
+    sys_close(src);
+    if (ok && sys_fsync(dst) != 0) ok = false;
+    if (sys_close(dst) != 0) ok = false;
+    if (!ok) {
+        sys_unlink(to.c_str());
+        return -1;
+    }
+    const struct timespec dates[2] = {st.st_atim, st.st_mtim};
+    sys_utimensat(to.c_str(), dates);   // the trash trims by age
+    return 0;
+}
+
+}  // namespace
+
+void COPIER_DANS_POUBELLE(char* path, char isFolder) {
+    if (path == nullptr) return;
+    const std::string cible = CibleCorbeille(path, isFolder == 1);
+    Reto = sys_rename(CONVERT_NOM_UTF_8(path).c_str(), cible.c_str());
+}
+
+void GARDER_ANCIEN_DANS_POUBELLE(char* path) {
+    if (path == nullptr || path[0] == '\0') return;
+    const bool detruire = ADetruire(path);
+    EffacementTotal = detruire ? 1 : 0;
+    const std::string systeme = CONVERT_NOM_UTF_8(path);
+    struct stat st;
+    if (detruire || sys_lstat(systeme.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+    const std::string cible = CibleCorbeille(path, false);
+    Reto = sys_link(systeme.c_str(), cible.c_str());
+    if (Reto != 0 && S_ISREG(st.st_mode)) Reto = CopieEntiere(systeme, cible, st);
+    MAX_POUBELLE();
+    Sync();   // the trash entry is on the disk before the name changes
 }
 
 void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch) {
     if (path == nullptr || path[0] == '\0') return;
-    char vue[16];
-    std::snprintf(vue, sizeof vue, "/%s", M_Recycled);
-    const bool detruire = path[1] == 'c' || path[1] == 'f' || std::strstr(path, vue) != nullptr;
+    const bool detruire = ADetruire(path);
     EffacementTotal = detruire ? 1 : 0;
     if (!detruire) {
         COPIER_DANS_POUBELLE(path, isFolder);

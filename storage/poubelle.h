@@ -34,5 +34,11 @@ int SUPPRIMER_ARBRE(const char* path);
 // Deletes one file or folder given by its absolute path: into the trash folder of the internal
 // disk, destroyed outright on the USB key, the network share or inside the trash view.
 void METTRE_DANS_POUBELLE(char* path, char isFolder, char batch);
+// Before a save renames its new file over an old one (absolute path, ISO 8859-1): keeps the old
+// file in the trash as a second link to it (a copy where the disk refuses links), so that the
+// name holds a whole file at every moment; nothing is kept on the USB key, the network share or
+// inside the trash view, where the rename over the name destroys the old file. Then the trash
+// limits, as after a deletion.
+void GARDER_ANCIEN_DANS_POUBELLE(char* path);
 // 1 when the last deletion destroyed the entry instead of moving it.
 extern char EffacementTotal;

@@ -378,7 +378,7 @@ char OUVERTURE_FICHIER_REFERENCE_REC() {
         return cRefInconnue;
     }
     LongEnteteRef = entete.LongueurEnteteTotal;
-    if (RECUP_ENTETE(&entete, &BlocReference) == 0) {
+    if (RECUP_ENTETE(&entete, &BlocReference, octets) == 0) {
         StatusFloppy = cStatusEnteteInconnu;
         return cRefInconnue;
     }

@@ -242,9 +242,10 @@ void SAVE_FICHIER(char from_dialog) {
     SAVE_FICHIER_SUITE();
 }
 
-// Replacing a file: the new one is written under a temporary name in the same folder; the old
-// one goes (to the trash, destroyed on the key and the share) only once the new one is complete
-// (FIN_SAVE_FILE), so a full medium or a pulled key loses nothing.
+// Replacing a file: the new one is written under a temporary name in the same folder; only once
+// it is complete (FIN_SAVE_FILE) is the old one kept in the trash and the new one renamed over
+// its name (which destroys the old one on the key and the share), so a full medium, a pulled key
+// or a kill loses nothing.
 void SAVE_FICHIER_EFFACE_SUITE() {
     std::snprintf(NomCibleRemplace, sizeof NomCibleRemplace, "%s", NomFichierCourantAvecDrive);
     const char* barre = std::strrchr(NomCibleRemplace, '/');
@@ -262,7 +263,7 @@ void FIN_REMPLACEMENT() {
     RemplacementEnCours = 0;
     const std::string temp = CONVERT_NOM_UTF_8(NomFichierCourantAvecDrive);
     if (StatusFloppy == cStatusOK) {
-        METTRE_DANS_POUBELLE(NomCibleRemplace, 0, 0);
+        GARDER_ANCIEN_DANS_POUBELLE(NomCibleRemplace);
         if (sys_rename(temp.c_str(), CONVERT_NOM_UTF_8(NomCibleRemplace).c_str()) != 0) {
             StatusFloppy = cStatusErreurDisque;
             sys_unlink(temp.c_str());

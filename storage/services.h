@@ -31,6 +31,10 @@ bool AFF_ERREUR_NB_DISQUE();
 void LEC_DISQUEDUR();
 // Start-up: the trash hidden again (a visible or older-named trash folder merged into it).
 void DEPART_POUBELLE();
+// Start-up: removes the temporary files (".~" and the name) that saves cut short left in the
+// internal disk's folders, the trash left as it is. A save writes its temporary file whole before
+// anything else changes, so such a file is never the only copy of anything.
+void EFFACER_TEMPORAIRES_SAUVEGARDE();
 // Creates the bare-mount-point marker "/cle/CLENONMONTE" when no key is mounted.
 void CREATE_USBNONMONTER();
 // Brings the key's mount in line with the hardware; 1 only when a mount was tried and failed.
@@ -90,6 +94,8 @@ void TEST_DEMANDE_SAUVE_FILE_AUX();
 
 // ---- State machines stepped by the main loop, housekeeping or per sample (idle: return) ----
 
+// Also ends a file-mode acquisition whose file could not be set up, and opens the box of a
+// failed recording once the end of its acquisition has redrawn the page.
 void SAUVER_FICHIER_DIRECT();
 void SAVE_FILE_AUXIL();
 void SAVE_FILE_SERVEUR();

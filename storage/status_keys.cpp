@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "acquisition/etat_partage.h"
 #include "storage/liste_fichiers.h"
 #include "storage/services.h"
 #include "storage/visionneuse.h"
@@ -19,5 +20,8 @@ void STATUS_CLES_STOCKAGE(tTexteStatus& t) {
         AJOUT_STATUS(t, "page_texte=%d,%d,%d,%d,%d,%d,%d,%d,%d\n", w.X, w.Y, w.L, w.H, Fenetre_PAGE.L,
                      PositionLigneALire, NombreDeLigneTXT, LIGNES_PAR_PAGE_TEXTE(), static_cast<int>(DecalageFicTexte));
     }
+    // The step of the end of an acquisition still under way (0 when none): what a recording that
+    // ended by itself still has to do before the screen settles.
+    AJOUT_STATUS(t, "suite_acquisition=%d\n", static_cast<int>(SuiteAcquisition.load(std::memory_order_relaxed)));
     LIGNES_STATUT_FICHIERS(t);
 }

@@ -117,12 +117,17 @@ TEST_F(SaveTest, AcquisitionStateStoresEveryStepButStoppedToTriggered) {
         EXPECT_EQ(ConfBase.AcquisTrans, c.attendu) << c.depuis << "->" << c.vers;
         EXPECT_EQ(NbErrSav.load(), c.erreurs) << c.depuis << "->" << c.vers;
         EXPECT_EQ(Appel_Auxil_Sauve_Global.load(), 1) << c.depuis << "->" << c.vers;
+        // In the file at once, before the deferred save (a kill may come first), and after it.
+        const auto Stocke = [&] {
+            const std::vector<uint8_t> base = Lire(M_ConfBase);
+            int32_t stocke;
+            std::memcpy(&stocke, &base[4], 4);
+            return stocke;
+        };
+        EXPECT_EQ(Stocke(), c.attendu) << c.depuis << "->" << c.vers << ", before the deferred save";
         AUXIL_SAUVE_GLOBAL();
         EXPECT_EQ(Appel_Auxil_Sauve_Global.load(), 0);
-        const std::vector<uint8_t> base = Lire(M_ConfBase);
-        int32_t stocke;
-        std::memcpy(&stocke, &base[4], 4);
-        EXPECT_EQ(stocke, c.attendu) << c.depuis << "->" << c.vers;
+        EXPECT_EQ(Stocke(), c.attendu) << c.depuis << "->" << c.vers;
     }
     SAV_EtatTracer(cTracer_EnCours);
     AUXIL_SAUVE_GLOBAL();

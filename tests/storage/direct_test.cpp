@@ -18,6 +18,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/echant_min.h"
 #include "core/config_store.h"
+#include "display/memoire_vue.h"
 #include "display/temps_textes.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"
@@ -29,6 +30,7 @@
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
 #include "remote/services.h"
+#include "remote/var_itf.h"
 #include "storage/anneau_fichier.h"
 #include "storage/ecriture_directe.h"
 #include "storage/noms.h"
@@ -68,6 +70,27 @@ class DirectTest : public EnregTest {
             SAUVER_FICHIER_DIRECT();
         }
         return to;
+    }
+    // A file-mode recording's failure box: it waits while the end of the acquisition is dealt with
+    // and while the recording read back is drawn (both redraw the page), then opens, its text the
+    // remote client's pending error text.
+    static void BoiteApresLaFin(const tTabMessage* boite) {
+        ASSERT_NE(BoiteFichierEnAttente, 0);
+        EXPECT_NE(TabMessage, boite);
+        StatusErreurTCPIP = 0;
+        SuiteAcquisition.store(1);
+        SAUVER_FICHIER_DIRECT();
+        EXPECT_NE(TabMessage, boite) << "over the end of the acquisition";
+        SuiteAcquisition.store(0);
+        DemandeAffAuxilMem = cMemDepart;
+        SAUVER_FICHIER_DIRECT();
+        EXPECT_NE(TabMessage, boite) << "under the recording read back";
+        DemandeAffAuxilMem = cMemRien;
+        SAUVER_FICHIER_DIRECT();
+        EXPECT_EQ(TabMessage, boite);
+        EXPECT_EQ(BoiteFichierEnAttente, 0);
+        EXPECT_EQ(StatusErreurTCPIP, 1);
+        EXPECT_NE(std::string(MessageStat).find(POS_MESS_C(boite->Message, 0)), std::string::npos);
     }
     // The trigger at the producer's next row: the file's start in the ring and its header.
     static void Declencher(int seconde) {
@@ -114,7 +137,7 @@ TEST_F(DirectTest, FileModeHoldsThePreTriggerAndStopsAtItsLength) {
     EXPECT_LT(fin, t + 30000) << "the recording ended";
     EXPECT_EQ(StatusFloppy, cStatusFichierPlein);
     EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), "Full File");
-    EXPECT_EQ(TabMessage, &Tab_FichierPlein);
+    BoiteApresLaFin(&Tab_FichierPlein);
     EXPECT_EQ(FichierREC, 0);
     EXPECT_EQ(TabMemFichier, nullptr);
     EXPECT_EQ(ErreurFloppy.load(), 0);
@@ -213,7 +236,7 @@ TEST_F(DirectTest, OverrunKeepsWholeRowsAndEndsWithDiskError) {
     SAUVER_FICHIER_DIRECT();
     EXPECT_EQ(StatusFloppy, cStatusErreurDisque);
     EXPECT_STREQ(POS_MESS(MES_ERROR_FILE(StatusFloppy)), "Disk Error");
-    EXPECT_EQ(TabMessage, &Tab_ErreurFile);
+    BoiteApresLaFin(&Tab_ErreurFile);
     EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0);
     EXPECT_EQ(FichierREC, 0);
     int statut = -1;
@@ -380,10 +403,11 @@ TEST_F(DirectTest, CreationFailuresArmNothing) {
         const char* dossier;
         long long libre;
         char code;
+        const tTabMessage* boite;
     } cas[] = {
-        {"absent medium", 1, "/", -1, cStatusErreurDisque},
-        {"full medium", 0, "/", 0, cStatusDisquePlein},
-        {"folder gone under the name", 0, "/", 1000000000LL, cStatusNomFaux},
+        {"absent medium", 1, "/", -1, cStatusErreurDisque, &Tab_ErreurFile},
+        {"full medium", 0, "/", 0, cStatusDisquePlein, &Tab_DisquePlein},
+        {"folder gone under the name", 0, "/", 1000000000LL, cStatusNomFaux, &Tab_FichierNomFaux},
     };
     for (const auto& c : cas) {
         Config.AppelDriveRECTempsReel = c.drive;
@@ -399,6 +423,17 @@ TEST_F(DirectTest, CreationFailuresArmNothing) {
         EXPECT_EQ(ValiditeAcquDirectDisque.load(), 0) << c.nom;
         EXPECT_EQ(TabMemFichier, nullptr) << c.nom;
         EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret) << c.nom;
+        // In file mode the acquisition launched without its file is ended at the next step, and
+        // the box opens once that end is dealt with.
+        EXPECT_EQ(ArretFichierEnAttente, 1) << c.nom;
+        EXPECT_EQ(BoiteFichierEnAttente, c.code) << c.nom;
+        SAV_AcquisTrans(cAcqTransAvantDecl);
+        SuiteAcquisition.store(0);
+        TabMessage = nullptr;
+        SAUVER_FICHIER_DIRECT();
+        EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret) << c.nom;
+        EXPECT_EQ(ArretFichierEnAttente, 0) << c.nom;
+        BoiteApresLaFin(c.boite);
     }
     // A rate the medium cannot take: nothing is opened.
     Config.AppelDriveRECTempsReel = 0;
@@ -414,7 +449,7 @@ TEST_F(DirectTest, CreationFailuresArmNothing) {
 }
 
 // The ring, or the text batch of a text recording, cannot be allocated: the file is closed with
-// status 3 and its box, and nothing is armed.
+// status 3 and its box (once the acquisition's end is dealt with), and nothing is armed.
 TEST_F(DirectTest, RingThatCannotBeAllocatedArmsNothing) {
     static int echec;   // the allocation that fails, counted from 1
     static int appels;
@@ -434,13 +469,14 @@ TEST_F(DirectTest, RingThatCannotBeAllocatedArmsNothing) {
         AllouerMemoireFichier = std::malloc;
         EXPECT_EQ(appels, c.echec) << c.nom;
         EXPECT_EQ(StatusFloppy, cStatusErreurDisque) << c.nom;
-        EXPECT_EQ(TabMessage, &Tab_ErreurFile) << c.nom;
         EXPECT_EQ(FichierREC, 0) << c.nom;
         EXPECT_EQ(TabMemFichier, nullptr) << c.nom;
         EXPECT_EQ(SauvegardeFloppyEnCours.load(), 0) << c.nom;
         EXPECT_EQ(ValiditeAcquDirectDisque.load(), 0) << c.nom;
         EXPECT_EQ(AcquFichierEnCours.load(), 0) << c.nom;
         EXPECT_EQ(ConfBase.AcquisTrans, cAcquisTransArret) << c.nom;
+        EXPECT_EQ(ArretFichierEnAttente, 1) << c.nom;
+        BoiteApresLaFin(&Tab_ErreurFile);
     }
     Config.SaveFileTexte = 0;
 }

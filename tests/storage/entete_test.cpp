@@ -332,14 +332,14 @@ TEST_F(EnteteTest, HeaderReadBackGivesTheBlockItDescribes) {
     t_Entete_REC7381 h = Entete(data);
     h.PositionTrigger = 4;
     tSauveDefBloc bloc{};
-    EXPECT_EQ(RECUP_ENTETE(&h, &bloc), 1);
+    EXPECT_EQ(RECUP_ENTETE(&h, &bloc, 18), 1);
     EXPECT_EQ(bloc.SauveEchant, 500.0f);
     EXPECT_EQ(bloc.PositionTrigger, 4 * 3) << "rows into words of the block";
     EXPECT_EQ(std::memcmp(&bloc.OnOffREC, &h.OnOff, sizeof h.OnOff), 0);
     h.Identification = 29793;
-    EXPECT_EQ(RECUP_ENTETE(&h, &bloc), 2);
+    EXPECT_EQ(RECUP_ENTETE(&h, &bloc, 18), 2);
     h.Identification = 1234;
-    EXPECT_EQ(RECUP_ENTETE(&h, &bloc), 0);
+    EXPECT_EQ(RECUP_ENTETE(&h, &bloc, 18), 0);
 
     std::memset(&BlocReference, 0, sizeof BlocReference);
     RECUP_ENTETE_VOIE(data.data() + 80, Entete(data).OnOff, 1);

@@ -626,6 +626,117 @@ TEST_F(GestionnaireTest, SetupOverAFileOnANearlyFullKeyKeepsTheOldFile) {
     EXPECT_EQ(r, 1 | 2 | 4);
 }
 
+// A set-up saved over an older one and killed at each changing file call in turn (a write cut
+// in its middle): the name always holds the old file or the new one, whole. On the internal disk
+// the old one is in the trash once the new one holds the name (a copy with its date where the
+// disk refuses a second link); on the key nothing is kept.
+TEST_F(GestionnaireTest, KillAtAnyCallOfASetupSaveLeavesAWholeFileAtItsName) {
+    const struct {
+        const char* path;
+        const char* crash;
+        char printout;
+        bool trash;
+        bool noLink;
+    } cases[] = {{"/var/ftp/HD/kill.cnf", "/var/ftp/HD/", 0, true, false},
+                 {"/var/ftp/HD/kill.txt", "/var/ftp/HD/", 1, true, false},
+                 {"/var/ftp/HD/copy.cnf", "/var/ftp/HD/", 0, true, true},
+                 {"/cle/kill.cnf", "/cle/", 0, false, false}};
+    const std::string trash = host("/var/ftp/HD/.Trash");
+    for (const auto& c : cases) {
+        ClearFaultRules();
+        DisqueSpacieux();
+        if (c.noLink) AddFaultRule("/var/ftp/HD/.Trash/", FaultOp::Link, EPERM);
+        char chemin[64];
+        std::snprintf(chemin, sizeof chemin, "%s", c.path);
+        const std::string ancien = std::string("OLD ") + c.path;
+        const auto Remettre = [&] {
+            fs::remove_all(trash);
+            Fichier(c.path, ancien);
+        };
+        // The new file as an uninterrupted save writes it (a printout: its size).
+        Remettre();
+        ASSERT_EQ(ECRIRE_CONFIG_SURE(chemin, c.printout), cStatusOK) << c.path;
+        const std::string nouveau = ReadHostFile(host(chemin));
+        ASSERT_NE(nouveau, ancien);
+        bool fini = false;
+        int morts = 0;
+        for (long k = 1; k < 64 && !fini; ++k) {
+            Remettre();
+            fflush(nullptr);
+            const pid_t p = fork();
+            if (p == 0) {
+                SetCrashPoint(c.crash, k);
+                _exit(ECRIRE_CONFIG_SURE(chemin, c.printout) == cStatusOK ? 0 : 1);
+            }
+            ASSERT_GT(p, 0);
+            int st = 0;
+            ASSERT_EQ(waitpid(p, &st, 0), p);
+            fini = WIFEXITED(st);
+            if (fini) EXPECT_EQ(WEXITSTATUS(st), 0) << c.path;
+            else ++morts;
+            ASSERT_TRUE(fs::exists(host(chemin))) << c.path << ": no file after a kill at call " << k;
+            const std::string d = ReadHostFile(host(chemin));
+            const bool neuf = c.printout == 1 ? d != ancien && d.size() == nouveau.size() : d == nouveau;
+            EXPECT_TRUE(d == ancien || neuf) << c.path << ", kill at call " << k << ": " << d.size() << " bytes";
+            if (fini) EXPECT_TRUE(neuf) << c.path;
+            bool garde = false;
+            if (fs::is_directory(trash))
+                for (const auto& e : fs::directory_iterator(trash)) garde = garde || ReadHostFile(e.path()) == ancien;
+            if (c.trash && neuf) EXPECT_TRUE(garde) << c.path << ", kill at call " << k;
+            if (!c.trash) EXPECT_FALSE(garde) << c.path;
+        }
+        EXPECT_TRUE(fini) << c.path;
+        EXPECT_GE(morts, 4) << c.path;
+        if (c.trash) {
+            // The trash entry keeps the old file's date (the trash is trimmed oldest first), and
+            // is a copy when links are refused.
+            struct stat st;
+            ASSERT_EQ(stat((trash + std::strrchr(c.path, '/')).c_str(), &st), 0) << c.path;
+            EXPECT_EQ(st.st_mtime, 1000000) << c.path;
+            EXPECT_EQ(st.st_nlink, 1u) << c.path;
+        }
+    }
+    ClearFaultRules();
+    DisqueSpacieux();
+}
+
+// Set-up saves into a subfolder killed at each changing file call in turn, each followed by the
+// start-up's clean-up: the temporary file a kill left goes, the set-up stays whole at its name;
+// the trash's entries, other hidden files and links are kept.
+TEST_F(GestionnaireTest, StartRemovesTheTemporariesOfKilledSavesAndNothingElse) {
+    const char* garder[] = {"/var/ftp/HD/.Trash/.~trashed.cnf", "/var/ftp/HD/.~notes.pdf", "/var/ftp/HD/sub/.~x"};
+    for (const char* g : garder) Fichier(g, "keep");
+    fs::create_directory_symlink(host("/var/ftp/HD/sub"), host("/var/ftp/HD/.~lien.cnf"));
+    fs::create_directories(host("/var/ftp/HD/.~dossier.rec"));
+    char chemin[64] = "/var/ftp/HD/sub/deep/kill.cnf";
+    const std::string ancien = "OLD SET-UP";
+    bool fini = false;
+    int restes = 0;
+    for (long k = 1; k < 64 && !fini; ++k) {
+        Fichier(chemin, ancien);
+        fflush(nullptr);
+        const pid_t p = fork();
+        if (p == 0) {
+            SetCrashPoint("/var/ftp/HD/sub/", k);
+            _exit(ECRIRE_CONFIG_SURE(chemin, 0) == cStatusOK ? 0 : 1);
+        }
+        ASSERT_GT(p, 0);
+        int st = 0;
+        ASSERT_EQ(waitpid(p, &st, 0), p);
+        fini = WIFEXITED(st);
+        if (fs::exists(host("/var/ftp/HD/sub/deep/.~kill.cnf"))) ++restes;
+        EFFACER_TEMPORAIRES_SAUVEGARDE();
+        EXPECT_FALSE(fs::exists(host("/var/ftp/HD/sub/deep/.~kill.cnf"))) << "kill at call " << k;
+        const std::string d = ReadHostFile(host(chemin));
+        EXPECT_TRUE(d == ancien || d.size() == 74600u) << "kill at call " << k << ": " << d.size() << " bytes";
+    }
+    EXPECT_TRUE(fini);
+    EXPECT_GE(restes, 2);
+    for (const char* g : garder) EXPECT_EQ(ReadHostFile(host(g)), "keep") << g;
+    EXPECT_TRUE(fs::is_symlink(host("/var/ftp/HD/.~lien.cnf")));
+    EXPECT_TRUE(fs::is_directory(host("/var/ftp/HD/.~dossier.rec")));
+}
+
 // ---- Transfers ----
 
 class TransfertTest : public GestionnaireTest {

@@ -154,16 +154,21 @@ TEST_F(LectureTest, TriggerRowsBecomeWordsOfTheFileRow) {
     EXPECT_EQ(BlocCourant.PositionTrigger, 40 * 3);
     EXPECT_TRUE(TST_B_ONOFF(OnOffFichier, 5));
 
-    // A save from memory may put the trigger before the first row; a position whose offset in
-    // words overflows is a damaged header, never a wrapped number.
+    // A window saved from the memory may put the trigger before its first row or past its last,
+    // by at most a memory bank of 3-word rows (42,666,666); further is a damaged header, never a
+    // time axis of millions of days, and so is a position whose offset in words would overflow.
     struct Cas {
         int64_t position;
         char statut;
         int64_t mots;
     };
-    for (const Cas& c : {Cas{-40, 0, -40 * 3}, Cas{INT64_MAX / 3, 0, (INT64_MAX / 3) * 3},
-                         Cas{INT64_MAX / 3 + 1, cStatusEnteteInconnu, 0}, Cas{INT64_MAX, cStatusEnteteInconnu, 0},
-                         Cas{INT64_MIN, cStatusEnteteInconnu, 0}}) {
+    constexpr int64_t banque = 128000000 / 3;
+    for (const Cas& c : {Cas{-40, 0, -40 * 3}, Cas{100, 0, 300}, Cas{banque, 0, banque * 3},
+                         Cas{-banque, 0, -banque * 3}, Cas{banque + 1, cStatusEnteteInconnu, 0},
+                         Cas{-banque - 1, cStatusEnteteInconnu, 0},
+                         Cas{0x7000000000000000LL, cStatusEnteteInconnu, 0},
+                         Cas{INT64_MAX / 3, cStatusEnteteInconnu, 0}, Cas{INT64_MAX / 3 + 1, cStatusEnteteInconnu, 0},
+                         Cas{INT64_MAX, cStatusEnteteInconnu, 0}, Cas{INT64_MIN, cStatusEnteteInconnu, 0}}) {
         Poser<int64_t>(&d, 72, c.position);
         Fichier("TRIG0001.rec", d);
         OUVRIR_FICHIER_REC(1);
@@ -174,7 +179,7 @@ TEST_F(LectureTest, TriggerRowsBecomeWordsOfTheFileRow) {
     t_Entete_REC7381 h = Entete(d);
     tSauveDefBloc bloc{};
     h.PositionTrigger = INT64_MIN / 2;
-    EXPECT_EQ(RECUP_ENTETE(&h, &bloc), 0);
+    EXPECT_EQ(RECUP_ENTETE(&h, &bloc, 600), 0);
 }
 
 // A 52-byte header of the older model, built from its table, with its channel headers and rows.

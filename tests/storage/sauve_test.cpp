@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ui/zones.h"
 #include "display/graphe_page.h"
 #include "platform/calllog.h"
+#include "platform/settle.h"
 #include "ui/controles.h"
 #include "remote/services.h"
 #include "storage/sauve_memoire.h"
@@ -314,6 +316,73 @@ TEST_F(SauveTest, ReplacingOnAFullMediumKeepsTheOldFileAndLeavesNoTemporaryOne) 
     EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/.~save_test.rec")));
     EXPECT_FALSE(HostFileExists(host("/var/ftp/HD/.Trash/save_test.rec")));
     EXPECT_STREQ(NomFichierCourantAvecDrive, "/var/ftp/HD/save_test.rec");
+}
+
+// A recording saved over an older file and killed at each changing file call in turn: the name
+// always holds the old file or the new one, whole; on the internal disk the old one is in the
+// trash once the new one holds the name, on the key nothing is kept.
+TEST_F(SauveTest, KillAtAnyCallOfAReplacementLeavesAWholeFileAtItsName) {
+    const struct {
+        char drive;
+        const char* dossier;
+        bool trash;
+    } cases[] = {{0, "/var/ftp/HD", true}, {1, "/cle", false}};
+    const std::string trash = host("/var/ftp/HD/.Trash");
+    SetVirtualSettle(true);   // the inputs' settling waits of each save in virtual time
+    for (const auto& c : cases) {
+        ConfBase.AppelDriveREC = c.drive;
+        PresenceCLEUSB = 1;
+        std::filesystem::create_directories(host(c.dossier));
+        SetFreeSpaceOverride(c.dossier, 1000000000LL);
+        const std::string nom = std::string(c.dossier) + "/save_test.rec";
+        const std::string ancien = "old recording";
+        const auto Remettre = [&] {
+            std::filesystem::remove_all(trash);
+            ASSERT_TRUE(WriteHostFile(host(nom.c_str()), ancien));
+        };
+        // Confirms the replacement and runs the save to its end.
+        const auto Sauver = [&] {
+            Fonc_Return = nullptr;
+            StatusDerniereSauve = cStatusRien;
+            SAVE_FICHIER(0);
+            if (Fonc_Return == nullptr || StatusFloppy != cStatusExiste) return false;
+            Fonc_Return();
+            Pas();
+            return StatusDerniereSauve == cStatusOK;
+        };
+        Remettre();
+        ASSERT_TRUE(Sauver()) << nom;
+        const std::string nouveau = ReadHostFile(host(nom.c_str()));
+        ASSERT_GT(nouveau.size(), ancien.size());
+        bool fini = false;
+        int morts = 0;
+        for (long k = 1; k < 200 && !fini; ++k) {
+            Remettre();
+            fflush(nullptr);
+            const pid_t p = fork();
+            if (p == 0) {
+                SetCrashPoint(std::string(c.dossier) + "/", k);
+                _exit(Sauver() ? 0 : 1);
+            }
+            ASSERT_GT(p, 0);
+            int st = 0;
+            ASSERT_EQ(waitpid(p, &st, 0), p);
+            fini = WIFEXITED(st);
+            if (fini) EXPECT_EQ(WEXITSTATUS(st), 0) << nom;
+            else ++morts;
+            ASSERT_TRUE(HostFileExists(host(nom.c_str()))) << nom << ": no file after a kill at call " << k;
+            const std::string d = ReadHostFile(host(nom.c_str()));
+            const bool neuf = d != ancien && d.size() == nouveau.size();
+            EXPECT_TRUE(d == ancien || neuf) << nom << ", kill at call " << k << ": " << d.size() << " bytes";
+            if (fini) EXPECT_TRUE(neuf) << nom;
+            const bool garde = ReadHostFile(trash + "/save_test.rec") == ancien;
+            if (c.trash && neuf) EXPECT_TRUE(garde) << nom << ", kill at call " << k;
+            if (!c.trash) EXPECT_FALSE(garde) << nom;
+        }
+        EXPECT_TRUE(fini) << nom;
+        EXPECT_GE(morts, 4) << nom;
+    }
+    SetVirtualSettle(false);
 }
 
 TEST_F(SauveTest, NothingIsWrittenIntoTheTrash) {

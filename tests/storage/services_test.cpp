@@ -246,7 +246,7 @@ TEST(StorageServices, EveryServiceIsDefined) {
         &AffReference, &SupportFichier,
         Adresse(ALLER_VER), Adresse(ESPACE_LIBRE), Adresse(RECUP_NAS_EXTERNE),
         Adresse(AFF_ERREUR_NB_DISQUE), Adresse(LEC_DISQUEDUR), Adresse(DEPART_POUBELLE),
-        Adresse(CREATE_USBNONMONTER), Adresse(REMOUNT_CLE_FDISK), Adresse(POSITION_USB2),
+        Adresse(EFFACER_TEMPORAIRES_SAUVEGARDE), Adresse(CREATE_USBNONMONTER), Adresse(REMOUNT_CLE_FDISK), Adresse(POSITION_USB2),
         Adresse(POSITION_SANS_USB2), Adresse(RESET_BACKUP), Adresse(SAUVE_ENTETE),
         Adresse(RECUP_DATE_POUR_ENTETE), Adresse(OUVERTURE_FICHIER_DIRECT),
         Adresse(FERMER_FICHIER_LENT), Adresse(FERMETURE_FICHIER_DIRECT), Adresse(VIDER_XIL_DISQUE),

@@ -13,6 +13,11 @@ target_link_libraries(vkr7395_cle_defaillante PRIVATE vkr)
 target_link_options(vkr7395_cle_defaillante PRIVATE -Wl,--wrap=_Z18COM_TRANSFERDISQUEv)
 set_target_properties(vkr7395_cle_defaillante PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/storage)
 add_dependencies(tests_storage_x11 vkr7395_cle_defaillante)
+# The recorder with a failing internal disk (VKR_TEST_DISQUE), as build/tests/storage/vkr7395_disque_defaillant.
+add_executable(vkr7395_disque_defaillant ${CMAKE_CURRENT_SOURCE_DIR}/storage/disque_defaillant/main.cpp)
+target_link_libraries(vkr7395_disque_defaillant PRIVATE vkr)
+set_target_properties(vkr7395_disque_defaillant PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/storage)
+add_dependencies(tests_storage_x11 vkr7395_disque_defaillant)
 
 # Fuzz of the recording reader, apart from the folder's tests so that any sanitizer report ends
 # it with an error (UBSan reports would otherwise only print). VKR_FUZZ_COUNT runs it longer.

@@ -1,7 +1,8 @@
 // Fuzz of the recording reader: sound recordings (plain and secured) mutated at random (bytes of
 // the header and channel headers, header fields set to extreme values, files cut short or
 // lengthened) are opened as a load and as a summary, in both acquisition modes; a sound opening
-// is then read at its first and last sample and at its trigger. Each opening ends with a known
+// holds its trigger within its rows or a memory bank's and is then read at its first and last
+// sample and at its trigger. Each opening ends with a known
 // status, sizes inside the file, and no sanitizer report (the run stops at the first one).
 // VKR_FUZZ_COUNT sets the number of files (default 1000), VKR_FUZZ_SEED the seed.
 #include <gtest/gtest.h>
@@ -53,8 +54,11 @@ TEST_F(LectureFuzz, MutatedRecordingsOpenWithAKnownStatusAndReadInsideTheFile) {
                             CHAMP(LongueurAnnotFinFichier), CHAMP(LongueurEnteteTotal), {52, 8}, CHAMP(Cryptage),
                             CHAMP(CheckSumCNFScript), CHAMP(PositionScripts), CHAMP(PositionTrigger)};
 #undef CHAMP
+    // Trigger rows far outside any file (no overflow of their offset in words) and at the edge of
+    // a memory bank of 3-word rows.
     const int64_t extremes[] = {0, 1, -1, 2, 255, 32767, -32768, INT32_MAX, INT32_MIN, INT64_MAX, INT64_MIN,
-                                let, let + 1, let - 1, 152, 74984};
+                                let, let + 1, let - 1, 152, 74984, 0x7000000000000000LL, INT64_MAX / 3,
+                                -(INT64_MAX / 3), int64_t{1} << 40, -(int64_t{1} << 40), 42666666, 42666667};
     const char* s = std::getenv("VKR_FUZZ_SEED");
     std::mt19937_64 alea(s != nullptr && *s != '\0' ? std::strtoull(s, nullptr, 10) : 7381);
     auto tirage = [&](uint64_t n) { return n == 0 ? 0 : alea() % n; };
@@ -110,6 +114,10 @@ TEST_F(LectureFuzz, MutatedRecordingsOpenWithAKnownStatusAndReadInsideTheFile) {
             ++sains;
             const int64_t mots = LongueurFicRECUP / 2;
             int64_t trigger = BlocCourant.PositionTrigger;
+            // The trigger lies within the file's words or a memory bank's on either side.
+            const int64_t etendue = std::max<int64_t>(mots, 128000000) + 97;
+            ASSERT_LE(trigger, etendue) << "file " << essai;
+            ASSERT_GE(trigger, -etendue) << "file " << essai;
             trigger = mots > 0 ? std::clamp<int64_t>(trigger, 0, mots - 1) : 0;
             for (const int64_t n : {int64_t{0}, mots - 1, trigger, mots / 2}) RECUP_VAL_FIC(std::max<int64_t>(n, 0));
         }
