@@ -283,6 +283,88 @@ TEST_F(PageEpaE2E, AllFourViewsFillTheirZonesAndCurrentsLagTheirVoltages) {
     }
 }
 
+// The parameter panel alone, three parameters, the last the logic inputs, with four logic inputs
+// configured: the panel's border is drawn in the graticule colour around it and no text crosses it;
+// digits 1-4 of the logic row are in their logic channels' colours, digits 5-16 faded.
+TEST_F(PageEpaE2E, ParameterPanelHasItsFrameAndItsLogicRowTheLogicColours) {
+    static constexpr uint32_t kLogiques[4] = {0x3080F0, 0xF0A030, 0x30F0F0, 0xF030F0};
+    Semer([] {
+        Config.CoulFondLCD = 0x283C50;
+        Config.CoulReticule = 0xC0C0C0;
+        Config.C.ValiditeVisuFFT = 0;
+        Config.C.ValiditeVisuParam = 1;
+        Config.C.SavNbParametres = 3;
+        t_ParamEPA logique{0};
+        logique.SetGrandeurEPA(8);
+        Config.C.SavBtValeur[2] = logique;
+        for (int k = 0; k < 3; ++k) AJOUT_ONOFF(&Config.OnOffEPA, k);
+        Config.OnOffPap.Nb_Voie_logique = 4;
+        Config.ValiditeCouleurLogErreur = 0;
+        for (int b = 0; b < 32; ++b) Config.CouleurVoieLogique[b] = static_cast<int32_t>(kLogiques[b % 4]);
+    });
+    if (HasFatalFailure()) return;
+    prog_.LogTextBoxes();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    std::vector<int> r;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        return r.size() == 4 && r[2] > 100 && r[3] > 100;
+    }, 90000)) << "no parameter panel";
+    // The latest sixteen one-digit texts drawn on the page zone: the logic row.
+    std::vector<DrawnBox> chiffres;
+    ASSERT_TRUE(WaitUntil([&] {
+        chiffres.clear();
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        for (auto it = d.rbegin(); it != d.rend() && chiffres.size() < 16; ++it)
+            if (it->kind == 'T' && (it->text == "0" || it->text == "1")) chiffres.insert(chiffres.begin(), *it);
+        return chiffres.size() == 16;
+    }, 60000)) << "no logic row drawn";
+    xvfb_.SaveScreen("epa-panneau-logique");
+    // The frame: every pixel of the panel's border in the graticule colour.
+    std::vector<uint32_t> v;
+    ASSERT_TRUE(xh::ReadRegion(Injector(), r[0], r[1], r[2], r[3], &v));
+    int autres = 0;
+    for (int y = 0; y < r[3]; ++y)
+        for (int x = 0; x < r[2]; ++x)
+            if ((x == 0 || y == 0 || x == r[2] - 1 || y == r[3] - 1) && !Proche(v[static_cast<size_t>(y) * r[2] + x] & 0xFFFFFF, 0xC0C0C0))
+                ++autres;
+    EXPECT_EQ(autres, 0) << "border pixels not the frame's";
+    // No parameter text over the frame: the last drawing of each parameter's text and the
+    // digits inside the frame.
+    const DrawnBox dedans{'T', 0, r[0] + 1, r[1] + 1, r[2] - 2, r[3] - 2, ""};
+    std::vector<DrawnBox> textes = chiffres;
+    for (const char* nom : {"U1rms:", "U2rms:"}) {
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        const auto it = std::find_if(d.rbegin(), d.rend(),
+                                     [&](const DrawnBox& b) { return b.kind == 'T' && b.text.rfind(nom, 0) == 0; });
+        ASSERT_TRUE(it != d.rend()) << nom;
+        textes.push_back(*it);
+    }
+    for (const DrawnBox& b : textes)
+        EXPECT_TRUE(b.Inside(dedans)) << "\"" << b.text << "\" at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    // The digits: the channel's colour on digits 1-4; on 5-16 none of it, but the faded digit.
+    for (size_t b = 0; b < chiffres.size(); ++b) {
+        SCOPED_TRACE(b);
+        const DrawnBox& c = chiffres[b];
+        std::vector<uint32_t> p;
+        ASSERT_TRUE(xh::ReadRegion(Injector(), c.x, c.y, c.w, c.h, &p));
+        const uint32_t coul = kLogiques[b % 4];
+        int pleins = 0, traces = 0;
+        for (uint32_t q : p) {
+            pleins += Proche(q & 0xFFFFFF, coul);
+            traces += !Proche(q & 0xFFFFFF, 0x283C50);
+        }
+        if (b < 4) {
+            EXPECT_GT(pleins, 3);
+        } else {
+            EXPECT_EQ(pleins, 0);
+            EXPECT_GT(traces, 3);
+        }
+    }
+}
+
 // The network window opened from the base bar's analysis icon: "Triangle" makes the
 // power-factor-family descriptor a plain power factor in the set-up file; the side panel of
 // the window, touched on its right half at half height, opens the parameter of that row of the
