@@ -65,6 +65,7 @@ tRectangle RectCurseurV1_V2;
 int PosPremEntree = 0;
 int NbLigneCurseurPossible = 0;
 int NbLigneCurseur = 0;
+int NbVoieCurseurListees = 0;
 int LongRectCNom, LongRectC1, LongRectC2, LongRectCDelta;
 double Val1Curs, Val2Curs;
 char TexteCurseurImprimante[cNbTexteCurseurImprimante][256];
@@ -420,6 +421,7 @@ void INIT_RECTANGLE_DES_CURSEURS() {
     const int maxLignes = std::clamp<int>(ConfBase.NombreVoieCurseurMax, 3, 16);
     NbLigneCurseurPossible = maxLignes;
     NbLigneCurseur = std::min(n, maxLignes);
+    NbVoieCurseurListees = n;
     if (n <= maxLignes) PosPremEntree = 0;
     int lignes = NbLigneCurseur + (ContexteGraphique.TypeGraphe == cGrapheMem ? 1 : 0);
     if (TST_B_ONOFF(set, VOIE_LOGIQUE) && ValidVoieLog_LCD != 0) ++lignes;

@@ -34,6 +34,8 @@ extern tRectangle RectCurseurV1_V2;
 extern int PosPremEntree;
 extern int NbLigneCurseurPossible;
 extern int NbLigneCurseur;
+// Channels the panel lists (all of them fit when at most NombreVoieCurseurMax).
+extern int NbVoieCurseurListees;
 extern int LongRectCNom, LongRectC1, LongRectC2, LongRectCDelta;
 extern double Val1Curs, Val2Curs;
 // With an external printer, the panel's channel rows as drawn last (name, cursor 1, cursor 2,

@@ -375,7 +375,8 @@ void CHANGE_FENETRE_CURSEUR() {
         CHANGE_FENETRE_DEPLACE();
         return;
     }
-    const bool toutes = NbLigneCurseur >= NbLigneCurseurPossible || PosPremEntree == 0 ? NbLigneCurseur < NbLigneCurseurPossible : false;
+    // Rows to step through only when the listed channels are more than the panel's rows.
+    const bool toutes = NbVoieCurseurListees <= NbLigneCurseurPossible;
     if (toutes || x >= r.X + r.L / 2) {
         FORM_CURSEUR();
         return;

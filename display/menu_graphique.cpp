@@ -32,6 +32,7 @@
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "settings/services.h"
+#include "storage/services.h"
 #include "ui/capture.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
@@ -460,8 +461,14 @@ void RESET_XY() {
 }
 
 void MOD_ENTREEX() {
-    INIT_ONOFFMODIF(static_cast<uint8_t>(PREMIERE_VOIE_FONCTION +
-                                         std::clamp<int>(Config.NombreFonctionsActives, 0, 24)));
+    if (ContexteGraphique.TypeGraphe == cGrapheMem) {
+        // A memory chart can only plot against a channel the memory shown recorded.
+        OnOffFictif = BlocCourant.OnOffREC;
+        OnOffModif = &OnOffFictif;
+    } else {
+        INIT_ONOFFMODIF(static_cast<uint8_t>(PREMIERE_VOIE_FONCTION +
+                                             std::clamp<int>(Config.NombreFonctionsActives, 0, 24)));
+    }
     ProcFINIHM = M_ENTREEX_RETOUR;
     CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(Config.EntreeX));
 }

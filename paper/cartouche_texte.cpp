@@ -335,8 +335,9 @@ void CALCUL_ZONE_ARRET_TRIGGER() {
         CAL_DATE_OU_HEURE(attente, Config.TrigArret.Attente, &Config.TrigArret.Date);
         TRANS_CART(attente);
     } else if (Config.TrigArret.Type == 3) {
+        // The length is stored in tens of millimetres: written in millimetres, as the record window does.
         char longueur[32];
-        std::snprintf(longueur, sizeof longueur, "%3d%s", Config.TrigArret.DeclLongueurPapier, POS_MESS(&M_Unitmm));
+        std::snprintf(longueur, sizeof longueur, "%3d0%s", Config.TrigArret.DeclLongueurPapier, POS_MESS(&M_Unitmm));
         TRANS_CART(longueur);
     } else if (Config.TrigArret.Type == 1) {
         CAL_ZONE_TRIGGER(Config.TrigArret.Trigger);

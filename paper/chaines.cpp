@@ -378,6 +378,15 @@ void INIT_CHAINE_ANNOT() {
                 t[0] = 0;
                 MESSAGE_ENTREE(static_cast<char>(c), t);
                 Ajouter(a, sizeof a, t);
+                if (Memoire()) {
+                    // The memory row the head prints, converted by INIT_DATA_TETE above: its value
+                    // as the chart's readouts write it.
+                    Ajouter(a, sizeof a, " ");
+                    t[0] = 0;
+                    MESSAGE_ENTREE_APRES_ETAL_BORNER(t, static_cast<char>(c),
+                                                     BufferValeurImprimante[static_cast<int>(CptEpaisseur)][c]);
+                    Ajouter(a, sizeof a, t);
+                }
                 break;
             case 2:
                 t[0] = 0;

@@ -59,6 +59,8 @@ uint16_t ArrondiU16(double v) {
 }
 
 // Phases of the network totals: 2 for the split phase, 3 otherwise (single phase shows no total).
+// The totals are means over the phases summed: dividing two phases by 3 showed a balanced
+// 230 V / 10 A split-phase network as 188 V / 6.7 A.
 double DiviseurTotal() { return Config.C.NbPhase == 1 ? 2.0 : 3.0; }
 
 int EntreesReseau() {

@@ -14,6 +14,7 @@
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
+#include "display/couleurs_voie.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/menu_graphique.h"
@@ -22,6 +23,7 @@
 #include "power/epa_calcul.h"
 #include "power/epa_ecrans.h"
 #include "power/services.h"
+#include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
@@ -177,7 +179,8 @@ void DEMARRE_FOND_EPA() {
 }
 
 void AFF_GRA_EPA() {
-    if (ContexteGraphique.FreezeEcran != 0 || !Dessinable()) return;
+    // A help text shown over the page stays until help ends.
+    if (ModeAide != 0 || ContexteGraphique.FreezeEcran != 0 || !Dessinable()) return;
     const tConfigEPA_7381_1& c = Config.C;
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
     const char sans = TexteSansFond;
@@ -215,10 +218,33 @@ int LargeurMaxParam() {
     return l + LongBlanc;
 }
 
+namespace {
+
+// Inside the parameter panel's frame (a one-pixel line and a one-pixel gap).
+tRectangle INTERIEUR_PARAM_EPA() {
+    const tRectangle& p = RectParamEPA;
+    tRectangle r = p;
+    r.X = static_cast<short>(p.X + 2);
+    r.Y = static_cast<short>(p.Y + 2);
+    r.L = static_cast<short>(std::max(p.L - 4, 0));
+    r.H = static_cast<short>(std::max(p.H - 4, 0));
+    return r;
+}
+
+}  // namespace
+
 void DEMARRE_AFF_PARAM() {
     if (Config.Valid_Epa_1000 == 0) return;
     const int n = std::max<int>(static_cast<uint8_t>(Config.C.SavNbParametres), 1);
-    const tRectangle& r = RectParamEPA;
+    // The panel's frame in the graticule colour; the grid is laid out inside it.
+    const tRectangle& p = RectParamEPA;
+    if (ImageCairo[Cairo_Courant] != nullptr && p.L > 4 && p.H > 4) {
+        const uint32_t coul = CoulCar;
+        CoulCar = static_cast<uint32_t>(Config.CoulReticule);
+        ECR_rectangle(p.X, p.Y, p.X + p.L - 1, p.Y + p.H - 1);
+        CoulCar = coul;
+    }
+    const tRectangle r = INTERIEUR_PARAM_EPA();
     bool trouve = false;
     for (int f = 30; f >= 9; --f) {
         CHANGE_POLICE(f);
@@ -253,7 +279,7 @@ void DEMARRE_AFF_PARAM() {
 void AFF_PARAM_EPA(char clear) {
     DEMARRE_AFF_PARAM();
     if (ImageCairo[Cairo_Courant] == nullptr) return;
-    const tRectangle& r = RectParamEPA;
+    const tRectangle r = INTERIEUR_PARAM_EPA();
     if (clear) {
         SET_COULEUR(static_cast<uint32_t>(Config.CoulFondLCD));
         cairo_rectangle(CR(), r.X, r.Y, r.L, r.H);
@@ -272,9 +298,14 @@ void AFF_PARAM_EPA(char clear) {
         CurseurY = static_cast<short>(y);
         if (BitValeur[k].GrandeurEPA() == 8) {
             const uint16_t mot = Valeur_Epa[k];
+            const int logiques = std::clamp<int>(Config.OnOffPap.Nb_Voie_logique, 0, 16);
             for (int b = 0; b < 16; ++b) {
-                CoulCar = (mot >> b) & 1 ? GREEN : RED;
-                if (!montre) CoulCar = CHANGER_TRANS(CoulCar, 100);
+                // Each input in its logic channel's colour, those past the configured count faded.
+                CoulCar = VRAI_CCOUL_LOG(static_cast<uint8_t>(b), 0);
+                if (b >= logiques)
+                    CoulCar = CHANGER_TRANS(CoulCar, 200);
+                else if (!montre)
+                    CoulCar = CHANGER_TRANS(CoulCar, 100);
                 const char c[2] = {static_cast<char>((mot >> b) & 1 ? '1' : '0'), 0};
                 ECR_TEXTE(c);
                 if (b % 4 == 3) CurseurX = static_cast<short>(CurseurX + LongBlanc);

@@ -24,6 +24,8 @@ void INIT_ONOFFMODIF(uint8_t limit) {
     for (int c = 0; c < entrees; ++c) AJOUT_ONOFF(&OnOffFictif, c);
     for (int c = PREMIERE_VOIE_FONCTION; c < std::min<int>(limit, NB_VOIE); ++c)
         AJOUT_ONOFF(&OnOffFictif, c);
+    // The list shows a set's function channels only under its flag: the one a previous list left.
+    OnOffFictif.ValiditeFonction = limit > PREMIERE_VOIE_FONCTION ? 1 : 0;
 }
 
 void CHOIX_RADIOBUTTON_VOIE(uint8_t current) {

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "acquisition/board_tables.h"
 #include "acquisition/etat_partage.h"
@@ -26,6 +27,7 @@
 #include "ui/controles.h"
 #include "ui/liste_radio.h"
 #include "ui/messages.h"
+#include "ui/string_helpers.h"
 
 namespace {
 
@@ -255,6 +257,55 @@ TEST_F(Menus, TheXyColumnNamesTheCursorChannelAndResetClearsThePulseCounts) {
 }  // namespace
 
 namespace {
+
+// The XY "Channel X" list: on the live page every input and the active function channels; on a
+// memory chart the channels the memory shown recorded (an input left out of the recording is not
+// offered). Each listed item sets X to its channel.
+TEST_F(Menus, TheXChannelListHoldsTheInputsLiveAndTheRecordedSetOnTheMemory) {
+    Config.ModeVisuLCD = cVisuXY;
+    Config.NombreFonctionsActives = 2;
+    Config.EntreeX = 0;
+    const tSauveDefBloc bloc = BlocCourant;
+    // The memory shown recorded inputs 0, 2 and 5 (the page's redraw after a choice reloads the
+    // block: set again before each list).
+    auto ouvrir = [] {
+        VIDE_ONOFF(&BlocCourant.OnOffREC);
+        for (int ch : {0, 2, 5}) AJOUT_ONOFF(&BlocCourant.OnOffREC, ch);
+        BlocCourant.OnOffREC.ValiditeFonction = 0;
+        MOD_ENTREEX();
+    };
+    std::vector<int> live;
+    for (int ch = 0; ch < Entree_Maximum; ++ch) live.push_back(ch);
+    live.push_back(PREMIERE_VOIE_FONCTION);
+    live.push_back(PREMIERE_VOIE_FONCTION + 1);
+    struct Cas {
+        const char* nom;
+        char type;
+        std::vector<int> voies;
+    } cas[] = {{"live", cGrapheNormal, live}, {"memory", cGrapheMem, {0, 2, 5}}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ContexteGraphique.TypeGraphe = c.type;
+        ouvrir();
+        ASSERT_NE(Mess_Radio, nullptr);
+        ASSERT_EQ(NombreRadio, 1 + static_cast<int>(c.voies.size()));
+        for (size_t i = 0; i < c.voies.size(); ++i) {
+            char nom[64] = {};
+            CALCUL_NOMVOIE_TOT(nom, c.voies[i]);
+            ELIM_BLANC_TOTAL(nom);
+            EXPECT_STREQ(Mess_Radio + (i + 1) * cLongItemRadio, nom) << i;
+            ouvrir();
+            PositionRadio = static_cast<int>(i + 1);
+            M_ENTREEX_RETOUR();
+            EXPECT_EQ(Config.EntreeX, c.voies[i]) << i;
+        }
+    }
+    BlocCourant = bloc;
+    Config.NombreFonctionsActives = 0;
+    Config.EntreeX = 0;
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    Config.ModeVisuLCD = cVisuFt;
+}
 
 TEST_F(Menus, TheMemoryViewMenuFollowsTheSourceAndTheCustomerCopy) {
     struct Cas {

@@ -11,6 +11,7 @@
 #include "core/boucle.h"
 #include "display/bornes_papier.h"
 #include "display/curseurs_menu.h"
+#include "display/form_graphique.h"
 #include "display/temps_textes.h"
 #include "power/epa_tables.h"
 #include "scripting/moteur.h"
@@ -463,6 +464,56 @@ TEST_F(CurseursTest, LogicRowIsWideEnoughAndEachBitHasItsChannelsColour) {
     EXPECT_GT(rouges, 4);
     EXPECT_GT(bleus, 4 * rouges);
     NbVoiesLog = avantLog;
+}
+
+// A press in the readout panel (off its drag corner): when every listed channel has its row, or in
+// the right half, the cursor tab opens; else the upper half shows the previous row first and the
+// lower half the next one. Exactly as many channels as rows is "all fit": a step there was undone
+// by the next layout and the press did nothing.
+TEST_F(CurseursTest, APressInThePanelOpensTheTabWhenAllRowsFitElseStepsTheRows) {
+    enum Issue { Onglet, Avant, Apres };
+    struct Cas {
+        int voies, lignesMax, premier;
+        bool droite, haut;
+        Issue issue;
+        int premierApres;
+    } cas[] = {
+        {3, 3, 0, false, true, Onglet, 0},   // exactly full
+        {3, 3, 0, false, false, Onglet, 0},
+        {4, 4, 0, false, false, Onglet, 0},
+        {2, 3, 0, false, false, Onglet, 0},
+        {8, 4, 2, true, true, Onglet, 2},
+        {8, 4, 2, true, false, Onglet, 2},
+        {8, 4, 2, false, true, Avant, 1},
+        {8, 4, 0, false, true, Avant, 0},    // stays at the first row
+        {8, 4, 2, false, false, Apres, 3},
+        {5, 4, 0, false, false, Apres, 1},
+    };
+    ConfBase.FenetreCurseurV = {};
+    ConfBase.FenetreCurseurV.X = 100;
+    ConfBase.FenetreCurseurV.Y = 200;
+    ConfBase.FenetreCurseurV.Font = 12;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::Message() << c.voies << " channels, " << c.lignesMax << " rows, first " << c.premier
+                                          << (c.droite ? " right" : " left") << (c.haut ? " upper" : " lower"));
+        VIDE_ONOFF(&Config.OnOffPap);
+        for (int ch = 0; ch < c.voies; ++ch) AJOUT_ONOFF(&Config.OnOffPap, ch);
+        ConfBase.NombreVoieCurseurMax = static_cast<char>(c.lignesMax);
+        AFF_NEW_CURS();
+        PosPremEntree = c.premier;
+        OngletCourant = cOngletGeneral;
+        const tRectangle r = RectCurseurV1_V2;
+        ASSERT_GT(r.H, 0);
+        ASSERT_GT(r.L, 100);   // the left half holds x + 48, right of the drag corner
+        const int x = c.droite ? r.X + r.L * 3 / 4 : r.X + 48;
+        const int y = c.haut ? r.Y + 2 : r.Y + r.H - 2;
+        PositionSourisX = static_cast<int16_t>(x);
+        PositionSourisY = static_cast<int16_t>(y);
+        ASSERT_TRUE(TESTER_SOURIS_RECTANGLE_GRAPHE());
+        EXPECT_EQ(OngletCourant == cOngletCurseur, c.issue == Onglet);
+        EXPECT_EQ(PosPremEntree, c.premierApres);
+        if (This_Form != nullptr) FIN_FORM_GLOBAL();
+    }
 }
 
 TEST_F(CurseursTest, DraggedPanelAndChartSplitShowTheirIcons) {

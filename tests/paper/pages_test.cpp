@@ -380,6 +380,17 @@ TEST_F(Pages, StartAndStopKindsInThePrintoutsLanguage) {
   EXPECT_GE(depart, 0);
   EXPECT_GE(arret, 0);
   EXPECT_LT(anglais, 0) << Ligne(anglais);
+  // A stop on paper length: the length is kept in tens of millimetres and printed in millimetres.
+  Config.ModeAcqui = 0;
+  Config.TrigArret.Type = 3;
+  for (const auto& [dizaines, texte] : {std::pair<int, const char*>{1, " 10 mm"}, {50, "500 mm"}}) {
+    Config.TrigArret.DeclLongueurPapier = static_cast<decltype(Config.TrigArret.DeclLongueurPapier)>(dizaines);
+    CALCUL_CARTOUCHE(0);
+    const int l = LigneAvec(std::string(POS_MESS(&M_Arret)) + POS_MESS_C(&M_TriggerBegin, 3));
+    ASSERT_GE(l, 0);
+    EXPECT_NE(Ligne(l).find(texte), std::string::npos) << Ligne(l);
+  }
+  Config.TrigArret.Type = 0;
 }
 
 TEST_F(Pages, ModeZonesGiveTheMixedMemoryTheFileAndTheFollowOn) {

@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "acquisition/etat_partage.h"
 #include "core/erreur_papier.h"
+#include "core/echelle_voie.h"
+#include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
+#include "paper/chaines.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer_memoire.h"
@@ -195,6 +199,57 @@ TEST_F(MemTrace, WholeTraceRunsToTheEndFeedWithOneTriggerLine) {
   Ticks(400);
   EXPECT_NE(RegEtatAlarm.load() & 2, 0);
   EXPECT_EQ(AvanceMoteur.load(), 0);
+}
+
+// "Settings" annotations: in a memory trace each channel's text ends with its value at the memory
+// row the head prints, written as the chart's readouts write it; a live trace has no such value.
+TEST_F(MemTrace, SettingsAnnotationOfAMemoryTraceEndsWithTheChannelsValueThere) {
+  Config.VarAnnotPapierDepart = 1;
+  Config.VarAnnotPapierAlarm = Config.VarAnnotPapierLongueur = 0;
+  Config.TypeAnnot = 1;
+  Config.VarNomVoie = 0;
+  Config.ReticEcran.VoieSpecEcran[0] = 1;   // channel 0 in band 0: on the paper's list
+  Config.ReticEcran.NombreDEcran = 1;
+  // Channel 0 spans -5..5 V, its memory codes 10 V over 65536 around 32768: the constant is 2.5 V.
+  MinVoie[0] = -5.0f;
+  MaxVoie[0] = 5.0f;
+  DecalCANMem[0] = 32768.0f;
+  CoefGainMem[0] = 10.0f / 65536.0f;
+  Config.TypeFonction[0] = cSansFonction;
+  PositionPointFormatage[0] = 3;
+  ExpoFormatage[0] = 0;
+  AJOUT_ONOFF(&BlocCourant.OnOffREC, 0);   // the block recorded it
+  constexpr uint16_t kConstante = 49152;
+  Table(std::vector<uint16_t>(50, kConstante));
+  char attendu[96] = "";
+  MESSAGE_ENTREE_APRES_ETAL_BORNER(attendu, 0, CALC_CONS_DMODE(0, kConstante, 1));
+  ASSERT_NE(attendu[0], 0);
+  const std::string valeur = std::string(" ") + attendu + " ";
+  auto finit = [](const std::string& t, const std::string& fin) {
+    return t.size() >= fin.size() && t.compare(t.size() - fin.size(), fin.size(), fin) == 0;
+  };
+  DEMANDE_TRACER_MEM_MANUEL();
+  TRACER_MEMOIRE_AUXIL();
+  ASSERT_EQ(DemandeTracerMem.load(), 2);
+  ASSERT_NE(CalculAnnot.load(), 0) << "the trace's start asks for its annotations";
+  Ticks(50);
+  CALC_CHAINES_TETE();   // as the 5 ms tick does while the paper runs
+  ASSERT_EQ(CalculAnnot.load(), 0);
+  std::string memoire = StrAnnotation[0];
+  EXPECT_TRUE(finit(memoire, valeur)) << "[" << memoire << "] does not end with [" << valeur << "]";
+  EXPECT_NEAR(std::atof(attendu + 1), 2.5, 0.01) << attendu;
+
+  // The same settings on a live trace: the settings text alone.
+  ConfBase.ModeTracer = 0;
+  CalculAnnot = 1;
+  CALC_CHAINES_TETE();
+  const std::string direct = StrAnnotation[0];
+  char reglages[96] = "";
+  MESSAGE_ENTREE(0, reglages);
+  EXPECT_TRUE(finit(direct, std::string(reglages) + " ")) << direct;
+  EXPECT_EQ(direct.size(), memoire.size() - valeur.size() + 1) << direct << " | " << memoire;
+  Config.VarAnnotPapierDepart = 0;
+  Config.TypeAnnot = 0;
 }
 
 TEST_F(MemTrace, PaperErrorAtTheStartTracesNothing) {

@@ -2,7 +2,11 @@
 // (saturation, harmonic entries, unsynchronised frequency) and the value texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "epa_fixture.h"
 #include "storage/services.h"
@@ -154,6 +158,45 @@ TEST_F(EpaParametres, Texts) {
     Freq_Epa[0] = 50.0f;
     CAL_MESSAGE_INST_EPA(b, 2);
     EXPECT_STREQ(b, "Freq: 50.000 Hz");
+}
+
+// The network's voltage and current totals are the means over its phases (quadratic for the
+// voltage): a balanced network's totals equal its phase values, the split phase's included; an
+// unbalanced split phase gives the quadratic mean of its two voltages and the mean of its two
+// currents. The total voltage parameter reads that mean; the total current parameter reads the
+// phases' sum (its own unit and span), so the mean times the phases.
+TEST_F(EpaParametres, NetworkTotalsAreTheMeansOverThePhases) {
+    struct Cas {
+        const char* nom;
+        int nbPhase;
+        double u[3], i[3];
+        double uTot, iTot;
+    } cas[] = {
+        {"three phases, balanced", 2, {230, 230, 230}, {10, 10, 10}, 230, 10},
+        {"split phase, balanced", 1, {230, 230, 0}, {10, 10, 0}, 230, 10},
+        {"split phase, unbalanced", 1, {230, 200, 0}, {10, 6, 0}, std::sqrt((230.0 * 230 + 200.0 * 200) / 2), 8},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Configurer(c.nbPhase, 0, 0);
+        const float* k = CoefEPA[0];
+        for (int p = 0; p <= c.nbPhase; ++p) {
+            ValRMSEPA_New[2 * p] = static_cast<uint16_t>(std::lround(c.u[p] / k[2 * p]));
+            ValRMSEPA_New[2 * p + 1] = static_cast<uint16_t>(std::lround(c.i[p] / k[2 * p + 1]));
+        }
+        CALCUL_Q_ET_GLOBAL(0);
+        EXPECT_NEAR(ValRMS_U_TOT[0] * k[0], c.uTot, 2.0 * k[0] + 0.001 * c.uTot);
+        EXPECT_NEAR(ValRMS_I_TOT[0] * k[1], c.iTot, 2.0 * k[1] + 0.001 * c.iTot);
+        Poser(0, 0, 0, 3);   // UTrms
+        Poser(1, 1, 0, 3);   // ITrms
+        for (const auto& [param, attendu] : {std::pair<int, double>{0, c.uTot}, {1, c.iTot * (c.nbPhase + 1)}}) {
+            char b[64];
+            CAL_MESSAGE_INST_EPA(b, static_cast<char>(param));
+            const char* deux = std::strchr(b, ':');
+            ASSERT_NE(deux, nullptr) << b;
+            EXPECT_NEAR(std::atof(deux + 1), attendu, 0.01 * attendu) << b;
+        }
+    }
 }
 
 TEST_F(EpaParametres, RecordingBlockKeepsEachCodeStep) {

@@ -3,6 +3,7 @@
 // list) and the parameter panel (font choice, touch to a parameter).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +11,9 @@
 #include "core/boucle.h"
 #include "epa_ecran_fixture.h"
 #include "power/services.h"
+#include "ui/boites.h"
+#include "ui/messages.h"
+#include "ui/primitives.h"
 
 namespace {
 
@@ -296,6 +300,124 @@ TEST_F(VuesEpa, PanelFontFallsUntilTheGridHoldsEveryParameter) {
     PoliceTXT = 77;
     DEMARRE_AFF_PARAM();
     EXPECT_EQ(PoliceTXT, 77);
+}
+
+// The parameter panel has a frame in the graticule colour; the grid is laid out inside it, so
+// the texts drawn leave the frame whole and keep off the one-pixel gap inside it.
+TEST_F(VuesEpa, ParameterPanelHasItsFrameAndTheTextsStayInside) {
+    Config.C.SavNbParametres = 20;
+    COHER_EPA();
+    for (int k = 0; k < 20; ++k) Config.CouleurParam[k] = 0xFFFFFF;
+    RectParamEPA = {10, 60, 300, 200, 0, 0, 0};
+    const tRectangle& r = RectParamEPA;
+    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    SET_COULEUR(0x000000);
+    cairo_rectangle(CR(), 0, 0, MaxEcranX, MaxEcranY);
+    cairo_fill(CR());
+    AFF_PARAM_EPA(1);
+    CHANGE_CAIRO(cCairo_0);
+    int cadre = 0, ecart = 0, texte = 0, total = 0;
+    for (int y = r.Y; y < r.Y + r.H; ++y)
+        for (int x = r.X; x < r.X + r.L; ++x) {
+            const uint32_t p = Pixel(cCairo_ZONE_GRAPHIQUE, x, y);
+            const int bord = std::min({x - r.X, y - r.Y, r.X + r.L - 1 - x, r.Y + r.H - 1 - y});
+            if (bord == 0) {
+                ++total;
+                cadre += p == 0xC0C0C0u;
+            } else if (bord == 1) {
+                ecart += p != 0x000000u;
+            } else {
+                texte += p != 0x000000u;
+            }
+        }
+    EXPECT_EQ(cadre, total) << "frame pixels not in the graticule colour";
+    EXPECT_EQ(ecart, 0) << "something drawn in the gap inside the frame";
+    EXPECT_GT(texte, 200) << "no parameter text inside";
+    EXPECT_GE(DemarrageTexteGraphiqueX, r.X + 2);
+    EXPECT_GE(DemarrageTexteGraphiqueY, r.Y + 2);
+}
+
+// The logic row: one digit per input in its logic channel's colour (as the readout panel's logic
+// row), the inputs past the configured logic count faded to 200, a gap after every fourth.
+TEST_F(VuesEpa, LogicRowTakesTheLogicColoursAndFadesTheInputsPastTheCount) {
+    Config.C.SavNbParametres = 2;
+    COHER_EPA();
+    t_ParamEPA d{0};
+    d.SetGrandeurEPA(8);
+    Config.C.SavBtValeur[1] = d;
+    BitValeur[1] = d;
+    VIDE_ONOFF(&Config.OnOffEPA);
+    AJOUT_ONOFF(&Config.OnOffEPA, 0);
+    AJOUT_ONOFF(&Config.OnOffEPA, 1);
+    Config.ValiditeCouleurLogErreur = 0;
+    Config.OnOffPap.Nb_Voie_logique = 4;
+    const uint32_t couleurs[4] = {0x3080F0, 0xF0A030, 0x30F0F0, 0xF030F0};
+    for (int b = 0; b < 32; ++b) Config.CouleurVoieLogique[b] = couleurs[b % 4];
+    Valeur_Epa[1] = 0xA5C3;
+    RectParamEPA = {0, 60, 400, 120, 0, 0, 0};
+    CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
+    SET_COULEUR(0x000000);
+    cairo_rectangle(CR(), 0, 0, MaxEcranX, MaxEcranY);
+    cairo_fill(CR());
+    AFF_PARAM_EPA(1);
+    CHANGE_POLICE(PoliceTXT);
+    const int chiffre = LongMessX("0");
+    const int haut = HauteurCarac;
+    CHANGE_POLICE(cPoliceNormale);
+    CHANGE_CAIRO(cCairo_0);
+    ASSERT_GT(NombreLignePossible, 0);
+    int x = DemarrageTexteGraphiqueX + (1 / NombreLignePossible) * CursYTTXT;   // parameter 1
+    const int y = DemarrageTexteGraphiqueY + (1 % NombreLignePossible) * HauteurTexteEPA;
+    for (int b = 0; b < 16; ++b) {
+        SCOPED_TRACE(b);
+        // Pixels of the digit: in the channel's colour, or that colour faded over the black panel.
+        int pleins = 0, estompes = 0;
+        const uint32_t c = couleurs[b % 4];
+        for (int yy = y; yy < y + haut; ++yy)
+            for (int xx = x; xx < x + chiffre; ++xx) {
+                const uint32_t p = Pixel(cCairo_ZONE_GRAPHIQUE, xx, yy);
+                if (Proche(p, c)) ++pleins;
+                bool faible = p != 0;
+                for (int sft : {16, 8, 0}) faible = faible && ((p >> sft) & 0xFF) <= ((c >> sft) & 0xFF) * 60 / 256 + 4;
+                if (faible) ++estompes;
+            }
+        if (b < 4) {
+            EXPECT_GT(pleins, 3);
+        } else {
+            EXPECT_EQ(pleins, 0);
+            EXPECT_GT(estompes, 3);
+        }
+        x += chiffre + (b % 4 == 3 ? LongBlanc : 0);
+    }
+}
+
+// While a help text is shown over the page the periodic redraw leaves the screen alone; once
+// help ends it draws again.
+TEST_F(VuesEpa, NoRedrawOverAHelpText) {
+    Config.C.ValiditeVisuScope = 0;
+    Config.C.ValiditeVisuFFT = 0;
+    Config.C.ValiditeVisuParam = 1;
+    Config.C.ValiditeVisuVecteur = 0;
+    Config.C.SavNbParametres = 6;
+    COHER_EPA();
+    DEMARRE_FOND_EPA();
+    TabMessage = &Tab_cArTracModFlp;
+    VRAI_AFF_MESSAGE(1);
+    ASSERT_NE(ModeAide, 0);
+    // A mark in the page's zone, inside the parameter panel: a redraw paints the panel over it.
+    const int x = RectParamEPA.X + RectParamEPA.L / 2, y = RectParamEPA.Y + 3;
+    auto marquer = [&] {
+        FLUSH_ZONE(cCairo_ZONE_GRAPHIQUE);
+        ImageCairo[cCairo_ZONE_GRAPHIQUE][static_cast<long>(y) * (Stride / 4) + x] = 0xFF123456u;
+        cairo_surface_mark_dirty(surface[cCairo_ZONE_GRAPHIQUE]);
+    };
+    marquer();
+    for (int i = 0; i < 3; ++i) AFF_GRA_EPA();
+    EXPECT_EQ(Pixel(cCairo_ZONE_GRAPHIQUE, x, y), 0x123456u) << "the page redrawn under the help text";
+    REAFFICHE_WARNING();
+    ASSERT_EQ(ModeAide, 0);
+    AFF_GRA_EPA();
+    EXPECT_NE(Pixel(cCairo_ZONE_GRAPHIQUE, x, y), 0x123456u) << "no redraw after help";
 }
 
 TEST_F(VuesEpa, TouchOnTheSidePanelOpensTheParameter) {

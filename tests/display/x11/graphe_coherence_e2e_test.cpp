@@ -426,6 +426,80 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   TextesSepares("xy");
 }
 
+// The memory of channels 8 and 9 (not 10) shown as XY: its "Voie X" list offers "Cancel" and
+// those two channels only, and each item sets X to its channel.
+TEST_F(GrapheCoherenceE2E, TheXChannelListOfTheMemoryXYOffersOnlyTheRecordedChannels) {
+  Reglage();
+  ModifierReglage([&](std::string& c) {
+    tOn_Off_7381_1 voies = {};
+    AJOUT_ONOFF(&voies, kVoie);
+    AJOUT_ONOFF(&voies, kVoie + 1);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 2);
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 0;
+  });
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  Rect f;
+  ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
+  ConfBase.Langue = 0;
+  const std::string xy = POS_MESS_C(&M_VisuaXY, 0);
+  ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverControle(xy, -1, &k, 2000) && (*r = {k.r.x, k.r.y, 16, k.r.h}, true); },
+                            [&] { Rect g; return !Forme(&g) && ModeVisu() == cVisuXY; }))
+      << Statut();
+  auto entreeX = [&] {
+    const std::string c = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+    return c.size() >= sizeof(tConfig_7381_1) ? static_cast<int>(c[offsetof(tConfig_7381_1, EntreeX)]) : -1;
+  };
+  const std::string voieX = POS_MESS_C(&M_VoieX, 0);
+  auto liste = [&] { return Entiers("liste_radio"); };
+  for (const int voie : {kVoie, kVoie + 1}) {
+    SCOPED_TRACE(voie);
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverTouche(voieX, &k, 2000) && (*r = k.r, true); },
+                              [&] { return liste().size() == 8; }))
+        << Statut();
+    xvfb_.SaveScreen("graphe_coherence_liste_x");
+    EXPECT_EQ(liste().at(3), 3) << "Cancel and the two recorded channels";
+    ASSERT_TRUE(ChooseListItem(voie - kVoie + 1));
+    EXPECT_TRUE(WaitUntil([&] { return entreeX() == voie; }, 20000)) << entreeX();
+  }
+}
+
+// Three channels shown and a readout panel of three rows at most: every channel has its row, so a
+// press in the panel's left half (its lower half, where a step to the next row would be) opens
+// the cursor tab of the display form.
+TEST_F(GrapheCoherenceE2E, APressInTheLeftHalfOfAFullReadoutPanelOpensTheCursorTab) {
+  Reglage();
+  reglage_.Base(offsetof(tConfBase, NombreVoieCurseurMax), char{3});
+  ModifierReglage([&](std::string& c) {
+    tOn_Off_7381_1 voies = {};
+    for (int v = kVoie; v < kVoie + 3; ++v) AJOUT_ONOFF(&voies, v);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 0;
+  });
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));
+  Controle figer;
+  ASSERT_TRUE(TrouverTouche("Figer", &figer));
+  ASSERT_TRUE(ToucherJusqua(figer.r, [&] { Controle k; return TrouverTouche("Curseur", &k, 0); }));
+  ASSERT_NO_FATAL_FAILURE(CurseursTemps());
+  std::vector<int> p;
+  ASSERT_TRUE(WaitUntil([&] { p = Entiers("rect_curseur"); return p.size() == 4 && p[2] > 100 && p[3] > 40; }, 30000))
+      << Statut();
+  xvfb_.SaveScreen("graphe_coherence_panneau_plein");
+  Rect f;
+  ASSERT_TRUE(ToucherJusqua(Rect{p[0] + p[2] / 4, p[1] + p[3] - 4, 1, 1}, [&] { return Forme(&f); }, 30000))
+      << Statut();
+  const std::vector<int> onglet = Entiers("onglet");
+  ASSERT_EQ(onglet.size(), 3u);
+  EXPECT_EQ(onglet[2], 3) << "the cursor tab";
+}
+
 // The memory view switched to XY from the display form and back to the time chart: the chart
 // agrees with itself and the data again (no spectrum window: it would hide the graticule's
 // division lines the check reads).

@@ -283,6 +283,90 @@ TEST_F(PageEpaE2E, AllFourViewsFillTheirZonesAndCurrentsLagTheirVoltages) {
     }
 }
 
+// The parameter panel alone, three parameters, the last the logic inputs, with four logic inputs
+// configured: the panel's border is drawn in the graticule colour around it and no text crosses it;
+// digits 1-4 of the logic row are in their logic channels' colours, digits 5-16 faded.
+TEST_F(PageEpaE2E, ParameterPanelHasItsFrameAndItsLogicRowTheLogicColours) {
+    static constexpr uint32_t kLogiques[4] = {0x3080F0, 0xF0A030, 0x30F0F0, 0xF030F0};
+    Semer([] {
+        Config.CoulFondLCD = 0x283C50;
+        Config.CoulReticule = 0xC0C0C0;
+        Config.C.ValiditeVisuFFT = 0;
+        Config.C.ValiditeVisuParam = 1;
+        Config.C.SavNbParametres = 3;
+        t_ParamEPA logique{0};
+        logique.SetGrandeurEPA(8);
+        Config.C.SavBtValeur[2] = logique;
+        for (int k = 0; k < 3; ++k) AJOUT_ONOFF(&Config.OnOffEPA, k);
+        Config.OnOffPap.Nb_Voie_logique = 4;
+        Config.ValiditeCouleurLogErreur = 0;
+        for (int b = 0; b < 32; ++b) Config.CouleurVoieLogique[b] = static_cast<int32_t>(kLogiques[b % 4]);
+    });
+    if (HasFatalFailure()) return;
+    prog_.LogTextBoxes();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    std::vector<int> r;
+    ASSERT_TRUE(WaitUntil([&] {
+        r = prog_.StatusNumbers("vue_epa_param");
+        return r.size() == 4 && r[2] > 100 && r[3] > 100;
+    }, 90000)) << "no parameter panel";
+    // The panel as last drawn, read on the screen: the frame (every pixel of the panel's border
+    // in the graticule colour), the last drawing of each parameter's text and of the sixteen
+    // digits of the logic row inside it, and the digits' colours (the channel's own on digits
+    // 1-4; on 5-16 none of it, but the faded digit). Waited for: the first pages are drawn before
+    // the panel's layout is settled.
+    std::string ecart;
+    auto juste = [&] {
+        ecart.clear();
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        std::vector<DrawnBox> chiffres;
+        for (auto it = d.rbegin(); it != d.rend() && chiffres.size() < 16; ++it)
+            if (it->kind == 'T' && (it->text == "0" || it->text == "1")) chiffres.insert(chiffres.begin(), *it);
+        if (chiffres.size() != 16) return ecart = "no logic row drawn", false;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), r[0], r[1], r[2], r[3], &v)) return ecart = "no screen", false;
+        for (int y = 0; y < r[3]; ++y)
+            for (int x = 0; x < r[2]; ++x)
+                if ((x == 0 || y == 0 || x == r[2] - 1 || y == r[3] - 1) &&
+                    !Proche(v[static_cast<size_t>(y) * r[2] + x] & 0xFFFFFF, 0xC0C0C0))
+                    return ecart = "border pixel " + std::to_string(x) + "," + std::to_string(y) + " not the frame's", false;
+        const DrawnBox dedans{'T', 0, r[0] + 1, r[1] + 1, r[2] - 2, r[3] - 2, ""};
+        std::vector<DrawnBox> textes = chiffres;
+        for (const char* nom : {"U1rms:", "U2rms:"}) {
+            const auto it = std::find_if(d.rbegin(), d.rend(),
+                                         [&](const DrawnBox& b) { return b.kind == 'T' && b.text.rfind(nom, 0) == 0; });
+            if (it == d.rend()) return ecart = std::string("no ") + nom, false;
+            textes.push_back(*it);
+        }
+        for (const DrawnBox& b : textes)
+            if (!b.Inside(dedans))
+                return ecart = "\"" + b.text + "\" at " + std::to_string(b.x) + "," + std::to_string(b.y) +
+                               " crosses the frame",
+                       false;
+        for (size_t b = 0; b < chiffres.size(); ++b) {
+            const DrawnBox& c = chiffres[b];
+            std::vector<uint32_t> q;
+            if (!xh::ReadRegion(Injector(), c.x, c.y, c.w, c.h, &q)) return ecart = "no screen", false;
+            const uint32_t coul = kLogiques[b % 4];
+            int pleins = 0, traces = 0;
+            for (uint32_t px : q) {
+                pleins += Proche(px & 0xFFFFFF, coul);
+                traces += !Proche(px & 0xFFFFFF, 0x283C50);
+            }
+            const bool bon = b < 4 ? pleins > 3 : pleins == 0 && traces > 3;
+            if (!bon)
+                return ecart = "digit " + std::to_string(b + 1) + ": " + std::to_string(pleins) + " pixels of its colour, " +
+                               std::to_string(traces) + " drawn",
+                       false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(juste, 30000)) << ecart;
+    xvfb_.SaveScreen("epa-panneau-logique");
+}
+
 // The network window opened from the base bar's analysis icon: "Triangle" makes the
 // power-factor-family descriptor a plain power factor in the set-up file; the side panel of
 // the window, touched on its right half at half height, opens the parameter of that row of the

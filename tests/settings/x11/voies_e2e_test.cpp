@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/type.h"
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/client_tcp.h"
@@ -978,10 +979,11 @@ TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
   auto ouvert = [&] { return !liste().empty(); };
   auto ferme = [&] { return liste().empty(); };
   PresserJusqua(touche, ouvert);
-  // The inputs of the sim scene (36) after "Cancel", several columns.
+  // The inputs of the sim scene (36) and the active function channel (a fresh set-up has one)
+  // after "Cancel", several columns.
   std::vector<int> l = liste();
   ASSERT_FALSE(l.empty());
-  EXPECT_EQ(l[3], 37);
+  EXPECT_EQ(l[3], 38);
   xvfb_.SaveScreen("chooser");
   PresserJusqua([&] { return item(6); }, [&] { return Octet(entreeX) == 5; });
   ASSERT_TRUE(WaitUntil(ferme, 30000));
@@ -1013,4 +1015,8 @@ TEST_F(VoiesE2e, ChooserOfTheXChannelKeepsItOnCancelOutsideAndEmptyCells) {
   Tuer();
   Demarrer();
   EXPECT_EQ(Octet(entreeX), 5);
+  // The last item: the function channel.
+  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
+  PresserJusqua(touche, ouvert);
+  PresserJusqua([&] { return item(37); }, [&] { return Octet(entreeX) == PREMIERE_VOIE_FONCTION; });
 }

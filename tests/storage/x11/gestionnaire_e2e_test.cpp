@@ -31,6 +31,7 @@
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/recorder.h"
+#include "support/reglage_image.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -222,6 +223,33 @@ TEST_F(GestionnaireE2E, ASetUpSavedUnderATypedNameAndAgainOverIt) {
             EXPECT_EQ(e.path().filename().string(), "my_setup.cnf") << e.path();
         }
     }
+}
+
+// The set-up saved as text (the save page's "Text" box) is the set-up's printout: a direct trace
+// that stops after 500 mm of paper (kept as 50 tens of millimetres) reads "500 mm" on its stop line.
+TEST_F(GestionnaireE2E, ASetUpSavedAsTextGivesTheStopPaperLengthInMillimetres) {
+    ASSERT_TRUE(GiveSerialNumber(root_));
+    ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([](ReglageImage& r) {
+        r.Config(offsetof(tConfig_7381_1, ModeAcqui), char{0});
+        r.Config(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, Type), char{3});
+        r.Config(offsetof(tConfig_7381_1, TrigArret) + offsetof(tTrig_7381_1, DeclLongueurPapier), uint8_t{50});
+    }));
+    Demarrer();
+    PageConfiguration();
+    ASSERT_TRUE(Appuyer(T(&M_Sauver), [&] {
+        return Page(cIHMGestionFichier) && prog_.StatusNumber("contexte_touche") == cToucheNom;
+    }));
+    const int coches = prog_.StatusNumber("coches");
+    ASSERT_TRUE(Appuyer(T(&M_Save_CSV_or_REC_0), [&] {
+        return prog_.StatusNumber("coches") != coches && prog_.StatusNumber("contexte_touche") == cToucheNom;
+    }));
+    const std::string txt = Disque("/arret.txt");
+    Taper("arret", [&] { return fs::exists(txt) && Trouver(T(&M_Retour)).kind >= 0; });
+    const std::string page = ReadHostFile(txt);
+    const size_t arret = page.find(std::string(T(&M_Arret)) + POS_MESS_C(&M_TriggerBegin, 3));
+    ASSERT_NE(arret, std::string::npos) << page;
+    const std::string ligne = page.substr(arret, page.find('\r', arret) - arret);
+    EXPECT_NE(ligne.find("500 mm"), std::string::npos) << ligne;
 }
 
 TEST_F(GestionnaireE2E, NoticeOpensTheManualOfTheLanguageInTheViewerByItsArguments) {
