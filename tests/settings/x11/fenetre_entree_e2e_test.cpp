@@ -855,8 +855,9 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
 
 // Gauge zero on the gauge board (channel 13, the sim scene's third board): the window's "Init"
 // opens the zeroing window, whose "current channel" zeroes the input, rewrites the coefficient
-// file (72 floats) and tells so in a box that stays on screen until a press; the file is whole
-// after a kill and a restart.
+// file (72 floats) and tells so in a box that stays on screen over the window's rebuilds until
+// a press, which both closes it and acts (here "Init" again); the file is whole after a kill and
+// a restart.
 TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
   // The default scene's boards with every input at 0 V: the gauge reads inside its scale.
   const std::string scene = "/root/scene_jauge";
@@ -880,14 +881,17 @@ TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
   // The box stays on screen over the window's periodic rebuild: its blank top strip, at the
   // middle of the area left of the key column, 10 character heights under the status line,
   // once half a second of the program's clock has passed, and the window's own face there once
-  // a press has closed the box.
+  // a press has closed the box. That press also reaches the window: "Init" opens the zeroing
+  // window again.
   const int x = 1280 / 4 + (1060 - 1280 / 4 - 1) / 2, y = 10 * h_ + fin_ + 3;
   const long long t0 = prog_.StatusNumber("mono_ns");
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 500000000LL; }, 30000));
   const uint32_t avec = Ecran(x, y);
   xvfb_.SaveScreen("gauge-zeroed");
   EXPECT_EQ(prog_.Statut()["warning"], boite);
-  ASSERT_TRUE(ClickUntil(1200, 400, [&] { return prog_.Statut()["warning"].empty(); }));
+  Presser(T(&M_InitOK), [&] {
+    return prog_.Statut()["warning"].empty() && Exact(T(&M_VoieCourante)).Found();
+  });
   EXPECT_TRUE(WaitUntil([&] { return Ecran(x, y) != avec; }, 10000)) << "the box was not on screen";
   Tuer();
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u);
