@@ -124,8 +124,28 @@ TEST_F(ReseauXvfb, WiredWindowShowsAndChangesTheAddress) {
   EXPECT_EQ(ModifEther, 1);
   ASSERT_NE(Controle(MOD_TCPIP_0), nullptr) << "back in the window";
 
+  // Accepted texts: a last group of one to three digits, each read with its bytes.
+  struct Bon {
+    const char* texte;
+    uint8_t dernier;
+  };
+  for (const Bon& b : {Bon{"192.168.001.010", 10}, Bon{"192.168.001.10", 10}, Bon{"192.168.001.1", 1},
+                       Bon{"192.168.001.50", 50}}) {
+    Click(Controle(MOD_TCPIP_0));
+    EFFACER_MESSAGES_RETOUR();
+    Saisir(b.texte);
+    EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "") << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[0], 192) << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[1], 168) << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[2], 1) << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[3], b.dernier) << b.texte;
+    EXPECT_EQ(Adr_TCPIP[3], b.dernier) << b.texte;
+    ASSERT_NE(Controle(MOD_TCPIP_0), nullptr) << "back in the window after " << b.texte;
+  }
+
   // Refused texts: the error box, nothing applied.
-  for (const char* faux : {"192.168.1.10", "300.001.001.001", "192.168.001a010"}) {
+  for (const char* faux : {"192.168.1.10", "300.001.001.001", "192.168.001a010", "192.168.001.256",
+                           "192.168.0015"}) {
     Click(Controle(MOD_TCPIP_0));
     Saisir(faux);
     EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Erreur Message") << faux;
