@@ -22,6 +22,7 @@
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"
@@ -41,6 +42,7 @@
 #include "storage/resume_memoire.h"
 #include "storage/services.h"
 #include "storage/texte_export.h"
+#include "storage/usb.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -481,6 +483,9 @@ void FIN_SAVE_FILE() {
     StatusFloppy = 0;
     DemandeSauveFileAuxil = 0;
     SauveParInterface = 0;
+    // The key test log: a new dated log for this save's key handling, then the test ends.
+    DEMARRAGE_ENVOIE_USB();
+    ModeTestUSB = 0;
     SAUVEGARDE_SUIVANTE();
 }
 
