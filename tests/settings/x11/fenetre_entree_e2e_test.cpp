@@ -507,8 +507,8 @@ TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
 }
 
 // Keypads with unit keys: the range typed "2" then "mV" is 0.002 in the file; a keypad confirmed
-// with nothing typed changes nothing; the counting threshold of a counter input typed "9999"
-// (four characters) then "V" is clamped to 99.9 V on a fast board; the range of a frequency
+// with nothing typed changes nothing; the counting threshold of a counter input typed "150"
+// then "V" is kept to 99.9 V on a fast board by the channel's repair; the range of a frequency
 // input "5" then "KHz" is 5000; the shunt of a current input "0.05" then its ohm key is 0.05.
 // Each value is in the set-up file once the window shows it and after a kill and a restart.
 TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
@@ -543,8 +543,9 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
     return StatusCtl{};
   };
   ASSERT_TRUE(WaitUntil([&] { return boutonSeuil().Found(); }, 30000));
+  // 150 V is stored as typed, then kept to 99.9 V by the channel's coherence repair.
   PresserCtl([&] { return boutonSeuil(); }, [&] { return Exact("V").Found(); });
-  Pave("9999");
+  Pave("150");
   Presser("V", [&] { return Mot16(seuil) == 999; });
 
   // Frequency: the range keypad's "KHz" key multiplies by 1000.
