@@ -705,12 +705,18 @@ void SOURIS_CURSEUR_GRAPHE() {
     const tRectangle& f = FenetreScroll;
     const int p = PartLogique();
     if (p > 0 && !SurXY()) {
-        // The analogue part of a chart sharing its height with the logic strip.
+        // The analogue part of a chart sharing its height with the logic strip; the vertical
+        // chart shares its width (its height is the time axis, whole): rescaling the height
+        // there put the time cursor away from the press.
         if (p >= 100) return;
-        if (Config.PositionLogique != 0)
-            y = f.Y + (y - f.Y) * 100 / (100 - p);
+        auto analogique = [&](int v, int o, int taille) {
+            return Config.PositionLogique != 0 ? o + (v - o) * 100 / (100 - p)
+                                               : o + (v - o - taille * p / 100) * 100 / (100 - p);
+        };
+        if (VerticScroll == 1)
+            x = analogique(x, f.X, f.L);
         else
-            y = f.Y + (y - f.Y - f.H * p / 100) * 100 / (100 - p);
+            y = analogique(y, f.Y, f.H);
     }
     if (premier && TEST_CHG_FENETRE_SCROLL()) return;
     if (ValiditeCurseur == cCurseur_Sans && ContexteGraphique.FreezeEcran == 0) return;

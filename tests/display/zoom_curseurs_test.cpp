@@ -218,8 +218,9 @@ TEST_F(CurseursTest, LogicStripAsHighAsTheChartLeavesTheCursorsUnchanged) {
 }
 
 // A value-cursor press on a chart of two bands sharing it with the logic strip: the strip's
-// share is its graticule height over the paper graticule's, never its rounded pixel size (which
-// the vertical chart lays across its width).
+// share is its graticule height over the paper graticule's, never its rounded pixel size; on
+// the vertical chart the strip and the bands share the width, so the press's across position
+// is the one rescaled.
 TEST_F(CurseursTest, ValueCursorPressTakesTheLogicShareFromThePaperGraticule) {
     struct Cas {
         uint16_t total, logique;
@@ -233,6 +234,7 @@ TEST_F(CurseursTest, ValueCursorPressTakesTheLogicShareFromThePaperGraticule) {
         {12000, 2500, 700, 500, false, 0},
         {10000, 2000, 1000, 500, true, 0},
         {12000, 3000, 900, 640, true, 0},
+        {10000, 2500, 900, 640, true, 1},
     };
     const tRectangle avant = FenetreScroll;
     const char vertAvant = VerticScroll;
@@ -260,7 +262,10 @@ TEST_F(CurseursTest, ValueCursorPressTakesTheLogicShareFromThePaperGraticule) {
         const int p = c.logique * 100 / c.total;
         int v;
         if (c.vertical) {
-            v = (x - FenetreScroll.X - HautEcranLCD[0] * 100 / (100 - p)) * 2;
+            // The strip shares the width: the press's across position is rescaled.
+            const int xp = c.position == 1 ? FenetreScroll.X + (x - FenetreScroll.X) * 100 / (100 - p)
+                                            : FenetreScroll.X + (x - FenetreScroll.X - c.l * p / 100) * 100 / (100 - p);
+            v = (xp - FenetreScroll.X - HautEcranLCD[0] * 100 / (100 - p)) * 2;
             v = std::clamp(v, 0, static_cast<int>(c.l));
         } else {
             int yp = c.position == 1 ? FenetreScroll.Y + (y - FenetreScroll.Y) * 100 / (100 - p)
