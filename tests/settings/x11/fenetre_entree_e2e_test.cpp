@@ -900,4 +900,29 @@ TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u) << "the coefficient file after the restart";
   EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree) + 12), cJauge);
 }
+// The gauge factor's keypad on the gauge board (channel 13): "2.1" is stored as 100 and the
+// kind window's button then reads 2.100; a 0, which would divide the gauge's strain by zero,
+// keeps the factor in force.
+TEST_F(FenetreEntreeE2e, GaugeFactorTypedIsWhatTheWindowShowsAndZeroKeepsIt) {
+  const std::string scene = "/root/scene_jauge";
+  ASSERT_TRUE(WriteHostFile(root_ + scene,
+                            "slot 0 kind 1\nslot 1 kind 1\nslot 2 kind 3\nslot 3 kind 2\nslot 4 kind 4\n"));
+  Demarrer(scene);
+  Voies(13);
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  Genre(&M_typeEnt_JAUGE, cJauge, 12);
+  const size_t facteur = offsetof(tConfig_7381_1, CoeffCalibreJauge) + 12 * sizeof(int16_t);
+  const std::string valider = T(&M_Valid);
+  auto bouton = [&](const std::string& texte) { return Exact(texte); };
+  PresserCtl([&] { return bouton("2.000"); }, [&] { return Exact(valider).Found(); });
+  Pave("2.1");
+  Presser(valider, [&] { return Mot16(facteur) == 100; });
+  ASSERT_TRUE(WaitUntil([&] { return bouton("2.100").Found() && !Exact(valider).Found(); }, 30000))
+      << "the window does not show the typed factor";
+  xvfb_.SaveScreen("gauge-factor");
+  PresserCtl([&] { return bouton("2.100"); }, [&] { return Exact(valider).Found(); });
+  Pave("0");
+  Presser(valider, [&] { return !Exact(valider).Found() && bouton("2.100").Found(); });
+  EXPECT_EQ(Mot16(facteur), 100) << "a zero factor was stored";
+}
 }  // namespace
