@@ -166,20 +166,16 @@ void LECTURE_EEPROM() {
     }
     PresenceCarte[slot] = kind;
     CarteHauteImpedance[slot] = hz;
-    if (kind == cPasDeCarte) {
-        // Unknown id: an empty slot, flagged. Its words are not read into the coefficient table,
-        // which the next slot's board owns.
-        ErreurEeprom[slot] = 1;
-        STOP_EEPROM();
-        return;
-    }
     const uint16_t dh = LEC_EEPR_INT();
     const uint16_t dl = LEC_EEPR_INT();
     DateEeprom[slot] = (static_cast<uint32_t>(dh) << 16) | dl;
+    // An unknown id is an empty slot whose six-channel record is still read and summed (only
+    // the checksum flags it); its words stay out of the coefficient table, which the next
+    // slot's board owns, so they cannot overwrite that board's calibration.
     const int voies = VoiesDeKind(kind);
     const int premier = PremierEnregistrement(slot);
-    const int disponibles =
-        premier < NB_VOIE_ANALOGIQUE ? (NB_VOIE_ANALOGIQUE - premier) * cMotsCoefEnt : 0;
+    const int disponibles = kind == cPasDeCarte ? 0
+        : premier < NB_VOIE_ANALOGIQUE ? (NB_VOIE_ANALOGIQUE - premier) * cMotsCoefEnt : 0;
     uint16_t* w = Mots(premier < NB_VOIE_ANALOGIQUE ? premier : 0);
     uint16_t somme = id;
     for (int i = 0; i < voies * cMotsCoefEnt; ++i) {

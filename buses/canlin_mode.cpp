@@ -71,7 +71,8 @@ void DecodeClassique(const int32_t* w, TRAMECAN* t) {
     Octets32(t->datacan, U(w[2]));
     Octets32(t->datacan + 4, U(w[1]));
     t->horodatage = U(w[3]);
-    // A classic record carries 8 data bytes at most, whatever its DLC.
+    // A classic record carries 8 data bytes at most, whatever its DLC: 64 would show 56 bytes
+    // that were never on the bus in the frame table and the CSV.
     const int l = callongtrame(t, U(w[4]));
     t->longdata = static_cast<uint32_t>(l > 8 ? 8 : l);
     t->ID_Can = U(w[5]);

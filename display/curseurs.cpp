@@ -37,6 +37,7 @@
 #include "display/temps_textes.h"
 #include "display/zoom.h"
 #include "paper/nom_voie.h"
+#include "paper/services.h"
 #include "platform/calllog.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
@@ -137,13 +138,13 @@ uint16_t MaxValeur() {
     return static_cast<uint16_t>(!SurXY() && VerticScroll == 1 ? Largeur() : Hauteur());
 }
 
-// Share of the chart's height the logic strip takes, in per cent.
+// Share of the chart the logic strip takes, in per cent: its height over the whole paper
+// graticule's, as the strip is laid (across the width on the vertical chart), free of the
+// rounding of its pixel size.
 int PartLogique() {
-    const int total = ConfRetic != nullptr ? ConfRetic->PosEcranMax[0] : 0;
-    (void)total;
     if (ValidVoieLog_LCD == 0) return 0;
-    const int h = Hauteur();
-    return HauteurLog > 0 ? std::min(100, HauteurLog * 100 / h) : 0;
+    const uint32_t total = HautReticPapierTotalmm != 0 ? HautReticPapierTotalmm : 10000;
+    return static_cast<int>(std::min<uint32_t>(100, Config.HautVoieLogique * 100u / total));
 }
 
 // ---- Values under a cursor ----
@@ -663,7 +664,10 @@ void PlacerCurseur(int x, int y) {
             v = ChangementCurseurXY == 1 ? (x - f.X) * Hauteur() / Largeur() : y - f.Y;
         } else if (VerticScroll == 1) {
             v = x - f.X;
-            if (bandes > 1 && !SurXY()) v = (v - HautEcranLCD[ch] * EcranLCD[ch]) * bandes;
+            if (bandes > 1 && !SurXY()) {
+                const int p = PartLogique();
+                v = (v - HautEcranLCD[ch] * EcranLCD[ch] * 100 / std::max(1, 100 - p)) * bandes;
+            }
         } else {
             v = y - f.Y;
             if (bandes > 1 && !SurXY()) {
@@ -703,12 +707,18 @@ void SOURIS_CURSEUR_GRAPHE() {
     const tRectangle& f = FenetreScroll;
     const int p = PartLogique();
     if (p > 0 && !SurXY()) {
-        // The analogue part of a chart sharing its height with the logic strip.
+        // The analogue part of a chart sharing its height with the logic strip; the vertical
+        // chart shares its width (its height is the time axis, whole): rescaling the height
+        // there put the time cursor away from the press.
         if (p >= 100) return;
-        if (Config.PositionLogique != 0)
-            y = f.Y + (y - f.Y) * 100 / (100 - p);
+        auto analogique = [&](int v, int o, int taille) {
+            return Config.PositionLogique != 0 ? o + (v - o) * 100 / (100 - p)
+                                               : o + (v - o - taille * p / 100) * 100 / (100 - p);
+        };
+        if (VerticScroll == 1)
+            x = analogique(x, f.X, f.L);
         else
-            y = f.Y + (y - f.Y - f.H * p / 100) * 100 / (100 - p);
+            y = analogique(y, f.Y, f.H);
     }
     if (premier && TEST_CHG_FENETRE_SCROLL()) return;
     if (ValiditeCurseur == cCurseur_Sans && ContexteGraphique.FreezeEcran == 0) return;

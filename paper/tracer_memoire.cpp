@@ -336,6 +336,7 @@ void LANCER_TRACER_MEMOIRE() {
         FinZone = 999999;
     }
     FEN_IMPRESSION_EN_COURS();
+    ContexteIHM.ValiditeBarreMenu = 1;   // the base menu bar is off while the memory prints
     INIT_CHAINES_TETE();
     if (Config.ModeVisuLCD != cVisuFt) {
         if (ContexteGraphique.PageGraphique == cPG_Sortie) INIT_XY_MEMOIRE();
@@ -498,6 +499,7 @@ void SUITE_TRACER_MEMOIRE() {
     }
     AppelAuxil.store(0);
     if (ErreurPapier != 0) {
+        ContexteIHM.ValiditeBarreMenu = 0;
         Etat(0);
         SuiteApresTrace();
         return;
@@ -509,6 +511,7 @@ void SUITE_TRACER_MEMOIRE() {
 }
 
 void FERMER_TRACER_MEMOIRE() {
+    ContexteIHM.ValiditeBarreMenu = 0;
     const uint8_t type = TypeTracerEnCours.load(std::memory_order_relaxed);
     if (ConfBase.ChoixImprimante != 1) {
         if (ForceDeclench != 0) {

@@ -7,6 +7,7 @@
 // the packet window, latched by CANConfigSync (112) bit 0 (words 0-31) and bit 1 (words 32-63).
 // Frames come from a frame log, one per line, "#" comments and blank lines skipped:
 //   (0.000250) can1 1A0#01020A      classic (3 hex digits: 11-bit id, 8: 29-bit)
+//   (0.000300) can1 1A0#0102030405060708_F   classic, 8 bytes with a DLC of 9..F
 //   (0.000500) can2 18FF50E5#R      remote
 //   (0.001250) can1 321##1<hex>     CAN FD, the digit after ## holds flags (bit 0 BRS)
 //   (0.002000) lin2 3C#01020304     LIN, id 0-3F, 1-8 bytes; a trailing " E" marks an error
@@ -142,7 +143,7 @@ void Deposit(SimFpgaState& s, uint32_t value) {
             w[1] = v1;
             w[2] = v0;
             w[3] = t;
-            w[4] = static_cast<uint32_t>(Dlc(f.length));
+            w[4] = static_cast<uint32_t>(f.dlc >= 0 ? f.dlc : Dlc(f.length));
             w[5] = f.id;
         }
         for (uint32_t x : w) SimDdrWrite(s, a++, x);
@@ -312,7 +313,15 @@ bool ParseLine(const std::string& line, SimCanFrame* f) {
         if (!ParseData(reste.substr(2), f)) return false;
         return kFdLengths[Dlc(f->length)] == f->length;
     }
-    return ParseData(reste, f) && f->length <= 8;
+    const size_t souligne = reste.find('_');
+    if (souligne != std::string::npos) {
+        const std::string d = reste.substr(souligne + 1);
+        if (d.size() != 1 || !isxdigit(static_cast<unsigned char>(d[0]))) return false;
+        f->dlc = static_cast<int>(strtoul(d.c_str(), nullptr, 16));
+        reste = reste.substr(0, souligne);
+        if (f->dlc < 9) return false;
+    }
+    return ParseData(reste, f) && f->length <= 8 && (f->dlc < 0 || f->length == 8);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct SimCanFrame {
     bool brs = false;
     bool error = false;
     int length = 0;
+    int dlc = -1;              // a classic record's DLC above 8 (its 8 bytes then), else -1
     std::array<uint8_t, 64> data{};
 };
 

@@ -90,10 +90,9 @@ void DESSINE_COURANT(int x, int y, int ends, uint32_t couleur) {
     const int xg = x, xd = x + 3 * Rayon;
     double ybas = y + 2 * R;
     if (capteur == 0) {
-        Couleur(couleur);
+        Couleur(retic);   // the clamp's body, like the other sensors'
         Cercle(x + 1.5 * R, y, 0.8 * R, false);
         Cercle(x + 1.5 * R, y, 1.2 * R, false);
-        Couleur(retic);
         Trait(x + R / 2, y + R / 2, xg, y + 2 * R);
         Couleur(couleur);
         Trait(x + 2.5 * R, y + R / 2, xd, y + 2 * R);

@@ -240,8 +240,9 @@ void SAUVE_DNS() {
 }
 
 bool TEXTE_TCPIP_VALIDE(const char* texte, uint8_t out[4]) {
-    // Exactly "ddd.ddd.ddd.ddd": the dots at 3, 7 and 11, digits everywhere else.
-    for (int i = 0; i < 15; ++i) {
+    // "ddd.ddd.ddd." then a last group of one to three digits. The dot at 11 is required too:
+    // without it "192.168.0015" would be read as 15 and 0, a wrong address accepted.
+    for (int i = 0; i < 12; ++i) {
         const char c = texte[i];
         if (i == 3 || i == 7 || i == 11) {
             if (c != '.') return false;
@@ -249,10 +250,14 @@ bool TEXTE_TCPIP_VALIDE(const char* texte, uint8_t out[4]) {
             return false;
         }
     }
-    if (texte[15] != '\0' && texte[15] != ' ') return false;
+    int fin = 12;
+    while (fin < 15 && texte[fin] >= '0' && texte[fin] <= '9') ++fin;
+    if (fin == 12) return false;
+    for (int i = fin; texte[i] != '\0'; ++i)
+        if (texte[i] != ' ') return false;
     uint8_t v[4];
     for (int k = 0; k < 4; ++k) {
-        const int n = (texte[4 * k] - '0') * 100 + (texte[4 * k + 1] - '0') * 10 + (texte[4 * k + 2] - '0');
+        const long n = std::strtol(texte + 4 * k, nullptr, 10);
         if (n > 255) return false;
         v[k] = static_cast<uint8_t>(n);
     }

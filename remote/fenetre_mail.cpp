@@ -30,7 +30,8 @@ namespace {
 
 constexpr uint32_t cGrise = 0xA0A0A0u;
 
-// The edited text into a setting: `tous` removes every blank, else only the blanks around it.
+// The edited text into a setting: `tous` removes every blank, else only the blanks around it
+// (a subject or mail text keeps its inner blanks: "Alarm on line 3" is not "Alarmonline3").
 void Stocker(char* cible, size_t taille, bool tous) {
     char texte[256];
     if (tous) {
@@ -57,16 +58,8 @@ void OkFrom() { Stocker(FROMADDRMAIL, sizeof FROMADDRMAIL, true); ECRCONFMAIL();
 void OkPassword() { Stocker(MOTPASSEADDRMAILENVOI, sizeof MOTPASSEADDRMAILENVOI, true); Annuler(); }
 void OkServeur() { Stocker(ADRRSERVEURENVOI, sizeof ADRRSERVEURENVOI, true); ECRCONFMAIL(); Annuler(); }
 void OkPort() { Stocker(PORTSERVEURENVOI, sizeof PORTSERVEURENVOI, true); ECRCONFMAIL(); Annuler(); }
-void OkTo() {
-    // The first blank ends the recipients.
-    BufferNom[LongBufferNom > 0 && LongBufferNom < 256 ? LongBufferNom : 255] = '\0';
-    char* d = BufferNom;
-    while (*d == ' ') ++d;
-    if (char* b = std::strchr(d, ' ')) *b = '\0';
-    std::snprintf(TOADRRMAIL, sizeof TOADRRMAIL, "%.*s", static_cast<int>(sizeof TOADRRMAIL - 1), d);
-    ECRCONFMAIL();
-    Annuler();
-}
+// Every blank removed first, so "a@x.fr; b@y.fr" keeps both recipients.
+void OkTo() { Stocker(TOADRRMAIL, sizeof TOADRRMAIL, true); ECRCONFMAIL(); Annuler(); }
 void OkObjet() { Stocker(OBJETPERSO, sizeof OBJETPERSO, false); ECRCONFMAIL(); Annuler(); }
 void OkContenu() { Stocker(CONTENUMAIL, sizeof CONTENUMAIL, false); ECRCONFMAIL(); Annuler(); }
 

@@ -4,6 +4,7 @@
 // current inputs when the window was opened from their configuration. Main thread.
 #include "settings/capteurs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/config_store.h"
@@ -18,6 +19,7 @@
 #include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/fenetres.h"
+#include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"
@@ -136,10 +138,16 @@ void FENETRE_CAPTEUR() {
     const int bh = 2 * h;
     int y = rect.Y + 3 * h;
     if (DepuisVoie()) {
-        Bouton(x, y, bl, bh, "Sensor 0-10V", 0);
-        Bouton(x + bl + h, y, bl, bh, "Sensor 4-20mA", 1);
-        Bouton(x + 2 * (bl + h), y, bl, bh, "Sensor logarithmic", 2);
-        y += bh + h;
+        // The three sensors: their picture beside two lines of text.
+        const int bs = std::max(3 * h, 56);
+        const struct { const char* Ligne2; tPNG* Icone; } capteurs[] = {
+            {"0-10V", &XIconecapteur010}, {"4-20mA", &XIconecapteurshunt}, {"logarithmic", &XIconecapteurlog}};
+        for (int i = 0; i < 3; ++i) {
+            AJOUT_BUTTON_ICONE(x + i * (bl + h), y, bl, bs, "Sensor", capteurs[i].Ligne2, capteurs[i].Icone,
+                               ToucheCapteur);
+            CONTROLE_COURANT()->ValeurMax = static_cast<char>(i);
+        }
+        y += bs + h;
     }
     CoulCar = cCoulCentreTxt;
     CoulFond = COULEUR_FOND_FENETRE_AVEC_BANDEAU();

@@ -521,43 +521,54 @@ void ClavierValeur(int chiffres, const char* touche, void (*confirmation)()) {
     CLAVIER_TOUCHE_UNITE(touche, confirmation);
 }
 
-// The typed value clamped, or false when nothing usable was typed.
-bool Valeur(double mini, double maxi, double* v) {
-    if (!LIRE_RESUL_NUM(v)) return false;
-    *v = std::clamp(*v, mini, maxi);
+// The typed value as the parser reads it: 0 for a text without a number.
+double ValeurTapee() {
+    double v = 0;
+    return LIRE_RESUL_NUM(&v) ? v : 0.0;
+}
+
+// The typed value scaled into a 16-bit field, or false when it does not fit there (refused:
+// the field keeps its value rather than a different one the user did not type).
+bool Echelle16(double v, double echelle, double decalage, long mini, long maxi, long* r) {
+    const double e = v * echelle + decalage;
+    if (!(e >= mini - 0.5 && e < maxi + 0.5)) return false;
+    *r = std::clamp(std::lround(e), mini, maxi);
     return true;
 }
 
 void VAL_SHUNT() {
     const int c = Courante();
-    double v = 0;
-    if (VOIE_ANALOGIQUE(c) && Valeur(0.001, 100.0, &v)) Config.Shunt_New[c] = static_cast<float>(v);
+    const float v = static_cast<float>(ValeurTapee());
+    // A zero shunt would show the current channel's volts as amperes: the old shunt stays.
+    if (VOIE_ANALOGIQUE(c) && v != 0.0f) Config.Shunt_New[c] = v;
     RETOUR_APPEL_SEUIL_FREQ();
 }
 
 void VAL_RESIS_PT100() {
     const int c = Courante();
-    double v = 0;
-    if (VOIE_ANALOGIQUE(c) && Valeur(0, 30.0, &v))
-        Config.ResisPT100_New[c] = static_cast<uint16_t>(std::lround(v * 100));
+    long r = 0;
+    if (VOIE_ANALOGIQUE(c) && Echelle16(ValeurTapee(), 100, 0, 0, 65535, &r))
+        Config.ResisPT100_New[c] = static_cast<uint16_t>(r);
     RETOUR_APPEL_SEUIL_FREQ();
 }
 
 void VAL_TRIG_COMPTEUR() {
     const int c = Courante();
-    double v = 0;
-    const double limite = CARTE_VOIE(c) == cCarteLente ? 10.0 : 99.9;
-    if (VOIE_ANALOGIQUE(c) && Valeur(-limite, limite, &v))
-        Config.TrigCompteur[c] = static_cast<int16_t>(std::lround(v * 10));
+    long r = 0;
+    if (VOIE_ANALOGIQUE(c) && Echelle16(ValeurTapee(), 10, 0, -32768, 32767, &r))
+        Config.TrigCompteur[c] = static_cast<int16_t>(r);
     RETOUR_APPEL_SEUIL_FREQ();
 }
 
 void VAL_COEFF_JAUGE() {
     const int c = Courante();
-    double v = 0;
-    if (VOIE_ANALOGIQUE(c) && Valeur(1.8, 2.2, &v)) {
+    const double v = ValeurTapee();
+    long r = 0;
+    // A zero gauge factor (or one rounding to 0) would divide the gauge's strain by zero: the
+    // old factor stays.
+    if (VOIE_ANALOGIQUE(c) && Echelle16(v, 1000, -2000, -32768, 32767, &r) && r != -2000) {
         ValJauge = static_cast<float>(v);
-        Config.CoeffCalibreJauge[c] = static_cast<int16_t>(std::lround(v * 1000 - 2000));
+        Config.CoeffCalibreJauge[c] = static_cast<int16_t>(r);
     }
     RETOUR_APPEL_SEUIL_FREQ();
 }

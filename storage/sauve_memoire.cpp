@@ -9,6 +9,7 @@
 #include "storage/poubelle.h"
 #include "storage/sauve_memoire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +17,12 @@
 #include <fcntl.h>
 #include <string>
 
+#include "acquisition/board_tables.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"
@@ -39,6 +42,7 @@
 #include "storage/resume_memoire.h"
 #include "storage/services.h"
 #include "storage/texte_export.h"
+#include "storage/usb.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/couleurs.h"
@@ -480,6 +484,9 @@ void FIN_SAVE_FILE() {
     StatusFloppy = 0;
     DemandeSauveFileAuxil = 0;
     SauveParInterface = 0;
+    // The key test log: a new dated log for this save's key handling, then the test ends.
+    DEMARRAGE_ENVOIE_USB();
+    ModeTestUSB = 0;
     SAUVEGARDE_SUIVANTE();
 }
 
@@ -530,19 +537,36 @@ void ECRITURE_SAVE_FILE_REC(int16_t percent) {
     AFFICH_IMAGE_ZONE(CurseurX - LongMessX(texte), YTaux, 2 * LongMessX(texte) + 8, HauteurCarac);
 }
 
-void AFF_FILE_SAUVEGARDE(char for_printing) {
-    tOn_Off_7381_1 set = Config.OnOffPap;
-    int64_t lignes;
-    if (ContexteGraphique.TypeGraphe != cGrapheMem && ConfBase.EtatTracer == 0) {
-        lignes = PointeurCyclique.load(std::memory_order_relaxed) + 1;
+tPanneauSauvegarde PANNEAU_SAUVEGARDE(char for_printing) {
+    tPanneauSauvegarde p;
+    // In power analysis the saved set is the analysis one; the set-up's own recording set is
+    // left as it is.
+    const bool epa = Config.Valid_Epa_1000 == 1;
+    p.Voies = epa ? CALCUL_SAVONOFF() : Config.OnOffPap;
+    const bool mixte = PageMixte == 1 && ConfBase.EtatTracer != cTracer_Arret;
+    const uint8_t suite = SuiteAcquisition.load(std::memory_order_relaxed);
+    if (ContexteGraphique.TypeGraphe != cGrapheMem && !mixte && suite != 4 && suite != 5) {
+        p.Lignes = PointeurCyclique.load(std::memory_order_relaxed) + 1;
     } else {
-        AND_ONOFF(&set, BlocCourant.OnOffREC);
+        AND_ONOFF(&p.Voies, BlocCourant.OnOffREC);
         DEBUT_DANS_MEMOIRE();
-        lignes = NombreEchAcq;
+        p.Lignes = NombreEchAcq;
     }
-    int n = Config.Valid_Epa_1000 == 1 ? 7 : 6;
-    if (n < 7) n = 7;
-    if (for_printing == 1) n += 6;
+    p.NbLignes = 7;
+    if (!epa) {
+        const int n = (PresenceCarte[2] != cPasDeCarte ? 6 : 5) - (PresenceCarte[1] == cPasDeCarte ? 1 : 0) +
+                      (p.Voies.ValiditeFonction != 0 ? 1 : 0) + (p.Voies.VarVoieSup != 0 ? 1 : 0);
+        p.NbLignes = std::max(n, 7);
+    }
+    if (for_printing == 1) p.NbLignes += 6;
+    return p;
+}
+
+void AFF_FILE_SAUVEGARDE(char for_printing) {
+    const tPanneauSauvegarde p = PANNEAU_SAUVEGARDE(for_printing);
+    const tOn_Off_7381_1 set = p.Voies;
+    const int64_t lignes = p.Lignes;
+    const int n = p.NbLignes;
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
     tRectangle r;
     INIT_RECTANGLE_IHM_MESSAGE(&r);
@@ -559,7 +583,8 @@ void AFF_FILE_SAUVEGARDE(char for_printing) {
     CurseurX = static_cast<short>(r.X + HauteurCarac / 2);
     CurseurY = static_cast<short>(r.Y + 3 * HauteurCarac / 2);
     int xf = 0, yf = 0;
-    AFFICH_VOIE_ONOFF_MEM(set, 6, set.VarVoieSup != 0 ? 1 : 0, &xf, &yf, n * HauteurCarac);
+    // The list ends above the row count, the panel's last text line.
+    AFFICH_VOIE_ONOFF_MEM(set, 6, set.VarVoieSup != 0 ? 1 : 0, &xf, &yf, r.Y + r.H - 2 * HauteurCarac - CurseurY);
     char texte[64];
     std::snprintf(texte, sizeof texte, "%9lld%s", static_cast<long long>(lignes), POS_MESS(&M_Nb_Mots));
     CoulCar = cCoulCentreTxt;

@@ -57,6 +57,14 @@ void ABORT_SAVE_FICHIER();
 void DEMANDE_FIN_SAUVE_FILE_AUX();
 // Progress window: 0 opens it, another percent is drawn when it changed.
 void ECRITURE_SAVE_FILE_REC(int16_t percent);
+// What the information panel of the save and print dialogs shows: the saved set, its row count
+// and the panel's text lines (its frame adds three).
+struct tPanneauSauvegarde {
+    tOn_Off_7381_1 Voies;
+    int64_t Lignes;
+    int NbLignes;
+};
+tPanneauSauvegarde PANNEAU_SAUVEGARDE(char for_printing);
 // Information panel of the save and print dialogs.
 void AFF_FILE_SAUVEGARDE(char for_printing);
 // Text-file icon and "Save Text file" when the file type is text.

@@ -95,6 +95,8 @@ void Lister(const std::string& source, const std::string& cible, std::vector<tLi
         if (nom == "." || nom == "..") continue;
         struct stat st;
         if (sys_lstat((source + "/" + nom).c_str(), &st) != 0) continue;
+        // Every regular file, with or without the execute mark: skipping one and then saying
+        // "Write OK" would report a partial copy as a success.
         if (S_ISREG(st.st_mode)) fichiers.push_back(nom);
         else if (S_ISDIR(st.st_mode)) dossiers.push_back(nom);
     }
@@ -168,6 +170,7 @@ void Ouvrir() {
     T->Cible = sys_open(T->CibleFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0777);
     if (T->Cible < 0) {
         FermerFichiers(false);
+        // A target already there is "File already exist" (its own box), not a disk error.
         Note(errno == EEXIST ? cStatusExiste : cStatusErreurDisque);
         CommandeTransfertDisque = T->DansDossier ? 3 : 4;
         return;
@@ -259,10 +262,13 @@ void Finir() {
         Fonc_Return = LaPremiereDemande;
         FENETRE_MESSAGE_RETOUR(cFenetreRetour, POS_MESS_C(&M_EcritureFloppyOK, 0));
     } else {
+        // The first line of the status's box, in a one-button window.
+        TabMessage = nullptr;
         TAB_ERROR_FILE(status);
+        const tMessage* boite = TabMessage != nullptr ? TabMessage->Message : &M_BoxErreurFile;
         Fonc_Annule = nullptr;
         Fonc_Return = LaPremiereDemande;
-        FENETRE_CENTRE(cFenetreRetour);
+        FENETRE_MESSAGE_RETOUR(cFenetreRetour, POS_MESS_C(boite, 0));
     }
 }
 

@@ -26,15 +26,6 @@ namespace {
 
 std::string DernierMessage;
 
-// The open window's buttons as the keyboard reaches them: Return presses the right-hand
-// button, Escape the "Annuler" button (the only button when there is one). Valid while
-// TAB_CONTROLE still holds exactly those buttons.
-struct tBoutonsClavier {
-  uint16_t N = 0;
-  void (*Entree)() = nullptr;
-  void (*Echap)() = nullptr;
-} BoutonsClavier;
-
 constexpr int cTailleCopieTexte = 2000;
 
 // Lines of the window, already in the current language.
@@ -87,10 +78,6 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
       default:
         break;
     }
-    BoutonsClavier.N = TAB_CONTROLE.CompteurControle;
-    BoutonsClavier.Entree = BoutonsClavier.N > 0 ? TAB_CONTROLE.Controle[BoutonsClavier.N - 1].Appuie : nullptr;
-    BoutonsClavier.Echap = kind == cFenetreAnnul_valide ? Fonc_Annule
-                                                         : BoutonsClavier.Entree;
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
   }
 
@@ -187,19 +174,6 @@ void AFF_MESSAGE_RETOUR(void (*function)()) {
   Fonc_Annule = nullptr;
   Fonc_Return = function;
   FENETRE_CENTRE(cFenetreRetour);
-}
-
-bool TOUCHE_FENETRE_BOUTONS(uint16_t code) {
-  if (code != 13 && code != 27) return false;
-  const tBoutonsClavier b = BoutonsClavier;
-  if (ContexteIHM.Contexte_Touche != cFenetreUnique || Ptr_TAB_CONTROLE != &TAB_CONTROLE || b.N == 0 ||
-      TAB_CONTROLE.CompteurControle != b.N || TAB_CONTROLE.Controle[b.N - 1].Appuie != b.Entree)
-    return false;
-  void (*f)() = code == 13 ? b.Entree : b.Echap;
-  if (!f) return false;
-  BoutonsClavier = {};
-  f();
-  return true;
 }
 
 const char* DERNIER_MESSAGE_RETOUR() { return DernierMessage.c_str(); }

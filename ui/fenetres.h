@@ -35,10 +35,6 @@ struct tGeometrieFenetre {
 };
 tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
 
-// Keyboard on an open window with buttons: Return (13) presses its right-hand button, Escape
-// (27) its "Annuler" button, or its only button. False when no such window holds the input.
-bool TOUCHE_FENETRE_BOUTONS(uint16_t code);
-
 // Last text handed to FENETRE_MESSAGE_RETOUR or FENETRE_ATTENTE (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();
 void EFFACER_MESSAGES_RETOUR();

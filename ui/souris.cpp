@@ -49,7 +49,9 @@ void SOURIS_GD(char right) {
   ChangementFT_Curseur = 1;
   REVENIR_CHANGE_IMPRIMANTE();
   REVENIR_CHANGE_RESEAU_WIFI();
-  // The channel window keeps a message box up over its periodic rebuild: the next press closes it.
+  // The channel window rebuilds every 20 ms and would wipe its message box (a gauge-zeroing
+  // outcome, an out-of-scale warning) before it is read: it stays until the next press, which
+  // closes it and then acts.
   if (ModeAide == 2 && ctx.TypeIHM == cIHMEntree_New) ARRET_AIDE();
   if (TOUCHE_PAGE_PRINCIPALE()) return;
   Appel_Tch_Principale = 0;

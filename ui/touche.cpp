@@ -151,7 +151,6 @@ void ACTION_TOUCHE(uint16_t code) {
       TOUCHE_FLECHE(code);
       break;
     case cFenetreUnique:
-      if (TOUCHE_FENETRE_BOUTONS(code)) break;
       SOURIS_GAUCHE();   // any code acts as a press at the last pointer position
       break;
     case cTch_Fenetre:

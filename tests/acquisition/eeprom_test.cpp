@@ -93,14 +93,12 @@ TEST_F(EepromTest, IdsGiveKindsChannelTablesAndCoefficients) {
 TEST_F(EepromTest, ChecksumAbsentDevicesAndUnknownIds) {
   SimEepromSpec date = Spec(1, 0, 1);
   date.checksumWithDate = true;
-  Fit({Spec(1, 0, 0), date, Spec(2, 0x5678, 2), Spec(1, 0x4242, 3)});
+  Fit({Spec(1, 0, 0), date, Spec(2, 0x5678, 2)});
   EXPECT_EQ(ErreurEeprom[0], 0);
   EXPECT_EQ(ErreurEeprom[1], 1);   // the date is not summed
   EXPECT_TRUE(MemeCoef(CoefEnt[6], date.coefs[0]));   // coefficients kept as read
   EXPECT_EQ(PresenceCarte[2], cCarteLente);
   EXPECT_EQ(PresencePt200[2], 0);
-  EXPECT_EQ(PresenceCarte[3], cPasDeCarte);   // unknown id: empty, flagged
-  EXPECT_EQ(ErreurEeprom[3], 1);
   EXPECT_EQ(NombreDeCarte, 3);
 
   // Slot 0 absent: a fast board is assumed, flagged; slot 3 absent: empty.
@@ -114,6 +112,40 @@ TEST_F(EepromTest, ChecksumAbsentDevicesAndUnknownIds) {
   EXPECT_EQ(PresenceCarte[3], cPasDeCarte);
   EXPECT_EQ(ErreurEeprom[3], 0);
   EXPECT_EQ(Entree_Maximum, 6 + 6 + 12);
+}
+
+// An unknown id is an empty slot read and summed like any board: only its checksum flags it,
+// and its words never reach the coefficient table (the records after the last board here,
+// which a board fitted later would own).
+TEST_F(EepromTest, UnknownIdIsAnEmptySlotFlaggedByItsChecksumOnly) {
+  SimEepromSpec inconnu = Spec(1, 0x4242, 2);
+  Fit({Spec(1, 0, 0), Spec(3, 0xABCD, 1), inconnu});
+  SimEepromSpec juste = inconnu;
+  const uint16_t somme = SimEepromWords(juste)[3 + 348 + 1];   // id + the 348 coefficient words
+  struct Cas { bool sommeFausse; char erreur; } cas[] = {{false, 0}, {true, 1}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.sommeFausse);
+    inconnu.checksumWithDate = c.sommeFausse;
+    dev.FitBoard(2, kSimFast, SimBuildEeprom(inconnu));
+    std::memset(ErreurEeprom, 0, sizeof ErreurEeprom);
+    tCoefEnt temoin;
+    std::memset(&temoin, 0x5A, sizeof temoin);
+    for (int ch = 12; ch < 18; ++ch) CoefEnt[ch] = temoin;
+    LEC_EEPROM(0);
+    EXPECT_EQ(PresenceCarte[2], cPasDeCarte);
+    EXPECT_EQ(ErreurEeprom[2], c.erreur);
+    EXPECT_EQ(ChecksumLectureCarte[2], somme);
+    EXPECT_EQ(DateEeprom[2], inconnu.date);
+    EXPECT_EQ(NumSerieCarte[2], inconnu.serial);
+    for (int ch = 12; ch < 18; ++ch) EXPECT_TRUE(MemeCoef(CoefEnt[ch], temoin)) << "record " << ch;
+    // The gauge board beside it keeps its own records.
+    EXPECT_EQ(PresenceCarte[1], cCarteJauge);
+    EXPECT_EQ(ErreurEeprom[1], 0);
+    for (int ch = 0; ch < 6; ++ch)
+      EXPECT_TRUE(MemeCoef(CoefEnt[6 + ch], specs[1].coefs[ch])) << "channel " << ch;
+    EXPECT_EQ(NombreDeCarte, 2);
+    EXPECT_EQ(Entree_Maximum, 12);
+  }
 }
 
 TEST_F(EepromTest, BankOneIsWrittenAtItsOffsetWithAcknowledgePolling) {

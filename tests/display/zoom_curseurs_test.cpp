@@ -3,6 +3,7 @@
 // chart, the readout panel's place, the step keys, the set-up taken from a record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -209,10 +210,77 @@ TEST_F(CurseursTest, LogicStripAsHighAsTheChartLeavesTheCursorsUnchanged) {
     CursRetX[0] = 100;
     CursRetX[1] = 300;
     ValidVoieLog_LCD = 1;
+    HautReticPapierTotalmm = 10000;
+    Config.HautVoieLogique = 10000;
     HauteurLog = f.H;
     Appui(f.X + 250, f.Y + f.H / 2);
     EXPECT_EQ(CursRetX[0], 100);
     EXPECT_EQ(CursRetX[1], 300);
+}
+
+// A value-cursor press on a chart of two bands sharing it with the logic strip: the strip's
+// share is its graticule height over the paper graticule's, never its rounded pixel size; on
+// the vertical chart the strip and the bands share the width, so the press's across position
+// is the one rescaled.
+TEST_F(CurseursTest, ValueCursorPressTakesTheLogicShareFromThePaperGraticule) {
+    struct Cas {
+        uint16_t total, logique;
+        short l, h;
+        bool vertical;
+        int position;   // of the logic strip: 0 top (left), 1 bottom (right)
+    };
+    const Cas cas[] = {
+        {10000, 1500, 800, 437, false, 0},
+        {10000, 1500, 800, 437, false, 1},
+        {12000, 2500, 700, 500, false, 0},
+        {10000, 2000, 1000, 500, true, 0},
+        {12000, 3000, 900, 640, true, 0},
+        {10000, 2500, 900, 640, true, 1},
+    };
+    const tRectangle avant = FenetreScroll;
+    const char vertAvant = VerticScroll;
+    const uint8_t bandesAvant = NbEcranLCD;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::Message() << c.total << " " << c.logique << " " << c.l << "x" << c.h
+                                          << (c.vertical ? " vertical" : "") << " pos " << c.position);
+        FenetreScroll = {100, 80, c.l, c.h, 0, 0, 0};
+        VerticScroll = c.vertical ? 1 : 0;
+        HautReticPapierTotalmm = c.total;
+        Config.HautVoieLogique = c.logique;
+        Config.PositionLogique = static_cast<char>(c.position);
+        ValidVoieLog_LCD = 1;
+        const int axe = c.vertical ? c.l : c.h;
+        HauteurLog = static_cast<int16_t>(axe * c.logique / c.total);   // as the chart lays the strip
+        NbEcranLCD = 2;
+        EcranLCD[0] = 1;
+        HautEcranLCD[0] = static_cast<uint16_t>(axe * (c.total - c.logique) / c.total / 2);
+        TypeCurseur = 1;
+        CursRetX[2] = 0;
+        CursRetX[3] = 60000;   // far: the press takes value cursor 1
+        const int x = FenetreScroll.X + 3 * c.l / 4, y = FenetreScroll.Y + 3 * c.h / 4;
+        Appui(x, y);
+        ASSERT_EQ(CurseurActif, 2);
+        const int p = c.logique * 100 / c.total;
+        int v;
+        if (c.vertical) {
+            // The strip shares the width: the press's across position is rescaled.
+            const int xp = c.position == 1 ? FenetreScroll.X + (x - FenetreScroll.X) * 100 / (100 - p)
+                                            : FenetreScroll.X + (x - FenetreScroll.X - c.l * p / 100) * 100 / (100 - p);
+            v = (xp - FenetreScroll.X - HautEcranLCD[0] * 100 / (100 - p)) * 2;
+            v = std::clamp(v, 0, static_cast<int>(c.l));
+        } else {
+            int yp = c.position == 1 ? FenetreScroll.Y + (y - FenetreScroll.Y) * 100 / (100 - p)
+                                     : FenetreScroll.Y + (y - FenetreScroll.Y - c.h * p / 100) * 100 / (100 - p);
+            v = (yp - FenetreScroll.Y - HautEcranLCD[0] * 100 / (100 - p)) * 2;
+            v = std::clamp(v, 0, static_cast<int>(c.h));
+        }
+        EXPECT_EQ(CursRetX[2], v);
+    }
+    FenetreScroll = avant;
+    VerticScroll = vertAvant;
+    NbEcranLCD = bandesAvant;
+    EcranLCD[0] = 0;
+    Config.PositionLogique = 0;
 }
 
 TEST_F(CurseursTest, OnTheXYPlotTheXChannelsValueCursorsRunAcrossAndRescaleItFromTheLeft) {

@@ -242,11 +242,22 @@ TEST_F(CablageEpa, AronHasTwoSensorsAndL3OnTheBlackTerminalOfInputThree) {
     const int yL3 = RectDessinEPA.Y + 2 * R + 6 * R;
     const int x6 = ConnecteurX(std::min(ConnecteurRouge(6), ConnecteurNoir(6)));
     const uint32_t coulI3 = static_cast<uint32_t>(Config.CoulVoieEtoile[5]) & 0xFFFFFF;
-    EXPECT_TRUE(CouleurPres(cCairo_ZONE_FORME, static_cast<int>(x6 + 1.5 * R + 1.2 * R), yL3, coulI3, 2));
+    const uint32_t retic = static_cast<uint32_t>(Config.CoulReticule) & 0xFFFFFF;
+    ASSERT_NE(retic, coulI3);
+    // The clamp: both circles in the graticule colour, like the other sensor bodies; its left
+    // lead in the graticule colour and its right lead in the input's.
+    for (double r : {0.8, 1.2}) {
+        EXPECT_TRUE(CouleurPres(cCairo_ZONE_FORME, static_cast<int>(x6 + 1.5 * R + r * R), yL3, retic, 2)) << r;
+        EXPECT_TRUE(CouleurPres(cCairo_ZONE_FORME, static_cast<int>(x6 + 1.5 * R - r * R), yL3, retic, 2)) << r;
+        EXPECT_FALSE(CouleurPres(cCairo_ZONE_FORME, static_cast<int>(x6 + 1.5 * R + r * R), yL3, coulI3, 2)) << r;
+    }
+    const int yFil = (yL3 + 2 * R + Y()) / 2;
+    EXPECT_TRUE(CouleurPres(cCairo_ZONE_FORME, x6 + 3 * R, yFil, coulI3, 2));
+    EXPECT_TRUE(CouleurPres(cCairo_ZONE_FORME, x6, yFil, retic, 2));
     Configurer(2, 1, 1);
     ASSERT_EQ(SimulPince, 1);
     Dessiner();
-    EXPECT_FALSE(CouleurPres(cCairo_ZONE_FORME, static_cast<int>(x6 + 1.5 * R + 1.2 * R), yL3, coulI3, 2));
+    EXPECT_FALSE(CouleurPres(cCairo_ZONE_FORME, static_cast<int>(x6 + 1.5 * R + 1.2 * R), yL3, retic, 2));
     const int xNoir3 = ConnecteurX(ConnecteurNoir(3));
     const uint32_t coulL3 = static_cast<uint32_t>(Config.CoulVoieEtoile[4]) & 0xFFFFFF;
     EXPECT_TRUE(Proche(P(xNoir3, (yL3 + Y()) / 2), coulL3));

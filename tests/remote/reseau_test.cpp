@@ -136,14 +136,15 @@ TEST_F(ReseauTest, RunningHoursReadWrittenOncePerMinuteAndNotDuringAcquisition) 
 
 // ---- Ethernet ----
 
-TEST_F(ReseauTest, AddressTextMustBeTheFifteenCharacterForm) {
+TEST_F(ReseauTest, AddressTextIsThreeDottedGroupsAndALastOfOneToThreeDigits) {
   struct Cas {
     const char* texte;
     bool ok;
   };
   const Cas cas[] = {{"192.168.001.050", true}, {"192.168.1.10", false},     {"300.001.001.001", false},
                      {"192.168.001a010", false}, {"192.168.001.256", false}, {"192.168.001.05x", false},
-                     {"255.255.255.000", true}};
+                     {"255.255.255.000", true},  {"192.168.001.10", true},  {"192.168.001.1", true},
+                     {"192.168.0015", false},    {"192.168.001.", false},   {"192.168.001.1000", false}};
   for (const Cas& c : cas) {
     uint8_t v[4] = {9, 9, 9, 9};
     EXPECT_EQ(TEXTE_TCPIP_VALIDE(c.texte, v), c.ok) << c.texte;

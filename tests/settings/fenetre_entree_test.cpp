@@ -461,12 +461,12 @@ TEST_F(FenetreEntreeTest, KindHandlersAndTheirKeypads) {
     Controle("\xB6\xCE\xA9")->Appuie();
     EXPECT_FLOAT_EQ(Config.Shunt_New[0], 0.05f) << t;
   }
-  // Threshold 9999 V on a fast board: clamped to 99.9 V.
+  // Threshold 99.9 V on a fast board, stored in tenths.
   Config.TypeEntree[0] = cFrequence;
   MODIF_ENTREE();
   FENETRE_TYPE();
   Controle("0.000 V")->Appuie();
-  Taper("9999");
+  Taper("99.9");
   Controle("V")->Appuie();
   EXPECT_EQ(Config.TrigCompteur[0], 999);
   // Gauge rate 2.05 stored as 50.
@@ -490,6 +490,73 @@ TEST_F(FenetreEntreeTest, KindHandlersAndTheirKeypads) {
   ControleAppuyer->Appuie();
   EXPECT_EQ(Config.TypeFonction[1], cSansFonction);
   EXPECT_EQ(Config.Dc_Rms_DI[1], 1);
+}
+
+// The shunt, line-resistance, threshold and gauge keypads store the typed value (0 for a text
+// without a number), which the channel's coherence repair then keeps within its own limits
+// (gauge factor 1.8..2.2, line above 40 ohm 0 and above 30 ohm 30, threshold 99.9 V, shunt
+// 0.001..100 ohm); a value whose scaled form does not fit its 16-bit field is
+// refused, and a zero or unparsable shunt or gauge factor keeps the old one (either would break
+// the scaling).
+TEST_F(FenetreEntreeTest, ValueKeypadsStoreWhatIsTyped) {
+  enum Champ { kShunt, kLigne, kSeuil, kJauge };
+  struct Cas {
+    const char* nom;
+    Champ champ;
+    int voie;
+    const char* tape;   // null: confirmed with nothing typed
+    double attendu;     // the field afterwards (the old value is 1 ohm, 1.23 ohm, 1.2 V, 2.05)
+  };
+  const Cas cas[] = {
+      {"gauge 2.1", kJauge, cJaugeV, "2.1", 100},
+      {"gauge 2.5, then the repair's limit", kJauge, cJaugeV, "2.5", 200},
+      {"gauge 0 keeps", kJauge, cJaugeV, "0", 50},
+      {"gauge without a number keeps", kJauge, cJaugeV, ".", 50},
+      {"gauge nothing typed keeps", kJauge, cJaugeV, nullptr, 50},
+      {"gauge too large for its field", kJauge, cJaugeV, "40", 50},
+      {"line 12.5 ohm", kLigne, cJaugeV, "12.5", 1250},
+      {"line 35 ohm, then the repair's limit", kLigne, cJaugeV, "35", 3000},
+      {"line 50 ohm, then the repair's 0", kLigne, cJaugeV, "50", 0},
+      {"line too large for its field", kLigne, cJaugeV, "700", 123},
+      {"line without a number is 0", kLigne, cJaugeV, ".", 0},
+      {"threshold 50 V", kSeuil, cRapide, "50", 500},
+      {"threshold -50 V", kSeuil, cRapide, "-50", -500},
+      {"threshold 150 V, then the repair's limit", kSeuil, cRapide, "150", 999},
+      {"threshold too large for its field", kSeuil, cRapide, "9999", 12},
+      {"threshold without a number is 0", kSeuil, cRapide, nullptr, 0},
+      {"shunt 25 ohm", kShunt, cRapide, "25", 25},
+      {"shunt 0 keeps", kShunt, cRapide, "0", 1},
+      {"shunt without a number keeps", kShunt, cRapide, "-", 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const int v = c.voie;
+    Entree_Courante = static_cast<char>(v);
+    Config.PT100_123[v] = 0;
+    Config.TypeEntree[v] = c.champ == kShunt ? cShunt : c.champ == kLigne ? cPT100
+                           : c.champ == kSeuil ? cFrequence : cJauge;
+    Config.Shunt_New[v] = 1;
+    Config.ResisPT100_New[v] = 123;
+    Config.TrigCompteur[v] = 12;
+    Config.CoeffCalibreJauge[v] = 50;
+    MODIF_ENTREE();
+    FENETRE_ENTREE();
+    FENETRE_TYPE();
+    const char* ouvre = c.champ == kShunt ? "\xB6" "1 \xCE\xA9" : c.champ == kLigne ? "\xB6" "1.230 \xCE\xA9"
+                        : c.champ == kSeuil ? "1.200 V" : "2.050";
+    tControle* o = Controle(ouvre);
+    ASSERT_NE(o, nullptr);
+    ControleAppuyer = o;
+    o->Appuie();
+    Taper(c.tape);
+    tControle* k = Controle(c.champ == kSeuil ? "V" : c.champ == kJauge ? "Confirm" : "\xB6\xCE\xA9");
+    ASSERT_NE(k, nullptr);
+    ControleAppuyer = k;
+    k->Appuie();
+    const double lu = c.champ == kShunt ? Config.Shunt_New[v] : c.champ == kLigne ? Config.ResisPT100_New[v]
+                      : c.champ == kSeuil ? Config.TrigCompteur[v] : Config.CoeffCalibreJauge[v];
+    EXPECT_DOUBLE_EQ(lu, c.attendu);
+  }
 }
 
 TEST_F(FenetreEntreeTest, OhmUnitOnlyWithItsOptionAndAsAUnitChange) {

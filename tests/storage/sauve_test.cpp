@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "acquisition/board_tables.h"
 #include "acquisition/etat_partage.h"
+#include "core/onoff.h"
 #include "acquisition/mapping.h"
 #include "display/memoire_fenetre.h"
 #include "display/scroll.h"
@@ -429,6 +432,55 @@ TEST_F(SauveTest, LiveChartRowsWithTheirLogicWord) {
     const std::string out = Lire(Fichier(), &statut, "--rowcode 0 0,2000,5000,40000");
     EXPECT_EQ(statut, 0) << out;
     EXPECT_TRUE(Ligne(out, "rows=321")) << out;
+}
+
+// The save dialog's information panel: the saved set and its rows (the display table's on the
+// live chart, the memory's while a follow-on save runs), and its height by the boards in place,
+// the function and logic channels, power analysis and printing.
+TEST_F(SauveTest, InformationPanelSetRowsAndHeight) {
+    const char cartes[3] = {PresenceCarte[0], PresenceCarte[1], PresenceCarte[2]};
+    ContexteGraphique.TypeGraphe = cGrapheMem;
+    DEBUT_DANS_MEMOIRE();
+    const int64_t memoire = NombreEchAcq;
+    ASSERT_GT(memoire, 0);
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    PointeurCyclique.store(321, std::memory_order_relaxed);
+    struct Cas {
+        const char* nom;
+        char c1, c2;       // boards in slots 1 and 2
+        bool fonction, logique, epa;
+        uint8_t suite;
+        char imprimer;
+        int lignes;        // text lines of the panel
+        bool duMemoire;    // rows from the memory rather than the display table
+    };
+    const Cas cas[] = {
+        {"three boards, functions and logic", 1, 1, true, true, false, 0, 0, 8, false},
+        {"three boards, functions", 1, 1, true, false, false, 0, 0, 7, false},
+        {"one board", 0, 0, false, false, false, 0, 0, 7, false},
+        {"printing", 1, 1, true, true, false, 0, 1, 14, false},
+        {"follow-on state 4", 1, 1, false, false, false, 4, 0, 7, true},
+        {"follow-on state 5", 1, 1, false, false, false, 5, 0, 7, true},
+        {"power analysis", 1, 1, true, true, true, 0, 0, 7, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PresenceCarte[1] = c.c1;
+        PresenceCarte[2] = c.c2;
+        Config.OnOffPap.ValiditeFonction = c.fonction ? 1 : 0;
+        Config.OnOffPap.VarVoieSup = c.logique ? 1 : 0;
+        Config.Valid_Epa_1000 = c.epa ? 1 : 0;
+        SuiteAcquisition.store(c.suite, std::memory_order_relaxed);
+        const tPanneauSauvegarde p = PANNEAU_SAUVEGARDE(c.imprimer);
+        EXPECT_EQ(p.NbLignes, c.lignes);
+        EXPECT_EQ(p.Lignes, c.duMemoire ? memoire : 322);
+        tOn_Off_7381_1 attendu = c.epa ? CALCUL_SAVONOFF() : Config.OnOffPap;
+        if (c.duMemoire) AND_ONOFF(&attendu, BlocCourant.OnOffREC);
+        EXPECT_EQ(std::memcmp(&p.Voies, &attendu, sizeof attendu), 0);
+    }
+    SuiteAcquisition.store(0, std::memory_order_relaxed);
+    Config.Valid_Epa_1000 = 0;
+    for (int s = 0; s < 3; ++s) PresenceCarte[s] = cartes[s];
 }
 
 TEST_F(SauveTest, TypedNamesAreCleaned) {

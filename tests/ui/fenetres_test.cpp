@@ -157,50 +157,43 @@ TEST_F(FenetresTest, ReturnWindowLeavesCancelCleared) {
   TabMessage = nullptr;
 }
 
-TEST_F(FenetresTest, ReturnAndEscapePressTheWindowsButtons) {
+// Any key on an open window acts as a press at the last pointer position: on a button it
+// presses that button, elsewhere it does nothing.
+TEST_F(FenetresTest, AKeyActsAsAPressAtTheLastPointerPosition) {
+  Boite b(1);
+  const tGeometrieFenetre g = GEOMETRIE_FENETRE(1, LongMessX("Ligne 0"));
+  const int y = g.BoutonY + g.BoutonH / 2;
   struct Cas {
     const char* nom;
-    tTypeDeFenetre_t type;
-    bool annule;
     int touche;
+    int x, y;            // last pointer position
     const char* appel;   // null: the key presses nothing
   };
   const Cas cas[] = {
-      {"confirm, Return", cFenetreAnnul_valide, true, 13, "Retour"},
-      {"confirm, Escape", cFenetreAnnul_valide, true, 27, "Annule"},
-      {"confirm without cancel, Escape", cFenetreAnnul_valide, false, 27, nullptr},
-      {"return, Return", cFenetreRetour, false, 13, "Retour"},
-      {"return, Escape", cFenetreRetour, false, 27, "Retour"},
-      {"cancel kind, Escape", cFenetreAnnul, false, 27, "Retour"},
-      {"return, another key", cFenetreRetour, false, 'a', nullptr},
+      {"Return on Valider", 13, g.Bouton2X + 50, y, "Retour"},
+      {"Escape on Valider", 27, g.Bouton2X + 50, y, "Retour"},
+      {"a letter on Annuler", 'a', g.Bouton1X + 50, y, "Annule"},
+      {"Return outside the window", 13, 1, 1, nullptr},
+      {"Escape outside the window", 27, 1, 1, nullptr},
+      {"Return on the window's text", 13, g.X + g.L / 2, g.Y + 2 * HauteurCarac, nullptr},
   };
-  Boite b(1);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
     ContexteIHM.Contexte_Touche = cTch_Graphique;
     Fonc_Return = Retour;
-    Fonc_Annule = c.annule ? Annule : nullptr;
+    Fonc_Annule = Annule;
     TabMessage = &b.tab;
-    FENETRE_CENTRE(c.type);
-    Pointeur(1, 1);   // the last press lies outside the window
+    FENETRE_CENTRE(cFenetreAnnul_valide);
+    ASSERT_EQ(ContexteIHM.Contexte_Touche, cFenetreUnique);
+    Pointeur(c.x, c.y);
     ClearCalls();
     Info_Touche = static_cast<uint16_t>(c.touche);
     Action_Faite = 0;
     GERE_TOUCHE();
     EXPECT_EQ(CallCount("Retour") + CallCount("Annule"), c.appel ? 1 : 0);
-    if (c.appel) {
-      EXPECT_EQ(CallCount(c.appel), 1);
-    }
+    if (c.appel) EXPECT_EQ(CallCount(c.appel), 1);
   }
-  // Once the window's table was replaced (a page opened over it) the keys leave it alone.
-  FENETRE_CENTRE(cFenetreRetour);
-  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
-  AJOUT_BUTTON(10, 10, 10, 10, "", Annule);
-  ContexteIHM.Contexte_Touche = cFenetreUnique;
-  ClearCalls();
-  EXPECT_FALSE(TOUCHE_FENETRE_BOUTONS(13));
-  EXPECT_EQ(CallCount("Retour"), 0);
   TabMessage = nullptr;
 }
 

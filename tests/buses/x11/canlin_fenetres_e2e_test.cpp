@@ -1733,3 +1733,76 @@ TEST_F(CanLinProcesseur4, LinRowsAreNineTenthsHighAndTouchesFollowThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log of classic CAN frames whose records carry a DLC of 15 over their 8 data bytes.
+class CanLinDlcQuinze : public CanLinE2E {
+ protected:
+  std::string Journal() const override {
+    std::string t;
+    char l[80];
+    for (int k = 0; k < 30000; ++k) {
+      std::snprintf(l, sizeof l, "(%.6f) can1 123#1122334455667788_F\n", 0.01 * (k + 1));
+      t += l;
+    }
+    return t;
+  }
+  std::string Depart() const override {
+    std::string r = Reglages();
+    r[offsetof(tConfig_7395_CANLIN, CANLINSAVECSV)] = 1;   // the CSV recording chosen
+    return r;
+  }
+};
+
+// A classic record with DLC 15 holds its 8 bytes only: the frame table shows those 8 (no
+// "first bytes // last bytes" form of a long frame) and the CSV rows hold those 8, never 64.
+TEST_F(CanLinDlcQuinze, AClassicRecordWithDlcFifteenShowsItsEightBytes) {
+    ASSERT_NO_FATAL_FAILURE(OuvrirPage());
+    std::vector<std::string> donnees;
+    ASSERT_TRUE(WaitUntil([&] { return (donnees = Colonne("Data")).size() >= 3; }, 60000)) << "no frame in the table";
+    for (const std::string& d : donnees) EXPECT_EQ(d, "1122334455667788") << "the table's data column";
+    RecorderProcess::Place cle;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.Control("ctl", "Enregistrement CSV", &cle); }, 60000));
+    const uint32_t repos = Ecran(cle.x + cle.l - h_, cle.y + cle.h - h_ / 3);
+    auto fichier = [&] {
+      std::error_code ec;
+      for (const auto& e : std::filesystem::directory_iterator(root_ + "/var/ftp/HD", ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("trames", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".csv") == 0)
+          return e.path().string();
+      }
+      return std::string();
+    };
+    auto lignes = [&] {
+      const std::string f = fichier();
+      const std::string t = f.empty() ? std::string() : ReadHostFile(f);
+      return std::count(t.begin(), t.end(), '\n');
+    };
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return !Proche(Ecran(cle.x + cle.l - h_, cle.y + cle.h - h_ / 3), repos); }))
+        << "the recording did not start";
+    ASSERT_TRUE(WaitUntil([&] { return lignes() > 3; }, 60000)) << "no frame rows in the CSV file";
+    ASSERT_TRUE(Toucher(cle.cx(), cle.cy(), [&] { return Proche(Ecran(cle.x + cle.l - h_, cle.y + cle.h - h_ / 3), repos); }))
+        << "the recording did not stop";
+    const std::string csv = ReadHostFile(fichier());
+    size_t debut = csv.find('\n') + 1, rangs = 0;
+    while (debut < csv.size()) {
+      size_t fin = csv.find('\n', debut);
+      if (fin == std::string::npos) fin = csv.size();
+      const std::string rang = csv.substr(debut, fin - debut);
+      debut = fin + 1;
+      // Voie;Timestamp;ID;Data;Type de trame;Erreurs
+      std::vector<std::string> champs;
+      size_t p = 0;
+      for (size_t q; (q = rang.find(';', p)) != std::string::npos; p = q + 1) champs.push_back(rang.substr(p, q - p));
+      champs.push_back(rang.substr(p));
+      ASSERT_EQ(champs.size(), 6u) << rang;
+      std::string donnees = champs[3];
+      std::transform(donnees.begin(), donnees.end(), donnees.begin(), ::tolower);
+      EXPECT_EQ(donnees, "1122334455667788") << rang;
+      ++rangs;
+    }
+    EXPECT_GT(rangs, 2u);
+}
+
+}  // namespace

@@ -119,6 +119,39 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
   EXPECT_EQ(dehors, 0u) << "lines with dots outside the track (line:dot)" << exemples << " of " << v.largeur;
 }
 
+// While a memory trace prints, the base menu bar is off: a press on its main-page key does
+// nothing; once the trace has ended the same key opens the main page. The screen is given back
+// to the front panel first (*LOC), so that the key is the main-page key, not "Local".
+TEST_F(MemoireSurPapier, TheBaseBarIsOffWhileTheMemoryPrints) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer("/var/log/mem"));
+  ASSERT_NO_FATAL_FAILURE(Commandes({"VALID ALL,OFF", "VALID 1,ON", "VALID LOG,OFF", "MODe MEMory",
+                                     "MEMSpeed 1,MILlisec", "OUTREC FT,20"}));
+  std::string pourquoi;
+  ASSERT_TRUE(RecordAndTrigger(c_, prog_, &pourquoi)) << pourquoi;
+  const long long debut = prog_.StatusNumber("samples");
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 3000; }, 60000));
+  ASSERT_TRUE(c_.Send("RECord OFF"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") == 0; }, 60000));
+  ASSERT_TRUE(c_.Send("PLOTRec ON"));
+  ASSERT_TRUE(c_.Send("*LOC"));
+  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 60000)) << "no trace";
+  const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<int> f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[3] == 15 * hc && f[4] == 6 * hc;
+      },
+      60000))
+      << "no printing window";
+  // The main-page key of the base bar, pressed and read while the trace runs.
+  ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1170, 35); }));
+  ASSERT_NE(prog_.StatusNumber("etat_tracer"), 0) << "the trace ended before the press was read";
+  EXPECT_NE(prog_.StatusNumber("type_ihm"), cIHMMode) << "the main page opened during the trace";
+  ASSERT_TRUE(WaitStatus(prog_, "etat_tracer", 0, 180000));
+  EXPECT_TRUE(ClickUntil(1170, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }))
+      << prog_.StatusNumber("type_ihm");
+}
+
 // XY output of the memory view on paper: channel 1 a slow sine (X, along the paper) and channel 2
 // a constant (Y, across). The page of the 200 mm plot (dots 400..2000) prints one straight line at
 // the constant's dot, along the rows X swept; the grid's lines along the paper are dotted (nine rows

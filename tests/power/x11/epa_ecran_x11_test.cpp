@@ -1,10 +1,13 @@
 // The analysis screens on a private Xvfb (1280x800x24), read back with XGetImage at computed
 // coordinates: the views of the real-time page fill their zones for every layout, a view that
-// is off is a sliver, and the network window shows the board's terminals under its controls.
+// is off is a sliver, and the network window shows the board's terminals under its controls and
+// the clamp in its colours.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -80,6 +83,37 @@ TEST_F(EcranEpaX, NetworkWindowShowsTheTerminals) {
     }
     // The neutral under the row, in blue, at the black terminal of input 1.
     EXPECT_TRUE(Proche(Ecran(ConnecteurX(ConnecteurNoir(1)), PosCarteY + 3 * R), BLUE));
+}
+
+// A clamp over the first current input: its two circles on screen in the graticule colour, like
+// the other sensor bodies, and its right lead in that input's colour.
+TEST_F(EcranEpaX, ClampBodyInTheGraticuleColourAndItsRightLeadInTheInputs) {
+    Configurer(2, 0, 0);
+    Config.C1.PinceI[0] = 0;
+    Config.CoulReticule = 0x808080;
+    CONF_EPA();
+    xvfb_.SaveScreen("clamp");
+    const int R = Rayon;
+    const int x = ConnecteurX(std::min(ConnecteurRouge(2), ConnecteurNoir(2)));
+    const int y = RectDessinEPA.Y + 2 * R;
+    const uint32_t retic = 0x808080, entree = static_cast<uint32_t>(Config.CoulVoieEtoile[1]) & 0xFFFFFF;
+    ASSERT_NE(retic, entree);
+    auto pres = [&](int px, int py, uint32_t c) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (Proche(Ecran(px + dx, py + dy) & 0xFFFFFF, c)) return true;
+        return false;
+    };
+    const int cx = static_cast<int>(x + 1.5 * R);
+    for (double r : {0.8, 1.2}) {
+        SCOPED_TRACE(r);
+        const int d = static_cast<int>(std::lround(r * R));
+        EXPECT_TRUE(pres(cx, y - d, retic)) << "top of the circle";
+        EXPECT_TRUE(pres(cx, y + d, retic)) << "bottom of the circle";
+        EXPECT_FALSE(pres(cx, y - d, entree)) << "the circle in the input's colour";
+    }
+    // The right lead, from the circle down to its terminal.
+    EXPECT_TRUE(pres(x + 3 * R, (y + 2 * R + PosCarteY) / 2, entree));
 }
 
 }  // namespace

@@ -895,7 +895,7 @@ TEST_F(PageEpaE2E, SidePanelValuesKeepThePanelBackgroundBesideTheParameterWindow
 // recorder: no current sensor over input 6 (the third current), and L3's voltage drop ends on
 // the black terminal of input 3, in L3's colour.
 TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
-    uint32_t coulL3 = 0, coulI3 = 0, coulI1 = 0;
+    uint32_t coulL3 = 0, coulI3 = 0, coulI1 = 0, retic = 0;
     Semer([&] {
         Config.C.NbPhase = 2;
         Config.C.Et_Tri = 1;
@@ -903,6 +903,7 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
         coulL3 = static_cast<uint32_t>(Config.CoulVoieEtoile[4]) & 0xFFFFFF;
         coulI3 = static_cast<uint32_t>(Config.CoulVoieEtoile[5]) & 0xFFFFFF;
         coulI1 = static_cast<uint32_t>(Config.CoulVoieEtoile[1]) & 0xFFFFFF;
+        retic = static_cast<uint32_t>(Config.CoulReticule) & 0xFFFFFF;
     });
     if (HasFatalFailure()) return;
     ASSERT_NE(coulL3, coulI3);
@@ -923,9 +924,14 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
     const int xNoir3 = connecteur(13 - 2 * 3), xCapteur6 = connecteur(13 - 2 * 6) + static_cast<int>(2.7 * R);
     EXPECT_TRUE(WaitUntil([&] { return CouleurPres(xNoir3, (yL3 + carteY) / 2, coulL3, 2); }, 90000))
         << std::hex << Ecran(xNoir3, (yL3 + carteY) / 2);
-    EXPECT_FALSE(CouleurPres(xCapteur6, yL3, coulI3, 2)) << "a third sensor";
+    // A clamp's circles are in the graticule colour, like the other sensor bodies.
+    ASSERT_NE(retic, coulL3);
+    EXPECT_FALSE(CouleurPres(xCapteur6, yL3, retic, 2)) << "a third sensor";
     // The first sensor, over input 2 on L1, is there at the same place of its input.
-    EXPECT_TRUE(CouleurPres(connecteur(13 - 2 * 2) + static_cast<int>(2.7 * R), y + 2 * R, coulI1, 2));
+    EXPECT_TRUE(CouleurPres(connecteur(13 - 2 * 2) + static_cast<int>(2.7 * R), y + 2 * R, retic, 2));
+    EXPECT_FALSE(CouleurPres(connecteur(13 - 2 * 2) + static_cast<int>(1.5 * R), y + 2 * R - static_cast<int>(1.2 * R),
+                             coulI1, 1))
+        << "the clamp in its input's colour";
 }
 
 // V1 without signal: the analysis cannot synchronise, and the status line's second text is

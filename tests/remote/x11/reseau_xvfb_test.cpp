@@ -3,6 +3,7 @@
 // network-share window with its mount step, and the e-mail settings window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ui/texte_nom.h"
 #include "ui/zones.h"
 #include "xharness/xcapture.h"
+#include "xharness/process.h"
 #include "xharness/xinput.h"
 
 namespace fs = std::filesystem;
@@ -124,8 +126,28 @@ TEST_F(ReseauXvfb, WiredWindowShowsAndChangesTheAddress) {
   EXPECT_EQ(ModifEther, 1);
   ASSERT_NE(Controle(MOD_TCPIP_0), nullptr) << "back in the window";
 
+  // Accepted texts: a last group of one to three digits, each read with its bytes.
+  struct Bon {
+    const char* texte;
+    uint8_t dernier;
+  };
+  for (const Bon& b : {Bon{"192.168.001.010", 10}, Bon{"192.168.001.10", 10}, Bon{"192.168.001.1", 1},
+                       Bon{"192.168.001.50", 50}}) {
+    Click(Controle(MOD_TCPIP_0));
+    EFFACER_MESSAGES_RETOUR();
+    Saisir(b.texte);
+    EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "") << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[0], 192) << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[1], 168) << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[2], 1) << b.texte;
+    EXPECT_EQ(NewAdr_TCPIP[3], b.dernier) << b.texte;
+    EXPECT_EQ(Adr_TCPIP[3], b.dernier) << b.texte;
+    ASSERT_NE(Controle(MOD_TCPIP_0), nullptr) << "back in the window after " << b.texte;
+  }
+
   // Refused texts: the error box, nothing applied.
-  for (const char* faux : {"192.168.1.10", "300.001.001.001", "192.168.001a010"}) {
+  for (const char* faux : {"192.168.1.10", "300.001.001.001", "192.168.001a010", "192.168.001.256",
+                           "192.168.0015"}) {
     Click(Controle(MOD_TCPIP_0));
     Saisir(faux);
     EXPECT_STREQ(DERNIER_MESSAGE_RETOUR(), "Erreur Message") << faux;
@@ -317,6 +339,67 @@ TEST_F(ReseauXvfb, MailWindowEditsAndSaves) {
   ASSERT_TRUE(xh::Click(xvfb_.Injector(), 900, 700));
   Pump(150);
   EXPECT_NE(Controle(T_BUTTON_ENVOIMAIL), nullptr);
+}
+
+// Recipients, subject and text typed with blanks in the window, then the test mail sent to a
+// local sink: the recipients lose every blank (both receive the mail), the subject and the text
+// only the blanks around them.
+TEST_F(ReseauXvfb, MailWindowBlanksOfRecipientsSubjectAndText) {
+  const int port = FreeTcpPort();
+  const std::string sortie = root() + "/envelopes.jsonl";
+  xh::ProcSpec spec;
+  const char* src = std::getenv("VKR_SOURCE_DIR");
+  spec.argv = {"/usr/bin/python3", std::string(src ? src : VKR_SOURCE_DIR) + "/tests/remote/smtp_sink.py",
+               std::to_string(port), sortie};
+  spec.stdout_path = root() + "/sink.out";
+  xh::Proc puits;
+  std::string err;
+  ASSERT_TRUE(xh::Spawn(spec, &puits, &err)) << err;
+  struct Arret {
+    xh::Proc* p;
+    ~Arret() { xh::StopProc(p); }
+  } arret{&puits};
+  ASSERT_TRUE(WaitUntil([&] { return ReadHostFile(root() + "/sink.out").find("ready") != std::string::npos; }, 30000));
+  LECTURECONFMAIL();
+  std::snprintf(ADRRSERVEURENVOI, sizeof ADRRSERVEURENVOI, "127.0.0.1");
+  std::snprintf(PORTSERVEURENVOI, sizeof PORTSERVEURENVOI, "%d", port);
+  std::snprintf(FROMADDRMAIL, sizeof FROMADDRMAIL, "rec@lab.fr");
+  ACTIVERMOTPASSEMAIL = 0;
+  ACTIVEROBJETPERSO = 1;
+  AuthMail = 1;
+  T_FENETRE_CONFMAIL();
+  Pump(50);
+  // The value buttons in the order of the rows: recipients fifth, subject sixth, text seventh.
+  auto valeur = [&](int rang) -> const tControle* {
+    const tControle* de = nullptr;
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle && de == nullptr; ++i)
+      if (std::strcmp(TAB_CONTROLE.Controle[i].Message1, "rec@lab.fr") == 0) de = &TAB_CONTROLE.Controle[i];
+    if (de == nullptr) return nullptr;
+    int k = 0;
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+      const tControle& c = TAB_CONTROLE.Controle[i];
+      if (c.type != de->type || c.Rect.L != de->Rect.L || c.Rect.X != de->Rect.X) continue;
+      if (k++ == rang) return &c;
+    }
+    return nullptr;
+  };
+  Click(valeur(4));
+  Saisir("a@x.fr; b@y.fr");
+  EXPECT_STREQ(TOADRRMAIL, "a@x.fr;b@y.fr");
+  Click(valeur(5));
+  Saisir("  Alarm on line 3 ");
+  EXPECT_STREQ(OBJETPERSO, "Alarm on line 3");
+  Click(valeur(6));
+  Saisir(" Level high on input 2  ");
+  EXPECT_STREQ(CONTENUMAIL, "Level high on input 2");
+
+  ResultatMailTest = nullptr;
+  Click(Controle(T_BUTTON_ENVOIMAIL));
+  EXPECT_EQ(ResultatMailTest, &M_MAILENVOYER);
+  const std::string env = ReadHostFile(sortie);
+  EXPECT_NE(env.find("\"to\": [\"a@x.fr\", \"b@y.fr\"]"), std::string::npos) << env;
+  EXPECT_NE(env.find("Alarm on line 3"), std::string::npos) << env;
+  EXPECT_NE(env.find("Level high on input 2"), std::string::npos) << env;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,7 @@
 #include "ui/controles.h"
 #include "ui/fenetre_options.h"
 #include "ui/fenetres.h"
+#include "ui/icones.h"
 #include "ui/message_text.h"
 #include "ui/menu_fi.h"
 #include "ui/messages.h"
@@ -500,9 +502,35 @@ TEST_F(EtalonnageXvfb, SensorPickerOffersTheSensorButtonsOnlyFromTheChannelWindo
   FENETRE_CAPTEUR();
   Pump(25);
   xvfb_.SaveScreen("picker");
-  EXPECT_NE(Controle("Sensor 0-10V"), nullptr);
-  EXPECT_NE(Controle("Sensor 4-20mA"), nullptr);
-  EXPECT_NE(Controle("Sensor logarithmic"), nullptr);
+  // The three sensor keys: "Sensor" over their second line, their picture on screen beside.
+  struct Capteur {
+    const char* ligne2;
+    tPNG* icone;
+    const char* fichier;
+  };
+  const Capteur capteurs[] = {{"0-10V", &XIconecapteur010, "capteur010"},
+                              {"4-20mA", &XIconecapteurshunt, "capteurshunt"},
+                              {"logarithmic", &XIconecapteurlog, "capteurlog"}};
+  auto touche = [](const char* ligne2) -> const tControle* {
+    for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+      if (std::string(TAB_CONTROLE.Controle[i].Message1) == "Sensor" &&
+          std::string(TAB_CONTROLE.Controle[i].Message2) == ligne2)
+        return &TAB_CONTROLE.Controle[i];
+    return nullptr;
+  };
+  for (const Capteur& c : capteurs) {
+    SCOPED_TRACE(c.ligne2);
+    const tControle* k = touche(c.ligne2);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(k->Icone, c.icone);
+    CHARGER_ICONE(c.icone);
+    ASSERT_GT(c.icone->L, 0);
+    const int w = std::max(LongMessX("Sensor"), LongMessX(c.ligne2));
+    const int m = std::max(1, (k->Rect.L - c.icone->L - w) / 3);
+    EXPECT_GT(PartIconeAEcran(Injector(), root() + "/root/vkr7395/png/" + c.fichier + ".png", k->Rect.X + m,
+                              k->Rect.Y + (k->Rect.H - c.icone->H) / 2),
+              0.9);
+  }
   EXPECT_NE(Controle("MK320"), nullptr);
   EXPECT_NE(Controle("3000 A"), nullptr);
   Config.Dc_Rms_DI[2] = 1;
@@ -513,10 +541,43 @@ TEST_F(EtalonnageXvfb, SensorPickerOffersTheSensorButtonsOnlyFromTheChannelWindo
   EXPECT_FLOAT_EQ(Config.RangVoie[2], 5);
   EXPECT_EQ(Config.PositionEcran[2], -100);
 
+  // Each sensor key, confirmed, sets the channel up as its row says.
+  struct Reglage {
+    const char* ligne2;
+    int code;
+    char type;
+    float a, b, shunt;
+    char fonction;
+  };
+  const Reglage reglages[] = {{"0-10V", 0, cTension, 10.0f, 0.0f, -1, 1},
+                              {"4-20mA", 1, cShunt, 0.02f, 0.004f, 50.0f, 1},
+                              {"logarithmic", 2, cTension, 0, 0, -1, 9}};
+  for (const Reglage& r : reglages) {
+    SCOPED_TRACE(r.ligne2);
+    Config.TypeFonction[2] = 0;
+    Config.TypeEntree[2] = cTension;
+    ContexteIHM.TypeIHM = cIHMEntree_New;
+    FENETRE_CAPTEUR();
+    Pump(25);
+    Presser(touche(r.ligne2));
+    EXPECT_EQ(TabMessage, &Tab_Change_Capteur);
+    EXPECT_EQ(PinceChoix, r.code);
+    APPEL_CHOIX_PINCE();
+    EXPECT_EQ(Config.TypeEntree[2], r.type);
+    EXPECT_EQ(Config.TypeFonction[2], r.fonction);
+    if (r.fonction == 1) {
+      EXPECT_EQ(Config.Dc_Rms_DI[2], 0);
+      EXPECT_FLOAT_EQ(Config.CoeffFoncA[2], r.a);
+      EXPECT_FLOAT_EQ(Config.CoeffFoncB[2], r.b);
+    }
+    if (r.shunt > 0) EXPECT_FLOAT_EQ(Config.Shunt_New[2], r.shunt);
+  }
+
   ContexteIHM.TypeIHM = cIHM_Config_EPA;
   FENETRE_CAPTEUR();
   Pump(25);
-  EXPECT_EQ(Controle("Sensor 0-10V"), nullptr);
+  EXPECT_EQ(touche("0-10V"), nullptr);
+  EXPECT_EQ(Controle("Sensor"), nullptr);
   EXPECT_NE(Controle("MK320"), nullptr);
 }
 

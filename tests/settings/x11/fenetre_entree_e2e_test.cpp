@@ -507,8 +507,8 @@ TEST_F(FenetreEntreeE2e, PositionStepsAndListStopAtTheirLimits) {
 }
 
 // Keypads with unit keys: the range typed "2" then "mV" is 0.002 in the file; a keypad confirmed
-// with nothing typed changes nothing; the counting threshold of a counter input typed "9999"
-// (four characters) then "V" is clamped to 99.9 V on a fast board; the range of a frequency
+// with nothing typed changes nothing; the counting threshold of a counter input typed "150"
+// then "V" is kept to 99.9 V on a fast board by the channel's repair; the range of a frequency
 // input "5" then "KHz" is 5000; the shunt of a current input "0.05" then its ohm key is 0.05.
 // Each value is in the set-up file once the window shows it and after a kill and a restart.
 TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
@@ -543,8 +543,9 @@ TEST_F(FenetreEntreeE2e, KeypadUnitKeysScaleTheTypedValue) {
     return StatusCtl{};
   };
   ASSERT_TRUE(WaitUntil([&] { return boutonSeuil().Found(); }, 30000));
+  // 150 V is stored as typed, then kept to 99.9 V by the channel's coherence repair.
   PresserCtl([&] { return boutonSeuil(); }, [&] { return Exact("V").Found(); });
-  Pave("9999");
+  Pave("150");
   Presser("V", [&] { return Mot16(seuil) == 999; });
 
   // Frequency: the range keypad's "KHz" key multiplies by 1000.
@@ -855,8 +856,9 @@ TEST_F(FenetreEntreeE2e, SignalModesIntegralAndLogarithmSensor) {
 
 // Gauge zero on the gauge board (channel 13, the sim scene's third board): the window's "Init"
 // opens the zeroing window, whose "current channel" zeroes the input, rewrites the coefficient
-// file (72 floats) and tells so in a box that stays on screen until a press; the file is whole
-// after a kill and a restart.
+// file (72 floats) and tells so in a box that stays on screen over the window's rebuilds until
+// a press, which both closes it and acts (here "Init" again); the file is whole after a kill and
+// a restart.
 TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
   // The default scene's boards with every input at 0 V: the gauge reads inside its scale.
   const std::string scene = "/root/scene_jauge";
@@ -880,19 +882,47 @@ TEST_F(FenetreEntreeE2e, GaugeZeroFromTheWindowRewritesTheCoefficientFile) {
   // The box stays on screen over the window's periodic rebuild: its blank top strip, at the
   // middle of the area left of the key column, 10 character heights under the status line,
   // once half a second of the program's clock has passed, and the window's own face there once
-  // a press has closed the box.
+  // a press has closed the box. That press also reaches the window: "Init" opens the zeroing
+  // window again.
   const int x = 1280 / 4 + (1060 - 1280 / 4 - 1) / 2, y = 10 * h_ + fin_ + 3;
   const long long t0 = prog_.StatusNumber("mono_ns");
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") > t0 + 500000000LL; }, 30000));
   const uint32_t avec = Ecran(x, y);
   xvfb_.SaveScreen("gauge-zeroed");
   EXPECT_EQ(prog_.Statut()["warning"], boite);
-  ASSERT_TRUE(ClickUntil(1200, 400, [&] { return prog_.Statut()["warning"].empty(); }));
+  Presser(T(&M_InitOK), [&] {
+    return prog_.Statut()["warning"].empty() && Exact(T(&M_VoieCourante)).Found();
+  });
   EXPECT_TRUE(WaitUntil([&] { return Ecran(x, y) != avec; }, 10000)) << "the box was not on screen";
   Tuer();
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u);
   Demarrer(scene);
   EXPECT_EQ(ReadHostFile(fichier).size(), 288u) << "the coefficient file after the restart";
   EXPECT_EQ(Octet(offsetof(tConfig_7381_1, TypeEntree) + 12), cJauge);
+}
+// The gauge factor's keypad on the gauge board (channel 13): "2.1" is stored as 100 and the
+// kind window's button then reads 2.100; a 0, which would divide the gauge's strain by zero,
+// keeps the factor in force.
+TEST_F(FenetreEntreeE2e, GaugeFactorTypedIsWhatTheWindowShowsAndZeroKeepsIt) {
+  const std::string scene = "/root/scene_jauge";
+  ASSERT_TRUE(WriteHostFile(root_ + scene,
+                            "slot 0 kind 1\nslot 1 kind 1\nslot 2 kind 3\nslot 3 kind 2\nslot 4 kind 4\n"));
+  Demarrer(scene);
+  Voies(13);
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  Genre(&M_typeEnt_JAUGE, cJauge, 12);
+  const size_t facteur = offsetof(tConfig_7381_1, CoeffCalibreJauge) + 12 * sizeof(int16_t);
+  const std::string valider = T(&M_Valid);
+  auto bouton = [&](const std::string& texte) { return Exact(texte); };
+  PresserCtl([&] { return bouton("2.000"); }, [&] { return Exact(valider).Found(); });
+  Pave("2.1");
+  Presser(valider, [&] { return Mot16(facteur) == 100; });
+  ASSERT_TRUE(WaitUntil([&] { return bouton("2.100").Found() && !Exact(valider).Found(); }, 30000))
+      << "the window does not show the typed factor";
+  xvfb_.SaveScreen("gauge-factor");
+  PresserCtl([&] { return bouton("2.100"); }, [&] { return Exact(valider).Found(); });
+  Pave("0");
+  Presser(valider, [&] { return !Exact(valider).Found() && bouton("2.100").Found(); });
+  EXPECT_EQ(Mot16(facteur), 100) << "a zero factor was stored";
 }
 }  // namespace

@@ -20,11 +20,15 @@
 #include "storage/entete.h"
 #include "storage/form_annot.h"
 #include "storage/lecture_rec.h"
+#include "storage/sauve_memoire.h"
 #include "support/assets.h"
+#include "support/boards.h"
 #include "support/xdisplay.h"
 #include "ui/clavier.h"
 #include "ui/contexte_ihm.h"
+#include "ui/contexte_graphique.h"
 #include "ui/controles.h"
+#include "ui/menu_fi.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
 #include "ui/message_text.h"
@@ -97,6 +101,33 @@ class EnregX : public StockageXTest {
         StatusFloppy = 0;
     }
 };
+
+// The save dialog's information panel with three boards, function and logic channels: eight
+// text lines and its frame's three, the channel list ending above the row count.
+TEST_F(EnregX, SavePanelIsTallEnoughForThreeBoardsFunctionsAndLogic) {
+    SetBoards({cCarteRapide, cCarteRapide, cCarteRapide});
+    std::memset(&Config.OnOffPap, 0, sizeof Config.OnOffPap);
+    for (int c = 0; c < 18; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+    Config.NombreFonctionsActives = 8;
+    for (int c = 72; c < 80; ++c) AJOUT_ONOFF(&Config.OnOffPap, c);
+    Config.OnOffPap.ValiditeFonction = 1;
+    Config.OnOffPap.VarVoieSup = 1;
+    Config.OnOffPap.Nb_Voie_logique = 16;
+    ContexteGraphique.TypeGraphe = cGrapheNormal;
+    ASSERT_EQ(PANNEAU_SAUVEGARDE(0).NbLignes, 8);
+    AFF_FILE_SAUVEGARDE(0);
+    xvfb_.SaveScreen("save-panel");
+    const int H = HauteurCarac;
+    const int x = MaxEcranX / 4, y = FinStatusY + H;
+    const int l = cDebToucheMenu - x - H, h = 11 * H;
+    const uint32_t fond = COULEUR_FOND_MESSAGE() & 0xFFFFFF;
+    for (int yy = y + H; yy < y + h - H; yy += 3) EXPECT_TRUE(Proche(Ecran(x + l - 4, yy), fond)) << yy;
+    EXPECT_FALSE(Proche(Ecran(x + l - 4, y + h + 3), fond)) << "the panel runs past its eleven lines";
+    // The text line above the row count is clear of the list.
+    for (int xx = x + H / 2; xx < x + l - H; ++xx)
+        ASSERT_TRUE(Proche(Ecran(xx, y + h - 2 * H - 1), fond)) << "the list runs into the row count at " << xx;
+    SetBoards({});
+}
 
 TEST_F(EnregX, AnnotationTabTakesItsTextFromTheKeyboard) {
     Config.CoulFondLCD = 0x000000;

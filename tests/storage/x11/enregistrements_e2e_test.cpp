@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <X11/keysym.h>
 
@@ -100,9 +101,22 @@ TEST_F(EnregistrementsE2E, MemoryKeyWithoutABlockOpensTheChooserWhoseLoadReviews
 // The memory view's file form: "Save data" opens the save page; its "binary" file type clears the
 // set-up's text-file switch; the name typed on the keyboard becomes the recording, which the
 // independent reader accepts. After "Write OK" the base bar answers again. Saved as text (CSV),
-// the switch is on and the file a text of the samples.
+// the switch is on and the file a text of the samples. With the key test log on (option
+// "TEST_KEY"), the end of the first save starts a new dated log and ends the test: the key checks
+// after it write nothing more.
 TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     Reglage(0);
+    const std::string options = root_ + "/root/vkr7395/conf/option.dat";
+    ASSERT_TRUE(WriteHostFile(options, ReadHostFile(options) + "\nTEST_KEY\n"));
+    const auto journauxCle = [&] {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(root_ + "/var/ftp/HD")) {
+            const std::string n = e.path().filename().string();
+            if (n.rfind("USB", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) v.push_back(n);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    };
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
     int dents = 0;
@@ -169,6 +183,8 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     // Binary: the set-up's text-file switch off, the recording a ".rec" the reader accepts.
     radio(&M_Save_CSV_or_REC_1);
     EXPECT_TRUE(WaitUntil([&] { return octet() == 0; }, 20000));
+    const std::vector<std::string> avant = journauxCle();
+    EXPECT_FALSE(avant.empty()) << "no key test log from the start";
     taper("mesure");
     const auto complet = [&] {
         const std::string chemin = trouver("mesure");
@@ -199,6 +215,11 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
         PagePrincipale();
     };
     fermer();
+    std::vector<std::string> nouveaux;
+    for (const std::string& n : journauxCle())
+        if (std::find(avant.begin(), avant.end(), n) == avant.end()) nouveaux.push_back(n);
+    ASSERT_EQ(nouveaux.size(), 1u) << "a new dated key test log at the end of the save";
+    const std::string journal = ReadHostFile(root_ + "/var/ftp/HD/" + nouveaux[0]);
 
     // Text (CSV): the switch on, the memory written as a text file of the name typed.
     PageSortie();
@@ -217,6 +238,9 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
     const std::string texte = ReadHostFile(trouver("tableau"));
     EXPECT_GT(std::count(texte.begin(), texte.end(), '\n'), 100) << "the text file holds no sample lines";
     fermer();
+    // The key checks of the second save's page wrote nothing: the test log ended.
+    EXPECT_EQ(ReadHostFile(root_ + "/var/ftp/HD/" + nouveaux[0]), journal);
+    EXPECT_EQ(journauxCle().size(), avant.size() + 1);
 }
 
 }  // namespace

@@ -710,8 +710,8 @@ TEST_F(GestionnaireE2E, ShellLikeNamesAndALinkOutOfTheDiskStayPlainEntries) {
 
 // Copies to the USB key from the load page: a file of three chunks arrives whole with the
 // source's modification time and the "Write OK" box; copied again, "already exist" and the copy
-// untouched; a folder tree is recreated on the key (a file that is not executable included), the
-// files already there kept.
+// untouched; a folder tree is recreated on the key (a file that is not executable included: it is
+// copied too, the box says "Write OK"), the files already there kept.
 TEST_F(GestionnaireE2E, FilesAndFoldersAreCopiedToTheKeyWhole) {
     Cle();
     std::string data(5000001, '\0');
@@ -773,6 +773,7 @@ TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheErro
     ASSERT_TRUE(ChoisirFichier(".."));
     Copier([&] { return Boite(T(&M_BoxErreurFile)); });
     xvfb_.SaveScreen("gestionnaire-key-pulled");
+    EXPECT_EQ(Valeur("message"), T(&M_BoxErreurFile)) << "the box's first line, alone";
     EXPECT_FALSE(fs::exists(root_ + "/cle/b.cnf")) << "a partial copy was left";
     EXPECT_EQ(ReadHostFile(root_ + "/cle/a.cnf"), "A");
     EXPECT_EQ(ReadHostFile(root_ + "/cle/old.rec"), "kept");
@@ -783,6 +784,34 @@ TEST_F(GestionnaireE2E, KeyPulledDuringACopyLeavesNoPartialFileAndReportsTheErro
                FindFile(root_, "b.cnf").Found();
     }));
     ASSERT_TRUE(ChoisirFichier("a.cnf"));
+}
+
+// A copy of the marked files whose last one is already on the key: the others are copied, that
+// target is left untouched, and the end box holds the one line "File already exist" (not a
+// disk error, nor the box's second line "Replace ?", which a one-button box cannot answer).
+TEST_F(GestionnaireE2E, MarkedCopyWhoseLastTargetExistsSaysFileAlreadyExist) {
+    Cle();
+    Fichier("/var/ftp/HD/b.cnf", "B", 300);
+    Fichier("/var/ftp/HD/a.cnf", "A", 200);
+    Fichier("/cle/a.cnf", "on the key", 100);
+    Demarrer();
+    PageChargement();
+    ASSERT_EQ(Noms(), (std::vector<std::string>{"..", "FolderREC", "b.cnf", "a.cnf"}));
+    for (const std::string nom : {"b.cnf", "a.cnf"}) ASSERT_TRUE(Marquer(nom)) << nom;
+    ASSERT_TRUE(ChoisirFichier(".."));
+    const std::string existe = T(&M_BoxFichierExiste);
+    Copier([&] { return Boite(existe); });
+    xvfb_.SaveScreen("gestionnaire-marked-exists");
+    EXPECT_EQ(Valeur("message"), existe) << "one line only";
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/b.cnf"), "B");
+    EXPECT_EQ(ReadHostFile(root_ + "/cle/a.cnf"), "on the key");
+    struct stat st;
+    ASSERT_EQ(stat((root_ + "/cle/a.cnf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 100) << "the existing target was written";
+    ASSERT_TRUE(Appuyer(T(&M_Retour), [&] {
+        return !Boite(existe) && prog_.StatusNumber("contexte_touche") != cFenetreUnique &&
+               FindFile(root_, "b.cnf").Found();
+    }));
 }
 
 // A set-up saved over one on a nearly full key (writes under /cle fail with "no space" after
