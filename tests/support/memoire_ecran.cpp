@@ -202,11 +202,14 @@ bool MemoireEcranTest::DentsMontrees(int* vues, int timeout_ms) {
         const std::vector<int> c = Chutes();
         *vues = static_cast<int>(c.size());
         const double attendu = static_cast<double>(ech) / kDent;
-        if (std::abs(*vues - attendu) > 1.01) return false;
+        if (c.empty() || std::abs(*vues - attendu) > 2.01) return false;
+        // Every tooth at its place: one tooth apart, and the first and last within a tooth of the
+        // chart's edges. (A count alone is off by one when a drop falls on an edge column, which
+        // the detection leaves out: it followed the generator's phase at the acquisition's start.)
         const double pas = static_cast<double>(kDent) * g.l / static_cast<double>(ech);
         for (size_t i = 1; i < c.size(); ++i)
           if (std::abs(c[i] - c[i - 1] - pas) > 2.5) return false;
-        return true;
+        return c.front() <= pas + 3.5 && c.back() >= g.l - 2 - pas - 3.5;
       },
       timeout_ms);
 }
