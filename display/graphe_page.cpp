@@ -576,6 +576,9 @@ void DEMARRER_PAGE_ACQUISITION() {
         tPauseFeed pause;
         ContexteGraphique.PageGraphique = cPG_Acqu;
         ContexteGraphique.ModeVisuLCD = Config.ModeVisuLCD == cVisuXY ? cVisuXY : cVisuFt;
+        // A scrolling page is a live chart whatever page came before: a memory or file review
+        // left its graph kind, which kept the reviewed row time for the chart and its label.
+        if (ContexteGraphique.TypeAffichageMemoire == 0) ContexteGraphique.TypeGraphe = cGrapheNormal;
     }
     if (!EcranPresent()) {
         ContexteIHM.TypeIHM = cIHMGraphique;

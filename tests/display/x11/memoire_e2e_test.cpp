@@ -19,11 +19,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
+#include "support/client_tcp.h"
+#include "support/coherence_graphe.h"
 #include "support/memoire_ecran.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
@@ -524,6 +527,57 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
         EXPECT_GE(panneau[1], 70) << "the readout panel runs under the buttons";
     }
     EXPECT_GE(panneau[1], st[1] + st[3]) << "the readout panel is over the status line";
+}
+
+// The chart of a recording page gives the time base in force on its label, its key and its
+// drawing (columns x row time = ten divisions), whatever page came before.
+::testing::AssertionResult BaseDeTempsEnVigueur(const std::map<std::string, std::string>& st) {
+    const std::string etiquette = st.count("texte_bdt") ? st.at("texte_bdt") : "";
+    const std::string touche = st.count("m_bdt") ? st.at("m_bdt") : "";
+    double us = 0;
+    if (touche.size() < 5 || !TempsTexte(touche.substr(0, touche.size() - 4), &us) || !(us > 0))
+        return ::testing::AssertionFailure() << "key \"" << touche << "\"";
+    const double pixel = st.count("bdt_pixel_us") ? std::atof(st.at("bdt_pixel_us").c_str()) : 0;
+    const double colonnes = st.count("nb_ligne_retic") ? std::atof(st.at("nb_ligne_retic").c_str()) : 0;
+    if (etiquette != touche || std::fabs(pixel * colonnes - 10 * us) > 0.01 * 10 * us)
+        return ::testing::AssertionFailure() << "label \"" << etiquette << "\", key \"" << touche << "\", "
+                                             << pixel << " us a column over " << colonnes << " columns";
+    return ::testing::AssertionSuccess();
+}
+
+// A FILE recording started after the memory view: the chart scrolls at the key's time base, not
+// at the memory's row time, before and after the time base is changed over the remote.
+TEST_F(MemoireE2E, AFileRecordingAfterTheMemoryViewScrollsAtTheTimeBaseInForce) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+    // The main page's FILE key, until the set-up file holds the file mode.
+    PagePrincipale();
+    const std::string cnf = prog_.root() + "/root/vkr7395/conf_vkr7395.cnf";
+    auto modeFichier = [&] {
+        const std::string f = ReadHostFile(cnf);
+        return f.size() > offsetof(tConfig_7381_1, ModeFichier) && f[offsetof(tConfig_7381_1, ModeFichier)] == 1;
+    };
+    Controle fichier;
+    ASSERT_TRUE(TrouverControle("FICHIER", -1, &fichier));
+    ASSERT_TRUE(ToucherJusqua(fichier.r, modeFichier));
+    // The record key: the file recording's page.
+    ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() != cAcquisTransArret; }));
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("page_graphique") == cPG_Acqu && !prog_.Statut()["texte_bdt"].empty(); },
+                          30000));
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(BaseDeTempsEnVigueur(prog_.Statut())); }, 20000))
+        << BaseDeTempsEnVigueur(prog_.Statut()).message();
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+    ASSERT_TRUE(c.Send("SCREEN:TIMEBASE 1,SEC"));
+    ASSERT_EQ(c.Ask("SCREEN:TIMEBASE ?").rfind(":SCREEN:TIMEBASE", 0), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["m_bdt"] == "1s/div" &&
+                                       static_cast<bool>(BaseDeTempsEnVigueur(prog_.Statut())); }, 20000))
+        << BaseDeTempsEnVigueur(prog_.Statut()).message();
+    xvfb_.SaveScreen("memoire_e2e_fichier_apres_sortie");
 }
 
 }  // namespace
