@@ -580,4 +580,33 @@ TEST_F(MemoireE2E, AFileRecordingAfterTheMemoryViewScrollsAtTheTimeBaseInForce) 
     xvfb_.SaveScreen("memoire_e2e_fichier_apres_sortie");
 }
 
+// A display command during a file recording redraws the recording's page with its keys (the
+// stop key among them), also after "Local"; the base bar's record key then stops the recording.
+TEST_F(MemoireE2E, ARemoteDisplayCommandKeepsTheRecordingPageAndTheRecordKeyStopsIt) {
+    Reglage(1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ConfBase.Langue = 0;
+    const std::string arret = POS_MESS(&M_ArretAcq1);
+    Controle k;
+    Acquerir([&] {
+        ASSERT_TRUE(TrouverTouche(arret, &k));
+        ClientTcp c;
+        ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+        ASSERT_TRUE(c.Send("SCREEN:TIMEBASE 200,MIL"));
+        ASSERT_EQ(c.Ask("SCREEN:TIMEBASE ?").rfind(":SCREEN:TIMEBASE", 0), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["m_bdt"] == "200ms/div"; }, 20000))
+            << prog_.Statut()["m_bdt"];
+        EXPECT_EQ(Nombre("page_graphique"), cPG_Acqu);
+        EXPECT_TRUE(TrouverTouche(arret, &k, 5000)) << "the recording page's stop key is gone";
+        // "Local" (the main-page key in remote mode) gives the control back: still the recording's page.
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1230, 35); }));
+        EXPECT_EQ(Nombre("page_graphique"), cPG_Acqu);
+        EXPECT_TRUE(TrouverTouche(arret, &k, 5000)) << "the stop key is gone after Local";
+        EXPECT_EQ(Etat(), cAcqTransApresDecl);
+        // The record key stops the recording.
+        ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() == cAcquisTransArret; }));
+    });
+}
+
 }  // namespace
