@@ -81,8 +81,9 @@ void Sauver() {
     FORM_PRINT();
 }
 
-void ErreurImpression() {
-    TabMessage = &Tab_ErreurImpression;
+// "Printing failed" and why, in the screen's language: a print that fails is reported.
+void ErreurImpression(const tTabMessage* pourquoi) {
+    TabMessage = pourquoi;
     VRAI_AFF_MESSAGE(1);
 }
 
@@ -230,14 +231,18 @@ void LANCE_Impression() {
 
 void ImpressionFtVKR() {
     FIN_FORM_GLOBAL();
-    // Each step runs only when the one before it succeeded; the first failure is reported. A
-    // scheduler that does not answer (stopped since the form showed its printer) fails the print
-    // before its page is sent.
-    bool ok = CImprimante == 0;
-    if (ok && TypeMicro == 4) {
-        ok = ServiceImpressionRepond() &&
-             SystemArgv(std::vector<std::string>{"lpr", "-o", "fit-to-page", "/root/PNG.png"}) == 0;
-    } else if (ok) {
+    // Each step runs only when the one before it succeeded; the first failure is reported with
+    // its reason. A scheduler that does not answer (stopped since the form showed its printer)
+    // fails the print before its page is sent.
+    const tTabMessage* echec = nullptr;
+    if (CImprimante != 0) {
+        echec = &Tab_ErreurImpressionImage;
+    } else if (TypeMicro == 4) {
+        if (!ServiceImpressionRepond())
+            echec = &Tab_ErreurImpressionService;
+        else if (SystemArgv(std::vector<std::string>{"lpr", "-o", "fit-to-page", "/root/PNG.png"}) != 0)
+            echec = &Tab_ErreurImpressionEnvoi;
+    } else {
         // The page is rotated: the bottom margin is the converter's left one, and so on.
         char commande[192];
         std::snprintf(commande, sizeof commande,
@@ -245,11 +250,15 @@ void ImpressionFtVKR() {
                       2 * static_cast<uint8_t>(ConfBase.MargeBottom), 2 * static_cast<uint8_t>(ConfBase.MargeTop),
                       2 * static_cast<uint8_t>(ConfBase.MargeLeft), 2 * static_cast<uint8_t>(ConfBase.MargeRight));
         sys_unlink("/root/PNG.eps");   // a page of an earlier print is not this one
-        ok = System(commande) == 0 && FichierPresent("/root/PNG.eps");
-        if (ok) ok = ServiceImpressionRepond() && SystemArgv(std::vector<std::string>{"lpr", "/root/PNG.eps"}) == 0;
+        if (System(commande) != 0 || !FichierPresent("/root/PNG.eps"))
+            echec = &Tab_ErreurImpressionConversion;
+        else if (!ServiceImpressionRepond())
+            echec = &Tab_ErreurImpressionService;
+        else if (SystemArgv(std::vector<std::string>{"lpr", "/root/PNG.eps"}) != 0)
+            echec = &Tab_ErreurImpressionEnvoi;
     }
     FIN_FORM_GLOBAL();
-    if (!ok) ErreurImpression();
+    if (echec != nullptr) ErreurImpression(echec);
 }
 
 namespace {

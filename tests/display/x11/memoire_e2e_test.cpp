@@ -28,6 +28,7 @@
 #include "support/client_tcp.h"
 #include "support/coherence_graphe.h"
 #include "support/memoire_ecran.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
@@ -607,6 +608,51 @@ TEST_F(MemoireE2E, ARemoteDisplayCommandKeepsTheRecordingPageAndTheRecordKeyStop
         // The record key stops the recording.
         ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() == cAcquisTransArret; }));
     });
+}
+
+// "Printing failed" over the memory view closes whole at the next press on the page: the print
+// form it opens shows where the box was, and later the file list takes its first tap.
+TEST_F(MemoireE2E, APrintFailureBoxClosesWholeAndTheFileListAnswersItsFirstTap) {
+    Reglage();
+    // A folder on the disk: a second row in the list.
+    ASSERT_EQ(std::system(("mkdir -p '" + root_ + "/var/ftp/HD/essais'").c_str()), 0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    ConfBase.Langue = 0;
+    const std::string trace = POS_MESS_C(&M_ConfigTrace, 0), externe = POS_MESS(&M_ImprimanteExterne),
+                      lancer = POS_MESS(&M_Lance_Trace), echec = POS_MESS_C(&M_ErreurImpression, 0);
+    Controle k, c;
+    ASSERT_TRUE(TrouverTouche(trace, &k));
+    ASSERT_TRUE(ToucherJusqua(k.r, [&] { return TrouverControle(externe, -1, &c, 500); }));
+    ASSERT_TRUE(ToucherJusqua(c.r, [&] { Controle l; return TrouverControle(lancer, -1, &l, 500); }));
+    ASSERT_TRUE(TrouverControle(lancer, -1, &c));
+    // No printing service under the root: the start fails and says so.
+    ASSERT_TRUE(ToucherJusqua(c.r, [&] { return prog_.Statut()["warning"] == echec; })) << prog_.Statut()["warning"];
+    xvfb_.SaveScreen("memoire_e2e_impression_echec");
+    // The print form again: the box is gone, its place shows the form's printer frame.
+    ASSERT_TRUE(ToucherJusqua(k.r, [&] { return TrouverControle(externe, -1, &c, 500); }));
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["warning"].empty(); }, 10000)) << prog_.Statut()["warning"];
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> ligne = Zone({560, 320, 260, 1}), fond = Zone({1000, 320, 1, 1});
+            if (ligne.empty() || fond.empty()) return false;
+            return std::all_of(ligne.begin(), ligne.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == (fond[0] & 0xFFFFFF); });
+        },
+        10000))
+        << "the box's place does not show the form";
+    xvfb_.SaveScreen("memoire_e2e_impression_forme");
+    // The file form's "Load File": one tap on a row of the list selects it.
+    Controle gestion, charger;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(ToucherJusqua(gestion.r, [&] { return TrouverControle(POS_MESS(&M_Recup_Floppy), -1, &charger, 500); }));
+    ASSERT_TRUE(ToucherJusqua(charger.r, [&] { return FindFile(root_, "essais").Found(); }));
+    const StatusFile dossier = FindFile(root_, "essais");
+    ASSERT_NE(ListeSelection(), dossier.entry);
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), dossier.x + 100, dossier.CY()); }));
+    EXPECT_TRUE(WaitUntil([&] { return ListeSelection() == dossier.entry; }, 10000))
+        << "the first tap was not taken: selection " << ListeSelection();
 }
 
 }  // namespace
