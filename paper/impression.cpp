@@ -64,12 +64,16 @@ void Texte(int x, int y, const char* t) {
     if (EcranPresent()) LIBELLE(x, y, t, CoulCar);   // in the colour already set
 }
 
+// A group's frame; its caption tab only when it has a caption (an empty tab showed as a box).
 void Cadre(int x, int y, int l, int h, const char* nom) {
     if (!EcranPresent()) return;
-    FENETRE_AVEC_NOM(tRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<short>(l),
-                                static_cast<short>(h), static_cast<short>(HauteurCarac / 3),
-                                COULEUR_FOND_FENETRE_RADIO(), COULEUR_TEXTE_FENETRE_RADIO()},
-                     HauteurCarac / 3, nom);
+    const tRectangle r{static_cast<short>(x), static_cast<short>(y), static_cast<short>(l), static_cast<short>(h),
+                       static_cast<short>(HauteurCarac / 3), COULEUR_FOND_FENETRE_RADIO(),
+                       COULEUR_TEXTE_FENETRE_RADIO()};
+    if (nom == nullptr || nom[0] == '\0')
+        RECTANGLE_BORD_ROND(r.X, r.Y, r.L, r.H, HauteurCarac / 3, r.Couleur, r.CouleurLigne);
+    else
+        FENETRE_AVEC_NOM(r, HauteurCarac / 3, nom);
 }
 
 bool ImprimanteExterneChoisie() { return ImprimanteExterne != 0 || ConfBase.ChoixImprimante == 1; }
