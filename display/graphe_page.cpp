@@ -339,6 +339,9 @@ void MOD_VITECRAN_ACQU() {
         CompteurGraph = 0;
     }
     DEMARRER_ACQ_GRAPHIQUE();
+    // The time strip with the division the new time base gives (the chart's drawing took it, the
+    // strip kept the old one).
+    if (ContexteGraphique.ModeVisuLCD != cVisuXY) AFF_TIMEBASE();
     MENU_GRAPHIQUE_GLOBAL();
 }
 
