@@ -533,7 +533,7 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
 // The chart of a recording page gives the time base in force on its label, its key and its
 // drawing (columns x row time = ten divisions), whatever page came before.
 ::testing::AssertionResult BaseDeTempsEnVigueur(const std::map<std::string, std::string>& st) {
-    const std::string etiquette = st.count("texte_bdt") ? st.at("texte_bdt") : "";
+    const std::string etiquette = st.count("graphe_bdt") ? st.at("graphe_bdt") : "";   // as drawn
     const std::string touche = st.count("m_bdt") ? st.at("m_bdt") : "";
     double us = 0;
     if (touche.size() < 5 || !TempsTexte(touche.substr(0, touche.size() - 4), &us) || !(us > 0))
@@ -567,7 +567,7 @@ TEST_F(MemoireE2E, AFileRecordingAfterTheMemoryViewScrollsAtTheTimeBaseInForce) 
     ASSERT_TRUE(ToucherJusqua(fichier.r, modeFichier));
     // The record key: the file recording's page.
     ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() != cAcquisTransArret; }));
-    ASSERT_TRUE(WaitUntil([&] { return Nombre("page_graphique") == cPG_Acqu && !prog_.Statut()["texte_bdt"].empty(); },
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("page_graphique") == cPG_Acqu && !prog_.Statut()["graphe_bdt"].empty(); },
                           30000));
     EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(BaseDeTempsEnVigueur(prog_.Statut())); }, 20000))
         << BaseDeTempsEnVigueur(prog_.Statut()).message();
@@ -579,6 +579,15 @@ TEST_F(MemoireE2E, AFileRecordingAfterTheMemoryViewScrollsAtTheTimeBaseInForce) 
                                        static_cast<bool>(BaseDeTempsEnVigueur(prog_.Statut())); }, 20000))
         << BaseDeTempsEnVigueur(prog_.Statut()).message();
     xvfb_.SaveScreen("memoire_e2e_fichier_apres_sortie");
+    // The page's time-base list lies whole below the base bar ("Cancel" went under it).
+    ConfBase.Langue = 0;
+    Controle bdt;
+    ASSERT_TRUE(TrouverTouche(POS_MESS(&M_BaseDeTemps), &bdt));
+    ASSERT_TRUE(ToucherJusqua(bdt.r, [&] { return Entiers("liste_radio").size() == 8; }));
+    const std::vector<int> liste = Entiers("liste_radio");
+    EXPECT_GE(liste[5], 71) << "the list's top under the base bar";
+    EXPECT_LE(liste[5] + liste[7], 800);
+    xvfb_.SaveScreen("memoire_e2e_fichier_liste_bdt");
 }
 
 // A display command during a file recording redraws the recording's page with its keys (the
