@@ -516,7 +516,9 @@ void AFF_CYC_STATUS() {
             }
             // The memory line names the acquisition's state in every memory mode; in file mode the
             // file's own status covers it while a recording is written.
-            if (Config.ModeAcqui == 1 &&
+            // The network analysis writes its acquisition state in its own status (drawn above):
+            // the memory line was written over it.
+            if (Config.ModeAcqui == 1 && Config.Valid_Epa_1000 == 0 &&
                 (Config.ModeFichier == 0 || SauvegardeFloppyEnCours.load(std::memory_order_relaxed) == 0)) {
                 CALCUL_STATUS_MEM(0);
                 // The go/no-go status takes the line's right half: the memory line stops before it.

@@ -849,6 +849,34 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
 // On a loaded machine the analysis may also read out-of-range codes: the overflow's text then
 // takes the line for a refresh (red on black too), so the text is followed write after write
 // of the status file rather than looked at once after a fixed time.
+// The analysis page's status line holds one status text: the memory line of the acquisition
+// was written over the analysis's own ("Acquisition: (20ms) ;quisition:Arret").
+TEST_F(PageEpaE2E, TheStatusLineHoldsOneStatusText) {
+    Semer();
+    if (HasFatalFailure()) return;
+    prog_.LogTextBoxes();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    // A few refreshes of the line drawn.
+    long long ecrit = prog_.StatusNumber("mono_ns");
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 30000));
+        ecrit = prog_.StatusNumber("mono_ns");
+    }
+    const std::vector<int> r = prog_.StatusNumbers("rect_status");
+    ASSERT_EQ(r.size(), 4u);
+    std::vector<DrawnBox> textes;
+    for (const DrawnBox& b : BoxesOnShow(DrawnBoxes(root_)))
+        if (b.kind == 'T' && b.y < r[1] + r[3] && b.x < r[0] + r[2] && !b.text.empty()) textes.push_back(b);
+    ASSERT_FALSE(textes.empty());
+    for (size_t i = 0; i < textes.size(); ++i)
+        for (size_t j = i + 1; j < textes.size(); ++j)
+            EXPECT_FALSE(textes[i].Meets(textes[j]))
+                << "\"" << textes[i].text << "\" at " << textes[i].x << "," << textes[i].y << " and \"" << textes[j].text
+                << "\" at " << textes[j].x << "," << textes[j].y;
+}
+
 TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
     Semer();
     if (HasFatalFailure()) return;
