@@ -664,4 +664,24 @@ TEST_F(MemoireE2E, APrintFailureBoxClosesWholeAndTheFileListAnswersItsFirstTap) 
         << "the first tap was not taken: selection " << ListeSelection();
 }
 
+// In remote mode the chart page's first soft key is the "Local" key ("Retour" / "Local") as on
+// the soft-key menus; pressed, it gives the control back and the column's own first key returns.
+TEST_F(MemoireE2E, InRemoteModeTheFirstSoftKeyOfTheChartPageIsLocal) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));
+    ConfBase.Langue = 0;
+    const std::string retour = POS_MESS(&M_Retour);
+    Controle k;
+    ASSERT_FALSE(TrouverTouche(retour, &k, 0));
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+    ASSERT_EQ(c.Ask("SCREEN:TIMEBASE ?").rfind(":SCREEN:TIMEBASE", 0), 0u);
+    ASSERT_TRUE(TrouverTouche(retour, &k, 30000)) << "no Local key in remote mode";
+    EXPECT_EQ(k.r.y, Rangee(0).y) << "the Local key is not the first soft key";
+    xvfb_.SaveScreen("memoire_e2e_touche_locale");
+    ASSERT_TRUE(ToucherJusqua(k.r, [&] { Controle l; return !TrouverTouche(retour, &l, 0); }));
+}
+
 }  // namespace
