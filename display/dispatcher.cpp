@@ -107,7 +107,8 @@ void RafraichirGraphe() {
     }
     // Remote mode began or ended: the column's first key becomes or stops being "Local".
     if (ColonneEnRemote != ModeRemote.load(std::memory_order_relaxed) && GraphiqueComplet == 0 &&
-        ContexteIHM.Contexte_Touche == cTch_Graphique && Config.Valid_Epa_1000 == 0)
+        ContexteIHM.Contexte_Touche == cTch_Graphique &&
+        !(Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR))
         MENU_GRAPHIQUE_GLOBAL();
     const int mode = Config.ModeVisuLCD;
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR) {

@@ -490,6 +490,11 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
     ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
     ASSERT_TRUE(c.Send("RECord ON"));
     ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 90000)) << "no acquisition";
+    // In remote mode the column's first key is "Local": pressed, the control is back and the
+    // row's own keys return.
+    StatusKey local;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Retour", &local); }, 90000)) << "no Local key in remote mode";
+    ASSERT_TRUE(ClickUntil(local.cx(), local.cy(), [&] { return !prog_.FindKey("Retour"); }));
     // The two picture keys of the column's first row: the photo, then the key right of it.
     RecorderProcess::Place cle;
     ASSERT_TRUE(WaitUntil([&] {
