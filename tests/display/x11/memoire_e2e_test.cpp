@@ -684,4 +684,38 @@ TEST_F(MemoireE2E, InRemoteModeTheFirstSoftKeyOfTheChartPageIsLocal) {
     ASSERT_TRUE(ToucherJusqua(k.r, [&] { Controle l; return !TrouverTouche(retour, &l, 0); }));
 }
 
+// A recording under review with a long name: its header line gives the samples per channel
+// whole inside the status line (the text ran under the base bar's keys, cut to "sample/c").
+TEST_F(MemoireE2E, TheReviewHeaderGivesTheLengthWholeWithALongName) {
+    env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
+    Reglage(1);
+    ModifierReglage([](std::string& c) {
+        char nom[24] = "Enregistrement_longue";
+        std::memcpy(&c[offsetof(tConfig_7381_1, NomFicAuto)], nom, 22);
+    });
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    std::string vu;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<int> r = Entiers("rect_status");
+            if (r.size() != 4) return false;
+            for (const DrawnBox& b : BoxesOnShow(DrawnBoxes(root_))) {
+                if (b.kind != 'T' || b.text.empty() || std::isdigit(static_cast<unsigned char>(b.text[0])) == 0) continue;
+                vu = b.text;
+                if (b.text.size() > 5 && b.text.compare(b.text.size() - 5, 5, "/voie") == 0 && b.x + b.w <= r[0] + r[2] &&
+                    b.y + b.h <= r[1] + r[3] && b.y >= r[1])
+                    return true;
+            }
+            return false;
+        },
+        30000))
+        << "the length reads \"" << vu << "\"";
+    xvfb_.SaveScreen("memoire_e2e_entete_long");
+}
+
 }  // namespace
