@@ -457,10 +457,11 @@ void AFF_NOM_BLOC() {
         fin = std::max(xr - LongBlanc, 0);
     }
     ECR_TEXTE_STATUS(x, y, MessageStatus[0], fin);
-    if (!longueurDessous)
+    if (!longueurDessous) {
         ECR_TEXTE_STATUS(x + LongMessX(MessageStatus[0]) + 2 * LongCarMax, y, texteLongueur, fin);
-    Ajoute(0, "  ");
-    Ajoute(0, texteLongueur);
+        Ajoute(0, "  ");
+        Ajoute(0, texteLongueur);
+    }
     if (titre[0] != '\0' || longueurDessous) {
         Ligne(1, titre);
         if (longueurDessous) {
