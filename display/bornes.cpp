@@ -646,6 +646,15 @@ void AFFICH_TIME_BASE_COMPLET() {
     PEINDRE_ZONE_ECRAN(RectTimeBase, cCairo_ZONE_VECTEUR, static_cast<uint32_t>(Config.CoulFondLCD));
     NbEtiquettesTemps = 0;
     RELEVE_ETIQUETTES_RAZ();
+    // The XY plot has no time axis: no time labels and no time per division under it.
+    if (PageXY()) {
+        RELEVE_TEMPS_DIVISION("", 0, 0);
+        COPY_ZONE_GRAPHIQUE(RectTimeBase, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+        AFFICH_IMAGE_ZONE(&RectTimeBase);
+        CHANGE_POLICE(cPoliceNormale);
+        CHANGE_CAIRO(cCairo_0);
+        return;
+    }
     // The time per division ends the strip (AFF_TIMEBASE_UNIQUE): no label is written over it.
     int finEtiquettes = RectTimeBase.X + RectTimeBase.L;
     if (VerticScroll != 1) {

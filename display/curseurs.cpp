@@ -433,6 +433,27 @@ void INIT_RECTANGLE_DES_CURSEURS() {
     CHANGE_CAIRO(zone);
 }
 
+// The fixed characters are counted on the row text "| " + value text: the sign and the whole
+// part sit from its fourth character. The unit after the difference is the one that follows
+// cursor 2's number, prefix included, so that "mV" values do not read as volts.
+void COLONNES_CURSEUR(const char* t1, const char* t2, const char* manque, char* c1, char* c2, char* delta,
+                      size_t n) {
+    std::snprintf(c1, n, "| %.60s", t1 != nullptr ? t1 : manque);
+    std::snprintf(c2, n, "| %.60s", t2 != nullptr ? t2 : manque);
+    if (n > 0) delta[0] = '\0';
+    for (char* c : {t1 != nullptr ? c1 : nullptr, t2 != nullptr ? c2 : nullptr})
+        for (size_t k = 2; c != nullptr && k < 9 && k < n && c[k] != '\0'; ++k)
+            if (c[k] == ' ') c[k] = '0';
+    if (t1 == nullptr || t2 == nullptr) return;
+    char* fin1 = nullptr;
+    char* fin2 = nullptr;
+    Val1Curs = std::strlen(c1) > 3 ? std::strtod(c1 + 3, &fin1) : 0.0;
+    Val2Curs = std::strlen(c2) > 3 ? std::strtod(c2 + 3, &fin2) : 0.0;
+    const char* unite = fin2 != nullptr && fin2 != c2 + 3 ? fin2 : "";
+    while (*unite == ' ') ++unite;
+    std::snprintf(delta, n, "| %5.3f%.40s", Val1Curs - Val2Curs, unite);
+}
+
 void AFF_RECTANGLE_V1_V2() {
     if (RectCurseurV1_V2.H <= 0) return;
     const int zone = Cairo_Courant;
@@ -491,23 +512,13 @@ void AFF_RECTANGLE_V1_V2() {
             TexteValeur(t2, ch, r2, nullptr);
             v2 = true;
         }
-        for (char* t : {t1, t2})
-            for (int k = 2; k < 9 && t[k] != '\0'; ++k)
-                if (t[k] == ' ') t[k] = '0';
         const char* manque = calcul ? "wait  " : " xxxxx ";
-        char c1[72], c2[72], delta[72] = "";
-        std::snprintf(c1, sizeof c1, "| %.60s", v1 ? t1 : manque);
+        char c1[72], c2[72], delta[72];
+        COLONNES_CURSEUR(v1 ? t1 : nullptr, v2 ? t2 : nullptr, manque, c1, c2, delta, sizeof c1);
         Ecrire(xc1, y, c1, coulTexte);
-        std::snprintf(c2, sizeof c2, "| %.60s", v2 ? t2 : manque);
         Ecrire(xc2, y, c2, coulTexte);
-        RELEVE_VALEURS_CURSEUR(ch, c1 + 2, c2 + 2);
-        if (v1 && v2) {
-            Val1Curs = std::atof(t1 + std::min<size_t>(3, std::strlen(t1)));
-            Val2Curs = std::atof(t2 + std::min<size_t>(3, std::strlen(t2)));
-            std::snprintf(delta, sizeof delta, "| %5.3f%.40s", Val1Curs - Val2Curs,
-                          std::strlen(t2) > 10 ? t2 + 10 : "");
-            Ecrire(xd, y, delta, coulTexte);
-        }
+        if (delta[0] != '\0') Ecrire(xd, y, delta, coulTexte);
+        RELEVE_VALEURS_CURSEUR(ch, c1 + 2, c2 + 2, delta[0] != '\0' ? delta + 2 : "");
         if (ImprimanteExterne != 0 && NbTexteCurseurImprimante < cNbTexteCurseurImprimante)
             std::snprintf(TexteCurseurImprimante[NbTexteCurseurImprimante++], sizeof TexteCurseurImprimante[0],
                           "%.60s %.62s %.62s %.62s", nom, c1, c2, delta);

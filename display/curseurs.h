@@ -7,6 +7,7 @@
 // the main thread without a lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/type_7381_1.h"
@@ -79,6 +80,12 @@ void AFFICHE_VALEUR_VOLT(char zone);
 
 void INIT_RECTANGLE_DES_CURSEURS();
 void AFF_RECTANGLE_V1_V2();
+// One readout row's cursor columns from the two value texts (nullptr: missing, shown as `manque`):
+// "| " + each text with blanks among its seven characters from the third made '0'; when both
+// exist, delta = "| " + "%5.3f" of value 1 - value 2 (read from the fourth character, into
+// Val1Curs and Val2Curs) and the unit that follows cursor 2's number; else delta is empty.
+void COLONNES_CURSEUR(const char* t1, const char* t2, const char* manque, char* c1, char* c2, char* delta,
+                      size_t n);
 // Keeps an inner window inside the screen and 32 pixels left of the chart's right edge; the
 // corrected corner is stored back.
 void TEST_FENETRE_INTERNE(tRectangle* rect, tFenetreInterne* pos);

@@ -17,6 +17,7 @@
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/memoire_vue.h"
+#include "display/menu_graphique.h"
 #include "display/menu_graphique_acq.h"
 #include "display/page_texte.h"
 #include "display/panneau_numerique.h"
@@ -27,6 +28,7 @@
 #include "paper/services.h"
 #include "platform/calllog.h"
 #include "power/services.h"
+#include "remote/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "ui/contexte_graphique.h"
@@ -103,6 +105,11 @@ void RafraichirGraphe() {
         ModeOscilloscope = 0;
         return;
     }
+    // Remote mode began or ended: the column's first key becomes or stops being "Local".
+    if (ColonneEnRemote != ModeRemote.load(std::memory_order_relaxed) && GraphiqueComplet == 0 &&
+        ContexteIHM.Contexte_Touche == cTch_Graphique &&
+        !(Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR))
+        MENU_GRAPHIQUE_GLOBAL();
     const int mode = Config.ModeVisuLCD;
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR) {
         AFF_GRA_EPA();

@@ -76,6 +76,24 @@ int Rangee(float valeur) {
 
 bool EnDeplacement() { return Touchescrolling != 0 && AppelScrolling == APPEL_FENETRE_FFT_DEPLACE; }
 
+// Amplitude label k of the spectrum window's scale, top to bottom.
+void TexteBorneFFT(char* t, int k) {
+    const int N = Divisions();
+    const int voie = VOIE_FFT();
+    const float v = Logarithmique() ? static_cast<float>(MaxRangeFFT / std::pow(10.0, k))
+                                    : MaxRangeFFT * static_cast<float>(N - k) / static_cast<float>(N);
+    if (Logarithmique()) {
+        // Each decade in its own unit prefix: the channel's fixed decimals would write the
+        // lowest decades as zero.
+        const char courante = Entree_Courante;
+        Entree_Courante = static_cast<char>(voie);
+        CALCUL_MESS_BASE(t, v, 1);
+        Entree_Courante = courante;
+    } else {
+        CALCUL_MESSAGE(t, v, static_cast<char>(voie), 1);
+    }
+}
+
 }  // namespace
 
 // ---- Scales ----
@@ -163,9 +181,17 @@ void RETICULE_FFT() {
     p.X = static_cast<short>(w.X + 2);
     p.Y = static_cast<short>(w.Y + 2);
     p.H = static_cast<short>(w.H - 4 - c);
-    p.L = static_cast<short>(w.L - 2 - 4 * c);
     if (ZoomT_ZoomFFT < 1) p.H = static_cast<short>(p.H - 20);
     CALCUL_RANGE_MAX_FFT();
+    // The scale's room right of the plot holds its widest label (the log scale's "100.0m" ran
+    // past the window's edge in the four characters kept for it).
+    int etiquettes = 4 * c;
+    for (int k = 0; k <= Divisions(); ++k) {
+        char t[cLongTexteValeur + 8];
+        TexteBorneFFT(t, k);
+        etiquettes = std::max(etiquettes, LongMessX(t) + 4);
+    }
+    p.L = static_cast<short>(std::max(1, w.L - 2 - etiquettes));
 
     const int N = Divisions();
     const uint32_t ret = Opaque(Config.CoulReticule);
@@ -211,6 +237,7 @@ void RETICULE_FFT() {
     ECR_rectangle(w.X + 1, w.Y + 1, w.X + w.L - 2, w.Y + w.H - 2);
 }
 
+
 void AFF_BORNE_FFT() {
     const tRectangle& p = FenetreFFTScroll;
     const int N = Divisions();
@@ -219,19 +246,8 @@ void AFF_BORNE_FFT() {
     CoulFond = static_cast<uint32_t>(Config.CoulFondLCD);
     RELEVE_ETIQUETTES_FFT_RAZ();
     for (int k = 0; k <= N; ++k) {
-        const float v = Logarithmique() ? static_cast<float>(MaxRangeFFT / std::pow(10.0, k))
-                                        : MaxRangeFFT * static_cast<float>(N - k) / static_cast<float>(N);
         char t[cLongTexteValeur + 8];
-        if (Logarithmique()) {
-            // Each decade in its own unit prefix: the channel's fixed decimals would write the
-            // lowest decades as zero.
-            const char courante = Entree_Courante;
-            Entree_Courante = static_cast<char>(voie);
-            CALCUL_MESS_BASE(t, v, 1);
-            Entree_Courante = courante;
-        } else {
-            CALCUL_MESSAGE(t, v, static_cast<char>(voie), 1);
-        }
+        TexteBorneFFT(t, k);
         RELEVE_ETIQUETTE_FFT(t);
         CurseurX = static_cast<short>(p.X + p.L);
         CurseurY = static_cast<short>(p.Y + p.H * k / N - (k == N ? HauteurCarac : 0));

@@ -339,6 +339,9 @@ void MOD_VITECRAN_ACQU() {
         CompteurGraph = 0;
     }
     DEMARRER_ACQ_GRAPHIQUE();
+    // The time strip with the division the new time base gives (the chart's drawing took it, the
+    // strip kept the old one).
+    if (ContexteGraphique.ModeVisuLCD != cVisuXY) AFF_TIMEBASE();
     MENU_GRAPHIQUE_GLOBAL();
 }
 
@@ -576,6 +579,9 @@ void DEMARRER_PAGE_ACQUISITION() {
         tPauseFeed pause;
         ContexteGraphique.PageGraphique = cPG_Acqu;
         ContexteGraphique.ModeVisuLCD = Config.ModeVisuLCD == cVisuXY ? cVisuXY : cVisuFt;
+        // A scrolling page is a live chart whatever page came before: a memory or file review
+        // left its graph kind, which kept the reviewed row time for the chart and its label.
+        if (ContexteGraphique.TypeAffichageMemoire == 0) ContexteGraphique.TypeGraphe = cGrapheNormal;
     }
     if (!EcranPresent()) {
         ContexteIHM.TypeIHM = cIHMGraphique;

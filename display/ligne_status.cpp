@@ -421,28 +421,6 @@ void AFF_NOM_BLOC() {
     Ajoute(0, date);
     const int x = RectStatus.X + HautTouche;
     const int y = RectStatus.Y;
-    // With a title both lines take a font at least 2 smaller, small enough for the two of them to
-    // stand inside the status line (a memory page's line is 1.6 lines high): a title drawn past
-    // the line's bottom was cut off where the line is presented and the chart begins.
-    if (titre[0] != '\0') {
-        int police = cPoliceNormale - 2;
-        while (police > 8 && 2 * HauteurPolice(police) > RectStatus.H) --police;
-        CHANGE_POLICE(police);
-    }
-
-    // The reference shown, right-aligned at the line's end and vertically centred; the line
-    // stops before it.
-    int fin = -1;
-    if (ConfBase.DemandeReference != 0 && ContexteGraphique.ModeVisuLCD != cVisuXY) {
-        char ref[48];
-        std::snprintf(ref, sizeof ref, "%s%03d", POS_MESS(&M_ref), VraiBlocRef + 1);
-        const int droite = RectStatus.X + RectStatus.L - 4;
-        const int xr = std::max<int>(droite - LongMessX(ref), RectStatus.X);
-        ECR_TEXTE_STATUS(xr, RectStatus.Y + (RectStatus.H - HauteurCarac) / 2, ref);
-        fin = std::max(xr - LongBlanc, 0);
-    }
-    ECR_TEXTE_STATUS(x, y, MessageStatus[0], fin);
-
     // Samples per channel of what is shown, two character widths after the line.
     // A block whose ring wrapped ends just before its start and holds the whole bank.
     const int64_t voies = std::max<int64_t>(Nb_Voie_Enreg, 1);
@@ -452,12 +430,45 @@ void AFF_NOM_BLOC() {
     char texteLongueur[64];
     std::snprintf(texteLongueur, sizeof texteLongueur, "%lld%s", static_cast<long long>(longueur),
                   POS_MESS(&M_Nb_Mots));
-    ECR_TEXTE_STATUS(x + LongMessX(MessageStatus[0]) + 2 * LongCarMax, y, texteLongueur, fin);
-    Ajoute(0, "  ");
-    Ajoute(0, texteLongueur);
-    if (titre[0] != '\0') {
+    const bool reference = ConfBase.DemandeReference != 0 && ContexteGraphique.ModeVisuLCD != cVisuXY;
+    char ref[48];
+    std::snprintf(ref, sizeof ref, "%s%03d", POS_MESS(&M_ref), VraiBlocRef + 1);
+    // A length that does not fit after the line's texts (a long file name, a long date) goes to
+    // a second line: it ran under the base bar's keys, cut.
+    const int limite = RectStatus.X + RectStatus.L - 4 - (reference ? LongMessX(ref) + LongBlanc : 0);
+    const bool longueurDessous =
+        x + LongMessX(MessageStatus[0]) + 2 * LongCarMax + LongMessX(texteLongueur) > limite;
+    // With a second line both lines take a font at least 2 smaller, small enough for the two of
+    // them to stand inside the status line (a memory page's line is 1.6 lines high): a title drawn
+    // past the line's bottom was cut off where the line is presented and the chart begins.
+    if (titre[0] != '\0' || longueurDessous) {
+        int police = cPoliceNormale - 2;
+        while (police > 8 && 2 * HauteurPolice(police) > RectStatus.H) --police;
+        CHANGE_POLICE(police);
+    }
+
+    // The reference shown, right-aligned at the line's end and vertically centred; the line
+    // stops before it.
+    int fin = -1;
+    if (reference) {
+        const int droite = RectStatus.X + RectStatus.L - 4;
+        const int xr = std::max<int>(droite - LongMessX(ref), RectStatus.X);
+        ECR_TEXTE_STATUS(xr, RectStatus.Y + (RectStatus.H - HauteurCarac) / 2, ref);
+        fin = std::max(xr - LongBlanc, 0);
+    }
+    ECR_TEXTE_STATUS(x, y, MessageStatus[0], fin);
+    if (!longueurDessous) {
+        ECR_TEXTE_STATUS(x + LongMessX(MessageStatus[0]) + 2 * LongCarMax, y, texteLongueur, fin);
+        Ajoute(0, "  ");
+        Ajoute(0, texteLongueur);
+    }
+    if (titre[0] != '\0' || longueurDessous) {
         Ligne(1, titre);
-        ECR_TEXTE_STATUS(x, y + HauteurCarac, MessageStatus[1]);
+        if (longueurDessous) {
+            if (titre[0] != '\0') Ajoute(1, "  ");
+            Ajoute(1, texteLongueur);
+        }
+        ECR_TEXTE_STATUS(x, y + HauteurCarac, MessageStatus[1], fin);
         CHANGE_POLICE(cPoliceNormale);
     }
     TexteSansFond = sav;
@@ -516,7 +527,9 @@ void AFF_CYC_STATUS() {
             }
             // The memory line names the acquisition's state in every memory mode; in file mode the
             // file's own status covers it while a recording is written.
-            if (Config.ModeAcqui == 1 &&
+            // The network analysis writes its acquisition state in its own status (drawn above):
+            // the memory line was written over it.
+            if (Config.ModeAcqui == 1 && Config.Valid_Epa_1000 == 0 &&
                 (Config.ModeFichier == 0 || SauvegardeFloppyEnCours.load(std::memory_order_relaxed) == 0)) {
                 CALCUL_STATUS_MEM(0);
                 // The go/no-go status takes the line's right half: the memory line stops before it.

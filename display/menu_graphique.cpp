@@ -38,6 +38,7 @@
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"
+#include "remote/services.h"
 #include "ui/fenetres.h"
 #include "ui/icones.h"
 #include "ui/liste_radio.h"
@@ -110,7 +111,23 @@ void RetourAutoset() { RELANCE_GRAPHE(); }
 
 const tTabMessage BoiteAutoset = {3, 2, &M_Mes_init_config};
 
+// In remote mode the column's first key is the "Local" key (two lines, "Return" and "Local"), as
+// on the soft-key menus: the keys of its row make way for it.
+void ToucheLocale() {
+    const tRectangle r = Touche(HautTouche + InterTouche);
+    for (int i = 0; i < TAB_CONTROLE_GRAPHIQUE.CompteurControle; ++i) {
+        tControle& c = TAB_CONTROLE_GRAPHIQUE.Controle[i];
+        if (c.Rect.X < r.X + r.L && r.X < c.Rect.X + c.Rect.L && c.Rect.Y < r.Y + r.H && r.Y < c.Rect.Y + c.Rect.H) {
+            c.Validite = 0;
+            c.ValiditeAffichage = 0;
+        }
+    }
+    Bouton(r, POS_MESS(&M_Retour), POS_MESS(&M_RetourRemote), nullptr, RECEP_LOC);
+}
+
 }  // namespace
+
+char ColonneEnRemote = 0;
 
 // ---- Frame ----
 
@@ -130,6 +147,7 @@ void AFF_MENU_GRAPHIQUE() {
 }
 
 void MENU_GRAPHIQUE_GLOBAL() {
+    ColonneEnRemote = ModeRemote.load(std::memory_order_relaxed);
     if (GraphiqueComplet == 1) {
         // No column: nothing of the previous one may answer a press.
         INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE_GRAPHIQUE);
@@ -145,6 +163,7 @@ void MENU_GRAPHIQUE_GLOBAL() {
         case cPG_TR: MENU_GRAPHE_TEMPS_REEL(); break;
         default: break;
     }
+    if (ColonneEnRemote == 1) ToucheLocale();
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
     AFF_TOUS_CONTROLES(&TAB_CONTROLE_GRAPHIQUE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;

@@ -29,6 +29,9 @@ void BoutonPageVoies(int* y);
 }  // namespace colonne
 
 void INIT_MENU_GRAPHIQUE();
+// Remote mode as the column was last built for (its first key is "Local" in remote mode): the
+// periodic display rebuilds the column when the mode changed.
+extern char ColonneEnRemote;
 void MENU_GRAPHIQUE_GLOBAL();
 void MENU_GRAPHE_TEMPS_REEL();
 void MENU_GRAPHE_TEMPS_REEL_FT_TR();

@@ -39,12 +39,13 @@ void RELEVE_TEMPS_CURSEUR(int i, const char* texte) {
     Copier(ReleveGraphe.TempsCurseur[i & 1], sizeof ReleveGraphe.TempsCurseur[0], texte);
 }
 
-void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2) {
+void RELEVE_VALEURS_CURSEUR(int voie, const char* v1, const char* v2, const char* ecart) {
     tReleveGraphe& r = ReleveGraphe;
     if (r.NbValeurs >= cNbReleveValeurs) return;
     r.Voie[r.NbValeurs] = static_cast<uint8_t>(voie);
     Copier(r.Valeur[r.NbValeurs][0], sizeof r.Valeur[0][0], v1);
     Copier(r.Valeur[r.NbValeurs][1], sizeof r.Valeur[0][1], v2);
+    Copier(r.Valeur[r.NbValeurs][2], sizeof r.Valeur[0][2], ecart);
     ++r.NbValeurs;
 }
 
@@ -74,7 +75,8 @@ void RELEVE_LIGNES_STATUT(tTexteStatus& t) {
     AJOUT_STATUS(t, "\ngraphe_bdt=%s\ngraphe_bdt_place=%d,%d\ncurseur_temps=%s|%s\ncurseur_valeurs=", r.TempsDivision,
                  r.DebutTempsDivision, r.LargeurTempsDivision, r.TempsCurseur[0], r.TempsCurseur[1]);
     for (int i = 0; i < r.NbValeurs; ++i)
-        AJOUT_STATUS(t, "%s%d:%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0], r.Valeur[i][1]);
+        AJOUT_STATUS(t, "%s%d:%s|%s|%s", i > 0 ? ";" : "", static_cast<int>(r.Voie[i]), r.Valeur[i][0],
+                     r.Valeur[i][1], r.Valeur[i][2]);
     AJOUT_STATUS(t, "\nxy_etiquettes=");
     for (int i = 0; i < r.NbEtiquettesXY; ++i)
         AJOUT_STATUS(t, "%s%d:%s", i > 0 ? "|" : "", r.EtiquetteXYX[i], r.EtiquetteXY[i]);

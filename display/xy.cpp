@@ -391,16 +391,19 @@ void AFFICHE_DMM_XY() {
         CurseurY = static_cast<short>(y);
         CoulCar = static_cast<uint32_t>(Config.CoulFondLCD);
         CoulFond = static_cast<uint32_t>(Config.CoulReticule);
+        // Each axis mark is followed by a blank (the channel's name ran into it), and the line
+        // between the X channel and the Y channels lies above the Y mark, not through it.
         ECR_TEXTE("X");
+        CurseurX = static_cast<short>(CurseurX + LongMessX(" "));
         ligne(voieX);
         y += c;
+        CoulCar = static_cast<uint32_t>(Config.CoulReticule);
+        line(r.X, y, r.X + r.L, y);
         CurseurX = static_cast<short>(r.X + 2);
-        CurseurY = static_cast<short>(y);
+        CurseurY = static_cast<short>(y + 1);
         CoulCar = static_cast<uint32_t>(Config.CoulFondLCD);
         CoulFond = static_cast<uint32_t>(Config.CoulReticule);
         ECR_TEXTE("Y");
-        CoulCar = static_cast<uint32_t>(Config.CoulReticule);
-        line(CurseurX, y + c / 2, r.X + r.L, y + c / 2);
         for (int ch = 0; ch < NB_VOIE; ++ch) {
             if (ch == voieX || !TST_B_ONOFF(OnOffXY, ch)) continue;
             y += c;

@@ -64,12 +64,16 @@ void Texte(int x, int y, const char* t) {
     if (EcranPresent()) LIBELLE(x, y, t, CoulCar);   // in the colour already set
 }
 
+// A group's frame; its caption tab only when it has a caption (an empty tab showed as a box).
 void Cadre(int x, int y, int l, int h, const char* nom) {
     if (!EcranPresent()) return;
-    FENETRE_AVEC_NOM(tRectangle{static_cast<short>(x), static_cast<short>(y), static_cast<short>(l),
-                                static_cast<short>(h), static_cast<short>(HauteurCarac / 3),
-                                COULEUR_FOND_FENETRE_RADIO(), COULEUR_TEXTE_FENETRE_RADIO()},
-                     HauteurCarac / 3, nom);
+    const tRectangle r{static_cast<short>(x), static_cast<short>(y), static_cast<short>(l), static_cast<short>(h),
+                       static_cast<short>(HauteurCarac / 3), COULEUR_FOND_FENETRE_RADIO(),
+                       COULEUR_TEXTE_FENETRE_RADIO()};
+    if (nom == nullptr || nom[0] == '\0')
+        RECTANGLE_BORD_ROND(r.X, r.Y, r.L, r.H, HauteurCarac / 3, r.Couleur, r.CouleurLigne);
+    else
+        FENETRE_AVEC_NOM(r, HauteurCarac / 3, nom);
 }
 
 bool ImprimanteExterneChoisie() { return ImprimanteExterne != 0 || ConfBase.ChoixImprimante == 1; }
@@ -81,8 +85,9 @@ void Sauver() {
     FORM_PRINT();
 }
 
-void ErreurImpression() {
-    TabMessage = &Tab_ErreurImpression;
+// "Printing failed" and why, in the screen's language: a print that fails is reported.
+void ErreurImpression(const tTabMessage* pourquoi) {
+    TabMessage = pourquoi;
     VRAI_AFF_MESSAGE(1);
 }
 
@@ -230,14 +235,18 @@ void LANCE_Impression() {
 
 void ImpressionFtVKR() {
     FIN_FORM_GLOBAL();
-    // Each step runs only when the one before it succeeded; the first failure is reported. A
-    // scheduler that does not answer (stopped since the form showed its printer) fails the print
-    // before its page is sent.
-    bool ok = CImprimante == 0;
-    if (ok && TypeMicro == 4) {
-        ok = ServiceImpressionRepond() &&
-             SystemArgv(std::vector<std::string>{"lpr", "-o", "fit-to-page", "/root/PNG.png"}) == 0;
-    } else if (ok) {
+    // Each step runs only when the one before it succeeded; the first failure is reported with
+    // its reason. A scheduler that does not answer (stopped since the form showed its printer)
+    // fails the print before its page is sent.
+    const tTabMessage* echec = nullptr;
+    if (CImprimante != 0) {
+        echec = &Tab_ErreurImpressionImage;
+    } else if (TypeMicro == 4) {
+        if (!ServiceImpressionRepond())
+            echec = &Tab_ErreurImpressionService;
+        else if (SystemArgv(std::vector<std::string>{"lpr", "-o", "fit-to-page", "/root/PNG.png"}) != 0)
+            echec = &Tab_ErreurImpressionEnvoi;
+    } else {
         // The page is rotated: the bottom margin is the converter's left one, and so on.
         char commande[192];
         std::snprintf(commande, sizeof commande,
@@ -245,11 +254,15 @@ void ImpressionFtVKR() {
                       2 * static_cast<uint8_t>(ConfBase.MargeBottom), 2 * static_cast<uint8_t>(ConfBase.MargeTop),
                       2 * static_cast<uint8_t>(ConfBase.MargeLeft), 2 * static_cast<uint8_t>(ConfBase.MargeRight));
         sys_unlink("/root/PNG.eps");   // a page of an earlier print is not this one
-        ok = System(commande) == 0 && FichierPresent("/root/PNG.eps");
-        if (ok) ok = ServiceImpressionRepond() && SystemArgv(std::vector<std::string>{"lpr", "/root/PNG.eps"}) == 0;
+        if (System(commande) != 0 || !FichierPresent("/root/PNG.eps"))
+            echec = &Tab_ErreurImpressionConversion;
+        else if (!ServiceImpressionRepond())
+            echec = &Tab_ErreurImpressionService;
+        else if (SystemArgv(std::vector<std::string>{"lpr", "/root/PNG.eps"}) != 0)
+            echec = &Tab_ErreurImpressionEnvoi;
     }
     FIN_FORM_GLOBAL();
-    if (!ok) ErreurImpression();
+    if (echec != nullptr) ErreurImpression(echec);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "core/varconfbase.h"
 #include "display/bandes_papier.h"
 #include "display/graphe_page.h"
+#include "display/menu_graphique_acq.h"
 #include "display/page_texte.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
@@ -67,8 +68,20 @@ void Erreur3() {
 
 bool PageGraphique() { return ContexteIHM.TypeIHM == cIHMGraphique; }
 
+// A running acquisition's page keeps its keys (stop, display, range ...): a display command
+// redraws it in place, never rebuilds it as the idle live page.
+bool PageAcquisitionEnCours() {
+    return PageGraphique() && ContexteGraphique.PageGraphique == cPG_Acqu &&
+           __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret;
+}
+
 void RedessinerGraphe() {
-    if (PageGraphique()) T_GRAPHIQUE_AVANT();
+    if (!PageGraphique()) return;
+    if (PageAcquisitionEnCours()) {
+        AFF_FT_OU_PARTIEL();
+        return;
+    }
+    T_GRAPHIQUE_AVANT();
 }
 
 // A chart speed index + 5 x unit: a speed value off the steps or an index of 5 or more without
@@ -215,6 +228,10 @@ void RECEP_SCREEN_TIMEBASE() {
         Vrai_Base_De_Temps_Scope = index;
     }
     SAUVE_REMOTE();
+    if (PageAcquisitionEnCours()) {   // as the page's own time-base key does
+        MOD_VITECRAN_ACQU();
+        return;
+    }
     MOD_VITESSE_RETICULE();
     RedessinerGraphe();
 }

@@ -241,6 +241,9 @@ void MOD_DECLENCHEMENT() {
     } else if (ModeMemoire()) {
         FENETRE_VITESSE();
         if (Vkr572 != 1) FENETRE_FICHIER_SECONDAIRE();
+        // The file's title row in the strip under the file frames: at the end of the sections it
+        // ran into the summary panel once a start or stop section was there.
+        if (Config.ModeFichier == 1) SectionTitre();
         YSection = std::max(YSection, RectInterne.Y + 12 * h);
         FENETRE_DEPART();
         if (Config.ModeFichier == 1 && Config.TrigDepart.Type == 1 && Config.PreTriggerFile != 0) {
@@ -255,7 +258,6 @@ void MOD_DECLENCHEMENT() {
         }
         FENETRE_ZUDAZI();
         AFF_SUP_DECLEN_MIXTE();
-        if (Config.ModeFichier == 1) SectionTitre();
     } else {
         FENETRE_MODE_ACQUI();
         FENETRE_DEPART();

@@ -357,9 +357,11 @@ void Ecrire() {
         FENETRE_CENTRE(cFenetreRetour);
         return;
     }
-    Blocage_Fenetre_Cyclique = 1;
-    if (EcranPresent()) PEINDRE_ZONE_ECRAN(FenetreGlobal, cCairo_0, 0x80FFFFFF);
     CAL_MESS_REPERTOIRE();
+    // The window stands over the set-up page its Return goes back to: a white veil over the
+    // closed file page left that page blank with pieces of the name dialog under the window.
+    T_MENU_NEW();
+    Blocage_Fenetre_Cyclique = 1;
     char libre[64];
     ECRITURE_ESPACE_LIBRE(libre);
     char texte[512];

@@ -276,7 +276,9 @@ void APPEL_FICHIER() {
 
 void SOURIS_FICHIER() {
     VKR_PROBE("SOURIS_FICHIER");
-    if (ModeAide != 0) return;
+    if (ModeAide == 1) return;   // help mode
+    // A notice box left over the page goes with the press, which the list then takes.
+    if (ModeAide == 2) REAFFICHE_WARNING();
     const tRectangle& w = FenetreFichierInterne;
     const int h = HautCaracFichier > 0 ? HautCaracFichier : 1;
     if (PositionSourisX < w.X || PositionSourisX > w.X + w.L || PositionSourisY < w.Y) return;

@@ -474,7 +474,8 @@ void FIN_SAVE_FILE() {
         char texte[64];
         std::snprintf(texte, sizeof texte, " \n%s\n ", POS_MESS(&M_WriteOK));
         Fonc_Annule = nullptr;
-        Fonc_Return = T_GRAPHIQUE;
+        // Back to the graph the save came from: the memory output stays the memory output.
+        Fonc_Return = T_GRAPHIQUE_AVANT;
         FENETRE_MESSAGE_RETOUR(cFenetreRetour, texte);
     } else {
         AFF_ERREUR_FICHIER();

@@ -2,7 +2,9 @@
 // screen, drawing straight on the window over a saved area, and the closing press that reports
 // the chosen cell. Main loop thread.
 #include "ui/liste_radio.h"
+#include "ui/menu_base.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -112,7 +114,12 @@ void AJOUTER_CONTROLE_RADIO_(char save) {
   const int H = (lignes + 2) * hRang + 1;
   int x = PositionSourisX, y = PositionSourisY;
   if (x + W > MaxEcranX) x = x - W < 0 ? 0 : x - W;
-  if (y + H > MaxEcranY) y = y - H < FinStatusY ? FinStatusY : y - H;
+  // Where the list reaches under the base bar it starts below the bar: its first entry went
+  // under the bar's keys.
+  int haut = FinStatusY;
+  if (RectMenuBase.L > 0 && x + W > RectMenuBase.X) haut = std::max(haut, RectMenuBase.Y + RectMenuBase.H);
+  if (y + H > MaxEcranY) y = y - H < haut ? haut : y - H;
+  if (y < haut) y = haut;
   RadioRect.X = static_cast<short>(x);
   RadioRect.Y = static_cast<short>(y);
   RadioRect.L = static_cast<short>(W);

@@ -61,7 +61,10 @@ void ToucheAbort(uint16_t code, bool f1) {
 
 // Graph contexts 6 to 8.
 void ToucheGraphique(uint16_t code, uint8_t bouger) {
-  if (TabMessage) {
+  // The graph page drops a message box whole: its saved area and its shown state too, which
+  // kept the box's rectangle off the screen and the file list deaf to taps.
+  if (TabMessage || ModeAide != 0) {
+    REAFFICHE_WARNING();
     TabMessage = nullptr;
     REAFFICH_FENETRE_SCROLL();
   }

@@ -97,6 +97,35 @@ TEST_F(CurseurTextes, DeltaTimeCarriesItsFrequencyBelowTenSeconds) {
     }
 }
 
+// The difference column is value 1 - value 2 with its sign and whole part, in the unit of the
+// numbers shown; a missing value leaves it empty.
+TEST_F(CurseurTextes, ReadoutRowDifferenceKeepsSignWholePartAndUnit) {
+    struct Cas {
+        const char *t1, *t2;
+        const char *c1, *c2, *delta;
+    };
+    const Cas cas[] = {
+        {"=-3.3800V", "=-0.0370V", "| =-3.3800V", "| =-0.0370V", "| -3.343V"},
+        {"=-0.0370V", "=-3.3800V", "| =-0.0370V", "| =-3.3800V", "| 3.343V"},
+        {"=-3.9910V", "= 4.5100V", "| =-3.9910V", "| =04.5100V", "| -8.501V"},
+        {"= 4.4620V", "=-4.5330V", "| =04.4620V", "| =-4.5330V", "| 8.995V"},
+        {"= 12.50 V", "=-7.25 V", "| =012.50 V", "| =-7.250V", "| 19.750V"},
+        {"=-150.0mV", "= 20.00mV", "| =-150.0mV", "| =020.00mV", "| -170.000mV"},
+        {">10.000 A", "<-10.000 A", "| >10.000 A", "| <-10.000 A", "| 20.000A"},
+        {"= 1.5000kPa", "= 1.5000kPa", "| =01.5000kPa", "| =01.5000kPa", "| 0.000kPa"},
+        {"= 4.5100V", nullptr, "| =04.5100V", "|  xxxxx ", ""},
+        {nullptr, nullptr, "|  xxxxx ", "|  xxxxx ", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(::testing::Message() << (c.t1 ? c.t1 : "-") << " / " << (c.t2 ? c.t2 : "-"));
+        char c1[72], c2[72], delta[72];
+        COLONNES_CURSEUR(c.t1, c.t2, " xxxxx ", c1, c2, delta, sizeof c1);
+        EXPECT_STREQ(c1, c.c1);
+        EXPECT_STREQ(c2, c.c2);
+        EXPECT_STREQ(delta, c.delta);
+    }
+}
+
 TEST_F(CurseurTextes, CursorTimesAreRelativeAbsoluteOrSampleCounts) {
     ContexteGraphique.TypeGraphe = cGrapheMem;
     Adr_Debut_Acquisition = 0;

@@ -101,6 +101,24 @@ TEST_F(FenetreFFT, LogarithmicAmplitudeLabelsShowEachDecadesOwnValue) {
   }
 }
 
+// Every amplitude label, on either scale, lies inside the window right of the plot (the log
+// scale's "100.0m" ran past the window's edge).
+TEST_F(FenetreFFT, AmplitudeLabelsFitRightOfThePlot) {
+  FenetreFFTVisu = {100, 100, 300, 250, 0, 0, 0};
+  for (char log : {0, 1}) {
+    Config.EcranLogarithmeFFT = log;
+    Config.NombreDivisionFFT = 5;
+    RETICULE_FFT();
+    CHANGE_POLICE(cPoliceTimeBase);
+    ASSERT_EQ(ReleveGraphe.NbEtiquettesFFT, 6);
+    for (int k = 0; k < ReleveGraphe.NbEtiquettesFFT; ++k)
+      EXPECT_LE(FenetreFFTScroll.X + FenetreFFTScroll.L + LongMessX(ReleveGraphe.EtiquetteFFT[k]),
+                FenetreFFTVisu.X + FenetreFFTVisu.L)
+          << (log ? "log " : "linear ") << ReleveGraphe.EtiquetteFFT[k];
+    EXPECT_GT(FenetreFFTScroll.L, FenetreFFTVisu.L / 2);
+  }
+}
+
 TEST_F(FenetreFFT, FrequencyLabels) {
   struct Cas {
     float hz;

@@ -237,8 +237,10 @@ TEST_F(Status, TheOutputPageNamesTheBankOrTheRecording) {
     AFF_CYC_STATUS();
     l = Ligne(0);
     EXPECT_EQ(l.rfind(std::string(26, 'R') + " ", 0), 0u) << l;
-    EXPECT_NE(l.find(std::string("5000") + echant), std::string::npos) << l;
-    EXPECT_EQ(Ligne(1), "Essai moteur");
+    // The length does not fit after the long name, the date and the reference: it follows the
+    // title on the second line.
+    EXPECT_EQ(l.find(echant), std::string::npos) << l;
+    EXPECT_EQ(Ligne(1), std::string("Essai moteur  5000") + echant);
     TabAnnotMem = savTable;
     CptAnnotMem = savCompte;
     ConfBase.DemandeReference = 0;

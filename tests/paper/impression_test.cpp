@@ -180,9 +180,14 @@ TEST_F(Impression, ConverterRouteWithoutAPageShowsTheErrorAndSendsNothing) {
   ImpressionFtVKR();
   EXPECT_TRUE(JournalHas("convert", "sam2p -1c /root/PNG.png -e:1 -e:rot     -m:l:10  -m:r:0 -m:t:6 -m:b:0 /root/PNG.eps"));
   EXPECT_FALSE(JournalContient("lpr"));
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionConversion);
+  // "Printing failed" and why, in the screen's language.
   ConfBase.Langue = 1;
-  EXPECT_STREQ(POS_MESS_C(&M_ErreurImpression, 0), "Printing failed");
+  EXPECT_STREQ(POS_MESS_C(TabMessage->Message, 0), "Printing failed");
+  EXPECT_STREQ(POS_MESS_C(TabMessage->Message, 1), "Page conversion failed");
+  EXPECT_EQ(TabMessage->NombreDeLigne, 2);
+  ConfBase.Langue = 0;
+  EXPECT_STREQ(POS_MESS_C(TabMessage->Message, 0), "Impression impossible");
 }
 
 // A capture the converter can read: a real 64x40 PNG at the host path.
@@ -203,7 +208,7 @@ TEST_F(Impression, NoAnsweringSchedulerShowsTheErrorAndSendsNothing) {
   TypeMicro = 4;
   ImpressionFtVKR();
   EXPECT_FALSE(JournalContient("lpr"));
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionService);
   EXPECT_GE(CallCount("FIN_FORM_GLOBAL"), 2);
   TabMessage = nullptr;
   TypeMicro = 3;
@@ -212,7 +217,7 @@ TEST_F(Impression, NoAnsweringSchedulerShowsTheErrorAndSendsNothing) {
   EXPECT_TRUE(JournalContient("sam2p"));
   EXPECT_TRUE(HostFileExists(host("/root/PNG.eps"))) << "the page was converted";
   EXPECT_FALSE(JournalContient("lpr"));
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionService);
 }
 
 TEST_F(Impression, AFailedCaptureSendsNothing) {
@@ -222,7 +227,7 @@ TEST_F(Impression, AFailedCaptureSendsNothing) {
   const size_t avant = ReadJournal().size();
   ImpressionFtVKR();
   EXPECT_EQ(ReadJournal().size(), avant);
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionImage);
 }
 
 // The touch that ends the tool, outside the form, shows the form again and leaves it open.
@@ -319,7 +324,7 @@ TEST_F(ImpressionServeur, ConverterRouteSendsThePage) {
   EXPECT_EQ(ReadHostFile(cups_.JobFile()), page);
   Capture();   // a capture the converter cannot read: no page, the earlier one is not sent
   ImpressionFtVKR();
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionConversion);
 }
 
 // A scheduler that stopped after the form showed its printer: the error, and no print command.
@@ -331,7 +336,7 @@ TEST_F(ImpressionServeur, StoppedSchedulerIsReported) {
   cups_.Stop();
   ImpressionFtVKR();
   EXPECT_FALSE(JournalContient("lpr"));
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionService);
 }
 
 TEST_F(ImpressionServeur, PrintCommandFailureIsReported) {
@@ -340,7 +345,7 @@ TEST_F(ImpressionServeur, PrintCommandFailureIsReported) {
   TypeMicro = 4;
   ImpressionFtVKR();
   EXPECT_TRUE(JournalHas("print", "lpr -o fit-to-page /root/PNG.png"));
-  EXPECT_EQ(TabMessage, &Tab_ErreurImpression);
+  EXPECT_EQ(TabMessage, &Tab_ErreurImpressionEnvoi);
 }
 
 }  // namespace

@@ -124,6 +124,29 @@ TEST_F(FenetreEnregTest, SectionsFollowTheMode) {
   EXPECT_EQ(Controle(APPEL_MODIF_HORLOGE), nullptr);
 }
 
+// In file mode the title row lies above the summary panel whatever the start and stop sections
+// hold (it was drawn over "Channels recorded" with a start on a trigger).
+TEST_F(FenetreEnregTest, TheFileTitleRowStaysAboveTheSummaryPanel) {
+  Config.ModeFichier = 1;
+  for (char depart : {0, 1, 2, 3})
+    for (char arret : {0, 1, 2}) {
+      for (char pre : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "start " << int(depart) << " stop " << int(arret) << " pre " << int(pre));
+        Config.TrigDepart.Type = depart;
+        Config.TrigArret.Type = arret;
+        Config.PreTriggerFile = pre;
+        Config.Titre_Fichier = 1;
+        MOD_DECLENCHEMENT();
+        const tControle* titre = Controle(MOD_TITRE_FICHIER);
+        ASSERT_NE(titre, nullptr);
+        EXPECT_LE(titre->Rect.Y + titre->Rect.H, MaxEcranY - 8 * HauteurCarac);
+        // Clear of the start section below it.
+        const tControle* debut = Controle(PREMIER_DECLENCHEUR_DEPART);
+        if (debut != nullptr) EXPECT_LE(titre->Rect.Y + titre->Rect.H, debut->Rect.Y);
+      }
+    }
+}
+
 // The record set-up's two channel selections edit sets for the next recording: every fitted
 // channel is offered (none greyed for the last block), on the record tab without page keys; the
 // template's without function or logic channels, the secondary file's with both.

@@ -119,6 +119,18 @@ bool ValeurTexte(const std::string& texte, double* v) {
   return true;
 }
 
+bool NombreUnite(const std::string& texte, double* n, std::string* unite) {
+  size_t i = 0;
+  while (i < texte.size() && (texte[i] == '=' || texte[i] == '<' || texte[i] == '>' || texte[i] == ' ')) ++i;
+  const char* debut = texte.c_str() + i;
+  char* fin = nullptr;
+  *n = std::strtod(debut, &fin);
+  if (fin == debut) return false;
+  while (*fin == ' ') ++fin;
+  *unite = fin;
+  return true;
+}
+
 std::string CoherenceGraphe::Texte() const {
   std::ostringstream o;
   o << "chart " << largeur << " columns, span " << porteeUs << " us, " << bdtUs << " us/div, "
@@ -326,6 +338,28 @@ CoherenceGraphe VerifierGraphe(const std::string& root, Display* d, const Echant
                            std::to_string(cols[static_cast<size_t>(i)]) + " reads \"" + texte + "\", its column's time is " +
                            std::to_string(attendu) + " us");
     }
+  }
+  // (e) The difference column: value 1 - value 2 of the numbers shown, in cursor 2's unit.
+  for (const std::string& e : Couper(statut.Value("curseur_valeurs"), ';')) {
+    const size_t deux = e.find(':');
+    if (deux == std::string::npos) continue;
+    const std::vector<std::string> v = Couper(e.substr(deux + 1), '|');
+    double n1 = 0, n2 = 0, nd = 0;
+    std::string u1, u2, ud;
+    if (v.size() < 2 || !NombreUnite(v[0], &n1, &u1) || !NombreUnite(v[1], &n2, &u2)) continue;
+    const std::string voie = e.substr(0, deux);
+    if (v.size() < 3 || !NombreUnite(v[2], &nd, &ud)) {
+      r.fautes.push_back("(e) channel " + voie + " shows \"" + v[0] + "\" and \"" + v[1] + "\" but no difference \"" +
+                         (v.size() < 3 ? std::string() : v[2]) + "\"");
+      continue;
+    }
+    double b1 = 0, b2 = 0, bd = 0;
+    const bool memeUnite = u1 == u2;
+    const bool juste = memeUnite ? std::fabs(nd - (n1 - n2)) <= 6e-4
+                                 : ValeurTexte(v[0], &b1) && ValeurTexte(v[1], &b2) && ValeurTexte(v[2], &bd) &&
+                                       std::fabs(bd - (b1 - b2)) <= 1e-3 * std::max(std::fabs(b1), std::fabs(b2));
+    if (!juste || ud != u2)
+      r.fautes.push_back("(e) channel " + voie + ": \"" + v[0] + "\" - \"" + v[1] + "\" shown as \"" + v[2] + "\"");
   }
   if (!echantillons) return r;
   for (const std::string& e : Couper(statut.Value("curseur_valeurs"), ';')) {

@@ -5,7 +5,8 @@
 //   (a) divisions x time per division differs from the chart's span,
 //   (b) a time label is not at its division line,
 //   (c) a cursor's time is not the time of its column,
-//   (d) a value shown at a cursor is not among the samples of its column.
+//   (d) a value shown at a cursor is not among the samples of its column,
+//   (e) a readout row's difference is not value 1 - value 2 in cursor 2's unit.
 // The graticule under the spectrum window (fenetre_fft), which hides it, is not read.
 #pragma once
 
@@ -20,6 +21,8 @@ typedef struct _XDisplay Display;
 bool TempsTexte(const std::string& texte, double* us);
 // A value text ("=1.234V", ">10.00 V", "-150.0mV", "2.5E+01") in its base unit.
 bool ValeurTexte(const std::string& texte, double* v);
+// The number of a value text as shown (before its unit prefix is applied) and the text after it.
+bool NombreUnite(const std::string& texte, double* n, std::string* unite);
 
 // The lowest and highest sample (base unit) of a channel over a chart column; false when the
 // test cannot tell (the column is then not checked).

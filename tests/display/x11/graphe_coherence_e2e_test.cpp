@@ -548,6 +548,67 @@ TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
 
 namespace {
 
+// The operator's road to the memory's XY plot: acquired from the screen, stopped, the memory
+// view, the display form's Common tab, XY and the form's Return: the plot replays the memory's
+// pairs on the memory view (no live status, no live points), and F(t) from the form gives the
+// memory view back at the same window.
+TEST_F(GrapheCoherenceE2E, XYFromTheMemoryViewsFormReplaysTheMemoryAndFtReturnsToIt) {
+  Reglage();
+  ModifierReglage([&](std::string& c) {
+    tOn_Off_7381_1 voies = {};
+    AJOUT_ONOFF(&voies, kVoie);
+    AJOUT_ONOFF(&voies, kVoie + 1);
+    c.replace(offsetof(tConfig_7381_1, OnOffPap), sizeof voies, reinterpret_cast<const char*>(&voies), sizeof voies);
+    c[offsetof(tConfig_7381_1, EntreeX)] = static_cast<char>(kVoie + 1);
+    c[offsetof(tConfig_7381_1, ValiditeFFT)] = 0;
+  });
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Acquerir();
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  const double origine = Reel("origine_fenetre"), duree = Reel("duree_fenetre");
+  ConfBase.Langue = 0;
+  const std::string acquisition = POS_MESS_C(&M_Acquisition, 0);
+  // The display form, its Common tab, then a view; the form's Return when it is still open.
+  auto Vue = [&](const tMessage& choix, int mode) {
+    Rect f;
+    ASSERT_NO_FATAL_FAILURE(OuvrirForme("Ecran", &f));
+    // The Common tab: first of the strip's lower row, two character heights down the frame.
+    const int c = static_cast<int>(Nombre("hauteur_carac"));
+    ASSERT_TRUE(Toucher({f.x, f.y + 2 * c + 4, f.l / 4, 2 * c}));
+    const std::string texte = POS_MESS_C(&choix, 0);
+    ASSERT_TRUE(ToucherJusqua([&](Rect* r) { Controle k; return TrouverControle(texte, -1, &k, 2000) && (*r = {k.r.x, k.r.y, 16, k.r.h}, true); },
+                              [&] { return ModeVisu() == mode; }))
+        << Statut();
+    if (Forme(&f)) ASSERT_NO_FATAL_FAILURE(FermerForme());
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+  };
+  ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaXY, cVisuXY));
+  EXPECT_EQ(Nombre("page_graphique"), cPG_Sortie);
+  EXPECT_EQ(prog_.Statut()["texte_status"].rfind(acquisition, 0), std::string::npos)
+      << "the live status: " << prog_.Statut()["texte_status"];
+  // Channel 8's curve drawn from the memory's pairs: there and not changing any more.
+  std::vector<uint32_t> avant;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<uint32_t> z = Zone(Graphe());
+        const long n = std::count_if(z.begin(), z.end(), [](uint32_t p) { return (p & 0xFFFFFF) == kCouleurVoie; });
+        const bool stable = n > Graphe().h && z == avant;
+        avant = z;
+        return stable;
+      },
+      30000))
+      << "no still curve of the memory";
+  xvfb_.SaveScreen("graphe_coherence_xy_forme");
+  ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaFT, cVisuFt));
+  EXPECT_EQ(Nombre("page_graphique"), cPG_Sortie);
+  EXPECT_NEAR(Reel("origine_fenetre"), origine, 1e-6 * duree);
+  EXPECT_NEAR(Reel("duree_fenetre"), duree, 1e-6 * duree);
+  Coherent("xy_forme_retour_ft");
+}
+
 // No text is drawn over another where the page places them apart: the live page frozen with its
 // time cursors on, then the memory view with its cursors, both with the spectrum window over the
 // chart. The cursor readout panel stays below the chart's first text line (the band's name it

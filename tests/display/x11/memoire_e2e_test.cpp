@@ -19,12 +19,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
+#include "support/client_tcp.h"
+#include "support/coherence_graphe.h"
 #include "support/memoire_ecran.h"
+#include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
@@ -524,6 +528,194 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
         EXPECT_GE(panneau[1], 70) << "the readout panel runs under the buttons";
     }
     EXPECT_GE(panneau[1], st[1] + st[3]) << "the readout panel is over the status line";
+}
+
+// The chart of a recording page gives the time base in force on its label, its key and its
+// drawing (columns x row time = ten divisions), whatever page came before.
+::testing::AssertionResult BaseDeTempsEnVigueur(const std::map<std::string, std::string>& st) {
+    const std::string etiquette = st.count("graphe_bdt") ? st.at("graphe_bdt") : "";   // as drawn
+    const std::string touche = st.count("m_bdt") ? st.at("m_bdt") : "";
+    double us = 0;
+    if (touche.size() < 5 || !TempsTexte(touche.substr(0, touche.size() - 4), &us) || !(us > 0))
+        return ::testing::AssertionFailure() << "key \"" << touche << "\"";
+    const double pixel = st.count("bdt_pixel_us") ? std::atof(st.at("bdt_pixel_us").c_str()) : 0;
+    const double colonnes = st.count("nb_ligne_retic") ? std::atof(st.at("nb_ligne_retic").c_str()) : 0;
+    if (etiquette != touche || std::fabs(pixel * colonnes - 10 * us) > 0.01 * 10 * us)
+        return ::testing::AssertionFailure() << "label \"" << etiquette << "\", key \"" << touche << "\", "
+                                             << pixel << " us a column over " << colonnes << " columns";
+    return ::testing::AssertionSuccess();
+}
+
+// A FILE recording started after the memory view: the chart scrolls at the key's time base, not
+// at the memory's row time, before and after the time base is changed over the remote.
+TEST_F(MemoireE2E, AFileRecordingAfterTheMemoryViewScrollsAtTheTimeBaseInForce) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000));
+    // The main page's FILE key, until the set-up file holds the file mode.
+    PagePrincipale();
+    const std::string cnf = prog_.root() + "/root/vkr7395/conf_vkr7395.cnf";
+    auto modeFichier = [&] {
+        const std::string f = ReadHostFile(cnf);
+        return f.size() > offsetof(tConfig_7381_1, ModeFichier) && f[offsetof(tConfig_7381_1, ModeFichier)] == 1;
+    };
+    Controle fichier;
+    ASSERT_TRUE(TrouverControle("FICHIER", -1, &fichier));
+    ASSERT_TRUE(ToucherJusqua(fichier.r, modeFichier));
+    // The record key: the file recording's page.
+    ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() != cAcquisTransArret; }));
+    ASSERT_TRUE(WaitUntil([&] { return Nombre("page_graphique") == cPG_Acqu && !prog_.Statut()["graphe_bdt"].empty(); },
+                          30000));
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(BaseDeTempsEnVigueur(prog_.Statut())); }, 20000))
+        << BaseDeTempsEnVigueur(prog_.Statut()).message();
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+    ASSERT_TRUE(c.Send("SCREEN:TIMEBASE 1,SEC"));
+    ASSERT_EQ(c.Ask("SCREEN:TIMEBASE ?").rfind(":SCREEN:TIMEBASE", 0), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["m_bdt"] == "1s/div" &&
+                                       static_cast<bool>(BaseDeTempsEnVigueur(prog_.Statut())); }, 20000))
+        << BaseDeTempsEnVigueur(prog_.Statut()).message();
+    xvfb_.SaveScreen("memoire_e2e_fichier_apres_sortie");
+    // The page's time-base list lies whole below the base bar ("Cancel" went under it).
+    ConfBase.Langue = 0;
+    Controle bdt;
+    ASSERT_TRUE(TrouverTouche(POS_MESS(&M_BaseDeTemps), &bdt));
+    ASSERT_TRUE(ToucherJusqua(bdt.r, [&] { return Entiers("liste_radio").size() == 8; }));
+    const std::vector<int> liste = Entiers("liste_radio");
+    EXPECT_GE(liste[5], 71) << "the list's top under the base bar";
+    EXPECT_LE(liste[5] + liste[7], 800);
+    xvfb_.SaveScreen("memoire_e2e_fichier_liste_bdt");
+}
+
+// A display command during a file recording redraws the recording's page with its keys (the
+// stop key among them), also after "Local"; the base bar's record key then stops the recording.
+TEST_F(MemoireE2E, ARemoteDisplayCommandKeepsTheRecordingPageAndTheRecordKeyStopsIt) {
+    Reglage(1);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ConfBase.Langue = 0;
+    const std::string arret = POS_MESS(&M_ArretAcq1);
+    Controle k;
+    Acquerir([&] {
+        ASSERT_TRUE(TrouverTouche(arret, &k));
+        ClientTcp c;
+        ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+        ASSERT_TRUE(c.Send("SCREEN:TIMEBASE 200,MIL"));
+        ASSERT_EQ(c.Ask("SCREEN:TIMEBASE ?").rfind(":SCREEN:TIMEBASE", 0), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return prog_.Statut()["m_bdt"] == "200ms/div"; }, 20000))
+            << prog_.Statut()["m_bdt"];
+        EXPECT_EQ(Nombre("page_graphique"), cPG_Acqu);
+        EXPECT_TRUE(TrouverTouche(arret, &k, 5000)) << "the recording page's stop key is gone";
+        // "Local" (the main-page key in remote mode) gives the control back: still the recording's page.
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1230, 35); }));
+        EXPECT_EQ(Nombre("page_graphique"), cPG_Acqu);
+        EXPECT_TRUE(TrouverTouche(arret, &k, 5000)) << "the stop key is gone after Local";
+        EXPECT_EQ(Etat(), cAcqTransApresDecl);
+        // The record key stops the recording.
+        ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() == cAcquisTransArret; }));
+    });
+}
+
+// "Printing failed" over the memory view closes whole at the next press on the page: the print
+// form it opens shows where the box was, and later the file list takes its first tap.
+TEST_F(MemoireE2E, APrintFailureBoxClosesWholeAndTheFileListAnswersItsFirstTap) {
+    Reglage();
+    // A folder on the disk: a second row in the list.
+    ASSERT_EQ(std::system(("mkdir -p '" + root_ + "/var/ftp/HD/essais'").c_str()), 0);
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    PageSortie();
+    ConfBase.Langue = 0;
+    const std::string trace = POS_MESS_C(&M_ConfigTrace, 0), externe = POS_MESS(&M_ImprimanteExterne),
+                      lancer = POS_MESS(&M_Lance_Trace), echec = POS_MESS_C(&M_ErreurImpression, 0);
+    Controle k, c;
+    ASSERT_TRUE(TrouverTouche(trace, &k));
+    ASSERT_TRUE(ToucherJusqua(k.r, [&] { return TrouverControle(externe, -1, &c, 500); }));
+    ASSERT_TRUE(ToucherJusqua(c.r, [&] { Controle l; return TrouverControle(lancer, -1, &l, 500); }));
+    ASSERT_TRUE(TrouverControle(lancer, -1, &c));
+    // No printing service under the root: the start fails and says so.
+    ASSERT_TRUE(ToucherJusqua(c.r, [&] { return prog_.Statut()["warning"] == echec; })) << prog_.Statut()["warning"];
+    xvfb_.SaveScreen("memoire_e2e_impression_echec");
+    // The print form again: the box is gone, its place shows the form's printer frame.
+    ASSERT_TRUE(ToucherJusqua(k.r, [&] { return TrouverControle(externe, -1, &c, 500); }));
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["warning"].empty(); }, 10000)) << prog_.Statut()["warning"];
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<uint32_t> ligne = Zone({560, 320, 260, 1}), fond = Zone({1000, 320, 1, 1});
+            if (ligne.empty() || fond.empty()) return false;
+            return std::all_of(ligne.begin(), ligne.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == (fond[0] & 0xFFFFFF); });
+        },
+        10000))
+        << "the box's place does not show the form";
+    xvfb_.SaveScreen("memoire_e2e_impression_forme");
+    // The file form's "Load File": one tap on a row of the list selects it.
+    Controle gestion, charger;
+    ASSERT_TRUE(TrouverTouche("Gestion", &gestion));
+    ASSERT_TRUE(ToucherJusqua(gestion.r, [&] { return TrouverControle(POS_MESS(&M_Recup_Floppy), -1, &charger, 500); }));
+    ASSERT_TRUE(ToucherJusqua(charger.r, [&] { return FindFile(root_, "essais").Found(); }));
+    const StatusFile dossier = FindFile(root_, "essais");
+    ASSERT_NE(ListeSelection(), dossier.entry);
+    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), dossier.x + 100, dossier.CY()); }));
+    EXPECT_TRUE(WaitUntil([&] { return ListeSelection() == dossier.entry; }, 10000))
+        << "the first tap was not taken: selection " << ListeSelection();
+}
+
+// In remote mode the chart page's first soft key is the "Local" key ("Retour" / "Local") as on
+// the soft-key menus; pressed, it gives the control back and the column's own first key returns.
+TEST_F(MemoireE2E, InRemoteModeTheFirstSoftKeyOfTheChartPageIsLocal) {
+    Reglage();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000));
+    ConfBase.Langue = 0;
+    const std::string retour = POS_MESS(&M_Retour);
+    Controle k;
+    ASSERT_FALSE(TrouverTouche(retour, &k, 0));
+    ClientTcp c;
+    ASSERT_TRUE(c.Connect(PortOfRoot(root_), 30000));
+    ASSERT_EQ(c.Ask("SCREEN:TIMEBASE ?").rfind(":SCREEN:TIMEBASE", 0), 0u);
+    ASSERT_TRUE(TrouverTouche(retour, &k, 30000)) << "no Local key in remote mode";
+    EXPECT_EQ(k.r.y, Rangee(0).y) << "the Local key is not the first soft key";
+    xvfb_.SaveScreen("memoire_e2e_touche_locale");
+    ASSERT_TRUE(ToucherJusqua(k.r, [&] { Controle l; return !TrouverTouche(retour, &l, 0); }));
+}
+
+// A recording under review with a long name: its header line gives the samples per channel
+// whole inside the status line (the text ran under the base bar's keys, cut to "sample/c").
+TEST_F(MemoireE2E, TheReviewHeaderGivesTheLengthWholeWithALongName) {
+    env_ = {"VKR_TEXT_CHECK=/var/log/textes.log", "VKR_TEXT_BOXES=1"};
+    Reglage(1);
+    ModifierReglage([](std::string& c) {
+        char nom[24] = "Enregistrement_longue";
+        std::memcpy(&c[offsetof(tConfig_7381_1, NomFicAuto)], nom, 22);
+    });
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    Acquerir();
+    ASSERT_TRUE(WaitStatus(prog_, "page_graphique", cPG_Sortie, 20000));
+    int dents = 0;
+    ASSERT_TRUE(DentsMontrees(&dents, 120000)) << dents;
+    std::string vu;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<int> r = Entiers("rect_status");
+            if (r.size() != 4) return false;
+            for (const DrawnBox& b : BoxesOnShow(DrawnBoxes(root_))) {
+                if (b.kind != 'T' || b.text.empty() || std::isdigit(static_cast<unsigned char>(b.text[0])) == 0) continue;
+                vu = b.text;
+                if (b.text.size() > 5 && b.text.compare(b.text.size() - 5, 5, "/voie") == 0 && b.x + b.w <= r[0] + r[2] &&
+                    b.y + b.h <= r[1] + r[3] && b.y >= r[1])
+                    return true;
+            }
+            return false;
+        },
+        30000))
+        << "the length reads \"" << vu << "\"";
+    xvfb_.SaveScreen("memoire_e2e_entete_long");
 }
 
 }  // namespace

@@ -225,6 +225,16 @@ TEST_F(TextesGrapheE2E, TheXyCursorKeyNamesTheXChannel) {
     EXPECT_TRUE(WaitUntil([&] { return Encre({nom.x, nom.y, nom.l, nom.h}) > 3; }, 30000))
         << "the key's text is not in A1's colour: " << Encre({nom.x, nom.y, nom.l, nom.h});
     TextesSepares("xy");
+    // Again through the main page's XY key, as the operator comes to it: the XY plot has no time
+    // axis, no time per division is drawn on the page.
+    const size_t depuis = DrawnBoxes(root_).size();
+    ASSERT_TRUE(ClickUntil(1230, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }));
+    ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, "XY"); },
+                                  [&] { return prog_.StatusNumber("type_ihm") == cIHMGraphique; }));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Curseur"); }, 60000)) << "no XY column";
+    for (const DrawnBox& b : DrawnBoxes(root_, depuis))
+        if (b.kind == 'T' && b.text.size() > 4 && b.text.compare(b.text.size() - 4, 4, "/div") == 0)
+            ADD_FAILURE() << "\"" << b.text << "\" drawn on the XY page at " << b.x << "," << b.y;
 }
 
 // Inside the chart each value is written after its channel's name in its channel's unit, for

@@ -158,6 +158,17 @@ TEST_F(ImpressionE2E, ThePrintFormLiesLeftOfTheSoftKeys) {
     }
   };
   dedans("internal printer");
+  // The frames without a caption (the printer choice at the top, the boundary box at the bottom)
+  // carry no empty caption tab: over their top edge the form's background runs on unbroken.
+  {
+    const std::vector<int> f = prog_.StatusNumbers("form");
+    const int h = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+    ASSERT_EQ(f.size(), 5u);
+    const int x = f[1] + 3 * h, y = f[2] + 2 * h;   // inside where a tab would sit, above the frame
+    std::vector<uint32_t> colonne;
+    ASSERT_TRUE(xh::ReadRegion(Injector(), x, y - h / 2 - 2, 1, h / 2 - 1, &colonne));
+    for (uint32_t p : colonne) EXPECT_EQ(p & 0xFFFFFF, colonne[0] & 0xFFFFFF) << "a caption tab over the printer choice";
+  }
   ASSERT_NO_FATAL_FAILURE(Presser("ctl=", true, T(&M_ImprimanteExterne), [&] {
     return Trouver("ctl=", true, T(&M_Lance_Trace)).kind >= 0;
   }));

@@ -574,6 +574,11 @@ TEST_F(PageEpaE2E, KeyButtonOfTheAcquisitionPageLocksTheKeyboard) {
     ASSERT_TRUE(c.Connect(PortOfRoot(root_), 60000));
     ASSERT_TRUE(c.Send("RECord ON"));
     ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") > 0; }, 90000)) << "no acquisition";
+    // In remote mode the column's first key is "Local": pressed, the control is back and the
+    // row's own keys return.
+    StatusKey local;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Retour", &local); }, 90000)) << "no Local key in remote mode";
+    ASSERT_TRUE(ClickUntil(local.cx(), local.cy(), [&] { return !prog_.FindKey("Retour"); }));
     // The two picture keys of the column's first row: the photo, then the key right of it.
     RecorderProcess::Place cle;
     ASSERT_TRUE(WaitUntil([&] {
@@ -939,6 +944,34 @@ TEST_F(PageEpaE2E, WiringDrawingOfTheAronConnection) {
 // On a loaded machine the analysis may also read out-of-range codes: the overflow's text then
 // takes the line for a refresh (red on black too), so the text is followed write after write
 // of the status file rather than looked at once after a fixed time.
+// The analysis page's status line holds one status text: the memory line of the acquisition
+// was written over the analysis's own ("Acquisition: (20ms) ;quisition:Arret").
+TEST_F(PageEpaE2E, TheStatusLineHoldsOneStatusText) {
+    Semer();
+    if (HasFatalFailure()) return;
+    prog_.LogTextBoxes();
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    // A few refreshes of the line drawn.
+    long long ecrit = prog_.StatusNumber("mono_ns");
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("mono_ns") != ecrit; }, 30000));
+        ecrit = prog_.StatusNumber("mono_ns");
+    }
+    const std::vector<int> r = prog_.StatusNumbers("rect_status");
+    ASSERT_EQ(r.size(), 4u);
+    std::vector<DrawnBox> textes;
+    for (const DrawnBox& b : BoxesOnShow(DrawnBoxes(root_)))
+        if (b.kind == 'T' && b.y < r[1] + r[3] && b.x < r[0] + r[2] && !b.text.empty()) textes.push_back(b);
+    ASSERT_FALSE(textes.empty());
+    for (size_t i = 0; i < textes.size(); ++i)
+        for (size_t j = i + 1; j < textes.size(); ++j)
+            EXPECT_FALSE(textes[i].Meets(textes[j]))
+                << "\"" << textes[i].text << "\" at " << textes[i].x << "," << textes[i].y << " and \"" << textes[j].text
+                << "\" at " << textes[j].x << "," << textes[j].y;
+}
+
 TEST_F(PageEpaE2E, LostSynchronisationKeepsItsTextOnTheStatusLine) {
     Semer();
     if (HasFatalFailure()) return;

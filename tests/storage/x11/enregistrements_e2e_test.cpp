@@ -212,6 +212,9 @@ TEST_F(EnregistrementsE2E, MemorySavedUnderATypedNameFromTheFileForm) {
         ASSERT_TRUE(TrouverControle(retour, -1, &b));
         ASSERT_TRUE(ToucherJusqua(b.r,
                                   [&] { return Nombre("contexte_touche") != cFenetreUnique; }));
+        // The memory output the save came from, not the live chart.
+        EXPECT_TRUE(WaitUntil([&] { return Nombre("type_ihm") == cIHMGraphique; }, 20000));
+        EXPECT_EQ(Nombre("page_graphique"), cPG_Sortie);
         PagePrincipale();
     };
     fermer();

@@ -196,12 +196,27 @@ TEST_F(GestionnaireE2E, ASetUpSavedUnderATypedNameAndAgainOverIt) {
     // Blanks inside the name become '_', trailing ones are dropped.
     Sauver("my setup  ", [&] { return fs::exists(cnf) && Trouver(T(&M_Retour)).kind >= 0; });
     xvfb_.SaveScreen("gestionnaire-saved");
+    // The box stands over the set-up page its Return goes back to: outside the box the screen
+    // is that page (it was a white veil over the closed file page, with the name box under it).
+    std::vector<uint32_t> sousBoite, page;
+    auto Rangees = [&](std::vector<uint32_t>* v) {
+        v->clear();
+        for (int y : {600, 690}) {
+            std::vector<uint32_t> r;
+            if (!xh::ReadRegion(Injector(), 340, y, 900, 1, &r)) return false;
+            for (uint32_t p : r) v->push_back(p & 0xFFFFFF);
+        }
+        return true;
+    };
+    ASSERT_TRUE(Rangees(&sousBoite));
     const std::string fichier = ReadHostFile(cnf);
     EXPECT_EQ(fichier.size(), LONGUEUR_FICHIER_CNF);
     const std::string image = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
     ASSERT_EQ(image.size(), LONGUEUR_IMAGE_CONFIG);
     EXPECT_TRUE(fichier.substr(0, LONGUEUR_IMAGE_CONFIG) == image) << "the set-up image leads the file";
     ASSERT_TRUE(Appuyer(T(&M_Retour), [&] { return Page(cIHMMenu) && Trouver(T(&M_Retour)).kind < 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return Rangees(&page) && page == sousBoite; }, 20000))
+        << "under the box was not the page its Return gives";
 
     // Again under the same name: the box says it exists; "Validate" writes it and the old file
     // goes to the disk's trash. The name box has its own "Validate", and the page its "Return":
