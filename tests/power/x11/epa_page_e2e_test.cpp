@@ -1377,4 +1377,47 @@ TEST_F(PageEpaE2E, TheMemoryViewOfATwentyParameterRecordingFollowsItsRows) {
     c.Send("RECord OFF");
 }
 
+
+// A recording of the analysis parameters to a file, triggered: its scrolling chart names and
+// colours each scale by its parameters (U2rms's colour, never the colour of the input of the
+// same number), as the memory view does.
+TEST_F(PageEpaE2E, TheRecordingChartColoursItsScalesByTheirParameters) {
+    constexpr uint32_t kParamU2 = 0x40FF40, kVoie1 = 0xFF40C0;
+    Semer([] {
+        MemoireSansDeclencheur();
+        Config.ModeFichier = 1;
+        Config.CouleurParam[1] = static_cast<int32_t>(kParamU2);
+        Config.CouleurVoie[1] = static_cast<int32_t>(kVoie1);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    StatusKey forcage;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("For", &forcage); }, 60000));
+    ASSERT_TRUE(ClickUntil(forcage.cx(), forcage.cy(), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }));
+    StatusKey ecran;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Ecran", &ecran); }, 60000));
+    // The scales right of the chart, left of the key column.
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("fenetre_scroll");
+        return f.size() == 4 && f[2] > 100 && f[0] + f[2] + 20 < ecran.x;
+    }, 60000));
+    const int x0 = f[0] + f[2], l = ecran.x - x0;
+    int param = 0, voie = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), x0, f[1], l, f[3], &v)) return false;
+        param = 0, voie = 0;
+        for (uint32_t p : v) {
+            if (Proche(p & 0xFFFFFF, kParamU2)) ++param;
+            if (Proche(p & 0xFFFFFF, kVoie1)) ++voie;
+        }
+        return param >= 8 && voie == 0;
+    }, 60000)) << param << " pixels of U2rms's colour, " << voie << " of input 2's";
+    xvfb_.SaveScreen("epa_enregistrement_echelles");
+}
+
 }  // namespace
