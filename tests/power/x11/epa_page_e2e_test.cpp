@@ -1420,4 +1420,57 @@ TEST_F(PageEpaE2E, TheRecordingChartColoursItsScalesByTheirParameters) {
     xvfb_.SaveScreen("epa_enregistrement_echelles");
 }
 
+// During a recording of the analysis parameters: the network window, its chart icon (the live
+// analysis page, its harmonic view), then the record key: the recording's page again with its
+// stop key and its own chart, the harmonic view gone.
+TEST_F(PageEpaE2E, TheRecordKeyFromTheLivePageGivesTheRecordingPageBack) {
+    constexpr uint32_t jaune = 0xFFFF00;
+    Semer([] {
+        MemoireSansDeclencheur();
+        Config.ModeFichier = 1;
+        Config.CoulVoieEtoile[1] = static_cast<int32_t>(jaune);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ConfBase.Langue = 0;
+    const std::string arret = POS_MESS(&M_ArretAcq1);
+    StatusKey cle;
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("For", &cle); }, 60000));
+    ASSERT_TRUE(ClickUntil(cle.cx(), cle.cy(), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey(arret, &cle); }, 60000));
+    const std::vector<int> graphe = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(graphe.size(), 4u);
+
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    ASSERT_TRUE(ClickUntil(IconeMenu(0), [&] { return prog_.StatusNumber("type_ihm") == cIHMGraphique; }));
+    // The live page's harmonic view: I1's 5th harmonic bar, a yellow column.
+    Cadre c;
+    ASSERT_TRUE(WaitUntil([&] { return Frame(&c); }, 60000));
+    std::vector<int> colonne;
+    ASSERT_TRUE(WaitUntil([&] {
+        colonne.clear();
+        for (int x = c.x; x < c.x + c.l / 4; ++x)
+            if (Proche(Ecran(x, c.y + c.h - 20), jaune) && Proche(Ecran(x, c.y + c.h - 60), jaune)) colonne.push_back(x);
+        return !colonne.empty();
+    }, 60000)) << "no harmonic bar";
+    const int bx = colonne[colonne.size() / 2];
+
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.FindKey(arret, &cle); })) << "no stop key";
+    EXPECT_EQ(prog_.StatusNumbers("fenetre_scroll"), graphe);
+    int reste = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        reste = 0;
+        for (int y = c.y + c.h - 100; y < c.y + c.h - 10; y += 5) reste += Proche(Ecran(bx, y), jaune) ? 1 : 0;
+        return reste <= 2;
+    }, 60000)) << "the harmonic bar stays under the recording's chart (" << reste << " of 18 points)";
+    // The recording's status line.
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["texte_status"].find("File_Record") != std::string::npos; },
+                          60000))
+        << prog_.Statut()["texte_status"];
+    xvfb_.SaveScreen("epa_enregistrement_retour");
+}
+
 }  // namespace
