@@ -227,25 +227,29 @@ void FENETRE_PRINCIPALE(int x, int y, int l, int h) {
   // (2, 1)
   if (!expert)
     Bouton(cx(2), cy(1), bl, bh, &M_ModeDeclencheur, nullptr, nullptr, MOD_DECLENCHEMENT);
-  // (1, 2): the vehicle-bus key, else the paper page (or the Vorizivuzor key in that mode).
+  // (1, 2): the vehicle-bus key, else the paper page, and then the Vorizivuzor key in that mode.
   Placer(cx(1), cy(2), bl, bh);
+  bool vorizivuzor = false;
   if (Cmd_VoieExterne != 0 && CANLIN == 1) {
     AJOUT_TOUCHE_CANLIN();
   } else if (ImprimanteExterne == 0) {
     if (!expert) Remplir(&M_Papier, nullptr, &XIconePrinterft, T_PAPIER_NEW);
-    if (Vorizivuzor != 0) AJOUT_TOUCHE_VORIZIVUZOR();
+    vorizivuzor = Vorizivuzor != 0;
   }
   Ajouter();
   // (2, 2): paper feed in direct mode.
   if (Config.ModeAcqui == 0 && !ModeEPA())
     Bouton(cx(2), cy(2), bl, bh, &M_Avancepapier1, &M_Avancepapier2, &XIconeAvanceRapide,
            T_AVANCE_PAPIER);
-  // (0, 2): external channels, else the vehicle-bus key.
+  // (0, 2): external channels, else the vehicle-bus key, else the spare cell the Vorizivuzor
+  // key takes (filled into the paper key's cell, it hid "Papier").
   Placer(cx(0), cy(2), bl, bh);
   if (Cmd_VoieExterne != 0)
     AJOUT_TOUCHE_VOIE_EXTERNE();
   else if (CANLIN == 1)
     AJOUT_TOUCHE_CANLIN();
+  else if (vorizivuzor)
+    AJOUT_TOUCHE_VORIZIVUZOR();
   Ajouter();
 }
 

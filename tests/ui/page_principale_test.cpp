@@ -27,6 +27,7 @@
 #include "ui/fenetres.h"
 #include "ui/garde_acquis.h"
 #include "ui/menu_config.h"
+#include "buses/sent.h"
 #include "ui/messages.h"
 #include "ui/page_principale.h"
 
@@ -246,6 +247,25 @@ TEST_F(PagePrincipaleTest, ButtonsOfEachVariant) {
   ASSERT_NE(Controle(CONF_EPA), nullptr);
   EXPECT_EQ(Controle(CONF_EPA)->Rect.Y, Controle(T_MENU_NEW)->Rect.Y);
   EXPECT_EQ(Controle(MOD_GRAPHE_SCOPE_FT)->Rect.L, 11 * HauteurCarac);
+}
+
+// The SENT/PWM mode on a unit with a print head: "Papier" in its cell and the SENT/PWM key in
+// the spare cell left of it, each whole.
+TEST_F(PagePrincipaleTest, SentPwmKeyTakesTheSpareCellBesidePaper) {
+  Vorizivuzor = 1;
+  PAGE_PRINCIPALE();
+  const tControle* papier = Controle(T_PAPIER_NEW);
+  const tControle* sent = Controle(T_FENETRE_VORIZIVUZOR);
+  ASSERT_NE(papier, nullptr);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(std::string(papier->Message1), POS_MESS(&M_Papier));
+  EXPECT_EQ(sent->Rect.Y, papier->Rect.Y);
+  EXPECT_LT(sent->Rect.X + sent->Rect.L, papier->Rect.X);
+  // With the vehicle-bus key in that cell, the SENT/PWM key is not over it.
+  CANLIN = 1;
+  PAGE_PRINCIPALE();
+  EXPECT_EQ(Controle(T_FENETRE_VORIZIVUZOR), nullptr);
+  Vorizivuzor = 0;
 }
 
 TEST_F(PagePrincipaleTest, VehicleBusModeColumnKeepsFiveSlots) {
