@@ -35,6 +35,16 @@ struct tBoutonsClavier {
   void (*Echap)() = nullptr;
 } BoutonsClavier;
 
+// The Return and Cancel functions of the last window with buttons.
+void (*RetourFenetre)() = nullptr;
+void (*AnnuleFenetre)() = nullptr;
+
+bool FenetreOuverte() {
+  const tBoutonsClavier& b = BoutonsClavier;
+  return b.N > 0 && ContexteIHM.Contexte_Touche == cFenetreUnique && Ptr_TAB_CONTROLE == &TAB_CONTROLE &&
+         TAB_CONTROLE.CompteurControle == b.N && TAB_CONTROLE.Controle[b.N - 1].Appuie == b.Entree;
+}
+
 constexpr int cTailleCopieTexte = 2000;
 
 // Lines of the window, already in the current language.
@@ -87,6 +97,8 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
       default:
         break;
     }
+    RetourFenetre = Fonc_Return;
+    AnnuleFenetre = Fonc_Annule;
     BoutonsClavier.N = TAB_CONTROLE.CompteurControle;
     BoutonsClavier.Entree = BoutonsClavier.N > 0 ? TAB_CONTROLE.Controle[BoutonsClavier.N - 1].Appuie : nullptr;
     BoutonsClavier.Echap = kind == cFenetreAnnul_valide ? Fonc_Annule
@@ -200,6 +212,13 @@ bool TOUCHE_FENETRE_BOUTONS(uint16_t code) {
   BoutonsClavier = {};
   f();
   return true;
+}
+
+void OUBLIER_FENETRE_FERMEE() {
+  if (FenetreOuverte()) return;
+  if (RetourFenetre != nullptr && Fonc_Return == RetourFenetre) Fonc_Return = nullptr;
+  if (AnnuleFenetre != nullptr && Fonc_Annule == AnnuleFenetre) Fonc_Annule = nullptr;
+  RetourFenetre = AnnuleFenetre = nullptr;
 }
 
 const char* DERNIER_MESSAGE_RETOUR() { return DernierMessage.c_str(); }

@@ -35,6 +35,11 @@ struct tGeometrieFenetre {
 };
 tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
 
+// A window's Return and Cancel functions end with it: once its buttons have left the window
+// table, the ones it left in Fonc_Return and Fonc_Annule are cleared (a later page's keyboard
+// Return called them). Functions set since by a page or an editor of its own stay.
+void OUBLIER_FENETRE_FERMEE();
+
 // Keyboard on an open window with buttons: Return (13) presses its right-hand button, Escape
 // (27) its "Annuler" button, or its only button. False when no such window holds the input.
 bool TOUCHE_FENETRE_BOUTONS(uint16_t code);
