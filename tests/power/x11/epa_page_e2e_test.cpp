@@ -1079,9 +1079,10 @@ TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
     const uint32_t vert = 0x00C000;
     Semer([&] {
         FrequenceZoomee();
-        // The acquisition chart draws row k in channel k's colour (the parameter colours are the
-        // memory chart's).
-        Config.CouleurVoie[0] = static_cast<int32_t>(vert);
+        // The acquisition chart draws row k in parameter k's colour, as the memory chart does
+        // (never in the colour of the input of that number).
+        Config.CouleurParam[0] = static_cast<int32_t>(vert);
+        Config.CouleurVoie[0] = static_cast<int32_t>(0xC000C0);
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
@@ -1146,8 +1147,7 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
     const uint32_t vert = 0x00C000;
     Semer([&] {
         FrequenceZoomee();
-        Config.CouleurVoie[0] = static_cast<int32_t>(vert);    // the acquisition chart's colour of row 0
-        Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the memory chart's
+        Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the acquisition and memory charts' colour
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer({"VKR_TEXT_CHECK=/var/log/textes.log"}));
