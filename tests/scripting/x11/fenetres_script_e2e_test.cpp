@@ -294,4 +294,31 @@ TEST_F(FenetresScriptE2E, TheMeasurementFormChoosesEachFunctionAndTheChannel) {
   xvfb_.SaveScreen("mesures-forme-voie");
 }
 
+// The function channels' table gives a new function channel's range and thresholds in the
+// channel's own unit, as its window does (amperes), whatever channel was current before.
+TEST_F(FenetresScriptE2E, TheFunctionTableGivesTheChannelsOwnUnit) {
+  prog_.LogTextBoxes();
+  Semer("function='Voie A 1';", [](std::string& c) {
+    c[offsetof(tConfig_7381_1, NombreFonctionsActives)] = 1;
+    c[offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, ValiditeFonction)] = 0;
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page() == cIHMMode; })) << prog_.Stderr();
+  ASSERT_TRUE(ClickControlUntil([&] { return Exact("Voies"); }, [&] { return Page() == cIHMEntGlobal; }));
+  ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, "Validit"); }, [&] { return Exact("  FA  ").Found(); }));
+  // The table's range cell, then its thresholds.
+  std::vector<std::string> t;
+  EXPECT_TRUE(WaitUntil([&] {
+    t.clear();
+    for (const DrawnBox& b : DrawnBoxes(root_))
+      if (b.kind == 'T') t.push_back(b.text.substr(std::min(b.text.find_first_not_of(' '), b.text.size())));
+    return std::find(t.begin(), t.end(), "1.000nA") != t.end() &&
+           std::count(t.begin(), t.end(), "0.000 A") >= 2;
+  }, 20000)) << "no range and thresholds in amperes";
+  for (const std::string& s : t) {
+    EXPECT_EQ(s.find("nV"), std::string::npos) << s;
+    EXPECT_EQ(s.find("0.000 V"), std::string::npos) << s;
+  }
+}
+
 }  // namespace
