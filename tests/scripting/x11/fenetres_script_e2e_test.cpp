@@ -188,6 +188,10 @@ TEST_F(FenetresScriptE2E, TheMeasurementFormChoosesEachFunctionAndTheChannel) {
       a |= 3u;
       std::memcpy(&c[o], &a, 4);
     }
+    // A 2 named with twelve characters.
+    char* nom = &c[offsetof(tConfig_7381_1, NomVoie) + 27];
+    std::memset(nom, ' ', 26);
+    std::memcpy(nom, "Pression 12b", 12);
   });
   if (HasFatalFailure()) return;
   ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page() == cIHMMode; })) << prog_.Stderr();
@@ -217,7 +221,7 @@ TEST_F(FenetresScriptE2E, TheMeasurementFormChoosesEachFunctionAndTheChannel) {
   auto bouton = [&](bool fonction) {
     StatusCtl voie;
     for (const StatusCtl& c : StatusControls(root_))
-      if (c.kind == cControleBouton && c.text.rfind("Voie A ", 0) == 0) voie = c;
+      if (c.kind == cControleBouton && (c.text.rfind("Voie A ", 0) == 0 || c.text.rfind("Pression", 0) == 0)) voie = c;
     if (!fonction || !voie.Found()) return voie;
     for (const StatusCtl& c : StatusControls(root_))
       if (c.kind == cControleBouton && c.y == voie.y && c.x > voie.x) return c;
@@ -284,13 +288,19 @@ TEST_F(FenetresScriptE2E, TheMeasurementFormChoosesEachFunctionAndTheChannel) {
   EXPECT_EQ(texte(bouton(true).text), "Valeur Mini");
   EXPECT_EQ(ligne().rfind("Voie A 1[Min]", 0), 0u) << ligne();
 
-  // The channel: "Annulation" then the two shown channels; A 2 chosen.
+  // The channel: "Annulation" then the two shown channels; A 2 chosen, its twelve-character name
+  // whole on the button.
   ASSERT_TRUE(ClickControlUntil([&] { return bouton(false); }, liste));
   EXPECT_EQ(prog_.StatusNumbers("liste_radio")[3], 3);
   ASSERT_TRUE(ChooseListItem(2));
   EXPECT_TRUE(WaitUntil([&] {
-    return texte(bouton(false).text) == "Voie A 2" && ligne().rfind("Voie A 2[Min]", 0) == 0;
+    return texte(bouton(false).text) == "Pression 12b" && ligne().rfind("Pression 12b[Min]", 0) == 0;
   }, 20000)) << bouton(false).text << " / " << ligne();
+  const StatusCtl v = bouton(false);
+  bool entier = false;
+  for (const DrawnBox& b : DrawnBoxes(root_))
+    if (b.kind == 'T' && b.text == "Pression 12b" && b.Inside({'T', 0, v.x, v.y, v.l, v.h})) entier = true;
+  EXPECT_TRUE(entier) << "the channel's name is not whole inside its button";
   xvfb_.SaveScreen("mesures-forme-voie");
 }
 
