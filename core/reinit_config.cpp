@@ -19,6 +19,7 @@
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "power/services.h"
+#include "scripting/fenetre_math.h"
 #include "scripting/services.h"
 #include "storage/services.h"
 #include "ui/couleurs.h"
@@ -168,7 +169,7 @@ void REINITIALISER_CONFIG() {
     ConfBase.FormTracer.X = 1000;
     ConfBase.FormBlocFichier.X = 1000;
     ConfBase.FenetreMathInterne = 1;
-    ConfBase.FenetreMath = {20, 100, 20, 0};
+    ConfBase.FenetreMath = {cFenetreMathXDepart, cFenetreMathYDepart, 20, 0};
     ConfBase.FenetreCurseurV = {20, 50, 20, 0};
     ConfBase.PositionRectangleFFT = {100, 100, 500, 300};
     ConfBase.RapportScroll = 1.0f;

@@ -25,6 +25,7 @@
 #include "platform/settle.h"
 #include "platform/sysio.h"
 #include "power/status_keys.h"
+#include "scripting/status_keys.h"
 #include "settings/status_keys.h"
 #include "storage/status_keys.h"
 #include "ui/status_keys.h"
@@ -86,6 +87,7 @@ void STATUS_CLES_CORE(tTexteStatus& t) {
 const tFournisseurStatus Fournisseurs[] = {
     STATUS_CLES_IHM,         STATUS_CLES_CORE,     STATUS_CLES_REGLAGES, STATUS_CLES_AFFICHAGE,
     STATUS_CLES_ACQUISITION, STATUS_CLES_STOCKAGE, STATUS_CLES_PAPIER,   STATUS_CLES_EPA,
+    STATUS_CLES_SCRIPTS,
 };
 
 char TexteStatus[128 * 1024];   // the file being composed (the controls' lines alone reach ~50 kB)

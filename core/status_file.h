@@ -121,6 +121,9 @@
 // vue_epa_fresnel=x,y,w,h   phasor view
 // fresnel_epa=x,y,len       phasor centre and arrow length
 // param_epa=rows,cols,N     parameter panel's grid and the parameter last opened
+// -- scripting (scripting/status_keys.cpp; measurements shown on the graph page only) --
+// fenetre_math=x,y,w,h      the floating measurement window
+// ligne_math=TEXT           its lines as last drawn, in order (repeated)
 #pragma once
 
 #include <cstddef>

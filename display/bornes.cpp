@@ -227,7 +227,7 @@ void CALCUL_NUMERO_PARAM(char* text, int ch) {
     if (text == nullptr) return;
     text[0] = '\0';
     if (ch == 255) return;
-    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.TypeGraphe == cGrapheMem && ch < NB_PARAM_EPA) {
+    if (GRAPHE_DE_PARAMETRES() && ch < NB_PARAM_EPA) {
         const uint32_t g = BitValeur[ch].GrandeurEPA();
         if (g == 8) return;
         if (g != 7) {

@@ -7,11 +7,15 @@
 #include "ui/contexte_graphique.h"
 #include "ui/couleurs.h"
 
+bool GRAPHE_DE_PARAMETRES() {
+    return Config.Valid_Epa_1000 != 0 &&
+           (ContexteGraphique.TypeGraphe == cGrapheMem || ContexteGraphique.PageGraphique == cPG_Acqu);
+}
+
 uint32_t VRAI_COULEUR(int ch) {
     if (ch < 0 || ch >= NB_VOIE) return static_cast<uint32_t>(Config.CoulReticule);
-    // A power-analysis memory chart shows parameters, in their own colours.
-    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.TypeGraphe == cGrapheMem)
-        return COUL_PARAM(ch);
+    // A chart of analysis parameters shows them in their own colours.
+    if (GRAPHE_DE_PARAMETRES()) return COUL_PARAM(ch);
     // On the live analysis page (its scope view) an analysis input takes its analysis colour,
     // the one of the phasors and the wiring.
     if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR && ch < 36 &&

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The chart shows power-analysis parameters in place of channels: a memory chart, or the
+// scrolling chart of the acquisition page while an analysis recording runs.
+bool GRAPHE_DE_PARAMETRES();
 // The channel's colour as set.
 uint32_t VRAI_COULEUR(int ch);
 // VRAI_COULEUR, but the graticule colour with its lowest bit flipped when it equals the

@@ -24,6 +24,7 @@
 #include "display/tabcyc.h"
 #include "display/temps_textes.h"
 #include "ui/messages.h"
+#include "paper/impression.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/vecteurs.h"
@@ -291,14 +292,19 @@ void AjouterEchelleMemoire(char* titre, size_t taille) {
         CALCUL_TEMPS_TIME_BASE(temps, division);
         Ajouter(titre, taille, temps);
         Ajouter(titre, taille, "/div");
-    } else {
-        // The paper scale's period per centimetre, times the block's paper factor (in 1/100000;
-        // the block header carries none yet, so the factor is 1).
-        constexpr double kFacteurPapierBloc = 100000.0;
-        const double us = CalculTempsBaseDeTemps(Config.Echelle_Papier) * kFacteurPapierBloc / 100000.0;
+    } else if (BlocCourant.SauveEchant > 0) {
+        // The block's sample period times the samples a centimetre of paper holds at the paper
+        // scale: the paper scale's index read as a time-base index gave a time of nanoseconds.
+        const int e = std::clamp<int>(Config.Echelle_Papier, 0, 12);
+        const double us = static_cast<double>(BlocCourant.SauveEchant) * TabEchellePapier[e] * 10.0;
         CALCUL_TEMPS(temps, us / 1e6, 0);
         Ajouter(titre, taille, temps);
         Ajouter(titre, taille, "/cm  ");
+    } else {
+        // An external clock: no period, the samples per millimetre instead.
+        CALCUL_ECHELLE_PAPIER(temps, sizeof temps, Config.Echelle_Papier);
+        Ajouter(titre, taille, temps);
+        Ajouter(titre, taille, "  ");
     }
 }
 

@@ -267,7 +267,7 @@ void ImpressionFtVKR() {
 
 namespace {
 
-// The window's frame, title, progress line (TexteTauxMem) and cancel key.
+// The window's frame, title and progress (TexteTauxMem) and cancel key.
 void DessinerFenetreImpression() {
     if (!EcranPresent()) return;
     const int H = HauteurCarac;
@@ -277,8 +277,8 @@ void DessinerFenetreImpression() {
     tRectangle cadre = FenetreGlobal;
     AFF_RECTANGLE(cadre, cadre.Rondeur);
     CoulCar = COULEUR_TEXTE_FENETRE_RADIO();
-    Texte(f.X + H, f.Y + H / 2, POS_MESS(&M_TraceEnCours));
-    if (TexteTauxMem[0] != '\0') Texte(f.X + H, f.Y + 2 * H, TexteTauxMem);
+    // The progress text opens with the title: written in its place, the title shows once.
+    Texte(f.X + H, f.Y + H / 2, TexteTauxMem[0] != '\0' ? TexteTauxMem : POS_MESS(&M_TraceEnCours));
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
     COPY_ZONE_GRAPHIQUE(FenetreGlobal, cCairo_ZONE_FORME, cCairo_0);
     CHANGE_CAIRO(cCairo_0);

@@ -15,8 +15,10 @@ void TR_NOM_VOIE(char* text, uint8_t ch) {
     text[0] = '\0';
     if (ch >= NB_VOIE) return;
     if (Config.Valid_Epa_1000 == 1) {
+        // The scrolling chart of a running analysis recording shows parameters, not inputs.
         const bool pageDirecte = ContexteIHM.TypeIHM == cIHMGraphique &&
-                                 ContexteGraphique.TypeGraphe == cGrapheNormal;
+                                 ContexteGraphique.TypeGraphe == cGrapheNormal &&
+                                 ContexteGraphique.PageGraphique != cPG_Acqu;
         if (pageDirecte) {
             // An input the analysis wiring takes is named by its phase on the live chart.
             if (VALID_VOIE_EPA(static_cast<char>(ch)) == 0) {

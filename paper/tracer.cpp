@@ -127,6 +127,9 @@ void T_TRACER() {
         }
     }
     if (ConfBase.AcquisTrans != 0) {
+        // From the live analysis page (its views, no chart) the recording's chart is laid out
+        // again: alone, its columns were drawn over the views, without its keys.
+        if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique != cPG_Acqu) DEMARRER_PAGE_ACQUISITION();
         RAZ_PAGE();
         DEMANDE_AFFICH_STATUS();
         AFF_FT_OU_PARTIEL();

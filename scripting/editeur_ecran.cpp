@@ -553,5 +553,16 @@ void AFFICHE_EXEMPLES_RETOUR() {
     }
     PositionExemples = p;
     ExempleChoisi = p;
+    // An empty script has nothing to lose: the example is written at once.
+    bool vide = true;
+    for (const auto& ligne : Script[Slot()])
+        for (const char c : ligne) {
+            if (c == '\0') break;
+            if (c != ' ') vide = false;
+        }
+    if (vide) {
+        VALIDER_EXEMPLE();
+        return;
+    }
     Confirmer(POS_MESS(&M_EffacerEnCours), VALIDER_EXEMPLE);
 }

@@ -11,7 +11,11 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"
+#include "display/curseurs.h"
 #include "display/form_graphique.h"
+#include "display/panneau_numerique.h"
+#include "display/reticule.h"
+#include "display/scroll.h"
 #include "paper/nom_voie.h"
 #include "platform/calllog.h"
 #include "platform/runner.h"
@@ -46,6 +50,7 @@ char ParamFct_MathIHM = 0;
 bool DeplacementMath = false;
 int DernierXMath = -1, DernierYMath = -1;
 bool FormMathOuvert = false;
+char LignesMathDessinees[6][64];
 
 namespace {
 
@@ -76,6 +81,29 @@ void GarderDansGraphe(tRectangle& r) {
     if (r.Y + r.H > g.Y + g.H) r.Y = static_cast<short>(g.Y + g.H - r.H);
     if (r.X < g.X) r.X = g.X;
     if (r.Y < g.Y) r.Y = g.Y;
+}
+
+// The window at its first place, never dragged, goes below each readout of the chart it meets
+// (the channel names and values written inside the chart, the numeric panel, the cursor readout
+// panel): over them it hid their values. It stays where it is when it would leave the chart.
+void HorsDesTextes(tRectangle& r) {
+    tRectangle obstacles[cMaxLignesReticule + 2];
+    int nb = 0;
+    obstacles[nb++] = RectCurseurV1_V2;
+    if (Valid_Aff_Numerique == 1) obstacles[nb++] = RectNumerique;
+    for (int i = 0; i < NbLignesDansReticule && i < cMaxLignesReticule; ++i) obstacles[nb++] = LignesDansReticule[i];
+    const int bas = FenetreScroll.Y + FenetreScroll.H;
+    for (bool bouge = true; bouge;) {
+        bouge = false;
+        for (int i = 0; i < nb; ++i) {
+            const tRectangle& p = obstacles[i];
+            if (p.H > 0 && p.L > 0 && r.X < p.X + p.L && p.X < r.X + r.L && r.Y < p.Y + p.H && p.Y < r.Y + r.H &&
+                p.Y + p.H + 2 + r.H <= bas) {
+                r.Y = static_cast<short>(p.Y + p.H + 2);
+                bouge = true;
+            }
+        }
+    }
 }
 
 // The unit text a value without result is sized with.
@@ -131,10 +159,13 @@ void ACTUALISATION_MATH() {
         RectMath.X = ConfBase.FenetreMath.X;
         RectMath.Y = ConfBase.FenetreMath.Y;
         GarderDansGraphe(RectMath);
+        if (ConfBase.FenetreMath.X == cFenetreMathXDepart && ConfBase.FenetreMath.Y == cFenetreMathYDepart)
+            HorsDesTextes(RectMath);
         AFF_RECTANGLE(RectMath);
         for (int p = 0; p < n; ++p) {
             CALCUL_MATH(static_cast<char>(p));
             const std::string ligne = LIGNE_MATH(p, false);
+            std::snprintf(LignesMathDessinees[p], sizeof LignesMathDessinees[p], "%s", ligne.c_str());
             CoulCar = VRAI_COULEUR(static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % NB_VOIE);
             CurseurX = static_cast<short>(RectMath.X + 2);
             CurseurY = static_cast<short>(RectMath.Y + 2 + p * H);
@@ -143,9 +174,10 @@ void ACTUALISATION_MATH() {
         // The form is open while it is the graph page's form (its Retour clears This_Form).
         FormMathOuvert = FormMathOuvert && This_Form == FORM_MATH;
         if (DeplacementMath || FormMathOuvert) {
-            // The drag handle (top-left 32 x 32) and the tool box.
-            const tRectangle poignee{RectMath.X, RectMath.Y, 32, 32, 0, 0x80FFFFFFu, RectMath.CouleurLigne};
-            AFF_RECTANGLE(poignee);
+            // The drag handle's picture (top-left 32 x 32) and the tool box.
+            CurseurX = RectMath.X;
+            CurseurY = RectMath.Y;
+            AFF_PNG_ZOOM(&view_fullScreen_plein, 32, 32, 1);
             CurseurX = static_cast<short>(RectMath.X + RectMath.L - 32);
             CurseurY = RectMath.Y;
             AFF_PNG(&PNG_boiteaoutil);
@@ -344,6 +376,9 @@ void SEE_FILE_MATH() {
 
 namespace {
 
+// The tag of the control just pressed (ControleCourant is the one added last).
+int TagAppuye() { return ControleAppuyer != nullptr ? ControleAppuyer->ValeurMax : 0; }
+
 void LISTE_FONCTIONS_MATH() {
     INIT_CONTROLE_RADIO();
     const int p = ParamFct_MathIHM - 1;
@@ -368,12 +403,12 @@ void PAS_POLICE_MATH(int pas) {
 }
 
 void MOD_VALIDITE_MATH() {
-    PAS_NOMBRE_CALCUL(ControleCourant != nullptr && ControleCourant->ValeurMax < 0 ? -1 : 1);
+    PAS_NOMBRE_CALCUL(TagAppuye() < 0 ? -1 : 1);
     REAFFICHAGE_TOTAL_FORM_MATH();
 }
 
 void MOD_CHOIX_POLICE_MATH() {
-    PAS_POLICE_MATH(ControleCourant != nullptr && ControleCourant->ValeurMax < 0 ? -1 : 1);
+    PAS_POLICE_MATH(TagAppuye() < 0 ? -1 : 1);
     REAFFICHAGE_TOTAL_FORM_MATH();
 }
 
@@ -384,26 +419,31 @@ void CHANGE_MATH_OPACITE() {
 
 // Channel button of a line: the list of the displayed channels.
 void MOD_ENTREE_CALCUL() {
-    ParamFct_MathIHM = ControleCourant != nullptr ? ControleCourant->ValeurMax : 0;
+    ParamFct_MathIHM = static_cast<char>(TagAppuye());
     const int p = ParamFct_MathIHM - 1;
     if (p < 0 || p >= 6) return;
+    OnOffModif = &OnOffGraOk;
     ProcFINIHM = M_VOID_FCT_MATH_RETOUR;
     CHOIX_RADIOBUTTON_VOIE(static_cast<uint8_t>(Config.Param_Math[p].N_Voie));
 }
 
 void M_VOID_FCT_MATH_RETOUR() {
+    ProcFINIHM = nullptr;
     const int p = ParamFct_MathIHM - 1;
-    if (p >= 0 && p < 6 && PositionRadio > 0 && Entree_Courante >= 0) Config.Param_Math[p].N_Voie = Entree_Courante;
+    const int v = RECUP_RADIOBUTTON_VOIE();
+    if (p >= 0 && p < 6 && v >= 0 && v < NB_VOIE) Config.Param_Math[p].N_Voie = static_cast<char>(v);
     REAFFICHAGE_TOTAL_FORM_MATH();
 }
 
 // Function button of a line: "Annuler" and the 18 functions.
 void MOD_PARAM_CALCUL() {
-    ParamFct_MathIHM = ControleCourant != nullptr ? ControleCourant->ValeurMax : 0;
+    ParamFct_MathIHM = static_cast<char>(TagAppuye());
+    if (ParamFct_MathIHM < 1 || ParamFct_MathIHM > 6) return;
     LISTE_FONCTIONS_MATH();
 }
 
 void M_RETOUR_FCT_MATH() {
+    ProcFINIHM = nullptr;
     const int p = ParamFct_MathIHM - 1;
     if (p >= 0 && p < 6 && PositionRadio >= 1 && PositionRadio <= 18)
         Config.Param_Math[p].Fct_Math = static_cast<char>(PositionRadio - 1);
@@ -411,6 +451,8 @@ void M_RETOUR_FCT_MATH() {
 }
 
 void REAFFICHAGE_TOTAL_FORM_MATH() {
+    // The window shows the new lines at once, under the form.
+    ACTUALISATION_MATH();
     FORM_MATH();
     FORM_MATH();
 }
@@ -451,10 +493,11 @@ void FORM_MATH() {
     y += 2 * H;
     for (int p = 0; p < Config.Nombre_Calcul && p < 6; ++p) {
         const int ch = static_cast<uint8_t>(Config.Param_Math[p].N_Voie) % NB_VOIE;
-        AJOUT_BUTTON(f.X + H, y, 14 * H / 2, 3 * H / 2, NomVoie(ch).c_str(), MOD_ENTREE_CALCUL);
+        AJOUT_BUTTON(f.X + H / 2, y, 14 * H, 3 * H / 2, NomVoie(ch).c_str(), MOD_ENTREE_CALCUL);
         CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);
         CONTROLE_COURANT()->CouleurTexte = VRAI_COULEUR(ch);
-        AJOUT_BUTTON(f.X + 9 * H, y, 14 * H, 3 * H / 2,
+        // The rest of the row, half a character height from each neighbour and the form's edge.
+        AJOUT_BUTTON(f.X + 15 * H, y, 17 * H / 2, 3 * H / 2,
                      POS_MESS_C(&M_FoncFct_MathMenu, std::min<int>(Config.Param_Math[p].Fct_Math, 17)),
                      MOD_PARAM_CALCUL);
         CONTROLE_COURANT()->ValeurMax = static_cast<char>(p + 1);

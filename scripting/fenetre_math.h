@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The floating window's place in a fresh set-up: until it is dragged, it goes below the chart's
+// readouts it would cover.
+constexpr short cFenetreMathXDepart = 20, cFenetreMathYDepart = 100;
+
 // Cell width of the strip (menu column start / 6).
 extern int LargeurMath;
 // Trimmed result texts of the last log line.
@@ -13,6 +17,8 @@ extern char ParamFct_MathIHM;
 // The window is being dragged / its form is open (drawn with its handles).
 extern bool DeplacementMath;
 extern bool FormMathOuvert;
+// The floating window's lines as last drawn.
+extern char LignesMathDessinees[6][64];
 // Pointer position stored by the drag.
 extern int DernierXMath, DernierYMath;
 

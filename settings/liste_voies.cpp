@@ -121,6 +121,14 @@ int Kind(int ch) {
 void Cellule(tLigne r, int ch, char* t, size_t n, uint32_t* couleur) {
     t[0] = 0;
     const int k = Kind(ch);
+    // A base text takes its unit from the current channel: the cell's own, not the one a window
+    // left current (a function channel's range read "nV" beside its window's "nA").
+    const auto base = [ch, t](float v) {
+        const char courante = Entree_Courante;
+        Entree_Courante = static_cast<char>(ch);
+        CALCUL_MESS_BASE(t, v, 1);
+        Entree_Courante = courante;
+    };
     switch (r) {
     case cEntete: Mess_Voie(t, static_cast<char>(ch)); break;
     case cOnOff: std::snprintf(t, n, "%s", POS_MESS_C(&M_OffOn, TST_B_ONOFF(Config.OnOffPap, ch) ? 1 : 0)); break;
@@ -137,7 +145,7 @@ void Cellule(tLigne r, int ch, char* t, size_t n, uint32_t* couleur) {
         else if (k >= 2 && k <= 8) std::snprintf(t, n, "%s", POS_MESS_C(&M_Fonction, k - 2));
         break;
     case cRange:
-        if (k != 9) CALCUL_MESS_BASE(t, Config.RangVoie[ch], 1);
+        if (k != 9) base(Config.RangVoie[ch]);
         break;
     case cCentre:
         if (k != 9) CALCUL_MESSAGE(t, Config.ZerPosVoie[ch], static_cast<char>(ch), 1);
@@ -147,7 +155,7 @@ void Cellule(tLigne r, int ch, char* t, size_t n, uint32_t* couleur) {
     case cSeuil1:
     case cSeuil2: {
         const int s = r == cSeuil1 ? 0 : 1;
-        CALCUL_MESS_BASE(t, Config.TrigEnt[ch][s], 1);
+        base(Config.TrigEnt[ch][s]);
         if (ValTriggerNormer[ch][s] > 65534) *couleur = RED;
         break;
     }

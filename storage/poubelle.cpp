@@ -307,5 +307,11 @@ void RECUP_POUBELLE() {
     std::snprintf(APPEL_DIRECTORY(), 256, "/%s/", M_Recycled);
     FIXER_DRIVE(0);
     SAUVE_GLOBAL();
-    RECUP_FILE_EXTERNE();
+    // The calling page is built again: the list alone left its key column empty.
+    PositionDansTableau = 0;
+    DebutChoixFichier = 0;
+    if (LaPremiereDemande != nullptr)
+        LaPremiereDemande();
+    else
+        RECUP_FILE_EXTERNE();
 }

@@ -267,6 +267,7 @@ void APPUIE_CONTROLE_CLAVIER() {
 }
 
 void APPEL_TOUCHE_RETURN() {
+  OUBLIER_FENETRE_FERMEE();
   if (AppelToucheReturn) AppelToucheReturn();
   else if (Fonc_Return) Fonc_Return();
 }

@@ -26,6 +26,23 @@ namespace {
 
 std::string DernierMessage;
 
+// The last window with buttons: how many controls it put in TAB_CONTROLE and its right-hand
+// button, which tell whether it is still open.
+struct tBoutonsFenetre {
+  uint16_t N = 0;
+  void (*Dernier)() = nullptr;
+} BoutonsFenetre;
+
+// The Return and Cancel functions of the last window with buttons.
+void (*RetourFenetre)() = nullptr;
+void (*AnnuleFenetre)() = nullptr;
+
+bool FenetreOuverte() {
+  const tBoutonsFenetre& b = BoutonsFenetre;
+  return b.N > 0 && ContexteIHM.Contexte_Touche == cFenetreUnique && Ptr_TAB_CONTROLE == &TAB_CONTROLE &&
+         TAB_CONTROLE.CompteurControle == b.N && TAB_CONTROLE.Controle[b.N - 1].Appuie == b.Dernier;
+}
+
 constexpr int cTailleCopieTexte = 2000;
 
 // Lines of the window, already in the current language.
@@ -78,6 +95,10 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
       default:
         break;
     }
+    RetourFenetre = Fonc_Return;
+    AnnuleFenetre = Fonc_Annule;
+    BoutonsFenetre.N = TAB_CONTROLE.CompteurControle;
+    BoutonsFenetre.Dernier = BoutonsFenetre.N > 0 ? TAB_CONTROLE.Controle[BoutonsFenetre.N - 1].Appuie : nullptr;
     AFF_TOUS_CONTROLES(&TAB_CONTROLE);
   }
 
@@ -174,6 +195,13 @@ void AFF_MESSAGE_RETOUR(void (*function)()) {
   Fonc_Annule = nullptr;
   Fonc_Return = function;
   FENETRE_CENTRE(cFenetreRetour);
+}
+
+void OUBLIER_FENETRE_FERMEE() {
+  if (FenetreOuverte()) return;
+  if (RetourFenetre != nullptr && Fonc_Return == RetourFenetre) Fonc_Return = nullptr;
+  if (AnnuleFenetre != nullptr && Fonc_Annule == AnnuleFenetre) Fonc_Annule = nullptr;
+  RetourFenetre = AnnuleFenetre = nullptr;
 }
 
 const char* DERNIER_MESSAGE_RETOUR() { return DernierMessage.c_str(); }

@@ -35,6 +35,11 @@ struct tGeometrieFenetre {
 };
 tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
 
+// A window's Return and Cancel functions end with it: once its buttons have left the window
+// table, the ones it left in Fonc_Return and Fonc_Annule are cleared (a later page's keyboard
+// Return called them). Functions set since by a page or an editor of its own stay.
+void OUBLIER_FENETRE_FERMEE();
+
 // Last text handed to FENETRE_MESSAGE_RETOUR or FENETRE_ATTENTE (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();
 void EFFACER_MESSAGES_RETOUR();

@@ -227,25 +227,41 @@ void FENETRE_PRINCIPALE(int x, int y, int l, int h) {
   // (2, 1)
   if (!expert)
     Bouton(cx(2), cy(1), bl, bh, &M_ModeDeclencheur, nullptr, nullptr, MOD_DECLENCHEMENT);
-  // (1, 2): the vehicle-bus key, else the paper page (or the Vorizivuzor key in that mode).
+  // (1, 2): the vehicle-bus key, else the paper page, and then the Vorizivuzor key in that mode:
+  // in a spare cell of the row, (0, 2) then (2, 2), when one is free (filled into the paper
+  // key's cell, it hid "Papier"); in that cell only when none is.
+  const bool avance = Config.ModeAcqui == 0 && !ModeEPA();
+  const bool libre02 = Cmd_VoieExterne == 0 && CANLIN != 1;
   Placer(cx(1), cy(2), bl, bh);
+  bool vorizivuzor = false;
   if (Cmd_VoieExterne != 0 && CANLIN == 1) {
     AJOUT_TOUCHE_CANLIN();
   } else if (ImprimanteExterne == 0) {
     if (!expert) Remplir(&M_Papier, nullptr, &XIconePrinterft, T_PAPIER_NEW);
-    if (Vorizivuzor != 0) AJOUT_TOUCHE_VORIZIVUZOR();
+    vorizivuzor = Vorizivuzor != 0;
+    if (vorizivuzor && !libre02 && avance) {
+      AJOUT_TOUCHE_VORIZIVUZOR();
+      vorizivuzor = false;
+    }
   }
   Ajouter();
   // (2, 2): paper feed in direct mode.
-  if (Config.ModeAcqui == 0 && !ModeEPA())
+  if (avance)
     Bouton(cx(2), cy(2), bl, bh, &M_Avancepapier1, &M_Avancepapier2, &XIconeAvanceRapide,
            T_AVANCE_PAPIER);
-  // (0, 2): external channels, else the vehicle-bus key.
+  else if (vorizivuzor && !libre02) {
+    Placer(cx(2), cy(2), bl, bh);
+    AJOUT_TOUCHE_VORIZIVUZOR();
+    Ajouter();
+  }
+  // (0, 2): external channels, else the vehicle-bus key, else the spare cell.
   Placer(cx(0), cy(2), bl, bh);
   if (Cmd_VoieExterne != 0)
     AJOUT_TOUCHE_VOIE_EXTERNE();
   else if (CANLIN == 1)
     AJOUT_TOUCHE_CANLIN();
+  else if (vorizivuzor)
+    AJOUT_TOUCHE_VORIZIVUZOR();
   Ajouter();
 }
 

@@ -304,6 +304,7 @@ void OuvrirEditeur(int longueur, void (*ok)(), void (*annule)()) {
   BufferNom[longueur] = '\0';
   LongBufferNom = longueur;
   std::snprintf(MessageExplicatifTexte, sizeof MessageExplicatifTexte, "%d %s", longueur, POS_MESS(&M_MaxCaractere));
+  OUBLIER_FENETRE_FERMEE();
   Fonc_Return = ok;
   Fonc_Annule = annule;
   AFF_CLAVIER_RECTANGLE();

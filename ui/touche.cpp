@@ -310,6 +310,7 @@ void TOUCHE_SAISIE_SCRIPT(uint16_t code) {
 void TOUCHE_NOM(uint16_t code) {
   if (mode_saisie_script == 1) return;
   if (code == 13) {
+    OUBLIER_FENETRE_FERMEE();
     void (*f)() = Fonc_Return;
     Fonc_Return = nullptr;   // cleared first: the function may open a window of its own
     if (f) f();

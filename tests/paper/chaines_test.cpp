@@ -194,9 +194,30 @@ TEST_F(PaperStrings, MemoryTraceTitleWithFileNameAndTimeScale) {
   const auto finit = [](const std::string& t, const std::string& fin) {
     return t.size() >= fin.size() && t.compare(t.size() - fin.size(), fin.size(), fin) == 0;
   };
+  BlocCourant.SauveEchant = 200;
   std::string t = titre();
   EXPECT_NE(t.find("File=essai "), std::string::npos) << t;
   EXPECT_TRUE(finit(t, "/cm")) << t;
+  // Per centimetre: the block's sample period times the paper scale's samples per centimetre.
+  const struct {
+    float periode;
+    int echelle;
+    const char* fin;
+  } echelles[] = {
+      {200, 0, " 2.000ms/cm"},   // 1 sample/mm at 200 us
+      {20000, 0, " 200.0ms/cm"},  // 20 ms a row
+      {200, 3, " 20.00ms/cm"},   // 10 samples/mm
+      {100, 9, " 1.000 s/cm"},   // 1000 samples/mm
+      {0, 2, " 5/mm"},         // an external clock: the samples per millimetre
+  };
+  for (const auto& e : echelles) {
+    BlocCourant.SauveEchant = e.periode;
+    Config.Echelle_Papier = static_cast<char>(e.echelle);
+    t = titre();
+    EXPECT_TRUE(finit(t, e.fin)) << "[" << t << "] " << e.periode << " us, scale " << e.echelle;
+  }
+  Config.Echelle_Papier = 0;
+  BlocCourant.SauveEchant = 200;
   Config.Papier_A4 = 1;
   t = titre();
   EXPECT_TRUE(finit(t, "/div")) << t;

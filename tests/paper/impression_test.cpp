@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -418,16 +419,19 @@ TEST_F(FenetreImpression, CancelKeyHoldsItsWordBesideItsPictureInEveryLanguage) 
   Blocage_Fenetre_Cyclique = 0;
 }
 
-// The progress line of the printing window as the screen shows it.
-std::vector<uint32_t> LigneProgres() {
+// Line n (0 the title's, 1 the next) of the printing window as the screen shows it.
+std::vector<uint32_t> LigneFenetre(int n) {
   cairo_surface_flush(surface[cCairo_0]);
   const int H = HauteurCarac;
+  const int haut = FenetreGlobal.Y + H / 2 + n * 3 * H / 2;
   std::vector<uint32_t> v;
-  for (int y = FenetreGlobal.Y + 2 * H - H / 4; y < FenetreGlobal.Y + 3 * H + H / 4; ++y)
+  for (int y = haut - H / 4; y < haut + H + H / 4; ++y)
     for (int x = FenetreGlobal.X + H / 2; x < FenetreGlobal.X + FenetreGlobal.L - H / 2; ++x)
       v.push_back(ImageFenetre[static_cast<long>(y) * LargeurFenetre + x] & 0xFFFFFFu);   // what the screen shows
   return v;
 }
+// The progress, on the title's line.
+std::vector<uint32_t> LigneProgres() { return LigneFenetre(0); }
 
 // A changed progress is drawn over the old one while the window is up, and the next trace's
 // window opens at 0 % whatever the last trace reached.
@@ -441,6 +445,12 @@ TEST_F(FenetreImpression, ProgressIsRedrawnAndTheNextTraceOpensAtZero) {
   AFF_TAUX_MEM();
   FEN_IMPRESSION_EN_COURS();
   const std::vector<uint32_t> zero = LigneProgres();
+  // The title written once: the progress follows it on its line, the next line is empty.
+  const std::vector<uint32_t> suivante = LigneFenetre(1);
+  EXPECT_EQ(std::count(suivante.begin(), suivante.end(), suivante.front()), static_cast<long>(suivante.size()))
+      << "a second line under the title";
+  const std::vector<uint32_t> titre = zero;
+  EXPECT_NE(std::count(titre.begin(), titre.end(), titre.front()), static_cast<long>(titre.size()));
 
   TauxEcrMem = 57;
   AFF_TAUX_MEM();

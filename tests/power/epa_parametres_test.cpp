@@ -8,8 +8,13 @@
 #include <string>
 #include <utility>
 
+#include "display/couleurs_voie.h"
+#include "display/scroll.h"
 #include "epa_fixture.h"
+#include "paper/nom_voie.h"
 #include "storage/services.h"
+#include "ui/contexte_graphique.h"
+#include "ui/contexte_ihm.h"
 
 namespace {
 
@@ -67,6 +72,37 @@ TEST_F(EpaParametres, Names) {
         Poser(0, c.G, c.T, c.V, 0, c.voieHarm, c.harm);
         EXPECT_EQ(Nom(0), c.nom);
         EXPECT_STREQ(Mes_Param[0], c.nom);
+    }
+}
+
+// The charts of parameters (a memory chart, the scrolling chart of a running recording) name and
+// colour channel n as parameter n; the live analysis page names and colours its inputs.
+TEST_F(EpaParametres, ChartsOfParametersNameAndColourTheirParameters) {
+    Configurer(2, 0, 0, 1);
+    Poser(1, 0, 0, 1);
+    ASSERT_EQ(Nom(1), "U2rms");
+    Config.Valid_Epa_1000 = 1;
+    Config.CouleurParam[1] = 0x40FF40;
+    Config.CouleurVoie[1] = 0xFF40C0;
+    Config.CoulVoieEtoile[1] = 0x2020FF;
+    ContexteIHM.TypeIHM = cIHMGraphique;
+    struct {
+        char page, graphe;
+        const char* nom;
+        uint32_t couleur;
+    } cas[] = {
+        {cPG_TR, cGrapheNormal, "I1", 0x2020FF},
+        {cPG_Acqu, cGrapheNormal, "U2rms", 0x40FF40},
+        {cPG_Acqu, cGrapheMem, "U2rms", 0x40FF40},
+        {cPG_Sortie, cGrapheMem, "U2rms", 0x40FF40},
+    };
+    for (const auto& c : cas) {
+        ContexteGraphique.PageGraphique = c.page;
+        ContexteGraphique.TypeGraphe = c.graphe;
+        char nom[64];
+        TR_NOM_VOIE(nom, 1);
+        EXPECT_STREQ(nom, c.nom) << int(c.page) << "," << int(c.graphe);
+        EXPECT_EQ(VRAI_COULEUR(1) & 0xFFFFFFu, c.couleur) << int(c.page) << "," << int(c.graphe);
     }
 }
 

@@ -1,6 +1,7 @@
 // Script editor text model with injected character widths (10 px each, a 200 px zone, so a
 // line holds 19 characters): typing and carrying, moves, new lines, deletions, quoted names,
 // renaming and leaving the editor.
+#include <cstring>
 #include <fstream>
 
 #include "platform/calllog.h"
@@ -154,7 +155,8 @@ TEST_F(EditeurTest, LeavingSavesTheScriptsAndReturnsToTheChannelWindow) {
 }
 
 // The editor's examples, as the program writes them in every language, build without any
-// diagnostic (a warning would fail them).
+// diagnostic (a warning would fail them). Loaded over a script, an example asks first whether
+// the script may be lost; into an empty script it is written at once.
 TEST_F(EditeurTest, EveryExampleBuildsWithoutADiagnosticInEveryLanguage) {
     NbVoieParCarte[0] = 3;
     Nommer(0, "In1");
@@ -163,10 +165,17 @@ TEST_F(EditeurTest, EveryExampleBuildsWithoutADiagnosticInEveryLanguage) {
     for (int langue = 0; langue < cNbLangue; ++langue) {
         ConfBase.Langue = static_cast<char>(langue);
         for (int exemple = 1; exemple <= 4; ++exemple) {
+            const bool vide = exemple == 1;
+            if (vide) std::memset(Script[0], 0, sizeof Script[0]);
+            Fonc_Return = nullptr;
             PositionRadio = exemple;
             AFFICHE_EXEMPLES_RETOUR();
-            ASSERT_NE(Fonc_Return, nullptr);
-            Fonc_Return();   // the confirmation's Validate writes the example
+            if (vide) {
+                EXPECT_EQ(Fonc_Return, nullptr) << "asked before writing into an empty script";
+            } else {
+                ASSERT_NE(Fonc_Return, nullptr) << "not asked before writing over a script";
+                Fonc_Return();   // the confirmation's Validate writes the example
+            }
             ASSERT_NE(std::string(Script[0][0]), "") << exemple;
             Entree_Script = 72;
             Init_Moteur(0);

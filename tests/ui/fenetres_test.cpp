@@ -197,6 +197,37 @@ TEST_F(FenetresTest, AKeyActsAsAPressAtTheLastPointerPosition) {
   TabMessage = nullptr;
 }
 
+// A closed window's Return function ends with it: the keyboard's Return on a later page with a
+// name field does not call it again; a function the page sets itself afterwards is called.
+TEST_F(FenetresTest, AClosedWindowsReturnFunctionIsNotCalledByALaterPage) {
+  ConfBase.Langue = 0;
+  Boite b(1);
+  TabMessage = &b.tab;
+  AFF_MESSAGE_RETOUR(Retour);
+  const tGeometrieFenetre g = GEOMETRIE_FENETRE(1, LongMessX("Ligne 0"));
+  ClearCalls();
+  Pointeur(g.Bouton2X + 20, g.BoutonY + g.BoutonH / 2);
+  SOURIS_GD(0);
+  ASSERT_EQ(CallCount("Retour"), 1);
+  // A page of its own, with a name field, replaces the window.
+  INIT_CONTROLE_IHM_BASE(&TAB_CONTROLE);
+  AJOUT_BUTTON(10, 10, 10, 10, "", Annule);
+  ContexteIHM.Contexte_Touche = cToucheNom;
+  Info_Touche = 13;
+  Action_Faite = 0;
+  GERE_TOUCHE();
+  EXPECT_EQ(CallCount("Retour"), 1) << "the closed window's Return was called again";
+  // The page's own function.
+  Fonc_Return = Annule;
+  ContexteIHM.Contexte_Touche = cToucheNom;
+  ClearCalls();
+  Info_Touche = 13;
+  Action_Faite = 0;
+  GERE_TOUCHE();
+  EXPECT_EQ(CallCount("Annule"), 1);
+  TabMessage = nullptr;
+}
+
 TEST_F(FenetresTest, TextLinesSplitAtLineFeedsOnACopy) {
   const int H = HauteurCarac;
   struct Cas {

@@ -27,6 +27,7 @@
 #include "ui/fenetres.h"
 #include "ui/garde_acquis.h"
 #include "ui/menu_config.h"
+#include "buses/sent.h"
 #include "ui/messages.h"
 #include "ui/page_principale.h"
 
@@ -246,6 +247,41 @@ TEST_F(PagePrincipaleTest, ButtonsOfEachVariant) {
   ASSERT_NE(Controle(CONF_EPA), nullptr);
   EXPECT_EQ(Controle(CONF_EPA)->Rect.Y, Controle(T_MENU_NEW)->Rect.Y);
   EXPECT_EQ(Controle(MOD_GRAPHE_SCOPE_FT)->Rect.L, 11 * HauteurCarac);
+}
+
+// The SENT/PWM mode on a unit with a print head: "Papier" in its cell and the SENT/PWM key in a
+// spare cell of its row, left of it, else (the vehicle-bus key there) right of it; only in direct
+// mode with both spare cells taken does it take the paper key's cell.
+TEST_F(PagePrincipaleTest, SentPwmKeyTakesASpareCellBesidePaper) {
+  Vorizivuzor = 1;
+  struct Cas {
+    const char* nom;
+    char canlin, modeAcqui;
+    int cote;   // -1 left of "Papier", 1 right of it, 0 in its place
+  };
+  for (const Cas& c : {Cas{"memory", 0, 1, -1}, Cas{"direct", 0, 0, -1}, Cas{"memory, vehicle bus", 1, 1, 1},
+                       Cas{"direct, vehicle bus", 1, 0, 0}}) {
+    CANLIN = c.canlin;
+    Config.ModeAcqui = c.modeAcqui;
+    PAGE_PRINCIPALE();
+    const tControle* sent = Controle(T_FENETRE_VORIZIVUZOR);
+    ASSERT_NE(sent, nullptr) << c.nom;
+    const tControle* papier = Controle(T_PAPIER_NEW);
+    if (c.cote == 0) {
+      EXPECT_EQ(papier, nullptr) << c.nom;
+      continue;
+    }
+    ASSERT_NE(papier, nullptr) << c.nom;
+    EXPECT_EQ(std::string(papier->Message1), POS_MESS(&M_Papier)) << c.nom;
+    EXPECT_EQ(sent->Rect.Y, papier->Rect.Y) << c.nom;
+    if (c.cote < 0)
+      EXPECT_LT(sent->Rect.X + sent->Rect.L, papier->Rect.X) << c.nom;
+    else
+      EXPECT_GT(sent->Rect.X, papier->Rect.X + papier->Rect.L) << c.nom;
+  }
+  CANLIN = 0;
+  Config.ModeAcqui = 1;
+  Vorizivuzor = 0;
 }
 
 TEST_F(PagePrincipaleTest, VehicleBusModeColumnKeepsFiveSlots) {

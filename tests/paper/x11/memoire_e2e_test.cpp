@@ -46,8 +46,9 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
   const std::vector<uint32_t> avant = Bande();
   ASSERT_TRUE(c_.Send("PLOTRec ON"));
   ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") != 0; }, 60000)) << "no trace";
-  // The printing window (15 x 6 character heights) shows the progress as it changes: its
-  // progress line is read while the status still shows the window, and differs from the first.
+  // The printing window (15 x 6 character heights) shows the progress as it changes: its title
+  // line, where the progress follows the title, is read while the status still shows the window,
+  // and differs from the first.
   const int hc = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
   auto fenetre = [&](std::vector<int>* f) {
     *f = prog_.StatusNumbers("form");
@@ -57,7 +58,7 @@ TEST_F(MemoireSurPapier, PlotRecTracesTheMemoryOnTheStripAsTheHeadPrintsIt) {
   ASSERT_TRUE(WaitUntil([&] { return fenetre(&f); }, 60000)) << "no printing window";
   auto ligne = [&] {
     std::vector<uint32_t> v;
-    xh::ReadRegion(Injector(), f[1] + hc / 2, f[2] + 2 * hc - hc / 4, f[3] - hc, hc + hc / 2, &v);
+    xh::ReadRegion(Injector(), f[1] + hc / 2, f[2] + hc / 2 - hc / 4, f[3] - hc, hc + hc / 2, &v);
     return v;
   };
   const std::vector<uint32_t> premiere = ligne();

@@ -1202,9 +1202,10 @@ TEST_F(PageEpaE2E, AcquisitionChartDrawsAParameterOnItsZoomedBounds) {
     const uint32_t vert = 0x00C000;
     Semer([&] {
         FrequenceZoomee();
-        // The acquisition chart draws row k in channel k's colour (the parameter colours are the
-        // memory chart's).
-        Config.CouleurVoie[0] = static_cast<int32_t>(vert);
+        // The acquisition chart draws row k in parameter k's colour, as the memory chart does
+        // (never in the colour of the input of that number).
+        Config.CouleurParam[0] = static_cast<int32_t>(vert);
+        Config.CouleurVoie[0] = static_cast<int32_t>(0xC000C0);
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
@@ -1269,8 +1270,7 @@ TEST_F(PageEpaE2E, RangeRecallOfTheValueCursorsRestoresAParametersWholeRange) {
     const uint32_t vert = 0x00C000;
     Semer([&] {
         FrequenceZoomee();
-        Config.CouleurVoie[0] = static_cast<int32_t>(vert);    // the acquisition chart's colour of row 0
-        Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the memory chart's
+        Config.CouleurParam[0] = static_cast<int32_t>(vert);   // the acquisition and memory charts' colour
     });
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer({"VKR_TEXT_CHECK=/var/log/textes.log"}));
@@ -1498,6 +1498,102 @@ TEST_F(PageEpaE2E, TheMemoryViewOfATwentyParameterRecordingFollowsItsRows) {
         return haut >= 0 && bas - haut <= h / 25 && haut <= milieu + h / 50 && bas >= milieu - h / 50;
     }, 30000)) << "the frequency's rows " << haut << ".." << bas << ", its middle " << milieu;
     c.Send("RECord OFF");
+}
+
+
+// A recording of the analysis parameters to a file, triggered: its scrolling chart names and
+// colours each scale by its parameters (U2rms's colour, never the colour of the input of the
+// same number), as the memory view does.
+TEST_F(PageEpaE2E, TheRecordingChartColoursItsScalesByTheirParameters) {
+    constexpr uint32_t kParamU2 = 0x40FF40, kVoie1 = 0xFF40C0;
+    Semer([] {
+        MemoireSansDeclencheur();
+        Config.ModeFichier = 1;
+        Config.CouleurParam[1] = static_cast<int32_t>(kParamU2);
+        Config.CouleurVoie[1] = static_cast<int32_t>(kVoie1);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    StatusKey forcage;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("For", &forcage); }, 60000));
+    ASSERT_TRUE(ClickUntil(forcage.cx(), forcage.cy(), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }));
+    StatusKey ecran;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Ecran", &ecran); }, 60000));
+    // The scales right of the chart, left of the key column.
+    std::vector<int> f;
+    ASSERT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("fenetre_scroll");
+        return f.size() == 4 && f[2] > 100 && f[0] + f[2] + 20 < ecran.x;
+    }, 60000));
+    const int x0 = f[0] + f[2], l = ecran.x - x0;
+    int param = 0, voie = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), x0, f[1], l, f[3], &v)) return false;
+        param = 0, voie = 0;
+        for (uint32_t p : v) {
+            if (Proche(p & 0xFFFFFF, kParamU2)) ++param;
+            if (Proche(p & 0xFFFFFF, kVoie1)) ++voie;
+        }
+        return param >= 8 && voie == 0;
+    }, 60000)) << param << " pixels of U2rms's colour, " << voie << " of input 2's";
+    xvfb_.SaveScreen("epa_enregistrement_echelles");
+}
+
+// During a recording of the analysis parameters: the network window, its chart icon (the live
+// analysis page, its harmonic view), then the record key: the recording's page again with its
+// stop key and its own chart, the harmonic view gone.
+TEST_F(PageEpaE2E, TheRecordKeyFromTheLivePageGivesTheRecordingPageBack) {
+    constexpr uint32_t jaune = 0xFFFF00;
+    Semer([] {
+        MemoireSansDeclencheur();
+        Config.ModeFichier = 1;
+        Config.CoulVoieEtoile[1] = static_cast<int32_t>(jaune);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ConfBase.Langue = 0;
+    const std::string arret = POS_MESS(&M_ArretAcq1);
+    StatusKey cle;
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("For", &cle); }, 60000));
+    ASSERT_TRUE(ClickUntil(cle.cx(), cle.cy(), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey(arret, &cle); }, 60000));
+    const std::vector<int> graphe = prog_.StatusNumbers("fenetre_scroll");
+    ASSERT_EQ(graphe.size(), 4u);
+
+    ASSERT_NO_FATAL_FAILURE(OuvrirReseau());
+    ASSERT_TRUE(ClickUntil(IconeMenu(0), [&] { return prog_.StatusNumber("type_ihm") == cIHMGraphique; }));
+    // The live page's harmonic view: I1's 5th harmonic bar, a yellow column.
+    Cadre c;
+    ASSERT_TRUE(WaitUntil([&] { return Frame(&c); }, 60000));
+    std::vector<int> colonne;
+    ASSERT_TRUE(WaitUntil([&] {
+        colonne.clear();
+        for (int x = c.x; x < c.x + c.l / 4; ++x)
+            if (Proche(Ecran(x, c.y + c.h - 20), jaune) && Proche(Ecran(x, c.y + c.h - 60), jaune)) colonne.push_back(x);
+        return !colonne.empty();
+    }, 60000)) << "no harmonic bar";
+    const int bx = colonne[colonne.size() / 2];
+
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.FindKey(arret, &cle); })) << "no stop key";
+    EXPECT_EQ(prog_.StatusNumbers("fenetre_scroll"), graphe);
+    int reste = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        reste = 0;
+        for (int y = c.y + c.h - 100; y < c.y + c.h - 10; y += 5) reste += Proche(Ecran(bx, y), jaune) ? 1 : 0;
+        return reste <= 2;
+    }, 60000)) << "the harmonic bar stays under the recording's chart (" << reste << " of 18 points)";
+    // The recording's status line.
+    EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["texte_status"].find("File_Record") != std::string::npos; },
+                          60000))
+        << prog_.Statut()["texte_status"];
+    xvfb_.SaveScreen("epa_enregistrement_retour");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Windows of the function-channel scripts in the running recorder on the simulated FPGA: the
 // compile-error window of a script that fails to build, shown whole over the editor with its
-// Retour and Ignorer, after which the editor and the channel window answer; and the settings form
-// of the measurement window over the live chart, drawn, and its Retour giving the page back.
+// Retour and Ignorer, after which the editor and the channel window answer; the settings form
+// of the measurement window over the live chart, drawn, and its Retour giving the page back; and
+// the form's channel and function choices taking effect on the form and the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +163,172 @@ TEST_F(FenetresScriptE2E, TheMeasurementWindowOpensItsFormAndItsRetourGivesThePa
   StatusKey ecran;
   ASSERT_TRUE(WaitUntil([&] { return prog_.FindKey("Ecran", &ecran); }, 20000));
   EXPECT_TRUE(ClickUntil(ecran.cx(), ecran.cy(), forme)) << "the soft keys do not answer";
+}
+
+// The measurement window at its first place keeps clear of the chart's readouts; its form's
+// function button lists "Annuler" and the 18 functions, and each one chosen shows on the button
+// and in the window's line ("Annuler" keeps it); the channel button, 14 character heights wide
+// beside the function button inside the form, lists the displayed channels and the chosen one
+// shows in the window; the form open, the window's top-left is the drag handle's picture.
+TEST_F(FenetresScriptE2E, TheMeasurementFormChoosesEachFunctionAndTheChannel) {
+  prog_.LogTextBoxes();
+  Semer("", [](std::string& c) {
+    c[offsetof(tConfig_7381_1, Valid_Calcul_Math)] = 1;
+    c[offsetof(tConfig_7381_1, Nombre_Calcul)] = 1;
+    c[offsetof(tConfig_7381_1, Param_Math)] = 0;       // channel A 1
+    c[offsetof(tConfig_7381_1, Param_Math) + 1] = 0;   // minimum
+    // A 1 and A 2 recorded and shown.
+    uint32_t a = 0;
+    std::memcpy(&a, &c[offsetof(tConfig_7381_1, OnOffPap)], 4);
+    a |= 3u;
+    std::memcpy(&c[offsetof(tConfig_7381_1, OnOffPap)], &a, 4);
+    for (int e = 0; e < 4; ++e) {
+      const size_t o = offsetof(tConfig_7381_1, OnOffLCD) + e * sizeof(tOn_Off_7381_1);
+      std::memcpy(&a, &c[o], 4);
+      a |= 3u;
+      std::memcpy(&c[o], &a, 4);
+    }
+    // A 2 named with twelve characters.
+    char* nom = &c[offsetof(tConfig_7381_1, NomVoie) + 27];
+    std::memset(nom, ' ', 26);
+    std::memcpy(nom, "Pression 12b", 12);
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page() == cIHMMode; })) << prog_.Stderr();
+  ASSERT_TRUE(ClickControlUntil([&] { return Exact("F(t)"); }, [&] { return Page() == cIHMGraphique; }));
+  std::vector<int> w;
+  auto ligne = [&] {
+    const std::vector<std::string> l = prog_.StatusLines("ligne_math");
+    return l.empty() ? std::string() : l[0];
+  };
+  ASSERT_TRUE(WaitUntil([&] {
+    w = prog_.StatusNumbers("fenetre_math");
+    return w.size() == 4 && ligne().rfind("Voie A 1[Min]", 0) == 0;
+  }, 60000)) << ligne();
+  // Its first place clear of the names and values written in the chart.
+  ASSERT_TRUE(WaitUntil([&] { return !prog_.StatusLines("ligne_math").empty(); }, 20000));
+  TextesSepares("fenetre_math");
+  xvfb_.SaveScreen("mesures-premiere-place");
+
+  const int H = static_cast<int>(prog_.StatusNumber("hauteur_carac"));
+  std::vector<int> f;
+  auto forme = [&] {
+    f = prog_.StatusNumbers("form");
+    return f.size() == 5 && f[0] == 1;
+  };
+  ASSERT_TRUE(ClickUntil(w[0] + w[2] / 2, w[1] + w[3] / 2, forme)) << "no form";
+  // The row of the line: the channel button, then the function button, by their texts.
+  auto bouton = [&](bool fonction) {
+    StatusCtl voie;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleBouton && (c.text.rfind("Voie A ", 0) == 0 || c.text.rfind("Pression", 0) == 0)) voie = c;
+    if (!fonction || !voie.Found()) return voie;
+    for (const StatusCtl& c : StatusControls(root_))
+      if (c.kind == cControleBouton && c.y == voie.y && c.x > voie.x) return c;
+    return StatusCtl{};
+  };
+  ASSERT_TRUE(WaitUntil([&] { return bouton(true).Found(); }, 20000));
+  {
+    const StatusCtl v = bouton(false), fn = bouton(true);
+    EXPECT_EQ(v.l, 14 * H);
+    for (const StatusCtl& c : {v, fn}) {
+      EXPECT_GE(c.x, f[1]);
+      EXPECT_LE(c.x + c.l, f[1] + f[3]) << c.text;
+    }
+    EXPECT_GE(fn.x, v.x + v.l);
+  }
+  // The drag handle's picture at the window's top-left while the form is open: its blue screen
+  // body, never the chart's background.
+  {
+    std::vector<int> m = prog_.StatusNumbers("fenetre_math");
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_TRUE(WaitUntil([&] {
+      int bleus = 0;
+      for (int y = m[1] + 8; y < m[1] + 24; y += 4)
+        for (int x = m[0] + 8; x < m[0] + 24; x += 4) {
+          const uint32_t p = Pixel(x, y);
+          const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+          if (b > r + 60 && b > g + 30) ++bleus;
+        }
+      return bleus >= 4;
+    }, 20000)) << "no drag handle picture";
+  }
+
+  struct Fonction {
+    const char* menu;
+    const char* court;
+  };
+  // Latin-1, as the program writes its texts.
+  const Fonction fonctions[18] = {
+      {"Valeur Mini", "Min"},        {"Valeur Maxi", "Max"},          {"Pic \xe0 Pic", "Pic_Pic"},
+      {"Valeur Basse", "Bas"},       {"Valeur Haute", "Haut"},        {"Amplitude", "Amplitude"},
+      {"Suroscillation +", "Suroscill+"}, {"Suroscillation -", "Suroscill-"}, {"Fr\xe9quence", "Fr\xe9q"},
+      {"P\xe9riode", "P\xe9riode"},   {"Front montant", "T.Mont"},    {"Front descendant", "T.Desc"},
+      {"Largeur +", "Larg+"},        {"Largeur -", "Larg-"},          {"Rapport cyclique +", "Cycl+"},
+      {"Rapport cyclique -", "Cycl-"}, {"Moyenne", "Moyenne"},        {"RMS", "RMS"}};
+  auto texte = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  auto liste = [&] { return prog_.StatusNumbers("liste_radio").size() == 8; };
+  // Walked from the last function to the first, so that each choice changes the line.
+  for (int i = 17; i >= 0; --i) {
+    ASSERT_TRUE(ClickControlUntil([&] { return bouton(true); }, liste)) << i;
+    EXPECT_EQ(prog_.StatusNumbers("liste_radio")[3], 19) << "Annuler and the 18 functions";
+    ASSERT_TRUE(ChooseListItem(i + 1)) << i;
+    const std::string attendu = std::string("Voie A 1[") + fonctions[i].court + "]";
+    EXPECT_TRUE(WaitUntil([&] {
+      return texte(bouton(true).text) == fonctions[i].menu && ligne().rfind(attendu, 0) == 0;
+    }, 20000)) << i << " " << bouton(true).text << " / " << ligne();
+  }
+  // "Annuler" keeps the function.
+  ASSERT_TRUE(ClickControlUntil([&] { return bouton(true); }, liste));
+  ASSERT_TRUE(ChooseListItem(0));
+  ASSERT_TRUE(WaitUntil([&] { return !liste() && bouton(true).Found(); }, 20000));
+  EXPECT_EQ(texte(bouton(true).text), "Valeur Mini");
+  EXPECT_EQ(ligne().rfind("Voie A 1[Min]", 0), 0u) << ligne();
+
+  // The channel: "Annulation" then the two shown channels; A 2 chosen, its twelve-character name
+  // whole on the button.
+  ASSERT_TRUE(ClickControlUntil([&] { return bouton(false); }, liste));
+  EXPECT_EQ(prog_.StatusNumbers("liste_radio")[3], 3);
+  ASSERT_TRUE(ChooseListItem(2));
+  EXPECT_TRUE(WaitUntil([&] {
+    return texte(bouton(false).text) == "Pression 12b" && ligne().rfind("Pression 12b[Min]", 0) == 0;
+  }, 20000)) << bouton(false).text << " / " << ligne();
+  const StatusCtl v = bouton(false);
+  bool entier = false;
+  for (const DrawnBox& b : DrawnBoxes(root_))
+    if (b.kind == 'T' && b.text == "Pression 12b" && b.Inside({'T', 0, v.x, v.y, v.l, v.h})) entier = true;
+  EXPECT_TRUE(entier) << "the channel's name is not whole inside its button";
+  xvfb_.SaveScreen("mesures-forme-voie");
+}
+
+// The function channels' table gives a new function channel's range and thresholds in the
+// channel's own unit, as its window does (amperes), whatever channel was current before.
+TEST_F(FenetresScriptE2E, TheFunctionTableGivesTheChannelsOwnUnit) {
+  prog_.LogTextBoxes();
+  Semer("function='Voie A 1';", [](std::string& c) {
+    c[offsetof(tConfig_7381_1, NombreFonctionsActives)] = 1;
+    c[offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, ValiditeFonction)] = 0;
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page() == cIHMMode; })) << prog_.Stderr();
+  ASSERT_TRUE(ClickControlUntil([&] { return Exact("Voies"); }, [&] { return Page() == cIHMEntGlobal; }));
+  ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, "Validit"); }, [&] { return Exact("  FA  ").Found(); }));
+  // The table's range cell, then its thresholds.
+  std::vector<std::string> t;
+  EXPECT_TRUE(WaitUntil([&] {
+    t.clear();
+    for (const DrawnBox& b : DrawnBoxes(root_))
+      if (b.kind == 'T') t.push_back(b.text.substr(std::min(b.text.find_first_not_of(' '), b.text.size())));
+    return std::find(t.begin(), t.end(), "1.000nA") != t.end() &&
+           std::count(t.begin(), t.end(), "0.000 A") >= 2;
+  }, 20000)) << "no range and thresholds in amperes";
+  for (const std::string& s : t) {
+    EXPECT_EQ(s.find("nV"), std::string::npos) << s;
+    EXPECT_EQ(s.find("0.000 V"), std::string::npos) << s;
+  }
 }
 
 }  // namespace

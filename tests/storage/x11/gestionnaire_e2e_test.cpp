@@ -564,8 +564,25 @@ TEST_F(GestionnaireE2E, DeletedAndMarkedFilesGoToTheTrashThatCanBeLookedInto) {
     EXPECT_EQ(ReadHostFile(trash + "/b.cnf"), "b");
     ASSERT_TRUE(WaitUntil([&] { return Noms() == std::vector<std::string>{"..", "FolderREC"}; }, 20000));
 
-    // The trash view: the parent selected, "Recycled bin".
+    // The trash view: the parent selected, "Recycled bin", with its key column drawn before any
+    // row is touched: "Retour" looks as it did on the page before.
+    const StatusCtl retour = FindControl(root_, T(&M_Retour));
+    ASSERT_TRUE(retour.Found());
+    const auto pixel = [&](int x, int y) {
+        uint32_t p = 0;
+        xh::ReadPixel(Injector(), x, y, &p);
+        return p & 0xFFFFFF;
+    };
+    const std::vector<std::pair<int, int>> bords = {{retour.x + 4, retour.CY()}, {retour.x + retour.l - 4, retour.CY()},
+                                                    {retour.CX(), retour.y + 3}};
+    std::vector<uint32_t> avant;
+    for (auto [x, y] : bords) avant.push_back(pixel(x, y));
     ASSERT_TRUE(Appuyer(T(&M_VisuRecyled), [&] { return Dossier() == T(&M_TypeDisque1) + "/Recycled/"; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (size_t i = 0; i < bords.size(); ++i)
+            if (pixel(bords[i].first, bords[i].second) != avant[i]) return false;
+        return FindControl(root_, T(&M_Retour)).x == retour.x;
+    }, 20000)) << "the trash view's keys are not drawn";
     xvfb_.SaveScreen("gestionnaire-trash-view");
     EXPECT_FALSE(fs::exists(trash));
     const std::string vue = Disque("/Recycled");
