@@ -4,6 +4,7 @@
 // (less when a front end writes behind a leading character).
 #include "core/format_valeur.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -192,6 +193,30 @@ void FormatBase(char* t, size_t cap, float value, char mode) {
     }
 }
 
+// printf's "%#<w>.<d>f" (with zeros, "%0<w>.<d>f") of a value that is not negative, the digits
+// through to_chars: the same text without the stdio machinery, which a text export pays for
+// every value it writes.
+// Returns the text's length.
+size_t FixeSansSigne(char* b, size_t cap, double a, int w, int d, bool zeros) {
+    char t[64];
+    std::to_chars_result r{t, std::errc::value_too_large};
+    if (std::isfinite(a) && !std::signbit(a)) r = std::to_chars(t, t + sizeof t - 1, a, std::chars_format::fixed, d);
+    size_t n = static_cast<size_t>(r.ptr - t);
+    const size_t pad = n < static_cast<size_t>(w) ? static_cast<size_t>(w) - n : 0;
+    if (r.ec != std::errc() || pad + n + 2 > cap) {
+        char fmt[16];
+        std::snprintf(fmt, sizeof fmt, "%%%s%d.%df", zeros ? "0" : "#", w, d);
+        std::snprintf(b, cap, fmt, a);
+        return std::strlen(b);
+    }
+    if (!zeros && d == 0) t[n++] = '.';   // '#' keeps the point
+    const size_t p = n < static_cast<size_t>(w) ? static_cast<size_t>(w) - n : 0;
+    std::memset(b, zeros ? '0' : ' ', p);
+    std::memcpy(b + p, t, n);
+    b[p + n] = 0;
+    return p + n;
+}
+
 // "%5.2E" with no sign slot: the mantissa's digits sit at indexes 2 and 3, where
 // ENLEVE_ZERO_LOGARITHME trims them.
 void FormatLog(char* t, size_t cap, float value, char ch) {
@@ -250,17 +275,14 @@ void FormatMessage(char* t, size_t cap, float value, char ch, char mode) {
         ++w;
         ++d;
     }
-    char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%%s%d.%df", mode == 2 ? "0" : "#", w, d);
     char b[64];
-    std::snprintf(b, sizeof b, fmt, std::fabs(v));
+    size_t l = FixeSansSigne(b, sizeof b, std::fabs(v), w, d, mode == 2);
     if (mode == 1 && std::strchr(b, '.') != nullptr) {
-        size_t l = std::strlen(b);
         while (l > 0 && b[l - 1] == '0') b[--l] = 0;
         if (l > 0 && b[l - 1] == '.') b[--l] = 0;
     }
     Signe(t, cap, v < 0);
-    Ajoute(t, cap, b);
+    Ajoute(t, cap, b, l);
     AjouteUnite(t, cap, ch, e);
 }
 
