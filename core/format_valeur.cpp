@@ -51,9 +51,12 @@ bool EntreeValide(char ch) { return ch >= 0 && ch < NB_VOIE_ANALOGIQUE; }
 
 char Fonction(char ch) { return EntreeValide(ch) ? Config.TypeFonction[static_cast<int>(ch)] : 0; }
 
-// Appends n bytes of s to the text held in t (capacity cap, NUL included).
+// Appends n bytes of s (up to its NUL) to the text held in t (capacity cap, NUL included). The
+// texts are a few characters long: they are measured in place rather than by library calls, which
+// cost more than the text (a text export formats every value of every row).
 void Ajoute(char* t, size_t cap, const char* s, size_t n) {
-    size_t l = strnlen(t, cap);
+    size_t l = 0;
+    while (l < cap && t[l] != 0) ++l;
     if (l >= cap) {   // not terminated within its capacity: end it
         t[cap - 1] = 0;
         l = cap - 1;
@@ -62,7 +65,7 @@ void Ajoute(char* t, size_t cap, const char* s, size_t n) {
     while (k < n && s[k] != 0 && l + 1 < cap) t[l++] = s[k++];
     t[l] = 0;
 }
-void Ajoute(char* t, size_t cap, const char* s) { Ajoute(t, cap, s, std::strlen(s)); }
+void Ajoute(char* t, size_t cap, const char* s) { Ajoute(t, cap, s, static_cast<size_t>(-1)); }
 void AjouteCar(char* t, size_t cap, char c) { Ajoute(t, cap, &c, 1); }
 
 // "E", the sign of e and the decimal digits of 3 |e|.

@@ -261,6 +261,7 @@ void CALCUL_FILE_TEXTE(tLigneTexte& ligne) {
         const int c = membres[m];
         if (c >= NB_VOIE_ANALOGIQUE && set.ValiditeFonction != 1) continue;
         char texte[64] = {};
+        bool prefixe = false;   // a value text whose unit prefix becomes an exponent
         if (epa && c < NombreParametres() &&
             (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree) {
             const float valeur = static_cast<int16_t>(TabFileTexte[c]) * BlocEPACourant.Param[c].Coef_Ep_Mem;
@@ -271,36 +272,42 @@ void CALCUL_FILE_TEXTE(tLigneTexte& ligne) {
             if (epa && c < NombreParametres())
                 voie = static_cast<int>((BlocEPACourant.Param[c].BitValeur_Mem >> 10) & 127);
             MESSAGE_ENTREE_APRES_ETAL_BORNER(texte, static_cast<char>(voie), TabFileTexte[c]);
-            size_t n = std::strlen(texte);
-            while (n > 0 && texte[n - 1] == ' ') texte[--n] = '\0';
-            const char* exposant = nullptr;
-            if (n > 1) {
-                switch (texte[n - 1]) {
-                    case 'm': exposant = "E-3"; break;
-                    case 'k': exposant = "E+3"; break;
-                    case 'M': exposant = "E+6"; break;
-                    default: break;
-                }
-            }
-            if (exposant != nullptr) {
-                texte[n - 1] = '\0';
-                std::snprintf(texte + n - 1, sizeof texte - (n - 1), "%s", exposant);
-            }
+            prefixe = true;
         }
-        // Blanks out, the range sign (or leading blank) off, the decimal mark, the separator.
-        // (POINT_VIRGULE on the field, its first point found during the copy.)
-        char champ[64];
+        // Blanks out, the range sign (or leading blank) off; a value's last character, when it is
+        // a unit prefix, becomes its exponent; the decimal mark (POINT_VIRGULE, the first point
+        // found during the copy); the separator. One pass over the few characters of the text.
+        // The field goes straight behind the row when the row has room for any field (64 bytes),
+        // else through a copy that the row's bound cuts.
+        constexpr size_t cChamp = 64;
+        char copie[cChamp];
+        const bool place = ligne.n + cChamp < cLongLigneTexte;
+        char* champ = place ? ligne.s + ligne.n : copie;
         size_t k = 0;
-        size_t point = sizeof champ;
-        for (size_t i = 1; texte[i] != '\0' && k + 1 < sizeof champ; ++i) {
+        size_t point = cChamp;
+        for (size_t i = 1; texte[i] != '\0' && k + 1 < cChamp; ++i) {
             if (texte[i] == ' ') continue;
-            if (texte[i] == '.' && point == sizeof champ) point = k;
+            if (texte[i] == '.' && point == cChamp) point = k;
             champ[k++] = texte[i];
+        }
+        if (prefixe && k > 0) {
+            const char* exposant = nullptr;
+            switch (champ[k - 1]) {
+                case 'm': exposant = "E-3"; break;
+                case 'k': exposant = "E+3"; break;
+                case 'M': exposant = "E+6"; break;
+                default: break;
+            }
+            if (exposant != nullptr)
+                for (--k; *exposant != '\0' && k + 1 < cChamp; ++exposant) champ[k++] = *exposant;
         }
         champ[k] = '\0';
         Aff_Exp_Vrai = 0;
         if (ConfEnSup.FormatNombre == 0 && point < k) champ[point] = ',';
-        ligne.Ajoute(champ, k);
+        if (place)
+            ligne.n += k;
+        else
+            ligne.Ajoute(champ, k);
         ligne.Car(Tabulation());
     }
 }
