@@ -196,6 +196,18 @@ void FormatBase(char* t, size_t cap, float value, char mode) {
     }
 }
 
+// std::pow(1000.0, e), the usual exponents taken from a table that pow filled once.
+double Puissance1000(int e) {
+    constexpr int cMin = -8, cMax = 8;
+    static const struct tTable {
+        double v[cMax - cMin + 1];
+        tTable() {
+            for (int i = cMin; i <= cMax; ++i) v[i - cMin] = std::pow(1000.0, i);
+        }
+    } table;
+    return e >= cMin && e <= cMax ? table.v[e - cMin] : std::pow(1000.0, e);
+}
+
 // printf's "%#<w>.<d>f" (with zeros, "%0<w>.<d>f") of a value that is not negative, the digits
 // through to_chars: the same text without the stdio machinery, which a text export pays for
 // every value it writes.
@@ -269,7 +281,7 @@ void FormatMessage(char* t, size_t cap, float value, char ch, char mode) {
         AjouteUnite(t, cap, ch, e);
         return;
     }
-    const double v = value / std::pow(1000.0, e);
+    const double v = value / Puissance1000(e);
     int d = PositionPointFormatage[c];
     if (d < 0) d = 0;
     if (d > 9) d = 9;

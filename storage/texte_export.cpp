@@ -320,7 +320,19 @@ void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count) {
 
 void CALCUL_BITS_LOGIQUES(tLigneTexte& ligne, uint16_t word, int count) {
     if (count > 16) count = 16;
+    if (count <= 0) return;
     const char separateur = Tabulation();
+    if (ligne.n + 2 * static_cast<size_t>(count) < cLongLigneTexte) {
+        // Room for every field: written in place.
+        char* p = ligne.s + ligne.n;
+        for (int b = 0; b < count; ++b) {
+            *p++ = (word >> b) & 1 ? '1' : '0';
+            *p++ = separateur;
+        }
+        *p = '\0';
+        ligne.n += 2 * static_cast<size_t>(count);
+        return;
+    }
     for (int b = 0; b < count; ++b) {
         ligne.Car((word >> b) & 1 ? '1' : '0');
         ligne.Car(separateur);
