@@ -471,8 +471,12 @@ uint16_t LEC_MEM(int64_t position) {
 void LEC_MEM_TRANCHE(int64_t position, int64_t n, uint16_t* dst) {
     if (dst == nullptr || n <= 0) return;
     const char mode = ModeRecuperationFichierREC;
+    if (mode == 1) {
+        RECUP_TRANCHE_FIC(position, n, dst);
+        return;
+    }
     const bool dedans = position >= 0 && position + n <= Total_Acquisition_IHM;
-    if (mode == 1 || !dedans || (mode == 0 && TabMemoireRAM == nullptr) ||
+    if (!dedans || (mode == 0 && TabMemoireRAM == nullptr) ||
         (mode != 0 && TabMemLecture == nullptr)) {
         for (int64_t i = 0; i < n; ++i) dst[i] = LEC_MEM(position + i);
         return;

@@ -1,6 +1,6 @@
 // What a direct recording asks of the software engine: its stored-point counter, the envelope,
 // the row of a stored point, whether rows may be stored, the trigger inhibit, and the memory
-// reader. Fast thread, except LIRE_MEMOIRE_ACQ (any thread).
+// reader. Fast thread, except LIRE_MEMOIRE_ACQ and LIRE_TRANCHE_ACQ (any thread).
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/etat_partage.h"
 #include "core/varconfbase.h"
@@ -27,3 +27,4 @@ bool ACQUISITION_AUTORISEE() {
 void INHIBER_TRIGGER(char inhibit) { VraiInhibTrigger.store(inhibit, std::memory_order_relaxed); }
 
 uint16_t LIRE_MEMOIRE_ACQ(int64_t n) { return LEC_MEM(n); }
+void LIRE_TRANCHE_ACQ(int64_t n, int64_t count, uint16_t* dst) { LEC_MEM_TRANCHE(n, count, dst); }

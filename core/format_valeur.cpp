@@ -4,6 +4,7 @@
 // (less when a front end writes behind a leading character).
 #include "core/format_valeur.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -50,9 +51,12 @@ bool EntreeValide(char ch) { return ch >= 0 && ch < NB_VOIE_ANALOGIQUE; }
 
 char Fonction(char ch) { return EntreeValide(ch) ? Config.TypeFonction[static_cast<int>(ch)] : 0; }
 
-// Appends n bytes of s to the text held in t (capacity cap, NUL included).
+// Appends n bytes of s (up to its NUL) to the text held in t (capacity cap, NUL included). The
+// texts are a few characters long: they are measured in place rather than by library calls, which
+// cost more than the text (a text export formats every value of every row).
 void Ajoute(char* t, size_t cap, const char* s, size_t n) {
-    size_t l = strnlen(t, cap);
+    size_t l = 0;
+    while (l < cap && t[l] != 0) ++l;
     if (l >= cap) {   // not terminated within its capacity: end it
         t[cap - 1] = 0;
         l = cap - 1;
@@ -61,7 +65,7 @@ void Ajoute(char* t, size_t cap, const char* s, size_t n) {
     while (k < n && s[k] != 0 && l + 1 < cap) t[l++] = s[k++];
     t[l] = 0;
 }
-void Ajoute(char* t, size_t cap, const char* s) { Ajoute(t, cap, s, std::strlen(s)); }
+void Ajoute(char* t, size_t cap, const char* s) { Ajoute(t, cap, s, static_cast<size_t>(-1)); }
 void AjouteCar(char* t, size_t cap, char c) { Ajoute(t, cap, &c, 1); }
 
 // "E", the sign of e and the decimal digits of 3 |e|.
@@ -192,6 +196,42 @@ void FormatBase(char* t, size_t cap, float value, char mode) {
     }
 }
 
+// std::pow(1000.0, e), the usual exponents taken from a table that pow filled once.
+double Puissance1000(int e) {
+    constexpr int cMin = -8, cMax = 8;
+    static const struct tTable {
+        double v[cMax - cMin + 1];
+        tTable() {
+            for (int i = cMin; i <= cMax; ++i) v[i - cMin] = std::pow(1000.0, i);
+        }
+    } table;
+    return e >= cMin && e <= cMax ? table.v[e - cMin] : std::pow(1000.0, e);
+}
+
+// printf's "%#<w>.<d>f" (with zeros, "%0<w>.<d>f") of a value that is not negative, the digits
+// through to_chars: the same text without the stdio machinery, which a text export pays for
+// every value it writes.
+// Returns the text's length.
+size_t FixeSansSigne(char* b, size_t cap, double a, int w, int d, bool zeros) {
+    char t[64];
+    std::to_chars_result r{t, std::errc::value_too_large};
+    if (std::isfinite(a) && !std::signbit(a)) r = std::to_chars(t, t + sizeof t - 1, a, std::chars_format::fixed, d);
+    size_t n = static_cast<size_t>(r.ptr - t);
+    const size_t pad = n < static_cast<size_t>(w) ? static_cast<size_t>(w) - n : 0;
+    if (r.ec != std::errc() || pad + n + 2 > cap) {
+        char fmt[16];
+        std::snprintf(fmt, sizeof fmt, "%%%s%d.%df", zeros ? "0" : "#", w, d);
+        std::snprintf(b, cap, fmt, a);
+        return std::strlen(b);
+    }
+    if (!zeros && d == 0) t[n++] = '.';   // '#' keeps the point
+    const size_t p = n < static_cast<size_t>(w) ? static_cast<size_t>(w) - n : 0;
+    std::memset(b, zeros ? '0' : ' ', p);
+    std::memcpy(b + p, t, n);
+    b[p + n] = 0;
+    return p + n;
+}
+
 // "%5.2E" with no sign slot: the mantissa's digits sit at indexes 2 and 3, where
 // ENLEVE_ZERO_LOGARITHME trims them.
 void FormatLog(char* t, size_t cap, float value, char ch) {
@@ -241,7 +281,7 @@ void FormatMessage(char* t, size_t cap, float value, char ch, char mode) {
         AjouteUnite(t, cap, ch, e);
         return;
     }
-    const double v = value / std::pow(1000.0, e);
+    const double v = value / Puissance1000(e);
     int d = PositionPointFormatage[c];
     if (d < 0) d = 0;
     if (d > 9) d = 9;
@@ -250,17 +290,14 @@ void FormatMessage(char* t, size_t cap, float value, char ch, char mode) {
         ++w;
         ++d;
     }
-    char fmt[16];
-    std::snprintf(fmt, sizeof fmt, "%%%s%d.%df", mode == 2 ? "0" : "#", w, d);
     char b[64];
-    std::snprintf(b, sizeof b, fmt, std::fabs(v));
+    size_t l = FixeSansSigne(b, sizeof b, std::fabs(v), w, d, mode == 2);
     if (mode == 1 && std::strchr(b, '.') != nullptr) {
-        size_t l = std::strlen(b);
         while (l > 0 && b[l - 1] == '0') b[--l] = 0;
         if (l > 0 && b[l - 1] == '.') b[--l] = 0;
     }
     Signe(t, cap, v < 0);
-    Ajoute(t, cap, b);
+    Ajoute(t, cap, b, l);
     AjouteUnite(t, cap, ch, e);
 }
 

@@ -9,6 +9,7 @@
 #include "storage/gestionnaire.h"
 #include "storage/lecture_rec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -392,6 +393,22 @@ uint16_t RECUP_VAL_FIC(int64_t n) {
         PositionDansleFichier = offset + total;
     }
     return TabFichierLecture[n & 0x3FFF];
+}
+
+void RECUP_TRANCHE_FIC(int64_t n, int64_t count, uint16_t* dst) {
+    while (count > 0) {
+        if (n < 0 || HandleFicRECUP == 0) {
+            *dst++ = RECUP_VAL_FIC(n++);
+            --count;
+            continue;
+        }
+        *dst = RECUP_VAL_FIC(n);   // loads the page of n
+        const int64_t k = std::min<int64_t>(count, cMotsPageFichier - (n & 0x3FFF));
+        std::memcpy(dst, TabFichierLecture + (n & 0x3FFF), static_cast<size_t>(k) * sizeof *dst);
+        dst += k;
+        n += k;
+        count -= k;
+    }
 }
 
 void RESET_TAB_RECUP_REC() {

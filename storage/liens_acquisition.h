@@ -45,6 +45,8 @@ bool ACQUISITION_AUTORISEE();
 int64_t* POSITION_XIL();
 // Word n of the acquisition memory (or of the recording read back).
 uint16_t LIRE_MEMOIRE_ACQ(int64_t n);
+// Words n .. n + count - 1 into dst, each as LIRE_MEMOIRE_ACQ gives it.
+void LIRE_TRANCHE_ACQ(int64_t n, int64_t count, uint16_t* dst);
 // A save the follow-on waits for has ended (its state 4 becomes 5).
 void SAUVEGARDE_SUIVANTE();
 // The stop key of a save: the forced-trigger flag of the acquisition.

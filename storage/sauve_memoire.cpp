@@ -123,14 +123,23 @@ void CouperLignesEntieres() {
     CLOSE_FLOPPY_SANS_SYNC(&fd);
 }
 
-// Text of one row: time, values, logic bits, annotation text; appended to TabSavFic.
-void LigneTexte(const uint16_t* mots, const uint16_t* logique, int nbLogique, int bitsLogiques,
-                const char* annotation) {
-    char ligne[cLongLigneTexte];
-    ligne[0] = '\0';
-    TEXTE_ECHANT(ligne);
+// The input channels of the file set, ascending; their count.
+int EntreesFichier(int* entrees) {
+    int n = 0;
     for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
-        if (TST_B_ONOFF(OnOffFichier, c)) TabFileTexte[c] = mots[c];
+        if (TST_B_ONOFF(OnOffFichier, c)) entrees[n++] = c;
+    return n;
+}
+
+// Text of one row: time, values (the codes of the file's inputs `entrees`), logic bits,
+// annotation text; appended to TabSavFic.
+void LigneTexte(const uint16_t* mots, const int* entrees, int nbEntrees, const uint16_t* logique, int nbLogique,
+                int bitsLogiques, const char* annotation) {
+    char texte[cLongLigneTexte];
+    texte[0] = '\0';
+    tLigneTexte ligne(texte);
+    TEXTE_ECHANT(ligne);
+    for (int i = 0; i < nbEntrees; ++i) TabFileTexte[entrees[i]] = mots[entrees[i]];
     CALCUL_FILE_TEXTE(ligne);
     int reste = bitsLogiques;
     for (int k = 0; k < nbLogique && reste > 0; ++k) {
@@ -142,14 +151,12 @@ void LigneTexte(const uint16_t* mots, const uint16_t* logique, int nbLogique, in
         char a[cLongTitre + 8];
         std::snprintf(a, sizeof a, "%s", annotation);
         POINT_VIRGULE(a);
-        const size_t l = std::strlen(ligne);
-        std::snprintf(ligne + l, sizeof ligne - l, "%s", a);
-        AJOUT_TABULATION(ligne);
+        ligne.Ajoute(a);
+        ligne.Car(Tabulation());
     }
-    FIN_DE_LIGNE(ligne);
-    const size_t l = std::strlen(ligne);
-    std::memcpy(TabSavFic + PointeurTexteTotal, ligne, l);
-    PointeurTexteTotal += static_cast<int32_t>(l);
+    ligne.Ajoute("\r\n", 2);   // FIN_DE_LIGNE
+    std::memcpy(TabSavFic + PointeurTexteTotal, texte, ligne.n);
+    PointeurTexteTotal += static_cast<int32_t>(ligne.n);
 }
 
 void Lot16(uint16_t v) {
@@ -171,12 +178,14 @@ void SauverTableCyclique() {
     const int p = PointeurCyclique.load(std::memory_order_acquire);
     const int fin = p >= static_cast<int>(VraiLongueurCyc) - 1 ? p + 1 : p;
     const int logiques = Config.OnOffPap.Nb_Voie_logique;
+    int entrees[NB_VOIE_ANALOGIQUE];
+    const int nbEntrees = EntreesFichier(entrees);
     for (int r = 0; r < fin && r < cLongueurCyc && StatusFloppy == cStatusOK; ++r) {
         uint16_t mots[98];
         for (int c = 0; c < 98; ++c) mots[c] = LIRE_MOT_CYC(TabCyclique, r, c);
         if (Texte()) {
             const uint16_t l = mots[cMotLogiqueCyc];
-            LigneTexte(mots, &l, 1, LogValid == 1 ? logiques : 0, nullptr);
+            LigneTexte(mots, entrees, nbEntrees, &l, 1, LogValid == 1 ? logiques : 0, nullptr);
         } else {
             for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)
                 if (TST_B_ONOFF(OnOffFichier, c)) Lot16(mots[c]);
@@ -384,22 +393,63 @@ void SUITE_SAVE_FILE() {
         ++s;
     }
     PointeurTexteTotal = 0;
+    // The rows are read a span at a time (as many as the batch, the span buffer and the end of
+    // the acquisition area allow), then taken apart row by row. A file row equal to the memory
+    // row (every input, then the logic words in place) is copied whole.
+    const int motsLigne = nbSlots + logiques;
+    const bool copieDirecte = !Texte() && toutes && logiques <= 2 && nbSlots == entreesMemoire &&
+                              motsLigne == n && motsFichier == n;
+    // Words a row reads from its start: the logic words lie past the inputs of the memory row.
+    const int64_t lus = std::max<int64_t>(n, entreesMemoire + std::min(logiques, 2));
+    static uint16_t tranche[cMotsTrancheSauve];
+    const int64_t lignesTranche = std::max<int64_t>(1, (cMotsTrancheSauve - lus) / n + 1);
+    uint16_t mots[98] = {};
+    int entrees[NB_VOIE_ANALOGIQUE];
+    const int nbEntrees = EntreesFichier(entrees);
     while (NombreEchAcq > 0 && StatusFloppy == cStatusOK) {
-        if (Texte() ? PointeurTexteTotal >= cLotTexte : PointeurTexteTotal + motsFichier > cLotMots) break;
+        int64_t lignes = std::min<int64_t>(NombreEchAcq, lignesTranche);
+        if (Texte()) {
+            if (PointeurTexteTotal >= cLotTexte) break;
+        } else {
+            if (PointeurTexteTotal + motsFichier > cLotMots) break;
+            if (motsLigne > 0) lignes = std::min<int64_t>(lignes, (cLotMots - motsFichier - PointeurTexteTotal) / motsLigne + 1);
+        }
         if (DepartTracer >= Adr_Fin_Acquisition && Adr_Fin_Acquisition > Adr_Debut_Acquisition)
             DepartTracer = DepartTracer - Adr_Fin_Acquisition + Adr_Debut_Acquisition;
-        uint16_t mots[98] = {};
-        for (int i = 0; i < nbSlots; ++i) mots[voies[i]] = MEM_LEC_SAV_FILE(DepartTracer + slots[i]);
-        uint16_t logique[2] = {0, 0};
-        for (int k = 0; k < logiques && k < 2; ++k) logique[k] = MEM_LEC_SAV_FILE(DepartTracer + entreesMemoire + k);
-        if (Texte()) {
-            LigneTexte(mots, logique, logiques, VarVoieSupFichier, CALCUL_TEXTE_ANNOT(DepartTracer));
-        } else {
-            for (int i = 0; i < nbSlots; ++i) Lot16(mots[voies[i]]);
-            for (int k = 0; k < logiques; ++k) Lot16(logique[k < 2 ? k : 1]);
+        // The rows that start before the end of the area; the next one starts over at its beginning.
+        if (Adr_Fin_Acquisition > Adr_Debut_Acquisition)
+            lignes = DepartTracer < Adr_Fin_Acquisition
+                         ? std::min<int64_t>(lignes, (Adr_Fin_Acquisition - DepartTracer + n - 1) / n)
+                         : 1;
+        const int64_t motsLus = (lignes - 1) * n + lus;
+        if (copieDirecte) {
+            uint16_t* dst = reinterpret_cast<uint16_t*>(TabSavFic) + PointeurTexteTotal;
+            LIRE_TRANCHE_ACQ(DepartTracer, lignes * n, dst);
+            PointeurTexteTotal += static_cast<int32_t>(lignes * n);
+            DepartTracer += lignes * n;
+            NombreEchAcq -= lignes;
+            continue;
         }
-        DepartTracer += n;
-        --NombreEchAcq;
+        LIRE_TRANCHE_ACQ(DepartTracer, motsLus, tranche);
+        for (int64_t r = 0; r < lignes; ++r) {
+            if (Texte() && r > 0 && PointeurTexteTotal >= cLotTexte) {
+                lignes = r;
+                break;
+            }
+            const uint16_t* ligne = tranche + r * n;
+            for (int i = 0; i < nbSlots; ++i) mots[voies[i]] = ligne[slots[i]];
+            uint16_t logique[2] = {0, 0};
+            for (int k = 0; k < logiques && k < 2; ++k) logique[k] = ligne[entreesMemoire + k];
+            if (Texte()) {
+                LigneTexte(mots, entrees, nbEntrees, logique, logiques, VarVoieSupFichier,
+                           CALCUL_TEXTE_ANNOT(DepartTracer + r * n));
+            } else {
+                for (int i = 0; i < nbSlots; ++i) Lot16(mots[voies[i]]);
+                for (int k = 0; k < logiques; ++k) Lot16(logique[k < 2 ? k : 1]);
+            }
+        }
+        DepartTracer += lignes * n;
+        NombreEchAcq -= lignes;
     }
     if (NombreEchAcq > 0) {
         ViderLot();

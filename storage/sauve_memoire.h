@@ -40,6 +40,7 @@ extern char NomFicInt[27];
 constexpr int64_t cTailleTabSavFic = 20001440;
 constexpr int32_t cLotMots = 500000;        // words of a binary batch
 constexpr int32_t cLotTexte = 1000000;      // characters of a text batch
+constexpr int64_t cMotsTrancheSauve = 65536;  // memory words read at once by a save
 // Temporary file of a deferred save.
 constexpr const char* cFichierDiffere = "/var/tt.rec";
 

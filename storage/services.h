@@ -117,6 +117,9 @@ extern int64_t PtrFicRECUP;
 extern char Bizaroidale;
 // The sample at a 64-bit index of the recording being written in file mode.
 uint16_t RECUP_VAL_FIC(int64_t n);
+// Words n .. n + count - 1 of the sample area into dst, each as RECUP_VAL_FIC gives it, copied a
+// page span at a time.
+void RECUP_TRANCHE_FIC(int64_t n, int64_t count, uint16_t* dst);
 // File review off: the view reads the acquisition memory again.
 void RESET_TAB_RECUP_REC();
 // Reloads the file just recorded into the record view.

@@ -32,15 +32,49 @@ namespace {
 constexpr uint8_t cTypeParamEntree = 7;
 
 // Bounded append to a row text of cLongLigneTexte bytes.
-void Ajoute(char* s, const char* t) {
-    const size_t n = std::strlen(s);
-    if (n + 1 >= cLongLigneTexte) return;
-    std::snprintf(s + n, cLongLigneTexte - n, "%s", t);
+void Ajoute(char* s, const char* t) { tLigneTexte(s).Ajoute(t); }
+
+void AjouteCar(char* s, char c) { tLigneTexte(s).Car(c); }
+
+// The members 0..95 of a set, listed once for as long as the set stays the same.
+const int* Membres(const tOn_Off_7381_1& set, int* nombre) {
+    static tOn_Off_7381_1 dernier;
+    static bool fait = false;
+    static int liste[NB_VOIE];
+    static int n = 0;
+    if (!fait || std::memcmp(&dernier, &set, sizeof set) != 0) {
+        std::memcpy(&dernier, &set, sizeof set);
+        fait = true;
+        n = 0;
+        for (int c = 0; c < NB_VOIE; ++c)
+            if (TST_B_ONOFF(set, c)) liste[n++] = c;
+    }
+    *nombre = n;
+    return liste;
 }
 
-void AjouteCar(char* s, char c) {
-    const char t[2] = {c, '\0'};
-    Ajoute(s, t);
+// The seconds of a time in whole microseconds as printf's "%-6lf" writes t / 1e6: below 4e9 s
+// the double nearest t / 1e6 lies within half a microsecond of it, so its six decimals are t's.
+bool SecondesExactes(double t, char* champ, size_t taille) {
+    if (!(std::fabs(t) < 4e15) || t != std::floor(t) || t == 0) return false;
+    const long long k = static_cast<long long>(t);
+    const unsigned long long a = k < 0 ? static_cast<unsigned long long>(-k) : static_cast<unsigned long long>(k);
+    char chiffres[32];
+    char* p = chiffres + sizeof chiffres;
+    unsigned long long reste = a % 1000000;
+    for (int i = 0; i < 6; ++i, reste /= 10) *--p = static_cast<char>('0' + reste % 10);
+    *--p = '.';
+    unsigned long long entier = a / 1000000;
+    do {
+        *--p = static_cast<char>('0' + entier % 10);
+        entier /= 10;
+    } while (entier != 0);
+    if (k < 0) *--p = '-';
+    const size_t l = static_cast<size_t>(chiffres + sizeof chiffres - p);
+    if (l + 1 > taille) return false;
+    std::memcpy(champ, p, l);
+    champ[l] = '\0';
+    return true;
 }
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
@@ -172,32 +206,44 @@ int32_t ENTETE_TEXTE(char* out, char relative_to_window) {
 
 void TEXTE_ECHANT(char* s) {
     if (s == nullptr) return;
+    tLigneTexte ligne(s);
+    TEXTE_ECHANT(ligne);
+}
+
+void TEXTE_ECHANT(tLigneTexte& ligne) {
     const double t = static_cast<double>(NbEchantFileTxt) * static_cast<double>(BlocCourant.SauveEchant);
     char champ[64];
     if (Config.FormatDateHeureOuMilliSecondesCSV == 1) {
         const tDate d = AddTimeTotDate(BlocCourant.SauveDate, t);
         std::snprintf(champ, sizeof champ, "%02d/%02d/%d %02d:%02d:%02d", d.Jour, d.Mois + 1,
                       2000 + d.Annee, d.Heure, d.Minute, d.Seconde);
-    } else {
+    } else if (!SecondesExactes(t, champ, sizeof champ)) {
         std::snprintf(champ, sizeof champ, "%-6lf", t / 1e6);
     }
     POINT_VIRGULE(champ);
     size_t n = std::strlen(champ);
     while (n > 0 && champ[n - 1] == ' ') champ[--n] = '\0';
-    Ajoute(s, champ);
-    AJOUT_TABULATION(s);
+    ligne.Ajoute(champ, n);
+    ligne.Car(Tabulation());
     ++NbEchantFileTxt;
 }
 
 void CALCUL_FILE_TEXTE(char* s) {
     if (s == nullptr) return;
+    tLigneTexte ligne(s);
+    CALCUL_FILE_TEXTE(ligne);
+}
+
+void CALCUL_FILE_TEXTE(tLigneTexte& ligne) {
     const bool epa = Config.Valid_Epa_1000 == 1;
     const char mode = (Config.ModeAcqui != 0 || ConfBase.EtatTracer == 0) ? 1 : 0;
     const tOn_Off_7381_1& set = OnOffFichier;
 
+    int nombre = 0;
+    const int* membres = Membres(set, &nombre);
     // Codes of the inputs on the display scale, then the function channels of the row.
-    for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c) {
-        if (!TST_B_ONOFF(set, c)) continue;
+    for (int m = 0; m < nombre && membres[m] < NB_VOIE_ANALOGIQUE; ++m) {
+        const int c = membres[m];
         if (epa) {
             if (c >= NombreParametres() || (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree)
                 continue;
@@ -211,10 +257,11 @@ void CALCUL_FILE_TEXTE(char* s) {
     CAL_VALFONC_ALL(TabFileTexte);
 
     ScopeFormatTexte sansUnite(AffSansUnite, 1, NombreDigit6);
-    for (int c = 0; c < NB_VOIE; ++c) {
-        if (!TST_B_ONOFF(set, c)) continue;
+    for (int m = 0; m < nombre; ++m) {
+        const int c = membres[m];
         if (c >= NB_VOIE_ANALOGIQUE && set.ValiditeFonction != 1) continue;
         char texte[64] = {};
+        bool prefixe = false;   // a value text whose unit prefix becomes an exponent
         if (epa && c < NombreParametres() &&
             (BlocEPACourant.Param[c].BitValeur_Mem & 0x0F) != cTypeParamEntree) {
             const float valeur = static_cast<int16_t>(TabFileTexte[c]) * BlocEPACourant.Param[c].Coef_Ep_Mem;
@@ -225,39 +272,69 @@ void CALCUL_FILE_TEXTE(char* s) {
             if (epa && c < NombreParametres())
                 voie = static_cast<int>((BlocEPACourant.Param[c].BitValeur_Mem >> 10) & 127);
             MESSAGE_ENTREE_APRES_ETAL_BORNER(texte, static_cast<char>(voie), TabFileTexte[c]);
-            size_t n = std::strlen(texte);
-            while (n > 0 && texte[n - 1] == ' ') texte[--n] = '\0';
-            const char* exposant = nullptr;
-            if (n > 1) {
-                switch (texte[n - 1]) {
-                    case 'm': exposant = "E-3"; break;
-                    case 'k': exposant = "E+3"; break;
-                    case 'M': exposant = "E+6"; break;
-                    default: break;
-                }
-            }
-            if (exposant != nullptr) {
-                texte[n - 1] = '\0';
-                std::snprintf(texte + n - 1, sizeof texte - (n - 1), "%s", exposant);
-            }
+            prefixe = true;
         }
-        // Blanks out, the range sign (or leading blank) off, the decimal mark, the separator.
-        char champ[64];
+        // Blanks out, the range sign (or leading blank) off; a value's last character, when it is
+        // a unit prefix, becomes its exponent; the decimal mark (POINT_VIRGULE, the first point
+        // found during the copy); the separator. One pass over the few characters of the text.
+        // The field goes straight behind the row when the row has room for any field (64 bytes),
+        // else through a copy that the row's bound cuts.
+        constexpr size_t cChamp = 64;
+        char copie[cChamp];
+        const bool place = ligne.n + cChamp < cLongLigneTexte;
+        char* champ = place ? ligne.s + ligne.n : copie;
         size_t k = 0;
-        for (size_t i = 1; texte[i] != '\0' && k + 1 < sizeof champ; ++i)
-            if (texte[i] != ' ') champ[k++] = texte[i];
+        size_t point = cChamp;
+        for (size_t i = 1; texte[i] != '\0' && k + 1 < cChamp; ++i) {
+            if (texte[i] == ' ') continue;
+            if (texte[i] == '.' && point == cChamp) point = k;
+            champ[k++] = texte[i];
+        }
+        if (prefixe && k > 0) {
+            const char* exposant = nullptr;
+            switch (champ[k - 1]) {
+                case 'm': exposant = "E-3"; break;
+                case 'k': exposant = "E+3"; break;
+                case 'M': exposant = "E+6"; break;
+                default: break;
+            }
+            if (exposant != nullptr)
+                for (--k; *exposant != '\0' && k + 1 < cChamp; ++exposant) champ[k++] = *exposant;
+        }
         champ[k] = '\0';
-        POINT_VIRGULE(champ);
-        Ajoute(s, champ);
-        AJOUT_TABULATION(s);
+        Aff_Exp_Vrai = 0;
+        if (ConfEnSup.FormatNombre == 0 && point < k) champ[point] = ',';
+        if (place)
+            ligne.n += k;
+        else
+            ligne.Ajoute(champ, k);
+        ligne.Car(Tabulation());
     }
 }
 
 void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count) {
     if (s == nullptr) return;
+    tLigneTexte ligne(s);
+    CALCUL_BITS_LOGIQUES(ligne, word, count);
+}
+
+void CALCUL_BITS_LOGIQUES(tLigneTexte& ligne, uint16_t word, int count) {
     if (count > 16) count = 16;
+    if (count <= 0) return;
+    const char separateur = Tabulation();
+    if (ligne.n + 2 * static_cast<size_t>(count) < cLongLigneTexte) {
+        // Room for every field: written in place.
+        char* p = ligne.s + ligne.n;
+        for (int b = 0; b < count; ++b) {
+            *p++ = (word >> b) & 1 ? '1' : '0';
+            *p++ = separateur;
+        }
+        *p = '\0';
+        ligne.n += 2 * static_cast<size_t>(count);
+        return;
+    }
     for (int b = 0; b < count; ++b) {
-        AjouteCar(s, (word >> b) & 1 ? '1' : '0');
-        AJOUT_TABULATION(s);
+        ligne.Car((word >> b) & 1 ? '1' : '0');
+        ligne.Car(separateur);
     }
 }

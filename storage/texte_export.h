@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/type_7381_1.h"
 
@@ -15,6 +16,24 @@ extern uint16_t TabFileTexte[98];
 
 // Largest text of one row (time, 96 values, 32 logic bits, line end).
 constexpr size_t cLongLigneTexte = 4096;
+
+// A row text of cLongLigneTexte bytes being appended to, its length kept: a writer of many rows
+// builds each with the overloads below, so that no field searches for the end of the row.
+struct tLigneTexte {
+    char* s;
+    size_t n;
+    explicit tLigneTexte(char* t) : s(t), n(std::strlen(t)) {}
+    // Bounded: what does not fit is left out.
+    void Ajoute(const char* t, size_t l) {
+        if (n + 1 >= cLongLigneTexte) return;
+        if (l > cLongLigneTexte - 1 - n) l = cLongLigneTexte - 1 - n;
+        std::memcpy(s + n, t, l);
+        n += l;
+        s[n] = '\0';
+    }
+    void Ajoute(const char* t) { Ajoute(t, std::strlen(t)); }
+    void Car(char c) { Ajoute(&c, 1); }
+};
 
 // ';' when ConfEnSup.DelimiteurCSV is 1, else TAB.
 char Tabulation();
@@ -30,7 +49,10 @@ tDate AddTimeTotDate(tDate date, double microseconds);
 int32_t ENTETE_TEXTE(char* out, char relative_to_window);
 // Appends the time field of the next row and advances NbEchantFileTxt.
 void TEXTE_ECHANT(char* s);
+void TEXTE_ECHANT(tLigneTexte& ligne);
 // Appends the value fields of the row held in TabFileTexte.
 void CALCUL_FILE_TEXTE(char* s);
+void CALCUL_FILE_TEXTE(tLigneTexte& ligne);
 // Appends `count` logic bits of a word (bit 0 first, "1" or "0", each with the separator).
 void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count);
+void CALCUL_BITS_LOGIQUES(tLigneTexte& ligne, uint16_t word, int count);

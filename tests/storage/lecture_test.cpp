@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
@@ -142,6 +143,23 @@ TEST_F(LectureTest, PagesAreReadOnceAndInSequenceWithoutASeek) {
     EXPECT_EQ(RECUP_VAL_FIC(60000), 0xFFFF) << "past the samples";
     EXPECT_EQ(RECUP_VAL_FIC(-1), 0);
     EXPECT_EQ(DemandeSync, 0);
+}
+
+// A span of words (a save or the memory view reading a recording under review) is what the
+// words read one by one give: across pages, before the first and past the last sample.
+TEST_F(LectureTest, SpansGiveWhatTheWordsGiveOneByOne) {
+    Enregistrer("SPAN0001.rec", 20000);   // 60,000 words
+    OUVRIR_FICHIER_REC(1);
+    ASSERT_EQ(StatusFloppy, 0);
+    const struct {
+        int64_t debut, nombre;
+    } spans[] = {{0, 1}, {16380, 10}, {-3, 10}, {32767, 16386}, {59990, 30}, {0, 60000}};
+    for (const auto& t : spans) {
+        std::vector<uint16_t> tranche(static_cast<size_t>(t.nombre), 0x5A5A);
+        RECUP_TRANCHE_FIC(t.debut, t.nombre, tranche.data());
+        for (int64_t i = 0; i < t.nombre; ++i)
+            ASSERT_EQ(tranche[static_cast<size_t>(i)], RECUP_VAL_FIC(t.debut + i)) << t.debut << "+" << i;
+    }
 }
 
 TEST_F(LectureTest, TriggerRowsBecomeWordsOfTheFileRow) {

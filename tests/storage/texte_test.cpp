@@ -151,6 +151,36 @@ TEST_F(TexteTest, ValueFieldsTurnPrefixesIntoExponents) {
     EXPECT_STREQ(ligne, "65,5;");
 }
 
+// Seconds of the time field, "%-6lf" of the row's time: whole microseconds up to a thousand
+// hours and beyond, negative times, a fractional period, and the decimal comma.
+TEST_F(TexteTest, TimeFieldInSeconds) {
+    ConfEnSup.DelimiteurCSV = 1;
+    const struct {
+        float periode;
+        int64_t ligne;
+        char format;
+        const char* champ;
+    } cases[] = {
+        {200.0f, -1500, 1, "-0.300000;"},
+        {200.0f, 0, 1, "0.000000;"},
+        {200.0f, 7, 0, "0,001400;"},
+        {1.0f, 123456789, 1, "123.456789;"},
+        {3.6e9f, 1000, 1, "3600000.000000;"},
+        {3.6e9f, 2000000, 1, "7200000000.000000;"},   // 7.2e15 us: past the exact whole-microsecond form
+        {0.0f, -5, 1, "-0.000000;"},
+        {0.5f, 3, 1, "0.000002;"},                    // 1.5 us
+    };
+    for (const auto& c : cases) {
+        ConfEnSup.FormatNombre = c.format;
+        BlocCourant.SauveEchant = c.periode;
+        NbEchantFileTxt = c.ligne;
+        char ligne[cLongLigneTexte] = "";
+        TEXTE_ECHANT(ligne);
+        EXPECT_STREQ(ligne, c.champ) << c.periode << " x " << c.ligne;
+        EXPECT_EQ(NbEchantFileTxt, c.ligne + 1);
+    }
+}
+
 TEST_F(TexteTest, DatesCrossMidnightMonthEndsAndTheYearEnd) {
     const struct {
         tDate from;
