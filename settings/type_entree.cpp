@@ -361,10 +361,16 @@ void CALCUL_FENETRE_TYPE_ENTREE() {
         AJOUT_BUTTON(xb, yb, 5 * h, 2 * h, POS_MESS(&M_InitOK), INIT_JAUGE_OU_INTEGRE);
         xb += 6 * h;
         if (k == cCompteur || integre) {
-            AJOUT_CHECKBOX(xb, yb, &Config.RAZ_Integration, 1, nullptr,
+            // The box's label and the two lines under it, one text height apart from the label
+            // as the box places it (centred on its picture), the three centred on the button row.
+            AJOUT_CHECKBOX(xb, yb - h / 2, &Config.RAZ_Integration, 1, nullptr,
                            POS_MESS(&M_init_integer), MOD_RAZ_INTEGRATION);
-            Texte(xb + 2 * h, yb + h, POS_MESS(&M_init_integer_0));
-            Texte(xb + 2 * h, yb + 2 * h, POS_MESS(&M_init_integer_1));
+            if (TAB_CONTROLE.CompteurControle > 0) {
+                const tRectangle& boite = TAB_CONTROLE.Controle[TAB_CONTROLE.CompteurControle - 1].Rect;
+                const int xl = boite.X + Largueurcheckbox, yl = boite.Y + (boite.H - h) / 2;
+                Texte(xl, yl + h, POS_MESS(&M_init_integer_0));
+                Texte(xl, yl + 2 * h, POS_MESS(&M_init_integer_1));
+            }
             xb += 10 * h;
         }
     }
@@ -376,8 +382,11 @@ void CALCUL_FENETRE_TYPE_ENTREE() {
     char filtre[32];
     RECUP_FILTRE(filtre, static_cast<char>(c));
     if (filtre[0] != 0) {
-        const int xf = RectFenetreEntree.X + RectFenetreEntree.L - 16 * h;
-        Texte(xf, y, POS_MESS(&M_Filtre));
+        // At the right of the button row, its label before it: the kind summary above keeps the
+        // window's width (the gauge's ran into a label placed on its line).
+        const int xf = RectFenetreEntree.X + RectFenetreEntree.L - 11 * h;
+        const char* libelle = POS_MESS(&M_Filtre);
+        Texte(xf - h / 2 - LongMessX(libelle), yb + h / 2, libelle);
         AJOUT_BUTTON(xf, yb, 10 * h, 2 * h, filtre, FENETRE_FILTRAGE);
     }
 }

@@ -69,6 +69,19 @@ void RETOUR_CAPTURE_ACQUISITION() {
 
 }  // namespace
 
+// The box set the form flag (as every text box does) and ends it here: left set, the next
+// capture would take the gone box for an open form and close that, leaving its keys held by a
+// window no longer there.
+void RETOUR_CAPTURE_GRAPHE() {
+  ValiditeFenetreGlobal = 0;
+  RELANCE_GRAPHE();
+}
+
+void RETOUR_CAPTURE_SCRIPT() {
+  ValiditeFenetreGlobal = 0;
+  DESSINE_IHM();
+}
+
 void CREE_FICHIER_BMP() {
   tRectangle ecran = FenetreTotal;
   COPY_ZONE_GRAPHIQUE(ecran, cCairo_ZONE_GRAPHIQUE, cCairo_0);
@@ -125,9 +138,9 @@ void CREE_FICHIER_BMP_Rect(const tRectangle&, int graticule) {
   const bool formeOuverte = ValiditeFenetreGlobal == 1;
   const bool pageAcquisition = ContexteGraphique.PageGraphique == cPG_Acqu &&
                                __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED) != cAcquisTransArret;
-  Fonc_Return = listeFermee ? DESSINE_IHM
+  Fonc_Return = listeFermee ? RETOUR_CAPTURE_SCRIPT
                 : ContexteIHM.TypeIHM == cIHMGraphique
-                    ? (formeOuverte ? FIN_FORM_GLOBAL : pageAcquisition ? RETOUR_CAPTURE_ACQUISITION : RELANCE_GRAPHE)
+                    ? (formeOuverte ? FIN_FORM_GLOBAL : pageAcquisition ? RETOUR_CAPTURE_ACQUISITION : RETOUR_CAPTURE_GRAPHE)
                     : T_MODE;
   TransparenceFormeInterne = 1.0f;
   std::vector<char> message(texte.begin(), texte.end());

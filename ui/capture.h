@@ -18,3 +18,7 @@ void CREE_FICHIER_BMP();
 void CREE_FICHIER_BMP_Rect(const tRectangle& rect, int graticule);
 // Captures the chart area as the graticule picture and reloads it.
 void CREE_FICHIER_FONDECRAN();
+// Returns of the capture box without a form open under it: the box's form flag ended, then the
+// live or memory chart, or the script page, drawn again.
+void RETOUR_CAPTURE_GRAPHE();
+void RETOUR_CAPTURE_SCRIPT();

@@ -135,21 +135,22 @@ TEST_F(Capture, FailedPrinterPictureIsReportedAndNothingIsCopied) {
 }
 
 TEST_F(Capture, ReturnProcedureFollowsThePage) {
-  // On the graph page: the open form closes; without one the page is drawn again.
+  // On the graph page: the open form closes; without one the box's flag ends and the page is
+  // drawn again.
   ContexteIHM.TypeIHM = cIHMGraphique;
   ValiditeFenetreGlobal = 1;
   CREE_FICHIER_BMP();
   EXPECT_EQ(Fonc_Return, &FIN_FORM_GLOBAL);
   ValiditeFenetreGlobal = 0;
   CREE_FICHIER_BMP();
-  EXPECT_EQ(Fonc_Return, &RELANCE_GRAPHE);
+  EXPECT_EQ(Fonc_Return, &RETOUR_CAPTURE_GRAPHE);
   ContexteIHM.TypeIHM = cIHMMenu;
   CREE_FICHIER_BMP();
   EXPECT_EQ(Fonc_Return, &T_MODE);
   ContexteIHM.TypeIHM = cIHM_Script_Radio;
   DernierScriptVisite = 3;
   CREE_FICHIER_BMP();
-  EXPECT_EQ(Fonc_Return, &DESSINE_IHM);
+  EXPECT_EQ(Fonc_Return, &RETOUR_CAPTURE_SCRIPT);
   EXPECT_EQ(CallCount("FERMER_LISTE_RADIO_SCRIPT"), 1);
   EXPECT_EQ(ContexteIHM.TypeIHM, cIHM_Config_EPA);
   EXPECT_EQ(static_cast<unsigned char>(DernierScriptVisite), 255);

@@ -926,3 +926,96 @@ TEST_F(FenetreEntreeE2e, GaugeFactorTypedIsWhatTheWindowShowsAndZeroKeepsIt) {
   EXPECT_EQ(Mot16(facteur), 100) << "a zero factor was stored";
 }
 }  // namespace
+
+namespace {
+
+// One input kind (and signal mode, for a voltage) of a channel: its name for the report.
+struct GenreVoie {
+  const char* nom;
+  const tMessage* genre;
+  int code;
+  const tMessage* mode;   // the signal mode's radio, or null
+  int valeur;             // Dc_Rms_DI of that mode
+};
+
+// The channel window's texts, none drawn over another, for each input kind of a board: the
+// window with the kind chosen (its summary line, the kind's buttons and check box, the filter at
+// the right) and the kind window opened again over it, with the kind's panel.
+class FenetreEntreeTextes : public FenetreEntreeE2e {
+ protected:
+  void SetUp() override {
+    FenetreEntreeE2e::SetUp();
+    prog_.LogTextBoxes();
+  }
+  // From line `depuis` of the box log on, once the text `dernier` is on show in `zone`: no text
+  // on show over another, from one read of the log (`forme` the open form).
+  void Separes(const std::string& ou, size_t depuis, int zone, const std::string& dernier, const DrawnBox& forme) {
+    std::vector<std::string> l;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<DrawnBox> d = DrawnBoxes(root_, depuis);
+          bool dessine = false;
+          for (const DrawnBox& b : BoxesOnShow(d))
+            dessine = dessine || (b.kind == 'T' && b.zone == zone && b.text.rfind(dernier, 0) == 0);
+          if (dessine) l = OverlappingTexts(d, forme);
+          return dessine;
+        },
+        30000))
+        << ou;
+    if (!l.empty()) xvfb_.SaveScreen("textes_superposes_" + ou);
+    for (const std::string& t : l) ADD_FAILURE() << ou << ": " << t;
+  }
+  size_t Lignes() const { return DrawnBoxes(root_).size(); }
+  // Each kind chosen in turn on channel `voie` (from 0): the channel window, drawn in the form
+  // zone over the right of the screen and rebuilt on every pass, once its last control (the
+  // copy button) is drawn; the kind window, drawn on the screen's zone, as it opens.
+  void Parcourir(size_t voie, const std::vector<GenreVoie>& genres) {
+    const int x = 1280 / 4 - 5;
+    const DrawnBox fenetre{'F', 3, x, fin_, 1280 - x, 800 - fin_, ""};
+    const size_t mode = offsetof(tConfig_7381_1, Dc_Rms_DI) + voie;
+    for (const GenreVoie& g : genres) {
+      SCOPED_TRACE(g.nom);
+      Genre(g.genre, g.code, voie);
+      if (g.mode != nullptr) Presser(T(g.mode), [&] { return Octet(mode) == g.valeur; });
+      size_t depuis = Lignes();
+      FermerGenre();
+      Separes(std::string("voie_") + g.nom, depuis, 3, T(&M_CopieEntree), fenetre);
+      depuis = Lignes();
+      Presser(T(&M_Modif), [&] { return Exact(T(&M_Retour)).Found(); });
+      Separes(std::string("genre_") + g.nom, depuis, 0, T(&M_Retour), {});
+      FermerGenre();
+    }
+  }
+};
+
+// The gauge board (channel 13, the third board): the gauge's summary is the longest line.
+TEST_F(FenetreEntreeTextes, GaugeBoardKindsKeepTheirTextsApart) {
+  const std::string scene = "/root/scene_jauge";
+  ASSERT_TRUE(WriteHostFile(root_ + scene,
+                            "slot 0 kind 1\nslot 1 kind 1\nslot 2 kind 3\nslot 3 kind 2\nslot 4 kind 4\n"));
+  Demarrer(scene);
+  Voies(13);
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  Parcourir(12, {{"jauge", &M_typeEnt_JAUGE, cJauge, nullptr, 0},
+                 {"pt100", &M_typeEnt_PT100, cPT100, nullptr, 0},
+                 {"thermocouple", &M_typeEnt_Therm, cThermocouple, nullptr, 0},
+                 {"courant", &M_TypeEnt_Courant, cShunt, nullptr, 0},
+                 {"tension", &M_TypeEnt_Tens, cTension, &M_Direct, 0}});
+}
+
+// A fast board (channel 1): the counting kinds, and the voltage's modes with their buttons,
+// check boxes and panels.
+TEST_F(FenetreEntreeTextes, FastBoardKindsAndModesKeepTheirTextsApart) {
+  Demarrer();
+  DeuxVoies();
+  ASSERT_NO_FATAL_FAILURE(OuvrirFenetre());
+  Parcourir(0, {{"frequence", &M_typeEnt_Frequence, cFrequence, nullptr, 0},
+                {"compteur", &M_typeEnt_Counter, cCompteur, nullptr, 0},
+                {"pwm", &M_typeEnt_PWM, cPWM, nullptr, 0},
+                {"tension_rms", &M_TypeEnt_Tens, cTension, &M_RMS, 1},
+                {"tension_derivee", &M_TypeEnt_Tens, cTension, &M_Derive_New, 2},
+                {"tension_integree", &M_TypeEnt_Tens, cTension, &M_Integre_New, 3},
+                {"courant_rms", &M_TypeEnt_Courant, cShunt, &M_RMS, 1}});
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <string>
+#include <vector>
 
 #include "support/recorder.h"
 #include "support/temproot.h"
@@ -70,6 +71,25 @@ TEST_F(CaptureBoite, TheBoxClosesOnItsButtonAndTheKeysAnswerAgain) {
   BoutonDeLaBoite(H, &bx, &by);
   ASSERT_TRUE(PresserJusqua(bx, by, [&] { return !BoiteOuverte(); }));
   ASSERT_TRUE(WaitUntil([&] { return !BoiteOuverte(); }, 10000)) << "the box stays";
+  LesTouchesRepondent();
+}
+
+// A box closed on the graph page without a form leaves no form behind: a second capture's box
+// closes back to the page as the first did, its keys answering (it once took the first box for
+// an open form and left the keys held by a window that was gone).
+TEST_F(CaptureBoite, ASecondCaptureClosesBackToThePageToo) {
+  int H = 0;
+  ASSERT_NO_FATAL_FAILURE(Demarrer(&H));
+  for (int capture = 0; capture < 2; ++capture) {
+    ASSERT_TRUE(PresserJusqua(1115, 107, [&] { return BoiteOuverte() && BoiteTientLesTouches(); }))
+        << "capture " << capture;
+    int bx = 0, by = 0;
+    BoutonDeLaBoite(H, &bx, &by);
+    ASSERT_TRUE(PresserJusqua(bx, by, [&] { return !BoiteOuverte(); })) << "capture " << capture;
+    EXPECT_TRUE(WaitUntil([&] { return !BoiteTientLesTouches(); }, 30000)) << "capture " << capture;
+    const std::vector<int> forme = prog_.StatusNumbers("form");
+    EXPECT_TRUE(!forme.empty() && forme[0] == 0) << "capture " << capture << " left a form open";
+  }
   LesTouchesRepondent();
 }
 
