@@ -3,8 +3,6 @@
 // trace, memory-view and time-chart keys. Main loop thread only; AttenteDeblocageClavier is
 // decremented by the 5 ms tick.
 #include "acquisition/etat_partage.h"
-#include "acquisition/lancement.h"
-#include "acquisition/triggers.h"
 #include "core/timing.h"
 #include "display/graphe_page.h"
 #include "ui/garde_acquis.h"
@@ -328,13 +326,6 @@ bool TOUCHE_PAGE_PRINCIPALE() {
 
 void LANCE_T_TRACER() {
   if (CompilerAvant(RETOUR_COMP_TRACE)) return;
-  // The record key is start or stop: a running acquisition (not a paper trace's mixed one) is
-  // stopped from any page, as its page's stop key does, not merely shown again.
-  const int etat = __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED);
-  if (etat > cAcquisTransArret && etat < cAcqTransTermine && MixteEnCours == 0) {
-    ABORT_ACQUIS();
-    return;
-  }
   T_TRACER();
 }
 

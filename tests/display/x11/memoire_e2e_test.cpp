@@ -591,8 +591,9 @@ TEST_F(MemoireE2E, AFileRecordingAfterTheMemoryViewScrollsAtTheTimeBaseInForce) 
 }
 
 // A display command during a file recording redraws the recording's page with its keys (the
-// stop key among them), also after "Local"; the base bar's record key then stops the recording.
-TEST_F(MemoireE2E, ARemoteDisplayCommandKeepsTheRecordingPageAndTheRecordKeyStopsIt) {
+// stop key among them), also after "Local"; the base bar's record key during the acquisition
+// shows that page again and leaves the acquisition running, its page's stop key stops it.
+TEST_F(MemoireE2E, ARemoteDisplayCommandKeepsTheRecordingPageWithItsStopKey) {
     Reglage(1);
     ASSERT_TRUE(Demarrer());
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
@@ -614,8 +615,11 @@ TEST_F(MemoireE2E, ARemoteDisplayCommandKeepsTheRecordingPageAndTheRecordKeyStop
         EXPECT_EQ(Nombre("page_graphique"), cPG_Acqu);
         EXPECT_TRUE(TrouverTouche(arret, &k, 5000)) << "the stop key is gone after Local";
         EXPECT_EQ(Etat(), cAcqTransApresDecl);
-        // The record key stops the recording.
-        ASSERT_TRUE(ClickUntil(1060 - 70 - 35, 35, [&] { return Etat() == cAcquisTransArret; }));
+        // The record key: the recording's page again, the recording still running.
+        ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), 1060 - 70 - 35, 35); }));
+        EXPECT_TRUE(TrouverTouche(arret, &k, 5000)) << "the stop key is gone after the record key";
+        EXPECT_EQ(Nombre("page_graphique"), cPG_Acqu);
+        EXPECT_EQ(Etat(), cAcqTransApresDecl) << "the record key stopped the acquisition";
     });
 }
 
