@@ -11,13 +11,13 @@
 #include <cstring>
 
 #include "core/reveils.h"
-#include "core/varconfbase.h"
 #include "display/form_graphique.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/menu_config.h"
 #include "ui/message_text.h"
+#include "ui/messages.h"
 #include "ui/page_principale.h"
 #include "ui/zones.h"
 
@@ -33,10 +33,17 @@ char Quoi[48] = "-";                  // what the last one used
 bool MemeRect(const tRectangle& a, const tRectangle& b) { return a.X == b.X && a.Y == b.Y && a.L == b.L && a.H == b.H; }
 
 // The configuration page's own controls are the open table (no chooser or window of its own over
-// it): its first control is the language button.
+// it): its first control is the language button, which opens the chooser.
 bool TableDeLaPageConfig() {
     return Ptr_TAB_CONTROLE == &TAB_CONTROLE && TAB_CONTROLE.CompteurControle > 0 &&
-           std::strcmp(TAB_CONTROLE.Controle[0].Message1, NOM_LANGUE(ConfBase.Langue)) == 0;
+           TAB_CONTROLE.Controle[0].Appuie == CHANGE_LANGUE;
+}
+
+// The same for the main page: its first control is the manual's key (the expert mode's).
+bool TableDeLaPagePrincipale() {
+    if (Ptr_TAB_CONTROLE != &TAB_CONTROLE || TAB_CONTROLE.CompteurControle <= 0) return false;
+    const char* premier = TAB_CONTROLE.Controle[0].Message1;
+    return std::strcmp(premier, POS_MESS(&M_Notice)) == 0 || std::strcmp(premier, POS_MESS(&M_ModeExpert)) == 0;
 }
 
 // The loop may be waiting for its next pass: woken, it takes the request at once.
@@ -103,9 +110,9 @@ void REDESSIN_TEST() {
         return;
     }
     // The main page is redrawn only while no window of its own is open over it (the open window
-    // is the page's rectangle).
+    // is the page's rectangle, the open table the page's).
     if (type == cIHMMode && touche == cTch_Fenetre && This_Form == PAGE_PRINCIPALE && ValiditeFenetreGlobal == 0 &&
-        MemeRect(FenetreGlobal, RECTS_PAGE_PRINCIPALE().Global)) {
+        MemeRect(FenetreGlobal, RECTS_PAGE_PRINCIPALE().Global) && TableDeLaPagePrincipale()) {
         PAGE_PRINCIPALE();
         std::snprintf(Quoi, sizeof Quoi, "PAGE_PRINCIPALE");
     } else if (type == cIHMMenu && PageConfigOuverte != 0 && touche == cTch_Fenetre && ValiditeFenetreGlobal == 0 &&
