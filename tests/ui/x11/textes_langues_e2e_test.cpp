@@ -789,7 +789,7 @@ const PageTable kPages[] = {
     {"39", "LIN window"},
     {"40", "LIN settings window"},
 };
-const char* const kPagesNonAtteintes[] = {"11", "30", "32", "36"};
+const char* const kPagesNonAtteintes[] = {"32", "36"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
@@ -959,11 +959,15 @@ TEST(TextesCouverture, EveryPageOfTheTableIsReachedByAWalk) {
   }
   const std::set<std::string> non(std::begin(kPagesNonAtteintes), std::end(kPagesNonAtteintes));
   for (const PageTable& p : kPages) {
-    if (non.count(p.cle))
-      EXPECT_EQ(vues.count(p.cle), 0u) << p.page << " (" << p.cle << ") is reached now: strike it from the list";
+    // A kind is reached with or without a window of its own open over it ("8", "8+form"); the
+    // graph page's forms have a row of their own.
+    const std::string cle = p.cle;
+    const bool vue = vues.count(cle) > 0 || (cle.find('+') == std::string::npos && cle != "18" && vues.count(cle + "+form") > 0);
+    if (non.count(cle))
+      EXPECT_FALSE(vue) << p.page << " (" << cle << ") is reached now: strike it from the list";
     else
-      EXPECT_EQ(vues.count(p.cle), 1u) << "no path reaches " << p.page << " (type_ihm " << p.cle << ")";
-    std::printf("%-8s %-60s %s\n", p.cle, p.page, vues.count(p.cle) ? "reached" : "not reached");
+      EXPECT_TRUE(vue) << "no path reaches " << p.page << " (type_ihm " << cle << ")";
+    std::printf("%-8s %-60s %s\n", p.cle, p.page, vue ? "reached" : "not reached");
   }
 }
 
