@@ -18,6 +18,7 @@
 #include "core/erreur_papier.h"
 #include "core/lumiere.h"
 #include "core/page_garde.h"
+#include "core/redessin_test.h"
 #include "core/reveils.h"
 #include "core/status_file.h"
 #include "core/temperature.h"
@@ -125,6 +126,11 @@ void BOUCLE() {
     Ouonest.store(2, std::memory_order_relaxed);
     if (Info_Touche != 0) TRAVAIL_FAIT();
     GERE_TOUCHE();
+    // The screen tests' whole redraw, on request only (off in a normal run).
+    INSTALLER_DEMANDE_REDESSIN();
+    const bool redessin = REDESSIN_DEMANDE();
+    if (redessin) REDESSIN_TEST();
+    const bool statut = STATUT_DEMANDE();
     Ouonest.store(4, std::memory_order_relaxed);
     if (Aff_Cyclique.load(std::memory_order_relaxed) == 0) {
         Aff_Cyclique.store(4, std::memory_order_relaxed);
@@ -146,7 +152,7 @@ void BOUCLE() {
     // The pass after one that took input writes the status file at once: the input is handled
     // and the screen redrawn by then, so a reader waiting for its effect does not wait out the
     // throttle. Otherwise the throttle holds.
-    ECRIRE_FICHIER_STATUS(EntreeLue);
+    ECRIRE_FICHIER_STATUS(EntreeLue || redessin || statut);
     EntreeLue = NbEvenementsX11.load(std::memory_order_relaxed) != evenements;
     if (ModeOscilloscope == 0 && !Travail.load(std::memory_order_relaxed)) {
         NbSommeilsBoucle.fetch_add(1, std::memory_order_relaxed);

@@ -15,6 +15,7 @@
 #include "core/boucle.h"
 #include "core/date_heure.h"
 #include "core/page_garde.h"
+#include "core/redessin_test.h"
 #include "core/startup_vars.h"
 #include "core/threads.h"
 #include "core/ticks.h"
@@ -80,6 +81,7 @@ void STATUS_CLES_CORE(tTexteStatus& t) {
     AJOUT_STATUS(t, "fin_page_garde_ns=%lld\nattentes_reglage_us=%lld\n",
                  static_cast<long long>(FinPageGardeMono >= 0 ? FinPageGardeMono * 1000 : -1),
                  static_cast<long long>(SettleTotalMicros()));
+    STATUS_REDESSIN(t);
 }
 
 // The providers, in the file's order. The screen's first: it waits until the server has read

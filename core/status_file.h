@@ -40,6 +40,7 @@
 // resume_calls=a,b,..       what the resume called
 // erreur_tcpip=N            last TCP/IP error of the remote server
 // date_courante=YYYY-MM-DD hh:mm:ss   the recorder's current date
+// redessin=N,WHAT,x,y,w,h   test-only whole redraws taken, what the last used, the clock (VKR_REDRAW_CHECK=1)
 // fin_page_garde_ns=N       monotonic end of the start page, ns (-1 before)
 // attentes_reglage_us=N     settling waits of the run, us (slept or virtual)
 // -- settings (settings/status_keys.cpp) --

@@ -356,10 +356,28 @@ void RecorderScreenTest::ReglerAvantDepart(const std::function<void(ReglageImage
   ASSERT_TRUE(EcrireReglage(root_, image));
 }
 
-void RecorderScreenTest::TextesSepares(const std::string& ou) {
-  const std::vector<std::string> l = OverlappingTexts(DrawnBoxes(root_));
+void RecorderScreenTest::TextesSepares(const std::string& ou) { TextesSepares(ou, {}); }
+
+void RecorderScreenTest::TextesSepares(const std::string& ou, const std::vector<std::string>& connus) {
+  std::vector<std::string> l;
+  for (const std::string& t : OverlappingTexts(DrawnBoxes(root_))) {
+    bool connu = false;
+    for (const std::string& c : connus) connu = connu || t.find(c) != std::string::npos;
+    if (!connu) l.push_back(t);
+  }
   if (!l.empty()) xvfb_.SaveScreen("textes_superposes_" + ou);
   for (const std::string& t : l) ADD_FAILURE() << ou << ": " << t;
+}
+
+void RecorderScreenTest::TextesSeparesALaFin(const std::vector<std::string>& connus) {
+  if (!prog_.Running() || ::testing::Test::HasFatalFailure()) return;
+  // The screen as the test left it: a status write after its last input.
+  const long long p = prog_.StatusNumber("main_passes");
+  if (!WaitUntil([&] { return prog_.StatusNumber("main_passes") != p || !prog_.Running(); }, 20000)) return;
+  std::string nom = CurrentTestName();
+  for (char& c : nom)
+    if (c == '.' || c == '/') c = '_';
+  TextesSepares(nom, connus);
 }
 
 void RecorderScreenTest::TearDown() {

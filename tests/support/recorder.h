@@ -171,6 +171,12 @@ class RecorderScreenTest : public XDisplayTest {
   // No text on show is drawn over another (OverlappingTexts of the box log, the program started
   // with LogTextBoxes); the screen is saved as textes_superposes_<ou> when one is.
   void TextesSepares(const std::string& ou);
+  // The same, leaving out the overlaps whose line holds one of `connus` (known faults being mended
+  // elsewhere).
+  void TextesSepares(const std::string& ou, const std::vector<std::string>& connus);
+  // For a fixture that checks every test's last screen: the text boxes logged from the start on,
+  // and at the end of each test still running, no text on show over another (`connus` aside).
+  void TextesSeparesALaFin(const std::vector<std::string>& connus);
 
   // Before the program's first start in root_: the set-up files that start (its letters and
   // environment) would write, changed by `changer`, written into root_, so that the first start

@@ -1,5 +1,6 @@
 // Per-test sandbox root: created under $TMPDIR (or /tmp), prepared like the program's root,
 // removed after the test unless VKR_KEEP_TEST_ROOT=1.
+#include <algorithm>
 #include "support/temproot.h"
 
 #include <cstdio>
@@ -104,68 +105,109 @@ std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from) {
 }
 
 namespace {
+constexpr int kZoneFenetre = 0;  // the window's own image: what is drawn there is on the screen
 constexpr int kZoneForme = 3;  // the zone of windows and forms, shown over every other
 constexpr int kZoneSpectre = 9;  // the spectrum window's zone
 constexpr int kZoneHaut = 10;    // the top layer (the remote error window), over every zone
 
-// The top layer's window on show at the end of `drawn` (w 0 when none): its last fill, unless an
-// E line took it off since.
-DrawnBox FenetreHaut(const std::vector<DrawnBox>& drawn) {
-  DrawnBox haut;
-  for (const DrawnBox& d : drawn)
-    if (d.kind == 'S')
-      haut = {};
-    else if (d.zone == kZoneHaut && d.kind == 'F')
-      haut = d;
-    else if (d.zone == kZoneHaut && d.kind == 'E' && haut.w > 0 && haut.Inside(d))
-      haut = {};
-  return haut;
+// The largest band of `v` outside `d` (which meets it without holding it whole).
+DrawnBox PartHors(const DrawnBox& v, const DrawnBox& d) {
+  DrawnBox g = v, dr = v, h = v, b = v;
+  if (v.px < 0) {
+    for (DrawnBox* c : {&g, &dr, &h, &b}) {
+      c->px = v.x;
+      c->py = v.y;
+      c->ph = v.h;
+    }
+  }
+  g.w = d.x - v.x;                       // left of d
+  dr.x = d.x + d.w;                      // right of d
+  dr.w = v.x + v.w - dr.x;
+  h.h = d.y - v.y;                       // above d
+  b.y = d.y + d.h;                       // below d
+  b.h = v.y + v.h - b.y;
+  DrawnBox mieux = v;
+  long aire = -1;
+  for (const DrawnBox& c : {g, dr, h, b})
+    if (c.w > 0 && c.h > 0 && static_cast<long>(c.w) * c.h > aire) {
+      aire = static_cast<long>(c.w) * c.h;
+      mieux = c;
+    }
+  return mieux;
 }
+
 }  // namespace
 
-std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
-  std::vector<DrawnBox> vus;
-  for (const DrawnBox& d : drawn) {
-    if (d.kind == 'S') {   // a new run of the program
-      vus.clear();
-      continue;
-    }
-    if (d.kind == 'E') {
-      // The top layer's window taken off: its drawings are gone.
-      std::vector<DrawnBox> restent;
-      for (const DrawnBox& v : vus)
-        if (!(v.zone == d.zone && v.Inside(d))) restent.push_back(v);
-      vus.swap(restent);
-      continue;
-    }
-    if (d.kind == 'F') {
-      std::vector<DrawnBox> restent;
-      for (const DrawnBox& v : vus) {
-        const bool dessous = v.zone != kZoneHaut;   // the top layer stays over forms
-        const bool couvert = (v.zone == d.zone || (d.zone == kZoneForme && dessous)) && v.Inside(d);
-        // A window over the page hides the page's drawings it meets, whole or in part.
-        const bool sousFenetre = d.zone == kZoneForme && v.zone != kZoneForme && dessous && v.Meets(d);
-        if (!couvert && !sousFenetre) restent.push_back(v);
-      }
-      vus.swap(restent);
-      continue;
-    }
-    // A drawing at the place of an earlier one of its zone replaces it (a field redrawn).
+void DrawnLayers::Add(const DrawnBox& d) {
+  const DrawnBox avant = precedent;
+  precedent = d;
+  if (d.kind == 'S') {   // a new run of the program
+    vus.clear();
+    haut = {};
+    spectre = {};
+    return;
+  }
+  // A window's title drawn on its band, just above the body's fill it follows: the band (a
+  // gradient the log does not list) hides what was under it too.
+  if (d.kind == 'T' && d.zone == kZoneForme && avant.kind == 'F' && avant.zone == kZoneForme && d.y < avant.y &&
+      d.y + d.h >= avant.y && avant.y - d.y <= 30 && d.x >= avant.x && d.x < avant.x + avant.w) {
+    Add({'F', kZoneForme, avant.x, d.y, avant.w, avant.y - d.y, ""});
+    precedent = d;
+  }
+  if (d.zone == kZoneHaut && d.kind == 'F') haut = d;
+  else if (d.zone == kZoneHaut && d.kind == 'E' && haut.w > 0 && haut.Inside(d)) haut = {};
+  if (d.kind == 'F' && d.zone == kZoneSpectre) spectre = d;
+  if (d.kind == 'E') {
+    // The top layer's window taken off: its drawings are gone.
     std::vector<DrawnBox> restent;
     for (const DrawnBox& v : vus)
-      if (!(v.zone == d.zone && v.x == d.x && v.y == d.y && v.h == d.h && v.kind == d.kind) &&
-          !(v.zone == d.zone && v.Inside(d) && d.kind == 'T' && v.kind == 'T' && v.text == d.text))
-        restent.push_back(v);
+      if (!(v.zone == d.zone && v.Inside(d))) restent.push_back(v);
     vus.swap(restent);
-    vus.push_back(d);
+    return;
   }
-  return vus;
+  if (d.kind == 'F') {
+    std::vector<DrawnBox> restent;
+    for (const DrawnBox& v : vus) {
+      const bool dessous = v.zone != kZoneHaut;   // the top layer stays over forms
+      const bool couvert = (v.zone == d.zone || (d.zone == kZoneForme && dessous)) && v.Inside(d);
+      // A window over the page hides the page's drawings it meets, whole or in part; so does a
+      // fill of the window's own zone (a pop-up list), drawn over every zone composed before it.
+      const bool sousFenetre = (d.zone == kZoneForme || d.zone == kZoneFenetre) && v.zone != d.zone && dessous &&
+                               v.Meets(d);
+      if (couvert || sousFenetre) continue;
+      // A fill of its own zone over part of a drawing leaves the part outside it on show.
+      restent.push_back(v.zone == d.zone && v.Meets(d) ? PartHors(v, d) : v);
+    }
+    vus.swap(restent);
+    return;
+  }
+  // A drawing at the place of an earlier one of its zone replaces it (a field redrawn).
+  std::vector<DrawnBox> restent;
+  for (const DrawnBox& v : vus)
+    if (!(v.zone == d.zone && (v.px >= 0 ? v.px : v.x) == d.x && (v.px >= 0 ? v.py : v.y) == d.y &&
+          (v.px >= 0 ? v.ph : v.h) == d.h && v.kind == d.kind) &&
+        !(v.zone == d.zone && v.Inside(d) && d.kind == 'T' && v.kind == 'T' && v.text == d.text))
+      restent.push_back(v);
+  vus.swap(restent);
+  vus.push_back(d);
+}
+
+std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn) {
+  DrawnLayers c;
+  for (const DrawnBox& d : drawn) c.Add(d);
+  return c.vus;
 }
 
 std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, const DrawnBox& forme) {
+  DrawnLayers c;
+  for (const DrawnBox& d : drawn) c.Add(d);
+  return OverlappingTexts(c, forme);
+}
+
+std::vector<std::string> OverlappingTexts(const DrawnLayers& couches, const DrawnBox& forme, int marge) {
   std::vector<DrawnBox> vus;
-  const DrawnBox haut = FenetreHaut(drawn);
-  for (const DrawnBox& b : BoxesOnShow(drawn)) {
+  const DrawnBox& haut = couches.haut;
+  for (const DrawnBox& b : couches.vus) {
     // The top layer hides whatever it meets, drawn before or after it.
     if (b.zone == kZoneHaut) {
       if (haut.w > 0) vus.push_back(b);
@@ -181,20 +223,16 @@ std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, co
   };
   std::vector<std::string> out;
   // The spectrum window, blended over the page at its last drawing, garbles the texts under it.
-  const DrawnBox* spectre = nullptr;
-  for (const DrawnBox& b : drawn)
-    if (b.kind == 'S')
-      spectre = nullptr;
-    else if (b.kind == 'F' && b.zone == kZoneSpectre)
-      spectre = &b;
-  if (spectre != nullptr)
+  const DrawnBox& spectre = couches.spectre;
+  if (spectre.w > 0)
     for (const DrawnBox& v : vus)
-      if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.zone != kZoneHaut && v.Meets(*spectre))
-        out.push_back("the spectrum window [" + std::to_string(spectre->x) + "," + std::to_string(spectre->y) + "," +
-                      std::to_string(spectre->w) + "," + std::to_string(spectre->h) + "] over " + nom(v));
+      if (v.kind == 'T' && v.zone != kZoneSpectre && v.zone != kZoneForme && v.zone != kZoneHaut && v.Meets(spectre))
+        out.push_back("the spectrum window [" + std::to_string(spectre.x) + "," + std::to_string(spectre.y) + "," +
+                      std::to_string(spectre.w) + "," + std::to_string(spectre.h) + "] over " + nom(v));
   for (size_t j = 0; j < vus.size(); ++j)
     for (size_t i = 0; i < j; ++i)
-      if (vus[i].kind == 'T' && vus[j].kind == 'T' && vus[i].Meets(vus[j]))
+      if (vus[i].kind == 'T' && vus[j].kind == 'T' && vus[i].Meets(vus[j]) &&
+          std::min(vus[i].y + vus[i].h, vus[j].y + vus[j].h) - std::max(vus[i].y, vus[j].y) > marge)
         out.push_back(nom(vus[j]) + " over " + nom(vus[i]));
   return out;
 }

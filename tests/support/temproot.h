@@ -32,6 +32,9 @@ struct DrawnBox {
   char kind = 0;
   int zone = 0, x = 0, y = 0, w = 0, h = 0;
   std::string text;
+  // Where it was drawn, when a fill has since left only part of it on show (`px` >= 0): a drawing
+  // at that place still replaces it.
+  int px = -1, py = 0, ph = 0;
   bool Meets(const DrawnBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
   bool Inside(const DrawnBox& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
 };
@@ -48,4 +51,15 @@ std::vector<DrawnBox> BoxesOnShow(const std::vector<DrawnBox>& drawn);
 // window, until its E line) hides every drawing it meets, whenever drawn. A text under the spectrum
 // window (its zone's last fill) is reported too.
 std::vector<std::string> OverlappingTexts(const std::vector<DrawnBox>& drawn, const DrawnBox& forme = {});
+// The same fold, one drawing at a time (a walk reading its box log as it grows): what is on show,
+// the top layer's window (w 0 when none) and the spectrum window's last fill (w 0 when none).
+struct DrawnLayers {
+  std::vector<DrawnBox> vus;
+  DrawnBox haut, spectre;
+  DrawnBox precedent;   // the drawing added last
+  void Add(const DrawnBox& d);
+};
+// `marge`: rows two boxes may share and not count as met (a table whose line pitch is a few rows
+// under its font's box).
+std::vector<std::string> OverlappingTexts(const DrawnLayers& couches, const DrawnBox& forme = {}, int marge = 0);
 bool HostFileExists(const std::string& hostPath);

@@ -87,9 +87,15 @@ class CanLinE2E : public RecorderScreenTest {
     // the buses' too), then the buses' record, then the recorder starts.
     ASSERT_NO_FATAL_FAILURE(ReglerAvantDepart([](ReglageImage&) {}, "DW", {"VKR_FPGA=sim"}));
     ASSERT_TRUE(WriteHostFile(root_ + "/root/vkr7395/zudazi/ConfCANLIN.bin", Depart()));
+    prog_.LogTextBoxes();
     ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW",
                             {"VKR_FPGA=sim", "VKR_CANLIN_LOG=" + root_ + "/var/log/canlin.log"}));
     ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  }
+  // Every test's last screen: no text on show over another.
+  void TearDown() override {
+    TextesSeparesALaFin({});
+    RecorderScreenTest::TearDown();
   }
   uint32_t Ecran(int x, int y) {
     uint32_t rgb = 0;

@@ -45,6 +45,15 @@ std::string T(const tMessage* m, int line = 0) {
 class PagePapierE2E : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-page-papier"; }
+  // Every test's last screen: no text on show over another.
+  void SetUp() override {
+    RecorderScreenTest::SetUp();
+    prog_.LogTextBoxes();
+  }
+  void TearDown() override {
+    TextesSeparesALaFin({});
+    RecorderScreenTest::TearDown();
+  }
   std::vector<Ctl> Controles() const {
     return StatusControls(root_);
   }

@@ -64,6 +64,17 @@ class PageEpaE2E : public RecorderScreenTest {
         ASSERT_TRUE(GiveSerialNumber(root_));
         ASSERT_TRUE(GiveOwnPort(root_));
         ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", kScene));
+        prog_.LogTextBoxes();
+    }
+    // Every test's last screen: no text on show over another, but the known faults: the two
+    // status texts drawn over each other (the acquisition's, the lost synchronisation's), the
+    // harmonic view's unit label on its top scale label and its axis label on the time-base
+    // text, its header over the first channel's name, and the recording page's scale labels
+    // drawn on into the soft-key column.
+    void TearDown() override {
+        TextesSeparesALaFin({"\"Acquisition: (", "\"IMPOSSIBLE DE SYNCHRONISER\"", "\"Fond(%)\"",
+                             "over \"20ms/div\"", " THD:", "VA\" [1129,", "W\" [1129,", "\"0.667\""});
+        RecorderScreenTest::TearDown();
     }
     bool Demarrer(const std::vector<std::string>& plus = {}) {
         std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"};

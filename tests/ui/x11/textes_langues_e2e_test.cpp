@@ -24,13 +24,24 @@
 //   fit              nothing is drawn just right of the controls the status file lists
 //   shot NAME        keep a screenshot NAME-<language>.png in the test's output folder
 //   escape           the Escape key
+//   inert            the press before changes nothing on purpose (the dead-control check spares it)
 // "@options K1 K2 ..." restarts the program with those option keywords for the paths below it
 // (each file starts with its own); "@scene S1; S2; ..." with that scene of the simulated device
 // (its statements, one a step). "#" lines are comments. Pages and windows added later get their
 // paths in a file of their own.
+//
+// The walks look as an operator does (support/oeil.h). In French: each press must change something
+// (a pixel, a status key, a file; a choice in a list is judged with the press that opened the
+// list), and after every step that waits for a state the program's whole redraw must leave the
+// screen as it was, the page shows a way back drawn where the status file lists it, the status
+// line holds its texts whole and no text on show is drawn over another. In the other languages the
+// redraw and way-back checks run after the waiting steps where the page or its window changed.
+// The page kinds the checks looked at make the coverage table's check. What the checks find that
+// is known and being mended elsewhere is listed in kConnus, which may only shrink.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <unistd.h>
 #include <iconv.h>
 
 #include <algorithm>
@@ -42,12 +53,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/varconfbase.h"
+#include "support/oeil.h"
 #include "support/recorder.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
@@ -127,6 +140,64 @@ void NomLigne(const std::string& s, std::string* nom, int* ligne) {
   const size_t d = s.find(':');
   *nom = s.substr(0, d);
   *ligne = d == std::string::npos ? 0 : std::atoi(s.c_str() + d + 1);
+}
+
+// Findings of the walks' checks already known, each to be mended in a branch of its own: the path
+// ("*" any), a step the finding follows (its text, "" any), the check ("redraw", "dead", "way back",
+// "status", "overlap"), a piece of the finding's line ("" any) and the fault; or, for a drawing a
+// known fault leaves, the page (type_ihm, -1 any) and the rectangle both screen comparisons leave
+// out. The checks skip them; an entry goes when its mend is merged.
+struct Connu {
+  const char* chemin;
+  const char* pas;
+  const char* verif;
+  const char* motif;
+  const char* faute;
+  int page;
+  Rect zone;
+};
+const Connu kConnus[] = {
+    {"*", "", "", "", "a display form drawn again changes the top bar's edge rows by a shade", 18, {0, 0, 1480, 2}},
+    {"*", "", "", "", "a display form drawn again changes the top bar's edge rows by a shade", 18, {0, 70, 1480, 2}},
+    {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {313, 68, 8, 732}},
+    {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {1268, 68, 12, 732}},
+    {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {313, 68, 967, 6}},
+    {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {313, 792, 967, 8}},
+    {"*", "", "status", "\"Acquisition: (", "the analysis pages draw two status texts over each other", -1, {}},
+    {"*", "", "overlap", "\"Acquisition: (", "the analysis pages draw two status texts over each other", -1, {}},
+    {"file mode", "", "overlap", "\"Ajouter un titre :\"",
+     "the FILE-mode record page draws its title check box over the recorded channels' row", -1, {}},
+    {"trash view", "", "way back", "", "the trash view opens with its key column empty, Return not drawn", -1, {}},
+    {"measurement window", "", "dead", "",
+     "the measurement window's function list and channel button change nothing", -1, {}},
+    {"*", "", "overlap", "\"Fond(%)\"", "the harmonic view's unit label meets its top scale label", -1, {}},
+    {"*", "", "overlap", "over \"20ms/div\"", "the harmonic view's axis label is drawn over the time-base text", -1, {}},
+    {"calibration types", "", "overlap", "",
+     "the calibration page switched to another calibration type draws its table over the previous one's texts", -1,
+     {}},
+    {"*", "until type_ihm=2", "status", "cut by the status line",
+     "on the channel list page the status line's rectangle starts at x 316 while its text stays at x 70", -1, {}},
+    {"backup", "", "overlap", "\"Sauvegarde/backup\"",
+     "the backup window's title stands over the options window's row under its band", -1, {}},
+    {"annotation colour in the memory mode", "", "redraw", "(REAFFICHAGE_TOTAL_FORM_GRAPHIQUE) changed",
+     "in the memory mode a display form drawn again draws the status text again at another place", -1, {}},
+    {"main page", "end", "redraw", "(PAGE_PRINCIPALE) changed",
+     "right after the start the top bar's picture keys differ from the main page drawn again", -1, {}},
+    {"*", "", "", "", "the main page drawn again changes the top bar's lower edge row by a shade", 29, {0, 69, 1480, 3}},
+    {"*", "", "", "", "the configuration page's clock row (milliseconds) is drawn beyond the box the log lists", 8,
+     {600, 240, 200, 35}},
+    {"power main page", "", "redraw", "(PAGE_PRINCIPALE) changed",
+     "the analysis main page's channel panel draws live values the status file does not list as live", -1, {}},
+    {"power display form", "", "redraw", "(REAFFICHAGE_TOTAL_FORM_GRAPHIQUE) changed",
+     "the analysis page's channel panel draws live values the status file does not list as live", -1, {}},
+};
+
+bool EstConnu(const std::string& chemin, const std::string& pas, const std::string& verif, const std::string& ligne) {
+  for (const Connu& c : kConnus)
+    if (*c.verif != 0 && (std::string(c.chemin) == "*" || chemin == c.chemin) && verif == c.verif &&
+        (*c.pas == 0 || pas.find(c.pas) != std::string::npos) && ligne.find(c.motif) != std::string::npos)
+      return true;
+  return false;
 }
 
 struct Chemin {
@@ -280,6 +351,18 @@ class TextesLangues : public RecorderScreenTest {
   // its start-up.
   bool Lancer(bool journal) {
     const auto t0 = std::chrono::steady_clock::now();
+    oeil_ = std::make_unique<Oeil>(prog_, Injector(), ScreenW(), ScreenH());
+    for (const Connu& c : kConnus)
+      if (c.zone.w > 0) oeil_->Ignorer(c.page, c.zone);
+    superposes_.clear();
+    {
+      const char* a = std::getenv("VKR_TEST_ARTIFACTS");
+      const std::string d = std::string(a != nullptr && *a != 0 ? a : "/tmp") + "/oeil-" + std::to_string(langue_) + "-" +
+                            std::to_string(getpid());
+      std::error_code ec;
+      std::filesystem::create_directories(d, ec);
+      oeil_->Dossier(d);
+    }
     const bool ok = prog_.Start(DisplayName(), root_, "DW", Environnement(journal)) && WaitStarted(prog_, 90000);
     EXPECT_TRUE(ok) << prog_.Stderr();
     tDemarrages_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -410,15 +493,93 @@ class TextesLangues : public RecorderScreenTest {
     ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != p; }, 20000));
   }
 
+  // The press before, once its effect was waited for: it changed something, or is marked inert.
+  void Juger(const std::string& chemin) {
+    if (!yeux_ || oeil_ == nullptr || oeil_->Pression().empty()) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string pas = oeil_->Pression();
+    const std::string r = oeil_->ApresPression();
+    if (!r.empty() && !EstConnu(chemin, pas, "dead", r)) {
+      ADD_FAILURE() << chemin << ", language " << langue_ << ": dead control: " << r;
+      xvfb_.SaveScreen("oeil-mort-" + std::to_string(langue_) + "-" + std::to_string(++captures_));
+    }
+    tYeux_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  // After a step that waited for a state: the press before judged, then the whole redraw leaves
+  // the screen as it was and a way back is drawn (in French after every such step, in the other
+  // languages where the page or its window changed); in French the status line holds its texts
+  // whole and no text on show is drawn over another.
+  void Regarder(const std::string& chemin, const std::string& pas) {
+    if (!yeux_ || oeil_ == nullptr) return;
+    Juger(chemin);
+    const auto t0 = std::chrono::steady_clock::now();
+    const StatusText s = StatusText::OfRoot(root_);
+    std::string page;
+    for (const char* k : {"type_ihm", "contexte_touche", "form", "onglet", "warning"}) page += s.Value(k) + ";";
+    const bool change = page != dernierePage_;
+    dernierePage_ = page;
+    {
+      const std::vector<int> f = s.Numbers("form");
+      pagesVues_.insert(s.Value("type_ihm") + (f.empty() || f[0] == 0 ? "" : "+form"));
+    }
+    auto signaler = [&](const std::string& verif, const std::string& r) {
+      if (r.empty() || EstConnu(chemin, pas, verif, r)) return;
+      ADD_FAILURE() << chemin << ", after \"" << pas << "\", language " << langue_ << ": " << verif << ": " << r;
+      xvfb_.SaveScreen("oeil-" + verif + "-" + std::to_string(langue_) + "-" + std::to_string(++captures_));
+    };
+    if (langue_ == 0 || change) {
+      ++redessins_;
+      const std::string r = oeil_->Redessin();
+      if (r.rfind("no whole redraw for ", 0) == 0)
+        sansRedessin_[r.substr(20)].insert(chemin);
+      else if (r.rfind("not judged", 0) == 0)
+        nonJuges_[chemin + ", after \"" + pas + "\""] = r;
+      else
+        signaler("redraw", r);
+    }
+    if (langue_ == 0 || change) {
+      std::vector<std::string> retours;
+      for (const char* o : {"M_Retour", "M_Annuler", "M_Annulation", "M_CANRETOUR", "M_Abort", "M_FonctionQuit"})
+        retours.push_back(Rogner(Texte(o, 0, langue_)));
+      const std::string r = oeil_->Retour(retours);
+      if (r.rfind("no way back listed", 0) == 0) {
+        const std::vector<int> f = s.Numbers("form");
+        sansRetour_["type_ihm " + s.Value("type_ihm") + ", contexte_touche " + s.Value("contexte_touche") +
+                    (f.empty() || f[0] == 0 ? "" : ", form")]
+            .insert(chemin + ": " + r.substr(r.find("controls:")));
+      } else {
+        signaler("way back", r);
+      }
+    }
+    if (langue_ == 0) {
+      signaler("status", oeil_->LigneStatus());
+      for (const std::string& l : oeil_->Superpositions())
+        if (superposes_.insert(l).second) signaler("overlap", l);
+    }
+    tYeux_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  // Before a press: the state it is judged against.
+  void AvantPression(const std::string& chemin, const std::string& pas) {
+    // What a press does is the same in every language: judged in the French walk.
+    if (!yeux_ || oeil_ == nullptr || langue_ != 0) return;
+    Juger(chemin);
+    const auto t0 = std::chrono::steady_clock::now();
+    oeil_->AvantPression(pas);
+    tYeux_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+
   void Parcourir(const Chemin& c) {
     SCOPED_TRACE(c.nom);
     PagePrincipale();
     if (Arret()) return;
+    if (oeil_ != nullptr) oeil_->OublierPression();
+    dernierePage_.clear();
     for (const std::string& p : c.pas) {
       SCOPED_TRACE(p);
       std::stringstream s(p);
       std::string verbe, a;
       s >> verbe;
+      if (verbe == "click" || verbe == "press" || verbe == "presstext" || verbe == "escape") AvantPression(c.nom, p);
       if (verbe == "click") {
         int x = 0, y = 0;
         s >> x >> y;
@@ -479,10 +640,22 @@ class TextesLangues : public RecorderScreenTest {
       } else if (verbe == "escape") {
         dernier_ = nullptr;
         Echap();
+      } else if (verbe == "inert") {
+        if (oeil_ != nullptr) oeil_->OublierPression();
       } else {
         FAIL() << "unknown step";
       }
       if (Arret()) return;
+      if (verbe == "until" || verbe == "drawn" || verbe == "showing" || verbe == "settle" || verbe == "escape")
+        Regarder(c.nom, p);
+    }
+    // The path's last press, and the page it ends on.
+    if (yeux_) {
+      for (int k = 0; k < 2; ++k) {
+        const long long q = Statut("main_passes");
+        ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+      }
+      Regarder(c.nom, "end");
     }
   }
 
@@ -536,8 +709,11 @@ class TextesLangues : public RecorderScreenTest {
   }
   // The simulated device with the scene in use, and the text check when `journal`.
   std::vector<std::string> Environnement(bool journal) {
-    std::vector<std::string> env = {"VKR_FPGA=sim"};
+    std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_REDRAW_CHECK=1"};
     if (journal) env.push_back("VKR_TEXT_CHECK=/var/log/textes.log");
+    // The box log: what a page draws on its own for the redraw check, and the status-line and
+    // overlap checks.
+    if (journal && yeux_) env.push_back("VKR_TEXT_BOXES=1");
     if (!scene_.empty()) {
       EXPECT_TRUE(WriteHostFile(root_ + "/root/scene_textes", scene_));
       env.push_back("VKR_SIM_SCENE=/root/scene_textes");
@@ -547,6 +723,16 @@ class TextesLangues : public RecorderScreenTest {
 
   std::string journal_, options_, scene_;
   int langue_ = 0;
+  bool yeux_ = false;   // the walk's checks on (the language walks)
+  std::unique_ptr<Oeil> oeil_;
+  std::string dernierePage_;
+  std::set<std::string> superposes_;   // overlaps reported in this run
+  std::map<std::string, std::set<std::string>> sansRedessin_;   // page without a whole redraw -> paths
+  std::map<std::string, std::set<std::string>> sansRetour_;     // page without a way back -> paths
+  std::map<std::string, std::string> nonJuges_;                 // redraw checks not judged -> why
+  std::set<std::string> pagesVues_;   // page kinds the checks looked at ("18", "18+form"), this file
+  double tYeux_ = 0;
+  int redessins_ = 0, captures_ = 0;
   size_t marque_ = 0;
   std::function<void()> dernier_;
   int marqueEchecs_ = 0;
@@ -564,6 +750,46 @@ std::string FichierDessines(const std::string& fichier, int langue) {
   std::filesystem::create_directories(d, ec);
   return d + "/" + fichier + "-" + std::to_string(langue) + ".txt";
 }
+
+// Where each walk keeps the page kinds it looked at.
+std::string FichierPages(const std::string& fichier, int langue) {
+  return FichierDessines(fichier, langue) + ".pages";
+}
+
+// The coverage table: every kind of page the program shows (its type_ihm), and the graph page's
+// settings forms, each reached by a path of the French walk, whose checks then looked at it. The
+// kinds no path reaches yet are listed apart; that list may only shrink.
+struct PageTable {
+  const char* cle;   // type_ihm, "+form" when a form is open over it
+  const char* page;
+};
+const PageTable kPages[] = {
+    {"2", "channel list"},
+    {"6", "channel window"},
+    {"7", "logic channels"},
+    {"8", "configuration page and its windows"},
+    {"9", "paper page"},
+    {"10", "trigger and record set-up pages"},
+    {"11", "script editor"},
+    {"18", "graph page (live chart, memory view, file review, XY, FFT)"},
+    {"18+form", "graph page's settings and file forms, measurement window"},
+    {"20", "calibration page"},
+    {"25", "analysis network window"},
+    {"27", "file manager, set-up save and load"},
+    {"28", "text page of channel values"},
+    {"29", "main page"},
+    {"30", "script channel choice"},
+    {"31", "date and time window"},
+    {"32", "text viewer"},
+    {"33", "version and options page"},
+    {"35", "SENT/PWM page"},
+    {"36", "external channels"},
+    {"37", "CAN/LIN page"},
+    {"38", "CAN settings window"},
+    {"39", "LIN window"},
+    {"40", "LIN settings window"},
+};
+const char* const kPagesNonAtteintes[] = {"32", "36"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
@@ -584,11 +810,15 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
     const auto t0 = std::chrono::steady_clock::now();
     const double demarrages = tDemarrages_, clics = tClics_;
     const int n = clics_;
+    const double yeux = tYeux_;
+    const int redessins = redessins_;
+    yeux_ = true;
     ParcourirLeFichier(fichier, chemin);
     if (Arret(false)) xvfb_.SaveScreen("textes-" + fichier + "-" + std::to_string(GetParam()) + "-failed");
-    std::printf("%s, language %d: %.1f s, of which %.1f s starting the program and %.1f s in %d clicks\n",
+    std::printf("%s, language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in "
+                "the checks (%d redraws)\n",
                 fichier.c_str(), GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                tDemarrages_ - demarrages, tClics_ - clics, clics_ - n);
+                tDemarrages_ - demarrages, tClics_ - clics, clics_ - n, tYeux_ - yeux, redessins_ - redessins);
     std::fflush(stdout);
   }
 
@@ -596,6 +826,8 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
   void ParcourirLeFichier(const std::string& fichier, const std::string& chemin) {
     const std::string sortie = FichierDessines(fichier, GetParam());
     std::remove(sortie.c_str());
+    std::remove(FichierPages(fichier, GetParam()).c_str());
+    pagesVues_.clear();
     const std::vector<Chemin> chemins = LireChemins(chemin);
     ASSERT_FALSE(chemins.empty()) << chemin;
     DemarrerFichier(GetParam(), chemins[0].options, chemins[0].scene);
@@ -641,6 +873,9 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
     for (const std::string& d : dessines) out << d << "\n";
     out.close();
     std::filesystem::rename(sortie + ".part", sortie);
+    // The page kinds the file's walk looked at, for the coverage table's check.
+    std::ofstream pages(FichierPages(fichier, GetParam()));
+    for (const std::string& p : pagesVues_) pages << p << "\n";
   }
 };
 
@@ -648,9 +883,26 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
 TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
   const auto t0 = std::chrono::steady_clock::now();
   for (const auto& [fichier, chemin] : FichiersAParcourir()) ParcourirFichier(fichier, chemin);
-  std::printf("language %d: %.1f s, of which %.1f s starting the program and %.1f s in %d clicks\n", GetParam(),
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), tDemarrages_, tClics_,
-              clics_);
+  std::printf("language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in the "
+              "checks (%d redraws)\n",
+              GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), tDemarrages_,
+              tClics_, clics_, tYeux_, redessins_);
+  std::printf("the checks: %ld captures in %.1f s, %ld status writes asked for in %.1f s, %ld lines of the box log "
+              "read in %.1f s\n",
+              NbCaptures, TempsCaptures, NbStatuts, TempsStatuts, LignesBoites, TempsBoites);
+  // The pages the redraw check found without a whole redraw of their own, with the paths that
+  // showed them.
+  for (const auto& [page, chemins] : sansRedessin_) {
+    std::string l;
+    for (const std::string& c : chemins) l += " [" + c + "]";
+    std::printf("no whole redraw for %s:%s\n", page.c_str(), l.c_str());
+  }
+  for (const auto& [ou, pourquoi] : nonJuges_) std::printf("redraw %s at %s\n", pourquoi.c_str(), ou.c_str());
+  for (const auto& [page, chemins] : sansRetour_) {
+    std::string l;
+    for (const std::string& c : chemins) l += " [" + c + "]";
+    std::printf("no way back listed on %s:%s\n", page.c_str(), l.c_str());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, static_cast<int>(cNbLangue)),
@@ -693,6 +945,30 @@ TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
     EXPECT_EQ(n, 0) << "language " << langue << ": objects neither drawn on a walk nor given a field:" << absents;
   }
   EXPECT_TRUE(manquent.empty()) << "walks that have not passed:" << manquent;
+}
+
+// Once the French walk has run: every page kind of the coverage table was looked at by its checks
+// on some path, but those listed as not reached yet; a kind listed so and now reached is named too,
+// to be struck from the list.
+TEST(TextesCouverture, EveryPageOfTheTableIsReachedByAWalk) {
+  std::set<std::string> vues;
+  for (const std::string& f : FichiersChemins()) {
+    std::ifstream in(FichierPages(f, 0));
+    ASSERT_TRUE(in) << "the French walk of " << f << " has not passed";
+    for (std::string l; std::getline(in, l);) vues.insert(l);
+  }
+  const std::set<std::string> non(std::begin(kPagesNonAtteintes), std::end(kPagesNonAtteintes));
+  for (const PageTable& p : kPages) {
+    // A kind is reached with or without a window of its own open over it ("8", "8+form"); the
+    // graph page's forms have a row of their own.
+    const std::string cle = p.cle;
+    const bool vue = vues.count(cle) > 0 || (cle.find('+') == std::string::npos && cle != "18" && vues.count(cle + "+form") > 0);
+    if (non.count(cle))
+      EXPECT_FALSE(vue) << p.page << " (" << cle << ") is reached now: strike it from the list";
+    else
+      EXPECT_TRUE(vue) << "no path reaches " << p.page << " (type_ihm " << cle << ")";
+    std::printf("%-8s %-60s %s\n", p.cle, p.page, vue ? "reached" : "not reached");
+  }
 }
 
 // The language chooser of the configuration page offers the seven languages; a press on one stores
