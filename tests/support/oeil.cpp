@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -398,11 +399,29 @@ std::string Oeil::Retour(const std::vector<std::string>& textes, StatusCtl* ou) 
     const size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
     return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
   };
+  // The status file gives a control's text in its language's set, the box log as drawn, in UTF-8:
+  // the ways its text may read there (Latin-1, Latin-2 for Polish, Cyrillic for Russian).
+  auto enUtf8 = [](const std::string& t) {
+    std::vector<std::string> formes = {t};
+    for (const char* jeu : {"ISO-8859-1", "ISO-8859-2", "ISO-8859-5"}) {
+      iconv_t cd = iconv_open("UTF-8", jeu);
+      if (cd == reinterpret_cast<iconv_t>(-1)) continue;
+      std::string entree = t, sortie(4 * t.size() + 4, '\0');
+      char* in = entree.data();
+      char* out = sortie.data();
+      size_t nin = entree.size(), nout = sortie.size();
+      if (iconv(cd, &in, &nin, &out, &nout) != static_cast<size_t>(-1) && nin == 0)
+        formes.push_back(sortie.substr(0, sortie.size() - nout));
+      iconv_close(cd);
+    }
+    return formes;
+  };
   std::vector<StatusCtl> controles = StatusControls(s);
   for (const StatusCtl& k : StatusKeys(s)) controles.push_back(k);
   for (const StatusCtl& c : controles) {
     const std::string t = rogner(c.text);
     if (std::find(textes.begin(), textes.end(), t) == textes.end()) continue;
+    const std::vector<std::string> formes = enUtf8(t);
     if (ou != nullptr) *ou = c;
     if (!std::ifstream(prog_.root() + "/var/log/textes.log.boxes")) return "";
     const DrawnBox boite{'F', 0, c.x, c.y, c.l, c.h, ""};
@@ -410,7 +429,8 @@ std::string Oeil::Retour(const std::vector<std::string>& textes, StatusCtl* ou) 
     for (int essai = 0; essai < 8; ++essai) {
       LireBoites();
       for (const DrawnBox& b : couches_.vus)
-        if (b.kind == 'T' && rogner(b.text) == t && b.Meets(boite) && b.x + b.w / 2 >= c.x &&
+        if (b.kind == 'T' && std::find(formes.begin(), formes.end(), rogner(b.text)) != formes.end() &&
+            b.Meets(boite) && b.x + b.w / 2 >= c.x &&
             b.x + b.w / 2 < c.x + c.l)
           return "";
       StatusText frais;

@@ -66,13 +66,12 @@ class PageEpaE2E : public RecorderScreenTest {
         ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", kScene));
         prog_.LogTextBoxes();
     }
-    // Every test's last screen: no text on show over another, but the known faults: the two
-    // status texts drawn over each other (the acquisition's, the lost synchronisation's), the
-    // harmonic view's unit label on its top scale label and its axis label on the time-base
-    // text, its header over the first channel's name, and the recording page's scale labels
-    // drawn on into the soft-key column.
+    // Every test's last screen: no text on show over another, but the known faults: the lost
+    // synchronisation's text over the status text, the harmonic view's unit label on its top
+    // scale label and its axis label on the time-base text, its header over the first channel's
+    // name, and the recording page's scale labels drawn on into the soft-key column.
     void TearDown() override {
-        TextesSeparesALaFin({"\"Acquisition: (", "\"IMPOSSIBLE DE SYNCHRONISER\"", "\"Fond(%)\"",
+        TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "\"Fond(%)\"",
                              "over \"20ms/div\"", " THD:", "VA\" [1129,", "W\" [1129,", "\"0.667\""});
         RecorderScreenTest::TearDown();
     }
