@@ -637,6 +637,10 @@ class TextesLangues : public RecorderScreenTest {
       } else if (verbe == "escape") {
         dernier_ = nullptr;
         Echap();
+        // Escape leaves the page the path ends on, and is no control press: whether it changes
+        // anything depends on the window it meets (in a single window, a press where the pointer
+        // was), so the dead-control check does not judge it.
+        if (oeil_ != nullptr) oeil_->OublierPression();
       } else if (verbe == "inert") {
         if (oeil_ != nullptr) oeil_->OublierPression();
       } else {
