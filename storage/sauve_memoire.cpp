@@ -91,6 +91,7 @@ void LibererLot() {
     std::free(TabSavFic);
     TabSavFic = nullptr;
     PointeurTexteTotal = 0;
+    CACHE_CHAMPS_TEXTE(false);
 }
 
 // A batch to the file; after a full disk, what remains of it from its first unwritten byte
@@ -132,12 +133,11 @@ int EntreesFichier(int* entrees) {
 }
 
 // Text of one row: time, values (the codes of the file's inputs `entrees`), logic bits,
-// annotation text; appended to TabSavFic.
+// annotation text; built in place at the end of TabSavFic (a batch ends cLotTexte characters in,
+// far from the buffer's end, so a whole row always has room behind it).
 void LigneTexte(const uint16_t* mots, const int* entrees, int nbEntrees, const uint16_t* logique, int nbLogique,
                 int bitsLogiques, const char* annotation) {
-    char texte[cLongLigneTexte];
-    texte[0] = '\0';
-    tLigneTexte ligne(texte);
+    tLigneTexte ligne(TabSavFic + PointeurTexteTotal, nullptr);
     TEXTE_ECHANT(ligne);
     for (int i = 0; i < nbEntrees; ++i) TabFileTexte[entrees[i]] = mots[entrees[i]];
     CALCUL_FILE_TEXTE(ligne);
@@ -155,7 +155,6 @@ void LigneTexte(const uint16_t* mots, const int* entrees, int nbEntrees, const u
         ligne.Car(Tabulation());
     }
     ligne.Ajoute("\r\n", 2);   // FIN_DE_LIGNE
-    std::memcpy(TabSavFic + PointeurTexteTotal, texte, ligne.n);
     PointeurTexteTotal += static_cast<int32_t>(ligne.n);
 }
 
@@ -348,6 +347,7 @@ void DEBUT_SAVE_FILE() {
             longueur = static_cast<int32_t>(std::snprintf(TabSavFic, cLongTitre + 8, "%s\r\n", titre));
         }
         longueur += ENTETE_TEXTE(TabSavFic + longueur, 1);
+        CACHE_CHAMPS_TEXTE(true);
     } else {
         longueur = CALCUL_ENTETE_TOTAL(TabSavFic, 1, 0);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
@@ -55,25 +56,40 @@ const int* Membres(const tOn_Off_7381_1& set, int* nombre) {
 
 // The seconds of a time in whole microseconds as printf's "%-6lf" writes t / 1e6: below 4e9 s
 // the double nearest t / 1e6 lies within half a microsecond of it, so its six decimals are t's.
-bool SecondesExactes(double t, char* champ, size_t taille) {
+bool SecondesExactes(double t, char* champ, size_t taille, size_t* longueur) {
     if (!(std::fabs(t) < 4e15) || t != std::floor(t) || t == 0) return false;
     const long long k = static_cast<long long>(t);
     const unsigned long long a = k < 0 ? static_cast<unsigned long long>(-k) : static_cast<unsigned long long>(k);
+    // Two digits at a time: every row writes one.
+    static const char cPaires[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
     char chiffres[32];
     char* p = chiffres + sizeof chiffres;
-    unsigned long long reste = a % 1000000;
-    for (int i = 0; i < 6; ++i, reste /= 10) *--p = static_cast<char>('0' + reste % 10);
+    unsigned reste = static_cast<unsigned>(a % 1000000);
+    for (int i = 0; i < 3; ++i, reste /= 100) {
+        p -= 2;
+        std::memcpy(p, cPaires + 2 * (reste % 100), 2);
+    }
     *--p = '.';
     unsigned long long entier = a / 1000000;
-    do {
-        *--p = static_cast<char>('0' + entier % 10);
-        entier /= 10;
-    } while (entier != 0);
+    while (entier >= 100) {
+        p -= 2;
+        std::memcpy(p, cPaires + 2 * (entier % 100), 2);
+        entier /= 100;
+    }
+    if (entier >= 10) {
+        p -= 2;
+        std::memcpy(p, cPaires + 2 * entier, 2);
+    } else {
+        *--p = static_cast<char>('0' + entier);
+    }
     if (k < 0) *--p = '-';
     const size_t l = static_cast<size_t>(chiffres + sizeof chiffres - p);
     if (l + 1 > taille) return false;
     std::memcpy(champ, p, l);
     champ[l] = '\0';
+    *longueur = l;
     return true;
 }
 
@@ -97,6 +113,92 @@ void DateCivile(int64_t z, int64_t* a, int* m, int* j) {
     *j = static_cast<int>(ja - (153 * mp + 2) / 5 + 1);
     *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     *a = ae + ere * 400 + (*m <= 2 ? 1 : 0);
+}
+
+// The value fields of an export by channel and code: a code's field depends only on its channel's
+// set-up and the format flags, which a save keeps as they are while it runs. Pages of 256 codes
+// are made as codes are met, up to a budget (a channel whose every code was met holds 1 MB);
+// fields longer than an entry's room are formatted each time. The flags are checked each row:
+// a change empties the cache.
+struct tCacheChamps {
+    struct tEntree {
+        uint8_t n;        // 0: not formatted yet
+        char texte[15];
+    };
+    static constexpr int cParPage = 256;
+    static constexpr int cPages = 65536 / cParPage;
+    static constexpr int cBudgetPages = 4096;   // 16 MB
+    // A channel's scale and format as its fields were made with them.
+    struct tEchelle {
+        float min, max;
+        char format, point, fonction, type;
+        signed char expo;
+        bool operator==(const tEchelle& e) const {
+            return min == e.min && max == e.max && format == e.format && point == e.point &&
+                   fonction == e.fonction && type == e.type && expo == e.expo;
+        }
+    };
+    bool actif = false;
+    int pagesFaites = 0;
+    std::unique_ptr<tEntree[]> pages[NB_VOIE][cPages];
+    tEchelle echelles[NB_VOIE] = {};
+    // The flags the fields were formatted with.
+    char sansUnite = 0, digit6 = 0, formatNombre = 0, separateur = 0, langue = 0;
+
+    static tEchelle Echelle(int voie) {
+        const bool entree = voie < NB_VOIE_ANALOGIQUE;
+        return {MinVoie[voie],
+                MaxVoie[voie],
+                VraiFormatISO[voie],
+                PositionPointFormatage[voie],
+                entree ? Config.TypeFonction[voie] : static_cast<char>(0),
+                entree ? static_cast<char>(Config.TypeEntree[voie]) : static_cast<char>(0),
+                ExpoFormatage[voie]};
+    }
+    void ViderVoie(int voie) {
+        for (auto& p : pages[voie])
+            if (p != nullptr) {
+                p.reset();
+                --pagesFaites;
+            }
+    }
+    void Vider() {
+        for (int v = 0; v < NB_VOIE; ++v) {
+            ViderVoie(v);
+            echelles[v] = Echelle(v);
+        }
+        sansUnite = AffSansUnite;
+        digit6 = NombreDigit6;
+        formatNombre = ConfEnSup.FormatNombre;
+        separateur = Tabulation();
+        langue = ConfBase.Langue;
+    }
+    // Empties the cache when the format flags are no longer those of its fields.
+    void Verifier() {
+        if (sansUnite != AffSansUnite || digit6 != NombreDigit6 || formatNombre != ConfEnSup.FormatNombre ||
+            separateur != Tabulation() || langue != ConfBase.Langue)
+            Vider();
+    }
+    // The entry of a code, made when its page is within the budget; null otherwise. A channel
+    // whose scale changed loses its fields first.
+    tEntree* Entree(int voie, uint16_t code) {
+        const tEchelle e = Echelle(voie);
+        if (!(e == echelles[voie])) {
+            ViderVoie(voie);
+            echelles[voie] = e;
+        }
+        std::unique_ptr<tEntree[]>& p = pages[voie][code / cParPage];
+        if (p == nullptr) {
+            if (pagesFaites >= cBudgetPages) return nullptr;
+            p.reset(new tEntree[cParPage]());
+            ++pagesFaites;
+        }
+        return &p[code % cParPage];
+    }
+};
+tCacheChamps& CacheChamps() {
+    static tCacheChamps* c = new tCacheChamps;
+    return *c;
 }
 
 int NombreParametres() {
@@ -213,16 +315,23 @@ void TEXTE_ECHANT(char* s) {
 void TEXTE_ECHANT(tLigneTexte& ligne) {
     const double t = static_cast<double>(NbEchantFileTxt) * static_cast<double>(BlocCourant.SauveEchant);
     char champ[64];
-    if (Config.FormatDateHeureOuMilliSecondesCSV == 1) {
-        const tDate d = AddTimeTotDate(BlocCourant.SauveDate, t);
-        std::snprintf(champ, sizeof champ, "%02d/%02d/%d %02d:%02d:%02d", d.Jour, d.Mois + 1,
-                      2000 + d.Annee, d.Heure, d.Minute, d.Seconde);
-    } else if (!SecondesExactes(t, champ, sizeof champ)) {
-        std::snprintf(champ, sizeof champ, "%-6lf", t / 1e6);
+    size_t n = 0;
+    if (Config.FormatDateHeureOuMilliSecondesCSV != 1 && SecondesExactes(t, champ, sizeof champ, &n)) {
+        // Its one point is the decimal mark, six digits from the end (as POINT_VIRGULE does it).
+        Aff_Exp_Vrai = 0;
+        if (ConfEnSup.FormatNombre == 0) champ[n - 7] = ',';
+    } else {
+        if (Config.FormatDateHeureOuMilliSecondesCSV == 1) {
+            const tDate d = AddTimeTotDate(BlocCourant.SauveDate, t);
+            std::snprintf(champ, sizeof champ, "%02d/%02d/%d %02d:%02d:%02d", d.Jour, d.Mois + 1,
+                          2000 + d.Annee, d.Heure, d.Minute, d.Seconde);
+        } else {
+            std::snprintf(champ, sizeof champ, "%-6lf", t / 1e6);
+        }
+        POINT_VIRGULE(champ);
+        n = std::strlen(champ);
+        while (n > 0 && champ[n - 1] == ' ') champ[--n] = '\0';
     }
-    POINT_VIRGULE(champ);
-    size_t n = std::strlen(champ);
-    while (n > 0 && champ[n - 1] == ' ') champ[--n] = '\0';
     ligne.Ajoute(champ, n);
     ligne.Car(Tabulation());
     ++NbEchantFileTxt;
@@ -256,10 +365,21 @@ void CALCUL_FILE_TEXTE(tLigneTexte& ligne) {
     }
     CAL_VALFONC_ALL(TabFileTexte);
 
+    tCacheChamps& cache = CacheChamps();
+    const bool avecCache = cache.actif && !epa;
+    if (avecCache) cache.Verifier();
     ScopeFormatTexte sansUnite(AffSansUnite, 1, NombreDigit6);
     for (int m = 0; m < nombre; ++m) {
         const int c = membres[m];
         if (c >= NB_VOIE_ANALOGIQUE && set.ValiditeFonction != 1) continue;
+        // The fields are kept as formatted with no exponent forced (every row's time field clears it).
+        tCacheChamps::tEntree* entree = avecCache && Aff_Exp_Vrai == 0 ? cache.Entree(c, TabFileTexte[c]) : nullptr;
+        if (entree != nullptr && entree->n != 0) {
+            ligne.Ajoute(entree->texte, entree->n);
+            ligne.Car(Tabulation());
+            Aff_Exp_Vrai = 0;
+            continue;
+        }
         char texte[64] = {};
         bool prefixe = false;   // a value text whose unit prefix becomes an exponent
         if (epa && c < NombreParametres() &&
@@ -304,12 +424,22 @@ void CALCUL_FILE_TEXTE(tLigneTexte& ligne) {
         champ[k] = '\0';
         Aff_Exp_Vrai = 0;
         if (ConfEnSup.FormatNombre == 0 && point < k) champ[point] = ',';
+        if (entree != nullptr && k > 0 && k <= sizeof entree->texte) {
+            std::memcpy(entree->texte, champ, k);
+            entree->n = static_cast<uint8_t>(k);
+        }
         if (place)
             ligne.n += k;
         else
             ligne.Ajoute(champ, k);
         ligne.Car(Tabulation());
     }
+}
+
+void CACHE_CHAMPS_TEXTE(bool on) {
+    tCacheChamps& cache = CacheChamps();
+    cache.Vider();
+    cache.actif = on;
 }
 
 void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count) {

@@ -23,6 +23,8 @@ struct tLigneTexte {
     char* s;
     size_t n;
     explicit tLigneTexte(char* t) : s(t), n(std::strlen(t)) {}
+    // An empty row at t.
+    tLigneTexte(char* t, std::nullptr_t) : s(t), n(0) { t[0] = '\0'; }
     // Bounded: what does not fit is left out.
     void Ajoute(const char* t, size_t l) {
         if (n + 1 >= cLongLigneTexte) return;
@@ -53,6 +55,10 @@ void TEXTE_ECHANT(tLigneTexte& ligne);
 // Appends the value fields of the row held in TabFileTexte.
 void CALCUL_FILE_TEXTE(char* s);
 void CALCUL_FILE_TEXTE(tLigneTexte& ligne);
+// While on, the value fields of the inputs and function channels are kept by channel and code and
+// a code seen before gets its field again without being formatted: for a writer of many rows whose
+// set-up cannot change meanwhile (a save, under its progress window). Off frees them.
+void CACHE_CHAMPS_TEXTE(bool on);
 // Appends `count` logic bits of a word (bit 0 first, "1" or "0", each with the separator).
 void CALCUL_BITS_LOGIQUES(char* s, uint16_t word, int count);
 void CALCUL_BITS_LOGIQUES(tLigneTexte& ligne, uint16_t word, int count);

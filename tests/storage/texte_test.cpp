@@ -151,6 +151,55 @@ TEST_F(TexteTest, ValueFieldsTurnPrefixesIntoExponents) {
     EXPECT_STREQ(ligne, "65,5;");
 }
 
+// A save keeps the value fields it formatted by channel and code: with the cache on, every row
+// equals the row formatted afresh, through repeated codes, the range ends, a field too long to
+// keep, a channel's scale changed between rows and the decimal mark changed between rows.
+TEST_F(TexteTest, KeptValueFieldsEqualFreshOnes) {
+    ConfEnSup.DelimiteurCSV = 1;
+    std::memset(&OnOffFichier, 0, sizeof OnOffFichier);
+    AJOUT_ONOFF(&OnOffFichier, 0);
+    AJOUT_ONOFF(&OnOffFichier, 5);
+    struct Pas {
+        uint16_t code0, code5;
+        signed char expo0;   // channel 0's exponent from this row on
+        char point0;         // channel 0's decimals
+        char format;         // decimal mark
+    };
+    const Pas pas[] = {
+        {12500, 12500, 0, 1, 0}, {12500, 12500, 0, 1, 0}, {13000, 12500, 0, 1, 0}, {65535, 0, 0, 1, 0},
+        {65535, 0, 0, 1, 0},     {12500, 13000, 0, 9, 0}, {12500, 13000, 0, 9, 0}, {12500, 13000, 1, 9, 0},
+        {12500, 12500, 1, 1, 0}, {12500, 12500, 1, 1, 1}, {13000, 12500, 1, 1, 1}, {12500, 12500, 0, 1, 1},
+    };
+    const auto lignes = [&](bool cache) {
+        std::vector<std::string> v;
+        MaxVoie[0] = 65536.0f;   // 12,500 reads 12500 with 1 to 9 decimals: 7 to 15 characters
+        CoefGainMem[0] = 1.0f;
+        CACHE_CHAMPS_TEXTE(cache);
+        for (const Pas& p : pas) {
+            ExpoFormatage[0] = p.expo0;
+            PositionPointFormatage[0] = p.point0;
+            ConfEnSup.FormatNombre = p.format;
+            TabFileTexte[0] = p.code0;
+            TabFileTexte[5] = p.code5;
+            char ligne[cLongLigneTexte] = "";
+            NbEchantFileTxt = 1;
+            TEXTE_ECHANT(ligne);
+            CALCUL_FILE_TEXTE(ligne);
+            v.push_back(ligne);
+        }
+        CACHE_CHAMPS_TEXTE(false);
+        return v;
+    };
+    const std::vector<std::string> frais = lignes(false);
+    const std::vector<std::string> gardes = lignes(true);
+    ASSERT_EQ(frais.size(), gardes.size());
+    for (size_t i = 0; i < frais.size(); ++i) EXPECT_EQ(gardes[i], frais[i]) << "row " << i;
+    // The table's cases are what they say: a long field, a scale change, a mark change.
+    EXPECT_EQ(frais[5], "0,000200;12500,000000000;13,0E-3;");
+    EXPECT_EQ(frais[7], "0,000200;12,500000000E+3;13,0E-3;");
+    EXPECT_EQ(frais[9], "0.000200;12.5E+3;12.5E-3;");
+}
+
 // Seconds of the time field, "%-6lf" of the row's time: whole microseconds up to a thousand
 // hours and beyond, negative times, a fractional period, and the decimal comma.
 TEST_F(TexteTest, TimeFieldInSeconds) {
