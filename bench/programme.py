@@ -17,7 +17,7 @@ import time
 
 START_PAGE_S = 2.86          # the start page's countdown
 EXCESS_GOAL_MS = 150.0       # start-up beyond the waits it keeps
-CPU_GOAL_PCT = 6.0           # live graph page, share of one core
+CPU_GOAL_PCT = 3.0           # live graph page, share of one core
 
 SMOKE = os.environ.get("VKR_BENCH_SMOKE") == "1"
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

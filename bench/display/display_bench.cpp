@@ -2,11 +2,15 @@
 // (ordinary and paper-follow paths, 72 channels and 16 logic bits; mean against the 100 us sample
 // period), the acquisition-page catch-up and the 100 us/div rows (reported only), and one
 // periodic chart pass (20 ms period) on headless zones and presented to Xvfb with XPutImage.
-// Each pass is timed on its own; p99 and its share of the period are counters. Every benchmark
+// Each pass is timed on its own; p99 and its share of the period are counters, with the pass's
+// own CPU time and, for the passes of 1 ms or more, whether they waited or were preempted by
+// another process (on a loaded machine the wall time of a pass is mostly the latter). Every benchmark
 // checks that each written row was drawn once and in order, and fails otherwise.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,13 +143,13 @@ void CompteursPasses(benchmark::State& state, std::vector<double>& us) {
     state.counters["mean_ms"] = somme / static_cast<double>(us.size()) / 1000.0;
 }
 
-// The chart pass's goal: a tenth of its 20 ms period in the slowest percent, 5 ms at most.
+// The chart pass's goal: 1 ms in the slowest percent, 5 ms at most.
 void ButPasse(benchmark::State& state, std::vector<double>& us) {
     if (us.empty()) return;
     std::sort(us.begin(), us.end());
     const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-    const bool tenu = p99 <= 2000 && us.back() <= 5000;
-    state.SetLabel(std::string("goal p99 <= 2 ms, max <= 5 ms: ") + (tenu ? "met" : "NOT met"));
+    const bool tenu = p99 <= 1000 && us.back() <= 5000;
+    state.SetLabel(std::string("goal p99 <= 1 ms, max <= 5 ms: ") + (tenu ? "met" : "NOT met"));
 }
 
 // ---- Feed ----
@@ -242,6 +246,13 @@ BENCHMARK(BM_Feed_100usDiv);
 
 // ---- Chart pass ----
 
+// CPU time of the calling thread, us.
+double CpuFil() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // One 20 ms pass after 100 samples: 20 rows (1000 rows/s) or 32 rows (following the paper).
 void PasseGraphe(benchmark::State& state, bool x11) {
     if (x11 && getenv("DISPLAY") == nullptr) {
@@ -270,15 +281,32 @@ void PasseGraphe(benchmark::State& state, bool x11) {
     // samples, 50 passes a second).
     const int echantillons = papier ? 100 : static_cast<int>(state.range(0) / 10);
     std::vector<double> serveur;
+    // What each pass of 1 ms or more was doing: its own work (thread CPU time), a wait (a switch
+    // it asked for) or another process taking the core (a switch it did not ask for).
+    std::vector<double> cpu;
+    cpu.reserve(1 << 16);
+    int lentes = 0, lentesAttente = 0, lentesPreemptees = 0, lentesTravail = 0;
     for (auto _ : state) {
         PiloterGraphe(pilote, echantillons);
+        rusage r0, r1;
+        getrusage(RUSAGE_THREAD, &r0);
+        const double c0 = CpuFil();
         const auto t0 = horloge::now();
         PasseGrapheCyclique = true;   // as the periodic dispatcher runs it
         AFF_SCROLL();
         PasseGrapheCyclique = false;
         const auto t1 = horloge::now();
+        const double c = CpuFil() - c0;
+        getrusage(RUSAGE_THREAD, &r1);
         const double d = std::chrono::duration<double, std::micro>(t1 - t0).count();
         us.push_back(d);
+        cpu.push_back(c);
+        if (d >= 1000) {
+            ++lentes;
+            if (r1.ru_nvcsw > r0.ru_nvcsw) ++lentesAttente;
+            if (r1.ru_nivcsw > r0.ru_nivcsw) ++lentesPreemptees;
+            if (c >= 1000) ++lentesTravail;
+        }
         state.SetIterationTime(d / 1e6);
         // The server reads the pass's put while the program waits for its next period; the
         // benchmark waits for it here, outside the pass, and reports that time apart.
@@ -293,6 +321,15 @@ void PasseGraphe(benchmark::State& state, bool x11) {
     }
     CompteursPasses(state, us);
     ButPasse(state, us);
+    std::sort(cpu.begin(), cpu.end());
+    if (!cpu.empty()) {
+        state.counters["cpu_p99_ms"] = cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)] / 1000.0;
+        state.counters["cpu_max_ms"] = cpu.back() / 1000.0;
+    }
+    state.counters["slow_1ms"] = lentes;
+    state.counters["slow_waited"] = lentesAttente;
+    state.counters["slow_preempted"] = lentesPreemptees;
+    state.counters["slow_cpu_1ms"] = lentesTravail;
     state.counters["rows_per_pass"] =
         static_cast<double>(NbLignesEcrites.load()) / static_cast<double>(std::max<size_t>(us.size(), 1));
     if (!LignesVerifiees()) state.SkipWithError("a written row was lost, repeated or drawn out of order");
@@ -302,7 +339,9 @@ void BM_ChartPass(benchmark::State& state) { PasseGraphe(state, false); }
 BENCHMARK(BM_ChartPass)->Arg(400)->Arg(1000)->Arg(1600)->Arg(3200)->Arg(6400)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ChartPassX11(benchmark::State& state) { PasseGraphe(state, true); }
-BENCHMARK(BM_ChartPassX11)->Arg(400)->Arg(1000)->Arg(1600)->Arg(3200)->Arg(6400)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 2000 passes a run (20 in the smoke run), as the chart pass's figures are given.
+const bool cSmoke = getenv("VKR_BENCH_SMOKE") != nullptr && getenv("VKR_BENCH_SMOKE")[0] == '1';
+BENCHMARK(BM_ChartPassX11)->Arg(400)->Arg(1000)->Arg(1600)->Arg(3200)->Arg(6400)->Iterations(cSmoke ? 20 : 2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- Oscilloscope trace ----
 

@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,8 +226,16 @@ void Memoire(int64_t mots, int largeur) {
     ContexteGraphique.TypeGraphe = cGrapheMem;
 }
 
-// One save to "/var/ftp/HD/sauve.rec|txt": bytes of the file per second, 0 when it failed.
-double UneSauvegarde(bool texte, int64_t* octets) {
+// CPU time of the calling thread, s.
+double CpuFil() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// One save to "/var/ftp/HD/sauve.rec|txt": bytes of the file per second, 0 when it failed; the
+// save's CPU time in *cpu.
+double UneSauvegarde(bool texte, int64_t* octets, double* cpu) {
     std::snprintf(BufferNom, sizeof BufferNom, "%-26s", "sauve");
     ConfBase.TypeDisque = 2;
     ConfBase.AppelDriveREC = 0;
@@ -235,9 +244,11 @@ double UneSauvegarde(bool texte, int64_t* octets) {
     const std::string h = Hote(texte ? "/var/ftp/HD/sauve.txt" : "/var/ftp/HD/sauve.rec");
     unlink(h.c_str());
     const auto t0 = horloge::now();
+    const double c0 = CpuFil();
     SAVE_FICHIER(0);
     while (DemandeSauveFileAuxil != 0) SAVE_FILE_AUXIL();
     const double s = Secondes(t0);
+    *cpu = CpuFil() - c0;
     struct stat st;
     *octets = stat(h.c_str(), &st) == 0 ? st.st_size : 0;
     unlink(h.c_str());
@@ -250,7 +261,7 @@ void SaveMemory(benchmark::State& state) {
     const int largeur = static_cast<int>(state.range(1));
     const int64_t mots = state.range(2) * 1000000;
     Memoire(mots, largeur);
-    std::vector<double> s, rapports, rapports10;
+    std::vector<double> s, rapports, rapports10, cpu;
     int64_t octets = 0;
     const int64_t attentes = SettleTotalMicros();
     // A text export of 128 M words writes 1 to 2.5 GB: one pass.
@@ -260,9 +271,11 @@ void SaveMemory(benchmark::State& state) {
             const double w = EcritureBrute(OctetsBruts());
             const double w10 = EcritureBrute(OctetsBruts(), "/var/ftp/HD/brut.bin", 10000000);
             unlink(Hote("/var/ftp/HD/brut.bin").c_str());
-            const double d = UneSauvegarde(texte, &octets);
+            double c = 0;
+            const double d = UneSauvegarde(texte, &octets, &c);
             if (d <= 0) return state.SkipWithError("the save failed");
             s.push_back(d);
+            cpu.push_back(c);
             if (w > 0) rapports.push_back(d / w);
             if (w10 > 0) rapports10.push_back(d / w10);
         }
@@ -270,6 +283,9 @@ void SaveMemory(benchmark::State& state) {
     state.counters["S_over_W"] = Mediane(rapports);
     state.counters["S_over_Wflush10MB"] = Mediane(rapports10);
     state.counters["file_MB"] = static_cast<double>(octets) / cMo;
+    // The save's own CPU time against its file: what a loaded machine slows down in proportion.
+    state.counters["cpu_s"] = Mediane(cpu);
+    state.counters["cpu_MB_s"] = Mediane(cpu) > 0 ? static_cast<double>(octets) / Mediane(cpu) / cMo : 0;
     state.counters["settle_ms"] = static_cast<double>(SettleTotalMicros() - attentes) / 1000 / passes;
 }
 
