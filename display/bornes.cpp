@@ -646,8 +646,12 @@ void AFFICH_TIME_BASE_COMPLET() {
     PEINDRE_ZONE_ECRAN(RectTimeBase, cCairo_ZONE_VECTEUR, static_cast<uint32_t>(Config.CoulFondLCD));
     NbEtiquettesTemps = 0;
     RELEVE_ETIQUETTES_RAZ();
-    // The XY plot has no time axis: no time labels and no time per division under it.
-    if (PageXY()) {
+    // The XY plot has no time axis, and the memory output with no record has no time: no time
+    // labels and no time per division under them (without a block the division's span came from
+    // the whole memory's sample count, "0 2.0E+07 ...").
+    const bool sansEnregistrement = ContexteGraphique.PageGraphique == cPG_Sortie &&
+                                    ModeRecuperationFichierREC != 1 && Valid_Bloc == 0;
+    if (PageXY() || sansEnregistrement) {
         RELEVE_TEMPS_DIVISION("", 0, 0);
         COPY_ZONE_GRAPHIQUE(RectTimeBase, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
         AFFICH_IMAGE_ZONE(&RectTimeBase);

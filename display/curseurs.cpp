@@ -109,15 +109,29 @@ void Retirer() {
 // Areas of the cursor zone holding the chart's cursor texts (laid with the panel).
 std::vector<tRectangle> RectsTextes;
 
-// Copies the drawn pixels of a rectangle of the cursor zone onto the composed image.
+// A cursor-zone pixel of opacity a (1-254) over the chart's pixel d.
+uint32_t Melange(uint32_t p, uint32_t d) {
+    const uint32_t a = p >> 24;
+    uint32_t c = 0xFF000000u;
+    for (int s = 0; s < 24; s += 8)
+        c |= ((((p >> s) & 0xFF) * a + ((d >> s) & 0xFF) * (255 - a)) / 255) << s;
+    return c;
+}
+
+// Copies the drawn pixels of a rectangle of the cursor zone onto the composed image; a
+// translucent one (a value text's background) is blended with the chart under it: laid opaque,
+// the graticule-coloured background hid a text in the same colour (channel 1's white on white).
 void PoserZoneCurseur(const tRectangle& r) {
     const uint32_t* src = ImageCairo[cCairo_ZONE_CURSEUR];
-    if (src == nullptr) return;
+    if (src == nullptr || Image() == nullptr) return;
     for (int y = r.Y; y < r.Y + r.H; ++y)
         for (int x = r.X; x < r.X + r.L; ++x) {
             if (x < 0 || y < 0 || x >= MaxEcranX || y >= MaxEcranY) continue;
-            const uint32_t p = src[static_cast<long>(y) * (Stride / 4) + x];
-            if ((p >> 24) != 0) Poser(x, y, p | 0xFF000000u);
+            const long i = static_cast<long>(y) * (Stride / 4) + x;
+            const uint32_t p = src[i];
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;
+            Poser(x, y, a == 0xFF ? p : Melange(p, Image()[i]));
         }
 }
 
@@ -332,12 +346,23 @@ void AFF_CURSEUR_GRAPHE() {
     AFF_CURS_GRA();
 }
 
+// The spectrum window goes below a readout panel that appeared or grew: the chart is drawn
+// again under its old place (laid there, it stayed as a second window's top strip).
+static void RedessinerSousFFT() {
+    static bool dedans = false;
+    if (dedans || !FFT_A_DEPLACER()) return;
+    dedans = true;
+    AFF_ECRAN_TOTAL();
+    dedans = false;
+}
+
 void AFF_CURS_GRA() {
     BORNER_CURSEURS();
     INIT_RECTANGLE_DES_CURSEURS();
     AFF_RECTANGLE_V1_V2();
     AFFICHE_VALEUR_CURSEUR_X(cCairo_ZONE_CURSEUR);
     AFFICHE_VALEUR_VOLT(cCairo_ZONE_CURSEUR);
+    RedessinerSousFFT();
     REAFFICH_FENETRE_SCROLL();
 }
 
@@ -347,6 +372,7 @@ void AFF_NEW_CURS() {
     AFF_RECTANGLE_V1_V2();
     AFFICHE_VALEUR_CURSEUR_X(cCairo_ZONE_CURSEUR);
     AFFICHE_VALEUR_VOLT(cCairo_ZONE_CURSEUR);
+    RedessinerSousFFT();
     if (ValiditeCurseur != cCurseur_Sans) POSITION_CURSEUR();
     // Presenting the chart lays the lines (or takes them away when cursors are off).
     REAFFICH_FENETRE_SCROLL();
@@ -848,10 +874,13 @@ void TextesCurseursVolt(tTexteCurseurVolt v[2]) {
     }
 }
 
-// Background of the value cursors' texts: the graticule colour made translucent, or the chart's.
+// Background of the value cursors' texts: the graticule colour at a transparency of 220 (an
+// opacity of 35 in 255, so that the chart shows through and a text in the graticule's colour
+// stays readable), or the chart's.
 uint32_t FondValeursVolt() {
-    return ConfBase.TransparenceValeurCurseur == 0 ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 220)
-                                                   : static_cast<uint32_t>(Config.CoulFondLCD);
+    return ConfBase.TransparenceValeurCurseur == 0
+               ? CHANGER_TRANS(static_cast<uint32_t>(Config.CoulReticule), 255 - 220)
+               : static_cast<uint32_t>(Config.CoulFondLCD);
 }
 
 // The value cursors' span: a logarithmic channel's is the difference of its decades at the two

@@ -314,11 +314,8 @@ void AFF_PNG_FFT_INTERNE() {
     }
 }
 
-void CALCUL_GRAPHIQUE_FFT() {
-    if (ContexteGraphique.ValiditeFFT == 0) return;
-    CHANGE_CAIRO(cCairo_ZONE_FFT);
+tRectangle PLACE_FFT() {
     const tFenetre& s = ConfBase.PositionRectangleFFT;
-    tRectangle& w = FenetreFFTVisu;
     // A coordinate of 32768 or more is a negative one stored unsigned.
     int X = s.X >= 32768 ? 0 : s.X, Y = s.Y >= 32768 ? 0 : s.Y;
     int L = s.L < 300 ? 300 : s.L, H = s.H <= 249 ? 250 : s.H;
@@ -350,10 +347,25 @@ void CALCUL_GRAPHIQUE_FFT() {
             }
         }
     }
-    w.X = static_cast<short>(X);
-    w.Y = static_cast<short>(Y);
-    w.L = static_cast<short>(L);
-    w.H = static_cast<short>(H);
+    return {static_cast<short>(X), static_cast<short>(Y), static_cast<short>(L), static_cast<short>(H), 0, 0, 0};
+}
+
+bool FFT_A_DEPLACER() {
+    if (Config.Valid_Epa_1000 == 1 || ContexteGraphique.ValiditeFFT == 0) return false;
+    const tRectangle n = PLACE_FFT();
+    const tRectangle& w = FenetreFFTVisu;
+    return n.X != w.X || n.Y != w.Y || n.L != w.L || n.H != w.H;
+}
+
+void CALCUL_GRAPHIQUE_FFT() {
+    if (ContexteGraphique.ValiditeFFT == 0) return;
+    CHANGE_CAIRO(cCairo_ZONE_FFT);
+    tRectangle& w = FenetreFFTVisu;
+    const tRectangle n = PLACE_FFT();
+    w.X = n.X;
+    w.Y = n.Y;
+    w.L = n.L;
+    w.H = n.H;
     PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(w, cCairo_ZONE_FFT, static_cast<uint32_t>(Config.CoulFondLCD));
     RETICULE_FFT();
     AFFICHE_VECTEUR_FFT();

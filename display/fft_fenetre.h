@@ -20,6 +20,12 @@ extern char ModifFenFFTHaut;
 
 // Lays out and draws the window into zone 9 (while the FFT window is on).
 void CALCUL_GRAPHIQUE_FFT();
+// The spectrum window's place over the chart (kept clear of the cursor panel, the texts inside
+// the chart and the numeric panel), and whether it differs from where it was last drawn: laid
+// into the composed image, a window moved away left its old place on the chart until the chart
+// is drawn again.
+tRectangle PLACE_FFT();
+bool FFT_A_DEPLACER();
 void RETICULE_FFT();
 void AFF_BORNE_FFT();
 void AFFICHE_VECTEUR_FFT();

@@ -60,10 +60,15 @@ void Ajoute(int n, const char* text) {
 int32_t Etat() { return __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED); }
 
 
-// The drawn part of the status line is presented from the vector zone.
+// The drawn part of the status line, and the band under it, are presented from the vector zone.
 void Presenter() {
     COPY_ZONE_GRAPHIQUE(RectStatus, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
     AFF_ZONE_LCD(RectStatus);
+    const tRectangle bande = BANDE_SOUS_STATUS();
+    if (bande.H > 0 && bande.L > 0) {
+        COPY_ZONE_GRAPHIQUE(bande, cCairo_ZONE_VECTEUR, cCairo_ZONE_GRAPHIQUE);
+        AFF_ZONE_LCD(bande);
+    }
 }
 
 // An icon at (x, y), whole inside the status line: one taller than the room left under y (a
@@ -85,9 +90,29 @@ void PeindreFond() {
     tRectangle r = RectStatus;
     r.L = static_cast<short>(std::max(std::min<int>(r.X + r.L, cDebToucheMenu) - r.X, 0));
     PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_VECTEUR, cCoulFondStatus);
+    PEINDRE_BANDE_SOUS_STATUS(cCairo_ZONE_VECTEUR);
 }
 
 }  // namespace
+
+tRectangle BANDE_SOUS_STATUS() {
+    tRectangle r = {};
+    const int bas = RectMenuBase.Y + RectMenuBase.H;
+    const int droite = RectMenuBase.L > 0 ? std::min<int>(RectMenuBase.X, cDebToucheMenu) : 0;
+    if (TypeStatus != 1 || GraphiqueComplet == 1 || RectStatus.Y != 0 || RectStatus.H <= 0 || FinStatusY >= bas ||
+        droite <= RectStatus.X)
+        return r;
+    r.X = RectStatus.X;
+    r.Y = static_cast<short>(FinStatusY);
+    r.L = static_cast<short>(droite - RectStatus.X);
+    r.H = static_cast<short>(bas - FinStatusY);
+    return r;
+}
+
+void PEINDRE_BANDE_SOUS_STATUS(int zone) {
+    const tRectangle r = BANDE_SOUS_STATUS();
+    if (r.H > 0 && r.L > 0) PEINDRE_ZONE_ECRAN(r, zone, cCoulFondStatus);
+}
 
 bool PLEIN_ECRAN_CLIENT() { return DiriVudi != 0 && Config.ChoixConfigDIRI != 0 && GraphiqueComplet == 1; }
 

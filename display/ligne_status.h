@@ -24,6 +24,12 @@ constexpr int cPasDePourcent = -102;
 void INIT_RECTANGLE_STATUS(int kind);
 // Clears the line up to the soft keys and draws the paper part.
 void AFF_STATUS();
+// The band under a memory page's status line (kind 1, lower than the base bar), left of the bar
+// down to the bar's bottom (an empty rectangle on other pages), and its painting in the
+// status line's background in a drawing zone: the chart's background there made a black strip
+// under the status text that no other page has.
+tRectangle BANDE_SOUS_STATUS();
+void PEINDRE_BANDE_SOUS_STATUS(int zone);
 // Periodic refresh.
 void AFF_CYC_STATUS();
 // Asks for the paper and file part at the next refresh.

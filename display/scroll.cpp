@@ -24,6 +24,7 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
+#include "display/ligne_status.h"
 #include "display/panneau_numerique.h"
 #include "display/bornes.h"
 #include "display/couleurs_voie.h"
@@ -541,8 +542,10 @@ void INIT_SCROLLING(char effacer) {
     tRectangle zone = ecran;
     zone.L = cDebToucheMenu;
     if (GraphiqueComplet == 1) zone = {0, 0, MaxEcranX, MaxEcranY, 0, 0, 0};
-    for (int z : {cCairo_ZONE_GRAPHIQUE, cCairo_ZONE_VECTEUR, cCairo_ZONE_FORME})
+    for (int z : {cCairo_ZONE_GRAPHIQUE, cCairo_ZONE_VECTEUR, cCairo_ZONE_FORME}) {
         PEINDRE_ZONE_ECRAN(zone, z, fond);
+        PEINDRE_BANDE_SOUS_STATUS(z);
+    }
     INIT_VECTEUR_LCD();
     if (ContexteGraphique.TypeGraphe == cGrapheNormal) DefilementReticule = 0;
     if (ContexteGraphique.ModeVisuLCD == cVisuXY) DefilementReticule = 0;

@@ -272,8 +272,11 @@ void APPEL_FENETRE_SCROLL_DEPLACE() {
 
 void AFF_POS_TRIG() {
     // Drawn only where the layout kept its room: never below the screen or over the time strip.
+    // Only for a window shorter than the record: the full page's span carries up to one unit of
+    // rounding over the window's, and the bar then was one thumb over the whole track (a white
+    // band under the time labels).
     ContexteGraphique.ValiditeScrollBar = ContexteGraphique.TypeGraphe == cGrapheMem &&
-                                                  Duree_Fenetre < Maximum() - 0.5 && PlaceBarreDeroulement != 0
+                                                  Duree_Fenetre < Maximum() - 1.0 && PlaceBarreDeroulement != 0
                                               ? 1
                                               : 0;
     if (ContexteGraphique.ValiditeScrollBar == 0) {

@@ -57,6 +57,9 @@ namespace {
 // The window's inner area and the section being drawn.
 tRectangle RectInterne;
 int YSection = 0;
+// The space under the start and stop frames and under the follow-on strip: a character height,
+// less when the sections of a memory or file set-up would otherwise run into the summary panel.
+int EcartSection = 0;
 
 // Name editor target: 0 main file, 1 secondary file.
 int NomEdite = 0;
@@ -224,6 +227,7 @@ void MOD_DECLENCHEMENT() {
     RectInterne = tRectangle{static_cast<short>(f.X + h / 2), static_cast<short>(f.Y + 2 * h),
                              static_cast<short>(f.L - h), static_cast<short>(f.H - 2 * h - 8 * h), 0, 0, 0};
     YSection = RectInterne.Y + h;
+    EcartSection = h;
 
     if (ModeEpa()) {
         FENETRE_VITESSE();
@@ -245,8 +249,19 @@ void MOD_DECLENCHEMENT() {
         // ran into the summary panel once a start or stop section was there.
         if (Config.ModeFichier == 1) SectionTitre();
         YSection = std::max(YSection, RectInterne.Y + 12 * h);
+        // The start frame, the inhibit row, the stop frame (or the template's) and the follow-on
+        // strip end above the summary panel: with the title row and the inhibit row of a
+        // triggered file start, the strip ran into the panel.
+        const bool inhib = Config.ModeFichier == 1 && Config.TrigDepart.Type == 1 && Config.PreTriggerFile != 0;
+        const bool arret = Config.ValidGabarit != 1 && !(Config.TrigDepart.Type == 3);
+        const int cadres = 5 * h + (inhib ? 2 * h : 0) + (Config.ValidGabarit == 1 ? 4 * h : arret ? 4 * h : 0) +
+                           (VALID_SAUVEGARDE_MEM() ? 3 * h : 0);
+        const int ecarts = 1 + (arret ? 1 : 0);
+        const int place = RectInterne.Y + RectInterne.H - YSection - cadres;
+        const int marge = std::clamp(place - 2 * ecarts, 0, h / 2);   // kept under the strip
+        EcartSection = std::clamp((place - marge) / ecarts, 0, h);
         FENETRE_DEPART();
-        if (Config.ModeFichier == 1 && Config.TrigDepart.Type == 1 && Config.PreTriggerFile != 0) {
+        if (inhib) {
             InhibLigne(RectInterne.X + h, YSection);
             YSection += 2 * h;
         }
@@ -466,7 +481,7 @@ void FENETRE_DEPART() {
         else CALCUL_VITESSE(cSansVitesse, t, 1);
         AJOUT_BUTTON(r.X + h + LongMessX(POS_MESS(&M_VitBase)) + h, yv, 10 * h, 3 * h / 2, t, MOD_VITESSE_BASE);
     }
-    YSection += 6 * h;
+    YSection += 5 * h + EcartSection;
 }
 
 void FENETRE_ARRET() {
@@ -483,7 +498,7 @@ void FENETRE_ARRET() {
         std::snprintf(t, sizeof t, "%5.1f k%s", Config.PosTriggerFile / 10.0, POS_MESS(&M_UniteLongFic));
         AJOUT_BUTTON(xf + 7 * h, r.Y + h / 2, 8 * h, 3 * h / 2, t, MODIF_PRETRIGGER_2);
     }
-    YSection += 5 * h;
+    YSection += 4 * h + EcartSection;
 }
 
 void MOD_PRE_TRIGGER_MEM() {
@@ -589,7 +604,7 @@ void FENETRE_ZUDAZI() {
     const int h = H();
     RectSuiteAcq = Cadre(RectInterne.X, YSection, RectInterne.L, 3 * h);
     AFF_SAUVEGARDE_MEM();
-    YSection += 4 * h;
+    YSection += 3 * h + EcartSection;
 }
 
 void MOD_FICHIER_HARMONIQUE() {

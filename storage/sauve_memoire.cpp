@@ -508,6 +508,7 @@ void FIN_SAVE_FILE() {
     // The stop key and progress window leave the page: its keys and chart come back (the
     // mixed page while a mixed trace runs).
     if (StatusFloppy == cStatusOK) RESET_MENU_TOTAL();
+    FERMER_FENETRE_TEXTE();   // the progress window, before the page comes back under the next one
     const bool graphe = ContexteIHM.TypeIHM == cIHMGraphique;
     if (graphe) {
         if (PageMixte == 1 && ConfBase.EtatTracer != cTracer_Arret)

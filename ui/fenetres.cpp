@@ -197,6 +197,14 @@ void AFF_MESSAGE_RETOUR(void (*function)()) {
   FENETRE_CENTRE(cFenetreRetour);
 }
 
+void FERMER_FENETRE_TEXTE() {
+  if (!ValiditeFenetreGlobal) return;
+  const tRectangle r = {static_cast<short>(FenetreGlobal.X - 2), static_cast<short>(FenetreGlobal.Y - 2),
+                        static_cast<short>(FenetreGlobal.L + 4), static_cast<short>(FenetreGlobal.H + 4), 0, 0, 0};
+  PEINDRE_ZONE_ECRAN(r, cCairo_ZONE_FORME, 0);
+  ValiditeFenetreGlobal = 0;
+}
+
 void OUBLIER_FENETRE_FERMEE() {
   if (FenetreOuverte()) return;
   if (RetourFenetre != nullptr && Fonc_Return == RetourFenetre) Fonc_Return = nullptr;

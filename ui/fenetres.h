@@ -35,6 +35,11 @@ struct tGeometrieFenetre {
 };
 tGeometrieFenetre GEOMETRIE_FENETRE(int n, int w);
 
+// Takes a window that stays laid over every presentation (a text window with buttons) off the
+// form zone, so that the page drawn next covers it whole: a window shown while it was still laid
+// (the save's "Write OK" after its progress window) kept the first one's frame around its own.
+void FERMER_FENETRE_TEXTE();
+
 // A window's Return and Cancel functions end with it: once its buttons have left the window
 // table, the ones it left in Fonc_Return and Fonc_Annule are cleared (a later page's keyboard
 // Return called them). Functions set since by a page or an editor of its own stay.

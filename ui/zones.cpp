@@ -7,6 +7,7 @@
 #include "display/bornes_papier.h"
 #include "display/curseurs.h"
 #include "display/fft_fenetre.h"
+#include "display/ligne_status.h"
 #include "display/memoire_vue.h"
 #include "display/panneau_numerique.h"
 #include "display/scroll.h"
@@ -1024,6 +1025,9 @@ void RESET_VECTEUR_ECRAN() {
                               0, 0, 0};
     PEINDRE_ZONE_ECRAN(bande, cCairo_ZONE_GRAPHIQUE, c);
     PEINDRE_ZONE_ECRAN(bande, cCairo_ZONE_VECTEUR, c);
+    // Under a memory page's status line, left of the base bar, the status line's background.
+    PEINDRE_BANDE_SOUS_STATUS(cCairo_ZONE_GRAPHIQUE);
+    PEINDRE_BANDE_SOUS_STATUS(cCairo_ZONE_VECTEUR);
   }
   PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_GRAPHIQUE, c);
   PEINDRE_ZONE_ECRAN(FenetreScroll, cCairo_ZONE_VECTEUR, c);

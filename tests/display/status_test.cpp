@@ -302,8 +302,13 @@ TEST_F(Status, ASecondLineStandsInsideAMemoryPagesStatusLine) {
         EXPECT_EQ(Ligne(1).rfind("MMMMMMMMMMMM", 0), 0u) << Ligne(1);
         const int x0 = RectStatus.X + c.x0;
         int sous = 0, dans = 0;
+        // Under the line: the page's green, or the band the line's background is painted in down
+        // to the base bar's bottom; any other pixel is ink of a line drawn past it.
         for (int x = x0; x < x0 + 150; ++x) {
-            for (int y = bas; y < bas + 24; ++y) sous += Pixel(cCairo_ZONE_VECTEUR, x, y) != vert;
+            for (int y = bas; y < bas + 24; ++y) {
+                const uint32_t p = Pixel(cCairo_ZONE_VECTEUR, x, y);
+                sous += p != vert && p != (cCoulFondStatus & 0xFFFFFF);
+            }
             for (int y = bas - 8; y < bas; ++y)
                 dans += Pixel(cCairo_ZONE_VECTEUR, x, y) != (cCoulFondStatus & 0xFFFFFF);
         }
@@ -376,7 +381,11 @@ TEST_F(Status, TheStatusPicturesStandWholeInAMemoryPagesLine) {
                     haut = std::min(haut, y);
                     bas_encre = std::max(bas_encre, y);
                 }
-            for (int y = bas; y < bas + 24; ++y) sous += Pixel(cCairo_ZONE_VECTEUR, x, y) != vert;
+            // The page's green or the band under the line in the line's background, not ink.
+            for (int y = bas; y < bas + 24; ++y) {
+                const uint32_t p = Pixel(cCairo_ZONE_VECTEUR, x, y);
+                sous += p != vert && p != fond;
+            }
         }
         ASSERT_GE(bas_encre, 0) << "no picture";
         EXPECT_LT(bas_encre, bas - 1) << "the picture reaches the line's last row: cut";

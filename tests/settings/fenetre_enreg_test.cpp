@@ -147,6 +147,32 @@ TEST_F(FenetreEnregTest, TheFileTitleRowStaysAboveTheSummaryPanel) {
     }
 }
 
+// The follow-on strip ends above the summary panel and below the stop section whatever the
+// start and stop sections hold: with a triggered file start its inhibit row pushed the strip
+// into the panel, further with the title row.
+TEST_F(FenetreEnregTest, TheFollowOnStripStaysAboveTheSummaryPanel) {
+  for (char fichier : {0, 1})
+    for (char depart : {0, 1, 2, 3})
+      for (char arret : {0, 1, 2})
+        for (char pre : {0, 1})
+          for (char titre : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "file " << int(fichier) << " start " << int(depart) << " stop "
+                                              << int(arret) << " pre " << int(pre) << " title " << int(titre));
+            Config.ModeFichier = fichier;
+            Config.TrigDepart.Type = depart;
+            Config.TrigArret.Type = arret;
+            Config.PreTriggerFile = pre;
+            Config.Titre_Fichier = titre;
+            MOD_DECLENCHEMENT();
+            if (Controle(MODIF_SUITE_ACQ) == nullptr) continue;
+            EXPECT_LE(RectSuiteAcq.Y + RectSuiteAcq.H, MaxEcranY - 8 * HauteurCarac);
+            for (auto f : {PREMIER_DECLENCHEUR_DEPART, PREMIER_DECLENCHEUR_ARRET}) {
+              const tControle* c = Controle(f);
+              if (c != nullptr) EXPECT_LE(c->Rect.Y + c->Rect.H, RectSuiteAcq.Y);
+            }
+          }
+}
+
 // The record set-up's two channel selections edit sets for the next recording: every fitted
 // channel is offered (none greyed for the last block), on the record tab without page keys; the
 // template's without function or logic channels, the secondary file's with both.

@@ -193,8 +193,11 @@ TEST_F(GrapheX, TheMemoryModeStatusLineIsAKeyAndAHalfOfText) {
     if (hc == 20) { EXPECT_EQ(RectStatus.H, 32); }
     const int x = RectStatus.X + RectStatus.L - 3;
     EXPECT_EQ(Ecran(x, RectStatus.H - 1), COULEUR_MENU_BASE() & 0xFFFFFF);
-    // Below it, the taller line of the page before is gone.
-    for (int y : {static_cast<int>(RectStatus.H), HautTouche - 2}) EXPECT_EQ(Ecran(x, y), 0u) << "y " << y;
+    // Below it, down to the base bar's bottom, the taller line of the page before is gone: the
+    // band has the status line's background across, as under a key-high line.
+    for (int y : {static_cast<int>(RectStatus.H), HautTouche - 2})
+        for (int xb : {RectStatus.X + 2, RectStatus.X + RectStatus.L / 4, RectStatus.X + RectStatus.L / 2, x})
+            EXPECT_EQ(Ecran(xb, y), COULEUR_MENU_BASE() & 0xFFFFFF) << "x " << xb << " y " << y;
     EXPECT_EQ(COULEUR_MENU_BASE() & 0xFFFFFF, 0xFFFFF0u);
     Config.ModeAcqui = 0;
 }

@@ -609,6 +609,43 @@ TEST_F(GrapheCoherenceE2E, XYFromTheMemoryViewsFormReplaysTheMemoryAndFtReturnsT
   Coherent("xy_forme_retour_ft");
 }
 
+// Under a status line lower than the base bar (the memory mode's chart pages) the band down to
+// the bar's bottom, left of the bar, has the status line's background as on every other page: it
+// was the chart's black. On the live chart after a stop and on the memory view.
+TEST_F(GrapheCoherenceE2E, TheBandUnderAMemoryPagesStatusLineHasTheStatusLinesBackground) {
+  Reglage();
+  ASSERT_TRUE(Demarrer());
+  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+  Acquerir();
+  auto bande = [&](const std::string& ou) {
+    const Rect g = Graphe();
+    const std::vector<int> s = Entiers("rect_status");
+    ASSERT_EQ(s.size(), 4u);
+    ASSERT_LT(s[3] + 4, g.y) << ou << ": the status line is not lower than the bar";
+    const Rect r = {s[0], s[3], s[2], std::min(g.y, 68) - s[3]};
+    // The status line's own background: its bottom row's right end, where no text reaches.
+    const std::vector<uint32_t> fond = Zone({s[0] + s[2] - 3, s[3] - 1, 1, 1});
+    ASSERT_EQ(fond.size(), 1u);
+    long autres = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<uint32_t> z = Zone(r);
+          autres = std::count_if(z.begin(), z.end(), [&](uint32_t p) { return (p & 0xFFFFFF) != (fond[0] & 0xFFFFFF); });
+          return !z.empty() && autres == 0;
+        },
+        20000))
+        << ou << ": " << autres << " pixels of the band " << r.x << "," << r.y << " " << r.l << "x" << r.h
+        << " not the status line's " << std::hex << fond[0];
+  };
+  ASSERT_NO_FATAL_FAILURE(bande("live chart"));
+  xvfb_.SaveScreen("bande_status_direct");
+  PageSortie();
+  ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
+                        60000));
+  ASSERT_NO_FATAL_FAILURE(bande("memory view"));
+  xvfb_.SaveScreen("bande_status_memoire");
+}
+
 // No text is drawn over another where the page places them apart: the live page frozen with its
 // time cursors on, then the memory view with its cursors, both with the spectrum window over the
 // chart. The cursor readout panel stays below the chart's first text line (the band's name it
