@@ -96,7 +96,7 @@ void CAL_RET(char kind, int millimetre, char dot) {
 
 void CALC_DIV(char* divisions, int* steps, int width, char band) {
     int n = 0;
-    if (band >= 0 && band < NB_VOIE) n = Config.ReticEcran.NombreDivision[static_cast<int>(band)];
+    if (band >= 0 && band < NB_VOIE) n = RETIC_PAPIER().NombreDivision[static_cast<int>(band)];
     if (n <= 0) n = width < 60 ? 4 : width < 125 ? 10 : 20;
     const int largeurDiv = width / n;
     const int s = largeurDiv > 5 ? 20 : largeurDiv == 5 ? 10 : largeurDiv == 4 ? 6 : 4;
@@ -173,7 +173,7 @@ void INIT_RET_ECRAN(char band, int low, int high) {
 
 void CALC_DIV_LOG(char band, int low, int high) {
     int n =
-        band >= 0 && band < NB_VOIE ? Config.ReticEcran.NombreDivision[static_cast<int>(band)] : 0;
+        band >= 0 && band < NB_VOIE ? RETIC_PAPIER().NombreDivision[static_cast<int>(band)] : 0;
     if (n <= 0) n = 5;
     CentrePaire = 0;
     const double h = static_cast<double>(high - low) / n;
@@ -201,7 +201,7 @@ void INITIALISATION_DES_RETICULES() {
     while (BanqueReticuleEnService.load(std::memory_order_seq_cst) == cible) std::this_thread::yield();
     Construction = &BanquesReticule[cible];
 
-    const tReticEcran_7381_1& r = Config.ReticEcran;
+    const tReticEcran_7381_1& r = RETIC_PAPIER();   // the analysis graticule for a parameter memory
     const long rapport = RapportPapiermm != 0 ? RapportPapiermm : 40;
     const long total = HautReticPapierTotalmm;
     int bandes = r.NombreDEcran;

@@ -149,6 +149,8 @@ bool RangeesDeParametres() {
     return Config.Valid_Epa_1000 == 1 && ContexteGraphique.PageGraphique != cPG_TR;
 }
 
+}  // namespace
+
 // An analysis input's code on its caliber's scale: the calibrated code, 52428 codes per caliber
 // around 32768.
 uint16_t CodeCalibreEPA(int e, uint16_t code) {
@@ -174,6 +176,8 @@ uint16_t CodeParametre(int k, uint16_t code, char mode) {
     }
     return CAL_VAL_EPA(static_cast<char>(k), code);
 }
+
+namespace {
 
 // Display codes of a live row: channels scaled (frozen data through the memory coefficients),
 // clamped to 65534, the function channels computed on the converted row and written back into

@@ -97,6 +97,10 @@ void CALCUL_AFF_LIGNE_GRAPHE_SCROLL_0(char source, uint16_t row);
 // back for the live table.
 void CALCUL_VALEUR_GRAPHIQUE_SCROLL(char source, uint16_t row);
 void RESET_ANCIENNE_VALEUR_GRAPHE();
+// Display code (0..65535 across its band, 65535 not drawn) of word k of an analysis parameter row:
+// a plain input on its input's scale, a computed parameter on its zoom. Shared with the paper.
+uint16_t CodeParametre(int k, uint16_t code, char mode);
+uint16_t CodeCalibreEPA(int e, uint16_t code);
 // Background colour of the chart.
 uint32_t VRAICOUL_FOND();
 bool VALID_AFF_PNG();

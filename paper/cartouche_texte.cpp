@@ -313,8 +313,10 @@ void CAL_ZONE_TRIGGER(const tTrigger_7381_1& t) {
 void CALCUL_ZONE_DEPART_TRIGGER() {
     LIGNE_SUIVANTE();
     TRANS_CART_LANGUE(&M_Depart);
+    // The start as the trigger page shows it: outside the memory modes the automatic start (kind 3)
+    // is the manual one; index 3 of the direct mode's list is a stop kind (paper length).
     const tMessage* texte = Config.ModeAcqui == 0 ? &M_TriggerBegin : &M_TriggerRecord;
-    TRANS_CART(POS_MESS_C(texte, Config.TrigDepart.Type));
+    TRANS_CART(POS_MESS_C(texte, GENRE_DEPART_AFFICHE()));
     TRANS_CART("  ");
     if (Config.TrigDepart.Type == 1) {
         CAL_ZONE_TRIGGER(Config.TrigDepart.Trigger);

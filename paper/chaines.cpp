@@ -81,9 +81,12 @@ void Nombre(char* dst, size_t taille, const char* format, double v) {
     if (n >= 2 && dst[n - 1] == '0') dst[n - 2] = 0;
 }
 
-const tReticEcran_7381_1& Retic() { return ConfRetic != nullptr ? *ConfRetic : Config.ReticEcran; }
+const tReticEcran_7381_1& Retic() {
+    if (PARAMETRES_SUR_PAPIER()) return RETIC_PAPIER();
+    return ConfRetic != nullptr ? *ConfRetic : Config.ReticEcran;
+}
 
-int Bande(int c) { return c >= 0 && c < NB_VOIE ? Config.ReticEcran.VoieSpecEcran[c] - 1 : -1; }
+int Bande(int c) { return BANDE_PAPIER(c); }
 
 bool Memoire() { return ConfBase.ModeTracer == 1; }
 
@@ -482,8 +485,35 @@ void CALCUL_ECHELLE_CM(char* text, char channel) {
 
 bool VOIES_LOGIQUES_SUR_PAPIER() { return Config.OnOffPap.VarVoieSup == 1; }
 
+std::atomic<bool> TraceParametresEPA{false};
+
+bool PARAMETRES_SUR_PAPIER() {
+    return TraceParametresEPA.load(std::memory_order_relaxed) &&
+           __atomic_load_n(&ConfBase.ModeTracer, __ATOMIC_RELAXED) == 1;
+}
+
+const tReticEcran_7381_1& RETIC_PAPIER() {
+    return PARAMETRES_SUR_PAPIER() ? Config.C.ConfReticEPA : Config.ReticEcran;
+}
+
+int BANDE_PAPIER(int c) {
+    if (c < 0 || c >= NB_VOIE) return -1;
+    return RETIC_PAPIER().VoieSpecEcran[c] - 1;
+}
+
 void INIT_ONOFF_PAPIER() {
     OnOffPapier = Config.OnOffPap;
+    if (PARAMETRES_SUR_PAPIER()) {
+        // The parameters shown (as on the memory view) that the block recorded; the logic word
+        // keeps the paper's logic set.
+        VIDE_ONOFF(&OnOffPapier);
+        OnOffPapier.ValiditeFonction = 0;
+        const int n = std::clamp<int>(Config.C.SavNbParametres, 0, NB_PARAM_EPA);
+        for (int k = 0; k < n; ++k)
+            if ((BitValeur[k].Mot & 15u) != 8u && TST_B_ONOFF(Config.OnOffEPA, k) &&
+                TST_B_ONOFF(BlocCourant.OnOffREC, k))
+                AJOUT_ONOFF(&OnOffPapier, k);
+    }
     // A memory trace prints only the analogue channels its block recorded.
     if (ConfBase.ModeTracer == 1)
         for (int c = 0; c < NB_VOIE_ANALOGIQUE; ++c)

@@ -52,6 +52,16 @@ void INIT_CHAINES_TETE();
 void INIT_CHAINE_TITRE();
 void INIT_CHAINE_ANNOT();
 void INIT_CHAINE_GRADUATION();
+// Set when a memory trace starts: its rows are analysis parameters (the analysis is on and the
+// rows are not the real-time page's inputs).
+extern std::atomic<bool> TraceParametresEPA;
+// A memory of analysis parameters is traced: word k of a row is parameter k, named, scaled and
+// banded as the memory view does it (its zoom, the analysis graticule), not as input k.
+bool PARAMETRES_SUR_PAPIER();
+// The graticule whose bands the paper uses: the analysis one for a parameter memory.
+const tReticEcran_7381_1& RETIC_PAPIER();
+// Band (0-based) of a traced channel, or of a parameter in a parameter memory; -1 none.
+int BANDE_PAPIER(int channel);
 // Builds OnOffPapier.
 void INIT_ONOFF_PAPIER();
 // Height of one logic track in 1/40 mm (sets NbVoiesLog).

@@ -317,6 +317,9 @@ void LANCER_TRACER_MEMOIRE() {
         RAZ_PAGE();
         ATTENDRE_AV_PAP();
     }
+    // Outside the real-time page an analysis memory (or the chart's table) holds parameter rows.
+    TraceParametresEPA.store(Config.Valid_Epa_1000 == 1 && ContexteGraphique.PageGraphique != cPG_TR,
+                             std::memory_order_relaxed);
     __atomic_store_n(&ConfBase.ModeTracer, 1, __ATOMIC_RELEASE);
     SourceMemoire = ContexteGraphique.TypeGraphe == cGrapheMem;
     if (SourceMemoire) {

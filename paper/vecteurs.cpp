@@ -12,6 +12,8 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
+#include "display/scroll.h"
+#include "paper/chaines.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer_memoire.h"
@@ -72,6 +74,12 @@ void OuOctet(int b, uint8_t v) {
 
 void ConvertirLigne(char mode) {
     uint16_t* ligne = BufferValeurImprimante[static_cast<int>(CptEpaisseur)];
+    if (PARAMETRES_SUR_PAPIER()) {
+        // Parameter k on its own zoom, as the memory view draws it (its top kept on the band).
+        for (int c = 0; c < NB_VOIES_IMPRIMANTE; ++c)
+            ligne[c] = std::min<uint16_t>(CodeParametre(c, ligne[c], mode), 65534);
+        return;
+    }
     for (int c = 0; c < NB_VOIES_IMPRIMANTE; ++c)
         ligne[c] = CALC_CONS_DMODE(static_cast<char>(c), ligne[c], mode);
     CAL_VALFONC_ALL(ligne);
@@ -175,9 +183,10 @@ void CALCUL_VECTEURS() {
         const int c = static_cast<uint8_t>(NoVoiesON[i]);
         if (c == 255) break;
         if (c >= NB_VOIE) continue;
-        const int b = Config.ReticEcran.VoieSpecEcran[c] - 1;
+        const int b = BANDE_PAPIER(c);
         if (b < 0 || b >= NB_VOIE) continue;
-        const int t = static_cast<uint8_t>(Config.EpaisseurLCD[c]);
+        // Parameters are drawn one dot thick, as on the memory view.
+        const int t = PARAMETRES_SUR_PAPIER() ? 1 : static_cast<uint8_t>(Config.EpaisseurLCD[c]);
         const int base = 8 * PosEcrMin[b];
         const int span = static_cast<int>(PosEcrMax[b]) - static_cast<int>(PosEcrMin[b]);
         uint16_t mini = 65535, maxi = 0;

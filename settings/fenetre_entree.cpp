@@ -218,6 +218,20 @@ void PlacerFonction(int yRange, int premier) {
          static_cast<short>(RectEntree.Y - h / 2 - yRange), 0, 0, 0};
 }
 
+// A function channel's status, unit and modify keys: the column right of the range and threshold
+// sections (controls from `premier` on), beside them, so that the script listing below keeps the
+// whole height down to the scale summary.
+void PlacerScript(int yRange, int premier) {
+    const int h = H();
+    int droite = XInterne();
+    for (int i = premier; i < TAB_CONTROLE.CompteurControle; ++i)
+        droite = std::max(droite, TAB_CONTROLE.Controle[i].Rect.X + TAB_CONTROLE.Controle[i].Rect.L);
+    const int x = droite + h;
+    PlaceFonctionEntree = {static_cast<short>(x), static_cast<short>(yRange),
+                           static_cast<short>(std::max(0, XInterne() + LInterne() - x)),
+                           static_cast<short>(YSectionEntree - yRange), 0, 0, 0};
+}
+
 // Repeat factor of a held increment key.
 int Repetition() { return std::max<int>(ContexteIHM.Cpte_Repeat, 1); }
 
@@ -285,9 +299,11 @@ void FENETRE_ENTREE() {
         SectionRange();
         SectionSeuils();
         SectionAnnotation();
-        if (!fonction) PlacerFonction(yRange, premier);
+        if (fonction)
+            PlacerScript(yRange, premier);
+        else
+            PlacerFonction(yRange, premier);
         CALCUL_FENETRE_FONCTION_ENTREE();
-        if (fonction) BoutonUnite();
     } else {
         SectionLogarithme();
         SectionSeuils();

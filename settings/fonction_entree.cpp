@@ -109,19 +109,23 @@ void VueScript() {
     const int h = HauteurCarac;
     const tRectangle& w = RectFenetreEntree;
     const int x = w.X + h, l = w.L - 2 * h;
-    const int y = YSectionEntree;
-    const int bas = w.Y + w.H - 5 * h;
+    // The listing runs from just under the thresholds to just above the scale summary at the
+    // window's foot: all 12 lines there, the status, unit and modify keys in the column right of
+    // the range and thresholds (PlaceFonctionEntree).
+    const int y = YSectionEntree - 3 * h / 4;
+    const int bas = RectEntree.H > 0 ? RectEntree.Y - h / 4 : w.Y + w.H - h / 4;
     const tRectangle zone = {static_cast<short>(x), static_cast<short>(y), static_cast<short>(l),
                              static_cast<short>(std::max(h, bas - y)), static_cast<short>(h / 3), WHITE, BLACK};
     const bool ecran = EcranPresent();
     if (ecran) {
         AFF_RECTANGLE(zone, h / 3);
         CHANGE_POLICE(cPoliceTimeBase);
-        const int hl = HauteurCarac;
+        // Lines closer than the font's height only when the zone is short (manual annotation
+        // positions take a row above it): the 12 lines are always drawn whole inside it.
+        const int hl = std::max(1, std::min<int>(HauteurCarac, (zone.H - h / 4) / 12));
         const int marge = LongMessX("00") + h / 2;
         for (int k = 0; k < 12; ++k) {
             const int yl = zone.Y + h / 4 + k * hl;
-            if (yl + hl > zone.Y + zone.H) break;
             char num[16];
             std::snprintf(num, sizeof num, "%d", k);
             // Line number right-aligned in white on a dark margin.
@@ -135,17 +139,20 @@ void VueScript() {
         CHANGE_POLICE(cPoliceNormale);
     }
     AJOUT_BUTTON_INVISIBLE(zone, DESSINE_IHM);
-    const int ys = zone.Y + zone.H + 5 * h / 2 - h;
+    const tRectangle& col = PlaceFonctionEntree;
+    const int xc = col.L > 0 ? col.X : x;
+    const int yc = col.L > 0 ? col.Y : zone.Y + zone.H + h / 2;
     if (ecran) {
         char t[64];
         std::snprintf(t, sizeof t, "%s : ", POS_MESS(&M_StatusScript));
-        Texte(x, ys, t);
+        Texte(xc, yc + h / 4, t);
         const bool ok = EtatScript[i] == 1;
-        Texte(x + LongMessX(t), ys, ok ? "ON" : "OFF", ok ? BLUE : RED);
+        Texte(xc + LongMessX(t), yc + h / 4, ok ? "ON" : "OFF", ok ? BLUE : RED);
     }
+    AJOUT_BUTTON(xc, yc + 2 * h, 8 * h, 3 * h / 2, POS_MESS(&M_FonctionUnite2), APPEL_CHG_UNITE_ENTREE);
     const char* m = POS_MESS(&M_Modif);
-    const int lb = LongMessX(m) + 2 * h;
-    AJOUT_BUTTON(w.X + w.L - lb - h, w.Y + w.H - 3 * h - 3 * h / 2, lb, 3 * h / 2, m, DESSINE_IHM);
+    const int lb = std::max(LongMessX(m) + 2 * h, 8 * h);
+    AJOUT_BUTTON(xc, yc + 4 * h, lb, 3 * h / 2, m, DESSINE_IHM);
     YSectionEntree = zone.Y + zone.H + h / 2;
 }
 

@@ -393,6 +393,38 @@ TEST_F(Pages, StartAndStopKindsInThePrintoutsLanguage) {
   Config.TrigArret.Type = 0;
 }
 
+// The start line names the start as the trigger page shows it: the automatic start (the set-up's
+// default) exists only in the memory modes, and in the direct mode it is the manual start, never the
+// fourth stop kind "Longueur papier".
+TEST_F(Pages, StartLineNamesTheStartAsTheTriggerPageDoes) {
+  const char langue = ConfBase.Langue;
+  ConfBase.Langue = 0;
+  struct Cas {
+    char modeAcqui, type;
+    const tMessage* texte;
+    int indice;
+  };
+  const Cas cas[] = {{0, 0, &M_TriggerBegin, 0},  {0, 1, &M_TriggerBegin, 1},  {0, 2, &M_TriggerBegin, 2},
+                     {0, 3, &M_TriggerBegin, 0},  {1, 0, &M_TriggerRecord, 0}, {1, 3, &M_TriggerRecord, 3}};
+  Config.ModeFichier = 0;
+  Config.ValidGabarit = 0;
+  Config.TrigArret.Type = 0;
+  for (const Cas& c : cas) {
+    Config.ModeAcqui = c.modeAcqui;
+    Config.TrigDepart.Type = c.type;
+    CALCUL_CARTOUCHE(0);
+    const int l = LigneAvec(POS_MESS(&M_Depart));
+    ASSERT_GE(l, 0) << int(c.modeAcqui) << "/" << int(c.type);
+    const std::string attendu = std::string(POS_MESS(&M_Depart)) + POS_MESS_C(c.texte, c.indice);
+    EXPECT_EQ(Ligne(l).rfind(attendu, 0), 0u) << "mode " << int(c.modeAcqui) << " start " << int(c.type) << ": "
+                                               << Ligne(l);
+    EXPECT_EQ(Ligne(l).find(POS_MESS_C(&M_TriggerBegin, 3)), std::string::npos) << Ligne(l);
+  }
+  ConfBase.Langue = langue;
+  Config.ModeAcqui = 0;
+  Config.TrigDepart.Type = 3;
+}
+
 TEST_F(Pages, ModeZonesGiveTheMixedMemoryTheFileAndTheFollowOn) {
   auto Raz = [] {
     Config.ModeAcqui = 0;

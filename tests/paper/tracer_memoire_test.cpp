@@ -23,6 +23,7 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer_memoire.h"
+#include "power/epa_tables.h"
 #include "remote/var_itf.h"
 #include "storage/services.h"
 #include "tete_fixture.h"
@@ -250,6 +251,85 @@ TEST_F(MemTrace, SettingsAnnotationOfAMemoryTraceEndsWithTheChannelsValueThere) 
   EXPECT_EQ(direct.size(), memoire.size() - valeur.size() + 1) << direct << " | " << memoire;
   Config.VarAnnotPapierDepart = 0;
   Config.TypeAnnot = 0;
+}
+
+// A memory of analysis parameters: word k of a row is parameter k. Each prints in its band of
+// the analysis graticule at its level on its own zoom, as the memory view draws it, not on the
+// scale and band of the input of the same number (all three inputs share one band here).
+TEST_F(MemTrace, ParameterMemoryPrintsEachParameterInItsBandAtItsLevel) {
+  const tConfig_7381_1 garde = Config;
+  const t_ParamEPA gardeParam[3] = {BitValeur[0], BitValeur[1], BitValeur[2]};
+  HautReticPapierTotalmm = 10000;
+  RapportPapiermm = 40;
+  Config.Valid_Epa_1000 = 1;
+  Config.DeHautEnBas = 1;
+  Config.TypeReticule = 0;
+  Config.ReticEcran.NombreDEcran = 1;
+  Config.ReticEcran.PosEcranMin[0] = 0;
+  Config.ReticEcran.PosEcranMax[0] = 10000;
+  tReticEcran_7381_1& r = Config.C.ConfReticEPA;
+  r.NombreDEcran = 3;
+  struct Cas {
+    int bas, haut;   // band in millimetres across the paper
+    float valeur;    // on a 0..400 span
+  };
+  const Cas cas[3] = {{10, 80, 100.0f}, {90, 160, 200.0f}, {170, 240, 300.0f}};
+  Config.C.SavNbParametres = 3;
+  VIDE_ONOFF(&Config.OnOffEPA);
+  VIDE_ONOFF(&Config.OnOffPap);
+  VIDE_ONOFF(&BlocCourant.OnOffREC);
+  std::vector<uint16_t> rangee(3);
+  for (int k = 0; k < 3; ++k) {
+    r.PosEcranMin[k] = static_cast<uint16_t>(cas[k].bas * 40);
+    r.PosEcranMax[k] = static_cast<uint16_t>(cas[k].haut * 40);
+    r.VoieSpecEcran[k] = static_cast<char>(k + 1);
+    r.TypeEcranLogarithme[k] = 0;
+    Config.ReticEcran.VoieSpecEcran[k] = 1;
+    BitValeur[k].Mot = 0;   // a computed quantity, not an input or the logic word
+    ValMinEpa[k] = 0.0f;
+    ValMaxEpa[k] = 400.0f;
+    Coef_Epa[k] = 400.0f / 32768.0f;
+    Config.C.ZoomEPAMin[k] = 0.0f;
+    Config.C.ZoomEPAMax[k] = 10000.0f;
+    AJOUT_ONOFF(&Config.OnOffEPA, k);
+    AJOUT_ONOFF(&Config.OnOffPap, k);
+    AJOUT_ONOFF(&BlocCourant.OnOffREC, k);
+    rangee[static_cast<size_t>(k)] = static_cast<uint16_t>(static_cast<int16_t>(cas[k].valeur / Coef_Epa[k]));
+  }
+  // The chart's table of the memory page holds the parameter rows.
+  for (int row = 0; row < 50; ++row) {
+    for (int k = 0; k < 3; ++k) ECRIRE_MOT_CYC(TabCyclique, row, k, rangee[static_cast<size_t>(k)]);
+    ECRIRE_MOT_CYC(TabCyclique, row, cMotLogiqueCyc, 0);
+  }
+  PointeurCyclique = 49;
+  ContexteGraphique.PageGraphique = cPG_Sortie;
+  ContexteGraphique.TypeGraphe = cGrapheNormal;
+  LANCER_TRACER_MEMOIRE();
+  ASSERT_EQ(DemandeTracerMem.load(), 2);
+  SimTeteReset();
+  for (int passes = 0; DemandeTracerMem.load() != 0 && passes < 2000; ++passes) {
+    Ticks(10);
+    TRACER_MEMOIRE_AUXIL();
+  }
+  EXPECT_EQ(DemandeTracerMem.load(), 0);
+  const auto lignes = SimTeteLignes();
+  ASSERT_GE(lignes.size(), 600u);
+  for (int k = 0; k < 3; ++k) {
+    const int base = 8 * cas[k].bas, span = cas[k].haut - cas[k].bas;
+    const int attendu = base + span * 8 * static_cast<int>(cas[k].valeur / 400.0f * 65536.0f) / 65536;
+    // Dots inside the band (its edges left out) on the middle lines: the parameter's level alone.
+    std::set<int> points;
+    for (size_t l = lignes.size() / 4; l < 3 * lignes.size() / 4; ++l)
+      for (int d = base + 3; d < 8 * cas[k].haut - 3; ++d)
+        if (Point(lignes[l], d)) points.insert(d);
+    ASSERT_FALSE(points.empty()) << "parameter " << k << " printed nothing in its band";
+    EXPECT_GE(*points.begin(), attendu - 2) << "parameter " << k;
+    EXPECT_LE(*points.rbegin(), attendu + 2) << "parameter " << k;
+  }
+  Config = garde;
+  for (int k = 0; k < 3; ++k) BitValeur[k] = gardeParam[k];
+  VIDE_ONOFF(&BlocCourant.OnOffREC);
+  ContexteGraphique.PageGraphique = cPG_TR;
 }
 
 TEST_F(MemTrace, PaperErrorAtTheStartTracesNothing) {

@@ -33,6 +33,7 @@
 #include "ui/liste_radio.h"
 #include "ui/messages.h"
 #include "ui/pave_num.h"
+#include "ui/texte.h"
 
 namespace {
 
@@ -629,6 +630,44 @@ TEST_F(FenetreEntreeTest, GaugeZeroWindowTellsASaturatedInputToBeZeroedAgain) {
   ControleAppuyer->Appuie();
   EXPECT_EQ(TabMessage, &Tab_RazJauge);
   TabLecEntree[cJaugeV] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A function channel's window: the script listing lies between the thresholds and the scale
+// summary at the window's foot and holds its 12 lines at the listing font's full height; the
+// status, unit and modify keys sit beside the range and thresholds, clear of the listing and of
+// the summary.
+TEST_F(FenetreEntreeTest, FunctionChannelListingStaysWholeAboveTheSummary) {
+  Config.AnnotReglable = 0;
+  Ouvrir(PREMIERE_VOIE_FONCTION);
+  ASSERT_GT(RectEntree.H, 0);
+  const tControle* zone = nullptr;
+  for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+    const tControle& c = TAB_CONTROLE.Controle[i];
+    if (c.Appuie == DESSINE_IHM && (zone == nullptr || c.Rect.H > zone->Rect.H)) zone = &c;
+  }
+  ASSERT_NE(zone, nullptr) << "no listing";
+  CHANGE_POLICE(cPoliceTimeBase);
+  const int ligne = HauteurCarac;
+  CHANGE_POLICE(cPoliceNormale);
+  const tRectangle& z = zone->Rect;
+  EXPECT_LE(z.Y + z.H, RectEntree.Y) << "the listing runs under the scale summary";
+  EXPECT_GE(z.H, 12 * ligne + HauteurCarac / 4) << "12 lines of " << ligne << " px do not fit";
+  // The second threshold's value key follows its check box.
+  const tControle* coche = Controle("Trigger T2");
+  ASSERT_NE(coche, nullptr);
+  const tControle* seuil = coche + 1;
+  EXPECT_GE(z.Y, seuil->Rect.Y + seuil->Rect.H) << "the listing starts over the thresholds";
+  for (const char* nom : {" Unit", "Modify"}) {
+    const tControle* b = Controle(nom);
+    ASSERT_NE(b, nullptr);
+    EXPECT_LE(b->Rect.Y + b->Rect.H, z.Y) << nom << " over the listing";
+    EXPECT_LE(b->Rect.Y + b->Rect.H, RectEntree.Y) << nom << " in the scale summary";
+    EXPECT_GE(b->Rect.X, seuil->Rect.X + seuil->Rect.L) << nom << " over the thresholds";
+  }
 }
 
 }  // namespace
