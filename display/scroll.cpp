@@ -435,6 +435,13 @@ void CALCUL_AFF_NUMERIQUE() {
         Valid_NomDansReticule = 0;
     }
     if (page == cPG_Sortie) Valid_Aff_Numerique = 0;
+    // A running analysis recording's chart has a value for every parameter recorded: listed
+    // inside the chart, one line each, they lie over the traces; they take the panel above it,
+    // which names each one too.
+    if (Config.Valid_Epa_1000 != 0 && page == cPG_Acqu && Valid_Aff_Numerique == 2 && GraphiqueComplet == 0) {
+        Valid_Aff_Numerique = 1;
+        Valid_NomDansReticule = 0;
+    }
     if (Config.Valid_Epa_1000 != 0 && page == cPG_TR) {
         Valid_NomDansReticule = 1;
         Valid_Aff_Numerique = 0;

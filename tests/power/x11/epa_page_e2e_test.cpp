@@ -71,7 +71,7 @@ class PageEpaE2E : public RecorderScreenTest {
     // synchronisation's text over the status text and the recording page's scale labels drawn on
     // into the soft-key column.
     void TearDown() override {
-        TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "VA\" [1129,", "W\" [1129,", "\"0.667\""});
+        TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "VA\" [1129,", "W\" [1129,", "\"0.667\"", "\" [1214,"});
         RecorderScreenTest::TearDown();
     }
     bool Demarrer(const std::vector<std::string>& plus = {}) {
@@ -636,6 +636,16 @@ TEST_F(PageEpaE2E, PhasorStaysInItsSquareAndTheHarmonicTitleTakesItsInputsColour
                 std::to_string(x0 + premier % cote) + "," + std::to_string(y0 + premier / cote);
         return dehors == 0;
     }, 60000)) << ecart;
+    // The views whose drawing follows the network on its own are listed as live in the status
+    // file, as the channels' bars are.
+    for (const char* cle : {"vue_epa_param", "vue_epa_fresnel", "vue_epa_fft"}) {
+        const std::vector<int> r = prog_.StatusNumbers(cle);
+        ASSERT_EQ(r.size(), 4u) << cle;
+        const std::string attendu = "-1," + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," +
+                                    std::to_string(r[2]) + "," + std::to_string(r[3]);
+        const std::vector<std::string> vivants = prog_.StatusLines("bar");
+        EXPECT_NE(std::find(vivants.begin(), vivants.end(), attendu), vivants.end()) << cle << " not listed live";
+    }
     // The title "I1 THD:..." in I1's colour, none of it in the graticule colour.
     std::string titre;
     EXPECT_TRUE(WaitUntil([&] {
@@ -1687,6 +1697,45 @@ TEST_F(PageEpaE2E, TheRecordingChartColoursItsScalesByTheirParameters) {
         return param >= 8 && voie == 0;
     }, 60000)) << param << " pixels of U2rms's colour, " << voie << " of input 2's";
     xvfb_.SaveScreen("epa_enregistrement_echelles");
+}
+
+// A recording of the analysis parameters started from the live page's record key, with the
+// channel values set to show inside the chart: the parameters' values are listed clear of the
+// recording's chart, in the panel above it, which the status file lists as live.
+TEST_F(PageEpaE2E, TheRecordingChartKeepsItsValueListClearOfItsTraces) {
+    Semer([] {
+        MemoireSansDeclencheur();
+        Config.Aff_Numerique = 1;
+        Config.PosAff_Numerique = 0;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    StatusKey forcage;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= 3 || prog_.FindKey("For", &forcage); }, 60000));
+    if (prog_.StatusNumber("acquis_trans") < 3)
+        ASSERT_TRUE(ClickUntil(forcage.cx(), forcage.cy(), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }));
+    std::vector<int> f, n;
+    std::string ecart;
+    EXPECT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("fenetre_scroll");
+        n = prog_.StatusNumbers("numerique");
+        if (f.size() != 4 || f[2] < 100 || prog_.StatusNumber("page_graphique") != cPG_Acqu) return ecart = "no chart", false;
+        const DrawnBox graphe{'F', 0, f[0], f[1], f[2], f[3], ""};
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        const auto it = std::find_if(d.rbegin(), d.rend(),
+                                     [](const DrawnBox& b) { return b.kind == 'T' && b.text.rfind("U1rms:", 0) == 0; });
+        if (it == d.rend()) return ecart = "no value of U1rms drawn", false;
+        ecart = "\"" + it->text + "\" at " + std::to_string(it->x) + "," + std::to_string(it->y) + ", the chart at " +
+                std::to_string(f[0]) + "," + std::to_string(f[1]);
+        if (it->Meets(graphe)) return false;
+        const DrawnBox panneau{'F', 0, n.size() == 5 ? n[1] : 0, n.size() == 5 ? n[2] : 0, n.size() == 5 ? n[3] : 0,
+                               n.size() == 5 ? n[4] : 0, ""};
+        return n.size() == 5 && n[0] == 1 && it->Inside(panneau);
+    }, 90000)) << ecart;
+    xvfb_.SaveScreen("epa_enregistrement_valeurs");
 }
 
 // During a recording of the analysis parameters: the network window, its chart icon (the live
