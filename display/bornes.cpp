@@ -582,7 +582,8 @@ void TEXTE_TIMEBASE(char* texte, size_t taille) {
 }
 
 void AFF_TIMEBASE_UNIQUE(char mode) {
-    if (VueGabarit() || (PageTR_EPA() && ContexteGraphique.PageGraphique == cPG_Acqu)) return;
+    // The live analysis page lays its views over the whole page: no time strip under its scope.
+    if (VueGabarit() || PageTR_EPA()) return;
     char texte[96];
     TEXTE_TIMEBASE(texte, sizeof texte);
     CHANGE_CAIRO(cCairo_ZONE_VECTEUR);
@@ -699,6 +700,7 @@ void AFFICH_TIME_BASE_COMPLET() {
 }
 
 void AFF_TIMEBASE() {
+    if (PageTR_EPA()) return;
     AFFICH_TIME_BASE_COMPLET();
     if (!(PageTR_EPA() && Config.C.ValiditeVisuScope == 0)) VRAI_AFF_BORNE();
 }

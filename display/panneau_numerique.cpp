@@ -239,7 +239,9 @@ void AFF_NOM_DANS_RETICULE() {
         if (!TST_B_ONOFF(OnOffGraOk, ch)) continue;
         char nom[96];
         NomSansBlanc(nom, sizeof nom, ch);
-        CoulCar = Epa() ? COUL_PARAM(ch) : VRAI_COULEUR(ch);
+        // A parameter chart's names in the parameters' colours, the live analysis scope's in its
+        // inputs' colours, as their traces.
+        CoulCar = VRAI_COULEUR(ch);
         ECR_TEXTE_DANS_RETICULE(nom, static_cast<uint8_t>(ch));
     }
 }
@@ -311,7 +313,9 @@ void AFF_DMM_GRAPHIQUE(char paced) {
     }
     if (Epa() && !VALIDITE_RETICULE_EPA()) return;
     const char sansFond = DebutTextesDansReticule();
-    if (Valid_NomDansReticule == 1) AFF_NOM_DANS_RETICULE();
+    // The live analysis page with its scope view off keeps a sliver of a chart: no names in it.
+    const bool sansScope = Epa() && ContexteGraphique.PageGraphique == cPG_TR && Config.C.ValiditeVisuScope == 0;
+    if (Valid_NomDansReticule == 1 && !sansScope) AFF_NOM_DANS_RETICULE();
     const bool partielle = ContexteGraphique.TypeAffichageMemoire == 2;
     if (Valid_Aff_Numerique == 2 && ContexteGraphique.FreezeEcran == 0 && !partielle) AFF_DMM_DANS_RETICULE();
     FinTextesDansReticule(sansFond);

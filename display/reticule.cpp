@@ -465,8 +465,11 @@ void AJOUT_TRIGGER_LIGNE(int offset, int zone) {
 void AJOUT_RETICULE() {
     if (TableauReticuleLCD == nullptr) return;
     int zone = cCairo_ZONE_GRAPHIQUE;
+    // The live analysis page's scope view is laid over its traces like any chart (laid under
+    // them, the trace columns wiped it); with that view off the page has no chart to lay it on.
     const bool pageTR_EPA = Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR;
-    if (PageXY() || pageTR_EPA) zone = cCairo_ZONE_VECTEUR;
+    if (pageTR_EPA && Config.C.ValiditeVisuScope == 0) return;
+    if (PageXY()) zone = cCairo_ZONE_VECTEUR;
     if (PageXY()) DefilementReticule = 0;
     FLUSH_ZONE(zone);
     if (PageXY()) {

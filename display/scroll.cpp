@@ -440,6 +440,13 @@ void CALCUL_AFF_NUMERIQUE() {
         Valid_NomDansReticule = 0;
     }
     if (page == cPG_Sortie) Valid_Aff_Numerique = 0;
+    // A running analysis recording's chart has a value for every parameter recorded: listed
+    // inside the chart, one line each, they lie over the traces; they take the panel above it,
+    // which names each one too.
+    if (Config.Valid_Epa_1000 != 0 && page == cPG_Acqu && Valid_Aff_Numerique == 2 && GraphiqueComplet == 0) {
+        Valid_Aff_Numerique = 1;
+        Valid_NomDansReticule = 0;
+    }
     if (Config.Valid_Epa_1000 != 0 && page == cPG_TR) {
         Valid_NomDansReticule = 1;
         Valid_Aff_Numerique = 0;
@@ -722,8 +729,12 @@ bool CALCUL_VECT() {
         return Gele() ? false : ContexteGraphique.PageGraphique != cPG_Sortie;
     uint64_t n = ecrites > dessinees ? ecrites - dessinees : 0;
 
-    // A backlog of nearly a whole table: the feed may be overwriting its oldest rows.
-    const uint64_t limite = Gele() ? l : (l > cMargeTour ? l - cMargeTour : 1);
+    // A backlog of nearly a whole table: the feed may be overwriting its oldest rows. Not so
+    // while an oscilloscope screen is drawn: the feed writes no row until the next capture is
+    // armed, and the screen's first rows belong on the chart's left edge.
+    const bool figee = Gele() || (ModeOscilloscope != 0 &&
+                                  AppelOscilloscope.load(std::memory_order_acquire) == cOscilloTrace);
+    const uint64_t limite = figee ? l : (l > cMargeTour ? l - cMargeTour : 1);
     if (n > limite || EffacerAuProchain) {
         const uint64_t saut = n > limite ? n - limite : 0;
         const uint64_t vues = std::max(dessinees, NbLignesVues);

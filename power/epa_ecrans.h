@@ -134,6 +134,8 @@ void DEMARRE_FFT();
 float ECHELLE_FFT(float m);
 void DESSINE_HARMONIQUES();
 void CALCUL_HAUT_ECRAN_FFT(char* buf, size_t taille);
+// The title line from (x, y), each input's part in its colour, cut at x `droite`.
+void DESSINE_TITRE_FFT(int x, int y, int droite);
 void APPEL_FFT_EPA();
 // Inputs whose harmonics are drawn.
 tOn_Off_7381_1 VRAI_ONOFF_FFT();
@@ -141,6 +143,8 @@ tOn_Off_7381_1 VRAI_ONOFF_FFT();
 // ---- Phasor diagram ----
 
 extern int CentreEtoileX, CentreEtoileY, LongueurFleche, PositText_X, PositText_Y, PoliceFresnel;
+// Pixels between a diagram's outer ring and the edges of the square it is centred in.
+constexpr int kMargeEtoile = 3;
 extern float TetaI[NB_RESEAU_EPA_ECRAN][3];
 extern float AnglePrecedent[NB_RESEAU_EPA_ECRAN][6];
 void AFF_FRESNEL_EPA();

@@ -69,9 +69,11 @@ void DESSINE_ETOILE(char nc) {
     cairo_set_line_width(cr, 2);
     line2(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + L), static_cast<float>(y));
     if (Phases() >= 2) line2(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x - L), static_cast<float>(y));
+    // The axes of the other two phases, at 120 and 240 degrees, end on the outer ring as the
+    // reference axis does.
     if (Phases() == 3) {
-        line2(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x - 0.57735 * L), static_cast<float>(y - L));
-        line2(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x - 0.57735 * L), static_cast<float>(y + L));
+        line2(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x - 0.5 * L), static_cast<float>(y - 0.8660254 * L));
+        line2(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x - 0.5 * L), static_cast<float>(y + 0.8660254 * L));
     }
     for (int k = 1; k <= 4; ++k) {
         cairo_new_sub_path(cr);

@@ -63,7 +63,9 @@ tDispositionEPA DISPOSITION_EPA(int mask, int y0, int W, int H) {
     tDispositionEPA d;
     const tRectangle page = R(0, y0, W, H);
     d.Scope = d.FFT = d.Param = d.Fresnel = page;
-    d.Longueur = 72;
+    // The outer ring and the arrowheads on it, drawn 2 pixels wide, keep clear of the zone's
+    // edges and of the value list beside or under the diagram.
+    d.Longueur = 72 - kMargeEtoile;
     d.CentreX = 72;
     d.CentreY = y0 + 72;
     d.TexteX = 0;
@@ -124,6 +126,13 @@ void CALCUL_GEOMETRIE_EPA() {
     Rect_EPA = R(0, y0, MaxEcranX, MaxEcranY - y0);
     FenetreScroll = d.Scope;
     HauteurGraphTot = d.Scope.H;
+    // The chart machinery laid the whole page out as one chart: its columns, bands, graticule
+    // rows and time per pixel follow the scope's own zone, or the traces run past it, start off
+    // its left edge and take the whole page's height.
+    FenetreAuDessusScroll = {d.Scope.X, d.Scope.Y, d.Scope.L, 0, 0, 0, 0};
+    NbLigneReticScroll = static_cast<uint16_t>(std::max<int>(d.Scope.L, 1));
+    CALCUL_RETICULE();
+    CALCUL_TEMPS_RETICULE();
     RectZoneFFTEPA = d.FFT;
     RectParamEPA = d.Param;
     RectFresnelEPA = d.Fresnel;
@@ -155,19 +164,18 @@ void Poser(const tRectangle& r) {
 
 void Fond(const tRectangle& r) {
     if (r.L <= 2 || r.H <= 0) return;
-    SET_COULEUR(static_cast<uint32_t>(Config.CoulFondLCD));
-    cairo_rectangle(CR(), r.X, r.Y, r.L, r.H);
-    cairo_fill(CR());
+    PEINDRE_ZONE_ECRAN_SANS_TRANSPARENCE(r, cCairo_ZONE_GRAPHIQUE, static_cast<uint32_t>(Config.CoulFondLCD));
 }
 }  // namespace
 
 void DEMARRE_FOND_EPA() {
     CALCUL_GEOMETRIE_EPA();
-    // The scope view's bands follow its own height, not the whole chart's the page build used.
-    CALCUL_NB_ECRAN();
     if (!Dessinable()) return;
     CHANGE_CAIRO(cCairo_ZONE_GRAPHIQUE);
     Fond(Rect_EPA);
+    // The chart machinery drew its time strip and scale labels for a chart of the whole page
+    // into the trace zone; the page has none of them: that zone starts empty too.
+    PEINDRE_ZONE_ECRAN(Rect_EPA, cCairo_ZONE_VECTEUR, VRAICOUL_FOND());
     if (Config.C.ValiditeVisuVecteur) Fond(RectFresnelEPA);
     if (Config.C.ValiditeVisuFFT) {
         Fond(RectZoneFFTEPA);
@@ -335,10 +343,11 @@ void AFF_BAR_GRAPHE_EPA() {
     cairo_rectangle(CR(), panneau.X, panneau.Y, panneau.L, panneau.H);
     cairo_fill(CR());
     if (NombreDeReseau == 0) {
-        LongueurFleche = largeur / 4;
-        CentreEtoileX = LongueurFleche;
-        CentreEtoileY = y0 + LongueurFleche;
-        PositText_X = 2 * LongueurFleche;
+        const int quart = largeur / 4;
+        LongueurFleche = std::max(quart - kMargeEtoile, 1);
+        CentreEtoileX = quart;
+        CentreEtoileY = y0 + quart;
+        PositText_X = 2 * quart;
         PositText_Y = y0;
         DESSINE_ETOILE(0);
         AFF_VALEUR_FRESNEL(0, 0);

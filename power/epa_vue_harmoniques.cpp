@@ -129,6 +129,36 @@ void CALCUL_HAUT_ECRAN_FFT(char* buf, size_t taille) {
     }
 }
 
+void DESSINE_TITRE_FFT(int x, int y, int droite) {
+    const tOn_Off_7381_1 s = VRAI_ONOFF_FFT();
+    int n = 0, seule = -1;
+    for (int e = 0; e < NB_LIGNE_FFT_EPA; ++e)
+        if (TST_B_ONOFF(s, e)) ++n, seule = e;
+    auto ecrire = [&](const char* t, int e) {
+        char copie[256];
+        std::snprintf(copie, sizeof copie, "%s", t);
+        FORMAT_LONGUEUR_TEXTE(copie, std::max(droite - x, 0));
+        if (copie[0] == '\0') return;
+        CoulCar = CouleurEntree(e);
+        ECRIRE_EPA(x, y, copie);
+        x += LongMessX(copie);
+    };
+    if (n == 1) {
+        char titre[256];
+        CALCUL_HAUT_ECRAN_FFT(titre, sizeof titre);
+        ecrire(titre, seule);
+        return;
+    }
+    for (int e = 0; e < NB_LIGNE_FFT_EPA; ++e) {
+        if (!TST_B_ONOFF(s, e)) continue;
+        char nom[24];
+        CAL_NOM_VOIE_EPA(nom, static_cast<uint8_t>(e));
+        const size_t l = std::strlen(nom);
+        std::snprintf(nom + l, sizeof nom - l, " ");
+        ecrire(nom, e);
+    }
+}
+
 void DESSINE_HARMONIQUES() {
     if (ImageCairo[Cairo_Courant] == nullptr || RectZoneFFTEPA.L <= 2) return;
     cairo_t* cr = CR();
@@ -163,9 +193,11 @@ void DESSINE_HARMONIQUES() {
         std::snprintf(t, sizeof t, "%d", h);
         ECRIRE_EPA(static_cast<int>(xc - LongMessX(t) / 2.0), f.Y + f.H + 4, t);
     }
-    // Levels: dotted inner lines, labels right of the frame.
+    // Levels: dotted inner lines, labels right of the frame (the top one under the title line,
+    // which holds the unit label at that end).
     for (int i = 0; i <= 5; ++i) {
         const int y = f.Y + (f.H - 1) * (5 - i) / 5;
+        const int yTexte = std::max(y - HauteurCarac / 2, RectZoneFFTEPA.Y + HauteurCarac);
         if (i > 0 && i < 5)
             for (int x = f.X; x < f.X + f.L; x += 4) {
                 cairo_rectangle(cr, x, y, 1, 1);
@@ -173,7 +205,7 @@ void DESSINE_HARMONIQUES() {
             }
         char t[16];
         std::snprintf(t, sizeof t, "%3.*f", echelle <= 2 ? 1 : 0, i * echelle / 5.0);
-        ECRIRE_EPA(f.X + f.L + 2, y - HauteurCarac / 2, t);
+        ECRIRE_EPA(f.X + f.L + 2, yTexte, t);
     }
     // Bars, highest input first, each input 2 pixels right of the next.
     int rang = 0;
@@ -200,13 +232,13 @@ void DESSINE_HARMONIQUES() {
     cairo_line_to(cr, xm, f.Y + f.H);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    // Title and "Fond(%)".
-    char titre[256];
-    CALCUL_HAUT_ECRAN_FFT(titre, sizeof titre);
-    CoulCar = texte;
-    ECRIRE_EPA(RectZoneFFTEPA.X + 2, RectZoneFFTEPA.Y, titre);
+    // Title in the colours of the inputs it names, and "Fond(%)" right-aligned, the title cut
+    // short of it.
     const char* fond = POS_MESS(&M_Fondam);
-    ECRIRE_EPA(RectZoneFFTEPA.X + RectZoneFFTEPA.L - LongMessX(fond) - 2, RectZoneFFTEPA.Y, fond);
+    const int xFond = RectZoneFFTEPA.X + RectZoneFFTEPA.L - LongMessX(fond) - 2;
+    DESSINE_TITRE_FFT(RectZoneFFTEPA.X + 2, RectZoneFFTEPA.Y, xFond - LongBlanc);
+    CoulCar = texte;
+    ECRIRE_EPA(xFond, RectZoneFFTEPA.Y, fond);
     CHANGE_POLICE(cPoliceNormale);
 }
 

@@ -24,6 +24,7 @@
 #include "core/type_7381_1.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "power/epa_ecrans.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
 #include "storage/entete_rec.h"
@@ -67,12 +68,10 @@ class PageEpaE2E : public RecorderScreenTest {
         prog_.LogTextBoxes();
     }
     // Every test's last screen: no text on show over another, but the known faults: the lost
-    // synchronisation's text over the status text, the harmonic view's unit label on its top
-    // scale label and its axis label on the time-base text, its header over the first channel's
-    // name, and the recording page's scale labels drawn on into the soft-key column.
+    // synchronisation's text over the status text and the recording page's scale labels drawn on
+    // into the soft-key column.
     void TearDown() override {
-        TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "\"Fond(%)\"",
-                             "over \"20ms/div\"", " THD:", "VA\" [1129,", "W\" [1129,", "\"0.667\""});
+        TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "VA\" [1129,", "W\" [1129,", "\"0.667\"", "\" [1214,"});
         RecorderScreenTest::TearDown();
     }
     bool Demarrer(const std::vector<std::string>& plus = {}) {
@@ -514,6 +513,153 @@ TEST_F(PageEpaE2E, ScopeViewTracesTakeTheInputsColoursAndFitTheirZone) {
     EXPECT_EQ(autre, 0);
     EXPECT_GT(haut, 1) << "cut at the top";
     EXPECT_LT(bas, z[3] - 2) << "cut at the bottom";
+}
+
+// The four views with inputs of their own colours, on a known background and graticule.
+constexpr uint32_t kFondVues = 0x102030, kRetic = 0xC0C0C0;
+constexpr uint32_t kEntrees[6] = {0xFF4040, 0x40FF40, 0x4040FF, 0xFFFF40, 0xFF40FF, 0x40FFFF};
+void QuatreVuesEnCouleurs() {
+    Config.CoulFondLCD = static_cast<int32_t>(kFondVues);
+    Config.CoulReticule = static_cast<int32_t>(kRetic);
+    Config.C.ValiditeVisuScope = 1;
+    Config.C.ValiditeVisuParam = 1;
+    Config.C.ValiditeVisuVecteur = 1;
+    for (int e = 0; e < 6; ++e) Config.CoulVoieEtoile[e] = static_cast<int32_t>(kEntrees[e]);
+    VIDE_ONOFF(&Config.OnOffEPA_SCOPE);
+    for (int e = 0; e < 6; ++e) AJOUT_ONOFF(&Config.OnOffEPA_SCOPE, e);
+}
+
+// The scope view beside the three others, before its display form, while it is open and after
+// it closed: its traces start at its left edge and stay inside its zone on bands of its own
+// height, its graticule shows between them, and the input names written in it while the form is
+// open take the inputs' colours.
+TEST_F(PageEpaE2E, ScopeViewKeepsItsZoneAndItsInputsColoursAroundItsForm) {
+    Semer(QuatreVuesEnCouleurs);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    std::vector<int> z;
+    ASSERT_TRUE(WaitUntil([&] {
+        z = prog_.StatusNumbers("fenetre_scroll");
+        return z.size() == 4 && z[2] > 300 && z[3] > 100;
+    }, 90000)) << "no scope view";
+    std::string ecart;
+    // The view as drawn: trace pixels in its first twentieth of columns, graticule pixels in the
+    // middle half, no trace on its top or bottom rows, its bands no taller than the view.
+    auto vue = [&] {
+        ecart.clear();
+        const std::vector<int> b = prog_.StatusNumbers("bandes_lcd");
+        if (b.size() < 3 || b[1] + b[2] > z[3]) return ecart = "bands " + std::to_string(b.size() >= 3 ? b[1] + b[2] : -1) + " rows deep", false;
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), z[0], z[1], z[2], z[3], &v)) return ecart = "no screen", false;
+        auto entree = [](uint32_t p) {
+            for (uint32_t c : kEntrees)
+                if (Proche(p & 0xFFFFFF, c)) return true;
+            return false;
+        };
+        int gauche = 0, retic = 0, bords = 0;
+        for (int y = 0; y < z[3]; ++y)
+            for (int x = 0; x < z[2]; ++x) {
+                const uint32_t p = v[static_cast<size_t>(y) * z[2] + x];
+                if (x < z[2] / 20 && entree(p)) ++gauche;
+                if (x > z[2] / 4 && x < 3 * z[2] / 4 && Proche(p & 0xFFFFFF, kRetic)) ++retic;
+                if ((y == 0 || y == z[3] - 1) && entree(p)) ++bords;
+            }
+        ecart = std::to_string(gauche) + " trace pixels at the left edge, " + std::to_string(retic) +
+                " graticule pixels, " + std::to_string(bords) + " trace pixels on the edge rows";
+        return gauche > 20 && retic > 100 && bords == 0;
+    };
+    EXPECT_TRUE(WaitUntil(vue, 60000)) << "before the form: " << ecart;
+    ASSERT_TRUE(ClickUntil(z[0] + z[2] / 2, z[1] + z[3] / 2, [&] {
+        const std::vector<int> f = prog_.StatusNumbers("form");
+        return f.size() == 5 && f[0] == 1;
+    })) << "the display form did not open";
+    const std::vector<int> f = prog_.StatusNumbers("form");
+    // I1's name in the view, left of the form, in I1's colour.
+    std::string nom;
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        const auto it = std::find_if(d.rbegin(), d.rend(), [&](const DrawnBox& b) {
+            const DrawnBox forme{'F', 0, f[1], f[2], f[3], f[4], ""};
+            return b.kind == 'T' && b.text == "I1" && b.x >= z[0] && !b.Meets(forme);
+        });
+        if (it == d.rend()) return nom = "not drawn", false;
+        std::vector<uint32_t> q;
+        if (!xh::ReadRegion(Injector(), it->x, it->y, it->w, it->h, &q)) return false;
+        const long n = std::count_if(q.begin(), q.end(), [](uint32_t p) { return Proche(p & 0xFFFFFF, kEntrees[1]); });
+        nom = std::to_string(n) + " pixels of I1's colour";
+        return n > 3;
+    }, 30000)) << "I1's name: " << nom;
+    // Closed by a touch beside it.
+    ASSERT_TRUE(ClickUntil(z[0] + z[2] - 20, z[1] + 20, [&] {
+        const std::vector<int> g = prog_.StatusNumbers("form");
+        return g.size() == 5 && g[0] == 0;
+    })) << "the display form did not close";
+    EXPECT_TRUE(WaitUntil(vue, 60000)) << "after the form: " << ecart;
+    xvfb_.SaveScreen("epa_scope_apres_forme");
+}
+
+// The phasor diagram of the four views stays inside the square it is centred in (rings, axes and
+// arrows alike), and the harmonic view's title line takes the colour of the input it describes.
+TEST_F(PageEpaE2E, PhasorStaysInItsSquareAndTheHarmonicTitleTakesItsInputsColour) {
+    Semer(QuatreVuesEnCouleurs);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    std::vector<int> zone, centre;
+    ASSERT_TRUE(WaitUntil([&] {
+        zone = prog_.StatusNumbers("vue_epa_fresnel");
+        centre = prog_.StatusNumbers("fresnel_epa");
+        return zone.size() == 4 && centre.size() == 3 && zone[3] == 144 && centre[2] > 10;
+    }, 90000)) << "no phasor view";
+    // The square of side 144 about the centre, inside the zone: nothing drawn beyond the outer
+    // ring's pen (its radius and the margin kept for it), nothing on the square's edges.
+    const int cx = centre[0], cy = centre[1], L = centre[2];
+    const int x0 = std::max(cx - 72, zone[0]), y0 = std::max(cy - 72, zone[1]);
+    const int cote = 144;
+    std::string ecart;
+    EXPECT_TRUE(WaitUntil([&] {
+        std::vector<uint32_t> v;
+        if (!xh::ReadRegion(Injector(), x0, y0, cote, cote, &v)) return ecart = "no screen", false;
+        int dehors = 0, premier = -1;
+        for (int y = 0; y < cote; ++y)
+            for (int x = 0; x < cote; ++x) {
+                const double r = std::hypot(x0 + x - cx, y0 + y - cy);
+                const bool bord = x == 0 || y == 0 || x == cote - 1 || y == cote - 1;
+                if ((r > L + kMargeEtoile || bord) && !Proche(v[static_cast<size_t>(y) * cote + x] & 0xFFFFFF, kFondVues)) {
+                    if (dehors++ == 0) premier = y * cote + x;
+                }
+            }
+        ecart = std::to_string(dehors) + " pixels drawn outside the ring, the first at " +
+                std::to_string(x0 + premier % cote) + "," + std::to_string(y0 + premier / cote);
+        return dehors == 0;
+    }, 60000)) << ecart;
+    // The views whose drawing follows the network on its own are listed as live in the status
+    // file, as the channels' bars are.
+    for (const char* cle : {"vue_epa_param", "vue_epa_fresnel", "vue_epa_fft"}) {
+        const std::vector<int> r = prog_.StatusNumbers(cle);
+        ASSERT_EQ(r.size(), 4u) << cle;
+        const std::string attendu = "-1," + std::to_string(r[0]) + "," + std::to_string(r[1]) + "," +
+                                    std::to_string(r[2]) + "," + std::to_string(r[3]);
+        const std::vector<std::string> vivants = prog_.StatusLines("bar");
+        EXPECT_NE(std::find(vivants.begin(), vivants.end(), attendu), vivants.end()) << cle << " not listed live";
+    }
+    // The title "I1 THD:..." in I1's colour, none of it in the graticule colour.
+    std::string titre;
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        const auto it = std::find_if(d.rbegin(), d.rend(),
+                                     [](const DrawnBox& b) { return b.kind == 'T' && b.text.rfind("I1 THD:", 0) == 0; });
+        if (it == d.rend()) return titre = "not drawn", false;
+        std::vector<uint32_t> q;
+        if (!xh::ReadRegion(Injector(), it->x, it->y, it->w, it->h, &q)) return false;
+        const long a = std::count_if(q.begin(), q.end(), [](uint32_t p) { return Proche(p & 0xFFFFFF, kEntrees[1]); });
+        const long b = std::count_if(q.begin(), q.end(), [](uint32_t p) { return Proche(p & 0xFFFFFF, kRetic); });
+        titre = std::to_string(a) + " pixels of I1's colour, " + std::to_string(b) + " of the graticule's";
+        return a > 20 && b == 0;
+    }, 60000)) << titre;
 }
 
 // A recording of the analysis parameters started from the base bar's record key; a screen
@@ -1551,6 +1697,45 @@ TEST_F(PageEpaE2E, TheRecordingChartColoursItsScalesByTheirParameters) {
         return param >= 8 && voie == 0;
     }, 60000)) << param << " pixels of U2rms's colour, " << voie << " of input 2's";
     xvfb_.SaveScreen("epa_enregistrement_echelles");
+}
+
+// A recording of the analysis parameters started from the live page's record key, with the
+// channel values set to show inside the chart: the parameters' values are listed clear of the
+// recording's chart, in the panel above it, which the status file lists as live.
+TEST_F(PageEpaE2E, TheRecordingChartKeepsItsValueListClearOfItsTraces) {
+    Semer([] {
+        MemoireSansDeclencheur();
+        Config.Aff_Numerique = 1;
+        Config.PosAff_Numerique = 0;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Demarrer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    StatusKey forcage;
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("acquis_trans") >= 3 || prog_.FindKey("For", &forcage); }, 60000));
+    if (prog_.StatusNumber("acquis_trans") < 3)
+        ASSERT_TRUE(ClickUntil(forcage.cx(), forcage.cy(), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }));
+    std::vector<int> f, n;
+    std::string ecart;
+    EXPECT_TRUE(WaitUntil([&] {
+        f = prog_.StatusNumbers("fenetre_scroll");
+        n = prog_.StatusNumbers("numerique");
+        if (f.size() != 4 || f[2] < 100 || prog_.StatusNumber("page_graphique") != cPG_Acqu) return ecart = "no chart", false;
+        const DrawnBox graphe{'F', 0, f[0], f[1], f[2], f[3], ""};
+        const std::vector<DrawnBox> d = DrawnBoxes(root_);
+        const auto it = std::find_if(d.rbegin(), d.rend(),
+                                     [](const DrawnBox& b) { return b.kind == 'T' && b.text.rfind("U1rms:", 0) == 0; });
+        if (it == d.rend()) return ecart = "no value of U1rms drawn", false;
+        ecart = "\"" + it->text + "\" at " + std::to_string(it->x) + "," + std::to_string(it->y) + ", the chart at " +
+                std::to_string(f[0]) + "," + std::to_string(f[1]);
+        if (it->Meets(graphe)) return false;
+        const DrawnBox panneau{'F', 0, n.size() == 5 ? n[1] : 0, n.size() == 5 ? n[2] : 0, n.size() == 5 ? n[3] : 0,
+                               n.size() == 5 ? n[4] : 0, ""};
+        return n.size() == 5 && n[0] == 1 && it->Inside(panneau);
+    }, 90000)) << ecart;
+    xvfb_.SaveScreen("epa_enregistrement_valeurs");
 }
 
 // During a recording of the analysis parameters: the network window, its chart icon (the live
