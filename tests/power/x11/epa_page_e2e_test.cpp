@@ -29,6 +29,7 @@
 #include "storage/entete_rec.h"
 #include "support/client_tcp.h"
 #include "epa_semer.h"
+#include "support/oeil.h"
 #include "support/recorder.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
@@ -73,10 +74,16 @@ class PageEpaE2E : public RecorderScreenTest {
     void TearDown() override {
         TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "\"Fond(%)\"",
                              "over \"20ms/div\"", " THD:", "VA\" [1129,", "W\" [1129,", "\"0.667\""});
+        // The last screen: the whole redraw of the page leaves it as it was.
+        if (!HasFailure()) {
+            EXPECT_EQ(RedessinALaFin(prog_, Injector(), ScreenW(), ScreenH(),
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()),
+                      "");
+        }
         RecorderScreenTest::TearDown();
     }
     bool Demarrer(const std::vector<std::string>& plus = {}) {
-        std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"};
+        std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa", "VKR_REDRAW_CHECK=1"};
         env.insert(env.end(), plus.begin(), plus.end());
         return prog_.Start(DisplayName(), root_, "DW", env);
     }
