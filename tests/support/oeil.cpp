@@ -513,7 +513,6 @@ std::string RedessinALaFin(RecorderProcess& prog, _XDisplay* d, int w, int h, co
   if (!prog.Running() || !StatusText::OfRoot(prog.root()).Has("redessin")) return "";
   Oeil oeil(prog, d, w, h);
   oeil.BoitesDepuisMaintenant();
-  oeil.IgnorerConnus();
   oeil.Dossier(DossierOeil());
   return oeil.RedessinVerifie(ou);
 }

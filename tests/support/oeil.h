@@ -66,7 +66,8 @@ std::map<std::string, std::string> ListeRacine(const std::string& root);
 // what it saw.
 class Oeil {
  public:
-  Oeil(RecorderProcess& prog, _XDisplay* d, int w, int h) : prog_(prog), d_(d), w_(w), h_(h) {}
+  // The known drawings of IgnorerConnus are left out from the start.
+  Oeil(RecorderProcess& prog, _XDisplay* d, int w, int h) : prog_(prog), d_(d), w_(w), h_(h) { IgnorerConnus(); }
 
   // The whole redraw: the screen once it holds still (two status writes apart alike), the
   // request, the status write that counts it, the screen again. A page without a whole redraw

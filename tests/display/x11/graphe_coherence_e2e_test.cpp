@@ -79,7 +79,6 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
     if (!oeil_) {
       oeil_ = std::make_unique<Oeil>(prog_, Injector(), ScreenW(), ScreenH());
       oeil_->BoitesDepuisMaintenant();
-      oeil_->IgnorerConnus();
       oeil_->Dossier(DossierOeil());
     }
     const std::string r = oeil_->RedessinVerifie(ou);

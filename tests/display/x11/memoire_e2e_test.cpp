@@ -55,7 +55,6 @@ class MemoireE2E : public MemoireEcranTest {
         if (!oeil_) {
             oeil_ = std::make_unique<Oeil>(prog_, Injector(), ScreenW(), ScreenH());
             oeil_->BoitesDepuisMaintenant();
-            oeil_->IgnorerConnus();
             oeil_->Dossier(DossierOeil());
         }
         EXPECT_EQ(oeil_->RedessinVerifie(ou), "") << ou;
