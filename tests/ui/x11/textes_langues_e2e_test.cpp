@@ -885,10 +885,10 @@ const PageTable kPages[] = {
 };
 const std::vector<std::string> kPagesNonAtteintes = {};
 // The kinds whose way back no path has pressed yet: the main page has none, the channel list, the
-// graph page and the external channels list none (their way back is the main page's key), the
-// others no path ends on them yet. May only shrink: the coverage test names those pressed now.
-const std::vector<std::string> kSansRetourPresse = {"2",  "6",  "7",  "10", "11", "18", "20", "25", "28", "29", "30",
-                                                    "31", "32", "33", "35", "36", "37", "38", "39", "40"};
+// text viewer and the external channels list none (their way back is the main page's key or a
+// picture key), the others no path ends on them yet. May only shrink: the coverage test names those pressed now.
+const std::vector<std::string> kSansRetourPresse = {"2",  "6",  "7",  "10", "11", "20", "25", "28",
+                                                    "29", "30", "32", "35", "36", "37", "38", "39", "40"};
 
 // The windows, forms and boxes the program shows over its pages, as the status file names them:
 // the key context ("touche:N"), the tab shown of a tabbed form ("onglet:tabs,tab"), a message box
@@ -914,8 +914,7 @@ const PageTable kFenetres[] = {
     {"message", "a message box"},
     {"aide", "a help text"},
 };
-const std::vector<std::string> kFenetresNonAtteintes = {"touche:1",  "touche:6", "touche:8",
-                                                        "touche:12", "message",  "aide"};
+const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:6", "touche:8", "touche:12", "aide"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
