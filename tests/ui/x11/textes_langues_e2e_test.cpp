@@ -147,7 +147,7 @@ void NomLigne(const std::string& s, std::string* nom, int* ligne) {
 
 // Findings of the walks' checks already known, each to be mended in a branch of its own: the path
 // ("*" any), a step the finding follows (its text, "" any), the check ("redraw", "dead", "way back",
-// "status", "overlap"), a piece of the finding's line ("" any) and the fault; or, for a drawing a
+// "answer", "status", "overlap"), a piece of the finding's line ("" any) and the fault; or, for a drawing a
 // known fault leaves, the page (type_ihm, -1 any) and the rectangle both screen comparisons leave
 // out. The checks skip them; an entry goes when its mend is merged.
 struct Connu {
@@ -171,6 +171,10 @@ const Connu kConnus[] = {
     {"calibration types", "", "overlap", "",
      "the calibration page switched to another calibration type draws its table over the previous one's texts", -1,
      {}},
+    {"start after a wait", "", "answer", "on 10+form",
+     "on the trigger page, once the start window's choice is made, the status file still lists a form open with its "
+     "\"Retour\" key and the press there changes nothing (found by the way back's press in the DWE walk)",
+     -1, {}},
     {"*", "until type_ihm=2", "status", "cut by the status line",
      "on the channel list page the status line's rectangle starts at x 316 while its text stays at x 70", -1, {}},
     {"file recording read back", "", "redraw", "(REAFFICHAGE_TOTAL_FORM_GRAPHIQUE) changed",
@@ -608,9 +612,11 @@ class TextesLangues : public RecorderScreenTest {
     dernier_();
     if (Arret()) return;
     if (!Attendre([&] { return ClesPage() != avant; })) {
-      ADD_FAILURE() << chemin << ", language " << langue_ << ": way back: \"" << Rogner(ou.text) << "\" pressed on "
-                    << cle << " leaves the page keys as they were: " << avant;
-      xvfb_.SaveScreen("oeil-retour-" + std::to_string(langue_) + "-" + std::to_string(++captures_));
+      const std::string r = "\"" + Rogner(ou.text) + "\" pressed on " + cle + " leaves the page keys as they were: " + avant;
+      if (!EstConnu(chemin, "end", "answer", r)) {
+        ADD_FAILURE() << chemin << ", language " << langue_ << ": way back: " << r;
+        xvfb_.SaveScreen("oeil-retour-" + std::to_string(langue_) + "-" + std::to_string(++captures_));
+      }
     }
     dernier_ = nullptr;
     repondus_.insert(cle);
@@ -884,11 +890,11 @@ const PageTable kPages[] = {
     {"40", "LIN settings window"},
 };
 const std::vector<std::string> kPagesNonAtteintes = {};
-// The kinds whose way back no path has pressed yet: the main page has none, the channel list, the
-// text viewer and the external channels list none (their way back is the main page's key or a
-// picture key), the others no path ends on them yet. May only shrink: the coverage test names those pressed now.
+// The kinds whose way back no path has pressed yet: the channel list, the text viewer and the
+// external channels list none (their way back is the main page's key or a picture key), the
+// others no path ends on them yet. May only shrink: the coverage test names those pressed now.
 const std::vector<std::string> kSansRetourPresse = {"2",  "6",  "7",  "10", "11", "20", "25", "28",
-                                                    "29", "30", "32", "35", "36", "37", "38", "39", "40"};
+                                                    "30", "32", "35", "36", "37", "38", "39", "40"};
 
 // The windows, forms and boxes the program shows over its pages, as the status file names them:
 // the key context ("touche:N"), the tab shown of a tabbed form ("onglet:tabs,tab"), a message box
