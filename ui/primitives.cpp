@@ -320,6 +320,8 @@ void RECTANGLE_DEGRADE(int x, int y, int l, int h, int r, uint32_t c0, uint32_t 
   CheminRond(cr, x, y, l, h, r, r, r, r);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
+  // Opaque at both ends, the shade covers what was under it (a window's band over a page's text).
+  if ((c0 >> 24) == 0 && (c1 >> 24) == 0) VERIF_BOITE('F', x, y, l, h);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   cairo_pattern_destroy(p);
@@ -345,6 +347,7 @@ void AFF_RECTANGLE_DEGRADE(const tRectangle& rect, int horizontal, int tl, int t
   CheminRond(cr, rect.X, rect.Y, rect.L, rect.H, tl, tr, br, bl);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
+  if ((c0 >> 24) == 0 && (c1 >> 24) == 0) VERIF_BOITE('F', rect.X, rect.Y, rect.L, rect.H);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   cairo_pattern_destroy(p);

@@ -20,8 +20,10 @@
 #include "remote/services.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
+#include "ui/controles.h"
 #include "ui/couleurs.h"
 #include "ui/icones.h"
+#include "ui/libelle.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"
 #include "ui/primitives.h"
@@ -128,10 +130,9 @@ void LIGNE_BACKUP(int x, int y, int right) {
   CurseurX = static_cast<short>(x);
   CurseurY = static_cast<short>(y);
   AFF_PNG(&XIconecleBackup);
-  CurseurX = static_cast<short>(x + (XIconecleBackup.L > 0 ? XIconecleBackup.L : h) + h / 2);
-  CurseurY = static_cast<short>(y);
-  CoulCar = BLACK;
-  ECR_TEXTE(POS_MESS(&M_Backup));
+  // The title as the window's other rows have theirs: half a line down, on the window's ground.
+  LIBELLE(x + (XIconecleBackup.L > 0 ? XIconecleBackup.L : h) + h / 2, y + h / 2, POS_MESS(&M_Backup),
+          COULEUR_TEXTE_FENETRE_RADIO());
   const int l = RECHERCHE_LONG(&M_Appel, 1, 1) + 2 * h;
   AJOUT_BUTTON(right - l, y, l, 2 * h, POS_MESS(&M_Appel), APPEL_BACKUP);
 }

@@ -25,6 +25,9 @@
 //   shot NAME        keep a screenshot NAME-<language>.png in the test's output folder
 //   escape           the Escape key
 //   inert            the press before changes nothing on purpose (the dead-control check spares it)
+//   open NAME        a double press on the file list's row of NAME, until the page changes
+//   file PATH TEXT   a file PATH under the root holding TEXT ("|" a line break), as one put on the
+//                    disk over the network
 // "@options K1 K2 ..." restarts the program with those option keywords for the paths below it
 // (each file starts with its own); "@scene S1; S2; ..." with that scene of the simulated device
 // (its statements, one a step). "#" lines are comments. Pages and windows added later get their
@@ -144,7 +147,7 @@ void NomLigne(const std::string& s, std::string* nom, int* ligne) {
 
 // Findings of the walks' checks already known, each to be mended in a branch of its own: the path
 // ("*" any), a step the finding follows (its text, "" any), the check ("redraw", "dead", "way back",
-// "status", "overlap"), a piece of the finding's line ("" any) and the fault; or, for a drawing a
+// "answer", "status", "overlap"), a piece of the finding's line ("" any) and the fault; or, for a drawing a
 // known fault leaves, the page (type_ihm, -1 any) and the rectangle both screen comparisons leave
 // out. The checks skip them; an entry goes when its mend is merged.
 struct Connu {
@@ -168,10 +171,12 @@ const Connu kConnus[] = {
     {"calibration types", "", "overlap", "",
      "the calibration page switched to another calibration type draws its table over the previous one's texts", -1,
      {}},
+    {"start after a wait", "", "answer", "on 10+form",
+     "on the trigger page, once the start window's choice is made, the status file still lists a form open with its "
+     "\"Retour\" key and the press there changes nothing (found by the way back's press in the DWE walk)",
+     -1, {}},
     {"*", "until type_ihm=2", "status", "cut by the status line",
      "on the channel list page the status line's rectangle starts at x 316 while its text stays at x 70", -1, {}},
-    {"backup", "", "overlap", "\"Sauvegarde/backup\"",
-     "the backup window's title stands over the options window's row under its band", -1, {}},
     {"file recording read back", "", "redraw", "(REAFFICHAGE_TOTAL_FORM_GRAPHIQUE) changed",
      "the file review's header, its length text moved to a second line when the first cannot hold it, is drawn "
      "otherwise by a display form's whole redraw (English, Swedish)",
@@ -269,6 +274,10 @@ struct Trace {
 class TextesLangues : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-textes"; }
+  // The program's command-line letters: "DW", or "DWE" with paper emulation (a wider screen).
+  virtual std::string Lettres() const { return "DW"; }
+  // What names a walk's files of drawn objects and pages beside the file walked: "" in DW.
+  std::string Suffixe() const { return Lettres() == "DW" ? "" : "-" + Lettres(); }
   void SetUp() override {
     RecorderScreenTest::SetUp();
     ASSERT_TRUE(GiveSerialNumber(root_));
@@ -297,7 +306,7 @@ class TextesLangues : public RecorderScreenTest {
     ASSERT_TRUE(GiveOwnPort(root_, options));
     const std::vector<std::string> env = Environnement(false);
     ASSERT_NO_FATAL_FAILURE(
-        ReglerAvantDepart([langue](ReglageImage& r) { r.Base(1, static_cast<char>(langue)); }, "DW", env));
+        ReglerAvantDepart([langue](ReglageImage& r) { r.Base(1, static_cast<char>(langue)); }, Lettres(), env));
   }
   // Starts the program with the stored language `langue` and those option keywords, after a
   // first start made the set-up.
@@ -351,6 +360,8 @@ class TextesLangues : public RecorderScreenTest {
     oeil_ = std::make_unique<Oeil>(prog_, Injector(), ScreenW(), ScreenH());
     for (const Connu& c : kConnus)
       if (c.zone.w > 0) oeil_->Ignorer(c.page, c.zone);
+    // The paper strip right of the screen scrolls on its own while a trace runs.
+    if (ScreenW() > 1280) oeil_->Ignorer(-1, {1280, 0, ScreenW() - 1280, ScreenH()});
     superposes_.clear();
     {
       const char* a = std::getenv("VKR_TEST_ARTIFACTS");
@@ -360,7 +371,7 @@ class TextesLangues : public RecorderScreenTest {
       std::filesystem::create_directories(d, ec);
       oeil_->Dossier(d);
     }
-    const bool ok = prog_.Start(DisplayName(), root_, "DW", Environnement(journal)) && WaitStarted(prog_, 90000);
+    const bool ok = prog_.Start(DisplayName(), root_, Lettres(), Environnement(journal)) && WaitStarted(prog_, 90000);
     EXPECT_TRUE(ok) << prog_.Stderr();
     tDemarrages_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return ok;
@@ -515,9 +526,18 @@ class TextesLangues : public RecorderScreenTest {
     for (const char* k : {"type_ihm", "contexte_touche", "form", "onglet", "warning"}) page += s.Value(k) + ";";
     const bool change = page != dernierePage_;
     dernierePage_ = page;
+    const std::string cle = CleCouverture(s);
+    pagesVues_.insert(cle);
+    // The window kinds over it: its key context, the tab shown of a tabbed form, a message box,
+    // a help text.
     {
-      const std::vector<int> f = s.Numbers("form");
-      pagesVues_.insert(s.Value("type_ihm") + (f.empty() || f[0] == 0 ? "" : "+form"));
+      pagesVues_.insert("touche:" + s.Value("contexte_touche"));
+      const std::vector<int> f = s.Numbers("form"), o = s.Numbers("onglet");
+      if (!f.empty() && f[0] != 0 && o.size() >= 2 && o[0] > 0)
+        pagesVues_.insert("onglet:" + std::to_string(o[0]) + "," + std::to_string(o[1]));
+      if (!s.Value("message").empty() && std::atoi(s.Value("contexte_touche").c_str()) == cFenetreUnique)
+        pagesVues_.insert("message");
+      if (!s.Value("warning").empty()) pagesVues_.insert("aide");
     }
     auto signaler = [&](const std::string& verif, const std::string& r) {
       if (r.empty() || EstConnu(chemin, pas, verif, r)) return;
@@ -535,10 +555,12 @@ class TextesLangues : public RecorderScreenTest {
         signaler("redraw", r);
     }
     if (langue_ == 0 || change) {
-      std::vector<std::string> retours;
-      for (const char* o : {"M_Retour", "M_Annuler", "M_Annulation", "M_CANRETOUR", "M_Abort", "M_FonctionQuit"})
-        retours.push_back(Rogner(Texte(o, 0, langue_)));
-      const std::string r = oeil_->Retour(retours);
+      StatusCtl ou;
+      const std::string r = oeil_->Retour(Retours(), &ou);
+      // A page kind whose way back has not been pressed yet in this walk: pressed if the path
+      // ends on it (French).
+      if (langue_ == 0 && r.empty() && ou.Found() && !repondus_.count(cle) && !aRepondre_.count(cle))
+        aRepondre_[cle] = pas_;
       if (r.rfind("no way back listed", 0) == 0) {
         const std::vector<int> f = s.Numbers("form");
         sansRetour_["type_ihm " + s.Value("type_ihm") + ", contexte_touche " + s.Value("contexte_touche") +
@@ -555,6 +577,52 @@ class TextesLangues : public RecorderScreenTest {
     }
     tYeux_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  // The page kind of the coverage table a status write shows: its type_ihm, "+form" with a form
+  // open over it.
+  static std::string CleCouverture(const StatusText& s) {
+    const std::vector<int> f = s.Numbers("form");
+    return s.Value("type_ihm") + (f.empty() || f[0] == 0 ? "" : "+form");
+  }
+  // The texts of the ways back, in the language shown.
+  std::vector<std::string> Retours() {
+    std::vector<std::string> retours;
+    for (const char* o : {"M_Retour", "M_Annuler", "M_Annulation", "M_CANRETOUR", "M_Abort", "M_FonctionQuit"})
+      retours.push_back(Rogner(Texte(o, 0, langue_)));
+    return retours;
+  }
+  // The keys of the status file that name the page and what is open over it.
+  std::string ClesPage() {
+    const StatusText s = StatusText::OfRoot(root_);
+    std::string page;
+    for (const char* k : {"type_ihm", "contexte_touche", "form", "onglet", "message", "warning"})
+      page += std::string(k) + "=" + s.Value(k) + " ";
+    return page;
+  }
+  // The way back of the page shown (of kind `cle`) answers: pressed, the page keys change.
+  void Repondre(const std::string& chemin, const std::string& cle) {
+    StatusCtl ou;
+    oeil_->Retour(Retours(), &ou);
+    if (!ou.Found()) {
+      ADD_FAILURE() << chemin << ": the way back of " << cle << " is gone when pressed again";
+      return;
+    }
+    oeil_->OublierPression();
+    const std::string avant = ClesPage();
+    dernier_ = [this, ou] { Cliquer(ou.CX(), ou.CY()); };
+    dernier_();
+    if (Arret()) return;
+    if (!Attendre([&] { return ClesPage() != avant; })) {
+      const std::string r = "\"" + Rogner(ou.text) + "\" pressed on " + cle + " leaves the page keys as they were: " + avant;
+      if (!EstConnu(chemin, "end", "answer", r)) {
+        ADD_FAILURE() << chemin << ", language " << langue_ << ": way back: " << r;
+        xvfb_.SaveScreen("oeil-retour-" + std::to_string(langue_) + "-" + std::to_string(++captures_));
+      }
+    }
+    dernier_ = nullptr;
+    repondus_.insert(cle);
+    repondusFichier_.insert(cle);
+  }
+
   // Before a press: the state it is judged against.
   void AvantPression(const std::string& chemin, const std::string& pas) {
     // What a press does is the same in every language: judged in the French walk.
@@ -571,12 +639,15 @@ class TextesLangues : public RecorderScreenTest {
     if (Arret()) return;
     if (oeil_ != nullptr) oeil_->OublierPression();
     dernierePage_.clear();
-    for (const std::string& p : c.pas) {
+    aRepondre_.clear();
+    for (pas_ = 0; pas_ < static_cast<int>(c.pas.size()); ++pas_) {
+      const std::string& p = c.pas[static_cast<size_t>(pas_)];
       SCOPED_TRACE(p);
       std::stringstream s(p);
       std::string verbe, a;
       s >> verbe;
-      if (verbe == "click" || verbe == "press" || verbe == "presstext" || verbe == "escape") AvantPression(c.nom, p);
+      if (verbe == "click" || verbe == "press" || verbe == "presstext" || verbe == "escape" || verbe == "open")
+        AvantPression(c.nom, p);
       if (verbe == "click") {
         int x = 0, y = 0;
         s >> x >> y;
@@ -641,6 +712,20 @@ class TextesLangues : public RecorderScreenTest {
         // anything depends on the window it meets (in a single window, a press where the pointer
         // was), so the dead-control check does not judge it.
         if (oeil_ != nullptr) oeil_->OublierPression();
+      } else if (verbe == "open") {
+        s >> a;
+        dernier_ = nullptr;
+        const long long page = Statut("type_ihm");
+        ASSERT_TRUE(OuvrirFichier(a, [&] { return Statut("type_ihm") != page; })) << "the row of " << a;
+      } else if (verbe == "file") {
+        std::string texte;
+        s >> a;
+        std::getline(s, texte);
+        texte = Rogner(texte);
+        std::replace(texte.begin(), texte.end(), '|', '\n');
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(root_ + "/" + a).parent_path(), ec);
+        ASSERT_TRUE(WriteHostFile(root_ + "/" + a, texte + "\n")) << a;
       } else if (verbe == "inert") {
         if (oeil_ != nullptr) oeil_->OublierPression();
       } else {
@@ -657,6 +742,14 @@ class TextesLangues : public RecorderScreenTest {
         ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
       }
       Regarder(c.nom, "end");
+      if (Arret()) return;
+      // The way back of the page the path ends on, when none of its kind has been pressed yet in
+      // this walk. Only there: a press that leaves a page in the middle of a path would change
+      // what the path's next steps meet, and reaching it again by the path's steps would repeat
+      // presses that switch something on and off.
+      const std::string fin = CleCouverture(StatusText::OfRoot(root_));
+      if (aRepondre_.count(fin) && !repondus_.count(fin)) Repondre(c.nom, fin);
+      aRepondre_.clear();
     }
   }
 
@@ -666,8 +759,9 @@ class TextesLangues : public RecorderScreenTest {
   // is a text drawn across the edge.
   void RienADroite(const std::string& ou) {
     std::vector<uint32_t> e;
-    ASSERT_TRUE(xh::ReadRegion(Injector(), 0, 0, 1280, 800, &e));
-    auto px = [&](int x, int y) { return e[static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)]; };
+    const int w = ScreenW();
+    ASSERT_TRUE(xh::ReadRegion(Injector(), 0, 0, w, 800, &e));
+    auto px = [&](int x, int y) { return e[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
     auto ecart = [](uint32_t a, uint32_t b) {
       int d = 0;
       for (int k = 0; k < 24; k += 8)
@@ -676,7 +770,7 @@ class TextesLangues : public RecorderScreenTest {
     };
     int vus = 0;
     for (const StatusCtl& c : StatusControls(root_)) {
-      if (c.kind < 0 || c.kind > 2 || Rogner(c.text).empty() || c.l < 20 || c.h < 10 || c.x + c.l + 4 >= 1280 ||
+      if (c.kind < 0 || c.kind > 2 || Rogner(c.text).empty() || c.l < 20 || c.h < 10 || c.x + c.l + 4 >= w ||
           c.y + c.h >= 800)
         continue;
       ++vus;
@@ -732,6 +826,10 @@ class TextesLangues : public RecorderScreenTest {
   std::map<std::string, std::set<std::string>> sansRetour_;     // page without a way back -> paths
   std::map<std::string, std::string> nonJuges_;                 // redraw checks not judged -> why
   std::set<std::string> pagesVues_;   // page kinds the checks looked at ("18", "18+form"), this file
+  std::set<std::string> repondus_;    // page kinds whose way back was pressed and answered, this walk
+  std::set<std::string> repondusFichier_;   // the same, this file
+  std::map<std::string, int> aRepondre_;   // page kinds of this path whose way back is to be pressed -> step
+  int pas_ = 0;                       // the step being walked
   double tYeux_ = 0;
   int redessins_ = 0, captures_ = 0;
   size_t marque_ = 0;
@@ -763,22 +861,23 @@ std::string FichierPages(const std::string& fichier, int langue) {
 struct PageTable {
   const char* cle;   // type_ihm, "+form" when a form is open over it
   const char* page;
+  bool dwe = false;  // the DWE walk reaches it too
 };
 const PageTable kPages[] = {
     {"2", "channel list"},
     {"6", "channel window"},
     {"7", "logic channels"},
     {"8", "configuration page and its windows"},
-    {"9", "paper page"},
+    {"9", "paper page", true},
     {"10", "trigger and record set-up pages"},
     {"11", "script editor"},
-    {"18", "graph page (live chart, memory view, file review, XY, FFT)"},
+    {"18", "graph page (live chart, memory view, file review, XY, FFT)", true},
     {"18+form", "graph page's settings and file forms, measurement window"},
     {"20", "calibration page"},
-    {"25", "analysis network window"},
+    {"25", "analysis network window", true},
     {"27", "file manager, set-up save and load"},
     {"28", "text page of channel values"},
-    {"29", "main page"},
+    {"29", "main page", true},
     {"30", "script channel choice"},
     {"31", "date and time window"},
     {"32", "text viewer"},
@@ -790,7 +889,38 @@ const PageTable kPages[] = {
     {"39", "LIN window"},
     {"40", "LIN settings window"},
 };
-const char* const kPagesNonAtteintes[] = {"32", "36"};
+const std::vector<std::string> kPagesNonAtteintes = {};
+// The kinds whose way back no path has pressed yet: the channel list, the text viewer and the
+// external channels list none (their way back is the main page's key or a picture key), the
+// others no path ends on them yet. May only shrink: the coverage test names those pressed now.
+const std::vector<std::string> kSansRetourPresse = {"2",  "6",  "7",  "10", "11", "20", "25", "28",
+                                                    "30", "32", "35", "36", "37", "38", "39", "40"};
+
+// The windows, forms and boxes the program shows over its pages, as the status file names them:
+// the key context ("touche:N"), the tab shown of a tabbed form ("onglet:tabs,tab"), a message box
+// open ("message"), a help text ("aide"). Those no path is known to reach are listed apart; that
+// list may only shrink (the coverage test names those reached now).
+const PageTable kFenetres[] = {
+    {"touche:1", "the cover page (the start-up's and the idle screen's picture)"},
+    {"touche:2", "a page of controls (channel list)"},
+    {"touche:3", "a single window over the page (message box, dialog)"},
+    {"touche:4", "the name keyboard"},
+    {"touche:6", "the graph page's chart over the whole screen"},
+    {"touche:7", "the graph page's keys"},
+    {"touche:8", "the text page's view"},
+    {"touche:11", "a window page (configuration, channel window, analysis windows)"},
+    {"touche:12", "a job's window with its abort key (calibration, saving, USB copy)"},
+    {"onglet:7,0", "the display form's first tab"},
+    {"onglet:7,1", "the display form's second tab"},
+    {"onglet:7,2", "the display form's third tab"},
+    {"onglet:7,3", "the display form's fourth tab"},
+    {"onglet:7,4", "the display form's fifth tab"},
+    {"onglet:7,5", "the display form's sixth tab"},
+    {"onglet:7,6", "the display form's seventh tab"},
+    {"message", "a message box"},
+    {"aide", "a help text"},
+};
+const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:6", "touche:8", "touche:12", "aide"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
@@ -805,7 +935,8 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
  protected:
   // Every path of one file in the language, in a run of its own; no text is wider than its room.
   // A failure ends this file's walk and leaves its objects unwritten; the next file is walked.
-  void ParcourirFichier(const std::string& fichier, const std::string& chemin) {
+  // With `seul`, the path of that name alone.
+  void ParcourirFichier(const std::string& fichier, const std::string& chemin, const std::string& seul = "") {
     SCOPED_TRACE("paths file " + fichier);
     marqueEchecs_ = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     const auto t0 = std::chrono::steady_clock::now();
@@ -814,7 +945,7 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
     const double yeux = tYeux_;
     const int redessins = redessins_;
     yeux_ = true;
-    ParcourirLeFichier(fichier, chemin);
+    ParcourirLeFichier(fichier, chemin, seul);
     if (Arret(false)) xvfb_.SaveScreen("textes-" + fichier + "-" + std::to_string(GetParam()) + "-failed");
     std::printf("%s, language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in "
                 "the checks (%d redraws)\n",
@@ -824,12 +955,16 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
   }
 
  private:
-  void ParcourirLeFichier(const std::string& fichier, const std::string& chemin) {
-    const std::string sortie = FichierDessines(fichier, GetParam());
+  void ParcourirLeFichier(const std::string& fichier, const std::string& chemin, const std::string& seul) {
+    const std::string sortie = FichierDessines(fichier + Suffixe(), GetParam());
     std::remove(sortie.c_str());
-    std::remove(FichierPages(fichier, GetParam()).c_str());
+    std::remove(FichierPages(fichier + Suffixe(), GetParam()).c_str());
     pagesVues_.clear();
-    const std::vector<Chemin> chemins = LireChemins(chemin);
+    repondusFichier_.clear();
+    std::vector<Chemin> chemins = LireChemins(chemin);
+    if (!seul.empty())
+      chemins.erase(std::remove_if(chemins.begin(), chemins.end(), [&](const Chemin& c) { return c.nom != seul; }),
+                    chemins.end());
     ASSERT_FALSE(chemins.empty()) << chemin;
     DemarrerFichier(GetParam(), chemins[0].options, chemins[0].scene);
     if (Arret()) return;
@@ -869,14 +1004,20 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
           break;
         }
     }
-    if (Arret(false) || std::getenv("VKR_TEXT_PATHS") != nullptr) return;
+    // A file walked alone counts when it is one of the paths files.
+    const char* seulFichier = std::getenv("VKR_TEXT_PATHS");
+    if (Arret(false) || (seulFichier != nullptr && *seulFichier != 0 &&
+                         std::filesystem::path(seulFichier).parent_path() !=
+                             std::filesystem::path(VKR_SOURCE_DIR) / "tests/ui/x11/chemins"))
+      return;
     std::ofstream out(sortie + ".part");
     for (const std::string& d : dessines) out << d << "\n";
     out.close();
     std::filesystem::rename(sortie + ".part", sortie);
     // The page kinds the file's walk looked at, for the coverage table's check.
-    std::ofstream pages(FichierPages(fichier, GetParam()));
+    std::ofstream pages(FichierPages(fichier + Suffixe(), GetParam()));
     for (const std::string& p : pagesVues_) pages << p << "\n";
+    for (const std::string& p : repondusFichier_) pages << "answered:" << p << "\n";
   }
 };
 
@@ -908,6 +1049,35 @@ TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
 
 INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, static_cast<int>(cNbLangue)),
                          [](const ::testing::TestParamInfo<int>& i) { return "langue_" + std::to_string(i.param); });
+
+// With paper emulation ("DWE", a screen of 1480x800 with the paper strip right of it), what it
+// changes: the main page, the paper pages and the analysis pages walked in French with every
+// check on (the strip, which scrolls on its own, left out of the screen comparisons). Its pages
+// are kept apart ("-DWE") for the coverage table.
+class TextesLanguesParLangueEnDWE : public TextesLanguesParLangue {
+ protected:
+  int ScreenW() const override { return 1480; }
+  std::string Lettres() const override { return "DWE"; }
+};
+
+// The files walked in DWE, and the one path of a file walked alone ("" every path).
+const std::pair<const char*, const char*> kCheminsDWE[] = {
+    {"10_graphe", "main page"}, {"60_papier", ""}, {"65_papier_declencheur", ""}, {"70_puissance", ""},
+    {"75_puissance_pages", ""},
+};
+
+TEST_P(TextesLanguesParLangueEnDWE, EveryCheckHoldsOnThePaperAndAnalysisPages) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const auto& [fichier, seul] : kCheminsDWE)
+    ParcourirFichier(fichier, std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins/" + fichier + ".txt", seul);
+  std::printf("DWE, language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in the "
+              "checks (%d redraws)\n",
+              GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), tDemarrages_,
+              tClics_, clics_, tYeux_, redessins_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papier, TextesLanguesParLangueEnDWE, ::testing::Values(0),
+                         [](const ::testing::TestParamInfo<int>& i) { return "dwe_" + std::to_string(i.param); });
 
 // Once every walk has run (CTest orders this test after them): every catalogue object was drawn
 // by a path of some file in each language, or has a field in fields.csv that msgfit measures; the
@@ -952,23 +1122,51 @@ TEST(TextesCouverture, EveryObjectIsDrawnOnAWalkOrHasAField) {
 // on some path, but those listed as not reached yet; a kind listed so and now reached is named too,
 // to be struck from the list.
 TEST(TextesCouverture, EveryPageOfTheTableIsReachedByAWalk) {
-  std::set<std::string> vues;
-  for (const std::string& f : FichiersChemins()) {
+  auto lire = [](const std::string& f, std::set<std::string>* vues) {
     std::ifstream in(FichierPages(f, 0));
-    ASSERT_TRUE(in) << "the French walk of " << f << " has not passed";
-    for (std::string l; std::getline(in, l);) vues.insert(l);
-  }
-  const std::set<std::string> non(std::begin(kPagesNonAtteintes), std::end(kPagesNonAtteintes));
+    for (std::string l; std::getline(in, l);) vues->insert(l);
+    return static_cast<bool>(in.eof());
+  };
+  std::set<std::string> vues, dwe;
+  for (const std::string& f : FichiersChemins()) ASSERT_TRUE(lire(f, &vues)) << "the French walk of " << f << " has not passed";
+  for (const auto& [f, seul] : kCheminsDWE) ASSERT_TRUE(lire(std::string(f) + "-DWE", &dwe)) << "the DWE walk of " << f << " has not passed";
+  const std::set<std::string> non(kPagesNonAtteintes.begin(), kPagesNonAtteintes.end());
+  const std::set<std::string> sansRetour(kSansRetourPresse.begin(), kSansRetourPresse.end());
+  // A kind is reached with or without a window of its own open over it ("8", "8+form"); the
+  // graph page's forms have a row of their own.
+  auto atteinte = [](const std::set<std::string>& v, const std::string& cle) {
+    return v.count(cle) > 0 || (cle.find('+') == std::string::npos && cle != "18" && v.count(cle + "+form") > 0);
+  };
   for (const PageTable& p : kPages) {
-    // A kind is reached with or without a window of its own open over it ("8", "8+form"); the
-    // graph page's forms have a row of their own.
     const std::string cle = p.cle;
-    const bool vue = vues.count(cle) > 0 || (cle.find('+') == std::string::npos && cle != "18" && vues.count(cle + "+form") > 0);
-    if (non.count(cle))
+    const bool vue = atteinte(vues, cle);
+    const bool repondu = atteinte(vues, "answered:" + cle);
+    if (non.count(cle)) {
       EXPECT_FALSE(vue) << p.page << " (" << cle << ") is reached now: strike it from the list";
-    else
+    } else {
       EXPECT_TRUE(vue) << "no path reaches " << p.page << " (type_ihm " << cle << ")";
-    std::printf("%-8s %-60s %s\n", p.cle, p.page, vue ? "reached" : "not reached");
+    }
+    if (sansRetour.count(cle)) {
+      if (repondu) std::printf("%s (%s) has its way back pressed now: strike it from the list\n", p.page, p.cle);
+    } else if (vue) {
+      EXPECT_TRUE(repondu) << "the way back of " << p.page << " (type_ihm " << cle << ") was never pressed";
+    }
+    if (p.dwe) {
+      EXPECT_TRUE(atteinte(dwe, cle)) << "the DWE walk does not reach " << p.page << " (type_ihm " << cle << ")";
+    }
+    std::printf("%-8s %-60s %s%s%s\n", p.cle, p.page, vue ? "reached" : "not reached", repondu ? ", way back answered" : "",
+                atteinte(dwe, cle) ? ", in DWE too" : "");
+  }
+  // The windows, forms and boxes over the pages.
+  const std::set<std::string> nonF(kFenetresNonAtteintes.begin(), kFenetresNonAtteintes.end());
+  for (const PageTable& p : kFenetres) {
+    const bool vue = vues.count(p.cle) > 0;
+    if (nonF.count(p.cle)) {
+      if (vue) std::printf("%s (%s) is reached now: strike it from the list\n", p.page, p.cle);
+    } else {
+      EXPECT_TRUE(vue) << "no path reaches " << p.page << " (" << p.cle << ")";
+    }
+    std::printf("%-12s %-60s %s\n", p.cle, p.page, vue ? "reached" : "not reached");
   }
 }
 
