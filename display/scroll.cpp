@@ -730,9 +730,9 @@ bool CALCUL_VECT() {
     uint64_t n = ecrites > dessinees ? ecrites - dessinees : 0;
 
     // A backlog of nearly a whole table: the feed may be overwriting its oldest rows. Not so
-    // while an oscilloscope screen is drawn: the feed writes no row until the next capture is
-    // armed, and the screen's first rows belong on the chart's left edge.
-    const bool figee = Gele() || (ModeOscilloscope != 0 &&
+    // while the analysis scope's screen is drawn: the feed writes no row until the next capture
+    // is armed, and the screen's first rows belong on the scope zone's left edge.
+    const bool figee = Gele() || (ModeOscilloscope != 0 && Config.Valid_Epa_1000 != 0 &&
                                   AppelOscilloscope.load(std::memory_order_acquire) == cOscilloTrace);
     const uint64_t limite = figee ? l : (l > cMargeTour ? l - cMargeTour : 1);
     if (n > limite || EffacerAuProchain) {
