@@ -236,6 +236,19 @@ void APPEL_X11() {
     }
 }
 
+// A press let go while the poll's rate limit holds its release in the queue: the release is
+// taken now, so that the repeat of a held press does not act on a tap (a "+" counted twice).
+bool RELACHE_EN_FILE() {
+    Display* d = DisplayX11;
+    if (d == nullptr || TchSouris == 0) return false;
+    XEvent ev;
+    if (!XCheckTypedEvent(d, ButtonRelease, &ev)) return false;
+    NbEvenementsX11.fetch_add(1, std::memory_order_relaxed);
+    TOUCHE_RELEASE();
+    TchSouris = 0;
+    return true;
+}
+
 bool SOURIS_ENFONCER_RESET() {
     AppelClavierX11.store(0, std::memory_order_relaxed);
     APPEL_X11();

@@ -33,6 +33,8 @@ void BOUCLE();
 // Reads the queued X11 events into the input globals (at most once per 40 ms).
 void APPEL_X11();
 // Lifts the rate limit, pumps once, and tells whether a press is pending at x > 990, y < 70.
+// Takes a button release already queued, ahead of the poll's rate limit (true when one was).
+bool RELACHE_EN_FILE();
 bool SOURIS_ENFONCER_RESET();
 // Double-click timing of a press.
 void TEMPS_SOURIS();

@@ -99,6 +99,8 @@ void GERE_TOUCHE() {
 }
 
 void LECTURE_TOUCHE_PC() {
+  // A press about to repeat: a release already queued ends it first.
+  if (TchSouris > 0 && TchSouris == Ancienne_Touche && ContexteIHM.Auto_Repeat != 0) RELACHE_EN_FILE();
   const uint16_t c = TchSouris > 0 ? static_cast<uint16_t>(TchSouris) : 0;
   tContexteIHM& ctx = ContexteIHM;
   if (c == 0) ++Nb_Zero_Touche_Zero;

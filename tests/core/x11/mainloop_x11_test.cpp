@@ -174,6 +174,41 @@ TEST_F(mainloopX11Test, TwoClicksInOneBurstAreTwoPresses) {
   EXPECT_EQ(TchSouris, 0);
 }
 
+// A press on a repeating control (a "+" or "-" of a field): its release is read by the poll
+// only 40 ms later, after which the dispatch's 25 ms reads would already have repeated it. A
+// release already in the queue ends the press before a repeat; a press still held repeats.
+TEST_F(mainloopX11Test, ATapOnARepeatingControlActsOnceAndAHeldPressRepeats) {
+  for (const bool relache : {true, false}) {
+    SCOPED_TRACE(relache ? "tap" : "held");
+    Ancienne_Touche = 0;
+    Nb_Zero_Touche_Zero = 12;
+    ContexteIHM.Auto_Repeat = 0;
+    Cycle_Temps = 1;
+    Nb_Cycles = 1;
+    Bouton(ButtonPress, 1, 10, 11);
+    if (relache) Bouton(ButtonRelease, 1, 10, 11);
+    Pompe();   // the press; the next poll is 40 ms away
+    int actes = 0;
+    for (int lecture = 0; lecture < 4; ++lecture) {   // the dispatch's reads before that poll
+      LECTURE_TOUCHE_PC();
+      if (Info_Touche == 1001) {
+        ++actes;
+        ContexteIHM.Auto_Repeat = 1;   // what a repeating control's action sets
+      }
+      Info_Touche = 0;
+    }
+    if (relache) {
+      EXPECT_EQ(actes, 1);
+      EXPECT_EQ(TchSouris, 0);
+    } else {
+      EXPECT_GE(actes, 2);
+      Bouton(ButtonRelease, 1, 10, 11);
+      Pompe();
+    }
+    EXPECT_EQ(XPending(dpy_), 0);
+  }
+}
+
 TEST_F(mainloopX11Test, ResetCornerOnlyAboveAndRightOfItsEdges) {
   const struct {
     int x, y;
