@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/calllog.h"
 #include "ui/boites.h"
@@ -37,18 +36,6 @@ struct tBoutonsFenetre {
 // The Return and Cancel functions of the last window with buttons.
 void (*RetourFenetre)() = nullptr;
 void (*AnnuleFenetre)() = nullptr;
-
-// The last window with buttons as it was opened, to draw it again on a test's whole redraw: its
-// kind, lines, layout and icon, and the first control of the page's table under it.
-struct tDerniereFenetre {
-  tTypeDeFenetre_t Kind = cFenetreRien;
-  std::vector<std::string> Lignes;
-  int W = 0;
-  bool Centre = false, Texte = false;
-  tPNG* Icone = nullptr;
-  tControleSousFenetre Sous;
-} DerniereFenetre;
-bool Redessin = false;   // the window being drawn again: its description is kept
 
 bool FenetreOuverte() {
   const tBoutonsFenetre& b = BoutonsFenetre;
@@ -82,21 +69,6 @@ void Fenetre(tTypeDeFenetre_t kind, const tLignes& lignes, int w, bool centre, b
   AFFICH_ICONE(CoulFond, icone, g.X + H, g.Y + H);
 
   if (kind != cFenetreRien) {
-    tDerniereFenetre& d = DerniereFenetre;
-    if (!Redessin) {
-      d.Kind = kind;
-      d.Lignes.clear();
-      for (int i = 0; i < lignes.N; ++i) d.Lignes.emplace_back(lignes.Texte[i] ? lignes.Texte[i] : "");
-      d.W = w;
-      d.Centre = centre;
-      d.Texte = texte;
-      d.Icone = icone;
-      d.Sous = {};
-      if (Ptr_TAB_CONTROLE == &TAB_CONTROLE && TAB_CONTROLE.CompteurControle > 0) {
-        d.Sous.Appuie = TAB_CONTROLE.Controle[0].Appuie;
-        d.Sous.Message1 = TAB_CONTROLE.Controle[0].Message1;
-      }
-    }
     INIT_CONTROLE_IHM(&TAB_CONTROLE);
     Ptr_TAB_CONTROLE = &TAB_CONTROLE;
     SavContexteIHM = ContexteIHM;
@@ -243,30 +215,3 @@ void OUBLIER_FENETRE_FERMEE() {
 const char* DERNIER_MESSAGE_RETOUR() { return DernierMessage.c_str(); }
 void EFFACER_MESSAGES_RETOUR() { DernierMessage.clear(); }
 void NOTER_MESSAGE_RETOUR(const char* text) { DernierMessage = text ? text : ""; }
-
-bool FENETRE_OUVERTE(tControleSousFenetre* sous) {
-  if (!FenetreOuverte()) return false;
-  if (sous != nullptr) *sous = DerniereFenetre.Sous;
-  return true;
-}
-
-void REDESSINER_FENETRE() {
-  const tDerniereFenetre& d = DerniereFenetre;
-  if (d.Kind == cFenetreRien) return;
-  static tLignes lignes;
-  lignes.N = std::min(static_cast<int>(d.Lignes.size()), cTailleCopieTexte);
-  for (int i = 0; i < lignes.N; ++i) lignes.Texte[i] = d.Lignes[static_cast<size_t>(i)].c_str();
-  Fonc_Return = RetourFenetre;
-  Fonc_Annule = AnnuleFenetre;
-  CHANGE_POLICE(cPoliceNormale);
-  if (d.Texte) {
-    TransparenceFormeInterne = 1.0f;
-  } else {
-    const tGeometrieFenetre g = GEOMETRIE_FENETRE(lignes.N, d.W);
-    RectAide = {static_cast<short>(g.X), static_cast<short>(g.Y), static_cast<short>(g.L),
-                static_cast<short>(HauteurCarac * (lignes.N + 2)), 0, 0, 0};
-  }
-  Redessin = true;
-  Fenetre(d.Kind, lignes, d.W, d.Centre, d.Texte, d.Icone != nullptr ? d.Icone : &XIconeattention);
-  Redessin = false;
-}

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 enum tTypeDeFenetre_t : int {
   cFenetreAnnul_valide = 0,  // "Annuler" (when Fonc_Annule is set) and "Valider"
@@ -45,19 +44,6 @@ void FERMER_FENETRE_TEXTE();
 // table, the ones it left in Fonc_Return and Fonc_Annule are cleared (a later page's keyboard
 // Return called them). Functions set since by a page or an editor of its own stay.
 void OUBLIER_FENETRE_FERMEE();
-
-// The first control of the page's table a window with buttons was opened over (none when the
-// open table was another's).
-struct tControleSousFenetre {
-  void (*Appuie)() = nullptr;
-  std::string Message1;
-};
-// True while a window with buttons is open (its buttons the open table); *sous gets what was
-// under it.
-bool FENETRE_OUVERTE(tControleSousFenetre* sous = nullptr);
-// Draws the open window again as it was opened (its lines, buttons and their functions), over
-// what the page under it has drawn: the screen tests' whole redraw.
-void REDESSINER_FENETRE();
 
 // Last text handed to FENETRE_MESSAGE_RETOUR or FENETRE_ATTENTE (kept for checks).
 const char* DERNIER_MESSAGE_RETOUR();

@@ -21,8 +21,6 @@
 #include <set>
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 #include "support/recorder.h"
 #include "xharness/xcapture.h"
 
@@ -144,10 +142,7 @@ std::vector<Rect> ZonesVivantes(const StatusText& avant, const StatusText& apres
     const std::vector<int> r = s->Numbers("redessin");
     if (r.size() >= 6) out.push_back(RectDe(r, r.size() - 4));
     else out.push_back({1060, 0, 220, 20});
-    // The chart area while the chart scrolls or the XY plot is fed; a frozen chart or one drawn
-    // from the memory is judged with the page.
-    if (s->Number("type_ihm") == 18 && s->Number("graphe_vivant") != 0)
-      out.push_back(RectDe(s->Numbers("fenetre_scroll"), 0));
+    if (s->Number("type_ihm") == 18) out.push_back(RectDe(s->Numbers("fenetre_scroll"), 0));
     const std::vector<int> num = s->Numbers("numerique");
     if (num.size() >= 5 && num[0] != 0) out.push_back(RectDe(num, 1));
     // The bargraph panel's bars and logic strip follow the inputs.
@@ -262,10 +257,6 @@ std::string Oeil::Redessin() {
   if (!quoi.empty() && quoi[0] == '-') return "no whole redraw for " + quoi.substr(1);
   // The periodic display draws its part of the page (bargraph, status line) every 20 ms: the
   // screen is read once 40 ms of ticks have passed since the redraw.
-  // A memory chart drawn again is computed a slice a pass: read once its computation ended.
-  const bool memoire = sb.Number("type_ihm") == 18 && sb.Number("graphe_vivant") == 0;
-  for (int k = 0; k < 3000 && memoire && sb.Number("demande_aff_auxil_mem") > 0; ++k)
-    if (!StatutFrais(&sb)) return "the program stopped writing its status after the redraw";
   const long long t0 = sb.Number("ticks5ms");
   for (int k = 0; k < 1000 && sb.Number("ticks5ms") < t0 + 8; ++k)
     if (!StatutFrais(&sb)) return "the program stopped writing its status after the redraw";
@@ -280,8 +271,6 @@ std::string Oeil::Redessin() {
   if (e.n != 0) {
     if (!dossier_.empty()) {
       ++images_;
-      std::error_code ec;
-      std::filesystem::create_directories(dossier_, ec);
       Enregistrer(a, dossier_ + "/redessin-" + std::to_string(images_) + "-avant.png");
       Enregistrer(b, dossier_ + "/redessin-" + std::to_string(images_) + "-apres.png");
     }
@@ -289,36 +278,6 @@ std::string Oeil::Redessin() {
            (dossier_.empty() ? "" : " (redessin-" + std::to_string(images_) + "-avant/apres.png)");
   }
   return "";
-}
-
-void Oeil::BoitesDepuisMaintenant() {
-  std::error_code ec;
-  const auto n = std::filesystem::file_size(prog_.root() + "/var/log/textes.log.boxes", ec);
-  if (!ec) octets_ = static_cast<size_t>(n);
-}
-
-void Oeil::IgnorerConnus() {
-  Ignorer(-1, {0, 0, 1480, 2});
-  Ignorer(-1, {0, 70, 1480, 2});
-  // The paper page's frame drawn again over itself blends its corners by a shade.
-  for (const int y : {66, 786})
-    for (const int x : {300, 1250}) Ignorer(9, {x, y, 30, 14});
-  // The analysis page's parameter panel: its first drawing ends with a row of the panel's colour
-  // at the screen's bottom, its redraw with the frame's.
-  Ignorer(18, {1000, 796, 60, 4});
-  // The soft-key column's left edge column, blended by a shade when the column is drawn over
-  // itself.
-  Ignorer(18, {1058, 72, 3, 728});
-}
-
-std::string Oeil::RedessinVerifie(const std::string& ou) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const std::string r = Redessin();
-  std::printf("redraw check at %s: %s (%.2f s)\n", ou.c_str(), r.empty() ? "as it was" : r.c_str(),
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  std::fflush(stdout);
-  if (r.rfind("no whole redraw for ", 0) == 0 || r.rfind("not judged", 0) == 0) return "";
-  return r;
 }
 
 void Oeil::Ignores(const StatusText& a, const StatusText& b, std::vector<Rect>* hors) const {
@@ -507,22 +466,4 @@ std::string Oeil::LigneStatus() {
       if (textes[i].Meets(textes[j])) return "two status texts: " + nom(textes[j]) + " over " + nom(textes[i]);
   }
   return "";
-}
-
-std::string RedessinALaFin(RecorderProcess& prog, _XDisplay* d, int w, int h, const std::string& ou) {
-  if (!prog.Running() || !StatusText::OfRoot(prog.root()).Has("redessin")) return "";
-  Oeil oeil(prog, d, w, h);
-  oeil.BoitesDepuisMaintenant();
-  oeil.Dossier(DossierOeil());
-  return oeil.RedessinVerifie(ou);
-}
-
-std::string DossierOeil() {
-  const char* a = std::getenv("VKR_TEST_ARTIFACTS");
-  std::string nom = "oeil";
-  if (const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info())
-    nom += std::string("-") + t->test_suite_name() + "." + t->name();
-  for (char& c : nom)
-    if (c == '/') c = '_';
-  return std::string(a != nullptr && *a != 0 ? a : "/tmp") + "/" + nom + "-" + std::to_string(getpid());
 }

@@ -66,18 +66,12 @@ std::map<std::string, std::string> ListeRacine(const std::string& root);
 // what it saw.
 class Oeil {
  public:
-  // The known drawings of IgnorerConnus are left out from the start.
-  Oeil(RecorderProcess& prog, _XDisplay* d, int w, int h) : prog_(prog), d_(d), w_(w), h_(h) { IgnorerConnus(); }
+  Oeil(RecorderProcess& prog, _XDisplay* d, int w, int h) : prog_(prog), d_(d), w_(w), h_(h) {}
 
   // The whole redraw: the screen once it holds still (two status writes apart alike), the
   // request, the status write that counts it, the screen again. A page without a whole redraw
   // is named ("no whole redraw for ..."), a screen that never held still too ("not judged: ...").
   std::string Redessin();
-
-  // The redraw check as a screen test's step takes it: "" when the whole redraw left the screen
-  // as it was, or when it could not judge (a page without a whole redraw of its own, a screen
-  // that never held still: noted on the standard output with `ou`); else the finding.
-  std::string RedessinVerifie(const std::string& ou);
 
   // Before a press: the state it is judged against. An open choice list keeps the state from
   // before it opened, so that the open and the choice are judged as one action.
@@ -106,15 +100,6 @@ class Oeil {
   void Ignorer(int page, const Rect& r) { ignores_.emplace_back(page, r); }
   // Where the screens before and after a redraw that changed them are saved ("" none).
   void Dossier(const std::string& d) { dossier_ = d; }
-  // The box log read from its end on: what was drawn before is not looked at (a redraw check
-  // alone needs only what is drawn from now on).
-  void BoitesDepuisMaintenant();
-  // Left out of both comparisons, known and being mended elsewhere: the top bar's edge rows (a
-  // page drawn again gives its lower edge row to the soft-key column or the page's window, its
-  // first drawing to the bar), the paper page's frame corners, blended by a shade when
-  // the frame is drawn over itself, the bottom row under the analysis page's parameter panel and
-  // the soft-key column's left edge column on the graph page.
-  void IgnorerConnus();
   // Redraw checks left unjudged: the screen never held still.
   int NonJuges() const { return nonJuges_; }
 
@@ -144,12 +129,3 @@ class Oeil {
   std::vector<Rect> vivants_;   // what the pages of this run drew on their own, left out of a press's judgement
   std::vector<std::pair<int, Rect>> ignores_;
 };
-
-// The redraw check on a screen test's last screen: "" when the program is not running with the
-// redraw switch, or its whole redraw left the screen as it was (or could not judge it); else the
-// finding. `ou` names the screen in what is noted.
-std::string RedessinALaFin(RecorderProcess& prog, _XDisplay* d, int w, int h, const std::string& ou);
-
-// A folder of its own for the screens a redraw check keeps, under VKR_TEST_ARTIFACTS (or /tmp),
-// named by the running test (made when a screen is kept).
-std::string DossierOeil();

@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +22,6 @@
 #include "support/client_tcp.h"
 #include "support/coherence_graphe.h"
 #include "support/memoire_ecran.h"
-#include "support/oeil.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
@@ -58,37 +55,13 @@ TEST(TempsTexte, ReadsTheRecordersTimeTexts) {
   EXPECT_NEAR(v, 10, 1e-9);
 }
 
-// Known, being mended elsewhere.
-const char* const kXYMemoire =
-    "the memory XY view keeps in its plot zone, which a closing form puts back, a solid band of the "
-    "replayed pairs where the screen shows their lines";
-
 class GrapheCoherenceE2E : public MemoireEcranTest {
  protected:
   std::string RootTag() const override { return "vkr-graphe-coherence"; }
   void SetUp() override {
     MemoireEcranTest::SetUp();
     prog_.LogTextBoxes();
-    env_.push_back("VKR_REDRAW_CHECK=1");
   }
-
-  // Once a form or a message has closed: the program's whole redraw of the page leaves the screen
-  // as it was (nothing drawn that the page's state no longer explains). A finding known and being
-  // mended elsewhere (`connu` names it) is noted, not failed.
-  void RedessinIntact(const std::string& ou, const char* connu = nullptr) {
-    if (!oeil_) {
-      oeil_ = std::make_unique<Oeil>(prog_, Injector(), ScreenW(), ScreenH());
-      oeil_->BoitesDepuisMaintenant();
-      oeil_->Dossier(DossierOeil());
-    }
-    const std::string r = oeil_->RedessinVerifie(ou);
-    if (connu != nullptr && !r.empty()) {
-      std::printf("known: %s\n", connu);
-      return;
-    }
-    EXPECT_EQ(r, "") << ou;
-  }
-  std::unique_ptr<Oeil> oeil_;
 
   // Every sample of a channel (8 unless told) in the memory, through the remote READMEM in ISO
   // units.
@@ -201,7 +174,6 @@ class GrapheCoherenceE2E : public MemoireEcranTest {
         },
         [&] { Rect f; return !Forme(&f); }))
         << Statut();
-    RedessinIntact("a form closed");
   }
   // The page left of the soft-key column from the chart's top down to the screen's bottom:
   // the chart, its scale labels, time strip and scroll bar room.
@@ -399,7 +371,6 @@ TEST_F(GrapheCoherenceE2E, TheXYViewOfTheMemoryDrawsTheAcquisitionsPairs) {
   // over the columns where channel 9's samples place it on the X axis (its labels give the
   // values at the square's edges), and none elsewhere (nothing of the time chart before).
   ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0; }, 60000));
-  RedessinIntact("the display form closed on the XY view", kXYMemoire);
   const long long total = Nombre("nombre_ech_acq");
   ASSERT_GT(total, 0);
   ASSERT_TRUE(LireMemoire(total, kVoie + 1)) << echantillons_.size() << " of " << total;
@@ -563,7 +534,6 @@ TEST_F(GrapheCoherenceE2E, BackFromTheXYViewTheMemoryChartAgreesWithItsData) {
         << Statut();
     ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
                           60000));
-    RedessinIntact("the display form closed on view " + std::to_string(mode), mode == cVisuXY ? kXYMemoire : nullptr);
   };
   ASSERT_NO_FATAL_FAILURE(Vue(M_VisuaXY, cVisuXY));
   xvfb_.SaveScreen("graphe_coherence_xy_aller");

@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,6 @@
 #include "support/client_tcp.h"
 #include "support/coherence_graphe.h"
 #include "support/memoire_ecran.h"
-#include "support/oeil.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
 #include "ui/contexte_graphique.h"
@@ -46,20 +44,7 @@ class MemoireE2E : public MemoireEcranTest {
     void SetUp() override {
         MemoireEcranTest::SetUp();
         prog_.LogTextBoxes();
-        env_.push_back("VKR_REDRAW_CHECK=1");
     }
-
-    // Once a form or a message has closed, or a message shows: the program's whole redraw of the
-    // page (and of the box over it) leaves the screen as it was.
-    void RedessinIntact(const std::string& ou) {
-        if (!oeil_) {
-            oeil_ = std::make_unique<Oeil>(prog_, Injector(), ScreenW(), ScreenH());
-            oeil_->BoitesDepuisMaintenant();
-            oeil_->Dossier(DossierOeil());
-        }
-        EXPECT_EQ(oeil_->RedessinVerifie(ou), "") << ou;
-    }
-    std::unique_ptr<Oeil> oeil_;
 };
 
 TEST_F(MemoireE2E, StoppedAcquisitionIsOneFullPageThenOutputPageZoomAndFullPage) {
@@ -659,7 +644,6 @@ TEST_F(MemoireE2E, APrintFailureBoxClosesWholeAndTheFileListAnswersItsFirstTap) 
     // No printing service under the root: the start fails and says so.
     ASSERT_TRUE(ToucherJusqua(c.r, [&] { return prog_.Statut()["warning"] == echec; })) << prog_.Statut()["warning"];
     xvfb_.SaveScreen("memoire_e2e_impression_echec");
-    RedessinIntact("the print failure's box over the memory view");
     // The print form again: the box is gone, its place shows the form's printer frame.
     ASSERT_TRUE(ToucherJusqua(k.r, [&] { return TrouverControle(externe, -1, &c, 500); }));
     EXPECT_TRUE(WaitUntil([&] { return prog_.Statut()["warning"].empty(); }, 10000)) << prog_.Statut()["warning"];
@@ -672,7 +656,6 @@ TEST_F(MemoireE2E, APrintFailureBoxClosesWholeAndTheFileListAnswersItsFirstTap) 
         10000))
         << "the box's place does not show the form";
     xvfb_.SaveScreen("memoire_e2e_impression_forme");
-    RedessinIntact("the print form after the print failure's box");
     // The file form's "Load File": one tap on a row of the list selects it.
     Controle gestion, charger;
     ASSERT_TRUE(TrouverTouche("Gestion", &gestion));

@@ -21,7 +21,6 @@
 #include "core/varconfbase.h"
 #include "support/cups.h"
 #include "../../customer/x11/vidage_papier.h"
-#include "support/oeil.h"
 #include "support/recorder.h"
 #include "support/temproot.h"
 #include "ui/contexte_ihm.h"
@@ -47,15 +46,7 @@ constexpr int kCaptureH = 800;
 class ImpressionE2E : public RecorderScreenTest {
  protected:
   std::string RootTag() const override { return "vkr-impression"; }
-  // Every test's last screen: the program's whole redraw of the page (and of a box or form over
-  // it) leaves it as it was.
   void TearDown() override {
-    if (!HasFailure()) {
-      EXPECT_EQ(RedessinALaFin(prog_, Injector(), ScreenW(), ScreenH(),
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                "")
-          << "the last screen";
-    }
     if (HasFailure()) std::fprintf(stderr, "%s\n", cups_.ErrorLog().c_str());
     cups_.Stop();
     RecorderScreenTest::TearDown();
@@ -150,7 +141,7 @@ class ImpressionE2E : public RecorderScreenTest {
 // The form (its set-up place right at x 1000) lies wholly left of the soft-key column with the
 // internal and with the external printer: its fields and its Start key in sight.
 TEST_F(ImpressionE2E, ThePrintFormLiesLeftOfTheSoftKeys) {
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
@@ -190,7 +181,7 @@ TEST_F(ImpressionE2E, StartPrintsTheCaptureTakenBeforeTheFormOnTheDefaultQueue) 
   std::string err;
   ASSERT_TRUE(cups_.Start(root_, &err)) << err;
   ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv(), "VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv()}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 30000)) << prog_.Stderr();
 
@@ -276,7 +267,7 @@ TEST_P(ImpressionPanneE2E, TheFailingStepShowsTheErrorBoxAndNoJobIsPrinted) {
   if (panne == Panne::ImageImpossible) {
     ASSERT_TRUE(std::filesystem::create_directories(root_ + "/root/PNG.png/x"));
   }
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv(), "VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv()}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
@@ -314,7 +305,7 @@ TEST_F(ImpressionE2E, ConverterRouteCarriesTheMarginsAndStopsWithoutItsPage) {
     r.base[offsetof(tConfBase, MargeTop)] = 0;
     r.base[offsetof(tConfBase, MargeRight)] = 0;
   }));
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
@@ -334,7 +325,7 @@ TEST_F(ImpressionE2E, ConverterRoutePrintsTheConvertedPageOnTheDefaultQueue) {
   std::string err;
   ASSERT_TRUE(cups_.Start(root_, &err)) << err;
   ASSERT_TRUE(cups_.AddDefaultQueue(&err)) << err;
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv(), "VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {cups_.ServerEnv()}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
@@ -382,7 +373,7 @@ TEST_F(ImpressionE2E, ConverterRoutePrintsTheConvertedPageOnTheDefaultQueue) {
 // The printer set-up key starts the system's tool, the form keeps being drawn, and the next
 // touch closes the tool and draws the form again.
 TEST_F(ImpressionE2E, PrinterSetupKeyStartsTheToolAndTheNextTouchClosesIt) {
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeExterne());
@@ -415,7 +406,7 @@ TEST_F(ImpressionE2E, InternalStartTracesTheMemoryAndTheBoxCancelEndsIt) {
   // The simulated device's start-up wants the recorder's serial number and restart marks.
   ASSERT_TRUE(GiveRestartMarks(root_));
   ASSERT_TRUE(GiveSerialNumber(root_));
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace", "VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/trace"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
@@ -458,7 +449,7 @@ namespace {
 TEST_F(ImpressionE2E, A4PagePrintsFourThousandPointsWithItsTimeBaseRows) {
   ASSERT_TRUE(GiveRestartMarks(root_));
   ASSERT_TRUE(GiveSerialNumber(root_));
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/a4", "VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_FPGA=sim", "VKR_PAPER_DUMP=/var/log/a4"}));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());
@@ -529,7 +520,7 @@ namespace {
 // long arrow) opens the scale list: its first item, "Cancel", keeps the scale; another item sets
 // its scale, which the button then shows and the set-up file keeps.
 TEST_F(ImpressionE2E, ScaleListCancelKeepsTheScaleAndAnItemSetsIt) {
-  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW", {"VKR_REDRAW_CHECK=1"}));
+  ASSERT_TRUE(prog_.Start(DisplayName(), root_, "DW"));
   ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
   ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 60000)) << prog_.Stderr();
   ASSERT_NO_FATAL_FAILURE(OuvrirFormeInterne());

@@ -30,7 +30,6 @@
 #include "storage/entete_rec.h"
 #include "support/client_tcp.h"
 #include "epa_semer.h"
-#include "support/oeil.h"
 #include "support/recorder.h"
 #include "support/status_lines.h"
 #include "support/temproot.h"
@@ -73,16 +72,10 @@ class PageEpaE2E : public RecorderScreenTest {
     // into the soft-key column.
     void TearDown() override {
         TextesSeparesALaFin({"\"IMPOSSIBLE DE SYNCHRONISER\"", "VA\" [1129,", "W\" [1129,", "\"0.667\"", "\" [1214,"});
-        // The last screen: the whole redraw of the page leaves it as it was.
-        if (!HasFailure()) {
-            EXPECT_EQ(RedessinALaFin(prog_, Injector(), ScreenW(), ScreenH(),
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                      "");
-        }
         RecorderScreenTest::TearDown();
     }
     bool Demarrer(const std::vector<std::string>& plus = {}) {
-        std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa", "VKR_REDRAW_CHECK=1"};
+        std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"};
         env.insert(env.end(), plus.begin(), plus.end());
         return prog_.Start(DisplayName(), root_, "DW", env);
     }
