@@ -45,6 +45,7 @@
 uint16_t Info_Touche = 0;
 uint16_t ToucheClavierLu = 0;
 int16_t TchSouris = 0;
+char RelachePointeur = 0;
 int16_t PositionSourisX = 0;
 int16_t PositionSourisY = 0;
 char Doubleclick = 0;
@@ -215,6 +216,7 @@ void APPEL_X11() {
             case ButtonRelease:
                 TOUCHE_RELEASE();
                 TchSouris = 0;
+                RelachePointeur = 1;
                 // The dispatch sees the release before the next press is read: a press read in
                 // the same poll would be taken for the previous one still held, and lost.
                 AppelTouche.store(1, std::memory_order_relaxed);
@@ -246,6 +248,7 @@ bool RELACHE_EN_FILE() {
     NbEvenementsX11.fetch_add(1, std::memory_order_relaxed);
     TOUCHE_RELEASE();
     TchSouris = 0;
+    RelachePointeur = 1;
     return true;
 }
 

@@ -11,6 +11,7 @@
 extern uint16_t Info_Touche;       // pending key code, 0 = none
 extern uint16_t ToucheClavierLu;   // X key code of the last key press without a character
 extern int16_t TchSouris;          // pending pointer event: 0, 1001, 1002, 1003, 1004
+extern char RelachePointeur;       // 1: a button release was read from the queue since the dispatch's last read
 extern int16_t PositionSourisX, PositionSourisY;
 extern char Doubleclick;           // 1 when the last press came less than 1 s after the one before
 extern int16_t Action_Faite;       // cleared on every key press

@@ -101,9 +101,14 @@ void GERE_TOUCHE() {
 void LECTURE_TOUCHE_PC() {
   // A press about to repeat: a release already queued ends it first.
   if (TchSouris > 0 && TchSouris == Ancienne_Touche && ContexteIHM.Auto_Repeat != 0) RELACHE_EN_FILE();
+  // A release read from the queue ends the press at once (a read without a button otherwise
+  // ends a repeating press only when it comes twice): the next press, even on the same
+  // repeating control right after, is a new one.
+  const bool relache = RelachePointeur != 0;
+  RelachePointeur = 0;
   const uint16_t c = TchSouris > 0 ? static_cast<uint16_t>(TchSouris) : 0;
   tContexteIHM& ctx = ContexteIHM;
-  if (c == 0) ++Nb_Zero_Touche_Zero;
+  if (c == 0) Nb_Zero_Touche_Zero = relache ? 2 : static_cast<uint8_t>(Nb_Zero_Touche_Zero + 1);
   if ((c == 0 && ctx.Auto_Repeat == 0) || Nb_Zero_Touche_Zero == 2) {
     Action_Faite = 0;
     ctx.Auto_Repeat = 0;

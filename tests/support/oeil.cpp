@@ -20,6 +20,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "support/recorder.h"
 #include "xharness/xcapture.h"
@@ -37,7 +38,12 @@ bool AttendreStatut(const std::function<bool()>& fait) {
   }
 }
 
-bool Dans(const Rect& r, int x, int y) { return r.w > 0 && r.h > 0 && r.Holds(x, y); }
+// The same rectangle once (a live value drawn at its place on every pass).
+void SansDoublons(std::vector<Rect>* v) {
+  auto cle = [](const Rect& r) { return std::make_tuple(r.x, r.y, r.w, r.h); };
+  std::sort(v->begin(), v->end(), [&](const Rect& a, const Rect& b) { return cle(a) < cle(b); });
+  v->erase(std::unique(v->begin(), v->end(), [&](const Rect& a, const Rect& b) { return cle(a) == cle(b); }), v->end());
+}
 
 Rect RectDe(const std::vector<int>& v, size_t premier) {
   if (v.size() < premier + 4) return {};
@@ -112,18 +118,27 @@ Ecart Comparer(const Ecran& a, const Ecran& b, const std::vector<Rect>& hors) {
     e.n = -1;
     return e;
   }
+  // The pixels left out, marked once at the first difference (a walk leaves out thousands of
+  // live drawings, many at the same place).
+  std::vector<uint8_t> horsMarque;
+  auto dehors = [&](int x, int y) {
+    if (horsMarque.empty()) {
+      horsMarque.assign(a.px.size(), 0);
+      std::set<std::tuple<int, int, int, int>> faits;
+      for (const Rect& r : hors) {
+        if (r.w <= 0 || r.h <= 0 || !faits.emplace(r.x, r.y, r.w, r.h).second) continue;
+        const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, a.w);
+        for (int yy = std::max(r.y, 0); yy < std::min(r.y + r.h, a.h) && x0 < x1; ++yy)
+          std::fill_n(&horsMarque[static_cast<size_t>(yy) * static_cast<size_t>(a.w) + static_cast<size_t>(x0)], x1 - x0, 1);
+      }
+    }
+    return horsMarque[static_cast<size_t>(y) * static_cast<size_t>(a.w) + static_cast<size_t>(x)] != 0;
+  };
   int x0 = a.w, y0 = a.h, x1 = -1, y1 = -1;
   for (int y = 0; y < a.h; ++y) {
     const size_t rang = static_cast<size_t>(y) * static_cast<size_t>(a.w);
     for (int x = 0; x < a.w; ++x) {
-      if (a.px[rang + x] == b.px[rang + x]) continue;
-      bool vivant = false;
-      for (const Rect& r : hors)
-        if (Dans(r, x, y)) {
-          vivant = true;
-          break;
-        }
-      if (vivant) continue;
+      if (a.px[rang + x] == b.px[rang + x] || dehors(x, y)) continue;
       ++e.n;
       x0 = std::min(x0, x);
       y0 = std::min(y0, y);
@@ -222,6 +237,7 @@ bool Oeil::Stable(Ecran* e, StatusText* s, std::vector<Rect>* vivants) {
     LireBoites();
     for (const DrawnBox& b : nouvelles_)
       if (b.kind == 'T' || b.kind == 'I') vivants->push_back({b.x, b.y, b.w, b.h});
+    SansDoublons(vivants);
     std::vector<Rect> hors = ZonesVivantes(*s, t);
     hors.insert(hors.end(), vivants->begin(), vivants->end());
     const Ecart ec = Comparer(*e, f, hors);
@@ -243,6 +259,7 @@ std::string Oeil::Redessin() {
     return "not judged: the screen never held still (" + instable_ + ")";
   }
   vivants_.insert(vivants_.end(), vivants.begin(), vivants.end());
+  SansDoublons(&vivants_);
   // A choice list or a keyboard over the page is no page: the page's redraw would close it.
   for (const char* k : {"liste_radio", "saisie", "nom"})
     if (sa.Has(k)) return "";

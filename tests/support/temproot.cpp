@@ -1,8 +1,8 @@
 // Per-test sandbox root: created under $TMPDIR (or /tmp), prepared like the program's root,
 // removed after the test unless VKR_KEEP_TEST_ROOT=1.
-#include <algorithm>
 #include "support/temproot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,17 +157,17 @@ void DrawnLayers::Add(const DrawnBox& d) {
   if (d.zone == kZoneHaut && d.kind == 'F') haut = d;
   else if (d.zone == kZoneHaut && d.kind == 'E' && haut.w > 0 && haut.Inside(d)) haut = {};
   if (d.kind == 'F' && d.zone == kZoneSpectre) spectre = d;
+  // Each fold is made in place: a walk adds hundreds of thousands of drawings.
   if (d.kind == 'E') {
     // The top layer's window taken off: its drawings are gone.
-    std::vector<DrawnBox> restent;
-    for (const DrawnBox& v : vus)
-      if (!(v.zone == d.zone && v.Inside(d))) restent.push_back(v);
-    vus.swap(restent);
+    vus.erase(std::remove_if(vus.begin(), vus.end(), [&](const DrawnBox& v) { return v.zone == d.zone && v.Inside(d); }),
+              vus.end());
     return;
   }
   if (d.kind == 'F') {
-    std::vector<DrawnBox> restent;
-    for (const DrawnBox& v : vus) {
+    size_t k = 0;
+    for (size_t i = 0; i < vus.size(); ++i) {
+      DrawnBox& v = vus[i];
       const bool dessous = v.zone != kZoneHaut;   // the top layer stays over forms
       const bool couvert = (v.zone == d.zone || (d.zone == kZoneForme && dessous)) && v.Inside(d);
       // A window over the page hides the page's drawings it meets, whole or in part; so does a
@@ -176,19 +176,23 @@ void DrawnLayers::Add(const DrawnBox& d) {
                                v.Meets(d);
       if (couvert || sousFenetre) continue;
       // A fill of its own zone over part of a drawing leaves the part outside it on show.
-      restent.push_back(v.zone == d.zone && v.Meets(d) ? PartHors(v, d) : v);
+      if (v.zone == d.zone && v.Meets(d)) v = PartHors(v, d);
+      if (k != i) vus[k] = std::move(v);
+      ++k;
     }
-    vus.swap(restent);
+    vus.resize(k);
     return;
   }
   // A drawing at the place of an earlier one of its zone replaces it (a field redrawn).
-  std::vector<DrawnBox> restent;
-  for (const DrawnBox& v : vus)
-    if (!(v.zone == d.zone && (v.px >= 0 ? v.px : v.x) == d.x && (v.px >= 0 ? v.py : v.y) == d.y &&
-          (v.px >= 0 ? v.ph : v.h) == d.h && v.kind == d.kind) &&
-        !(v.zone == d.zone && v.Inside(d) && d.kind == 'T' && v.kind == 'T' && v.text == d.text))
-      restent.push_back(v);
-  vus.swap(restent);
+  vus.erase(std::remove_if(vus.begin(), vus.end(),
+                           [&](const DrawnBox& v) {
+                             return (v.zone == d.zone && (v.px >= 0 ? v.px : v.x) == d.x &&
+                                     (v.px >= 0 ? v.py : v.y) == d.y && (v.px >= 0 ? v.ph : v.h) == d.h &&
+                                     v.kind == d.kind) ||
+                                    (v.zone == d.zone && v.Inside(d) && d.kind == 'T' && v.kind == 'T' &&
+                                     v.text == d.text);
+                           }),
+            vus.end());
   vus.push_back(d);
 }
 

@@ -24,8 +24,8 @@ set(UI_X11_ENV ${VKR_TEST_ENV})
 list(FILTER UI_X11_ENV EXCLUDE REGEX "^LSAN_OPTIONS=")
 list(APPEND UI_X11_ENV "LSAN_OPTIONS=suppressions=${UI_FIXTURE_SRC}/x11/lsan.supp")
 set(UI_X11_PROPS ${CMAKE_CURRENT_BINARY_DIR}/tests_ui_x11_env.cmake)
-# A language walk visits the pages of every paths file in one language: many minutes, and up to
-# an hour on a loaded two-core machine (each of its waits has a bound of its own). The language
+# A language walk visits the pages of one paths file in one language: a minute or two, and many
+# more on a loaded two-core machine (each of its waits has a bound of its own). The language
 # chooser's test may take minutes on a loaded machine. The coverage check reads what every walk
 # drew, so it runs after them.
 file(WRITE ${UI_X11_PROPS}
@@ -34,7 +34,7 @@ file(WRITE ${UI_X11_PROPS}
   "  set(walks)\n"
   "  foreach(t IN LISTS tests_ui_x11_TESTS)\n"
   "    if(t MATCHES \"TextesLanguesParLangue\")\n"
-  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 3600)\n"
+  "      set_tests_properties(\${t} PROPERTIES TIMEOUT 1800)\n"
   "      list(APPEND walks \${t})\n"
   "    elseif(t MATCHES \"TextesLangues\")\n"
   "      set_tests_properties(\${t} PROPERTIES TIMEOUT 1500)\n"

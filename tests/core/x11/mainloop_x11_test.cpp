@@ -153,25 +153,35 @@ TEST_F(mainloopX11Test, KeysQueuedWithinOnePollAreEachDelivered) {
 }
 
 // Two clicks queued faster than the poll (the second press arrives with the first release):
-// the dispatch sees the release, so the second press is a new press and not the first one held.
+// the dispatch sees the release, so the second press is a new press and not the first one held,
+// on a repeating control (a field's "+", which sets the repeat when it acts) too.
 TEST_F(mainloopX11Test, TwoClicksInOneBurstAreTwoPresses) {
-  Ancienne_Touche = 0;
-  Nb_Zero_Touche_Zero = 12;
-  ContexteIHM.Auto_Repeat = 0;
-  Bouton(ButtonPress, 1, 10, 11);
-  Bouton(ButtonRelease, 1, 10, 11);
-  Bouton(ButtonPress, 1, 30, 31);
-  Bouton(ButtonRelease, 1, 30, 31);
-  std::vector<int> presses;
-  for (int passe = 0; passe < 8 && (XPending(dpy_) > 0 || passe == 0); ++passe) {
-    Pompe();
-    AppelTouche = 0;   // what the pass's dispatch does with it
-    LECTURE_TOUCHE_PC();
-    if (Info_Touche == 1001) presses.push_back(PositionSourisX);
-    Info_Touche = 0;
+  for (const bool repete : {false, true}) {
+    SCOPED_TRACE(repete ? "repeating control" : "plain control");
+    Ancienne_Touche = 0;
+    Nb_Zero_Touche_Zero = 12;
+    ContexteIHM.Auto_Repeat = 0;
+    Cycle_Temps = 1;
+    Nb_Cycles = 1;
+    Bouton(ButtonPress, 1, 10, 11);
+    Bouton(ButtonRelease, 1, 10, 11);
+    Bouton(ButtonPress, 1, 10, 11);
+    Bouton(ButtonRelease, 1, 10, 11);
+    int presses = 0;
+    for (int passe = 0; passe < 8 && (XPending(dpy_) > 0 || passe == 0); ++passe) {
+      Pompe();
+      AppelTouche = 0;   // what the pass's dispatch does with it
+      LECTURE_TOUCHE_PC();
+      if (Info_Touche == 1001) {
+        ++presses;
+        if (repete) ContexteIHM.Auto_Repeat = 1;
+      }
+      Info_Touche = 0;
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(TchSouris, 0);
+    EXPECT_EQ(XPending(dpy_), 0);
   }
-  EXPECT_EQ(presses, (std::vector<int>{10, 30}));
-  EXPECT_EQ(TchSouris, 0);
 }
 
 // A press on a repeating control (a "+" or "-" of a field): its release is read by the poll

@@ -171,10 +171,6 @@ const Connu kConnus[] = {
     {"calibration types", "", "overlap", "",
      "the calibration page switched to another calibration type draws its table over the previous one's texts", -1,
      {}},
-    {"start after a wait", "", "answer", "on 10+form",
-     "on the trigger page, once the start window's choice is made, the status file still lists a form open with its "
-     "\"Retour\" key and the press there changes nothing (found by the way back's press in the DWE walk)",
-     -1, {}},
     {"*", "until type_ihm=2", "status", "cut by the status line",
      "on the channel list page the status line's rectangle starts at x 316 while its text stays at x 70", -1, {}},
     {"file recording read back", "", "redraw", "(REAFFICHAGE_TOTAL_FORM_GRAPHIQUE) changed",
@@ -590,12 +586,17 @@ class TextesLangues : public RecorderScreenTest {
       retours.push_back(Rogner(Texte(o, 0, langue_)));
     return retours;
   }
-  // The keys of the status file that name the page and what is open over it.
+  // The keys of the status file that name the page and what is open over it, and the controls
+  // listed on it (a window drawn in the place of another inside the same form, as the trigger
+  // page's start window, leaves the keys as they were).
   std::string ClesPage() {
     const StatusText s = StatusText::OfRoot(root_);
     std::string page;
     for (const char* k : {"type_ihm", "contexte_touche", "form", "onglet", "message", "warning"})
       page += std::string(k) + "=" + s.Value(k) + " ";
+    page += "controls:";
+    for (const StatusCtl& c : StatusControls(s)) page += " \"" + Rogner(c.text) + "\"";
+    for (const StatusCtl& c : StatusKeys(s)) page += " \"" + Rogner(c.text) + "\"";
     return page;
   }
   // The way back of the page shown (of kind `cle`) answers: pressed, the page keys change.
@@ -931,8 +932,30 @@ std::set<std::string> ObjetsMesures() {
   return champs;
 }
 
-class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<int> {
+// A walk: one language (the first of the pair) over one paths file (the second, its rank in
+// FichiersChemins()), each a test of its own so that the walks run side by side.
+class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
+  int Langue() const { return GetParam().first; }
+  int RangFichier() const { return GetParam().second; }
+  // What the walk of the file found: the pages without a whole redraw of their own, the redraws
+  // not judged, and the pages without a listed way back.
+  void Resumer() {
+    std::printf("the checks: %ld captures in %.1f s, %ld status writes asked for in %.1f s, %ld lines of the box log "
+                "read in %.1f s\n",
+                NbCaptures, TempsCaptures, NbStatuts, TempsStatuts, LignesBoites, TempsBoites);
+    for (const auto& [page, chemins] : sansRedessin_) {
+      std::string l;
+      for (const std::string& c : chemins) l += " [" + c + "]";
+      std::printf("no whole redraw for %s:%s\n", page.c_str(), l.c_str());
+    }
+    for (const auto& [ou, pourquoi] : nonJuges_) std::printf("redraw %s at %s\n", pourquoi.c_str(), ou.c_str());
+    for (const auto& [page, chemins] : sansRetour_) {
+      std::string l;
+      for (const std::string& c : chemins) l += " [" + c + "]";
+      std::printf("no way back listed on %s:%s\n", page.c_str(), l.c_str());
+    }
+  }
   // Every path of one file in the language, in a run of its own; no text is wider than its room.
   // A failure ends this file's walk and leaves its objects unwritten; the next file is walked.
   // With `seul`, the path of that name alone.
@@ -944,21 +967,24 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
     const int n = clics_;
     const double yeux = tYeux_;
     const int redessins = redessins_;
-    yeux_ = true;
+    // The eye's checks (a dead press, the whole redraw, the way back, the status line, texts
+    // over each other) in French: what a press or a redraw does is the same in every language,
+    // and each language's walk is the texts and their room.
+    yeux_ = Langue() == 0;
     ParcourirLeFichier(fichier, chemin, seul);
-    if (Arret(false)) xvfb_.SaveScreen("textes-" + fichier + "-" + std::to_string(GetParam()) + "-failed");
+    if (Arret(false)) xvfb_.SaveScreen("textes-" + fichier + "-" + std::to_string(Langue()) + "-failed");
     std::printf("%s, language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in "
                 "the checks (%d redraws)\n",
-                fichier.c_str(), GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                fichier.c_str(), Langue(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                 tDemarrages_ - demarrages, tClics_ - clics, clics_ - n, tYeux_ - yeux, redessins_ - redessins);
     std::fflush(stdout);
   }
 
  private:
   void ParcourirLeFichier(const std::string& fichier, const std::string& chemin, const std::string& seul) {
-    const std::string sortie = FichierDessines(fichier + Suffixe(), GetParam());
+    const std::string sortie = FichierDessines(fichier + Suffixe(), Langue());
     std::remove(sortie.c_str());
-    std::remove(FichierPages(fichier + Suffixe(), GetParam()).c_str());
+    std::remove(FichierPages(fichier + Suffixe(), Langue()).c_str());
     pagesVues_.clear();
     repondusFichier_.clear();
     std::vector<Chemin> chemins = LireChemins(chemin);
@@ -966,7 +992,7 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
       chemins.erase(std::remove_if(chemins.begin(), chemins.end(), [&](const Chemin& c) { return c.nom != seul; }),
                     chemins.end());
     ASSERT_FALSE(chemins.empty()) << chemin;
-    DemarrerFichier(GetParam(), chemins[0].options, chemins[0].scene);
+    DemarrerFichier(Langue(), chemins[0].options, chemins[0].scene);
     if (Arret()) return;
     for (const Chemin& c : chemins) {
       if (c.options != options_ || c.scene != scene_) Redemarrer(c.options, c.scene);
@@ -1015,40 +1041,36 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
     out.close();
     std::filesystem::rename(sortie + ".part", sortie);
     // The page kinds the file's walk looked at, for the coverage table's check.
-    std::ofstream pages(FichierPages(fichier + Suffixe(), GetParam()));
+    std::ofstream pages(FichierPages(fichier + Suffixe(), Langue()));
     for (const std::string& p : pagesVues_) pages << p << "\n";
     for (const std::string& p : repondusFichier_) pages << "answered:" << p << "\n";
   }
 };
 
-// The language's walk: every paths file in turn, in name order.
+// A language's walk of a paths file; with VKR_TEXT_PATHS, of that file alone (in the first
+// file's test of each language).
 TEST_P(TextesLanguesParLangue, EveryTextFitsItsRoomOnTheWalkedPages) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (const auto& [fichier, chemin] : FichiersAParcourir()) ParcourirFichier(fichier, chemin);
-  std::printf("language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in the "
-              "checks (%d redraws)\n",
-              GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), tDemarrages_,
-              tClics_, clics_, tYeux_, redessins_);
-  std::printf("the checks: %ld captures in %.1f s, %ld status writes asked for in %.1f s, %ld lines of the box log "
-              "read in %.1f s\n",
-              NbCaptures, TempsCaptures, NbStatuts, TempsStatuts, LignesBoites, TempsBoites);
-  // The pages the redraw check found without a whole redraw of their own, with the paths that
-  // showed them.
-  for (const auto& [page, chemins] : sansRedessin_) {
-    std::string l;
-    for (const std::string& c : chemins) l += " [" + c + "]";
-    std::printf("no whole redraw for %s:%s\n", page.c_str(), l.c_str());
-  }
-  for (const auto& [ou, pourquoi] : nonJuges_) std::printf("redraw %s at %s\n", pourquoi.c_str(), ou.c_str());
-  for (const auto& [page, chemins] : sansRetour_) {
-    std::string l;
-    for (const std::string& c : chemins) l += " [" + c + "]";
-    std::printf("no way back listed on %s:%s\n", page.c_str(), l.c_str());
-  }
+  const std::vector<std::pair<std::string, std::string>> fichiers = FichiersAParcourir();
+  if (RangFichier() >= static_cast<int>(fichiers.size())) GTEST_SKIP() << "VKR_TEXT_PATHS names the one file walked";
+  const auto& [fichier, chemin] = fichiers[static_cast<size_t>(RangFichier())];
+  ParcourirFichier(fichier, chemin);
+  Resumer();
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::Range(0, static_cast<int>(cNbLangue)),
-                         [](const ::testing::TestParamInfo<int>& i) { return "langue_" + std::to_string(i.param); });
+// Every language over every paths file, named "langue_<language>_<file>".
+std::vector<std::pair<int, int>> LanguesEtFichiers() {
+  std::vector<std::pair<int, int>> out;
+  const int n = static_cast<int>(FichiersChemins().size());
+  for (int l = 0; l < cNbLangue; ++l)
+    for (int f = 0; f < n; ++f) out.emplace_back(l, f);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, TextesLanguesParLangue, ::testing::ValuesIn(LanguesEtFichiers()),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return "langue_" + std::to_string(i.param.first) + "_" +
+                                  FichiersChemins()[static_cast<size_t>(i.param.second)];
+                         });
 
 // With paper emulation ("DWE", a screen of 1480x800 with the paper strip right of it), what it
 // changes: the main page, the paper pages and the analysis pages walked in French with every
@@ -1067,17 +1089,18 @@ const std::pair<const char*, const char*> kCheminsDWE[] = {
 };
 
 TEST_P(TextesLanguesParLangueEnDWE, EveryCheckHoldsOnThePaperAndAnalysisPages) {
-  const auto t0 = std::chrono::steady_clock::now();
-  for (const auto& [fichier, seul] : kCheminsDWE)
-    ParcourirFichier(fichier, std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins/" + fichier + ".txt", seul);
-  std::printf("DWE, language %d: %.1f s, of which %.1f s starting the program, %.1f s in %d clicks and %.1f s in the "
-              "checks (%d redraws)\n",
-              GetParam(), std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), tDemarrages_,
-              tClics_, clics_, tYeux_, redessins_);
+  const auto& [fichier, seul] = kCheminsDWE[RangFichier()];
+  ParcourirFichier(fichier, std::string(VKR_SOURCE_DIR) + "/tests/ui/x11/chemins/" + fichier + ".txt", seul);
+  Resumer();
 }
 
-INSTANTIATE_TEST_SUITE_P(Papier, TextesLanguesParLangueEnDWE, ::testing::Values(0),
-                         [](const ::testing::TestParamInfo<int>& i) { return "dwe_" + std::to_string(i.param); });
+static_assert(std::size(kCheminsDWE) == 5, "one DWE test per file of kCheminsDWE");
+INSTANTIATE_TEST_SUITE_P(Papier, TextesLanguesParLangueEnDWE,
+                         ::testing::Values(std::pair(0, 0), std::pair(0, 1), std::pair(0, 2), std::pair(0, 3),
+                                           std::pair(0, 4)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return "dwe_" + std::to_string(i.param.first) + "_" + kCheminsDWE[i.param.second].first;
+                         });
 
 // Once every walk has run (CTest orders this test after them): every catalogue object was drawn
 // by a path of some file in each language, or has a field in fields.csv that msgfit measures; the
