@@ -11,3 +11,12 @@ add_custom_command(
   VERBATIM)
 target_sources(vkr PRIVATE ${VKR_XIL_OUT}/xil_sim_mcs.cpp)
 target_compile_definitions(vkr INTERFACE VKR_XIL_IMAGE_DIR="${VKR_XIL_OUT}")
+
+# The simulated FPGA evaluates each emulated source many times a sample (its counters place
+# crossings to the microsecond): with the sanitizers on, the stand-in alone is built optimised
+# and uninstrumented, so that a program under test does not spend most of its time emulating its
+# hardware. The program's own code keeps the sanitizers.
+if(VKR_SANITIZE)
+  file(GLOB VKR_SIM_SOURCES ${CMAKE_SOURCE_DIR}/platform/fpga_sim*.cpp)
+  set_source_files_properties(${VKR_SIM_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=address,undefined;-O2")
+endif()

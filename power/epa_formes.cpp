@@ -66,7 +66,10 @@ void EffacerEnergie() { INIT_ENERGIE_NEW(); }
 
 }  // namespace
 
-int LIGNES_FORM_SCOPE_EPA() { return 2 * NB_PHASE_TOTAL() + 23 + (AvecEnergie() ? 3 : 0); }
+// The title band, the three frames of the left column with their gaps, and the band of the
+// opacity slider under them; the colours, the file and the energy go under the harmonic panel
+// on the right, which has the room.
+int LIGNES_FORM_SCOPE_EPA() { return 2 * NB_PHASE_TOTAL() + 26; }
 
 void FORM_SCOPE_EPA() {
     FormCourante = &ConfBase.FormScopeEPA;
@@ -104,18 +107,21 @@ void FORM_SCOPE_EPA() {
         std::snprintf(t, sizeof t, "%s %d  ", POS_MESS(&M_NombreEcran), r->NombreDEcran);
         AJOUT_CHOIX_INTEGER_INCDEC(x + h, y + 7 * h, lc - 4 * h, 3 * h / 2, t, MOD_NOMBRE_ECRAN_);
     }
-    y += (2 * phases + 9) * h;
     // 4. Harmonic panel on the right.
     const tRectangle droite = {static_cast<short>(f.X + f.L / 2), static_cast<short>(f.Y + 2 * h),
                                static_cast<short>(f.L / 2 - h), static_cast<short>(f.H - 3 * h), 0, 0, 0};
     FORM_FFT_EPA(droite, droite.L);
-    // 5. Colours, file, energy.
+    // 5. Under the harmonic panel: colours, file, energy (under the left frames they would run
+    // past the form's bottom).
+    x = droite.X;
+    y = droite.Y + (Config.C.ValiditeVisuFFT ? (4 * phases + 15) * h / 2 : 3 * h);
     AJOUT_BUTTON_ICONE(x, y, 6 * h, 3 * h, POS_MESS(&M_CoulFond), "", &XIconePalette, MOD_COULEUR_FondLCD);
     AJOUT_BUTTON_ICONE(x + 7 * h, y, 6 * h, 3 * h, POS_MESS(&M_CoulReticule), "", &XIconePalette, MOD_COULEUR_RETICULE);
-    AJOUT_BUTTON_ICONE(x + 14 * h, y, 3 * h, 3 * h, "", "", &XIconefictext, FORM_EPA_FICHIER);
-    if (ImageCairo[cCairo_ZONE_FORME] != nullptr) ECRIRE_EPA(x + 18 * h, y + h, POS_MESS(&M_Gestion_Val_Inst));
+    y += 4 * h;
+    AJOUT_BUTTON_ICONE(x, y, 3 * h, 3 * h, "", "", &XIconefictext, FORM_EPA_FICHIER);
+    if (ImageCairo[cCairo_ZONE_FORME] != nullptr) ECRIRE_EPA(x + 4 * h, y + h, POS_MESS(&M_Gestion_Val_Inst));
     if (AvecEnergie())
-        AJOUT_BUTTON_ICONE(x, y + 7 * h / 2, 8 * h, 3 * h, POS_MESS(&M_InitEnergie), POS_MESS(&M_InitEnergie1), nullptr,
+        AJOUT_BUTTON_ICONE(x, y + 4 * h, 8 * h, 3 * h, POS_MESS(&M_InitEnergie), POS_MESS(&M_InitEnergie1), nullptr,
                            EffacerEnergie);
     if (ImageCairo[cCairo_ZONE_FORME] != nullptr) AFF_TOUS_CONTROLES(&TAB_CONTROLE);
     CHANGE_CAIRO(cCairo_0);

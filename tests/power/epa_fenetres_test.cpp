@@ -517,7 +517,7 @@ TEST_F(FenetresEpa, DisplayFormRowsAndViewSwitches) {
     Config.C.SavNbParametres = 2;
     Config.C.SavBtValeur[0].Mot = 0;
     Config.C.SavBtValeur[1].Mot = 1;
-    EXPECT_EQ(LIGNES_FORM_SCOPE_EPA(), 2 * 3 + 23);
+    EXPECT_EQ(LIGNES_FORM_SCOPE_EPA(), 2 * 3 + 26);
     Config.C.SavBtValeur[1].Mot = 3;
     EXPECT_EQ(LIGNES_FORM_SCOPE_EPA(), 2 * 3 + 26);
     Config.C.ValiditeVisuScope = 1;
@@ -569,6 +569,50 @@ TEST_F(FenetresEpa, DisplayFormStaysOverTheLiveViews) {
     EXPECT_TRUE(Proche(ecran(), forme)) << std::hex << ecran() << " " << forme;
     DEMARRE_FOND_EPA();
     EXPECT_TRUE(Proche(ecran(), forme)) << std::hex << ecran() << " " << forme;
+}
+
+// Every control of the display form lies inside it and above its opacity slider, and so does
+// the scope's frame, with or without the harmonic panel and the energy's button.
+TEST_F(FenetresEpa, TheDisplayFormKeepsItsControlsAndFramesAboveItsSlider) {
+    Config.C.ValiditeVisuScope = 1;
+    Config.C.ValiditeVisuParam = 1;
+    Config.C.ValiditeVisuVecteur = 1;
+    Config.C.SavNbParametres = 2;
+    Config.C.SavBtValeur[0].Mot = 0;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    for (const bool harmoniques : {true, false})
+        for (const bool energie : {false, true}) {
+            SCOPED_TRACE(std::string(harmoniques ? "harmonics" : "no harmonics") + (energie ? ", energy" : ""));
+            Config.C.ValiditeVisuFFT = harmoniques ? 1 : 0;
+            Config.C.SavBtValeur[1].Mot = energie ? 3 : 1;
+            FORM_SCOPE_EPA();
+            const tRectangle f = FenetreGlobal;
+            const int h = HauteurCarac;
+            // The slider's knob is one row high, centred on its track.
+            const int curseur = RECT_TRANSPARENCE().Y + 2 - h / 2;
+            int vus = 0;
+            for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i) {
+                const tControle& c = TAB_CONTROLE.Controle[i];
+                const tRectangle& r = c.Rect;
+                // The form's own zones: its move corner, its slider, its end, the form whole.
+                if (c.Appuie == FORM_DEPLACE || c.Appuie == CHOIX_TRANSPARENCE || c.Appuie == FIN_FORM_GLOBAL ||
+                    (r.X == f.X && r.Y == f.Y && r.L == f.L && r.H == f.H))
+                    continue;
+                ++vus;
+                EXPECT_TRUE(r.X >= f.X && r.X + r.L <= f.X + f.L && r.Y >= f.Y) << c.Message1 << " at " << r.X << "," << r.Y;
+                EXPECT_LT(r.Y + r.H, curseur) << c.Message1 << " at " << r.X << "," << r.Y << " reaches the slider";
+            }
+            EXPECT_NE(Controle(TAB_CONTROLE, FORM_EPA_FICHIER), nullptr);
+            bool raz = false;
+            for (int i = 0; i < TAB_CONTROLE.CompteurControle; ++i)
+                raz = raz || std::strcmp(TAB_CONTROLE.Controle[i].Message1, POS_MESS(&M_InitEnergie)) == 0;
+            EXPECT_EQ(raz, energie);
+            EXPECT_GT(vus, 8);
+            // The scope's frame: from a row above its check box, (2 x phases + 8) rows high.
+            const tControle* scope = Controle(TAB_CONTROLE, CHANGE_SCOPE_EPA);
+            ASSERT_NE(scope, nullptr);
+            EXPECT_LT(scope->Rect.Y - h + (2 * NB_PHASE_TOTAL() + 8) * h, curseur);
+        }
 }
 
 TEST_F(FenetresEpa, HarmonicInputsOfTheFormFollowTheNetworks) {

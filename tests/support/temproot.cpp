@@ -86,6 +86,11 @@ std::vector<std::string> DrawnTexts(const std::string& root) {
   return v;
 }
 
+size_t DrawnBoxLines(const std::string& root) {
+  const std::string t = ReadHostFile(root + "/var/log/textes.log.boxes");
+  return static_cast<size_t>(std::count(t.begin(), t.end(), '\n'));
+}
+
 std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from) {
   std::vector<DrawnBox> v;
   std::istringstream f(ReadHostFile(root + "/var/log/textes.log.boxes"));

@@ -40,6 +40,8 @@ struct DrawnBox {
 };
 // The drawings of the root's box log from its line `from` on.
 std::vector<DrawnBox> DrawnBoxes(const std::string& root, size_t from = 0);
+// The whole lines of the root's box log so far: where DrawnBoxes starts to read what follows.
+size_t DrawnBoxLines(const std::string& root);
 // What of `drawn` is still on show at its end, drawn since the program's last start: each text and
 // picture not since covered whole by a
 // fill of its zone, by a fill of the form zone (a window hides what is under it) or by a drawing

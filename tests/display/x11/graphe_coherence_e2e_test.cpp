@@ -678,14 +678,14 @@ TEST_F(GrapheCoherenceE2E, NoTextIsDrawnOverAnotherOnTheChartPagesWithCursorsAnd
   ASSERT_TRUE(TrouverTouche("Figer", &figer));
   ASSERT_TRUE(ToucherJusqua(figer.r,
                             [&] { Controle k; return TrouverTouche("Curseur", &k, 0); }));
-  size_t depuis = DrawnBoxes(root_).size();
+  size_t depuis = DrawnBoxLines(root_);
   ASSERT_NO_FATAL_FAILURE(CurseursTemps());
   ASSERT_NO_FATAL_FAILURE(verifier(depuis, "direct"));
   Acquerir();
   PageSortie();
   ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },
                         60000));
-  depuis = DrawnBoxes(root_).size();
+  depuis = DrawnBoxLines(root_);
   ASSERT_NO_FATAL_FAILURE(CurseursTemps());
   ASSERT_NO_FATAL_FAILURE(verifier(depuis, "memoire"));
   TextesSepares("curseurs_spectre");
@@ -737,9 +737,9 @@ TEST_F(GrapheCoherenceE2E, TheSpectrumAndTheRemoteErrorWindowsLeaveTheLivePagesT
     return false;
   };
   // The readouts with the new name and the spectrum window drawn after them.
-  size_t depuis = DrawnBoxes(root_).size();
+  size_t depuis = DrawnBoxLines(root_);
   ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'T', 5, "remote2"); }, 30000)) << "no readout of \"remote2\"";
-  depuis = DrawnBoxes(root_).size();
+  depuis = DrawnBoxLines(root_);
   ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'F', 9, "") && Dessine(depuis, 'T', 5, "remote2"); }, 30000))
       << "no spectrum window";
   xvfb_.SaveScreen("spectre_textes_direct");
@@ -754,7 +754,7 @@ TEST_F(GrapheCoherenceE2E, TheSpectrumAndTheRemoteErrorWindowsLeaveTheLivePagesT
     if (b.kind == 'F' && b.zone == 10) fenetre = b;
   ASSERT_GT(fenetre.w, 0);
   // Still on show once the chart, its readouts and the spectrum window were drawn again.
-  depuis = DrawnBoxes(root_).size();
+  depuis = DrawnBoxLines(root_);
   ASSERT_TRUE(WaitUntil([&] { return Dessine(depuis, 'F', 9, "") && Dessine(depuis, 'T', 5, "remote2"); }, 30000));
   const Rect coin = {fenetre.x + 3, fenetre.y + fenetre.h - 4, 1, 1};
   DEFINI_COULEUR();
@@ -774,7 +774,7 @@ TEST_F(GrapheCoherenceE2E, TheSpectrumAndTheRemoteErrorWindowsLeaveTheLivePagesT
   for (const std::string& l : OverlappingTexts(DrawnBoxes(root_))) ADD_FAILURE() << "after *LOC: " << l;
 
   // The memory view with the spectrum window over it.
-  depuis = DrawnBoxes(root_).size();
+  depuis = DrawnBoxLines(root_);
   Acquerir();
   PageSortie();
   ASSERT_TRUE(WaitUntil([&] { return Nombre("demande_aff_auxil_mem") == 0 && Nombre("validite_affichage") == 1; },

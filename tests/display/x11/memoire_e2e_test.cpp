@@ -499,7 +499,7 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
     bool image = false;
     Acquerir([&] {
         // The status line is redrawn while the recording runs: its file picture drawn anew.
-        depuis = DrawnBoxes(root_).size();
+        depuis = DrawnBoxLines(root_);
         ASSERT_TRUE(WaitUntil([&] { return (fautes = horsStatus(depuis, &image)), image; }, 20000))
             << "no picture in the status line while recording";
         xvfb_.SaveScreen("memoire_e2e_statut_enregistrement");
@@ -514,7 +514,7 @@ TEST_F(MemoireE2E, TheStatusLineHoldsItsTextsAndPicturesWholeWhileRecordingAndOn
     ASSERT_TRUE(TrouverTouche("Curseur", &curseur));
     ASSERT_TRUE(ToucherJusqua(curseur.r,
                               [&] { return Nombre("validite_curseur") != 0; }));
-    depuis = DrawnBoxes(root_).size();
+    depuis = DrawnBoxLines(root_);
     ASSERT_TRUE(WaitUntil([&] { return (fautes = horsStatus(depuis, &image)), image; }, 20000))
         << "no picture in the output page's status line";
     xvfb_.SaveScreen("memoire_e2e_statut_sortie");

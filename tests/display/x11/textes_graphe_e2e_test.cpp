@@ -227,7 +227,7 @@ TEST_F(TextesGrapheE2E, TheXyCursorKeyNamesTheXChannel) {
     TextesSepares("xy");
     // Again through the main page's XY key, as the operator comes to it: the XY plot has no time
     // axis, no time per division is drawn on the page.
-    const size_t depuis = DrawnBoxes(root_).size();
+    const size_t depuis = DrawnBoxLines(root_);
     ASSERT_TRUE(ClickUntil(1230, 35, [&] { return prog_.StatusNumber("type_ihm") == cIHMMode; }));
     ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, "XY"); },
                                   [&] { return prog_.StatusNumber("type_ihm") == cIHMGraphique; }));

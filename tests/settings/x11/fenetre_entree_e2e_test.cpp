@@ -965,7 +965,7 @@ class FenetreEntreeTextes : public FenetreEntreeE2e {
     if (!l.empty()) xvfb_.SaveScreen("textes_superposes_" + ou);
     for (const std::string& t : l) ADD_FAILURE() << ou << ": " << t;
   }
-  size_t Lignes() const { return DrawnBoxes(root_).size(); }
+  size_t Lignes() const { return DrawnBoxLines(root_); }
   // Each kind chosen in turn on channel `voie` (from 0): the channel window, drawn in the form
   // zone over the right of the screen and rebuilt on every pass, once its last control (the
   // copy button) is drawn; the kind window, drawn on the screen's zone, as it opens.

@@ -190,11 +190,17 @@ const Connu kConnus[] = {
      "the analysis page's channel panel draws live values the status file does not list as live", -1, {}},
 };
 
+// The known findings a walk met (printed with its summary: an entry no walk meets any more is
+// to be struck).
+std::set<std::string> ConnusRencontres;
+
 bool EstConnu(const std::string& chemin, const std::string& pas, const std::string& verif, const std::string& ligne) {
   for (const Connu& c : kConnus)
     if (*c.verif != 0 && (std::string(c.chemin) == "*" || chemin == c.chemin) && verif == c.verif &&
-        (*c.pas == 0 || pas.find(c.pas) != std::string::npos) && ligne.find(c.motif) != std::string::npos)
+        (*c.pas == 0 || pas.find(c.pas) != std::string::npos) && ligne.find(c.motif) != std::string::npos) {
+      ConnusRencontres.insert(c.faute);
       return true;
+    }
   return false;
 }
 
@@ -891,11 +897,10 @@ const PageTable kPages[] = {
     {"40", "LIN settings window"},
 };
 const std::vector<std::string> kPagesNonAtteintes = {};
-// The kinds whose way back no path has pressed yet: the channel list, the text viewer and the
+// The kinds whose way back no path has pressed yet: the channel list, the paper page, the text viewer and the
 // external channels list none (their way back is the main page's key or a picture key), the
 // others no path ends on them yet. May only shrink: the coverage test names those pressed now.
-const std::vector<std::string> kSansRetourPresse = {"2",  "6",  "7",  "10", "11", "20", "25", "28",
-                                                    "30", "32", "35", "36", "37", "38", "39", "40"};
+const std::vector<std::string> kSansRetourPresse = {"2", "7", "9", "11", "20", "25", "28", "32", "35", "36", "37"};
 
 // The windows, forms and boxes the program shows over its pages, as the status file names them:
 // the key context ("touche:N"), the tab shown of a tabbed form ("onglet:tabs,tab"), a message box
@@ -921,7 +926,7 @@ const PageTable kFenetres[] = {
     {"message", "a message box"},
     {"aide", "a help text"},
 };
-const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:6", "touche:8", "touche:12", "aide"};
+const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:6", "touche:12"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
@@ -950,6 +955,7 @@ class TextesLanguesParLangue : public TextesLangues, public ::testing::WithParam
       std::printf("no whole redraw for %s:%s\n", page.c_str(), l.c_str());
     }
     for (const auto& [ou, pourquoi] : nonJuges_) std::printf("redraw %s at %s\n", pourquoi.c_str(), ou.c_str());
+    for (const std::string& c : ConnusRencontres) std::printf("known finding met: %s\n", c.c_str());
     for (const auto& [page, chemins] : sansRetour_) {
       std::string l;
       for (const std::string& c : chemins) l += " [" + c + "]";
