@@ -166,8 +166,6 @@ const Connu kConnus[] = {
     {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {1268, 68, 12, 732}},
     {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {313, 68, 967, 6}},
     {"*", "", "", "", "the configuration page drawn again changes its frame's outline by a shade", 8, {313, 792, 967, 8}},
-    {"*", "", "overlap", "\"Fond(%)\"", "the harmonic view's unit label meets its top scale label", -1, {}},
-    {"*", "", "overlap", "over \"20ms/div\"", "the harmonic view's axis label is drawn over the time-base text", -1, {}},
     {"calibration types", "", "overlap", "",
      "the calibration page switched to another calibration type draws its table over the previous one's texts", -1,
      {}},
@@ -184,10 +182,6 @@ const Connu kConnus[] = {
     {"*", "", "", "", "the main page drawn again changes the top bar's lower edge row by a shade", 29, {0, 69, 1480, 3}},
     {"*", "", "", "", "the configuration page's clock row (milliseconds) is drawn beyond the box the log lists", 8,
      {600, 240, 200, 35}},
-    {"power main page", "", "redraw", "(PAGE_PRINCIPALE) changed",
-     "the analysis main page's channel panel draws live values the status file does not list as live", -1, {}},
-    {"power display form", "", "redraw", "(REAFFICHAGE_TOTAL_FORM_GRAPHIQUE) changed",
-     "the analysis page's channel panel draws live values the status file does not list as live", -1, {}},
 };
 
 // The known findings a walk met (printed with its summary: an entry no walk meets any more is
