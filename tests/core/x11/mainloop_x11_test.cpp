@@ -76,6 +76,14 @@ class mainloopX11Test : public XDisplayTest {
     XSendEvent(dpy_, win_, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
     XSync(dpy_, False);
   }
+  // The dispatch's state with no press held and no repeat going.
+  void SansPression() {
+    Ancienne_Touche = 0;
+    Nb_Zero_Touche_Zero = 12;
+    ContexteIHM.Auto_Repeat = 0;
+    Cycle_Temps = 1;
+    Nb_Cycles = 1;
+  }
   void Pompe() {
     AppelClavierX11 = 0;
     APPEL_X11();
@@ -158,11 +166,7 @@ TEST_F(mainloopX11Test, KeysQueuedWithinOnePollAreEachDelivered) {
 TEST_F(mainloopX11Test, TwoClicksInOneBurstAreTwoPresses) {
   for (const bool repete : {false, true}) {
     SCOPED_TRACE(repete ? "repeating control" : "plain control");
-    Ancienne_Touche = 0;
-    Nb_Zero_Touche_Zero = 12;
-    ContexteIHM.Auto_Repeat = 0;
-    Cycle_Temps = 1;
-    Nb_Cycles = 1;
+    SansPression();
     Bouton(ButtonPress, 1, 10, 11);
     Bouton(ButtonRelease, 1, 10, 11);
     Bouton(ButtonPress, 1, 10, 11);
@@ -190,11 +194,7 @@ TEST_F(mainloopX11Test, TwoClicksInOneBurstAreTwoPresses) {
 TEST_F(mainloopX11Test, ATapOnARepeatingControlActsOnceAndAHeldPressRepeats) {
   for (const bool relache : {true, false}) {
     SCOPED_TRACE(relache ? "tap" : "held");
-    Ancienne_Touche = 0;
-    Nb_Zero_Touche_Zero = 12;
-    ContexteIHM.Auto_Repeat = 0;
-    Cycle_Temps = 1;
-    Nb_Cycles = 1;
+    SansPression();
     Bouton(ButtonPress, 1, 10, 11);
     if (relache) Bouton(ButtonRelease, 1, 10, 11);
     Pompe();   // the press; the next poll is 40 ms away
