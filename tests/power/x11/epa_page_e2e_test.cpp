@@ -1117,10 +1117,14 @@ TEST_F(PageEpaE2E, TheStatusLineHoldsOneStatusText) {
     }
     const std::vector<int> r = prog_.StatusNumbers("rect_status");
     ASSERT_EQ(r.size(), 4u);
+    // The log read between the line's fill and its texts shows it bare: read it until its texts are on it.
     std::vector<DrawnBox> textes;
-    for (const DrawnBox& b : BoxesOnShow(DrawnBoxes(root_)))
-        if (b.kind == 'T' && b.y < r[1] + r[3] && b.x < r[0] + r[2] && !b.text.empty()) textes.push_back(b);
-    ASSERT_FALSE(textes.empty());
+    ASSERT_TRUE(WaitUntil([&] {
+        textes.clear();
+        for (const DrawnBox& b : BoxesOnShow(DrawnBoxes(root_)))
+            if (b.kind == 'T' && b.y < r[1] + r[3] && b.x < r[0] + r[2] && !b.text.empty()) textes.push_back(b);
+        return !textes.empty();
+    }, 30000)) << "no text on the status line";
     for (size_t i = 0; i < textes.size(); ++i)
         for (size_t j = i + 1; j < textes.size(); ++j)
             EXPECT_FALSE(textes[i].Meets(textes[j]))
