@@ -81,20 +81,7 @@ bool Capturer(_XDisplay* d, int w, int h, Ecran* e) {
   } compte{t0};
   e->w = w;
   e->h = h;
-  XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
-                          ZPixmap);
-  if (img == nullptr) return false;
-  if (img->bits_per_pixel != 32) {
-    XDestroyImage(img);
-    return xh::ReadRegion(d, 0, 0, w, h, &e->px);
-  }
-  e->px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&e->px[static_cast<size_t>(y) * static_cast<size_t>(w)], img->data + static_cast<long>(y) * img->bytes_per_line,
-                static_cast<size_t>(w) * 4);
-  XDestroyImage(img);
-  for (uint32_t& p : e->px) p &= 0xFFFFFFu;
-  return true;
+  return xh::ReadRegion(d, 0, 0, w, h, &e->px);
 }
 
 bool Enregistrer(const Ecran& e, const std::string& chemin) {
@@ -137,6 +124,7 @@ Ecart Comparer(const Ecran& a, const Ecran& b, const std::vector<Rect>& hors) {
   int x0 = a.w, y0 = a.h, x1 = -1, y1 = -1;
   for (int y = 0; y < a.h; ++y) {
     const size_t rang = static_cast<size_t>(y) * static_cast<size_t>(a.w);
+    if (std::memcmp(&a.px[rang], &b.px[rang], static_cast<size_t>(a.w) * sizeof(uint32_t)) == 0) continue;
     for (int x = 0; x < a.w; ++x) {
       if (a.px[rang + x] == b.px[rang + x] || dehors(x, y)) continue;
       ++e.n;
@@ -227,11 +215,11 @@ bool Oeil::Stable(Ecran* e, StatusText* s, std::vector<Rect>* vivants) {
   nouvelles_.clear();
   if (!StatutFrais(s)) return false;
   if (!Capturer(d_, w_, h_, e)) return false;
+  Ecran& f = ecranF_;
   for (int essai = 0; essai < 4; ++essai) {
     // The next status write: whatever the pass before drew is on the screen by then.
     StatusText t;
     if (!StatutFrais(&t)) return false;
-    Ecran f;
     if (!Capturer(d_, w_, h_, &f)) return false;
     // What the page drew meanwhile on its own (a clock, a live value) lives on its own.
     LireBoites();
@@ -241,7 +229,7 @@ bool Oeil::Stable(Ecran* e, StatusText* s, std::vector<Rect>* vivants) {
     std::vector<Rect> hors = ZonesVivantes(*s, t);
     hors.insert(hors.end(), vivants->begin(), vivants->end());
     const Ecart ec = Comparer(*e, f, hors);
-    *e = std::move(f);
+    std::swap(*e, f);   // the buffers change hands: the next capture reuses the older one
     *s = t;
     if (ec.n == 0) return true;
     instable_ = ec.Texte();
@@ -250,7 +238,8 @@ bool Oeil::Stable(Ecran* e, StatusText* s, std::vector<Rect>* vivants) {
 }
 
 std::string Oeil::Redessin() {
-  Ecran a, b;
+  Ecran& a = ecranA_;
+  Ecran& b = ecranB_;
   StatusText sa;
   std::vector<Rect> vivants;
   // A screen that never holds still is not judged: a drawing in progress is no stale drawing.
@@ -332,7 +321,7 @@ std::string Oeil::ApresPression() {
         if (avantEtat_.count(k) == 0 || avantEtat_.at(k) != v) std::fprintf(stderr, "[oeil] %s: key %s\n", quoi.c_str(), k.c_str());
     return "";
   }
-  Ecran e;
+  Ecran& e = ecranB_;
   if (!Capturer(d_, w_, h_, &e)) return "";
   std::vector<Rect> hors = ZonesVivantes(avantStatut_, s);
   hors.insert(hors.end(), vivants_.begin(), vivants_.end());

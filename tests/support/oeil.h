@@ -117,6 +117,7 @@ class Oeil {
   int w_, h_;
   std::string pression_;
   Ecran avantEcran_;
+  Ecran ecranA_, ecranB_, ecranF_;   // working screens, kept so that each capture reuses a buffer
   StatusText avantStatut_;
   std::map<std::string, std::string> avantEtat_, avantFichiers_;
   DrawnLayers couches_;   // the box log read so far, folded
