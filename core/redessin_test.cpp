@@ -60,6 +60,8 @@ void RecuStatut(int) {
     errno = e;
 }
 
+bool Installe = false;   // the signals' handlers are in place (the main loop's start)
+
 bool Actif() {
     static const bool actif = [] {
         const char* v = getenv("VKR_REDRAW_CHECK");
@@ -71,9 +73,8 @@ bool Actif() {
 }  // namespace
 
 void INSTALLER_DEMANDE_REDESSIN() {
-    static bool fait = false;
-    if (fait || !Actif()) return;
-    fait = true;
+    if (Installe || !Actif()) return;
+    Installe = true;
     struct sigaction sa {};
     sa.sa_handler = Recu;
     sigemptyset(&sa.sa_mask);
@@ -129,7 +130,8 @@ void REDESSIN_TEST() {
 }
 
 void STATUS_REDESSIN(tTexteStatus& t) {
-    if (!Actif()) return;
+    // Written once the signals are taken: a request sent on a start-up write would end the program.
+    if (!Installe) return;
     AJOUT_STATUS(t, "redessin=%ld,%s,%d,%d,%d,%d\nstatut_demande=%d\n", NbRedessins, Quoi,
                  static_cast<int>(cDebToucheMenu), 0, static_cast<int>(MaxEcranX - cDebToucheMenu), 20, StatutsPris);
 }

@@ -99,6 +99,16 @@ std::string Ecart::Texte() const {
          std::to_string(boite.w) + "," + std::to_string(boite.h) + "]";
 }
 
+// Two colours no eye tells apart: an antialiased edge drawn once more over itself darkens by a
+// level or two, and is no stale drawing.
+static bool Voisins(uint32_t p, uint32_t q) {
+  for (int d = 0; d < 24; d += 8) {
+    const int a = static_cast<int>((p >> d) & 0xFF), b = static_cast<int>((q >> d) & 0xFF);
+    if (a - b > 2 || b - a > 2) return false;
+  }
+  return true;
+}
+
 Ecart Comparer(const Ecran& a, const Ecran& b, const std::vector<Rect>& hors) {
   Ecart e;
   if (a.w != b.w || a.h != b.h || a.px.size() != b.px.size()) {
@@ -126,7 +136,7 @@ Ecart Comparer(const Ecran& a, const Ecran& b, const std::vector<Rect>& hors) {
     const size_t rang = static_cast<size_t>(y) * static_cast<size_t>(a.w);
     if (std::memcmp(&a.px[rang], &b.px[rang], static_cast<size_t>(a.w) * sizeof(uint32_t)) == 0) continue;
     for (int x = 0; x < a.w; ++x) {
-      if (a.px[rang + x] == b.px[rang + x] || dehors(x, y)) continue;
+      if (a.px[rang + x] == b.px[rang + x] || Voisins(a.px[rang + x], b.px[rang + x]) || dehors(x, y)) continue;
       ++e.n;
       x0 = std::min(x0, x);
       y0 = std::min(y0, y);
@@ -152,6 +162,13 @@ std::vector<Rect> ZonesVivantes(const StatusText& avant, const StatusText& apres
     for (const std::string& v : s->Values("bar")) out.push_back(RectDe(CommaNumbers(v), 1));
     if (s->Has("logic_strip")) out.push_back(RectDe(s->Numbers("logic_strip"), 0));
   }
+  // A control whose text changed on its own between the two (the date button's clock, a value
+  // shown on a key) is live where it stands.
+  const std::vector<StatusCtl> ca = StatusControls(avant), cb = StatusControls(apres);
+  for (const StatusCtl& a : ca)
+    for (const StatusCtl& b : cb)
+      if (a.kind == b.kind && a.x == b.x && a.y == b.y && a.l == b.l && a.h == b.h && a.text != b.text)
+        out.push_back({a.x, a.y, a.l, a.h});
   if (avant.Value("texte_status") != apres.Value("texte_status") ||
       avant.Value("date_courante").substr(0, 10) != apres.Value("date_courante").substr(0, 10)) {
     out.push_back(RectDe(avant.Numbers("rect_status"), 0));

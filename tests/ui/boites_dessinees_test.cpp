@@ -70,6 +70,18 @@ TEST(BoitesDessinees, ACaptureDiffersOnlyOutsideTheLiveRectangles) {
   EXPECT_EQ(Comparer(a, b, {{2, 1, 2, 2}}).n, 0);
   Ecran c{2, 6, std::vector<uint32_t>(12, 0)};
   EXPECT_EQ(Comparer(a, c, {}).n, -1);   // not the same screen
+  // An antialiased edge darkened by a level or two is the same to the eye; three levels of one
+  // channel are not.
+  const struct {
+    uint32_t avant, apres;
+    int n;
+  } cas[] = {{0xFEFEEF, 0xFDFDEF, 0}, {0xFEFEEF, 0xFCFCED, 0}, {0xFEFEEF, 0xFEFBEF, 1}, {0x000000, 0x000003, 1},
+             {0xFFFFFF, 0xFEFFFD, 0}};
+  for (const auto& k : cas) {
+    Ecran p{4, 3, std::vector<uint32_t>(12, k.avant)}, q = p;
+    q.px[11] = k.apres;
+    EXPECT_EQ(Comparer(p, q, {}).n, k.n) << std::hex << k.avant << " " << k.apres;
+  }
 }
 
 TEST(BoitesDessinees, APressIsJudgedOnTheStatusWithoutItsCountersAndClock) {
@@ -97,6 +109,21 @@ TEST(BoitesDessinees, APressIsJudgedOnTheStatusWithoutItsCountersAndClock) {
   EXPECT_TRUE(tient(100, 30));
   EXPECT_TRUE(tient(100, 150));   // a bargraph bar
   EXPECT_FALSE(tient(1100, 400));
+  // A control whose text changed on its own (the date button's clock) lives where it stands; one
+  // that moved or kept its text does not.
+  const std::vector<Rect> v = ZonesVivantes(StatusText("ctl=0,500,250,250,40,12:00:19:243\nctl=0,10,10,50,20,A\n"
+                                                       "ctl=0,10,100,50,20,B\n"),
+                                            StatusText("ctl=0,500,250,250,40,12:00:20\nctl=0,10,10,50,20,A\n"
+                                                       "ctl=0,10,130,50,20,C\n"));
+  auto vit = [&](int x, int y) {
+    for (const Rect& z : v)
+      if (z.Holds(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(vit(600, 270));
+  EXPECT_FALSE(vit(20, 15));
+  EXPECT_FALSE(vit(20, 110));
+  EXPECT_FALSE(vit(20, 140));
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <signal.h>
 #include <unistd.h>
 #include <iconv.h>
 
@@ -404,6 +405,17 @@ class TextesLangues : public RecorderScreenTest {
     return false;
   }
   long long Statut(const char* k) { return prog_.StatusNumber(k); }
+  // A status write asked for (VKR_REDRAW_CHECK=1: SIGUSR1) and waited for: it comes at the end of
+  // a main-loop pass begun after the call, where the periodic write comes up to 200 ms later.
+  bool StatutEcrit() {
+    long long n = -1;
+    // The key is written once the main loop takes the signal (a signal before would end it).
+    if (!WaitUntil([&] { return (n = Statut("statut_demande")) >= 0 || !prog_.Running(); }, 60000) || n < 0 ||
+        kill(prog_.proc().pid, SIGUSR1) != 0)
+      return false;
+    return WaitUntil([&] { return Statut("statut_demande") > n || !prog_.Running(); }, 20000) &&
+           Statut("statut_demande") > n;
+  }
   // What tells a program that has stopped writing its status from one that does not take input.
   std::string EtatProgramme() {
     std::string r = prog_.Running() ? "running" : "ended";
@@ -419,7 +431,11 @@ class TextesLangues : public RecorderScreenTest {
     const auto t0 = std::chrono::steady_clock::now();
     marque_ = LignesJournal();
     ++clics_;
-    ASSERT_TRUE(SendAndWaitRead(prog_, [&] { return xh::Click(Injector(), x, y); }, 2, 60000))
+    // A status written now gives the count of events read to start from.
+    ASSERT_TRUE(StatutEcrit()) << EtatProgramme();
+    const long long e0 = Statut("x11_events");
+    ASSERT_TRUE(e0 >= 0 && xh::Click(Injector(), x, y));
+    ASSERT_TRUE(WaitUntil([&] { return Statut("x11_events") >= e0 + 2; }, 60000))
         << x << "," << y << " not read: " << EtatProgramme();
     tClics_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
@@ -429,8 +445,7 @@ class TextesLangues : public RecorderScreenTest {
     marque_ = LignesJournal();
     ASSERT_TRUE(xh::KeyDown(Injector(), XK_Escape) && xh::KeyUp(Injector(), XK_Escape));
     for (int k = 0; k < 2; ++k) {
-      const long long q = Statut("main_passes");
-      ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+      ASSERT_TRUE(StatutEcrit());
     }
   }
   // The control showing line L of the object in the language shown ("OBJ:L#k": the k-th such
@@ -493,8 +508,7 @@ class TextesLangues : public RecorderScreenTest {
     dernier_();
     ASSERT_TRUE(Attendre([&] { return Statut("type_ihm") == cIHMMode; })) << prog_.Stderr();
     // A status written on the page, so its controls are the page's.
-    const long long p = Statut("main_passes");
-    ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != p; }, 20000));
+    ASSERT_TRUE(StatutEcrit());
   }
 
   // The press before, once its effect was waited for: it changed something, or is marked inert.
@@ -682,8 +696,7 @@ class TextesLangues : public RecorderScreenTest {
         };
         ASSERT_TRUE(Attendre([&] { return entier ? Statut(cle.c_str()) == v : lu() == valeur; }))
             << "status " << cle << "=" << lu();
-        const long long q = Statut("main_passes");
-        ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+        ASSERT_TRUE(StatutEcrit());
       } else if (verbe == "showing") {
         int x = 0, y = 0;
         s >> x >> y;
@@ -694,12 +707,10 @@ class TextesLangues : public RecorderScreenTest {
       } else if (verbe == "drawn") {
         s >> a;
         ASSERT_TRUE(Attendre([&] { return Dessine(a); }));
-        const long long q = Statut("main_passes");
-        ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+        ASSERT_TRUE(StatutEcrit());
       } else if (verbe == "settle") {
         for (int k = 0; k < 2; ++k) {
-          const long long q = Statut("main_passes");
-          ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+          ASSERT_TRUE(StatutEcrit());
         }
       } else if (verbe == "fit") {
         RienADroite(c.nom);
@@ -739,8 +750,7 @@ class TextesLangues : public RecorderScreenTest {
     // The path's last press, and the page it ends on.
     if (yeux_) {
       for (int k = 0; k < 2; ++k) {
-        const long long q = Statut("main_passes");
-        ASSERT_TRUE(WaitUntil([&] { return Statut("main_passes") != q; }, 20000));
+        ASSERT_TRUE(StatutEcrit());
       }
       Regarder(c.nom, "end");
       if (Arret()) return;
