@@ -206,10 +206,26 @@ bool MemoireEcranTest::DentsMontrees(int* vues, int timeout_ms) {
         // Every tooth at its place: one tooth apart, and the first and last within a tooth of the
         // chart's edges. (A count alone is off by one when a drop falls on an edge column, which
         // the detection leaves out: it followed the generator's phase at the acquisition's start.)
+        // A drop may lie under a time cursor's line, drawn over it: where a tooth is missing, a
+        // cursor's column at its place stands for it.
         const double pas = static_cast<double>(kDent) * g.l / static_cast<double>(ech);
-        for (size_t i = 1; i < c.size(); ++i)
-          if (std::abs(c[i] - c[i - 1] - pas) > 2.5) return false;
-        return c.front() <= pas + 3.5 && c.back() >= g.l - 2 - pas - 3.5;
+        std::vector<int> curseurs;
+        if (Nombre("validite_curseur") != 0)
+          for (const int x : Entiers("curs_ret")) curseurs.push_back(x);
+        auto cache = [&](double x) {
+          for (const int k : curseurs)
+            if (std::abs(k - x) <= 2.5) return true;
+          return false;
+        };
+        for (size_t i = 1; i < c.size(); ++i) {
+          const double ecart = c[i] - c[i - 1];
+          if (std::abs(ecart - pas) <= 2.5) continue;
+          if (std::abs(ecart - 2 * pas) <= 2.5 && cache(c[i - 1] + pas)) continue;
+          return false;
+        }
+        const bool debut = c.front() <= pas + 3.5 || (c.front() <= 2 * pas + 3.5 && cache(c.front() - pas));
+        const bool fin = c.back() >= g.l - 2 - pas - 3.5 || (c.back() >= g.l - 2 - 2 * pas - 3.5 && cache(c.back() + pas));
+        return debut && fin;
       },
       timeout_ms);
 }
