@@ -414,7 +414,11 @@ def mot_de_passe(port, racine):
     egal(c.question("*PASSW ?", 30), " 'Error'", "*PASSW ? after a third wrong password")
     verifie(time.monotonic() - debut >= 2.0, "third failed password not held 2 s: %.2f s" % (time.monotonic() - debut))
     verifie(not os.path.exists(os.path.join(racine, "PWNED")) and not os.path.exists("PWNED"), "PWNED exists")
-    egal(journal(racine), avant, "journal after a hostile password")
+    # The journal goes on with the program's periodic commands; none of what follows is the password's.
+    apres = journal(racine)
+    egal(apres[:len(avant)], avant, "journal before the hostile password")
+    verifie(not any("PWNED" in l or "touch" in l for l in apres[len(avant):]),
+            "journal after a hostile password: %s" % apres[len(avant):])
     c.envoie("*PASSW 'secret'\n")
     egal(c.question("*PASSW ?", 20), " 'OK'", "*PASSW ? after login")
     verifie((c.question("*IDN?") or "").startswith(" QNRX VKR7395"), "*IDN? after login")
