@@ -332,3 +332,92 @@ TEST_F(FenetresScriptE2E, TheFunctionTableGivesTheChannelsOwnUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A function channel's window over a script of 12 full lines: every line of the listing is drawn
+// whole and stays on show clear of the scale summary at the window's foot (its fill and its
+// ruler's labels), and the status, unit and modify keys meet neither the listing nor the summary;
+// with and without the row of the adjustable annotations.
+class FenetreFonctionE2E : public FenetresScriptE2E {
+ protected:
+  void ListingEntier(char annotations);
+};
+
+void FenetreFonctionE2E::ListingEntier(char annotations) {
+  {
+    prog_.LogTextBoxes();
+    std::string script(12 * 200, '\0');
+    std::vector<std::string> lignes;
+    for (int k = 0; k < 12; ++k) {
+      lignes.push_back("var L" + std::to_string(k) + "=" + std::to_string(k) + ";");
+      script.replace(k * 200, lignes.back().size(), lignes.back());
+    }
+    Semer(script, [&](std::string& c) {
+      c[offsetof(tConfig_7381_1, NombreFonctionsActives)] = 1;
+      c[offsetof(tConfig_7381_1, OnOffPap) + offsetof(tOn_Off_7381_1, ValiditeFonction)] = 0;
+      c[offsetof(tConfig_7381_1, AnnotReglable)] = annotations;
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickUntil(1170, 35, [&] { return Page() == cIHMMode; })) << prog_.Stderr();
+    ASSERT_TRUE(ClickControlUntil([&] { return Exact("Voies"); }, [&] { return Page() == cIHMEntGlobal; }));
+    ASSERT_TRUE(ClickControlUntil([&] { return FindControl(root_, "Validit"); }, [&] { return Exact("  FA  ").Found(); }));
+    const size_t debut = DrawnBoxLines(root_);
+    ASSERT_TRUE(ClickControlUntil(
+        [&] {
+          const std::vector<StatusCtl> v = StatusControls(root_);
+          for (size_t i = 0; i + 1 < v.size(); ++i)
+            if (v[i].text.empty() && v[i + 1].text.empty() && v[i + 1].x == v[i].x && v[i + 1].h == 2 * v[i].h &&
+                v[i].x < 1000)
+              return v[i + 1];
+          return StatusCtl{};
+        },
+        [&] { return Page() == cIHMEntree_New && prog_.StatusNumber("entree_courante") == 72; }));
+    StatusCtl unite, modifier;
+    ASSERT_TRUE(WaitUntil([&] {
+      unite = FindControl(root_, " Unit");
+      modifier = Exact("Modifier");
+      return unite.Found() && modifier.Found();
+    }, 20000)) << "no unit or modify key";
+    // The window drawn whole: its 12 lines and the summary's ruler labels on show.
+    std::vector<DrawnBox> vus;
+    DrawnBox resume;
+    auto pret = [&] {
+      std::vector<DrawnBox> tout = DrawnBoxes(root_, debut);
+      vus = BoxesOnShow(tout);
+      // The summary: the last opaque fill reaching the screen's foot from the window's left edge.
+      resume = {};
+      for (const DrawnBox& b : tout)
+        if (b.kind == 'F' && b.y + b.h >= 795 && b.x > 200 && b.x < 400 && b.h > 60 && b.h < 400) resume = b;
+      int n = 0;
+      for (const std::string& l : lignes)
+        for (const DrawnBox& b : vus)
+          if (b.kind == 'T' && b.text == l) { ++n; break; }
+      return resume.w > 0 && n == 12;
+    };
+    ASSERT_TRUE(WaitUntil(pret, 20000)) << "the listing is not drawn whole";
+    for (const std::string& l : lignes)
+      for (const DrawnBox& b : vus)
+        if (b.kind == 'T' && b.text == l) {
+          EXPECT_FALSE(b.Meets(resume)) << l << " [" << b.x << "," << b.y << "," << b.w << "," << b.h
+                                        << "] under the summary at y " << resume.y;
+        }
+    for (const StatusCtl& k : {unite, modifier}) {
+      const DrawnBox kb{'T', 0, k.x, k.y, k.l, k.h, k.text};
+      EXPECT_FALSE(kb.Meets(resume)) << k.text << " at y " << k.y << " inside the summary at y " << resume.y;
+      for (const DrawnBox& b : vus)
+        if (b.kind == 'T' && std::find(lignes.begin(), lignes.end(), b.text) != lignes.end()) {
+          EXPECT_FALSE(kb.Meets(b)) << k.text << " over " << b.text;
+        }
+    }
+    for (const std::string& o : OverlappingTexts(DrawnBoxes(root_)))
+      for (const std::string& l : lignes)
+        EXPECT_EQ(o.find("\"" + l + "\""), std::string::npos) << o;
+    xvfb_.SaveScreen(annotations ? "fonction-listing-annotations" : "fonction-listing");
+  }
+}
+
+TEST_F(FenetreFonctionE2E, TheListingStaysWholeAboveTheSummary) { ListingEntier(0); }
+TEST_F(FenetreFonctionE2E, TheListingStaysWholeAboveTheSummaryWithTheAnnotationRow) { ListingEntier(1); }
+
+}  // namespace
