@@ -385,6 +385,14 @@ void INIT_CHAINE_ANNOT() {
                 break;
             case 1:
                 t[0] = 0;
+                if (PARAMETRES_SUR_PAPIER()) {
+                    // A parameter has no input settings: its value at the memory row the head
+                    // prints, on its span as the memory view reads it (not input c's scale).
+                    CAL_VAL_TR_EPA(t, static_cast<char>(c),
+                                   BufferValeurImprimante[static_cast<int>(CptEpaisseur)][c]);
+                    Ajouter(a, sizeof a, t);
+                    break;
+                }
                 MESSAGE_ENTREE(static_cast<char>(c), t);
                 Ajouter(a, sizeof a, t);
                 if (Memoire()) {

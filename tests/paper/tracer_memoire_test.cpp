@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -23,6 +24,7 @@
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer_memoire.h"
+#include "power/epa_calcul.h"
 #include "power/epa_tables.h"
 #include "remote/var_itf.h"
 #include "storage/services.h"
@@ -328,6 +330,55 @@ TEST_F(MemTrace, ParameterMemoryPrintsEachParameterInItsBandAtItsLevel) {
   }
   Config = garde;
   for (int k = 0; k < 3; ++k) BitValeur[k] = gardeParam[k];
+  VIDE_ONOFF(&BlocCourant.OnOffREC);
+  ContexteGraphique.PageGraphique = cPG_TR;
+}
+
+// The value annotation of a parameter memory: the parameter's name and its value at the printed
+// row on its own span and unit, as the memory view reads it, not input 0's settings and scale.
+TEST_F(MemTrace, ParameterMemoryAnnotationGivesTheParameterValue) {
+  const tConfig_7381_1 garde = Config;
+  const t_ParamEPA gardeParam = BitValeur[0];
+  char gardeUnite[sizeof UniteEpa[0]];
+  std::memcpy(gardeUnite, UniteEpa[0], sizeof gardeUnite);
+  Config.Valid_Epa_1000 = 1;
+  Config.C.SavNbParametres = 1;
+  Config.C.ConfReticEPA.NombreDEcran = 1;
+  Config.C.ConfReticEPA.PosEcranMin[0] = 0;
+  Config.C.ConfReticEPA.PosEcranMax[0] = 10000;
+  Config.C.ConfReticEPA.VoieSpecEcran[0] = 1;
+  BitValeur[0].Mot = 0;   // a voltage
+  ValMinEpa[0] = 0.0f;
+  ValMaxEpa[0] = 400.0f;
+  Coef_Epa[0] = 400.0f / 32768.0f;
+  std::snprintf(UniteEpa[0], sizeof UniteEpa[0], "V");
+  Config.C.ZoomEPAMin[0] = 0;
+  Config.C.ZoomEPAMax[0] = 10000;
+  VIDE_ONOFF(&Config.OnOffEPA);
+  AJOUT_ONOFF(&Config.OnOffEPA, 0);
+  VIDE_ONOFF(&BlocCourant.OnOffREC);
+  AJOUT_ONOFF(&BlocCourant.OnOffREC, 0);
+  Table(std::vector<uint16_t>(50, static_cast<uint16_t>(100.0f / Coef_Epa[0])));   // 100 V
+  Config.VarAnnotPapierDepart = 1;
+  Config.VarNomVoie = 0;
+  Config.TypeAnnot = 1;
+  ContexteGraphique.PageGraphique = cPG_Sortie;
+  LANCER_TRACER_MEMOIRE();
+  ASSERT_EQ(DemandeTracerMem.load(), 2);
+  Ticks(50);
+  CalculAnnot = 1;
+  CALC_CHAINES_TETE();
+  const std::string annotation = StrAnnotation[0];
+  const size_t deux = annotation.find(':');
+  ASSERT_NE(deux, std::string::npos) << annotation;
+  EXPECT_NE(annotation.find(MES_PARAM(0)), std::string::npos) << annotation;
+  const std::string valeur = annotation.substr(deux + 1);
+  EXPECT_NEAR(std::atof(valeur.c_str()), 100.0, 0.5) << annotation;
+  EXPECT_NE(valeur.find(" V"), std::string::npos) << annotation;
+  ARRET_TRACER();
+  Config = garde;
+  BitValeur[0] = gardeParam;
+  std::memcpy(UniteEpa[0], gardeUnite, sizeof gardeUnite);
   VIDE_ONOFF(&BlocCourant.OnOffREC);
   ContexteGraphique.PageGraphique = cPG_TR;
 }

@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -76,6 +78,50 @@ class ParametresSurPapier : public BandePapierTest {
       return true;
     };
   }
+  // The seeded recorder started; a recording made and stopped from the analysis page, traced
+  // from the memory view's print form; the head's dump once the trace is over.
+  void EnregistrerEtTracer(Vidage* v) {
+    ASSERT_TRUE(Lancer());
+    ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
+    ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
+
+    // The record key of the analysis page's base bar (network, scope form, memory view, record),
+    // the manual trigger, some 250 rows (5000 samples of the real-time ring), then the stop key.
+    ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
+    ConfBase.Langue = 0;
+    const std::string forcage = POS_MESS(&M_ForceTrigger), arret = POS_MESS(&M_ArretAcq1);
+    ASSERT_TRUE(ClickUntil(Touche(forcage), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }))
+        << "the recording was not triggered";
+    const long long debut = prog_.StatusNumber("samples");
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 5000; }, 120000));
+    ASSERT_TRUE(ClickUntil(Touche(arret), [&] { return prog_.StatusNumber("acquis_trans") == 0; })) << "no stop";
+    ASSERT_TRUE(WaitUntil([&] {
+      return prog_.StatusNumber("page_graphique") == cPG_Sortie && prog_.StatusNumber("type_ihm") == cIHMGraphique &&
+             prog_.StatusNumber("nombre_ech_acq") > 0 && prog_.StatusNumber("demande_aff_auxil_mem") == 0;
+    }, 90000)) << "no memory view";
+    xvfb_.SaveScreen(std::string("paper_epa_vue_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    // Config. Tracé, then Tracer in its form (pressed by its exact text: "Tracer les bornes" begins
+    // with it).
+    auto tracer = [&] {
+      for (const StatusCtl& c : StatusControls(root_))
+        if (c.text == POS_MESS(&M_Appel_Tracer2)) return c;
+      return StatusCtl{};
+    };
+    ASSERT_TRUE(ClickUntil(Touche(POS_MESS_C(&M_ConfigTrace, 0)), [&] { return tracer().Found(); })) << "no print form";
+    ASSERT_TRUE(ClickUntil(
+        [&](int* x, int* y) {
+          const StatusCtl c = tracer();
+          *x = c.CX(), *y = c.CY();
+          return c.Found();
+        },
+        [&] { return prog_.StatusNumber("etat_tracer") != 0; }))
+        << "the trace did not start";
+    ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 300000)) << "the trace did not end";
+    Quitter();
+
+    ASSERT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/epa.pbm", v); }, 10000)) << "no head dump";
+  }
 };
 
 TEST_F(ParametresSurPapier, EachRecordedParameterPrintsInItsBandAtItsLevel) {
@@ -125,47 +171,8 @@ TEST_F(ParametresSurPapier, EachRecordedParameterPrintsInItsBandAtItsLevel) {
     }
   });
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(Lancer());
-  ASSERT_TRUE(WaitStarted(prog_, 60000)) << prog_.Stderr();
-  ASSERT_TRUE(WaitStatus(prog_, "type_ihm", cIHMGraphique, 90000)) << prog_.Stderr();
-
-  // The record key of the analysis page's base bar (network, scope form, memory view, record),
-  // the manual trigger, some 250 rows (5000 samples of the real-time ring), then the stop key.
-  ASSERT_TRUE(ClickUntil(IconeMenu(3), [&] { return prog_.StatusNumber("acquis_trans") > 0; })) << "no recording";
-  ConfBase.Langue = 0;
-  const std::string forcage = POS_MESS(&M_ForceTrigger), arret = POS_MESS(&M_ArretAcq1);
-  ASSERT_TRUE(ClickUntil(Touche(forcage), [&] { return prog_.StatusNumber("acquis_trans") >= 3; }))
-      << "the recording was not triggered";
-  const long long debut = prog_.StatusNumber("samples");
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("samples") >= debut + 5000; }, 120000));
-  ASSERT_TRUE(ClickUntil(Touche(arret), [&] { return prog_.StatusNumber("acquis_trans") == 0; })) << "no stop";
-  ASSERT_TRUE(WaitUntil([&] {
-    return prog_.StatusNumber("page_graphique") == cPG_Sortie && prog_.StatusNumber("type_ihm") == cIHMGraphique &&
-           prog_.StatusNumber("nombre_ech_acq") > 0 && prog_.StatusNumber("demande_aff_auxil_mem") == 0;
-  }, 90000)) << "no memory view";
-
-  // Config. Tracé, then Tracer in its form (pressed by its exact text: "Tracer les bornes" begins
-  // with it).
-  auto tracer = [&] {
-    for (const StatusCtl& c : StatusControls(root_))
-      if (c.text == POS_MESS(&M_Appel_Tracer2)) return c;
-    return StatusCtl{};
-  };
-  ASSERT_TRUE(ClickUntil(Touche(POS_MESS_C(&M_ConfigTrace, 0)), [&] { return tracer().Found(); })) << "no print form";
-  ASSERT_TRUE(ClickUntil(
-      [&](int* x, int* y) {
-        const StatusCtl c = tracer();
-        *x = c.CX(), *y = c.CY();
-        return c.Found();
-      },
-      [&] { return prog_.StatusNumber("etat_tracer") != 0; }))
-      << "the trace did not start";
-  ASSERT_TRUE(WaitUntil([&] { return prog_.StatusNumber("etat_tracer") == 0; }, 300000)) << "the trace did not end";
-  xvfb_.SaveScreen("paper_epa_fin");
-  Quitter();
-
   Vidage v;
-  ASSERT_TRUE(WaitUntil([&] { return Lire(root_ + "/var/log/epa.pbm", &v); }, 10000)) << "no head dump";
+  ASSERT_NO_FATAL_FAILURE(EnregistrerEtTracer(&v));
   ASSERT_EQ(v.hauteur, 2048u);
   ASSERT_GE(v.largeur, 1000u);
   for (int k = 0; k < 3; ++k) {
@@ -186,6 +193,98 @@ TEST_F(ParametresSurPapier, EachRecordedParameterPrintsInItsBandAtItsLevel) {
     const auto [mini, maxi] = std::minmax_element(points.begin(), points.end());
     EXPECT_NEAR(*mini, attendu, marge) << "parameter " << k << " from dot " << *mini << ", its level is dot " << attendu;
     EXPECT_NEAR(*maxi, attendu, marge) << "parameter " << k << " up to dot " << *maxi << ", its level is dot " << attendu;
+  }
+}
+
+// The analysis's own parameter set, as a new user meets it: the 20 parameters of a star network
+// in the one band of the analysis graticule, each on its own span (the memory view's scales: U
+// 0..400 V, I 0..20 A, phase powers -4..4 k, total powers -10..10 k, the power factor -1..1, the
+// frequency 0..100 Hz), with the default grid, title and paper scale. Every parameter prints at
+// its level, and nothing else runs along the paper.
+TEST_F(ParametresSurPapier, TheDefaultParameterSetPrintsEveryParameterAtItsLevel) {
+  ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", kScene));
+  SemerEpa(prog_, root_, [this] { return Lancer(); }, [] {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    Config.TrigDepart.Type = 0;
+    Config.DeclRearme = 0;
+    Config.SauveFichier_csv = 0;
+    Config.TraceAuto = 0;
+    Config.EchantREC_EPA = c20msec;
+  });
+  if (HasFatalFailure()) return;
+  Vidage v;
+  ASSERT_NO_FATAL_FAILURE(EnregistrerEtTracer(&v));
+  ASSERT_EQ(v.hauteur, 2048u);
+  ASSERT_GE(v.largeur, 800u);
+
+  // The set and the graticule the recorder kept: the star list of 20, one band.
+  const std::string image = ReadHostFile(root_ + "/root/vkr7395/conf_vkr7395.cnf");
+  ASSERT_GE(image.size(), sizeof(tConfig_7381_1));
+  auto* conf = new tConfig_7381_1;
+  std::memcpy(conf, image.data(), sizeof *conf);
+  const tConfigEPA_7381_1 epa = conf->C;
+  delete conf;
+  ASSERT_EQ(epa.SavNbParametres, 20);
+  const tReticEcran_7381_1& r = epa.ConfReticEPA;
+
+  // The network's values: 230 V, 10 A lagging 30 degrees on each phase, 50 Hz.
+  const double p = 2300.0 * std::cos(M_PI / 6), q = 2300.0 * std::sin(M_PI / 6);
+  struct Attendu {
+    double valeur, bas, haut;
+  };
+  auto attendu = [&](t_ParamEPA d) -> Attendu {
+    const bool total = d.VoieEPA() == 3;
+    switch (d.GrandeurEPA()) {
+      case 0: return {230.0, 0.0, 400.0};
+      case 1: return {10.0, 0.0, 20.0};
+      case 2: {
+        const double phase = d.TypeEPA() == 0 ? p : d.TypeEPA() == 1 ? q : 2300.0;
+        const double m = total ? 10000.0 : 4000.0;
+        return {total ? 3 * phase : phase, -m, m};
+      }
+      case 4: return {std::cos(M_PI / 6), -1.0, 1.0};
+      case 5: return {50.0, 0.0, 100.0};
+      default: return {0.0, 0.0, 0.0};
+    }
+  };
+  std::vector<int> niveaux;
+  for (int k = 0; k < epa.SavNbParametres; ++k) {
+    const t_ParamEPA d = epa.SavBtValeur[k];
+    const Attendu a = attendu(d);
+    ASSERT_LT(a.bas, a.haut) << "parameter " << k << " of kind " << d.GrandeurEPA();
+    // Its band across the paper (1/40 mm from the upper edge at 250 mm, as the memory view lays
+    // them out from its top), then its level on its span within the zoom of its memory view.
+    const int b = r.VoieSpecEcran[k] - 1;
+    ASSERT_GE(b, 0);
+    const int bas = 8 * (10000 - r.PosEcranMax[b]) / 40, haut = 8 * (10000 - r.PosEcranMin[b]) / 40;
+    const double zmin = a.bas + (a.haut - a.bas) * epa.ZoomEPAMin[k] / 10000.0;
+    const double zmax = a.bas + (a.haut - a.bas) * epa.ZoomEPAMax[k] / 10000.0;
+    const int niveau = bas + static_cast<int>((haut - bas) * (a.valeur - zmin) / (zmax - zmin));
+    niveaux.push_back(niveau);
+    // A line along the middle half of the paper, within 1 % of the span.
+    const int marge = (haut - bas) / 100 + 2;
+    int lignes = 0;
+    for (size_t x = v.largeur / 4; x < 3 * v.largeur / 4; ++x) {
+      bool vu = false;
+      for (int dot = niveau - marge; dot <= niveau + marge && !vu; ++dot) vu = v.Point(x, dot);
+      lignes += vu ? 1 : 0;
+    }
+    EXPECT_EQ(lignes, static_cast<int>(3 * v.largeur / 4 - v.largeur / 4))
+        << "parameter " << k << " (kind " << d.GrandeurEPA() << ", type " << d.TypeEPA() << ", phase " << d.VoieEPA()
+        << ") is not at dot " << niveau;
+  }
+  // No other line runs along the middle of the paper (the grid's rows are dotted, a band's edges
+  // are its frame).
+  for (int dot = 0; dot < 2048; ++dot) {
+    size_t n = 0;
+    for (size_t x = v.largeur / 4; x < 3 * v.largeur / 4; ++x) n += v.Point(x, dot) ? 1 : 0;
+    if (n < (3 * v.largeur / 4 - v.largeur / 4) * 98 / 100) continue;
+    auto pres = [&](int a) { return std::abs(dot - a) <= 3; };
+    bool connu = std::any_of(niveaux.begin(), niveaux.end(), pres);
+    for (int b = 0; b < r.NombreDEcran && !connu; ++b)
+      connu = pres(8 * (10000 - r.PosEcranMax[b]) / 40) || pres(8 * (10000 - r.PosEcranMin[b]) / 40);
+    EXPECT_TRUE(connu) << "a line along the paper at dot " << dot << " is no parameter's";
   }
 }
 
