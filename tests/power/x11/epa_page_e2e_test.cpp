@@ -77,8 +77,10 @@ class PageEpaE2E : public RecorderScreenTest {
     bool Demarrer(const std::vector<std::string>& plus = {}) {
         std::vector<std::string> env = {"VKR_FPGA=sim", "VKR_SIM_SCENE=/root/scene_epa"};
         env.insert(env.end(), plus.begin(), plus.end());
-        return prog_.Start(DisplayName(), root_, "DW", env);
+        return prog_.Start(DisplayName(), root_, Lettres(), env);
     }
+    // The unit's letters: the plain unit on 1280 x 800 unless a fixture below says otherwise.
+    virtual std::string Lettres() const { return "DW"; }
     // A first run writes the set-up; killed, it is seeded: analysis on, one star network of
     // 230 V and 10 A, the harmonic view alone with I1 on the automatic scale; `reglage` then
     // changes what a test needs.
@@ -529,11 +531,19 @@ void QuatreVuesEnCouleurs() {
     for (int e = 0; e < 6; ++e) AJOUT_ONOFF(&Config.OnOffEPA_SCOPE, e);
 }
 
+// The views' tests on the plain unit (1280 x 800) and on the wide one with its paper emulation
+// (1480 x 800).
+class VuesEpaE2E : public PageEpaE2E, public ::testing::WithParamInterface<const char*> {
+ protected:
+    std::string Lettres() const override { return GetParam(); }
+    int ScreenW() const override { return std::string(GetParam()) == "DWE" ? 1480 : 1280; }
+};
+
 // The scope view beside the three others, before its display form, while it is open and after
 // it closed: its traces start at its left edge and stay inside its zone on bands of its own
 // height, its graticule shows between them, and the input names written in it while the form is
 // open take the inputs' colours.
-TEST_F(PageEpaE2E, ScopeViewKeepsItsZoneAndItsInputsColoursAroundItsForm) {
+TEST_P(VuesEpaE2E, ScopeViewKeepsItsZoneAndItsInputsColoursAroundItsForm) {
     Semer(QuatreVuesEnCouleurs);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
@@ -602,7 +612,7 @@ TEST_F(PageEpaE2E, ScopeViewKeepsItsZoneAndItsInputsColoursAroundItsForm) {
 
 // The phasor diagram of the four views stays inside the square it is centred in (rings, axes and
 // arrows alike), and the harmonic view's title line takes the colour of the input it describes.
-TEST_F(PageEpaE2E, PhasorStaysInItsSquareAndTheHarmonicTitleTakesItsInputsColour) {
+TEST_P(VuesEpaE2E, PhasorStaysInItsSquareAndTheHarmonicTitleTakesItsInputsColour) {
     Semer(QuatreVuesEnCouleurs);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(Demarrer());
@@ -1706,7 +1716,7 @@ TEST_F(PageEpaE2E, TheRecordingChartColoursItsScalesByTheirParameters) {
 // A recording of the analysis parameters started from the live page's record key, with the
 // channel values set to show inside the chart: the parameters' values are listed clear of the
 // recording's chart, in the panel above it, which the status file lists as live.
-TEST_F(PageEpaE2E, TheRecordingChartKeepsItsValueListClearOfItsTraces) {
+TEST_P(VuesEpaE2E, TheRecordingChartKeepsItsValueListClearOfItsTraces) {
     Semer([] {
         MemoireSansDeclencheur();
         Config.Aff_Numerique = 1;
@@ -1794,5 +1804,8 @@ TEST_F(PageEpaE2E, TheRecordKeyFromTheLivePageGivesTheRecordingPageBack) {
         << prog_.Statut()["texte_status"];
     xvfb_.SaveScreen("epa_enregistrement_retour");
 }
+
+INSTANTIATE_TEST_SUITE_P(Unites, VuesEpaE2E, ::testing::Values("DW", "DWE"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace
