@@ -178,19 +178,33 @@ void SectionTitre() {
     // Wrapped at the window's right edge; a title on one line sits half a line lower.
     const int xt = xk + 3 * h;
     const int place = RectInterne.X + RectInterne.L - h - xt;
-    std::string reste = titre;
-    std::vector<std::string> lignes;
-    while (!reste.empty()) {
-        size_t n = reste.size();
-        while (n > 1 && LongMessX(reste.substr(0, n).c_str()) > place) --n;
-        lignes.push_back(reste.substr(0, n));
-        reste.erase(0, n);
+    auto couper = [&] {
+        std::string reste = titre;
+        std::vector<std::string> lignes;
+        while (!reste.empty()) {
+            size_t n = reste.size();
+            while (n > 1 && LongMessX(reste.substr(0, n).c_str()) > place) --n;
+            lignes.push_back(reste.substr(0, n));
+            reste.erase(0, n);
+        }
+        return lignes;
+    };
+    // The title keeps the height of two lines: a long one of wide letters took three and pushed
+    // the sections under it into the summary panel; it takes a smaller font instead.
+    const int police = PoliceCourante;
+    std::vector<std::string> lignes = couper();
+    while (PoliceCourante > 8 && lignes.size() > 1 &&
+           static_cast<int>(lignes.size()) * HauteurPolice(PoliceCourante) > 2 * h) {
+        CHANGE_POLICE(PoliceCourante - 1);
+        lignes = couper();
     }
+    const int hl = lignes.size() > 2 ? HauteurPolice(PoliceCourante) : h;
     int y = YSection + (lignes.size() <= 1 ? h / 2 : 0);
     for (const std::string& l : lignes) {
         Texte(xt, y, l.c_str());
-        y += h;
+        y += hl;
     }
+    CHANGE_POLICE(police);
     YSection = std::max(YSection + 2 * h, y) + h / 2;
 }
 

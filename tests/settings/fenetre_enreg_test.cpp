@@ -155,14 +155,17 @@ TEST_F(FenetreEnregTest, TheFollowOnStripStaysAboveTheSummaryPanel) {
     for (char depart : {0, 1, 2, 3})
       for (char arret : {0, 1, 2})
         for (char pre : {0, 1})
-          for (char titre : {0, 1}) {
+          for (char titre : {0, 1, 2}) {
             SCOPED_TRACE(::testing::Message() << "file " << int(fichier) << " start " << int(depart) << " stop "
                                               << int(arret) << " pre " << int(pre) << " title " << int(titre));
             Config.ModeFichier = fichier;
             Config.TrigDepart.Type = depart;
             Config.TrigArret.Type = arret;
             Config.PreTriggerFile = pre;
-            Config.Titre_Fichier = titre;
+            // 2: the longest title of the widest letters, wrapped on three lines.
+            Config.Titre_Fichier = titre != 0 ? 1 : 0;
+            std::memset(Config.MessTitre, 0, sizeof Config.MessTitre);
+            if (titre == 2) std::memset(Config.MessTitre, 'W', 124);
             MOD_DECLENCHEMENT();
             if (Controle(MODIF_SUITE_ACQ) == nullptr) continue;
             EXPECT_LE(RectSuiteAcq.Y + RectSuiteAcq.H, MaxEcranY - 8 * HauteurCarac);
