@@ -930,7 +930,7 @@ const PageTable kFenetres[] = {
     {"message", "a message box"},
     {"aide", "a help text"},
 };
-const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:6", "touche:12"};
+const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:12"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
