@@ -53,6 +53,13 @@ void SOURIS_GD(char right) {
   // outcome, an out-of-scale warning) before it is read: it stays until the next press, which
   // closes it and then acts.
   if (ModeAide == 2 && ctx.TypeIHM == cIHMEntree_New) ARRET_AIDE();
+  // The hidden picture covers the whole screen, bar included: a touch anywhere on it gives the
+  // main page back and presses nothing of the page left under it.
+  if (ctx.TypeIHM == cIHMRien && ctx.Contexte_Touche == cPageGarde) {
+    Appel_Tch_Principale = 0;
+    T_COMPLET();
+    return;
+  }
   if (TOUCHE_PAGE_PRINCIPALE()) return;
   Appel_Tch_Principale = 0;
   if (ONAUnScrolling()) return;

@@ -13,6 +13,7 @@
 //                    language shown (from the status file's controls; the k-th of them, -1 the last)
 //   presstext T      press the control whose text is T in every language ("NTP")
 //   click X Y        a press and release at X,Y (keys and fields the status file does not list)
+//   burst N X Y      N presses at X,Y in a row, not waited for one by one (a count of presses)
 //   until KEY=VALUE  wait until the status file's KEY reads VALUE, a number or figures with
 //                    commas compared whole (the press before is repeated while it does not; a
 //                    "press" only while its control is still listed)
@@ -661,13 +662,25 @@ class TextesLangues : public RecorderScreenTest {
       std::stringstream s(p);
       std::string verbe, a;
       s >> verbe;
-      if (verbe == "click" || verbe == "press" || verbe == "presstext" || verbe == "escape" || verbe == "open")
+      if (verbe == "click" || verbe == "press" || verbe == "presstext" || verbe == "escape" || verbe == "open" ||
+          verbe == "burst")
         AvantPression(c.nom, p);
       if (verbe == "click") {
         int x = 0, y = 0;
         s >> x >> y;
         dernier_ = [this, x, y] { Cliquer(x, y); };
         dernier_();
+      } else if (verbe == "burst") {
+        // N presses at one place, one after the other without waiting between them (presses in a
+        // row), then all of them read; never made again.
+        int n = 0, x = 0, y = 0;
+        s >> n >> x >> y;
+        dernier_ = nullptr;
+        ASSERT_TRUE(n > 0 && StatutEcrit()) << EtatProgramme();
+        const long long e0 = Statut("x11_events");
+        for (int k = 0; k < n; ++k) ASSERT_TRUE(xh::Click(Injector(), x, y));
+        ASSERT_TRUE(WaitUntil([&] { return Statut("x11_events") >= e0 + 2 * n; }, 60000))
+            << n << " presses at " << x << "," << y << " not read: " << EtatProgramme();
       } else if (verbe == "press") {
         s >> a;
         Presser(a);
@@ -930,7 +943,7 @@ const PageTable kFenetres[] = {
     {"message", "a message box"},
     {"aide", "a help text"},
 };
-const std::vector<std::string> kFenetresNonAtteintes = {"touche:1", "touche:12"};
+const std::vector<std::string> kFenetresNonAtteintes = {"touche:12"};
 
 // The fields of ui/messages/fields.csv: objects msgfit measures.
 std::set<std::string> ObjetsMesures() {
