@@ -178,7 +178,8 @@ void RECUP_POSTRIG() {
         Ptr_Acquisition.store(ptr, std::memory_order_relaxed);
     }
     const bool declenche = OnAEuLeTrigger != 0 ||
-                           (BlocCourant.PositionTrigger != 1234 && BlocCourant.PositionTrigger != 5678);
+                           (BlocCourant.PositionTrigger != cTriggerAttenduDepuisArret &&
+                            BlocCourant.PositionTrigger != cTriggerAttenduEnCours);
     const tTypeAcquis moteur = TypeAcquisition.load(std::memory_order_relaxed);
     int64_t pos = 0;
     // The follow-on has already put the engine back to 0 in file mode: the file's engine is

@@ -201,7 +201,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     // 2. Recorded set and row.
     Nb_Voie_Enreg = CALCUL_NOMBRE_DE_VOIE_ENREG(&BlocCourant.OnOffREC);
     BlocCourant.OnOffREC.VarVoieSup = 0;
-    BlocCourant.PositionTrigger = Etat() == cAcquisTransArret ? 1234 : 5678;
+    BlocCourant.PositionTrigger = Etat() == cAcquisTransArret ? cTriggerAttenduDepuisArret : cTriggerAttenduEnCours;
     if (Config.Valid_Epa_1000 == 1) {
         // A last parameter of kind 8 is the logic word: its place in the row is the logic word's.
         const int n = Nb_Voie_Enreg;

@@ -196,7 +196,7 @@ void COM_MEM_SCOPE() {
     AttenteScope = 0;
     RESET_COMMANDE_ACQUISITION();
     tCommandeAcquisition& c = CommandeAcqu_Save;
-    c.Horloge = static_cast<uint32_t>(Vrai_Base_De_Temps_Scope - 16);
+    c.Horloge = static_cast<uint32_t>(Vrai_Base_De_Temps_Scope - c100usec);
     c.DebutAcquisition = 0;
 
     // The screen's channels, the logic word, and one more channel for an even count.

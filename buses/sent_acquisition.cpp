@@ -267,7 +267,7 @@ void LIRE_DDRAM_SENT() {
     }
     TEST_CPT_SENT(P, n);
     PosLecSent = fin >= static_cast<uint32_t>(cTailleDDRSENT) ? 0 : fin;
-    if (AcquisitionSENT.load() == 1 && Config.EchantREC > 24) AcquisitionSENT.store(2);
+    if (AcquisitionSENT.load() == 1 && Config.EchantREC > c50msec) AcquisitionSENT.store(2);
 }
 
 // ---- PWM ----
@@ -387,7 +387,7 @@ void TST_CPT_SENT() {
 }
 
 bool ERREUR_VIT_SENT() {
-    return Vorizivuzor && PWM_SENT->SENT_ValiditeOption == 1 && PWM_SENT->SENT_Vitesse == 1 && Config.EchantREC < 25;
+    return Vorizivuzor && PWM_SENT->SENT_ValiditeOption == 1 && PWM_SENT->SENT_Vitesse == 1 && Config.EchantREC < c100msec;
 }
 
 // ---- Diagnostics ----

@@ -183,7 +183,7 @@ void CoherenceModes() {
         Config.ModeAcqui = 1;
         Config.Valid_Epa_1000 = 0;
         Config.ValiditeFFT = 0;
-        if (Config.EchantREC < 18) Config.EchantREC = c200usec;
+        if (Config.EchantREC < c500usec) Config.EchantREC = c200usec;
         Config.ValidEchanFicPlus = 0;
         Config.HorlogeRECExt = 0;
         Config.OnOffPap.ValiditeFonction = 0;

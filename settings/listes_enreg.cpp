@@ -79,18 +79,18 @@ void APPEL_MODIF_HORLOGE() {
     if (REFUS_ACQUIS() || !Ouvrir()) return;
     int n = 0, pos = 0;
     if (ModeEpa()) {
-        for (int c = MinEpa(); c <= 36; ++c) {
+        for (int c = MinEpa(); c <= c10min; ++c) {
             if (c == Config.EchantREC_EPA) pos = n;
             ItemPeriode(n++, c);
         }
     } else if (Vkr572 == 1) {
-        for (int c = 17; c <= 36; ++c) {
+        for (int c = c200usec; c <= c10min; ++c) {
             if (c == Config.EchantREC) pos = n;
             ItemPeriode(n++, c);
         }
     } else {
         Item(n++, POS_MESS(&M_ExternVL16));
-        for (int c = 10; c <= 36; ++c) {
+        for (int c = c1usec; c <= c10min; ++c) {
             if (Config.HorlogeRECExt != 1 && c == Config.EchantREC) pos = n;
             ItemPeriode(n++, c);
         }
@@ -102,15 +102,16 @@ void APPEL_MODIF_HORLOGE() {
 void CHOIX_HORLOGE(int p) {
     if (p < 0) return;
     if (ModeEpa()) {
-        if (MinEpa() + p > 36) return;
+        if (MinEpa() + p > c10min) return;
         Config.EchantREC_EPA = static_cast<tTemps>(MinEpa() + p);
     } else if (Vkr572 == 1) {
-        if (17 + p > 36) return;
-        Config.EchantREC = static_cast<tTemps>(17 + p);
+        if (c200usec + p > c10min) return;
+        Config.EchantREC = static_cast<tTemps>(c200usec + p);
     } else {
-        if (p + 9 > 36) return;
+        // Item 0 is the external clock, item 1 the 1 us period.
+        if (c500nanosec + p > c10min) return;
         Config.HorlogeRECExt = p == 0 ? 1 : 0;
-        if (p > 0) Config.EchantREC = static_cast<tTemps>(p + 9);
+        if (p > 0) Config.EchantREC = static_cast<tTemps>(c500nanosec + p);
     }
     CALCUL_ECHANTILLON();
 }
@@ -129,7 +130,7 @@ void APPEL_MODIF_HORLOGE_EN_PLUS() {
     int n = 0, pos = 0;
     if (ModePapier()) Item(n++, POS_MESS(&M_ExternVL16));
     if (ModePapier() && Config.HorlogeRECExt == 1) pos = 0;
-    for (int c = 17; c <= 36; ++c) {
+    for (int c = c200usec; c <= c10min; ++c) {
         if (c == Config.EchanFicPlus && !(ModePapier() && Config.HorlogeRECExt == 1)) pos = n;
         ItemPeriode(n++, c);
     }
@@ -143,8 +144,8 @@ void CHOIX_HORLOGE_EN_PLUS(int p) {
         if (p == 0) return;
         p -= 1;
     }
-    if (17 + p > 36) return;
-    Config.EchanFicPlus = static_cast<tTemps>(17 + p);
+    if (c200usec + p > c10min) return;
+    Config.EchanFicPlus = static_cast<tTemps>(c200usec + p);
     VraiEchantRec = Config.EchantREC;
 }
 

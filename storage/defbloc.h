@@ -40,6 +40,11 @@ static_assert(std::is_trivially_copyable<tTypeCompactMem>::value &&
 
 // Per-channel arrays are indexed by channel number 0..95. 64-bit members sit on 4-byte
 // boundaries (the layout a remote current-values download sends, 1,876 bytes).
+// The block's trigger position until its trigger comes: the launch marks whether the
+// acquisition started from rest or while another ran (a real position is never either).
+constexpr int64_t cTriggerAttenduDepuisArret = 1234;
+constexpr int64_t cTriggerAttenduEnCours = 5678;
+
 #pragma pack(push, 4)
 struct tSauveDefBloc {
     tTypeCompactMem SavTypCompactMem[96];
@@ -49,7 +54,7 @@ struct tSauveDefBloc {
     float Zero[96];
     int8_t PositionEcran[96];     // screen position, -100..+100
     tOn_Off_7381_1 OnOffREC;      // channels recorded in the block
-    int64_t PositionTrigger;      // trigger position in sample words
+    int64_t PositionTrigger;      // trigger position in sample words (or a launch's mark below)
     int64_t SauveDepart;          // ring write address when the acquisition ended
     float SauveEchant;            // sample period in microseconds, 0 on the external clock
     tDate SauveDate;

@@ -386,7 +386,7 @@ void INIT_DECL_FLOPPY() {
     MicroRapide = 1;
 
     const float periode = PeriodeEnreg();
-    if (VraiEchantRec < 26) {
+    if (VraiEchantRec < c200msec) {
         const float p26 = CalculTempsBaseDeTemps(26);
         int32_t rapport = periode > 0.0f ? static_cast<int32_t>(p26 / periode) : 1;
         if (rapport < 1) rapport = 1;
@@ -435,7 +435,7 @@ void INIT_DECL_FLOPPY() {
         EchecOuverture(StatusFloppy >= cStatusErreurDisque ? StatusFloppy : cStatusErreurDisque);
         return;
     }
-    if (VraiEchantRec < 21 && Config.ModeAcqui != 0 && !epa) MOTS_LIGNE_ENREG(&BlocCourant.OnOffREC);
+    if (VraiEchantRec < c5msec && Config.ModeAcqui != 0 && !epa) MOTS_LIGNE_ENREG(&BlocCourant.OnOffREC);
 
     MaxNombreDisqueSauverTotal = VRAI_LONGUEUR_FICHIER();
     LimiteParPlace = MaxNombreDisqueSauverTotal >= EsLibre;
