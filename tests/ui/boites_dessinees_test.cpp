@@ -99,11 +99,12 @@ TEST(BoitesDessinees, APressIsJudgedOnTheStatusWithoutItsCountersAndClock) {
                                                        "rect_status=0,0,780,70\ntexte_status=a\n"),
                                             StatusText("type_ihm=18\nfenetre_scroll=0,72,1018,714\nredessin=1,-,1060,0,220,20\n"
                                                        "rect_status=0,0,780,70\ntexte_status=b\nbar=0,65,140,200,35\n"));
-  auto tient = [&](int x, int y) {
-    for (const Rect& z : r)
+  auto dans = [](const std::vector<Rect>& zones, int x, int y) {
+    for (const Rect& z : zones)
       if (z.Holds(x, y)) return true;
     return false;
   };
+  auto tient = [&](int x, int y) { return dans(r, x, y); };
   EXPECT_TRUE(tient(1100, 5));
   EXPECT_TRUE(tient(500, 400));
   EXPECT_TRUE(tient(100, 30));
@@ -115,11 +116,7 @@ TEST(BoitesDessinees, APressIsJudgedOnTheStatusWithoutItsCountersAndClock) {
                                                        "ctl=0,10,100,50,20,B\n"),
                                             StatusText("ctl=0,500,250,250,40,12:00:20\nctl=0,10,10,50,20,A\n"
                                                        "ctl=0,10,130,50,20,C\n"));
-  auto vit = [&](int x, int y) {
-    for (const Rect& z : v)
-      if (z.Holds(x, y)) return true;
-    return false;
-  };
+  auto vit = [&](int x, int y) { return dans(v, x, y); };
   EXPECT_TRUE(vit(600, 270));
   EXPECT_FALSE(vit(20, 15));
   EXPECT_FALSE(vit(20, 110));

@@ -41,18 +41,6 @@ const char kScene[] =
 // The three parameters traced: their band of the analysis graticule (millimetres from the paper's
 // upper edge, as the memory view lays them out from its top) and their level in their span (U1 230 V of 0..400 V, I1 10 A of 0..20 A, the frequency
 // 50 Hz of 0..100 Hz).
-// A memory recording at 20 ms a row, started by hand, never re-armed, saved nowhere and not
-// traced on its own.
-void MemoireALaMain() {
-  Config.ModeAcqui = 1;
-  Config.ModeFichier = 0;
-  Config.TrigDepart.Type = 0;
-  Config.DeclRearme = 0;
-  Config.SauveFichier_csv = 0;
-  Config.TraceAuto = 0;
-  Config.EchantREC_EPA = c20msec;
-}
-
 struct Parametre {
   int grandeur;   // 0 voltage, 1 current, 5 frequency
   int bas, haut;
@@ -142,7 +130,8 @@ TEST_F(ParametresSurPapier, EachRecordedParameterPrintsInItsBandAtItsLevel) {
   // hand, each parameter in its own band of the analysis graticule; the paper at one sample per
   // millimetre, without a grid.
   SemerEpa(prog_, root_, [this] { return Lancer(); }, [] {
-    MemoireALaMain();
+    MemoireSansDeclencheur();
+    Config.EchantREC_EPA = c20msec;
     Config.Echelle_Papier = 0;
     Config.TypeReticule = 0;
     Config.DeHautEnBas = 0;
@@ -210,7 +199,8 @@ TEST_F(ParametresSurPapier, EachRecordedParameterPrintsInItsBandAtItsLevel) {
 TEST_F(ParametresSurPapier, TheDefaultParameterSetPrintsEveryParameterAtItsLevel) {
   ASSERT_TRUE(WriteHostFile(root_ + "/root/scene_epa", kScene));
   SemerEpa(prog_, root_, [this] { return Lancer(); }, [] {
-    MemoireALaMain();
+    MemoireSansDeclencheur();
+    Config.EchantREC_EPA = c20msec;
   });
   if (HasFatalFailure()) return;
   Vidage v;

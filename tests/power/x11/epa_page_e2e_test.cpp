@@ -451,16 +451,6 @@ TEST_F(PageEpaE2E, NominalVoltageKeypadShowsEveryKeyWhole) {
                                   [&] { return Controles(-1, "mV").empty() && FindControl(root_, "230").Found(); }));
 }
 
-// A memory acquisition started at once, run once, with neither a file nor a paper trace.
-void MemoireSansDeclencheur() {
-    Config.ModeAcqui = 1;
-    Config.ModeFichier = 0;
-    Config.TrigDepart.Type = 0;
-    Config.DeclRearme = 0;
-    Config.SauveFichier_csv = 0;
-    Config.TraceAuto = 0;
-}
-
 // A memory acquisition as above of one parameter, the network frequency (0..100 Hz) zoomed to
 // 30..55 Hz, shown alone.
 void FrequenceZoomee() {

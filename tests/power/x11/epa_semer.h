@@ -18,6 +18,16 @@
 #include "support/recorder.h"
 #include "support/temproot.h"
 
+// A memory acquisition started at once, run once, with neither a file nor a paper trace.
+inline void MemoireSansDeclencheur() {
+    Config.ModeAcqui = 1;
+    Config.ModeFichier = 0;
+    Config.TrigDepart.Type = 0;
+    Config.DeclRearme = 0;
+    Config.SauveFichier_csv = 0;
+    Config.TraceAuto = 0;
+}
+
 // `demarrer` starts the program on `root`; `reglage` changes Config (holding the image) further.
 // Config itself is kept; the status file of the first run is removed.
 inline void SemerEpa(RecorderProcess& prog, const std::string& root, const std::function<bool()>& demarrer,
