@@ -108,7 +108,7 @@ bool RecorderProcess::FindKey(const std::string& text, StatusKey* key) const {
 }
 
 long long RecorderProcess::StatusNumber(const std::string& key) const {
-  return StatusText::OfRoot(root_).Number(key);
+  return StatusText::NumberOfRoot(root_, key);
 }
 
 bool RecorderProcess::Control(const std::string& key, const std::string& text, Place* place) const {

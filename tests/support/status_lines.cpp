@@ -1,6 +1,11 @@
 #include "support/status_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +25,30 @@ StatusText StatusText::OfRoot(const std::string& root) {
   std::ostringstream s;
   s << f.rdbuf();
   return StatusText(s.str());
+}
+
+long long StatusText::NumberOfRoot(const std::string& root, const std::string& key) {
+  // One buffer per thread, kept: under the sanitizers each fresh allocation costs page faults.
+  thread_local std::string texte;
+  texte.clear();
+  const int fd = open(StatusFilePath(root).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char bloc[16384];
+  for (ssize_t n; (n = read(fd, bloc, sizeof bloc)) > 0;) texte.append(bloc, static_cast<size_t>(n));
+  close(fd);
+  const char* valeur = nullptr;
+  const char* fin = nullptr;
+  for (size_t debut = 0; debut < texte.size();) {
+    size_t eol = texte.find('\n', debut);
+    if (eol == std::string::npos) eol = texte.size();
+    if (eol - debut > key.size() && texte.compare(debut, key.size(), key) == 0 && texte[debut + key.size()] == '=') {
+      valeur = texte.data() + debut + key.size() + 1;
+      fin = texte.data() + eol;
+    }
+    debut = eol + 1;
+  }
+  if (valeur == nullptr || valeur == fin) return -1;
+  return std::atoll(std::string(valeur, fin).c_str());
 }
 
 bool StatusText::Has(const std::string& key) const {

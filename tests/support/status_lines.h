@@ -22,6 +22,9 @@ class StatusText {
   explicit StatusText(const std::string& text);
   // The status file under a root; empty when it is not there yet.
   static StatusText OfRoot(const std::string& root);
+  // The number of the last line of that key in the root's status file (-1 without one), as
+  // OfRoot(root).Number(key), without parsing the file: waits poll it many times a second.
+  static long long NumberOfRoot(const std::string& root, const std::string& key);
 
   bool Empty() const { return lines_.empty(); }
   bool Has(const std::string& key) const;

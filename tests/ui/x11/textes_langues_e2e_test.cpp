@@ -46,6 +46,7 @@
 
 #include <X11/keysym.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <iconv.h>
 
@@ -369,34 +370,62 @@ class TextesLangues : public RecorderScreenTest {
       std::filesystem::create_directories(d, ec);
       oeil_->Dossier(d);
     }
+    OublierJournal();
     const bool ok = prog_.Start(DisplayName(), root_, Lettres(), Environnement(journal)) && WaitStarted(prog_, 90000);
     EXPECT_TRUE(ok) << prog_.Stderr();
     tDemarrages_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return ok;
   }
 
-  std::vector<Trace> Journal(size_t depuis = 0) const {
-    std::ifstream in(journal_);
-    std::vector<Trace> out;
-    std::string l;
-    for (size_t n = 0; std::getline(in, l); ++n) {
-      if (n < depuis) continue;
+  // The text log parsed, read on from where the last call stopped: one program appends to it
+  // (each start forgets what was read, as a root copied back from its model holds another log).
+  const std::vector<Trace>& Journal() const {
+    struct stat st {};
+    if (::stat(journal_.c_str(), &st) != 0 || st.st_size < journalOctets_ || journal_ != journalLu_) OublierJournal();
+    if (st.st_size <= journalOctets_) return traces_;
+    journalLu_ = journal_;
+    std::ifstream in(journal_, std::ios::binary);
+    in.seekg(journalOctets_);
+    std::string neuf(static_cast<size_t>(st.st_size - journalOctets_), '\0');
+    in.read(&neuf[0], static_cast<std::streamsize>(neuf.size()));
+    neuf.resize(static_cast<size_t>(in.gcount()));
+    size_t debut = 0;
+    // Whole lines only: the program may be writing the last one.
+    for (size_t fin; (fin = neuf.find('\n', debut)) != std::string::npos; debut = fin + 1) {
+      const size_t ligne = lignesJournal_++;
       std::vector<std::string> c;
-      std::stringstream s(l);
-      std::string x;
-      while (std::getline(s, x, '\t')) c.push_back(x);
+      for (size_t a = debut;;) {
+        const size_t t = neuf.find('\t', a);
+        if (t == std::string::npos || t > fin) {
+          c.push_back(neuf.substr(a, fin - a));
+          break;
+        }
+        c.push_back(neuf.substr(a, t - a));
+        a = t + 1;
+      }
       if (c.size() != 6) continue;
-      out.push_back({c[0], c[2], std::atoi(c[1].c_str()), std::atoi(c[3].c_str()), std::atoi(c[4].c_str()),
-                     c[5] == "OVER"});
+      traces_.push_back({c[0], c[2], std::atoi(c[1].c_str()), std::atoi(c[3].c_str()), std::atoi(c[4].c_str()),
+                         c[5] == "OVER"});
+      lignesTraces_.push_back(ligne);
     }
-    return out;
+    journalOctets_ += static_cast<off_t>(debut);
+    return traces_;
+  }
+  // The traces of the log's lines from line `depuis` on.
+  std::vector<Trace> Journal(size_t depuis) const {
+    const std::vector<Trace>& t = Journal();
+    const auto i = std::lower_bound(lignesTraces_.begin(), lignesTraces_.end(), depuis);
+    return {t.begin() + (i - lignesTraces_.begin()), t.end()};
   }
   size_t LignesJournal() const {
-    std::ifstream in(journal_);
-    size_t n = 0;
-    std::string l;
-    while (std::getline(in, l)) ++n;
-    return n;
+    Journal();
+    return lignesJournal_;
+  }
+  void OublierJournal() const {
+    traces_.clear();
+    lignesTraces_.clear();
+    lignesJournal_ = 0;
+    journalOctets_ = 0;
   }
   // True once line L of the object was logged in the language shown (the check logs each text
   // once: a page drawn again logs nothing new).
@@ -782,7 +811,7 @@ class TextesLangues : public RecorderScreenTest {
   // edge and the column just outside (each unlike that column's colour at the control's top)
   // is a text drawn across the edge.
   void RienADroite(const std::string& ou) {
-    std::vector<uint32_t> e;
+    std::vector<uint32_t>& e = ecranFit_;   // kept: a fresh 4 MB image each time costs its page faults
     const int w = ScreenW();
     ASSERT_TRUE(xh::ReadRegion(Injector(), 0, 0, w, 800, &e));
     auto px = [&](int x, int y) { return e[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
@@ -841,6 +870,13 @@ class TextesLangues : public RecorderScreenTest {
   }
 
   std::string journal_, options_, scene_;
+  // The text log as read so far (Journal()).
+  mutable std::vector<Trace> traces_;
+  mutable std::vector<size_t> lignesTraces_;   // the log's line of each trace
+  mutable size_t lignesJournal_ = 0;
+  mutable off_t journalOctets_ = 0;
+  mutable std::string journalLu_;
+  std::vector<uint32_t> ecranFit_;
   int langue_ = 0;
   bool yeux_ = false;   // the walk's checks on (the language walks)
   std::unique_ptr<Oeil> oeil_;
