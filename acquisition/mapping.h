@@ -75,7 +75,7 @@ void ATTENTE_FICTIVE();
 void ATTENTE_FICTIVE0();
 void ATTENTE_MICROSEC(short n);
 void ATTENTE_ZERO_MICRO();
-// ATTENTE_1_MICRO (two ATTENTE_FICTIVE) is declared in core/threads.h.
+// ATTENTE_1_MICRO (two ATTENTE_FICTIVE) is declared in app/threads.h.
 
 // ---- Discovery and bitstreams ----
 

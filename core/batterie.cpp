@@ -4,8 +4,8 @@
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "core/lumiere.h"
-#include "core/threads.h"
-#include "core/ticks.h"
+#include "app/threads.h"
+#include "app/ticks.h"
 
 char PresenceBatterie = 0;
 float Valeur_Batterie = 0;

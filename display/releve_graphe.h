@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/status_file.h"
+#include "app/status_file.h"
 
 constexpr int cNbReleveEtiquettes = 64;
 constexpr int cNbReleveValeurs = 16;

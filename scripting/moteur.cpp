@@ -16,8 +16,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/ticks.h"
-#include "core/threads.h"
+#include "app/ticks.h"
+#include "app/threads.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/status_file.h"
+#include "app/status_file.h"
 #include "ui/icones.h"
 #include "ui/rectangle.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/icones.h"

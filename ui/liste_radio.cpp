@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/boucle.h"
-#include "core/threads.h"
+#include "app/boucle.h"
+#include "app/threads.h"
 #include "core/type.h"
 #include "platform/calllog.h"
 #include "ui/boites.h"

@@ -4,7 +4,7 @@
 // press state. Main loop thread only.
 #include <X11/Xlib.h>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "display/bargraphe.h"
 #include "display/curseurs.h"
 #include "display/graphe_page.h"

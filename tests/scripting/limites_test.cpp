@@ -5,7 +5,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "platform/clock.h"
 #include "script_fixture.h"
 
