@@ -14,7 +14,6 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
-#include "app/threads.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "platform/settle.h"

@@ -15,7 +15,7 @@
 #include "app/coherence.h"
 #include "core/fichier_log.h"
 #include "core/option_vars.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"

@@ -18,7 +18,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
-#include "app/threads.h"
+#include "scripting/services.h"
 #include "core/varconf.h"
 #include "display/temps_textes.h"
 

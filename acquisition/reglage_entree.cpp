@@ -10,7 +10,6 @@
 #include "acquisition/vareepr.h"
 #include "app/coherence.h"
 #include "core/echelle_voie.h"
-#include "app/threads.h"
 #include "core/varconf.h"
 #include "platform/bus.h"
 #include "platform/settle.h"

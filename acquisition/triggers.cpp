@@ -17,7 +17,7 @@
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/echelle_voie.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule.h"

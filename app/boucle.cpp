@@ -42,14 +42,6 @@
 #include "ui/touche.h"
 #include "ui/zones.h"
 
-uint16_t Info_Touche = 0;
-uint16_t ToucheClavierLu = 0;
-int16_t TchSouris = 0;
-char RelachePointeur = 0;
-int16_t PositionSourisX = 0;
-int16_t PositionSourisY = 0;
-char Doubleclick = 0;
-int16_t Action_Faite = 0;
 std::atomic<char> Ouonest{0};
 std::atomic<char> ComptAuxil{0};
 std::atomic<char> Arret_Tracer_Chg_Tache{0};

@@ -1,20 +1,13 @@
 // Main loop: one pass of BOUCLE (X11 events, housekeeping, key dispatch, periodic display,
 // step-wise saving, oscilloscope data, remote commands), the X11 event pump and its key table,
-// the pointer globals, and the housekeeping jobs. Main thread only.
+// and the housekeeping jobs (the input globals it sets are in ui/souris.h). Main thread only.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-// ---- Input globals (set by APPEL_X11, consumed by the key dispatch) ----
+#include "ui/souris.h"
 
-extern uint16_t Info_Touche;       // pending key code, 0 = none
-extern uint16_t ToucheClavierLu;   // X key code of the last key press without a character
-extern int16_t TchSouris;          // pending pointer event: 0, 1001, 1002, 1003, 1004
-extern char RelachePointeur;       // 1: a button release was read from the queue since the dispatch's last read
-extern int16_t PositionSourisX, PositionSourisY;
-extern char Doubleclick;           // 1 when the last press came less than 1 s after the one before
-extern int16_t Action_Faite;       // cleared on every key press
 // Step of the pass being run, and housekeeping job being run (progress markers).
 extern std::atomic<char> Ouonest;
 extern std::atomic<char> ComptAuxil;

@@ -3,40 +3,19 @@
 // even when the crash happened inside the allocator. The handler runs on an alternate stack, so
 // that a stack overflow is reported too: the main thread's is installed with the handler, every
 // other thread gets its own at its start (DEBUT_FIL, through the thread starters of
-// app/threads.h), since an alternate stack serves only the thread that set it.
+// platform/fil.h), since an alternate stack serves only the thread that set it.
 #include <execinfo.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "buses/services.h"
 #include "app/demarrage.h"
-#include "app/threads.h"
+#include "platform/fil.h"
 
 namespace {
 
 // The handler's own stack: a stack overflow leaves no room on the thread's stack for it.
-constexpr size_t cTaillePileSignal = 1 << 16;
 alignas(16) char PileSignal[cTaillePileSignal];
-
-// A started thread's alternate stack, and the one it replaced (a sanitizer's, or none), given back
-// at the thread's end.
-thread_local void* PileFil = nullptr;
-thread_local stack_t PileAvantFil = {};
-
-struct tDepartFil {
-    void* (*corps)(void*);
-    void* argument;
-};
-
-void* DepartFil(void* p) {
-    const tDepartFil depart = *static_cast<tDepartFil*>(p);
-    delete static_cast<tDepartFil*>(p);
-    DEBUT_FIL();
-    void* resultat = depart.corps(depart.argument);
-    FIN_FIL();
-    return resultat;
-}
 
 void Ecrire(const char* texte, size_t n) {
     while (n > 0) {
@@ -85,37 +64,4 @@ void INSTALLER_HANDLER() {
     sa.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigaction(SIGSEGV, &sa, nullptr);
     sigaction(SIGFPE, &sa, nullptr);
-}
-
-void DEBUT_FIL() {
-    if (PileFil != nullptr) return;
-    void* p = mmap(nullptr, cTaillePileSignal, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return;
-    stack_t pile = {};
-    pile.ss_sp = p;
-    pile.ss_size = cTaillePileSignal;
-    if (sigaltstack(&pile, &PileAvantFil) != 0) {
-        munmap(p, cTaillePileSignal);
-        return;
-    }
-    PileFil = p;
-}
-
-void FIN_FIL() {
-    if (PileFil == nullptr) return;
-    stack_t avant = PileAvantFil;
-    if ((avant.ss_flags & SS_DISABLE) != 0) {
-        avant = {};
-        avant.ss_flags = SS_DISABLE;
-    }
-    sigaltstack(&avant, nullptr);
-    munmap(PileFil, cTaillePileSignal);
-    PileFil = nullptr;
-}
-
-int LANCER_FIL(pthread_t* fil, void* (*corps)(void*), void* argument) {
-    tDepartFil* depart = new tDepartFil{corps, argument};
-    const int r = pthread_create(fil, nullptr, DepartFil, depart);
-    if (r != 0) delete depart;
-    return r;
 }

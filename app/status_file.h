@@ -1,7 +1,8 @@
 // Status file for tests and diagnostics: when VKR_STATUS_FILE names an absolute path, the main
 // thread rewrites that file (under the root, by temporary file and rename) with one key=value
 // per line. Each folder writes the keys of the state it owns through a provider function
-// (<folder>/status_keys.h); the writer calls them in the order of its table.
+// (<folder>/status_keys.h, appending to the text of core/texte_status.h); the writer calls them
+// in the order of its table.
 //
 // Every key, by provider, in file order ("a,b" values are comma lists, [..] brackets the text):
 // mono_ns=N                 monotonic time of this write, ns (the writer's; always the first line)
@@ -127,7 +128,7 @@
 // ligne_math=TEXT           its lines as last drawn, in order (repeated)
 #pragma once
 
-#include <cstddef>
+#include "core/texte_status.h"
 
 // Rewrites the file when 200 ms of monotonic time have passed since the last write, or at once
 // with force. Does nothing when VKR_STATUS_FILE is unset or not absolute.
@@ -135,16 +136,3 @@ void ECRIRE_FICHIER_STATUS(bool force);
 // What the power-loss resume of the start-up decided ("none", "trace", "acquisition",
 // "no_space" or "reset") and the comma list of what it called.
 void STATUS_REPRISE(const char* result, const char* calls);
-
-// The status text being composed (main thread only).
-struct tTexteStatus {
-    char* Texte;           // the lines so far, NUL-terminated
-    size_t Taille;         // bytes of Texte
-    size_t Longueur;       // bytes used, without the NUL
-    bool Plein;            // an append did not fit: it and every later one were dropped
-};
-// Appends printf-style text, bounded by the buffer: a piece that does not fit is dropped with
-// everything after it (the writer then ends the file at its last whole line).
-void AJOUT_STATUS(tTexteStatus& t, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// A provider: appends the keys of its folder's state.
-using tFournisseurStatus = void (*)(tTexteStatus&);

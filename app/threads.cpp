@@ -43,17 +43,10 @@
 #include "ui/sauvegarde_backup.h"
 #include "ui/sound.h"
 
-void (*ProcLente)() = nullptr;
-std::atomic<char> AppelProcLente{0};
-void (*ProcIHM)() = nullptr;
-std::atomic<char> AppelProcIHM{0};
-void (*ProcFINIHM)() = nullptr;
-std::atomic<char> TacheIHMSupFin{0};
 std::atomic<long> War{0};
 std::atomic<int> SourceTick{cTickTimer};
 std::atomic<long> NbPassesRapides{0};
 std::atomic<long> NbPeriodesSautees{0};
-uint16_t* TableauTravail = nullptr;
 
 namespace {
 
@@ -267,27 +260,3 @@ void BOUCLE_TACHE_DE_FOND() {
 
 void RELANCE_AUXIL() { AppelAuxil.store(0, std::memory_order_relaxed); }
 
-void ATTENTE_MILLISEC(uint16_t ms) {
-    int64_t us = static_cast<int64_t>(ms) * 1000;
-    while (us >= 1000000) {
-        SleepMicros(1000000);
-        us -= 1000000;
-    }
-    if (us > 0) SleepMicros(us);
-}
-
-void ATTENTE_1_MICRO() {
-    const uint32_t registre = RegisterOffset(PCI_BAR0, REG_R_LectureXil);
-    const int lectures = TypeMicro == 3 ? 4 : 2;
-    for (int k = 0; k < lectures; ++k) (void)BusRead32(registre);
-}
-
-void CAL_VALFONC_ALL(uint16_t* row) {
-    {
-        std::lock_guard<std::mutex> lock(verrou);
-        TableauTravail = row;
-        execute_script();
-        TableauTravail = nullptr;
-    }
-    SUITE_SCRIPTS();
-}

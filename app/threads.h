@@ -1,41 +1,17 @@
 // Threads of the recorder and their periods: the fast thread and its tick source, the TCP/IP
 // and USB threads started from main, the slow, soft, extra and IHM threads started by the
-// background loop, the deferred-procedure slots, and the shared delays.
+// background loop.
 #pragma once
-
-#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
-#include <utility>
 
-// ---- Starting a thread ----
+#include "core/fils.h"
+#include "platform/fil.h"
 
-// Every thread of the program starts through LANCER_FIL (a pthread) or FIL (a std::thread its
-// owner keeps): its body runs between DEBUT_FIL and FIN_FIL, with an alternate signal stack of
-// its own, so that a stack overflow on any thread still reaches the crash handler (an alternate
-// stack belongs to one thread). LANCER_FIL answers as pthread_create does.
-void DEBUT_FIL();
-void FIN_FIL();
-int LANCER_FIL(pthread_t* fil, void* (*corps)(void*), void* argument);
-template <class F>
-std::thread FIL(F corps) {
-    return std::thread([c = std::move(corps)]() mutable {
-        DEBUT_FIL();
-        c();
-        FIN_FIL();
-    });
-}
+// Threads start through platform/fil.h; the deferred-procedure slots they run and the
+// millisecond wait are in core/fils.h.
 
-// ---- Deferred procedures (a slot and its flag) ----
-
-extern void (*ProcLente)();                 // slow thread, on every pass once armed
-extern std::atomic<char> AppelProcLente;
-extern void (*ProcIHM)();                   // IHM thread, once per flag
-extern std::atomic<char> AppelProcIHM;
-extern void (*ProcFINIHM)();                // housekeeping, once per flag
-extern std::atomic<char> TacheIHMSupFin;
 // Scratch word where every thread entry stores its argument.
 extern std::atomic<long> War;
 
@@ -73,14 +49,3 @@ void BOUCLE_TACHE_DE_FOND();
 extern std::atomic<char> TacheDeFondDemarree;
 // Next main-loop pass runs the housekeeping jobs at once.
 void RELANCE_AUXIL();
-
-// ---- Delays ----
-
-// Sleeps ms milliseconds in slices of at most one second.
-void ATTENTE_MILLISEC(uint16_t ms);
-// About one microsecond: two dummy reads of FPGA read-register 1 (four on processor family 3).
-void ATTENTE_1_MICRO();
-// Runs the function-channel scripts over one row of channel codes, under verrou.
-void CAL_VALFONC_ALL(uint16_t* row);
-// Row handed to the scripts by CAL_VALFONC_ALL (null outside a run).
-extern uint16_t* TableauTravail;

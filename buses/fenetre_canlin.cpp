@@ -8,7 +8,7 @@
 
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "core/varconfbase.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"

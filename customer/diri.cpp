@@ -19,7 +19,7 @@
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/options.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

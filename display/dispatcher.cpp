@@ -10,7 +10,7 @@
 #include "acquisition/filtrage.h"
 #include "buses/services.h"
 #include "core/date_heure.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/fft_fenetre.h"

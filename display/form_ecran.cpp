@@ -22,7 +22,7 @@
 #include "paper/services.h"
 #include "power/epa_tables.h"
 #include "settings/services.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

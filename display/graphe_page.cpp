@@ -18,7 +18,7 @@
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "customer/services.h"
 #include "display/bornes.h"
 #include "display/curseurs.h"

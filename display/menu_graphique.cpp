@@ -15,7 +15,7 @@
 #include "acquisition/inputs.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"

@@ -2,7 +2,7 @@
 // Main thread only.
 #pragma once
 
-#include "app/status_file.h"
+#include "core/texte_status.h"
 
 // Appends the chart, cursors, memory window and numeric panel, the form over the graph, the
 // chart bands, the time-base and status-line texts, what the chart drew (graph page), the soft

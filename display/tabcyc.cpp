@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "acquisition/echant_min.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

@@ -10,7 +10,7 @@
 #include "acquisition/lancement.h"
 #include "core/config_store.h"
 #include "paper/erreur_papier.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "paper/mode_texte.h"

@@ -14,7 +14,7 @@
 #include "paper/erreur_papier.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "paper/cartouche.h"
 #include "paper/menu_papier.h"
 #include "paper/services.h"

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "app/coherence.h"
 #include "core/format_valeur.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "display/ligne_status.h"
 #include "display/scroll.h"

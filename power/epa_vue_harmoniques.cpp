@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "acquisition/inputs.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "display/bornes.h"

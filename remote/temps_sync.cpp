@@ -16,8 +16,8 @@
 
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "app/threads.h"
-#include "app/ticks.h"
+#include "platform/fil.h"
+#include "core/compteurs.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"

@@ -18,7 +18,7 @@
 #include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/temperature.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "platform/calllog.h"
 #include "platform/runner.h"
 #include "settings/etalonnage.h"

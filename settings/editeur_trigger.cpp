@@ -16,9 +16,9 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

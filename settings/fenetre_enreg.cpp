@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "acquisition/etat_partage.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"

@@ -18,7 +18,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"

@@ -27,7 +27,7 @@
 #include "settings/coef_affichage.h"
 #include "settings/etalonnage.h"
 #include "settings/services.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

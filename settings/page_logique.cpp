@@ -16,9 +16,9 @@
 
 #include "acquisition/board_tables.h"
 #include "buses/services.h"
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
-#include "app/threads.h"
+#include "core/fils.h"
 #include "app/coherence.h"
 #include "core/option_vars.h"
 #include "core/type.h"

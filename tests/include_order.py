@@ -10,7 +10,8 @@ until it is placed in ORDER (and in the README's layout).
   include_order.py --expect-fail ROOT   the fixture: ROOT holds its own exceptions.txt and
                                         expected.txt (the problems, one "file:line kind" each);
                                         succeeds only when exactly those are found
-  include_order.py --pairs ROOT         the folder pairs that include each other both ways
+  include_order.py --pairs ROOT         the folder pairs that include each other both ways, and
+                                        the number of exceptions
 """
 import os
 import re
@@ -27,16 +28,15 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_][\w.-]*)/[^"]+"')
 
 # Includes up the order that remain to be removed: "file: folders above it that it includes".
 EXCEPTIONS = """
-platform/fpga_dma.cpp: acquisition app
-platform/fpga_map.cpp: core app
+platform/fpga_dma.cpp: acquisition
+platform/fpga_map.cpp: core
 platform/fpga_sim_acq_internal.h: core
 platform/fpga_sim_eeprom.h: acquisition
 platform/fpga_sim_internal.h: core
 platform/fpga_sim_mesures.h: core
-platform/fpga_sim_tete.cpp: app
-platform/sysio.cpp: app
-core/batterie.cpp: acquisition app
-core/carte_temps.cpp: acquisition remote app
+platform/fpga_sim_tete.cpp: core
+core/batterie.cpp: acquisition
+core/carte_temps.cpp: acquisition remote
 core/config_file.cpp: acquisition scripting ui storage app
 core/config_store.cpp: acquisition app
 core/date_heure.cpp: ui customer
@@ -44,15 +44,15 @@ core/echelle_voie.cpp: acquisition storage power
 core/fichier_log.cpp: acquisition ui
 core/format_valeur.cpp: paper power settings
 core/import_ancien.cpp: storage paper app
-core/lumiere.cpp: acquisition app
+core/lumiere.cpp: acquisition
 core/machine.cpp: app
 core/onoff.cpp: acquisition ui display storage paper power settings
 core/options.cpp: buses customer remote app
 core/options.h: ui
-core/temperature.cpp: ui app
+core/temperature.cpp: ui
 core/timing.cpp: acquisition ui storage
 core/type_ancien.h: storage
-acquisition/acquis_memoire.cpp: ui display storage power settings customer app
+acquisition/acquis_memoire.cpp: ui display storage power settings customer
 acquisition/acquis_memoire_liens.cpp: storage
 acquisition/alarmes.cpp: storage paper remote
 acquisition/calibre.cpp: power buses settings app
@@ -62,114 +62,101 @@ acquisition/echelle_calcul.cpp: display power settings app
 acquisition/eeprom.cpp: ui buses app
 acquisition/eeprom_coherence.cpp: ui app
 acquisition/etat_partage.h: storage
-acquisition/filtrage.cpp: display app
-acquisition/fin_acquisition.cpp: scripting ui display storage paper buses settings customer remote app
+acquisition/filtrage.cpp: scripting display app
+acquisition/fin_acquisition.cpp: scripting ui display storage paper buses settings customer remote
 acquisition/flash_spi.cpp: buses
-acquisition/flash_xilinx.cpp: ui buses app
+acquisition/flash_xilinx.cpp: ui buses
 acquisition/flux_rapide.cpp: display power buses
-acquisition/frequence.cpp: ui buses app
+acquisition/frequence.cpp: ui buses
 acquisition/generateur.cpp: storage power
 acquisition/jauge.cpp: ui settings
-acquisition/lancement.cpp: ui display storage power settings customer remote app
+acquisition/lancement.cpp: ui display storage power settings customer remote
 acquisition/lancement_liens.cpp: storage
 acquisition/lancement_memoire.cpp: scripting display
-acquisition/oscillo.cpp: ui display power app
+acquisition/oscillo.cpp: ui display power
 acquisition/reglage_entree.cpp: power app
-acquisition/soudure_froide.cpp: app
 acquisition/spectre_fft.cpp: ui display storage
-acquisition/status_keys.h: app
-acquisition/temps_reel_fpga.cpp: buses app
+acquisition/temps_reel_fpga.cpp: buses
 acquisition/thermocouple.cpp: power buses app
 acquisition/triggers.cpp: ui display storage paper power app
 acquisition/voie_externe.cpp: scripting display settings
-acquisition/xilinx.cpp: ui display buses app
+acquisition/xilinx.cpp: ui display buses
 scripting/conversion.cpp: storage paper
 scripting/diagnostics.cpp: ui display paper settings
 scripting/editeur.cpp: ui paper settings remote
 scripting/editeur.h: ui
-scripting/editeur_ecran.cpp: ui paper settings remote app
-scripting/fenetre_math.cpp: ui display storage paper settings app
-scripting/fonc.cpp: app
+scripting/editeur_ecran.cpp: ui paper settings remote
+scripting/fenetre_math.cpp: ui display storage paper settings
 scripting/mesures.cpp: ui display storage power
-scripting/moteur.cpp: app
 scripting/source_script.cpp: paper
 scripting/status_keys.cpp: ui
-scripting/status_keys.h: app
 ui/boites.cpp: remote
 ui/capture.cpp: display storage paper
 ui/choix_mode.cpp: display storage power buses settings app
 ui/config_actions.cpp: display power settings remote app
-ui/config_langue.cpp: display remote app
-ui/controles.cpp: display app
+ui/config_langue.cpp: display remote
+ui/controles.cpp: display
 ui/couleurs.cpp: power
-ui/deroule.cpp: app
-ui/fenetre_date.cpp: display settings remote app
-ui/fenetre_options.cpp: display settings remote app
+ui/fenetre_date.cpp: display settings remote
+ui/fenetre_options.cpp: display settings remote
 ui/form_alarme.cpp: display storage settings remote
 ui/icones.cpp: storage
 ui/ihmvisu_lignes.cpp: display paper settings
-ui/liste_radio.cpp: app
 ui/logo_bmp.cpp: storage paper
-ui/menu_base.cpp: display storage paper power settings customer remote app
+ui/menu_base.cpp: display storage paper power settings customer remote
 ui/menu_config.cpp: display storage remote
-ui/menu_fi.cpp: settings remote app
+ui/menu_fi.cpp: settings remote
 ui/menu_fi_dessin.cpp: display storage settings remote
-ui/menu_float.cpp: power settings app
+ui/menu_float.cpp: power settings
 ui/menu_setup.cpp: display storage paper customer remote app
 ui/page_garde.cpp: display settings customer remote
-ui/page_principale.cpp: display storage paper power buses settings remote app
+ui/page_principale.cpp: display storage paper power buses settings remote
 ui/page_reset.cpp: display storage customer
 ui/page_version.cpp: buses settings remote app
-ui/pave_num.cpp: app
 ui/primitives.cpp: display
 ui/sauvegarde_backup.cpp: display storage remote
-ui/selecteur_couleur.cpp: app
-ui/souris.cpp: display storage paper settings remote app
+ui/souris.cpp: display storage paper settings remote
 ui/status_keys.cpp: display storage remote
-ui/status_keys.h: app
 ui/texte_nom.cpp: storage settings remote app
 ui/touche.cpp: display storage paper customer remote app
 ui/zones.cpp: display storage remote app
-display/annot_dessin.cpp: storage app
+display/annot_dessin.cpp: storage
 display/annot_dessin.h: storage
 display/bandes_papier.cpp: paper app
-display/bargraphe.cpp: paper power buses settings app
+display/bargraphe.cpp: paper power buses settings
 display/bornes.cpp: storage paper power settings customer
 display/bornes_papier.cpp: storage paper power
 display/bornes_papier.h: paper
 display/couleurs_voie.cpp: power
 display/curseur_temps.cpp: storage
-display/curseurs.cpp: storage paper power settings app
-display/curseurs_menu.cpp: storage paper power settings app
+display/curseurs.cpp: storage paper power settings
+display/curseurs_menu.cpp: storage paper power settings
 display/curseurs_papier.cpp: paper power
-display/dispatcher.cpp: paper power buses settings remote app
-display/fft_fenetre.cpp: storage settings app
+display/dispatcher.cpp: paper power buses settings remote
+display/fft_fenetre.cpp: storage settings
 display/form_dov_dido.cpp: storage
 display/form_ecran.cpp: paper power settings app
-display/form_graphique.cpp: storage paper settings app
-display/form_reglages.cpp: storage paper app
+display/form_graphique.cpp: storage paper settings
+display/form_reglages.cpp: storage paper
 display/graphe_page.cpp: storage paper power settings customer app
-display/jauge_batterie.cpp: app
-display/ligne_status.cpp: storage paper power customer app
+display/ligne_status.cpp: storage paper power customer
 display/memoire_fenetre.cpp: storage
-display/memoire_vue.cpp: storage app
-display/menu_graphique.cpp: storage paper power settings remote app
-display/menu_graphique_acq.cpp: storage power settings customer remote app
-display/page_texte.cpp: paper power buses settings app
+display/memoire_vue.cpp: storage
+display/menu_graphique.cpp: storage paper power settings remote
+display/menu_graphique_acq.cpp: storage power settings customer remote
+display/page_texte.cpp: paper power buses settings
 display/panneau_numerique.cpp: paper power
-display/releve_graphe.h: app
 display/reticule.cpp: paper buses customer
 display/reticule_papier.cpp: paper
-display/scroll.cpp: storage paper power settings customer app
+display/scroll.cpp: storage paper power settings customer
 display/scroll.h: paper
 display/sortie.cpp: storage paper power customer
 display/status_keys.cpp: storage power
-display/status_keys.h: app
-display/tabcyc.cpp: storage paper power customer app
+display/tabcyc.cpp: storage paper power customer
 display/temps_textes.cpp: storage paper
-display/valeurs_voie.cpp: settings app
-display/xy.cpp: storage paper app
-display/zoom.cpp: storage power settings app
+display/valeurs_voie.cpp: settings
+display/xy.cpp: storage paper
+display/zoom.cpp: storage power settings
 storage/acquis_fichier.cpp: power buses remote
 storage/annotations.cpp: paper
 storage/bloc.cpp: power app
@@ -180,98 +167,68 @@ storage/ecriture_directe.cpp: power buses settings remote
 storage/entete.cpp: power
 storage/entete.h: power
 storage/fichier_lent.cpp: settings remote
-storage/form_annot.cpp: paper remote app
-storage/gabarit_form.cpp: settings app
-storage/gestionnaire.cpp: buses settings remote app
+storage/form_annot.cpp: paper remote
+storage/gabarit_form.cpp: settings
+storage/gestionnaire.cpp: buses settings remote
 storage/lancement_xil_fichier.cpp: power
 storage/lecture_rec.cpp: power
 storage/lecture_rec.h: power
-storage/liste_fichiers.h: app
 storage/media.cpp: remote
 storage/noms.cpp: app
 storage/resume_memoire.cpp: settings
 storage/sauve_memoire.cpp: paper remote
-storage/status_fichier.cpp: power app
-storage/status_keys.h: app
-storage/texte_export.cpp: power remote app
-storage/usb.cpp: app
+storage/status_fichier.cpp: power
+storage/texte_export.cpp: power remote
 storage/visionneuse.cpp: settings
 paper/ajustage_meca.cpp: settings
-paper/cartouche.cpp: remote app
+paper/cartouche.cpp: remote
 paper/cartouche_texte.cpp: settings
 paper/chaines.cpp: power settings app
 paper/erreur_papier.cpp: power buses settings remote
 paper/fin_trace.cpp: remote
-paper/impression.cpp: power app
+paper/impression.cpp: power
 paper/menu_papier.cpp: settings customer
-paper/moteur.cpp: app
 paper/nom_voie.cpp: power
-paper/page_papier.cpp: remote app
+paper/page_papier.cpp: remote
 paper/recup_filtre.cpp: settings
-paper/status_keys.h: app
-paper/tete.cpp: customer app
+paper/tete.cpp: customer
 paper/textes.cpp: customer
-paper/tracer.cpp: buses settings customer remote app
-paper/tracer_memoire.cpp: customer app
-paper/tracer_xy.cpp: app
-paper/vecteurs.cpp: app
+paper/tracer.cpp: buses settings customer remote
+paper/tracer_memoire.cpp: customer
 power/epa_conf_reseau.cpp: settings app
-power/epa_config.cpp: settings app
-power/epa_formes.cpp: settings app
-power/epa_harmoniques.cpp: app
-power/epa_page.cpp: app
-power/epa_param_fenetre.cpp: settings app
-power/epa_param_liste.cpp: settings app
-power/epa_vue_harmoniques.cpp: app
-power/status_keys.h: app
+power/epa_config.cpp: settings
+power/epa_formes.cpp: settings
+power/epa_param_fenetre.cpp: settings
+power/epa_param_liste.cpp: settings
 buses/canlin_mode.cpp: app
-buses/claviers.cpp: app
 buses/confcanlin.cpp: app
-buses/fenetre_candb.cpp: remote app
-buses/fenetre_canlin.cpp: remote app
-buses/fenetre_conflin.cpp: app
-buses/fenetre_filtrecan.cpp: app
-buses/fenetre_paramcan.cpp: remote app
-buses/fenetre_sentpwm.cpp: remote app
-buses/fenetre_visuvoie.cpp: remote app
-buses/fenetres_commun.cpp: app
+buses/fenetre_candb.cpp: remote
+buses/fenetre_canlin.cpp: remote
+buses/fenetre_paramcan.cpp: remote
+buses/fenetre_sentpwm.cpp: remote
+buses/fenetre_visuvoie.cpp: remote
 buses/sent_fichiers.cpp: remote app
 settings/capteurs.cpp: app
-settings/chiffres.cpp: app
 settings/coef_affichage.cpp: app
-settings/copie_entree.cpp: app
-settings/editeur_trigger.cpp: app
 settings/etalonnage.cpp: app
 settings/fenetre_enreg.cpp: remote app
-settings/fenetre_entree.cpp: remote app
+settings/fenetre_entree.cpp: remote
 settings/fonction_entree.cpp: remote app
-settings/liste_voies.cpp: app
-settings/listes_enreg.cpp: app
 settings/page_etalonnage.cpp: remote app
 settings/page_logique.cpp: remote app
 settings/resume_entree.cpp: customer
-settings/selection_voies.cpp: app
-settings/status_keys.h: app
-settings/suite_acquisition.cpp: remote app
+settings/suite_acquisition.cpp: remote
 settings/type_entree.cpp: app
 settings/voie_acces.cpp: app
-settings/voies_externes.cpp: app
 customer/diri.cpp: remote app
-customer/dorire.cpp: app
-remote/blocs.cpp: app
 remote/commandes_affichage.cpp: app
 remote/commandes_diri.cpp: app
 remote/commandes_memoire.cpp: app
 remote/commandes_trig.cpp: app
 remote/commandes_voies.cpp: app
 remote/communes.cpp: app
-remote/conf_sup.cpp: app
-remote/fenetre_mail.cpp: app
-remote/fenetre_reseau_commun.cpp: app
-remote/mail.cpp: app
 remote/parser.cpp: app
 remote/tcpip.cpp: app
-remote/temps_sync.cpp: app
 remote/voies_remote.cpp: app
 """
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "app/boucle.h"
-#include "app/threads.h"
+#include "ui/souris.h"
+#include "core/fils.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

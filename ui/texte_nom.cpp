@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/boucle.h"
+#include "ui/souris.h"
 #include "app/coherence.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"

@@ -7,7 +7,7 @@
 #include "core/config_store.h"
 #include "core/lumiere.h"
 #include "core/startup_vars.h"
-#include "app/ticks.h"
+#include "core/compteurs.h"
 #include "core/timing.h"
 #include "customer/services.h"
 #include "display/curseurs.h"

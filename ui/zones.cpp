@@ -32,7 +32,7 @@
 #include "core/option_vars.h"
 #include "core/pages.h"
 #include "core/startup_vars.h"
-#include "app/threads.h"
+#include "platform/fil.h"
 #include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "platform/runner.h"

@@ -8,6 +8,7 @@
 #include "app/ticks.h"
 #include "platform/clock.h"
 #include "script_fixture.h"
+#include "scripting/services.h"
 
 namespace {
 
