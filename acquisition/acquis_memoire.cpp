@@ -16,7 +16,7 @@
 #include "acquisition/masques_voies.h"
 #include "acquisition/triggers.h"
 #include "core/config_store.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

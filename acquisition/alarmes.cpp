@@ -7,7 +7,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "paper/services.h"

@@ -13,7 +13,7 @@
 #include "acquisition/thermocouple.h"
 #include "acquisition/vareepr.h"
 #include "buses/services.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "power/services.h"

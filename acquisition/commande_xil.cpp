@@ -17,7 +17,7 @@
 #include "acquisition/mapping.h"
 #include "acquisition/temps_reel.h"
 #include "acquisition/triggers.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"

@@ -2,7 +2,7 @@
 // scaling (gain and offset of a hardware caliber). TCP/IP thread at start-up, main thread after
 // a calibration; the scaling reads the coefficients from the main thread.
 #include "acquisition/vareepr.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "ui/zones.h"
 
 namespace {

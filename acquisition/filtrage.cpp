@@ -14,11 +14,11 @@
 #include "acquisition/masques_voies.h"
 #include "acquisition/reglage_entree.h"
 #include "acquisition/voie_externe.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "scripting/services.h"
 #include "core/varconf.h"
 #include "display/temps_textes.h"
 

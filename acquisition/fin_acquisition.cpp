@@ -17,7 +17,7 @@
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/timing.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

@@ -15,7 +15,7 @@
 #include "core/fichier_log.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "platform/sysio.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"

@@ -21,7 +21,7 @@
 #include "buses/services.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "ui/sound.h"
 

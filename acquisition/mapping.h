@@ -75,7 +75,8 @@ void ATTENTE_FICTIVE();
 void ATTENTE_FICTIVE0();
 void ATTENTE_MICROSEC(short n);
 void ATTENTE_ZERO_MICRO();
-// ATTENTE_1_MICRO (two ATTENTE_FICTIVE) is declared in core/threads.h.
+// About one microsecond: two dummy reads (four on processor family 3).
+void ATTENTE_1_MICRO();
 
 // ---- Discovery and bitstreams ----
 

@@ -6,6 +6,7 @@
 #include "acquisition/mapping.h"
 #include "core/startup_vars.h"
 #include "platform/bus.h"
+#include "platform/fpga_regs.h"
 
 uint32_t BAR0 = 0;
 uint32_t PCI_BAR0 = 0;
@@ -66,3 +67,9 @@ void ATTENTE_MICROSEC(short n) {
 }
 
 void ATTENTE_ZERO_MICRO() {}
+
+void ATTENTE_1_MICRO() {
+    const uint32_t registre = RegisterOffset(PCI_BAR0, REG_R_LectureXil);
+    const int lectures = TypeMicro == 3 ? 4 : 2;
+    for (int k = 0; k < lectures; ++k) (void)BusRead32(registre);
+}

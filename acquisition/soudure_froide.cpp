@@ -14,7 +14,7 @@
 #include "acquisition/temps_reel.h"
 #include "core/batterie.h"
 #include "core/echelle_voie.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 
 float SoudureFroide[NB_VOIE_ANALOGIQUE];

@@ -1,7 +1,7 @@
-// The acquisition's keys of the status file (core/status_file.h lists them). Main thread only.
+// The acquisition's keys of the status file (app/status_file.h lists them). Main thread only.
 #pragma once
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 // Appends the real-time ring's count and indices, the sample period and the oscilloscope's state
 // and count of traces (for screen tests to wait for a new trace).

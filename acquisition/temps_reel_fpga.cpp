@@ -13,7 +13,6 @@
 #include "acquisition/temps_reel_fpga.h"
 #include "buses/services.h"
 #include "core/pages.h"
-#include "core/threads.h"
 
 int32_t DepartAddrTempsReel = cDepartAddrTempsReel;
 uint8_t TailleBloc_TempsReel = 0;

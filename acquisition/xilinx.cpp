@@ -17,7 +17,7 @@
 #include "buses/services.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/type.h"
 #include "display/temps_textes.h"
 #include "platform/bus.h"

@@ -9,7 +9,7 @@
 #include "acquisition/flash_xilinx.h"
 #include "acquisition/mapping.h"
 #include "buses/canlin.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "buses/fenetres_can.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "display/graphe_page.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"

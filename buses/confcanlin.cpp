@@ -7,7 +7,7 @@
 
 #include "acquisition/board_tables.h"
 #include "buses/canlin.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "platform/sysio.h"

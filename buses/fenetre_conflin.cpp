@@ -8,7 +8,7 @@
 
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/startup_vars.h"
 #include "display/graphe_page.h"
 #include "platform/calllog.h"

@@ -6,7 +6,7 @@
 
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "display/graphe_page.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

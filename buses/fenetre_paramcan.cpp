@@ -10,7 +10,7 @@
 
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconfbase.h"

@@ -9,7 +9,7 @@
 #include "acquisition/board_tables.h"
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/type.h"
 #include "core/varconf.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "ui/contexte_ihm.h"

@@ -9,7 +9,7 @@
 
 #include "buses/sent.h"
 #include "buses/services.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

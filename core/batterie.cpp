@@ -4,8 +4,7 @@
 #include "acquisition/mapping.h"
 #include "acquisition/pci_registres.h"
 #include "core/lumiere.h"
-#include "core/threads.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 
 char PresenceBatterie = 0;
 float Valeur_Batterie = 0;

@@ -13,7 +13,7 @@
 #include "acquisition/pci_registres.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"
 #include "platform/runner.h"

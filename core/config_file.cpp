@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/board_slots.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/import_ancien.h"
 #include "core/type.h"

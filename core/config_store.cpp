@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "acquisition/board_slots.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/timing.h"
 #include "core/type.h"
 #include "core/variable.h"

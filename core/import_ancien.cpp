@@ -12,7 +12,7 @@
 #include <iterator>
 #include <memory>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/fichier_log.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

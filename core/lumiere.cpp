@@ -3,7 +3,7 @@
 #include "acquisition/mapping.h"
 #include "core/lumiere.h"
 
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"
 #include "platform/fpga_regs.h"

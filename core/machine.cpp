@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/config_store.h"
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "core/startup_vars.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"

@@ -12,7 +12,7 @@
 #include "buses/services.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "core/version.h"

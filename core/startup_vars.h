@@ -37,7 +37,7 @@ extern std::atomic<char> FinDemarrage;
 // Last initialisation step reached (debug mode).
 extern std::atomic<char> Cpt_Demarr_;
 // Wakes the threads waiting in ATTENDRE_DEMARRAGE_JUSQUA: called after FinDemarrage or the
-// load hand-over (core/demarrage.h) changed.
+// load hand-over (app/demarrage.h) changed.
 void SIGNALER_DEMARRAGE();
 // Waits until pret() holds or the monotonic time t (microseconds) is reached, whichever comes
 // first; true when pret() holds. With the manual clock, a sleep of that clock to t.

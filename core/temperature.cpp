@@ -8,7 +8,7 @@
 
 #include "core/lumiere.h"
 #include "core/startup_vars.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconfbase.h"
 #include "platform/runner.h"
 #include "ui/texte.h"

@@ -19,7 +19,7 @@
 #include "core/date_heure.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "platform/fil.h"
 #include "core/varconf.h"
 #include "customer/services.h"
 #include "platform/clock.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "acquisition/etat_partage.h"
-#include "core/boucle.h"
-#include "core/threads.h"
+#include "ui/souris.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"

@@ -3,7 +3,7 @@
 // kept apart.
 #include <algorithm>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "display/bandes_papier.h"

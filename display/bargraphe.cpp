@@ -36,7 +36,7 @@
 #include "ui/primitives.h"
 #include "ui/sound.h"
 #include "ui/texte.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/zones.h"
 
 tRectangle RectBarGraphe = {};

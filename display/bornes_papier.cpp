@@ -11,7 +11,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

@@ -14,12 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
 #include "core/onoff.h"
-#include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes_papier.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
-#include "core/threads.h"
+#include "ui/souris.h"
+#include "core/fils.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"

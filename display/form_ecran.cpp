@@ -8,7 +8,7 @@
 
 #include "acquisition/flux_rapide.h"
 #include "acquisition/spectre_fft.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "display/bandes_papier.h"
@@ -22,7 +22,7 @@
 #include "paper/services.h"
 #include "power/epa_tables.h"
 #include "settings/services.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

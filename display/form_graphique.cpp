@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

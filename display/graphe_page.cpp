@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "customer/services.h"
 #include "display/bornes.h"
 #include "display/curseurs.h"

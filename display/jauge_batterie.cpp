@@ -1,7 +1,7 @@
 // Battery gauge of the status line: the battery or mains icon at the right end of the status
 // rectangle, with the fill level under it on battery. Main thread (status-line refresh).
 #include "core/batterie.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "display/jauge_batterie.h"
 #include "display/ligne_status.h"
 #include "ui/couleurs.h"

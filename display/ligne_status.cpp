@@ -17,7 +17,7 @@
 #include "display/memoire_vue.h"
 #include "display/scroll.h"
 #include "platform/calllog.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

@@ -17,7 +17,7 @@
 #include "core/onoff.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"

@@ -3,7 +3,7 @@
 // time chart and of the XY plot with their handlers. Main thread.
 #include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
-#include "core/autoset.h"
+#include "display/autoset.h"
 #include "display/form_graphique.h"
 #include "display/menu_graphique.h"
 
@@ -15,7 +15,7 @@
 #include "acquisition/inputs.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"

@@ -35,7 +35,7 @@
 #include "ui/page_reset.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/zones.h"
 
 tOn_Off_7381_1 OnOffTexteDMM = {};

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 constexpr int cNbReleveEtiquettes = 64;
 constexpr int cNbReleveValeurs = 16;

@@ -20,7 +20,6 @@
 #include "acquisition/inputs.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
-#include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

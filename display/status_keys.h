@@ -1,8 +1,8 @@
-// The chart's and the display pages' keys of the status file (core/status_file.h lists them).
+// The chart's and the display pages' keys of the status file (app/status_file.h lists them).
 // Main thread only.
 #pragma once
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 // Appends the chart, cursors, memory window and numeric panel, the form over the graph, the
 // chart bands, the time-base and status-line texts, what the chart drew (graph page), the soft

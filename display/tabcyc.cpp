@@ -4,7 +4,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
-#include "core/autoset.h"
+#include "display/autoset.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique_acq.h"
 #include "display/tabcyc.h"
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "acquisition/echant_min.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

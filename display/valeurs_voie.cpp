@@ -15,7 +15,7 @@
 #include "acquisition/voie_externe.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
-#include "core/threads.h"
+#include "scripting/services.h"
 #include "core/varconf.h"
 #include "display/couleurs_voie.h"
 #include "platform/calllog.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "acquisition/etat_partage.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/type.h"

@@ -9,8 +9,8 @@
 
 #include "acquisition/lancement.h"
 #include "core/config_store.h"
-#include "core/erreur_papier.h"
-#include "core/threads.h"
+#include "paper/erreur_papier.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "paper/mode_texte.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

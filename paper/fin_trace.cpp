@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "core/config_store.h"
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/varconf.h"
 #include "paper/services.h"
 #include "paper/tete.h"

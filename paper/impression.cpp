@@ -19,7 +19,7 @@
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"

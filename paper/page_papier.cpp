@@ -11,10 +11,10 @@
 
 #include "acquisition/vareepr.h"
 #include "core/config_store.h"
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "paper/cartouche.h"
 #include "paper/menu_papier.h"
 #include "paper/services.h"

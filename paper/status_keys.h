@@ -1,7 +1,7 @@
-// The paper's keys of the status file (core/status_file.h lists them). Main thread only.
+// The paper's keys of the status file (app/status_file.h lists them). Main thread only.
 #pragma once
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 // Appends the paper emulation ring (next line written, lines a full ring dropped, paper dots in
 // the strip's rows, next line drawn) and the paper's motion with the strip's ring.

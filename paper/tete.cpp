@@ -17,7 +17,6 @@
 #include "acquisition/pci_registres.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/echelle_voie.h"
-#include "core/threads.h"
+#include "scripting/services.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"

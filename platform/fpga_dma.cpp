@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "acquisition/structure_partagee.h"
-#include "core/threads.h"
+#include "platform/fil.h"
 #include "platform/fpga_sim.h"
 #include "platform/root.h"
 

@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/threads.h"
+#include "platform/fil.h"
 #include "core/type.h"
 #include "platform/bus.h"
 #include "platform/fpga_dma.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "core/threads.h"
-#include "core/ticks.h"
+#include "platform/fil.h"
+#include "core/compteurs.h"
 #include "platform/fpga_regs.h"
 #include "platform/png.h"
 #include "platform/sysio.h"

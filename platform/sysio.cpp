@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/threads.h"
+#include "platform/fil.h"
 #include "platform/root.h"
 #include "platform/runner.h"
 

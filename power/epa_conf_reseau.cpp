@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
-#include "core/coherence.h"
+#include "ui/souris.h"
+#include "app/coherence.h"
 #include "core/format_valeur.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "display/ligne_status.h"
 #include "display/scroll.h"

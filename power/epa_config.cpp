@@ -18,7 +18,7 @@
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
 #include "power/epa_calcul.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "acquisition/flux_rapide.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "power/epa_calcul.h"
 

@@ -9,7 +9,7 @@
 #include "acquisition/flux_rapide.h"
 #include "acquisition/inputs.h"
 #include "acquisition/oscillo.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

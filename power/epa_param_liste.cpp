@@ -25,7 +25,7 @@
 #include "ui/pave_num.h"
 #include "ui/primitives.h"
 #include "ui/texte.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/zones.h"
 
 tOn_Off_7381_1 OnOffEPAIHM = {};

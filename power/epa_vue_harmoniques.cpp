@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "acquisition/inputs.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "display/bornes.h"

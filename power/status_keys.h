@@ -1,7 +1,7 @@
-// The power analysis's keys of the status file (core/status_file.h lists them). Main thread only.
+// The power analysis's keys of the status file (app/status_file.h lists them). Main thread only.
 #pragma once
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 // With the analysis option: appends the harmonic view's frame and bars, the analysis page's
 // views, the phasor's centre and arrow length, the parameter panel's grid and the parameter last

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/config_store.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/graphe_page.h"

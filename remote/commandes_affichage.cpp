@@ -7,7 +7,7 @@
 #include <string>
 
 #include "acquisition/inputs.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/varconf.h"
 #include "customer/diri.h"
 #include "customer/services.h"

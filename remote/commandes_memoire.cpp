@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "acquisition/etat_partage.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"
 #include "customer/diri.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

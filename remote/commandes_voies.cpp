@@ -14,7 +14,7 @@
 #include "acquisition/inputs.h"
 #include "acquisition/temperature.h"
 #include "acquisition/voie_externe.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

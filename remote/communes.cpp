@@ -8,11 +8,11 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/vareepr.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/options.h"
-#include "core/release.h"
+#include "app/release.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

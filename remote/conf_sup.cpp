@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
 #include "remote/fichier_sur.h"

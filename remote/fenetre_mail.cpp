@@ -6,7 +6,7 @@
 
 #include "remote/fenetre_reseau_commun.h"
 #include "remote/reseau.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/contexte_ihm.h"
 #include "remote/services.h"
 #include "remote/var_itf.h"

@@ -1,7 +1,7 @@
 // Frame shared by the network windows (Ethernet, VNC/FTP, network share). Main thread.
 #include "display/graphe_page.h"
 #include "remote/fenetre_reseau_commun.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 
 #include <cstdio>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "platform/fil.h"
 #include "core/varconf.h"
 #include "platform/bibliotheques.h"
 #include "platform/clock.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <locale.h>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/option_vars.h"
 #include "remote/arguments.h"
 #include "remote/commandes.h"

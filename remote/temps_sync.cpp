@@ -16,8 +16,8 @@
 
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
-#include "core/ticks.h"
+#include "platform/fil.h"
+#include "core/compteurs.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 #include "platform/clock.h"

@@ -6,7 +6,7 @@
 #include "acquisition/board_slots.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "remote/commandes.h"
 #include "remote/table_itf.h"
 #include "remote/var_itf.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/echelle_voie.h"
-#include "core/threads.h"
+#include "scripting/services.h"
 #include "scripting/moteur.h"
 
 namespace {

@@ -16,8 +16,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/ticks.h"
-#include "core/threads.h"
+#include "core/compteurs.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "platform/calllog.h"
@@ -27,6 +26,7 @@
 #include "scripting/services.h"
 
 std::mutex verrou;   // guards the slots (moteur, ctx) against swap and release, and Suite
+uint16_t* TableauTravail = nullptr;
 asIScriptEngine* moteur[24];
 asIScriptContext* ctx[24];
 asIScriptModule* module[24];
@@ -329,4 +329,14 @@ void LANCEMENT_TOUS_SCRIPTS() {
 
 void FIN_THREAD_SCRIPT() {
     if (DejaInit) asThreadCleanup();
+}
+
+void CAL_VALFONC_ALL(uint16_t* row) {
+    {
+        std::lock_guard<std::mutex> lock(verrou);
+        TableauTravail = row;
+        execute_script();
+        TableauTravail = nullptr;
+    }
+    SUITE_SCRIPTS();
 }

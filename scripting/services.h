@@ -11,6 +11,11 @@
 // Serialises script runs on a sample row against engine releases and rebuilds.
 extern std::mutex verrou;   // guards the engine slots and the rows' parked work
 
+// Runs the function-channel scripts over one row of channel codes, under verrou, then
+// SUITE_SCRIPTS.
+void CAL_VALFONC_ALL(uint16_t* row);
+// Row handed to the scripts by CAL_VALFONC_ALL (null outside a run).
+extern uint16_t* TableauTravail;
 // Runs all scripts over the row published in TableauTravail; callers hold verrou.
 void execute_script();
 // Called by execute_script with TableauTravail until the script engine exists (tests install

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/config_store.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "power/epa_ecrans.h"

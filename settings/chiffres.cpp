@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/format_valeur.h"
 #include "core/varconfbase.h"

@@ -4,7 +4,7 @@
 // position and logarithmic decades stay each channel's own. Main thread.
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"

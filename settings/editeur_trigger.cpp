@@ -16,9 +16,9 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

@@ -16,7 +16,7 @@
 #include "acquisition/filtrage.h"
 #include "acquisition/temperature.h"
 #include "acquisition/vareepr.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"

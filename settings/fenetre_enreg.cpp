@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "acquisition/etat_partage.h"
-#include "core/boucle.h"
-#include "core/coherence.h"
+#include "ui/souris.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

@@ -14,7 +14,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
 #include "display/reticule.h"

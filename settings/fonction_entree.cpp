@@ -18,8 +18,8 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
-#include "core/boucle.h"
-#include "core/coherence.h"
+#include "ui/souris.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

@@ -18,7 +18,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "acquisition/vareepr.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

@@ -10,7 +10,7 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement_memoire.h"
 #include "core/config_store.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/bornes.h"

@@ -16,10 +16,10 @@
 
 #include "acquisition/board_tables.h"
 #include "buses/services.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
-#include "core/threads.h"
-#include "core/coherence.h"
+#include "core/fils.h"
+#include "app/coherence.h"
 #include "core/option_vars.h"
 #include "core/type.h"
 #include "core/varconf.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

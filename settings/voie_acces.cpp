@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "acquisition/board_tables.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "settings/entree.h"

@@ -13,7 +13,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/inputs.h"
 #include "acquisition/voie_externe.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"

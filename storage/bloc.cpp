@@ -7,7 +7,7 @@
 
 #include "acquisition/board_slots.h"
 #include "acquisition/etat_partage.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"

@@ -20,7 +20,7 @@
 
 #include "acquisition/etat_partage.h"
 #include "acquisition/board_slots.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "core/config_store.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"

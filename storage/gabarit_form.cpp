@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/config_store.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/couleurs_voie.h"

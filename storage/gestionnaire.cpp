@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "acquisition/etat_partage.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 #include "ui/icones.h"
 #include "ui/rectangle.h"
 

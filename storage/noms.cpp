@@ -9,7 +9,7 @@
 #include <dirent.h>
 #include <string>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/date_heure.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

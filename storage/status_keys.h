@@ -1,7 +1,7 @@
-// The storage's keys of the status file (core/status_file.h lists them). Main thread only.
+// The storage's keys of the status file (app/status_file.h lists them). Main thread only.
 #pragma once
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 // Appends the recording read back for review, the text viewer's page and the file manager's
 // list (its window, caption and visible rows).

@@ -12,7 +12,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
-#include "core/threads.h"
+#include "scripting/services.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/temps_textes.h"

@@ -14,7 +14,7 @@
 #include "core/option_vars.h"
 #include "core/reveils.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"
 #include "platform/runner.h"

@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-SUBSYSTEMS = ["core", "acquisition", "ui", "display", "settings", "storage", "paper",
+SUBSYSTEMS = ["app", "core", "acquisition", "ui", "display", "settings", "storage", "paper",
               "remote", "power", "scripting", "buses", "customer", "platform"]
 
 SKIP_START = ("typedef", "using", "static_assert", "friend", "template", "struct", "class",

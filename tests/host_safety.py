@@ -5,7 +5,7 @@ import os
 import re
 import sys
 
-SUBSYSTEMS = ["core", "acquisition", "ui", "display", "settings", "storage", "paper",
+SUBSYSTEMS = ["app", "core", "acquisition", "ui", "display", "settings", "storage", "paper",
               "remote", "power", "scripting", "buses", "customer"]
 CALLS = ["open", "fopen", "stat", "lstat", "access", "unlink", "remove", "rename", "mkdir",
          "rmdir", "opendir", "scandir", "chdir", "statvfs", "statfs", "truncate", "system",

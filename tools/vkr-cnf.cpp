@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "platform/root.h"
 

@@ -4,7 +4,7 @@
 // feed's pointer is reset under its pause.
 #include "acquisition/etat_partage.h"
 #include "buses/services.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

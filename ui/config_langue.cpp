@@ -21,7 +21,7 @@
 #include "ui/primitives.h"
 #include "ui/texte.h"
 #include "ui/zones.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 
 unsigned char NombreDelangueIHM = 6;
 

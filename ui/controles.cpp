@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/contexte_ihm.h"
 #include "ui/liste_radio.h"
 #include "ui/message_text.h"

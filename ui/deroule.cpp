@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/icones.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/carte_temps.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/graphe_page.h"

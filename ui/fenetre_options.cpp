@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/config_store.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "core/fils.h"
 #include "display/graphe_page.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"

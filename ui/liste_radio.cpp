@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/boucle.h"
-#include "core/threads.h"
+#include "ui/souris.h"
+#include "core/fils.h"
 #include "core/type.h"
 #include "platform/calllog.h"
 #include "ui/boites.h"

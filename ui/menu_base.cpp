@@ -10,11 +10,11 @@
 
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

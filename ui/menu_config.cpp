@@ -10,7 +10,7 @@
 #include "acquisition/alarmes.h"
 #include "acquisition/mapping.h"
 #include "core/date_heure.h"
-#include "core/page_version.h"
+#include "ui/page_version.h"
 #include "core/varconfbase.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/varconfbase.h"
 #include "remote/services.h"
 #include "settings/services.h"

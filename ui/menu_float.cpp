@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "acquisition/filtrage.h"
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

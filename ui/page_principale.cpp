@@ -13,7 +13,7 @@
 #include "ui/menu_config.h"
 #include "ui/page_principale.h"
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

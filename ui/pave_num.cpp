@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/boucle.h"
+#include "ui/souris.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "core/boucle.h"
-#include "core/threads.h"
+#include "ui/souris.h"
+#include "core/fils.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

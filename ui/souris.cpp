@@ -1,10 +1,9 @@
 // Pointer dispatch: a press offered in turn to the base menu bar, a running scroll, the scroll
 // bars, an open radio list, the bargraph and the open window's controls, then handled by key
 // context (soft-key column, centre menu lines, graph page). Also the release and continuous
-// press state. Main loop thread only.
+// press state, and the input globals the X11 pump sets. Main loop thread only.
 #include <X11/Xlib.h>
 
-#include "core/boucle.h"
 #include "display/bargraphe.h"
 #include "display/curseurs.h"
 #include "display/graphe_page.h"
@@ -27,6 +26,15 @@
 #include "ui/texte_nom.h"
 #include "ui/touche.h"
 #include "ui/zones.h"
+
+uint16_t Info_Touche = 0;
+uint16_t ToucheClavierLu = 0;
+int16_t TchSouris = 0;
+char RelachePointeur = 0;
+int16_t PositionSourisX = 0;
+int16_t PositionSourisY = 0;
+char Doubleclick = 0;
+int16_t Action_Faite = 0;
 
 char Touchescrolling = 0;
 void (*AppelScrolling)() = nullptr;

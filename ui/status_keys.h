@@ -1,7 +1,7 @@
-// The screen's keys of the status file (core/status_file.h lists them). Main thread only.
+// The screen's keys of the status file (app/status_file.h lists them). Main thread only.
 #pragma once
 
-#include "core/status_file.h"
+#include "core/texte_status.h"
 
 // Waits until the server has read the last chart put, then appends the page and key context,
 // the open list, message and warning texts, the names and numbers being typed, the controls of

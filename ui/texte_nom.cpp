@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/boucle.h"
-#include "core/coherence.h"
+#include "ui/souris.h"
+#include "app/coherence.h"
 #include "core/varconfbase.h"
 #include "platform/calllog.h"
 #include "scripting/services.h"

@@ -3,11 +3,11 @@
 // tick sets AppelTouche, which is cleared here.
 #include <cstdio>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/config_store.h"
 #include "core/lumiere.h"
 #include "core/startup_vars.h"
-#include "core/ticks.h"
+#include "core/compteurs.h"
 #include "core/timing.h"
 #include "customer/services.h"
 #include "display/curseurs.h"

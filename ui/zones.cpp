@@ -28,11 +28,11 @@
 #include <list>
 #include <thread>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/option_vars.h"
 #include "core/pages.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "platform/fil.h"
 #include "core/trace_demarrage.h"
 #include "core/varconf.h"
 #include "platform/runner.h"

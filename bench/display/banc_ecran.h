@@ -9,7 +9,7 @@
 #include <string>
 
 #include "acquisition/board_tables.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"

@@ -15,7 +15,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/spectre_fft.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"

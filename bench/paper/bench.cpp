@@ -16,7 +16,7 @@
 
 #include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

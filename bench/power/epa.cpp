@@ -11,7 +11,7 @@
 #include "acquisition/flux_rapide.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/onoff.h"
 #include "core/varconf.h"
 #include "power/epa_calcul.h"

@@ -14,7 +14,7 @@
 
 #include "acquisition/board_slots.h"
 #include "core/echelle_voie.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/varconf.h"
 #include "display/tabcyc.h"
 #include "platform/root.h"

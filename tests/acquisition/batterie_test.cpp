@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/batterie.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "fpga_fixture.h"
 #include "platform/fpga_regs.h"
 

@@ -27,7 +27,7 @@
 #include "storage/services.h"
 #include "display/memoire_fenetre.h"
 #include "ui/contexte_ihm.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "storage/noms.h"
 #include "support/temproot.h"
 

@@ -8,7 +8,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "support/temproot.h"

@@ -16,7 +16,7 @@
 #include "acquisition/lancement.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

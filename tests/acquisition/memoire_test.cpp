@@ -21,7 +21,7 @@
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "display/reticule.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"

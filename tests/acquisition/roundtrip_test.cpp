@@ -12,7 +12,7 @@
 #include "acquisition/echelle_calcul.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "fpga_fixture.h"

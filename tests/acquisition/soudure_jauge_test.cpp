@@ -17,7 +17,7 @@
 #include "chaine_fixture.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "platform/sysio.h"
 #include "settings/services.h"

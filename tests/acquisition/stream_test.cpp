@@ -13,7 +13,7 @@
 #include "acquisition/temps_reel.h"
 #include "acquisition/temps_reel_fpga.h"
 #include "buses/services.h"
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "fpga_fixture.h"
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"

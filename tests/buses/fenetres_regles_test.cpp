@@ -11,7 +11,7 @@
 
 #include "buses/fenetres_can.h"
 #include "canlin_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "remote/var_itf.h"

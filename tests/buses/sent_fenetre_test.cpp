@@ -11,7 +11,7 @@
 #include "buses/sent.h"
 #include "buses/services.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "remote/var_itf.h"
 #include "ui/fenetres.h"
 #include "ui/liste_radio.h"

@@ -13,7 +13,7 @@
 #include "core/carte_temps.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/varconfbase.h"
 #include "platform/bus.h"
 #include "platform/clock.h"

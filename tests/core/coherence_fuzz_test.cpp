@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/board_tables.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/board_tables.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/options.h"

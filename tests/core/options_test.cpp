@@ -9,7 +9,7 @@
 #include "buses/canlin.h"
 #include "buses/services.h"
 #include "core/option_vars.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/options.h"
 #include "core/startup_vars.h"
 #include "core/varconf.h"

@@ -5,7 +5,7 @@
 #include "acquisition/board_tables.h"
 #include "buses/services.h"
 #include "core/batterie.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
 #include "core/options.h"

@@ -9,7 +9,7 @@
 #include "acquisition/etat_partage.h"
 #include "core/date_heure.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/diri.h"

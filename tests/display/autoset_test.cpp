@@ -5,7 +5,7 @@
 #include <map>
 
 #include "acquisition/frequence.h"
-#include "core/autoset.h"
+#include "display/autoset.h"
 #include "display/curseurs_menu.h"
 #include "graphe_fixture.h"
 #include "platform/clock.h"

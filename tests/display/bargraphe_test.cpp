@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "buses/services.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "display/bargraphe.h"
 #include "display/ligne_status.h"
 #include "ui/zones.h"

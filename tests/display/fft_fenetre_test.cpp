@@ -6,7 +6,7 @@
 #include <string>
 
 #include "acquisition/flux_rapide.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "acquisition/spectre_fft.h"
 #include "display/fft_fenetre.h"
 #include "display/releve_graphe.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
 #include "display/form_graphique.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "acquisition/flux_rapide.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/onoff.h"
 #include "display/form_graphique.h"
 #include "graphe_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "acquisition/lancement_memoire.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "customer/services.h"
 #include "display/sortie.h"
 #include "memoire_vue_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/echelle_voie.h"
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "display/bornes_papier.h"
 #include "display/curseurs_menu.h"
 #include "display/form_graphique.h"

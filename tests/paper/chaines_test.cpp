@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -9,7 +9,7 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/etat_partage.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

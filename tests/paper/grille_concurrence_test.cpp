@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/onoff.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"

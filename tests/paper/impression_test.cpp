@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "acquisition/etat_partage.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/form_graphique.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/varconf.h"

@@ -8,7 +8,7 @@
 #include "core/echelle_voie.h"
 #include "acquisition/mapping.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"

@@ -10,10 +10,10 @@
 
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"

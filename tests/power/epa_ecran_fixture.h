@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/onoff.h"
 #include "core/startup_vars.h"
 #include "display/form_graphique.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "acquisition/board_tables.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "epa_ecran_fixture.h"
 #include "platform/sysio.h"
 #include "settings/entree.h"

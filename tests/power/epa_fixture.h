@@ -15,7 +15,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/flux_rapide.h"
 #include "acquisition/temps_reel.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "power/epa_calcul.h"

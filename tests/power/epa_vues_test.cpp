@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "epa_ecran_fixture.h"
 #include "power/services.h"
 #include "ui/boites.h"

@@ -17,7 +17,7 @@
 #include "acquisition/mapping.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "acquisition/board_tables.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

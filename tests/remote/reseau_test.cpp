@@ -13,7 +13,7 @@
 #include "acquisition/fin_acquisition.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "platform/runner.h"

@@ -17,7 +17,7 @@
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/memoire_fenetre.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "platform/clock.h"
 #include "remote/blocs.h"
 #include "remote/var_itf.h"

@@ -10,7 +10,7 @@
 
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"
 #include "remote/services.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "platform/clock.h"
 #include "core/varconf.h"
 #include "remote/blocs.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"

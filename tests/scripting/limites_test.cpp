@@ -5,9 +5,10 @@
 #include <sstream>
 #include <thread>
 
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "platform/clock.h"
 #include "script_fixture.h"
+#include "scripting/services.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "acquisition/board_slots.h"
 #include "core/echelle_voie.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "scripting/etat_scripts.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "acquisition/fpga_fixture.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "platform/clock.h"
 #include "support/ticks.h"
 

@@ -14,7 +14,7 @@
 #include "../ui/softkey_fixture.h"
 #include "acquisition/board_tables.h"
 #include "acquisition/etat_partage.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"

@@ -11,7 +11,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/etat_partage.h"
 #include "buses/services.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"

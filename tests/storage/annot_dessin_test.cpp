@@ -9,8 +9,8 @@
 
 #include "../ui/ecran_fixture.h"
 #include "acquisition/etat_partage.h"
-#include "core/boucle.h"
-#include "core/threads.h"
+#include "app/boucle.h"
+#include "app/threads.h"
 #include "display/annot_dessin.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"

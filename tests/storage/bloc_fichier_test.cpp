@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/onoff.h"
 #include "display/ligne_status.h"
 #include "display/temps_textes.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/onoff.h"
 #include "display/ligne_status.h"
 #include "power/epa_calcul.h"

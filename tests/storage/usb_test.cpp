@@ -14,7 +14,7 @@
 
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "platform/clock.h"
 #include "platform/root.h"
 #include "storage/usb.h"

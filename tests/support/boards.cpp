@@ -4,7 +4,7 @@
 #include "support/boards.h"
 
 #include "acquisition/board_tables.h"
-#include "core/coherence.h"
+#include "app/coherence.h"
 #include "core/varconf.h"
 
 void SetBoards(std::initializer_list<int> kinds) {

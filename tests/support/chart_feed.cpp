@@ -4,7 +4,7 @@
 #include "display/dispatcher.h"
 #include "support/chart_feed.h"
 
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "display/tabcyc.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The one reader of the running recorder's status file (core/status_file.h lists its keys), and
+// The one reader of the running recorder's status file (app/status_file.h lists its keys), and
 // the lines that describe the screen's layout: the numbers of "key=a,b,c" lines (bargraph bars,
 // text grid), the controls of the open table ("ctl=kind,x,y,width,height,first text"), the soft
 // keys and the file manager's visible rows ("fic=entry,x,y,width,height,kind,accepted,marked,

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "display/reticule_papier.h"
 #include "paper/chaines.h"
 #include "paper/services.h"

@@ -6,8 +6,8 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/temps_reel.h"
-#include "core/demarrage.h"
-#include "core/ticks.h"
+#include "app/demarrage.h"
+#include "app/ticks.h"
 #include "core/type.h"
 #include "platform/clock.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "softkey_fixture.h"
-#include "core/threads.h"
+#include "app/threads.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "display/graphe_page.h"
 #include "ecran_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/lumiere.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "remote/services.h"
 #include "scripting/services.h"
 #include "storage/liste_fichiers.h"

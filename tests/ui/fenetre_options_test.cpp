@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/type.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/varconf.h"
 #include "remote/var_itf.h"
 #include "settings/services.h"

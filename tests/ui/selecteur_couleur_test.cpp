@@ -3,7 +3,7 @@
 // the colour, running the caller's end procedure once and putting the screen area back.
 #include <gtest/gtest.h>
 
-#include "core/threads.h"
+#include "app/threads.h"
 #include "dispatch_fixture.h"
 #include "ui/menu_couleur.h"
 #include "ui/selecteur_couleur.h"

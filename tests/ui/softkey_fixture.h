@@ -10,7 +10,7 @@
 
 #include "dispatch_fixture.h"
 #include "core/echelle_voie.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "core/type.h"
 #include "remote/var_itf.h"
 #include "settings/services.h"

@@ -11,7 +11,7 @@
 
 #include "remote/var_itf.h"
 #include "softkey_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/varconfbase.h"
 #include "scripting/services.h"
 #include "ui/fenetres.h"

@@ -10,7 +10,7 @@
 #include "buses/candb.h"
 #include "buses/canlin.h"
 #include "buses/fenetres_can.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "support/xdisplay.h"
 #include "ui/controles.h"
 #include "ui/icones.h"

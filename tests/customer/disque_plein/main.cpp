@@ -1,6 +1,6 @@
 // The recorder as it starts on a unit whose disk reports 10 % free (the statvfs override of the
 // platform layer): the Dorire keeper then finds space short. Built for the screen tests only.
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
 

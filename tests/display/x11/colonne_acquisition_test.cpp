@@ -23,7 +23,7 @@
 #include "power/services.h"
 #include "settings/services.h"
 #include "support/xdisplay.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "ui/capture.h"
 #include "ui/controles.h"
 #include "ui/fenetres.h"

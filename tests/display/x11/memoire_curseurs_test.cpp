@@ -13,7 +13,7 @@
 
 #include "../../ui/x11/xvfb_ecran_fixture.h"
 #include "../memoire_vue_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "display/couleurs_voie.h"
 #include "display/curseurs_menu.h"
 #include "display/sortie.h"

@@ -12,8 +12,8 @@
 
 #include "../../ui/x11/xvfb_ecran_fixture.h"
 #include "../graphe_fixture.h"
-#include "core/boucle.h"
-#include "core/ticks.h"
+#include "app/boucle.h"
+#include "app/ticks.h"
 #include "support/xdisplay.h"
 #include "ui/presentation_shm.h"
 #include "ui/zones.h"

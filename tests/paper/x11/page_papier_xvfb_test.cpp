@@ -11,7 +11,7 @@
 
 #include "../../ui/x11/xvfb_dispatch_fixture.h"
 #include "acquisition/vareepr.h"
-#include "core/erreur_papier.h"
+#include "paper/erreur_papier.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "paper/cartouche.h"

@@ -21,7 +21,7 @@
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
-#include "core/ticks.h"
+#include "app/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "platform/clock.h"

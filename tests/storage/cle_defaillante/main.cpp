@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "platform/calllog.h"
 #include "platform/root.h"
 #include "platform/sysio.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "platform/calllog.h"
 #include "platform/sysio.h"
 

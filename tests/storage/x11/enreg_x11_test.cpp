@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "stockage_x_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/options.h"

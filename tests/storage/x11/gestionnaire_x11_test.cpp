@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "stockage_x_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "core/option_vars.h"
 #include "display/scroll.h"
 #include "storage/dialogues_fichier.h"

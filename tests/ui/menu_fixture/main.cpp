@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/demarrage.h"
+#include "app/demarrage.h"
 #include "core/echelle_voie.h"
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
@@ -37,7 +37,7 @@
 #include "ui/texte.h"
 #include "ui/texte_nom.h"
 #include "ui/zones.h"
-#include "core/threads.h"
+#include "app/threads.h"
 
 namespace {
 

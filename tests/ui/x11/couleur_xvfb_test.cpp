@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "xvfb_dispatch_fixture.h"
-#include "core/threads.h"
+#include "app/threads.h"
 #include "ui/menu_couleur.h"
 #include "ui/selecteur_couleur.h"
 #include "xharness/xcapture.h"

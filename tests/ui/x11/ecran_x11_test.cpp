@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../ecran_fixture.h"
-#include "core/boucle.h"
+#include "app/boucle.h"
 #include "paper/services.h"
 #include "storage/services.h"
 #include "support/canned.h"

@@ -1,8 +1,0 @@
-// Program entry: the recorder's start-up, run and orderly end.
-#include "core/demarrage.h"
-#include "platform/calllog.h"
-
-int main(int argc, char** argv) {
-  SetCallLogEnabled(false);   // only in-process tests read the probes
-  return PROGRAMME_PRINCIPAL(argc, argv);
-}
