@@ -122,7 +122,10 @@ void LECTURE_TOUCHE_PC() {
   Nb_Zero_Touche_Zero = 0;
   Info_Touche = 0;
   if (c != Ancienne_Touche) {
+    // A new press acts even when the code before it was a key read from the queue: nothing
+    // but an empty read of the pointer would clear the key's "done" mark.
     Info_Touche = c;
+    Action_Faite = 0;
   } else if (ctx.Auto_Repeat == 2) {
     Info_Touche = c;
   } else if (ctx.Auto_Repeat == 1) {

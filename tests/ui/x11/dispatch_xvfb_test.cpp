@@ -118,6 +118,41 @@ TEST_F(DispatchXvfb, ClickReachesTheButtonAndTheLeftEdgeMisses) {
   EXPECT_EQ(TypeSon.load(), 0);
 }
 
+// A key acted on, then a press read by the very next poll, with no empty read of the pointer in
+// between (the periodic one comes every 25 ms; a busy or quick loop polls the queue sooner): the
+// press is a new one and acts.
+TEST_F(DispatchXvfb, PressRightAfterAKeyActs) {
+  ContexteIHM.Contexte_Touche = cValidite_Ihm;
+  ContexteIHM.ValiditeControleFenetre = cControleActive;
+  AJOUT_BUTTON(200, 200, 200, 60, "", Appui);
+  const tRectangle r = Rect(0);
+  // One poll and dispatch, without the tick's periodic read of the pointer.
+  auto passe = [] {
+    AppelClavierX11.store(0);
+    AppelTouche.store(0);
+    APPEL_X11();
+    GERE_TOUCHE();
+  };
+  auto lire = [&](int evenements) {
+    XSync(Injector(), False);
+    XSync(DisplayX11, False);
+    const long fin = NbEvenementsX11.load() + evenements;
+    for (int k = 0; k < 50 && NbEvenementsX11.load() < fin; ++k) passe();
+    ASSERT_GE(NbEvenementsX11.load(), fin);
+  };
+  ClearCalls();
+  ASSERT_TRUE(xh::SendKeyPress(Injector(), "VKR7395", 99));
+  lire(1);
+  ASSERT_EQ(CallCount("INC_TOUCHE"), 1);
+  ASSERT_TRUE(xh::Click(Injector(), r.X + r.L / 2, r.Y + r.H / 2));
+  lire(2);
+  EXPECT_EQ(g_appuis, 1);
+  // And a second click right after it, its release read: acts too.
+  ASSERT_TRUE(xh::Click(Injector(), r.X + r.L / 2, r.Y + r.H / 2));
+  lire(2);
+  EXPECT_EQ(g_appuis, 2);
+}
+
 TEST_F(DispatchXvfb, CheckBoxPictureFollowsItsState) {
   ControlesActifs(cTch_Fenetre);
   g_coche = 0;

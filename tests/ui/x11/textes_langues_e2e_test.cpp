@@ -522,21 +522,13 @@ class TextesLangues : public RecorderScreenTest {
     Cliquer(c.CX(), c.CY());
   }
 
-  // Waits for done(); while it does not hold, the last press is made again (a press taken while
-  // the page was still being built is lost).
-  bool Attendre(const std::function<bool()>& done) {
-    for (int essai = 0; essai < 4; ++essai) {
-      if (WaitUntil(done, 10000)) return true;
-      if (dernier_) dernier_();
-      if (Arret()) return false;
-    }
-    return WaitUntil(done, 10000);
-  }
+  // Waits for the state a step leads to. The press before it was read by the program (Cliquer
+  // waits for that): a state that does not come is a fault, never a press to make again.
+  bool Attendre(const std::function<bool()>& done) { return WaitUntil(done, 60000); }
 
   void PagePrincipale() {
-    dernier_ = [&] { Cliquer(1200, 35); };
-    dernier_();
-    ASSERT_TRUE(Attendre([&] { return Statut("type_ihm") == cIHMMode; })) << prog_.Stderr();
+    Cliquer(1200, 35);
+    ASSERT_TRUE(Attendre([&] { return Statut("type_ihm") == cIHMMode; })) << ClesPage() << "\n" << prog_.Stderr();
     // A status written on the page, so its controls are the page's.
     ASSERT_TRUE(StatutEcrit());
   }
@@ -653,8 +645,7 @@ class TextesLangues : public RecorderScreenTest {
     }
     oeil_->OublierPression();
     const std::string avant = ClesPage();
-    dernier_ = [this, ou] { Cliquer(ou.CX(), ou.CY()); };
-    dernier_();
+    Cliquer(ou.CX(), ou.CY());
     if (Arret()) return;
     if (!Attendre([&] { return ClesPage() != avant; })) {
       const std::string r = "\"" + Rogner(ou.text) + "\" pressed on " + cle + " leaves the page keys as they were: " + avant;
@@ -663,7 +654,6 @@ class TextesLangues : public RecorderScreenTest {
         xvfb_.SaveScreen("oeil-retour-" + std::to_string(langue_) + "-" + std::to_string(++captures_));
       }
     }
-    dernier_ = nullptr;
     repondus_.insert(cle);
     repondusFichier_.insert(cle);
   }
@@ -697,14 +687,12 @@ class TextesLangues : public RecorderScreenTest {
       if (verbe == "click") {
         int x = 0, y = 0;
         s >> x >> y;
-        dernier_ = [this, x, y] { Cliquer(x, y); };
-        dernier_();
+        Cliquer(x, y);
       } else if (verbe == "burst") {
         // N presses at one place, one after the other without waiting between them (presses in a
-        // row), then all of them read; never made again.
+        // row), then all of them read.
         int n = 0, x = 0, y = 0;
         s >> n >> x >> y;
-        dernier_ = nullptr;
         ASSERT_TRUE(n > 0 && StatutEcrit()) << EtatProgramme();
         const long long e0 = Statut("x11_events");
         for (int k = 0; k < n; ++k) ASSERT_TRUE(xh::Click(Injector(), x, y));
@@ -713,16 +701,10 @@ class TextesLangues : public RecorderScreenTest {
       } else if (verbe == "press") {
         s >> a;
         Presser(a);
-        // Made again only while the control is still there: gone, the press was taken.
-        dernier_ = [this, a] {
-          const StatusCtl c = ControleEcran(a);
-          if (c.Found()) Cliquer(c.CX(), c.CY());
-        };
       } else if (verbe == "presstext") {
         std::getline(s, a);
         a = Rogner(a);
-        dernier_ = [this, a] { PresserTexte(a); };
-        dernier_();
+        PresserTexte(a);
       } else if (verbe == "until") {
         s >> a;
         const size_t e = a.find('=');
@@ -737,7 +719,7 @@ class TextesLangues : public RecorderScreenTest {
           return i == kv.end() ? std::string() : i->second;
         };
         ASSERT_TRUE(Attendre([&] { return entier ? Statut(cle.c_str()) == v : lu() == valeur; }))
-            << "status " << cle << "=" << lu();
+            << "status " << cle << "=" << lu() << "; " << ClesPage();
         ASSERT_TRUE(StatutEcrit());
       } else if (verbe == "showing") {
         int x = 0, y = 0;
@@ -745,10 +727,10 @@ class TextesLangues : public RecorderScreenTest {
         std::getline(s, a);
         a = Rogner(a);
         ASSERT_TRUE(Attendre([&] { return Rogner(ControleA(x, y).text) == a; }))
-            << "the control at " << x << "," << y << " shows \"" << ControleA(x, y).text << "\"";
+            << "the control at " << x << "," << y << " shows \"" << ControleA(x, y).text << "\"; " << ClesPage();
       } else if (verbe == "drawn") {
         s >> a;
-        ASSERT_TRUE(Attendre([&] { return Dessine(a); }));
+        ASSERT_TRUE(Attendre([&] { return Dessine(a); })) << a << " not drawn; " << ClesPage();
         ASSERT_TRUE(StatutEcrit());
       } else if (verbe == "settle") {
         for (int k = 0; k < 2; ++k) {
@@ -760,7 +742,6 @@ class TextesLangues : public RecorderScreenTest {
         s >> a;
         xvfb_.SaveScreen(a + "-" + std::to_string(langue_));
       } else if (verbe == "escape") {
-        dernier_ = nullptr;
         Echap();
         // Escape leaves the page the path ends on, and is no control press: whether it changes
         // anything depends on the window it meets (in a single window, a press where the pointer
@@ -768,7 +749,6 @@ class TextesLangues : public RecorderScreenTest {
         if (oeil_ != nullptr) oeil_->OublierPression();
       } else if (verbe == "open") {
         s >> a;
-        dernier_ = nullptr;
         const long long page = Statut("type_ihm");
         ASSERT_TRUE(OuvrirFichier(a, [&] { return Statut("type_ihm") != page; })) << "the row of " << a;
       } else if (verbe == "file") {
@@ -893,7 +873,6 @@ class TextesLangues : public RecorderScreenTest {
   double tYeux_ = 0;
   int redessins_ = 0, captures_ = 0;
   size_t marque_ = 0;
-  std::function<void()> dernier_;
   int marqueEchecs_ = 0;
   bool utilise_ = false;   // root_ has had a run
   std::map<std::pair<std::string, std::string>, std::string> modeles_;   // options, scene -> root
@@ -1264,15 +1243,13 @@ TEST_F(TextesLangues, ChoosingALanguageOnTheConfigurationPageSwitchesItsTexts) {
     Parcourir({"configuration page", {"press M_ConfigTrace", "until type_ihm=8", "drawn M_Langue:0"}, options_, scene_});
     if (Arret()) return;
     // The language button shows the language in use; its chooser lists the seven.
-    dernier_ = [&] { Presser(noms[langue_], cControleBouton); };
-    dernier_();
+    Presser(noms[langue_], cControleBouton);
     ASSERT_TRUE(Attendre([&] {
       for (const char* n : noms)
         if (!ControleEcran(n, cControleRadio).Found()) return false;
       return true;
     })) << "the chooser's seven rows";
     const StatusCtl r = ControleEcran(noms[cible], cControleRadio);
-    dernier_ = nullptr;
     Cliquer(r.x + r.h / 2, r.CY());
     ASSERT_TRUE(WaitUntil(
         [&] {
