@@ -8,6 +8,7 @@
 
 #include "acquisition/etat_partage.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/ticks.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
