@@ -21,9 +21,9 @@
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/temps_textes.h"
 #include "platform/bus.h"
 #include "settings/services.h"
 #include "storage/enreg_direct.h"
@@ -241,9 +241,9 @@ void COMMANDE_XIL_ACQUISITION(tOn_Off_7381_1 set) {
 
     // Clock, lengths, pre- and post-trigger.
     const int code = VraiEchantRec;
-    c.Horloge = static_cast<uint32_t>(code - 10);
+    c.Horloge = HorlogeFpgaDuCode(code);
     // The external clock is a bit: an addition would carry out of it at high codes.
-    if (Config.HorlogeRECExt == 1) c.Horloge = (static_cast<uint32_t>(code - 10) | 16u);
+    if (Config.HorlogeRECExt == 1) c.Horloge = HorlogeFpgaDuCode(code) | 16u;
     c.DebutAcquisition = 0;
     const int64_t l = Longueur_Acquisition;
     c.NbEchantillonTotal = static_cast<uint32_t>(l);

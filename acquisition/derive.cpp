@@ -11,8 +11,8 @@
 #include "acquisition/masques_voies.h"
 #include "acquisition/temperature.h"
 #include "core/echelle_voie.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
-#include "display/temps_textes.h"
 #include "power/services.h"
 #include "ui/sound.h"
 

@@ -19,8 +19,8 @@
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
 #include "scripting/services.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
-#include "display/temps_textes.h"
 
 std::atomic<tCalculTempsReel> Calcul_TempsReel_Fonction_Rapide{cCalculAffichage};
 uint16_t TabCalEntree[cTailleTabIT][cNbVoieTabIT];

@@ -8,9 +8,9 @@
 #include "acquisition/lancement_memoire.h"
 #include "acquisition/mapping.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/temps_textes.h"
 #include "scripting/etat_scripts.h"
 
 namespace {

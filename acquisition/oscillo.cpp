@@ -23,12 +23,14 @@
 #include "core/onoff.h"
 #include "core/fils.h"
 #include "core/compteurs.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
 #include "platform/fpga_regs.h"
 #include "power/epa_tables.h"
+#include "settings/reglages_temps.h"
 #include "ui/contexte_graphique.h"
 
 std::atomic<char> AppelOscilloscope{cOscilloArret};
@@ -196,7 +198,7 @@ void COM_MEM_SCOPE() {
     AttenteScope = 0;
     RESET_COMMANDE_ACQUISITION();
     tCommandeAcquisition& c = CommandeAcqu_Save;
-    c.Horloge = static_cast<uint32_t>(Vrai_Base_De_Temps_Scope - c100usec);
+    c.Horloge = HorlogeFpgaScope(Vrai_Base_De_Temps_Scope);
     c.DebutAcquisition = 0;
 
     // The screen's channels, the logic word, and one more channel for an even count.

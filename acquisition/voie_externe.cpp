@@ -13,8 +13,8 @@
 #include "acquisition/temperature.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
-#include "display/temps_textes.h"
 #include "scripting/services.h"
 #include "settings/services.h"
 

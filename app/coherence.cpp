@@ -24,6 +24,7 @@
 #include "paper/menu_papier.h"
 #include "paper/services.h"
 #include "power/services.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/couleurs.h"
@@ -183,9 +184,9 @@ void CoherenceModes() {
         Config.ModeAcqui = 1;
         Config.Valid_Epa_1000 = 0;
         Config.ValiditeFFT = 0;
-        if (Config.EchantREC < c500usec) Config.EchantREC = c200usec;
+        if (Config.EchantREC < c500usec) REGLER_ECHANT_REC(c200usec, cReglageSeul);
         Config.ValidEchanFicPlus = 0;
-        Config.HorlogeRECExt = 0;
+        REGLER_HORLOGE_REC_EXT(0, cReglageSeul);
         Config.OnOffPap.ValiditeFonction = 0;
         Config.OnOffGabarit.ValiditeFonction = 0;
         Config.OnOffFicPlus.ValiditeFonction = 0;

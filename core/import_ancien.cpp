@@ -15,6 +15,7 @@
 #include "app/coherence.h"
 #include "core/fichier_log.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "paper/services.h"
 #include "storage/lecture_rec.h"
@@ -491,7 +492,7 @@ int32_t COUL_7383(int32_t colour, char variant) {
     return static_cast<int32_t>(((r * 255u / 31u) << 16) | ((g * 255u / 31u) << 8) | (b * 255u / 31u));
 }
 
-tTemps Temps_7383(char code) { return static_cast<tTemps>(static_cast<uint8_t>(code) + 10); }
+tTemps Temps_7383(char code) { return CodeDeListe(c1usec, static_cast<uint8_t>(code)); }
 
 uint16_t FLOAT_VERS_U16(float value) {
     if (!std::isfinite(value) || value < 0.0f) return 0;

@@ -11,13 +11,14 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "display/curseurs_menu.h"
 #include "display/dispatcher.h"
 #include "display/graphe_page.h"
 #include "display/tabcyc.h"
-#include "display/temps_textes.h"
 #include "platform/clock.h"
+#include "settings/reglages_temps.h"
 #include "ui/boites.h"
 #include "ui/message_text.h"
 #include "ui/message_types.h"
@@ -59,8 +60,8 @@ void NouveauMinMax() { RAZ_MINMAX(TabLecEntree); }
 void BaseDeTempsEtTrigger() {
     Attente(2000);
     const int code = CODE_BASE_AUTOSET(FrequenceDMM[0]);
-    Config.BaseDeTempsScope = static_cast<tTemps>(code);
-    if (code < 25) {
+    REGLER_BASE_DE_TEMPS_SCOPE(static_cast<tTemps>(code), cReglageSeul);
+    if (code < c100msec) {
         Config.VoieTriggerScope = 0;
         Config.ValeurTriggerScope = static_cast<int8_t>(NIVEAU_TRIGGER_AUTOSET(TabMinGraphe[0], TabMaxGraphe[0]));
         Config.FrontTriggerScope = 0;
@@ -72,11 +73,11 @@ void BaseDeTempsEtTrigger() {
 }  // namespace
 
 int CODE_BASE_AUTOSET(float hz) {
-    if (!(hz >= 1.0f)) return 25;
+    if (!(hz >= 1.0f)) return c100msec;
     const double deuxPeriodes = 2.0 * static_cast<double>(static_cast<long>(1e6 / static_cast<double>(hz)));
-    for (int c = 16; c < 25; ++c)
+    for (int c = c100usec; c < c100msec; ++c)
         if (10.0 * static_cast<double>(CalculTempsBaseDeTemps(c)) >= deuxPeriodes) return c;
-    return 25;
+    return c100msec;
 }
 
 int NIVEAU_TRIGGER_AUTOSET(int mn, int mx) {

@@ -10,6 +10,7 @@
 #include "acquisition/spectre_fft.h"
 #include "app/coherence.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "display/bandes_papier.h"
 #include "display/couleurs_voie.h"
@@ -406,24 +407,27 @@ void MODIF_NB_RETCULEFFT() {
     CHANGE_FENETRAGE_FFT();
 }
 
+// The FFT sample periods offered after the cancel entry: 1 us to 200 us.
+constexpr int cNbHorlogesFFT = NombreDeCodes(c1usec, c200usec);
+
 void CHANGE_HORLOGE_FFT() {
     INIT_CONTROLE_RADIO();
     if (Mess_Radio == nullptr) return;
     std::snprintf(Mess_Radio, cLongItemRadio, "%.31s", POS_MESS(&M_Annulation));
-    for (int p = 1; p <= 8; ++p) {
+    for (int p = 1; p <= cNbHorlogesFFT; ++p) {
         char t[cLongTexteTemps];
-        CALCUL_VRAI_TEMPS(t, CalculTempsBaseDeTemps(p + 9));
+        CALCUL_VRAI_TEMPS(t, CalculTempsBaseDeTemps(CodeDeListe(c1usec, p - 1)));
         std::snprintf(Mess_Radio + p * cLongItemRadio, cLongItemRadio, "%.31s", t);
     }
-    NombreRadio = 9;
-    PositionRadio = std::clamp(static_cast<int>(Config.EchantFFT) - 9, 0, 8);
+    NombreRadio = cNbHorlogesFFT + 1;
+    PositionRadio = std::clamp(IndexDansListe(Config.EchantFFT, c1usec) + 1, 0, cNbHorlogesFFT);
     ProcFINIHM = RETOUR_HORLOGE_FFT;
     AJOUTER_CONTROLE_RADIO();
 }
 
 void RETOUR_HORLOGE_FFT() {
     ProcFINIHM = nullptr;
-    if (PositionRadio >= 1 && PositionRadio <= 8) Config.EchantFFT = static_cast<tTemps>(PositionRadio + 9);
+    if (PositionRadio >= 1 && PositionRadio <= cNbHorlogesFFT) Config.EchantFFT = CodeDeListe(c1usec, PositionRadio - 1);
     CHANGE_FENETRAGE_FFT();
 }
 

@@ -40,6 +40,7 @@
 #include "platform/calllog.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/contexte_graphique.h"
@@ -321,8 +322,7 @@ void MOD_VITESSE_RETICULE() {
     const bool marquage = DiriVudi != 0 && Config.ChoixConfigDIRI != 0;
     if (!marquage) INIT_SCROLL();
     CALCUL_VITCYC();
-    Config.BaseDeTempsScope = static_cast<tTemps>(Vrai_Base_De_Temps_Scope);
-    SAUVE_CONFIG(&Config.BaseDeTempsScope, sizeof Config.BaseDeTempsScope);
+    GARDER_BASE_DE_TEMPS_SCOPE();
     if (ContexteIHM.TypeIHM == cIHMGraphique) T_GRAPHIQUE_IHM();
     if (marquage) {
         AFF_TIMEBASE();

@@ -3,6 +3,7 @@
 // overrun), and the periodic refresh drawn in the vector zone, copied to the graph zone and
 // presented. Main thread; DemandeAffStatusTracer may be set from any thread.
 #include "acquisition/triggers.h"
+#include "core/temps_base.h"
 #include "display/graphe_page.h"
 #include "display/jauge_batterie.h"
 #include "display/ligne_status.h"

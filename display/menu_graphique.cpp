@@ -4,6 +4,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
 #include "display/autoset.h"
+#include "core/temps_base.h"
 #include "display/form_graphique.h"
 #include "display/menu_graphique.h"
 
@@ -31,6 +32,7 @@
 #include "paper/tracer.h"
 #include "power/epa_tables.h"
 #include "power/services.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/capture.h"
@@ -249,8 +251,12 @@ void MENU_GRAPHE_TEMPS_REEL_FT_TR() {
 
 // ---- Time-base list ----
 
+// First time base of the list: 100 ms while tracing or recording, else 100 us.
+static tTemps PremiereBaseDeTemps() { return ON_EST_EN_TRACER_OU_ACQUISITION() ? c100msec : c100usec; }
+
 int CODE_BDT_LISTE(int p) {
-    int code = p + (ON_EST_EN_TRACER_OU_ACQUISITION() ? 24 : 15);
+    // Item 0 is the cancel entry, item 1 the list's first time base.
+    int code = CodeDeListe(PremiereBaseDeTemps(), p - 1);
     if (Emulation == 1 && code < c20msec) code = c20msec;
     return code;
 }
@@ -269,7 +275,7 @@ void CHANGER_BDT_TR() {
         ajouter(POS_MESS(&M_VitessePapier));
         if (VITESSE_PAPIER_POSSIBLE()) position = 1;
     }
-    const int premier = ON_EST_EN_TRACER_OU_ACQUISITION() ? c100msec : c100usec;
+    const tTemps premier = PremiereBaseDeTemps();
     for (int code = premier; code <= c1Heure; ++code) {
         char t[cLongTexteTemps], item[cLongItemRadio];
         CALCUL_TEMPS_TIME_BASE(t, CalculTempsBaseDeTemps(code));
@@ -303,14 +309,7 @@ void CHOIX_BDT_RETOUR() {
         SAUVE_CONFIG(&Config.VitRetPapier, sizeof Config.VitRetPapier);
         --p;
     }
-    const int code = CODE_BDT_LISTE(p);
-    Vrai_Base_De_Temps_Scope = code;
-    Config.BaseDeTempsScope = static_cast<tTemps>(code);
-    SAUVE_GLOBAL();   // in the file before the screen shows the new time base
-    if (ContexteGraphique.PageGraphique == cPG_Acqu)
-        MOD_VITECRAN_ACQU();
-    else
-        MOD_VITESSE_RETICULE();
+    REGLER_BASE_DE_TEMPS_SCOPE(static_cast<tTemps>(CODE_BDT_LISTE(p)), cReglageSauve);
 }
 
 // ---- Autoset ----

@@ -5,6 +5,7 @@
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
 #include "display/autoset.h"
+#include "core/temps_base.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique_acq.h"
 #include "display/tabcyc.h"
@@ -21,9 +22,9 @@
 #include "storage/gabarit.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
-#include "display/temps_textes.h"
 #include "paper/services.h"
 #include "power/epa_tables.h"
+#include "settings/reglages_temps.h"
 #include "storage/enreg_direct.h"
 #include "ui/zones.h"
 
@@ -52,7 +53,6 @@ std::atomic<char> SortTabACalculer{0};
 double CompteurGraph = 0;
 uint64_t NumColVert = 0;
 uint64_t Compteur_Temps_Depart = 0;
-int32_t Vrai_Base_De_Temps_Scope = c100msec;
 char BaseDeTempsExterne = 0;
 std::atomic<char> NouveauVecteurLCD{0};
 char Alternance50ms = 0;
@@ -417,36 +417,15 @@ bool ON_EST_EN_TRACER_OU_ACQUISITION() {
 
 void RECUP_BASEDETEMPS() {
     tPauseFeed pause;
-    int32_t code = Config.BaseDeTempsScope;
-    if (Config.Valid_Epa_1000 != 0 && ContexteGraphique.PageGraphique == cPG_TR &&
-        ContexteGraphique.TypeGraphe == cGrapheNormal) {
-        const float f = Freq_Epa[0];
-        code = f > 400 ? c2msec : f > 200 ? c5msec : f > 100 ? c10msec : c20msec;
-    } else if ((EtatTracer() != cTracer_Arret || EtatAcquisition() != cAcquisTransArret) &&
-               code < c100msec) {
-        code = c100msec;
-    }
-    Vrai_Base_De_Temps_Scope = code;
+    DERIVER_BASE_DE_TEMPS_SCOPE();
     BaseDeTempsExterne = VITESSE_PAPIER_POSSIBLE() ? 1 : 0;
 }
 
 void CALCUL_VITCYC() {
     tPauseFeed pause;
     if (Config.Valid_Epa_1000 != 0) RECUP_BASEDETEMPS();
-    int32_t m = c100usec;
-    if (EtatAcquisition() != cAcquisTransArret || ValiditeAcquDirectDisque.load(std::memory_order_relaxed) == 1 ||
-        ContexteGraphique.PageGraphique == cPG_Acqu)
-        m = c100msec;
-    if (Config.Valid_Epa_1000 != 0) m = c2msec;
-    if (Emulation == 1) m = c20msec;
-
-    int32_t& code = Vrai_Base_De_Temps_Scope;
-    if (code >= 70)
-        code = m;
-    else if (code >= 40)
-        code = c1Heure;
-    else if (code < m)
-        code = m;
+    BORNER_BASE_DE_TEMPS_SCOPE();
+    const int32_t code = Vrai_Base_De_Temps_Scope;
 
     if (code <= c50msec && ContexteGraphique.FreezeEcran == 0 && BaseDeTempsExterne == 0) {
         ModeOscilloscope = 1;

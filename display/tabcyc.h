@@ -72,8 +72,6 @@ extern double CompteurGraph;
 // Acquisition-page chart: rows placed since its start and the sample count of its start.
 extern uint64_t NumColVert;
 extern uint64_t Compteur_Temps_Depart;
-// Time-base code in use (set by CALCUL_VITCYC / RECUP_BASEDETEMPS).
-extern int32_t Vrai_Base_De_Temps_Scope;
 // 0 own time base, 1 one row per print-head dot line, 2 rows paced by BDT_Curseur samples.
 extern char BaseDeTempsExterne;
 // Row request of the print-head engine while the chart follows the paper.

@@ -1,5 +1,5 @@
-// Time and name texts: speed-code periods, durations, the sample-period text of a block, the
-// block date and trimmed channel names. Main thread.
+// Time and name texts: durations, the sample-period text of a block, the block date and
+// trimmed channel names. Main thread.
 #include "display/temps_textes.h"
 
 #include <cmath>
@@ -16,22 +16,8 @@
 #include "ui/messages.h"
 #include "ui/string_helpers.h"
 
-const float TabBaseDeTempsfloat[30] = {
-    1,        2,        5,         10,        20,        50,        100,        200,
-    500,      1000,     2000,      5000,      10000,     20000,     50000,      100000,
-    200000,   500000,   1000000,   2000000,   5000000,   10000000,  20000000,   60000000,
-    120000000, 300000000, 600000000, 1200000000, 1800000000, 3600000000.0f};
-
 char UniteTemps;
 int TempsComprime;
-
-// Codes 1..9 are 1 ns .. 500 ns, 10 (1 us) .. 39 (1 h) the table itself.
-float CalculTempsBaseDeTemps(int code) {
-    if (code < 1) code = 1;
-    if (code > 39) code = 39;
-    if (code >= 10) return TabBaseDeTempsfloat[code - 10];
-    return TabBaseDeTempsfloat[code - 1] / 1000.0f;
-}
 
 namespace {
 

@@ -1,16 +1,11 @@
-// Time and name texts the whole program shares: the period of a speed code, durations with
-// their best unit, the long duration form, the sample-period text of a block, the block's date,
-// and the trimmed channel and logic-input names. Main thread (they fill caller buffers).
+// Time and name texts the whole program shares: durations with their best unit, the long
+// duration form, the sample-period text of a block, the block's date, and the trimmed channel
+// and logic-input names (the period of a speed code is core/temps_base.h). Main thread (they
+// fill caller buffers).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-// Periods in microseconds of the speed codes 10 (1 us) to 39 (1 h).
-extern const float TabBaseDeTempsfloat[30];
-// Period in microseconds of a speed code: codes 10 and above from the table, codes 0..9 the
-// table's first ten values / 1000 (code 9 gives 1, code 0 gives 0.001). Codes above 39 read as 39.
-float CalculTempsBaseDeTemps(int code);
 
 // Largest unit used by the last CALCUL_TEMPS (1 us, 2 ms, 3 s, 4 min, 5 h, 6 days) and its count.
 extern char UniteTemps;

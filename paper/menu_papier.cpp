@@ -2,6 +2,7 @@
 // paper recorder, their handlers (each changes Config in place and marks the changed bytes),
 // the paper-speed rule, and the display lines of the paper pages. Main thread; a speed change
 // during a trace asks the head tick for new head data through DemandeInitDataTete.
+#include "core/temps_base.h"
 #include "display/scroll.h"
 #include "paper/menu_papier.h"
 

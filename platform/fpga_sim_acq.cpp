@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/temps_base.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim_acq_internal.h"
 #include "platform/fpga_sim_internal.h"
@@ -266,7 +267,7 @@ void Start(SimFpgaState& s) {
     a.external = (horloge & 16u) != 0;
     a.periodUs = 0;
     if (!a.external) {
-        const int code = static_cast<int>(horloge & 15u) + 10;
+        const int code = CodeDeHorlogeFpga(horloge & 15u);
         SimAcqPeriodFn fn;
         {
             std::lock_guard<std::mutex> lock(g_periodMu);

@@ -29,6 +29,7 @@
 #include "remote/var_itf.h"
 #include "scripting/mesures.h"
 #include "scripting/services.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "storage/annotations.h"
 #include "storage/services.h"
@@ -217,16 +218,16 @@ void LANCER_SCREEN_XY() {
 
 // n = 0: the chart follows the paper; else the time base of the chart.
 void RECEP_SCREEN_TIMEBASE() {
-    if (Argument_Itf[0] == 0) {
-        Config.VitRetPapier = 1;
-    } else {
+    if (Argument_Itf[0] != 0) {
         tTemps index;
         if (!IndexTemps(Argument_Itf[0], Argument_Itf[1], &index)) return;
         Config.VitRetPapier = 0;
-        Config.BaseDeTempsScope = index;
-        // The chart takes its time base from here; the chart's own limits apply to it.
-        Vrai_Base_De_Temps_Scope = index;
+        // Saved, and the chart restarted with it as the page's own time-base key does.
+        REGLER_BASE_DE_TEMPS_SCOPE(index, cReglageSauve);
+        if (!PageAcquisitionEnCours()) RedessinerGraphe();
+        return;
     }
+    Config.VitRetPapier = 1;
     SAUVE_REMOTE();
     if (PageAcquisitionEnCours()) {   // as the page's own time-base key does
         MOD_VITECRAN_ACQU();
@@ -606,9 +607,8 @@ void ENVOIE_TEXTSpeed() {
 void RECEP_MEMSpeed() {
     tTemps index;
     if (!IndexTemps(Argument_Itf[0], Argument_Itf[1], &index)) return;
-    Config.HorlogeRECExt = 0;
-    Config.EchantREC = index;
-    SAUVE_REMOTE();
+    REGLER_HORLOGE_REC_EXT(0, cReglageSeul);
+    REGLER_ECHANT_REC(index, cReglageSauve);
 }
 
 void EMIS_MEMSpeed() {
@@ -618,10 +618,7 @@ void EMIS_MEMSpeed() {
     ENVOIE_ECHANTILLON(Config.EchantREC);
 }
 
-void RECEP_MEMSpeed_EXT() {
-    Config.HorlogeRECExt = 1;
-    SAUVE_REMOTE();
-}
+void RECEP_MEMSpeed_EXT() { REGLER_HORLOGE_REC_EXT(1, cReglageSauve); }
 
 // ---- Re-arm and save modes ----
 

@@ -1,14 +1,22 @@
 // Step tables of the remote speed and scale commands: the 1-2-5 paper scales, the chart speed
 // values, and the conversion between a time value with its unit and the time-base index
 // (tTemps). A value outside the steps is error 3. Main loop only.
+#include "core/temps_base.h"
 #include "remote/commandes.h"
 #include "remote/var_itf.h"
 
 namespace {
 
-// Durations of the time-base indices 10..18 in their unit (1 us .. 500 us, and the same
-// pattern for each larger unit after reduction).
+// Values of the codes of a unit from its first one on: 1, 2, 5 ... 500.
 const int ValeurBase[9] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
+
+// The units of a remote time value (MICro, MILlisec, Sec, MIn, HOurs) and the codes each takes.
+struct tUniteTemps {
+    tTemps premier, dernier;
+};
+constexpr int cNbUnitesTemps = 5;
+constexpr tUniteTemps UnitesTemps[cNbUnitesTemps] = {
+    {c1usec, c500usec}, {c1msec, c500msec}, {c1sec, c20sec}, {c1min, c30min}, {c1Heure, c1Heure}};
 
 void Erreur3() {
     if (Erreur_Itf == 0) Erreur_Itf = 3;
@@ -53,51 +61,27 @@ int RECUP_ECHANT(int n, int unit) {
     if (Erreur_Itf != 0) return 0;
     const int k = CASE_1_10000(n);
     if (Erreur_Itf != 0) return 0;
-    if (k > 8) {
-        Erreur3();
-        return 0;
-    }
-    switch (unit) {
-        case 0: return 10 + k;
-        case 1: return 19 + k;
-        case 2:
-            if (k > 4) break;
-            return 28 + k;
-        case 3:
-            if (k > 5) break;
-            return 33 + k;
-        case 4:
-            if (n != 1) break;
-            return 39;
-        default: break;
+    if (unit >= 0 && unit < cNbUnitesTemps) {
+        const tUniteTemps& u = UnitesTemps[unit];
+        if (k <= IndexDansListe(u.dernier, u.premier)) return CodeDeListe(u.premier, k);
     }
     Erreur3();
     return 0;
 }
 
 void ENVOIE_ECHANTILLON(int index) {
-    int unite;
-    int reduit;
-    if (index <= 18) {
-        unite = 0;
-        reduit = index;
-    } else if (index <= 27) {
-        unite = 1;
-        reduit = index - 9;
-    } else if (index <= 32) {
-        unite = 2;
-        reduit = index - 18;
-    } else if (index <= 38) {
-        unite = 3;
-        reduit = index - 23;
-    } else {
-        unite = 4;
-        reduit = index - 29;
-    }
-    // Indices below 10 are external or sub-microsecond periods: no whole microsecond.
-    int valeur = (reduit >= 10 && reduit <= 18) ? ValeurBase[reduit - 10] : 0;
+    int unite = cNbUnitesTemps - 1;
+    for (int u = 0; u < cNbUnitesTemps - 1; ++u)
+        if (index <= UnitesTemps[u].dernier) {
+            unite = u;
+            break;
+        }
+    // Steps above the unit's first code; codes below 1 us (external or sub-microsecond
+    // periods) have no whole value.
+    const int pas = IndexDansListe(index, UnitesTemps[unite].premier);
+    int valeur = (pas >= 0 && pas < static_cast<int>(sizeof ValeurBase / sizeof ValeurBase[0])) ? ValeurBase[pas] : 0;
     // The last minute step is 30 min (the step table takes 30 and 50 alike).
-    if (unite == 3 && reduit == 15) valeur = 30;
+    if (index == c30min) valeur = 30;
     const int n = NumArg_Itf < 17 ? NumArg_Itf : 16;
     Argument_Itf[n] = valeur;
     Argument_Itf[n + 1] = unite;

@@ -211,9 +211,10 @@ void CHANGE_VITESSE_HARMONIQUE();
 void RETOUR_VITESSE_HARMONIQUE();
 void MOD_VITESSE_BASE();
 void RETOUR_VITESSE_BASE();
-// The stores of each list for a position (tested without the list).
-void CHOIX_HORLOGE(int position);
-void CHOIX_HORLOGE_EN_PLUS(int position);
+// The stores of each list for a position (tested without the list). The period lists' stores
+// answer whether a period was taken (then saved and redrawn by its setter).
+bool CHOIX_HORLOGE(int position);
+bool CHOIX_HORLOGE_EN_PLUS(int position);
 void CHOIX_VIT_PAPIER_FT(int position);
 void CHOIX_VIT_PAPIER_TEXTE(int position);
 void CHOIX_VITESSE_HARMONIQUE(int position);

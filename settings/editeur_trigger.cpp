@@ -499,7 +499,7 @@ void MODIF_CHOIX_TRIG_COMPLEXE() {
 
 void MODIF_PENTE() {
     if (Garde()) return;
-    const int v = std::clamp(static_cast<int>(Config.TrigDepart.PenteTemps) + VariableIncDec, 22, 39);
+    const int v = std::clamp<int>(Config.TrigDepart.PenteTemps + VariableIncDec, c10msec, c1Heure);
     Config.TrigDepart.PenteTemps = static_cast<tTemps>(v);
     Fin();
 }

@@ -11,12 +11,14 @@
 #include "acquisition/lancement_memoire.h"
 #include "core/config_store.h"
 #include "core/fils.h"
+#include "core/temps_base.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/bornes.h"
 #include "display/graphe_page.h"
 #include "paper/services.h"
 #include "settings/declencheur.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
@@ -67,7 +69,8 @@ void RetourVitesse() {
     AFFICH_ERREUR_FLOPPY();
 }
 
-int MinEpa() { return static_cast<int>(EchantMin_EPA); }
+// The text and harmonics-file periods offered: 1 s to 1 h.
+constexpr int cNbPeriodesTexte = NombreDeCodes(c1sec, c1Heure);
 
 }  // namespace
 
@@ -79,7 +82,7 @@ void APPEL_MODIF_HORLOGE() {
     if (REFUS_ACQUIS() || !Ouvrir()) return;
     int n = 0, pos = 0;
     if (ModeEpa()) {
-        for (int c = MinEpa(); c <= c10min; ++c) {
+        for (int c = EchantMin_EPA; c <= c10min; ++c) {
             if (c == Config.EchantREC_EPA) pos = n;
             ItemPeriode(n++, c);
         }
@@ -99,26 +102,31 @@ void APPEL_MODIF_HORLOGE() {
     Montrer(n, pos, RETOUR_MODIF_HORLOGE);
 }
 
-void CHOIX_HORLOGE(int p) {
-    if (p < 0) return;
+bool CHOIX_HORLOGE(int p) {
+    if (p < 0) return false;
     if (ModeEpa()) {
-        if (MinEpa() + p > c10min) return;
-        Config.EchantREC_EPA = static_cast<tTemps>(MinEpa() + p);
-    } else if (Vkr572 == 1) {
-        if (c200usec + p > c10min) return;
-        Config.EchantREC = static_cast<tTemps>(c200usec + p);
-    } else {
-        // Item 0 is the external clock, item 1 the 1 us period.
-        if (c500nanosec + p > c10min) return;
-        Config.HorlogeRECExt = p == 0 ? 1 : 0;
-        if (p > 0) Config.EchantREC = static_cast<tTemps>(c500nanosec + p);
+        const tTemps code = CodeDeListe(EchantMin_EPA, p);
+        return code <= c10min && REGLER_ECHANT_REC_EPA(code, cReglageSauve);
     }
-    CALCUL_ECHANTILLON();
+    if (Vkr572 == 1) {
+        const tTemps code = CodeDeListe(c200usec, p);
+        return code <= c10min && REGLER_ECHANT_REC(code, cReglageSauve);
+    }
+    // Item 0 is the external clock, item 1 the 1 us period.
+    if (p == 0) {
+        REGLER_HORLOGE_REC_EXT(1, cReglageSauve);
+        return true;
+    }
+    const tTemps code = CodeDeListe(c1usec, p - 1);
+    if (code > c10min) return false;
+    REGLER_HORLOGE_REC_EXT(0, cReglageSeul);
+    return REGLER_ECHANT_REC(code, cReglageSauve);
 }
 
 void RETOUR_MODIF_HORLOGE() {
     ProcFINIHM = nullptr;
-    CHOIX_HORLOGE(PositionRadio);
+    // A period taken is saved and shown by its setter.
+    if (CHOIX_HORLOGE(PositionRadio)) return;
     SAUVE_GLOBAL();
     MOD_DECLENCHEMENT();
 }
@@ -137,21 +145,24 @@ void APPEL_MODIF_HORLOGE_EN_PLUS() {
     Montrer(n, pos, RETOUR_MODIF_HORLOGE_EN_PLUS);
 }
 
-void CHOIX_HORLOGE_EN_PLUS(int p) {
-    if (p < 0) return;
+bool CHOIX_HORLOGE_EN_PLUS(int p) {
+    if (p < 0) return false;
     if (ModePapier()) {
-        Config.HorlogeRECExt = p == 0 ? 1 : 0;
-        if (p == 0) return;
+        if (p == 0) {
+            REGLER_HORLOGE_REC_EXT(1, cReglageSauve);
+            return true;
+        }
+        REGLER_HORLOGE_REC_EXT(0, cReglageSeul);
         p -= 1;
     }
-    if (c200usec + p > c10min) return;
-    Config.EchanFicPlus = static_cast<tTemps>(c200usec + p);
-    VraiEchantRec = Config.EchantREC;
+    const tTemps code = CodeDeListe(c200usec, p);
+    return code <= c10min && REGLER_ECHAN_FIC_PLUS(code, cReglageSauve);
 }
 
 void RETOUR_MODIF_HORLOGE_EN_PLUS() {
     ProcFINIHM = nullptr;
-    CHOIX_HORLOGE_EN_PLUS(PositionRadio);
+    // A period taken is saved and shown by its setter.
+    if (CHOIX_HORLOGE_EN_PLUS(PositionRadio)) return;
     SAUVE_GLOBAL();
     MOD_DECLENCHEMENT();
 }
@@ -190,21 +201,22 @@ void MOD_VIT_PAPIER_TEXTE() {
     if (!Ouvrir()) return;
     int n = 0;
     Item(n++, POS_MESS(&M_ExternVL16));
-    for (int c = 28; c <= 39; ++c) {
+    for (int c = c1sec; c <= c1Heure; ++c) {
         char t[32];
         TEXTE_PERIODE(t, sizeof t, c);
         Item(n++, t);
     }
-    const int pos = Config.VitessePapierExt == 1 ? 0 : std::clamp<int>(Config.VitesseText - 27, 1, 12);
+    const int pos =
+        Config.VitessePapierExt == 1 ? 0 : std::clamp<int>(IndexDansListe(Config.VitesseText, c1sec) + 1, 1, cNbPeriodesTexte);
     Montrer(n, pos, RETOUR_VIT_PAPIER_TEXTE);
 }
 
 void CHOIX_VIT_PAPIER_TEXTE(int p) {
-    if (p < 0 || p > 12) return;
+    if (p < 0 || p > cNbPeriodesTexte) return;
     Config.VitessePapierExt = p == 0 ? 1 : 0;
     // The external entry keeps the period in force.
-    if (p > 0) Config.VitesseText = static_cast<tTemps>(p + 27);
-    VraiEchantRec = Config.EchantREC;
+    if (p > 0) Config.VitesseText = CodeDeListe(c1sec, p - 1);
+    CALCUL_ECHANTILLON();
 }
 
 void RETOUR_VIT_PAPIER_TEXTE() {
@@ -219,17 +231,17 @@ void RETOUR_VIT_PAPIER_TEXTE() {
 void CHANGE_VITESSE_HARMONIQUE() {
     if (REFUS_ACQUIS() || !Ouvrir()) return;
     int n = 0;
-    for (int c = 28; c <= 39; ++c) {
+    for (int c = c1sec; c <= c1Heure; ++c) {
         char t[32];
         TEXTE_PERIODE(t, sizeof t, c);
         Item(n++, t);
     }
-    Montrer(n, Config.VitesseText - 28, RETOUR_VITESSE_HARMONIQUE);
+    Montrer(n, IndexDansListe(Config.VitesseText, c1sec), RETOUR_VITESSE_HARMONIQUE);
 }
 
 void CHOIX_VITESSE_HARMONIQUE(int p) {
-    if (p < 0 || p > 11) return;
-    Config.VitesseText = static_cast<tTemps>(p + 28);
+    if (p < 0 || p >= cNbPeriodesTexte) return;
+    Config.VitesseText = CodeDeListe(c1sec, p);
 }
 
 void RETOUR_VITESSE_HARMONIQUE() {

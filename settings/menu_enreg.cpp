@@ -11,9 +11,9 @@
 #include "acquisition/etat_partage.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/temps_textes.h"
 #include "paper/services.h"
 #include "paper/tete.h"
 #include "paper/tracer.h"
@@ -108,7 +108,7 @@ void VITBASE_CHARG() {
 
 void CALCUL_PER() {
     // Value and unit from the period itself (1, 2, 5 ... of us, ms, s, min, h).
-    const int c = std::clamp<int>(VraiEchantRec, 10, 39);
+    const int c = std::clamp<int>(VraiEchantRec, c1usec, c1Heure);
     double p = CalculTempsBaseDeTemps(c);
     static const double unites[5] = {1.0, 1e3, 1e6, 60e6, 3600e6};
     int u = 0;

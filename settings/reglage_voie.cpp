@@ -8,6 +8,7 @@
 #include "acquisition/board_tables.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "buses/services.h"

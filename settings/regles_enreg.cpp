@@ -8,6 +8,7 @@
 
 #include "acquisition/etat_partage.h"
 #include "core/option_vars.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "display/temps_textes.h"
 #include "storage/enreg_direct.h"

@@ -9,6 +9,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "display/reticule.h"
 #include "display/temps_textes.h"

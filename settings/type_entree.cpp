@@ -19,6 +19,7 @@
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
 #include "core/fils.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
 #include "display/temps_textes.h"
@@ -626,10 +627,13 @@ void APPEL_CALIBRE_DERIVE() {
     AJOUTER_CONTROLE_RADIO();
 }
 
+// The integration periods offered: 200 us to 10 min.
+constexpr int cNbPeriodesIntegr = NombreDeCodes(c200usec, c10min);
+
 void FIN_PERIODE_INTEGR() {
     ProcFINIHM = nullptr;
-    if (PositionRadio >= 0 && PositionRadio < 20 && TST_ACQ_ENTREE() == 0) {
-        Config.TempsIntegrationDerive = static_cast<tTemps>(PositionRadio + 17);
+    if (PositionRadio >= 0 && PositionRadio < cNbPeriodesIntegr && TST_ACQ_ENTREE() == 0) {
+        Config.TempsIntegrationDerive = CodeDeListe(c200usec, PositionRadio);
         RESET_DERIVE_INTEGRALE();
         SAUVE_GLOBAL();
     }
@@ -644,13 +648,13 @@ void APPEL_CHOIX_PERIODE_INTEGR() {
     if (TST_ACQ_ENTREE() != 0) return;
     RECUP_ECRAN_AIDE();
     INIT_CONTROLE_RADIO();
-    for (int k = 0; k < 20; ++k) {
+    for (int k = 0; k < cNbPeriodesIntegr; ++k) {
         char d[32];
-        CALCUL_VRAI_TEMPS(d, CalculTempsBaseDeTemps(k + 17));
+        CALCUL_VRAI_TEMPS(d, CalculTempsBaseDeTemps(CodeDeListe(c200usec, k)));
         Strncpy(Mess_Radio + k * cLongItemRadio, d, cLongItemRadio);
     }
-    NombreRadio = 20;
-    PositionRadio = std::clamp<int>(Config.TempsIntegrationDerive - 17, 0, 19);
+    NombreRadio = cNbPeriodesIntegr;
+    PositionRadio = std::clamp<int>(IndexDansListe(Config.TempsIntegrationDerive, c200usec), 0, cNbPeriodesIntegr - 1);
     ProcFINIHM = FIN_PERIODE_INTEGR;
     AJOUTER_CONTROLE_RADIO();
 }

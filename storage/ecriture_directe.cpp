@@ -20,12 +20,12 @@
 #include "core/config_store.h"
 #include "core/date_heure.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_vue.h"
-#include "display/temps_textes.h"
 #include "platform/clock.h"
 #include "power/services.h"
 #include "platform/sysio.h"
@@ -387,8 +387,8 @@ void INIT_DECL_FLOPPY() {
 
     const float periode = PeriodeEnreg();
     if (VraiEchantRec < c200msec) {
-        const float p26 = CalculTempsBaseDeTemps(26);
-        int32_t rapport = periode > 0.0f ? static_cast<int32_t>(p26 / periode) : 1;
+        const float p200ms = CalculTempsBaseDeTemps(c200msec);
+        int32_t rapport = periode > 0.0f ? static_cast<int32_t>(p200ms / periode) : 1;
         if (rapport < 1) rapport = 1;
         TransfertMax = rapport * Mots() * 2;
         AutorisationFermerOuvrir = 0;

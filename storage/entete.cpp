@@ -2,6 +2,7 @@
 // header (power-analysis block, channel headers, logic names, set-up image, scripts and their
 // sum), reading headers back into a block, the trigger write-back and the secured-file sum.
 // Main thread.
+#include "core/temps_base.h"
 #include "display/memoire_fenetre.h"
 #include "storage/entete.h"
 
@@ -23,7 +24,6 @@
 #include "core/options.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
-#include "display/temps_textes.h"
 #include "platform/sysio.h"
 #include "power/epa_tables.h"
 #include "scripting/etat_scripts.h"

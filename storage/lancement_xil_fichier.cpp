@@ -9,7 +9,7 @@
 #include "acquisition/lancement_memoire.h"
 #include "acquisition/lecdma.h"
 #include "core/onoff.h"
-#include "display/temps_textes.h"
+#include "core/temps_base.h"
 #include "power/services.h"
 #include "storage/enreg_direct.h"
 #include "storage/liens_acquisition.h"

@@ -12,6 +12,7 @@
 #include "acquisition/etat_partage.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "display/temps_textes.h"
 #include "settings/regles_enreg.h"
@@ -126,7 +127,7 @@ uint8_t VALIDITE_ECHANT_MEM(int code, double rate) {
     const int n = MOTS_PAR_LIGNE_PAP();
     const double taux = n * 1e6 / CalculTempsBaseDeTemps(code);
     if (taux > rate) return 0;
-    if (n >= 37 && code < 14 && Config.OnOffPap.VarVoieSup != 0) return 0;
+    if (n >= 37 && code < c20usec && Config.OnOffPap.VarVoieSup != 0) return 0;
     return 1;
 }
 

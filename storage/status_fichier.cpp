@@ -9,6 +9,7 @@
 #include "acquisition/etat_partage.h"
 #include "core/onoff.h"
 #include "core/compteurs.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/ligne_status.h"

@@ -12,6 +12,7 @@
 #include "display/tabcyc.h"
 #include "platform/calllog.h"
 #include "power/services.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/boites.h"
@@ -26,7 +27,7 @@
 namespace {
 
 // Lowest recording period code of power analysis.
-constexpr tTemps cEchantMinEPA = static_cast<tTemps>(17);
+constexpr tTemps cEchantMinEPA = c200usec;
 
 }  // namespace
 
@@ -81,8 +82,8 @@ void MODIF_MODE_EPA() {
   Valid_Bloc = 0;
   Config.Valid_Epa_1000 = 1;
   // Both recording periods of power analysis are at least the lowest one.
-  if (Config.EchantREC < cEchantMinEPA) Config.EchantREC = cEchantMinEPA;
-  if (Config.EchantREC_EPA < cEchantMinEPA) Config.EchantREC_EPA = cEchantMinEPA;
+  if (Config.EchantREC < cEchantMinEPA) REGLER_ECHANT_REC(cEchantMinEPA, cReglageSeul);
+  if (Config.EchantREC_EPA < cEchantMinEPA) REGLER_ECHANT_REC_EPA(cEchantMinEPA, cReglageSeul);
   COHER_EPA();
   Config.ModeAcqui = 0;
   RESET_ETALON();

@@ -42,6 +42,7 @@
 #include "platform/root.h"
 #include "platform/sysio.h"
 #include "scripting/services.h"
+#include "settings/reglages_temps.h"
 #include "support/assets.h"
 #include "support/boards.h"
 #include "banc_ecran.h"

@@ -12,10 +12,10 @@
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/triggers.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/memoire_fenetre.h"
-#include "display/temps_textes.h"
 #include "fpga_fixture.h"
 #include "platform/fpga_dma.h"
 #include "platform/fpga_sim_acq.h"
@@ -58,7 +58,7 @@ class memoireXilTest : public FpgaTest {
   // Engine 1 over channels 0 and 1 at speed code `code`, a ring of `lignes` rows, the bank
   // [0, fin) of the acquisition memory; state 1.
   void Lancer(int code, uint32_t lignes, int64_t fin) {
-    W(OFS_ECR(CommandeAcqu.Horloge), static_cast<uint32_t>(code - 10));
+    W(OFS_ECR(CommandeAcqu.Horloge), HorlogeFpgaDuCode(code));
     W(OFS_ECR(CommandeAcqu.ValidVoieAcquis), 3);
     W(OFS_ECR(CommandeAcqu.TailleDernierBloc), 2u * 0x10001u);
     W(OFS_ECR(CommandeAcqu.NbBloc1024), lignes / 2 - 1);

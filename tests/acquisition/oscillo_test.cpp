@@ -16,6 +16,7 @@
 #include "core/varconfbase.h"
 #include "display/tabcyc.h"
 #include "power/epa_tables.h"
+#include "settings/reglages_temps.h"
 #include "support/temproot.h"
 
 namespace {

@@ -21,14 +21,15 @@
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "app/ticks.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/tabcyc.h"
-#include "display/temps_textes.h"
 #include "fpga_fixture.h"
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim_acq.h"
+#include "settings/reglages_temps.h"
 #include "support/boards.h"
 
 namespace {

@@ -257,9 +257,9 @@ TEST_F(SentFenetre, RightPanelOptionSpeedAndUpdate) {
   Emulation = 0;
   VersionSENT = 11;
 
-  // Slow speed: the recording period in brackets, red below code 25.
+  // Slow speed: the recording period in brackets, red below 100 ms.
   PWM_SENT->SENT_Vitesse = 1;
-  Config.EchantREC = static_cast<tTemps>(24);
+  Config.EchantREC = c50msec;
   T_FENETRE_VORIZIVUZOR();
   tControle* lente = radio(&PWM_SENT->SENT_Vitesse, 1);
   ASSERT_NE(lente, nullptr);
@@ -268,7 +268,7 @@ TEST_F(SentFenetre, RightPanelOptionSpeedAndUpdate) {
   EXPECT_EQ(texte.substr(texte.size() - 2), " )") << texte;
   EXPECT_GT(texte.size(), std::string("Lente ( )").size());
   EXPECT_EQ(lente->CouleurTexte, RED);
-  Config.EchantREC = static_cast<tTemps>(25);
+  Config.EchantREC = c100msec;
   T_FENETRE_VORIZIVUZOR();
   EXPECT_NE(radio(&PWM_SENT->SENT_Vitesse, 1)->CouleurTexte, RED);
   // The fast choice: the slow one reads "Lente" alone.

@@ -47,7 +47,7 @@ protected:
         for (int ch : {1, 6, 3, 4}) AJOUT_ONOFF(&Config.OnOffPap, ch);
         for (int ch = 0; ch < 72; ++ch) Config.RangVoie[ch] = 10.0f;
         Config.RangVoie[9] = 7.0f;   // not recorded: left alone
-        Config.BaseDeTempsScope = static_cast<tTemps>(18);
+        Config.BaseDeTempsScope = c500usec;
         Config.VoieTriggerScope = 5;
         Config.ValeurTriggerScope = 33;
         Config.FrontTriggerScope = 1;
@@ -84,7 +84,7 @@ TEST_F(AutosetTest, EveryRecordedInputEndsOnItsSmallestSafeRange) {
         EXPECT_FLOAT_EQ(Config.ZerPosVoie[ch], 0.0f) << ch;
     }
     // 50 Hz on channel 0: ten divisions of 5 ms cover two periods.
-    EXPECT_EQ(Config.BaseDeTempsScope, 21);
+    EXPECT_EQ(Config.BaseDeTempsScope, c5msec);
     EXPECT_EQ(Config.VoieTriggerScope, 0);
     EXPECT_EQ(Config.ValeurTriggerScope, 0);
     EXPECT_EQ(Config.FrontTriggerScope, 0);
@@ -105,7 +105,7 @@ TEST_F(AutosetTest, EveryRecordedInputEndsOnItsSmallestSafeRange) {
 TEST_F(AutosetTest, SlowSignalTakesTheLongestBaseAndKeepsTheTrigger) {
     FrequenceDMM[0] = 0.5f;
     LANCE_AUTO_TRIGGER();
-    EXPECT_EQ(Config.BaseDeTempsScope, 25);
+    EXPECT_EQ(Config.BaseDeTempsScope, c100msec);
     EXPECT_EQ(Config.VoieTriggerScope, 5);
     EXPECT_EQ(Config.ValeurTriggerScope, 33);
     EXPECT_EQ(Config.PreDeclenchScope, 2);
@@ -117,7 +117,7 @@ TEST_F(AutosetTest, NothingWhileAMemoryAcquisitionRuns) {
     ConfBase.AcquisTrans = static_cast<tAcquisTrans>(0);
     EXPECT_FLOAT_EQ(Config.RangVoie[1], 10.0f);
     EXPECT_FALSE(TST_B_ONOFF(Config.OnOffPap, 0));
-    EXPECT_EQ(Config.BaseDeTempsScope, 18);
+    EXPECT_EQ(Config.BaseDeTempsScope, c500usec);
     EXPECT_TRUE(ManualSleeps().empty());
 }
 

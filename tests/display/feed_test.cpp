@@ -10,6 +10,7 @@
 #include "customer/services.h"
 #include "graphe_fixture.h"
 #include "power/epa_tables.h"
+#include "settings/reglages_temps.h"
 
 namespace {
 

@@ -475,14 +475,14 @@ TEST_F(FormOnglets, TheFftTabKeepsItsKeysInsideTheFormAndItsWindowLabelsApart) {
 TEST_F(FormOnglets, ThePeriodListMapsPositionsToCodes10To17) {
     ContexteGraphique.PageGraphique = cPG_TR;
     Config.ValiditeFFT = 1;
-    Config.EchantFFT = static_cast<tTemps>(12);
+    Config.EchantFFT = c5usec;
     Ouvrir(cOngletFFT);
     EXPECT_NE(Controle(CHANGE_HORLOGE_FFT), nullptr);
     struct Cas {
         int choix, attendu;
-    } const cas[] = {{0, 12}, {1, 10}, {8, 17}, {-1, 12}};
+    } const cas[] = {{0, c5usec}, {1, c1usec}, {8, c200usec}, {-1, c5usec}};
     for (const Cas& k : cas) {
-        Config.EchantFFT = static_cast<tTemps>(12);
+        Config.EchantFFT = c5usec;
         CHANGE_HORLOGE_FFT();
         EXPECT_EQ(NombreRadio, 9);
         EXPECT_EQ(PositionRadio, 3);

@@ -12,6 +12,7 @@
 #include "acquisition/inputs.h"
 #include "acquisition/oscillo.h"
 #include "core/onoff.h"
+#include "core/temps_base.h"
 #include "core/option_vars.h"
 #include "core/startup_vars.h"
 #include "display/curseurs.h"
@@ -21,6 +22,7 @@
 #include "display/temps_textes.h"
 #include "graphe_fixture.h"
 #include "power/epa_tables.h"
+#include "settings/reglages_temps.h"
 #include "settings/services.h"
 #include "storage/services.h"
 #include "ui/capture.h"
@@ -139,7 +141,7 @@ TEST_F(Menus, TheTimeBaseListStartsAtTheLowestAllowedCode) {
         // Entry 3 of the time bases.
         PositionRadio = 3 + papier;
         CHOIX_BDT_RETOUR();
-        const int attendu = std::max(3 + (c.tracer ? 24 : 15), c.emulation ? int{c20msec} : 0);
+        const int attendu = std::max<int>(CodeDeListe(c.tracer ? c100msec : c100usec, 2), c.emulation ? c20msec : 0);
         EXPECT_EQ(Config.BaseDeTempsScope, attendu);
     }
     // With a trace, the paper entry makes the chart follow the paper.

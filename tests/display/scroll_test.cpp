@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "acquisition/etat_partage.h"
-#include "display/temps_textes.h"
+#include "core/temps_base.h"
 #include "display/memoire_fenetre.h"
+#include "settings/reglages_temps.h"
 #include "storage/annotations.h"
 #include "storage/enreg_direct.h"
 #include "storage/lecture_rec.h"

@@ -7,6 +7,7 @@
 
 #include "display/temps_textes.h"
 #include "graphe_fixture.h"
+#include "settings/reglages_temps.h"
 #include "ui/message_text.h"
 
 namespace {
@@ -44,17 +45,6 @@ class Textes : public GrapheTest {
     }
     static int Etiquettes() { return PtrBorneImpLCD; }
 };
-
-TEST(TempsBaseDeTemps, EveryCodeGivesItsDuration) {
-  // Microseconds by code: 1-2-5 from 1 ns (code 1) to 20 s (code 32), then 1 min .. 1 h.
-  const double attendu[40] = {0.001, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5,
-                              1,     2,     5,     10,    20,   50,   100,  200, 500, 1e3,
-                              2e3,   5e3,   1e4,   2e4,   5e4,  1e5,  2e5,  5e5, 1e6, 2e6,
-                              5e6,   1e7,   2e7,   6e7,   1.2e8, 3e8, 6e8,  1.2e9, 1.8e9, 3.6e9};
-  for (int code = 0; code < 40; ++code)
-    EXPECT_NEAR(CalculTempsBaseDeTemps(code), attendu[code], attendu[code] * 1e-6) << code;
-  EXPECT_NEAR(CalculTempsBaseDeTemps(40), 3.6e9, 1e3);
-}
 
 TEST_F(Textes, DurationsTakeTheirUnitAndRounding) {
     struct Cas {

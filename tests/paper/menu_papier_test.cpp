@@ -343,7 +343,7 @@ TEST_F(MenuPapier, FirstLineOfTheRecordPage) {
   EXPECT_EQ(Tab_Menu_Fi[4], &Men_Coef_Droite);
   Config.ModePapier = 1;
   Config.VitessePapierExt = 0;
-  Config.VitesseText = static_cast<tTemps>(34);
+  Config.VitesseText = c2min;
   ConfBase.Langue = 1;
   CALCUL_PREMIERE_LIGNE_DECLEN();
   EXPECT_EQ(Tab_Menu_Fi[2], &Men_VitTexte);

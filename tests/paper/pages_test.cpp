@@ -149,7 +149,7 @@ TEST_F(Pages, NextBlockStartsOnTheFirstTickAfterThePaperStopsAndLongTextsAreCut)
   AJOUT_ONOFF(&Config.OnOffPap, 0);
   Config.ModePapier = 1;
   Config.VitessePapierExt = 0;
-  Config.VitesseText = static_cast<tTemps>(28);   // 1 s
+  Config.VitesseText = c1sec;
   LANCEMENT_TEXTE(0);
   VitMoteur = c10mmSec_mot;
   TypeTracerEnCours = 3;
@@ -160,7 +160,7 @@ TEST_F(Pages, NextBlockStartsOnTheFirstTickAfterThePaperStopsAndLongTextsAreCut)
   EXPECT_EQ(AvanceMoteur.load(), 1);
   // Printing the block (2 lines) takes longer than the 20 us period: the next block waits for
   // the paper to stop and starts on the first 5 ms tick after it.
-  Config.VitesseText = static_cast<tTemps>(14);
+  Config.VitesseText = c20usec;
   int n = 0;
   while (AvanceMoteur.load() == 1 && n < 100000) {
     Ticks(1);

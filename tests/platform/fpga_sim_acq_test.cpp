@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/temps_textes.h"
+#include "core/temps_base.h"
 #include "platform/clock.h"
 #include "platform/fpga_regs.h"
 #include "platform/fpga_sim.h"

@@ -156,7 +156,8 @@ TEST_F(RemoteAcq, DeltaTimeSteps) {
         int unite;
         int index;
     };
-    for (const Cas& c : {Cas{1, 0, 10}, Cas{500, 1, 27}, Cas{20, 2, 32}, Cas{30, 3, 38}, Cas{50, 3, 38}, Cas{1, 4, 39},
+    for (const Cas& c : {Cas{1, 0, c1usec}, Cas{500, 1, c500msec}, Cas{20, 2, c20sec}, Cas{30, 3, c30min},
+                         Cas{50, 3, c30min}, Cas{1, 4, c1Heure},
                          Cas{600, 1, -1}, Cas{3, 0, -1}, Cas{50, 2, -1}, Cas{100, 3, -1}, Cas{2, 4, -1}}) {
         Erreur_Itf = 0;
         const int index = RECUP_ECHANT(c.n, c.unite);
@@ -168,19 +169,34 @@ TEST_F(RemoteAcq, DeltaTimeSteps) {
         }
     }
     Executer("TRIG:COM:DELTA 500,MIL\n");
-    EXPECT_EQ(Config.TrigDepart.PenteTemps, 27);
+    EXPECT_EQ(Config.TrigDepart.PenteTemps, c500msec);
     Executer("TRIG:COM:DELTA 3,MIL\n");
     EXPECT_EQ(Erreur_Itf, 3);
-    EXPECT_EQ(Config.TrigDepart.PenteTemps, 27);
+    EXPECT_EQ(Config.TrigDepart.PenteTemps, c500msec);
     Executer("TRIG:COM:DELTA 600,MIL\n");
     EXPECT_EQ(Erreur_Itf, 10);
     Erreur_Itf = 0;
-    ENVOIE_ECHANTILLON(27);
+    ENVOIE_ECHANTILLON(c500msec);
     EXPECT_EQ(Argument_Itf[0], 500);
     EXPECT_EQ(Argument_Itf[1], 1);
-    ENVOIE_ECHANTILLON(39);
+    ENVOIE_ECHANTILLON(c1Heure);
     EXPECT_EQ(Argument_Itf[0], 1);
     EXPECT_EQ(Argument_Itf[1], 4);
+    // Every code of the table is sent as a value and unit that come back as the same code.
+    for (int code = c1usec; code <= c1Heure; ++code) {
+        NumArg_Itf = 0;
+        ENVOIE_ECHANTILLON(code);
+        Erreur_Itf = 0;
+        EXPECT_EQ(RECUP_ECHANT(Argument_Itf[0], Argument_Itf[1]), code) << code;
+        EXPECT_EQ(Erreur_Itf, 0) << code;
+    }
+    // The external clock and the sub-microsecond codes have no whole microsecond value.
+    for (int code : {cHorlogeExtern, c1nanosec, c500nanosec}) {
+        NumArg_Itf = 0;
+        ENVOIE_ECHANTILLON(code);
+        EXPECT_EQ(Argument_Itf[0], 0) << code;
+        EXPECT_EQ(Argument_Itf[1], 0) << code;
+    }
 }
 
 TEST_F(RemoteAcq, AlarmsEditTheirOwnTrigger) {

@@ -9,6 +9,9 @@
 
 #include "acquisition/board_tables.h"
 #include "app/coherence.h"
+#include "acquisition/echant_min.h"
+#include "acquisition/etat_partage.h"
+#include "acquisition/mapping.h"
 #include "core/echelle_voie.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -65,12 +68,12 @@ TEST_F(RemoteAffichage, TimeSpeeds) {
         const char* reponse;
     };
     const Cas cas[] = {
-        {"TEXTSPEED 20,SEC", "TEXTSPEED ?", &Config.VitesseText, 32, ":TEXTSPEED  20,Sec\n"},
-        {"MEMSPEED 1,MIL", "MEMSPEED ?", &Config.EchantREC, 19, ":MEMSPEED   1,MILlisec\n"},
-        {"MEMSPEED 500,MIC", "MEMSPEED ?", &Config.EchantREC, 18, ":MEMSPEED 500,MICro\n"},
-        {"SCREEN:TIMEBASE 50,MILLISEC", "SCREEN:TIMEBASE ?", &Config.BaseDeTempsScope, 24,
+        {"TEXTSPEED 20,SEC", "TEXTSPEED ?", &Config.VitesseText, c20sec, ":TEXTSPEED  20,Sec\n"},
+        {"MEMSPEED 1,MIL", "MEMSPEED ?", &Config.EchantREC, c1msec, ":MEMSPEED   1,MILlisec\n"},
+        {"MEMSPEED 500,MIC", "MEMSPEED ?", &Config.EchantREC, c500usec, ":MEMSPEED 500,MICro\n"},
+        {"SCREEN:TIMEBASE 50,MILLISEC", "SCREEN:TIMEBASE ?", &Config.BaseDeTempsScope, c50msec,
          ":SCREEN:TIMEBASE  50,MILlisec\n"},
-        {"SCREEN:TIMEBASE 30,MIN", "SCREEN:TIMEBASE ?", &Config.BaseDeTempsScope, 38, ":SCREEN:TIMEBASE  30,MIn\n"},
+        {"SCREEN:TIMEBASE 30,MIN", "SCREEN:TIMEBASE ?", &Config.BaseDeTempsScope, c30min, ":SCREEN:TIMEBASE  30,MIn\n"},
     };
     for (const Cas& c : cas) {
         Executer(std::string(c.commande) + "\n");
@@ -85,11 +88,39 @@ TEST_F(RemoteAffichage, TimeSpeeds) {
         EXPECT_EQ(Erreur_Itf, 3) << commande;
         EXPECT_EQ(std::memcmp(&avant, &Config, sizeof Config), 0) << commande;
     }
-    EXPECT_EQ(Config.VitesseText, 32);
+    EXPECT_EQ(Config.VitesseText, c20sec);
     EXPECT_EQ(Question("MEMSPEED:EXT\nMEMSPEED ?\n"), ":MEMSPEED:EXT\n");
     EXPECT_EQ(Config.HorlogeRECExt, 1);
     Executer("TEXTSPEED:EXT\n");
     EXPECT_EQ(Question("TEXTSPEED ?\n"), ":TEXTSPEED:EXT\n");
+}
+
+// The memory period a remote command sets is the one the next acquisition takes, with the
+// same limits as the record window's list (power analysis, simulated channels).
+TEST_F(RemoteAffichage, MemorySpeedTakesEffect) {
+    struct Cas {
+        const char* commande;
+        char epa, simul;
+        tTemps echantEpa;
+        tTemps attendu;
+    };
+    const Cas cas[] = {
+        {"MEMSPEED 1,MIL", 0, 0, c20msec, c1msec},
+        {"MEMSPEED 10,MIC", 0, 1, c20msec, PremierEchantLogiciel},   // no faster than the software engine
+        {"MEMSPEED 2,SEC", 0, 1, c20msec, c2sec},
+        {"MEMSPEED 1,MIL", 1, 0, c20msec, c20msec},   // power analysis keeps its own period
+    };
+    for (const Cas& c : cas) {
+        Config.Valid_Epa_1000 = c.epa;
+        Config.EchantREC_EPA = c.echantEpa;
+        Simul_Voie = c.simul;
+        VraiEchantRec = c10min;   // a stale value
+        Executer(std::string(c.commande) + "\n");
+        EXPECT_EQ(Erreur_Itf, 0) << c.commande;
+        EXPECT_EQ(VraiEchantRec, c.attendu) << c.commande << " epa " << int(c.epa) << " simul " << int(c.simul);
+    }
+    Config.Valid_Epa_1000 = 0;
+    Simul_Voie = 0;
 }
 
 TEST_F(RemoteAffichage, TracksAndGraticule) {

@@ -191,7 +191,7 @@ TEST_F(DeclencheurTest, SlopePeriodStopsAtTenMillisecondsAndOneHour) {
   TrigCourant = &Config.TrigArret;
   TriggerCourant = &Config.TrigArret.Trigger;
   Pas(MODIF_PENTE, -1);
-  EXPECT_EQ(Config.TrigDepart.PenteTemps, static_cast<tTemps>(38));
+  EXPECT_EQ(Config.TrigDepart.PenteTemps, c30min);
   EXPECT_EQ(Config.TrigArret.PenteTemps, 0);
 }
 

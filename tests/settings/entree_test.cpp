@@ -11,6 +11,7 @@
 #include "../ui/softkey_fixture.h"
 #include "acquisition/board_tables.h"
 #include "core/echelle_voie.h"
+#include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/graphe_page.h"
@@ -138,7 +139,7 @@ TEST_F(EntreeTest, DerivativeRangeAndPeriodTexts) {
       {cTension, 19, "\xB1" "1000V"},
       {cTension, 60, "\xB1" "1000V"},   // an index past the list reads as its end
   };
-  Config.TempsIntegrationDerive = static_cast<tTemps>(28);
+  Config.TempsIntegrationDerive = c1sec;
   for (const Cas& c : cas) {
     Config.TypeEntree[3] = c.type;
     Config.CalibreDerive[3] = c.calibre;
@@ -146,7 +147,7 @@ TEST_F(EntreeTest, DerivativeRangeAndPeriodTexts) {
     EXPECT_EQ(std::string(MessCalibreDerive), c.texte) << int(c.calibre);
   }
   char attendu[32];
-  CALCUL_VRAI_TEMPS(attendu, CalculTempsBaseDeTemps(28));
+  CALCUL_VRAI_TEMPS(attendu, CalculTempsBaseDeTemps(c1sec));
   EXPECT_EQ(std::string(MessTempsDerive), attendu);
   // Function channels have no derivative.
   CAL_MESS_DERIVE(80);

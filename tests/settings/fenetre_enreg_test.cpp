@@ -16,6 +16,7 @@
 #include "acquisition/board_tables.h"
 #include "acquisition/echant_min.h"
 #include "acquisition/etat_partage.h"
+#include "acquisition/mapping.h"
 #include "core/date_heure.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
@@ -237,14 +238,41 @@ TEST_F(FenetreEnregTest, SampleRateButtonAndListStores) {
   EXPECT_EQ(PositionRadio, 8);
 }
 
+// The secondary and numeric period lists leave the memory period in force as the launch
+// derives it: never faster than the software engine with simulated channels, the power-analysis
+// period in power analysis.
+TEST_F(FenetreEnregTest, PeriodListsKeepTheMemoryPeriodInForce) {
+  struct Cas {
+    const char* liste;
+    void (*choix)();
+    char epa, simul;
+    tTemps attendu;
+  };
+  Config.EchantREC = c1usec;
+  Config.EchantREC_EPA = c50msec;
+  for (const Cas& c : {Cas{"secondary", [] { CHOIX_HORLOGE_EN_PLUS(3); }, 0, 1, PremierEchantLogiciel},
+                       Cas{"secondary", [] { CHOIX_HORLOGE_EN_PLUS(3); }, 1, 0, c50msec},
+                       Cas{"numeric", [] { CHOIX_VIT_PAPIER_TEXTE(2); }, 0, 1, PremierEchantLogiciel},
+                       Cas{"numeric", [] { CHOIX_VIT_PAPIER_TEXTE(2); }, 1, 0, c50msec},
+                       Cas{"numeric", [] { CHOIX_VIT_PAPIER_TEXTE(2); }, 0, 0, c1usec}}) {
+    Config.Valid_Epa_1000 = c.epa;
+    Simul_Voie = c.simul;
+    VraiEchantRec = c10min;
+    c.choix();
+    EXPECT_EQ(VraiEchantRec, c.attendu) << c.liste << " epa " << int(c.epa) << " simul " << int(c.simul);
+  }
+  Config.Valid_Epa_1000 = 0;
+  Simul_Voie = 0;
+}
+
 TEST_F(FenetreEnregTest, OtherListsStoreTheirCodes) {
   // Secondary period: paper mode puts the external clock first.
   CHOIX_HORLOGE_EN_PLUS(3);
-  EXPECT_EQ(Config.EchanFicPlus, static_cast<tTemps>(20));
+  EXPECT_EQ(Config.EchanFicPlus, c2msec);
   Config.ModeAcqui = 0;
   CHOIX_HORLOGE_EN_PLUS(0);
   EXPECT_EQ(Config.HorlogeRECExt, 1);
-  EXPECT_EQ(Config.EchanFicPlus, static_cast<tTemps>(20));
+  EXPECT_EQ(Config.EchanFicPlus, c2msec);
   CHOIX_HORLOGE_EN_PLUS(1);
   EXPECT_EQ(Config.HorlogeRECExt, 0);
   EXPECT_EQ(Config.EchanFicPlus, c200usec);

@@ -7,6 +7,7 @@
 
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "core/temps_base.h"
 #include "display/temps_textes.h"
 #include "settings/regles_enreg.h"
 #include "settings/services.h"
@@ -122,12 +123,12 @@ TEST_F(ReglesTest, PeriodsAndDurations) {
 }
 
 TEST_F(ReglesTest, MemoryRateRuleAndTheTrimmedSet) {
-    // 40 channels and the logic word below code 14: refused whatever the rate.
+    // 40 channels and the logic word faster than 20 us: refused whatever the rate.
     Voies(40, true);
-    for (int code = 10; code < 14; ++code) EXPECT_EQ(VALIDITE_ECHANT_MEM(code, 1e15), 0) << code;
-    EXPECT_EQ(VALIDITE_ECHANT_MEM(14, 1e15), 1);
+    for (int code = c1usec; code < c20usec; ++code) EXPECT_EQ(VALIDITE_ECHANT_MEM(code, 1e15), 0) << code;
+    EXPECT_EQ(VALIDITE_ECHANT_MEM(c20usec, 1e15), 1);
     Voies(40, false);
-    EXPECT_EQ(VALIDITE_ECHANT_MEM(13, 1e15), 1);
+    EXPECT_EQ(VALIDITE_ECHANT_MEM(c10usec, 1e15), 1);
     // The words per second against the rate.
     Voies(10, true);
     EXPECT_EQ(VALIDITE_ECHANT_MEM(c100usec, 110000), 1);

@@ -461,8 +461,8 @@ TEST_F(PagePrincipaleTest, ModeChangesAreRefusedWhileBusy) {
 
 TEST_F(PagePrincipaleTest, PowerAnalysisNeedsSuitableInputs) {
   Config.ModeAcqui = 1;
-  Config.EchantREC = static_cast<tTemps>(12);
-  Config.EchantREC_EPA = static_cast<tTemps>(12);
+  Config.EchantREC = c5usec;
+  Config.EchantREC_EPA = c5usec;
   ValidMem = 1234;
   Valid_Bloc = 1;
   Config.TypeDeCarte[0] = 0;   // no board that measures a network
@@ -471,7 +471,7 @@ TEST_F(PagePrincipaleTest, PowerAnalysisNeedsSuitableInputs) {
   EXPECT_EQ(TabMessage, &Tab_cModeEPAImpossible);
   EXPECT_EQ(Config.Valid_Epa_1000, 0);
   EXPECT_EQ(Config.ModeAcqui, 1);
-  EXPECT_EQ(Config.EchantREC, 12);
+  EXPECT_EQ(Config.EchantREC, c5usec);
   EXPECT_EQ(ValidMem, 1234);
   EXPECT_EQ(CallCount("CONF_EPA"), 0);
 
@@ -482,15 +482,15 @@ TEST_F(PagePrincipaleTest, PowerAnalysisNeedsSuitableInputs) {
   // Direct mode is left; the re-applied set-up records power analysis to file.
   EXPECT_EQ(Config.ModeAcqui, 1);
   EXPECT_EQ(Config.ModeFichier, 1);
-  EXPECT_EQ(Config.EchantREC, 17);
-  EXPECT_EQ(Config.EchantREC_EPA, 17);
+  EXPECT_EQ(Config.EchantREC, c200usec);
+  EXPECT_EQ(Config.EchantREC_EPA, c200usec);
   EXPECT_EQ(ValidMem, 0);
   EXPECT_EQ(Valid_Bloc, 0);
   EXPECT_EQ(CallCount("CONF_EPA"), 1);
   // A slower period is kept.
-  Config.EchantREC = static_cast<tTemps>(20);
+  Config.EchantREC = c2msec;
   MODIF_MODE_EPA();
-  EXPECT_EQ(Config.EchantREC, 20);
+  EXPECT_EQ(Config.EchantREC, c2msec);
 }
 
 TEST_F(PagePrincipaleTest, NoticeOfTheModeAndExpertRefusal) {

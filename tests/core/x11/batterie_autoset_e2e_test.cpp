@@ -147,11 +147,11 @@ TEST_F(SimE2E, NoBatteryNoGauge) {
 }
 
 TEST_F(SimE2E, AutosetKeySetsChannelZeroAndTheScopeTimeBase) {
-  // A set-up that autoset must change: time base code 20, channel 0 on the 1000 V range.
+  // A set-up that autoset must change: time base 2 ms, channel 0 on the 1000 V range.
   const char* build = getenv("VKR_BUILD_DIR");
   ASSERT_NE(build, nullptr);
   const std::string poke = "VKR_ROOT=" + root_ + " " + build + "/tools/vkr-cnf poke " +
-                           std::to_string(offsetof(tConfig_7381_1, BaseDeTempsScope)) + " 20 " +
+                           std::to_string(offsetof(tConfig_7381_1, BaseDeTempsScope)) + " " + std::to_string(c2msec) + " " +
                            std::to_string(offsetof(tConfig_7381_1, RangVoie) + 2) + " 0x7A " +
                            std::to_string(offsetof(tConfig_7381_1, RangVoie) + 3) + " 0x44";
   ASSERT_EQ(std::system(poke.c_str()), 0) << poke;

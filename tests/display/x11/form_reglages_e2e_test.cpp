@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/temps_base.h"
 #include "core/type_7381_1.h"
 #include "core/varconfbase.h"
 #include "support/client_tcp.h"
@@ -605,7 +606,7 @@ TEST_F(FormReglagesE2E, TheFftTabStepsItsOpacityWithin100To255AndComesBackOnItsT
     PasJusqua(2, +1, " 10 ");
     PasJusqua(2, -1, " 2 ");
     EXPECT_EQ(OctetConfig(offsetof(tConfig_7381_1, NombreDivisionFFT)), 2);
-    // The period list: position p is code p + 9; its first item, "Annulation", keeps the code.
+    // The period list: "Annulation", then the codes from 1 us; the cancel entry keeps the code.
     const size_t periode = offsetof(tConfig_7381_1, EchantFFT);
     auto bouton = [&](Rect* b) {
         for (const std::string& l : Lignes("ctl")) {
@@ -629,9 +630,9 @@ TEST_F(FormReglagesE2E, TheFftTabStepsItsOpacityWithin100To255AndComesBackOnItsT
     };
     auto choisir = [&](int p) { return ChooseListItem(p); };
     const int32_t avant = Mot("conf_vkr7395.cnf", periode);
-    const int cible = avant == 12 ? 13 : 12;
+    const int cible = avant == c5usec ? c10usec : c5usec;
     ASSERT_TRUE(ouvrir());
-    ASSERT_TRUE(choisir(cible - 9));
+    ASSERT_TRUE(choisir(IndexDansListe(cible, c1usec) + 1));
     EXPECT_TRUE(WaitUntil([&] { return Mot("conf_vkr7395.cnf", periode) == cible; }, 10000));
     ASSERT_TRUE(WaitUntil([&] { return !Lignes("onglet").empty() && Lignes("onglet").back() == "7,4,4"; }, 10000));
     // Opened again and cancelled: the code stays, the form comes back on the FFT tab.
