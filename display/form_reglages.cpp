@@ -11,6 +11,7 @@
 
 #include "core/boucle.h"
 #include "core/config_store.h"
+#include "core/reglages_utilisateur.h"
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -149,13 +150,13 @@ void FORM_BORNE_GENERAL(tRectangle area) {
 
 void CHANGE_GRAPHE_FT() {
     if (Config.ModeVisuLCD == cVisuFt) return;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     CHANGER_TOTALEMENT_GRAPHIQUE();
 }
 
 void CHANGE_GRAPHE_XY() {
     if (Config.ModeVisuLCD == cVisuXY) return;
-    Config.ModeVisuLCD = cVisuXY;
+    MODE_VISU(cVisuXY);
     CHANGER_TOTALEMENT_GRAPHIQUE();
 }
 

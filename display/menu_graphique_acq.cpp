@@ -12,6 +12,7 @@
 #include "acquisition/triggers.h"
 #include "core/boucle.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "customer/services.h"
 #include "core/threads.h"
 #include "core/varconf.h"
@@ -294,7 +295,7 @@ void CHANGE_MODE_AFFICHAGE() {
 void ACQUIS_EPA() {
     VKR_PROBE("ACQUIS_EPA");
     if (ContexteGraphique.TypeAffichageMemoire != cTAM_Partiel) ValiditeCurseur = 0;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     {
         tPauseFeed pause;
         ContexteGraphique.PageGraphique = cPG_Acqu;

@@ -10,6 +10,7 @@
 #include "acquisition/echant_min.h"
 #include "acquisition/lancement_memoire.h"
 #include "core/config_store.h"
+#include "core/reglages_utilisateur.h"
 #include "core/threads.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
@@ -174,7 +175,7 @@ void CHOIX_VIT_PAPIER_FT(int p) {
     if (p < 0) return;
     Config.VitessePapierExt = p == 0 ? 1 : 0;
     const int v = std::min<int>(p - 1, VitesseMaxPossible);
-    Config.VitessePrinc = static_cast<tVitessePapier>(v);
+    VITESSE_PRINC(v);
     CHANGER_VITESSE_EN_COURS();
 }
 

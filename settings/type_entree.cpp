@@ -18,6 +18,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/threads.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
@@ -469,7 +470,7 @@ void MODIF_TYPE_ENTREE() {
     const char ancien = Config.TypeEntree[c];
     if ((Thermometre(ancien) || Thermometre(nouveau)) && Config.TypeTemperature[c] == 3)
         changeohm = 1;
-    Config.TypeEntree[c] = nouveau;
+    TYPE_ENTREE(c, nouveau);
     if (nouveau != cTension && Config.TypeFonction[c] == cACapteurLog)
         Config.TypeFonction[c] = cSansFonction;
     MODIF_ENTREE();
