@@ -14,6 +14,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "display/reticule.h"
 #include "display/reticule_papier.h"
 #include "platform/settle.h"
@@ -208,8 +209,8 @@ void COPIER_RANGE(char ch) {
 
 void SAUVER_RANGE(char ch) {
     if (ch < 0 || ch >= NB_VOIE) return;
-    Config.RangVoie[static_cast<int>(ch)] = VraiRangeVoie[static_cast<int>(ch)];
-    Config.ZerPosVoie[static_cast<int>(ch)] = VraiZeroVoie[static_cast<int>(ch)];
+    RANGE_VOIE(static_cast<int>(ch), VraiRangeVoie[static_cast<int>(ch)]);
+    ZERO_VOIE(static_cast<int>(ch), VraiZeroVoie[static_cast<int>(ch)]);
 }
 
 void CALCUL_FLOAT(char ch) {

@@ -12,6 +12,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "platform/sysio.h"
 #include "settings/services.h"
@@ -107,7 +108,7 @@ bool INIT_CAPTEUR_JAUGE_(bool toutes) {
         const uint16_t code = TabLecEntree[ch];
         if (code == 0 || code >= kSaturation) {
             // Saturated: the offset would be meaningless; the zero of the scale goes back to 0.
-            Config.ZerPosVoie[ch] = 0;
+            ZERO_VOIE(ch, 0);
             zeroModifie = true;
             reussi = false;
             continue;

@@ -19,6 +19,7 @@
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/options.h"
+#include "core/reglages_utilisateur.h"
 #include "customer/services.h"
 #include "display/memoire_vue.h"
 #include "paper/menu_papier.h"
@@ -334,8 +335,8 @@ void COHERENCE() {
 
     // 12. Trigger levels, function coefficients and colours of every channel.
     for (int ch = 0; ch < NB_VOIE; ++ch) {
-        Config.TrigEnt[ch][0] = COHER_FLOAT(Config.TrigEnt[ch][0]);
-        Config.TrigEnt[ch][1] = COHER_FLOAT(Config.TrigEnt[ch][1]);
+        SEUIL_VOIE(ch, 0, Config.TrigEnt[ch][0]);
+        SEUIL_VOIE(ch, 1, Config.TrigEnt[ch][1]);
         Config.CoeffFoncA[ch] = COHER_FLOAT(Config.CoeffFoncA[ch]);
         Config.CoeffFoncB[ch] = COHER_FLOAT(Config.CoeffFoncB[ch]);
         Config.CoeffFoncC[ch] = COHER_FLOAT(Config.CoeffFoncC[ch]);

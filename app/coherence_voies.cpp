@@ -11,6 +11,7 @@
 #include "app/coherence.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/reticule.h"
 #include "paper/services.h"
@@ -88,7 +89,7 @@ void COHER_FILTRAGE_PASSE_BAS(uint8_t ch) {
 
 void COHER_CAPTEUR_LOGA(uint8_t ch) {
     if (ch >= NB_VOIE_ANALOGIQUE || Config.TypeFonction[ch] != cACapteurLog) return;
-    Config.TypeEntree[ch] = cTension;
+    TYPE_ENTREE(ch, cTension);
     Config.Dc_Rms_DI[ch] = 0;
 }
 
@@ -211,9 +212,9 @@ void DEFAUT_VOIE(uint8_t ch) {
     std::snprintf(nom, sizeof nom, "Voie %s", label);
     const bool analogique = ch < NB_VOIE_ANALOGIQUE;
     if (analogique && PresenceCarte[CARTE_ENTREE(ch)] == cCarteCANLIN) {
-        Config.TypeEntree[ch] = cCompteur;
+        TYPE_ENTREE(ch, cCompteur);
         Config.PositionEcran[ch] = -100;
-        Config.RangVoie[ch] = 65538.0f;
+        RANGE_VOIE(ch, 65538.0f);
         EcrireChamp(Config.NomVoie[ch], sizeof Config.NomVoie[ch], nom);
     } else {
         Config.PosLogarithmeHaut[ch] = 6;
@@ -222,11 +223,11 @@ void DEFAUT_VOIE(uint8_t ch) {
         if (analogique) {
             Config.FiltrePasseBAS[ch] = 20.0f;
             Config.FiltrePasseHAUT[ch] = 50.0f;
-            Config.TypeEntree[ch] = cTension;
-            Config.RangVoie[ch] = 10.0f;
+            TYPE_ENTREE(ch, cTension);
+            RANGE_VOIE(ch, 10.0f);
             Config.PositionEcran[ch] = 0;
-            Config.TrigEnt[ch][0] = 0.5f;
-            Config.TrigEnt[ch][1] = -0.5f;
+            SEUIL_VOIE(ch, 0, 0.5f);
+            SEUIL_VOIE(ch, 1, -0.5f);
             Config.CoeffFoncA[ch] = 0.0f;
             Config.CoeffFoncB[ch] = 0.0f;
             Config.CoeffFoncC[ch] = 1.0f;
@@ -234,8 +235,8 @@ void DEFAUT_VOIE(uint8_t ch) {
             EcrireChamp(Config.NomVoie[ch], sizeof Config.NomVoie[ch], nom);
             if (PetitEnregistreur() && (ch == 4 || ch == 5)) {
                 char pt[4] = {'P', 'T', static_cast<char>('A' + ch - 4), 0};
-                Config.TypeEntree[ch] = cPT100;
-                Config.RangVoie[ch] = 100.0f;
+                TYPE_ENTREE(ch, cPT100);
+                RANGE_VOIE(ch, 100.0f);
                 EcrireChamp(Config.NomVoie[ch], sizeof Config.NomVoie[ch], pt);
             }
         } else {

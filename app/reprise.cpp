@@ -9,6 +9,7 @@
 #include "core/config_store.h"
 #include "app/demarrage.h"
 #include "core/pages.h"
+#include "core/reglages_utilisateur.h"
 #include "core/startup_vars.h"
 #include "app/status_file.h"
 #include "app/threads.h"
@@ -70,7 +71,7 @@ tReprise REPRISE_COUPURE_SECTEUR(int trace, int acquis) {
         RAZ_PAGE();
         snprintf(appels, sizeof appels, "RAZ_PAGE");
     }
-    if (r.Resultat == cRepriseTrace) Config.VitessePrinc = static_cast<tVitessePapier>(r.VitessePrinc);
+    if (r.Resultat == cRepriseTrace) VITESSE_PRINC(r.VitessePrinc);
     if (r.Tracer) {
         T_TRACER();
         strncat(appels, ",T_TRACER", sizeof appels - strlen(appels) - 1);

@@ -14,6 +14,7 @@
 #include "buses/services.h"
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 
 datacandb* ptfirstcandb = nullptr;
@@ -241,8 +242,8 @@ void transfertCandbToVoieconverti(int channel, int index) {
             Config.TypeFonction[ch] = cFonctionAXpB;
             Config.CoeffFoncA[ch] = static_cast<float>(d.factor);
             Config.CoeffFoncB[ch] = static_cast<float>(d.offset);
-            Config.RangVoie[ch] = d.max - d.min;
-            Config.ZerPosVoie[ch] = d.min;
+            RANGE_VOIE(ch, d.max - d.min);
+            ZERO_VOIE(ch, d.min);
             Config.PositionEcran[ch] = -100;
             std::memset(Config.UnitFonc[ch], 0, sizeof Config.UnitFonc[ch]);
         }

@@ -13,6 +13,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "ui/contexte_ihm.h"
@@ -155,10 +156,10 @@ void Arreter() {
     for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         const uint8_t slot = CARTE_ENTREE(static_cast<uint8_t>(ch));
         if (slot >= 8 || PresenceCarte[slot] != cCarteCANLIN) continue;
-        Config.TypeEntree[ch] = 0;
-        Config.ZerPosVoie[ch] = 0.0f;
+        TYPE_ENTREE(ch, 0);
+        ZERO_VOIE(ch, 0.0f);
         Config.PositionEcran[ch] = 0;
-        Config.RangVoie[ch] = 10.0f;
+        RANGE_VOIE(ch, 10.0f);
         char numero[16] = {0};
         Mess_Voie(numero, static_cast<char>(ch));
         std::snprintf(Config.NomVoie[ch], sizeof Config.NomVoie[ch], "%s %s ", POS_MESS(&M_Entree), numero);

@@ -7,8 +7,14 @@
 
 #include "core/type_7381_1.h"
 
-// Working copy of the set-up (17000 bytes); every subsystem reads and writes it directly, then
-// calls SAUVE_GLOBAL. Fields stay plain: this is the file format.
+// Working copy of the set-up (17000 bytes). Fields stay plain: this is the file format.
+// A user setting has one owner, its setter (core/reglages_utilisateur.h): the screen, the remote
+// commands and the coherence pass store it through the setter; besides it only the set-up's
+// import, defaults and repair write such a field (tests/setting_owners.py checks it).
+// Vrai* convention: a set-up field holds the value the operator chose; its Vrai* companion
+// (VraiRangeVoie, Vrai_PreDeclenchScope, VraiEchantRec, ...) is the value in force, derived from
+// the field by its setter or by the launch that uses it and bounded to what the board and the
+// mode allow. Engines read the value in force or the set-up field, never a screen's own copy.
 extern tConfig_7381_1 Config;
 // The bytes last written to the set-up file (compared by SAUVE_GLOBAL).
 extern tConfig_7381_1 SavConfig;

@@ -12,6 +12,7 @@
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/curseurs_menu.h"
 #include "display/dispatcher.h"
@@ -45,12 +46,12 @@ void Attente(int ms) {
 }
 
 void Gamme(int ch, float range) {
-    Config.TypeEntree[ch] = cTension;
+    TYPE_ENTREE(ch, cTension);
     Config.Dc_Rms_DI[ch] = 0;
     Config.TabFiltre[ch] = 0;
     Config.TypeFonction[ch] = cSansFonction;
-    Config.RangVoie[ch] = range;
-    Config.ZerPosVoie[ch] = 0;
+    RANGE_VOIE(ch, range);
+    ZERO_VOIE(ch, 0);
     Config.PositionEcran[ch] = 0;
     MOD_TOTAL_ENTREE(static_cast<char>(ch));
 }
@@ -62,10 +63,7 @@ void BaseDeTempsEtTrigger() {
     const int code = CODE_BASE_AUTOSET(FrequenceDMM[0]);
     REGLER_BASE_DE_TEMPS_SCOPE(static_cast<tTemps>(code), cReglageSeul);
     if (code < c100msec) {
-        Config.VoieTriggerScope = 0;
-        Config.ValeurTriggerScope = static_cast<int8_t>(NIVEAU_TRIGGER_AUTOSET(TabMinGraphe[0], TabMaxGraphe[0]));
-        Config.FrontTriggerScope = 0;
-        Config.PreDeclenchScope = 0;
+        TRIGGER_SCOPE(0, NIVEAU_TRIGGER_AUTOSET(TabMinGraphe[0], TabMaxGraphe[0]), 0, 0);
         SAUVE_CONFIG(&Config.VoieTriggerScope, 5);
     }
 }

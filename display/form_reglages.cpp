@@ -12,6 +12,7 @@
 #include "ui/souris.h"
 #include "core/config_store.h"
 #include "core/fils.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/form_graphique.h"
@@ -149,13 +150,13 @@ void FORM_BORNE_GENERAL(tRectangle area) {
 
 void CHANGE_GRAPHE_FT() {
     if (Config.ModeVisuLCD == cVisuFt) return;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     CHANGER_TOTALEMENT_GRAPHIQUE();
 }
 
 void CHANGE_GRAPHE_XY() {
     if (Config.ModeVisuLCD == cVisuXY) return;
-    Config.ModeVisuLCD = cVisuXY;
+    MODE_VISU(cVisuXY);
     CHANGER_TOTALEMENT_GRAPHIQUE();
 }
 

@@ -3,6 +3,7 @@
 // chart kind, freeze) are made inside a tPauseFeed.
 #include "acquisition/etat_partage.h"
 #include "acquisition/oscillo.h"
+#include "core/reglages_utilisateur.h"
 #include "display/bandes_papier.h"
 #include "display/graphe_page.h"
 
@@ -293,12 +294,12 @@ void MOD_FREEZE() {
 // ---- Display settings ----
 
 void MOD_GRAPHE_FT() {
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     MOD_TYPEECRAN();
 }
 
 void MOD_GRAPHE_XY() {
-    Config.ModeVisuLCD = cVisuXY;
+    MODE_VISU(cVisuXY);
     RESET_VECTEUR_ECRAN();
     MOD_TYPEECRAN();
 }
@@ -535,12 +536,12 @@ void MOD_GRAPHE_SCOPE_FT() {
         tPauseFeed pause;
         ContexteGraphique.FreezeEcran = 0;
     }
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     APPEL_GRAPHE_TR();
 }
 
 void MOD_GRAPHE_SCOPE_XY() {
-    Config.ModeVisuLCD = cVisuXY;
+    MODE_VISU(cVisuXY);
     SauverMode();
     APPEL_GRAPHE_TR();
     if (EcranPresentGraphe()) REAFFICH_GRAPHIQUE();

@@ -4,6 +4,7 @@
 // (tPauseFeed); the feed itself skips while a memory graph is shown.
 #include "acquisition/lancement_memoire.h"
 #include "acquisition/spectre_fft.h"
+#include "core/reglages_utilisateur.h"
 #include "display/memoire_vue.h"
 
 #include <algorithm>
@@ -209,7 +210,7 @@ void INIT_MEM(char input_kinds) {
     BanqueASortirIHM = NbBanqueSortie + 1;
     RECUP_CONFIG_MEM(static_cast<char>(BanqueSort), input_kinds, 0);
     const int limite = Config.Valid_Epa_1000 == 1 ? 1 : 2;
-    if (Config.ModeVisuLCD >= limite) Config.ModeVisuLCD = cVisuFt;
+    if (Config.ModeVisuLCD >= limite) MODE_VISU(cVisuFt);
 }
 
 void RECUP_CONFIG_MEM(char bank, char input_kinds, char reference) {

@@ -5,6 +5,7 @@
 #include "acquisition/oscillo.h"
 #include "display/autoset.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "display/form_graphique.h"
 #include "display/menu_graphique.h"
 
@@ -104,8 +105,8 @@ bool ClesReglage() {
 
 // Changes of the trigger panel settings, then their limits (signed: never wrapping).
 void ChangerDeclencheur(int niveau, int pre) {
-    Config.ValeurTriggerScope = static_cast<int8_t>(std::clamp<int>(Config.ValeurTriggerScope + niveau, -128, 127));
-    Config.PreDeclenchScope = static_cast<char>(std::clamp<int>(Config.PreDeclenchScope + pre, -128, 127));
+    TRIGGER_SCOPE(Config.VoieTriggerScope, Config.ValeurTriggerScope + niveau, Config.FrontTriggerScope,
+                  Config.PreDeclenchScope + pre);
     MOD_POS_TRIG_TR();
 }
 
@@ -370,18 +371,18 @@ void CHOIX_VOIE_DECL() {
 void CHOIX_VOIE_DECL_RETOUR() {
     const int v = RECUP_RADIOBUTTON_VOIE();
     if (v >= 0 && v < NB_VOIE) {
-        Config.VoieTriggerScope = static_cast<char>(v);
+        TRIGGER_SCOPE(v, Config.ValeurTriggerScope, Config.FrontTriggerScope, Config.PreDeclenchScope);
         SAUVE_CONFIG(&Config.VoieTriggerScope, sizeof Config.VoieTriggerScope);
     }
     MOD_POS_TRIG_TR();
 }
 
 void CHOIX_FRONT_DECL_TR_0() {
-    Config.FrontTriggerScope = 0;
+    TRIGGER_SCOPE(Config.VoieTriggerScope, Config.ValeurTriggerScope, 0, Config.PreDeclenchScope);
     MOD_POS_TRIG_TR();
 }
 void CHOIX_FRONT_DECL_TR_1() {
-    Config.FrontTriggerScope = 1;
+    TRIGGER_SCOPE(Config.VoieTriggerScope, Config.ValeurTriggerScope, 1, Config.PreDeclenchScope);
     MOD_POS_TRIG_TR();
 }
 void MOD_POS_TRIG_TR_INC() { ChangerDeclencheur(10, 0); }
@@ -390,8 +391,8 @@ void MOD_POS_PRE_TRIG_TR_DEC() { ChangerDeclencheur(0, -1); }
 void MOD_POS_PRE_TRIG_TR_INC() { ChangerDeclencheur(0, 1); }
 
 void MOD_POS_TRIG_TR() {
-    Config.ValeurTriggerScope = static_cast<int8_t>(std::clamp<int>(Config.ValeurTriggerScope, -100, 100));
-    Config.PreDeclenchScope = static_cast<char>(std::clamp<int>(Config.PreDeclenchScope, 0, 10));
+    TRIGGER_SCOPE(Config.VoieTriggerScope, Config.ValeurTriggerScope, Config.FrontTriggerScope,
+                  Config.PreDeclenchScope);
     SAUVE_GLOBAL();
     RESET_SCOPE();
     if (ContexteIHM.TypeIHM == cIHMGraphique) MENU_GRAPHIQUE_GLOBAL();

@@ -13,6 +13,7 @@
 #include "ui/souris.h"
 #include "core/option_vars.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "customer/services.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -293,7 +294,7 @@ void CHANGE_MODE_AFFICHAGE() {
 void ACQUIS_EPA() {
     VKR_PROBE("ACQUIS_EPA");
     if (ContexteGraphique.TypeAffichageMemoire != cTAM_Partiel) ValiditeCurseur = 0;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     {
         tPauseFeed pause;
         ContexteGraphique.PageGraphique = cPG_Acqu;

@@ -2,6 +2,7 @@
 // the cells does the hit tests of a press (VoieBarGraphe), as the press handler redraws the page
 // with the pointer position set. Main thread.
 #include "acquisition/etat_partage.h"
+#include "core/reglages_utilisateur.h"
 #include "display/graphe_page.h"
 #include "display/page_texte.h"
 
@@ -263,7 +264,7 @@ void AFF_GRA_TEXTE() {
     VKR_PROBE("AFF_GRA_TEXTE");   // noted for the checks of the periodic display and the input dispatch
     RESET_IHM();
     ContexteGraphique.TypeGraphe = cGrapheNormal;
-    Config.ModeVisuLCD = cVisuTexte;
+    MODE_VISU(cVisuTexte);
     ContexteGraphique.ModeVisuLCD = cVisuTexte;
     ContexteIHM.TypeIHM = cIHM_DMM;
     INIT_RECTANGLE_STATUS(1);

@@ -1,6 +1,7 @@
 // Opening of the output view: the bank just recorded or a recording read back, shown on the
 // graph page from memory. Main thread.
 #include "acquisition/etat_partage.h"
+#include "core/reglages_utilisateur.h"
 #include "display/sortie.h"
 
 #include <cmath>
@@ -76,7 +77,7 @@ void T_SORTIE() {
     if (!dejaGraphique) RAZ_MALLOC();
     // Back from the paper page's screen grid: the view it replaced returns.
     if (OnEstDansPagePapier != 0) {
-        Config.ModeVisuLCD = static_cast<tModeVisuLCD>(OnEstDansPagePapier - 1);
+        MODE_VISU(static_cast<tModeVisuLCD>(OnEstDansPagePapier - 1));
         OnEstDansPagePapier = 0;
     }
 

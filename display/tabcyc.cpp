@@ -6,6 +6,7 @@
 #include "acquisition/triggers.h"
 #include "display/autoset.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique_acq.h"
 #include "display/tabcyc.h"
@@ -369,7 +370,7 @@ void DEMARRER_ACQ_GRAPHIQUE() {
         ContexteIHM.TypeIHM = cIHMGraphique;
         DernierCursX = 0;
         RazPointeur();
-        if (Config.ModeVisuLCD == cVisuTexte) Config.ModeVisuLCD = cVisuFt;
+        if (Config.ModeVisuLCD == cVisuTexte) MODE_VISU(cVisuFt);
     }
     AFFICH_GRAPH_FT(0);
 }

@@ -3,6 +3,7 @@
 // the paper-speed rule, and the display lines of the paper pages. Main thread; a speed change
 // during a trace asks the head tick for new head data through DemandeInitDataTete.
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "display/scroll.h"
 #include "paper/menu_papier.h"
 
@@ -173,7 +174,7 @@ void MOD_SORTIE_PAPIER() {
 
 void MOD_MODEFT() {
     if (Config.ModeAcqui != 0) {
-        Config.ModeVisuLCD = Config.SortiePapier == 1 ? cVisuXY : cVisuFt;
+        MODE_VISU(Config.SortiePapier == 1 ? cVisuXY : cVisuFt);
         SAUVE_CONFIG(&Config.ModeVisuLCD, sizeof Config.ModeVisuLCD);
     } else {
         SauveOctet(&Config.ModePapier);
@@ -185,13 +186,13 @@ void MOD_MODEFT() {
 void CO_EPA() {
     if (Config.Valid_Epa_1000 != 1) return;
     Config.ModePapier = 0;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
 }
 
 void CHANGE_PAP(char v) {
     if (TEST_ACQUIS()) return;
     Config.SortiePapier = v;
-    Config.ModeVisuLCD = v == 1 ? cVisuXY : cVisuFt;
+    MODE_VISU(v == 1 ? cVisuXY : cVisuFt);
     SauveOctet(&Config.SortiePapier);
     SAUVE_CONFIG(&Config.ModeVisuLCD, sizeof Config.ModeVisuLCD);
     SAUVE_GLOBAL();
@@ -244,7 +245,7 @@ void MOD_VIT_ET_CHARG(char fromRemote, int code) {
         TabMessage = &Tab_Erreur_Vitesse_Mixte;
         VRAI_AFF_MESSAGE(1);
     } else {
-        Config.VitessePrinc = static_cast<tVitessePapier>(code);
+        VITESSE_PRINC(code);
         SAUVE_CONFIG(&Config.VitessePrinc, sizeof Config.VitessePrinc);
         SAUVE_GLOBAL();
         AFFICH_ERREUR_FLOPPY();
@@ -400,7 +401,7 @@ void NORME_MINMAX_RETIC(short* v) {
 void MOD_RETICULE_LCD_PAPIER() {
     const int avant = static_cast<int>(Config.ModeVisuLCD);
     ContexteGraphique.TypeGraphe = cGrapheNormal;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     MOD_RETICULE_LCD();
     AFF_STATUS();
     OnEstDansPagePapier = static_cast<char>(avant + 1);

@@ -12,6 +12,7 @@
 #include "app/coherence.h"
 #include "core/format_valeur.h"
 #include "core/fils.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/ligne_status.h"
 #include "display/scroll.h"
@@ -90,7 +91,7 @@ void RECUP_VALEUR_REP_IHM() {
 
 void T_VALID_EPA() {
     COHER_EPA();
-    Config.ModeAcqui = 0;
+    MODE_ACQUI(0);
     RESET_ETALON();
 }
 

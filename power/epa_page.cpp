@@ -13,6 +13,7 @@
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
 #include "core/onoff.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/couleurs_voie.h"
 #include "display/graphe_page.h"
@@ -149,7 +150,7 @@ void CALCUL_GEOMETRIE_EPA() {
 void INIT_DEMARR_GRA_EPA() {
     if (Config.Valid_Epa_1000 == 0) return;
     ContexteGraphique.FreezeEcran = 0;
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "acquisition/inputs.h"
 #include "app/coherence.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bandes_papier.h"
@@ -177,7 +178,7 @@ void LANCER_PAGE() {
 void RECUP_PAGE() { Argument_Itf[0] = ContexteGraphique.TypeGraphe == cGrapheMem ? 5 : 4; }
 
 void LANCER_SCREEN_SCOPE() {
-    Config.ModeVisuLCD = static_cast<tModeVisuLCD>(Argument_Itf[0]);
+    MODE_VISU(static_cast<tModeVisuLCD>(Argument_Itf[0]));
     SAUVE_REMOTE();
     if (Config.ModeVisuLCD == cVisuTexte)
         AFF_GRA_TEXTE();

@@ -8,6 +8,7 @@
 #include "acquisition/etat_partage.h"
 #include "app/coherence.h"
 #include "core/date_heure.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "customer/diri.h"
 #include "display/memoire_fenetre.h"
@@ -74,7 +75,7 @@ void EMIS_REPMEMBloc() {
 }
 
 void RECEP_POSTrig() {
-    Config.DeclenTrigger = static_cast<int8_t>(Argument_Itf[0]);
+    PRE_TRIGGER_MEM(Argument_Itf[0]);
     Config.InhibTrigger = static_cast<char>(Argument_Itf[1]);
     SAUVE_REMOTE();
 }
@@ -136,7 +137,7 @@ void RECEP_FILE_PRETR() {
         Erreur3();
         return;
     }
-    Config.PreTriggerFile = static_cast<uint32_t>(dixiemes);
+    TRIGGER_FICHIER(false, static_cast<uint32_t>(dixiemes));
     SAUVE_REMOTE();
 }
 

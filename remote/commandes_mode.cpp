@@ -8,6 +8,7 @@
 #include "acquisition/lancement.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/reticule_papier.h"
@@ -167,42 +168,42 @@ void ENVOIE_STOP() {
 }
 
 void RECEP_START_MANual() {
-    Config.TrigDepart.Type = 0;
+    TYPE_DECLENCHEMENT(Config.TrigDepart, 0);
     SAUVE_REMOTE();
 }
 
 void RECEP_START_TRIG() {
-    Config.TrigDepart.Type = 1;
+    TYPE_DECLENCHEMENT(Config.TrigDepart, 1);
     TriggerREMOTE = &Config.TrigDepart.Trigger;
     SAUVE_REMOTE();
 }
 
 void RECEP_START_AUTO() {
-    Config.TrigDepart.Type = 3;
+    TYPE_DECLENCHEMENT(Config.TrigDepart, 3);
     SAUVE_REMOTE();
 }
 
 void RECEP_STOP_MANual() {
-    Config.TrigArret.Type = 0;
+    TYPE_DECLENCHEMENT(Config.TrigArret, 0);
     SAUVE_REMOTE();
 }
 
 void RECEP_STOP_TRIG() {
-    Config.TrigArret.Type = 1;
+    TYPE_DECLENCHEMENT(Config.TrigArret, 1);
     TriggerREMOTE = &Config.TrigArret.Trigger;
     SAUVE_REMOTE();
 }
 
 // Outside memory mode an automatic stop does not exist: error 3, the type is stored all the same.
 void RECEP_STOP_AUTO() {
-    Config.TrigArret.Type = 0;
+    TYPE_DECLENCHEMENT(Config.TrigArret, 0);
     if (!ModeMemoire()) Erreur3();
     SAUVE_REMOTE();
 }
 
 // In memory mode a length stop does not exist: error 3, the values are stored all the same.
 void RECEP_STOP_LENGth() {
-    Config.TrigArret.Type = 3;
+    TYPE_DECLENCHEMENT(Config.TrigArret, 3);
     Config.TrigArret.DeclLongueurPapier = static_cast<uint8_t>(Argument_Itf[0]);
     if (ModeMemoire()) Erreur3();
     SAUVE_REMOTE();
@@ -216,7 +217,7 @@ void RECEP_WAIT(char stop) {
         return;
     }
     tTrig_7381_1& t = stop ? Config.TrigArret : Config.TrigDepart;
-    t.Type = 2;
+    TYPE_DECLENCHEMENT(t, 2);
     t.Attente = 0;
     t.Date.Heure = static_cast<uint8_t>(Argument_Itf[0]);
     t.Date.Minute = static_cast<uint8_t>(Argument_Itf[1]);
@@ -234,7 +235,7 @@ void EMIS_WAIT(char stop) {
 
 void RECEP_DATE(char stop) {
     tTrig_7381_1& t = stop ? Config.TrigArret : Config.TrigDepart;
-    t.Type = 2;
+    TYPE_DECLENCHEMENT(t, 2);
     t.Attente = 1;
     t.Date.Jour = static_cast<uint8_t>(Argument_Itf[0]);
     t.Date.Mois = static_cast<uint8_t>(Argument_Itf[1] - 1);

@@ -19,6 +19,7 @@
 #include "core/format_valeur.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/reticule.h"
 #include "display/temps_textes.h"
@@ -66,7 +67,7 @@ size_t Ajouter(size_t l, const char* format, ...) {
 size_t AjouterReel(size_t l, float v) { return Ajouter(l, "%-+10.3E", static_cast<double>(v)); }
 
 void PoserTypeEntree(char type) {
-    Config.TypeEntree[Courante()] = type;
+    TYPE_ENTREE(Courante(), type);
 }
 
 void RecepPT(char type) {
@@ -83,8 +84,8 @@ void RecepPT(char type) {
 void RecepEchelle(bool avecPosition) {
     if (!VALID_ENTREE_REMOTE()) return;
     const uint8_t ch = Courante();
-    Config.RangVoie[ch] = ArgumentReel_Itf[0];
-    Config.ZerPosVoie[ch] = ArgumentReel_Itf[1];
+    RANGE_VOIE(ch, ArgumentReel_Itf[0]);
+    ZERO_VOIE(ch, ArgumentReel_Itf[1]);
     Config.PositionEcran[ch] = avecPosition ? static_cast<int8_t>(Argument_Itf[2]) : 0;
     SAUVE_CONFIG_ENTREE();
     MODIF_ENTREE();
@@ -454,7 +455,7 @@ void RECEP_THREshold() {
     const uint8_t ch = Courante();
     const int s = Argument_Itf[0] != 0 ? 1 : 0;
     Config.AffichTriggEnt[ch][s] = static_cast<char>(Argument_Itf[1]);
-    Config.TrigEnt[ch][s] = ArgumentReel_Itf[2];
+    SEUIL_VOIE(ch, s, ArgumentReel_Itf[2]);
     CALCUL_TRIG_LCD(static_cast<char>(ch));
     SAUVE_CONFIG_ENTREE();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/echelle_voie.h"
+#include "core/reglages_utilisateur.h"
 #include "core/type.h"
 #include "core/varconf.h"
 #include "acquisition/board_tables.h"
@@ -495,12 +496,12 @@ void COPIE_VOIES_FONCTIONS() {
         quit_moteur_script(static_cast<char>(dst));
     }
     std::memcpy(Script[dst], Script[src], sizeof Script[dst]);
-    Config.RangVoie[cd] = Config.RangVoie[cs];
-    Config.ZerPosVoie[cd] = Config.ZerPosVoie[cs];
+    RANGE_VOIE(cd, Config.RangVoie[cs]);
+    ZERO_VOIE(cd, Config.ZerPosVoie[cs]);
     Config.PositionEcran[cd] = Config.PositionEcran[cs];
     Config.FormatageISO[cd] = Config.FormatageISO[cs];
     for (int k = 0; k < 2; ++k) {
-        Config.TrigEnt[cd][k] = Config.TrigEnt[cs][k];
+        SEUIL_VOIE(cd, k, Config.TrigEnt[cs][k]);
         Config.AffichTriggEnt[cd][k] = Config.AffichTriggEnt[cs][k];
     }
     std::memcpy(Config.UnitFonc[cd], Config.UnitFonc[cs], 6);

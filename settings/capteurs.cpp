@@ -2,6 +2,7 @@
 // current probes and the MK3xx clamps. Choosing one, after a confirmation, sets up the current
 // channel as a two-point unit change to amperes, or the clamp settings of the power-analysis
 // current inputs when the window was opened from their configuration. Main thread.
+#include "core/reglages_utilisateur.h"
 #include "settings/capteurs.h"
 
 #include <algorithm>
@@ -217,7 +218,7 @@ void APPEL_CHOIX_PINCE_EPA() {
 void VALID_CAPTEUR_0_10_AUTO() {
     const int c = Voie();
     if (c >= NB_VOIE_ANALOGIQUE) return;
-    Config.TypeEntree[c] = cTension;
+    TYPE_ENTREE(c, cTension);
     Config.Dc_Rms_DI[c] = 0;
     Config.TabFiltre[c] = 0;
     Config.TypeFonction[c] = cChangUnit;
@@ -229,7 +230,7 @@ void VALID_CAPTEUR_0_10_AUTO() {
 void VALID_CAPTEUR_4_20() {
     const int c = Voie();
     if (c >= NB_VOIE_ANALOGIQUE) return;
-    Config.TypeEntree[c] = cShunt;
+    TYPE_ENTREE(c, cShunt);
     Config.Shunt_New[c] = 50.0f;
     Config.Dc_Rms_DI[c] = 0;
     Config.TabFiltre[c] = 0;
@@ -251,17 +252,17 @@ void REGLAGE_PINCE(uint8_t code) {
     const int c = Voie();
     if (c >= NB_VOIE_ANALOGIQUE) return;
     const tPinceCanal p = PINCE_CANAL(code);
-    Config.ZerPosVoie[c] = 0;
+    ZERO_VOIE(c, 0);
     if (p.DCForce) {
         Config.Dc_Rms_DI[c] = 0;
-        Config.RangVoie[c] = p.RangeDC;
+        RANGE_VOIE(c, p.RangeDC);
         Config.PositionEcran[c] = -100;
     } else if (Config.Dc_Rms_DI[c] == 1) {
-        Config.RangVoie[c] = p.RangeRMS;
+        RANGE_VOIE(c, p.RangeRMS);
         Config.PositionEcran[c] = -100;
     } else {
         Config.Dc_Rms_DI[c] = 0;
-        Config.RangVoie[c] = p.RangeDC;
+        RANGE_VOIE(c, p.RangeDC);
         Config.PositionEcran[c] = 0;
     }
     Config.CoeffFoncA[c] = p.A;
@@ -269,7 +270,7 @@ void REGLAGE_PINCE(uint8_t code) {
     Config.CoeffFoncB[c] = 0.0f;
     Config.CoeffFoncC[c] = 0.0f;
     Config.TypeFonction[c] = cChangUnit;
-    Config.TypeEntree[c] = cTension;
+    TYPE_ENTREE(c, cTension);
     UniteAmperes(c);
     Marquer(c);
 }

@@ -3,6 +3,7 @@
 // typed, then multiplied by the pressed unit key's prefix and applied to the channel. Text that
 // is not a finite number changes nothing. Main thread.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/format_valeur.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
 #include "platform/calllog.h"
@@ -165,8 +167,17 @@ void CHANGE_VAL_UNITE(double multiplicateur) {
     const bool lu = LIRE_RESUL_NUM(&v);
     Fermer();
     const double resultat = v * multiplicateur;
-    if (lu && FloatModif != nullptr && std::isfinite(resultat) && std::fabs(resultat) <= 3.4e38)
-        *FloatModif = static_cast<float>(resultat);
+    if (lu && FloatModif != nullptr && std::isfinite(resultat) && std::fabs(resultat) <= 3.4e38) {
+        // A threshold is stored by its setter; the other targets in place.
+        const uintptr_t cible = reinterpret_cast<uintptr_t>(FloatModif);
+        const uintptr_t seuils = reinterpret_cast<uintptr_t>(Config.TrigEnt);
+        if (cible >= seuils && cible < seuils + sizeof Config.TrigEnt) {
+            const int i = static_cast<int>((cible - seuils) / sizeof(float));
+            SEUIL_VOIE(i / 2, i % 2, static_cast<float>(resultat));
+        } else {
+            *FloatModif = static_cast<float>(resultat);
+        }
+    }
     // Range and zero come back through the editor's working values.
     MOD_CALIBRE_FLOAT();
     SAUVE_GLOBAL();

@@ -3,6 +3,7 @@
 // The waits go in slices of at most 100 ms with the periodic display, so the screen stays live.
 // Main thread.
 #include "acquisition/etat_partage.h"
+#include "core/reglages_utilisateur.h"
 #include "display/dispatcher.h"
 #include "display/graphe_page.h"
 #include "settings/etal_deux_points.h"
@@ -121,11 +122,11 @@ void VALID_INIT_COEF_T(char isMax) {
     const char filtre = Config.TabFiltre[c];
     const int8_t position = Config.PositionEcran[c];
 
-    Config.ZerPosVoie[c] = 0;
+    ZERO_VOIE(c, 0);
     Config.TypeFonction[c] = cSansFonction;
     Config.TabFiltre[c] = 3;
     Config.PositionEcran[c] = 0;
-    Config.RangVoie[c] = 0.1f;
+    RANGE_VOIE(c, 0.1f);
     const float avant = VraiDecalagePWM[c];
     MODIF_ENTREE();
     Attente(2000);
@@ -139,7 +140,7 @@ void VALID_INIT_COEF_T(char isMax) {
             trouve = true;
             break;
         }
-        Config.RangVoie[c] *= 5;
+        RANGE_VOIE(c, Config.RangVoie[c] * 5);
         if (Config.RangVoie[c] > plafond) break;
         MODIF_ENTREE();
         Attente(2000);
@@ -151,8 +152,8 @@ void VALID_INIT_COEF_T(char isMax) {
         else Config.CoeffFoncB[c] = v;
     }
 
-    Config.RangVoie[c] = range;
-    Config.ZerPosVoie[c] = zero;
+    RANGE_VOIE(c, range);
+    ZERO_VOIE(c, zero);
     Config.TypeFonction[c] = fonction;
     Config.TabFiltre[c] = filtre;
     Config.PositionEcran[c] = position;

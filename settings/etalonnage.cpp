@@ -5,6 +5,7 @@
 // thread keeps filtering meanwhile, so the codes read after a wait are the settled live codes.
 #include "acquisition/etat_partage.h"
 #include "acquisition/soudure_froide.h"
+#include "core/reglages_utilisateur.h"
 #include "display/dispatcher.h"
 #include "settings/etalonnage.h"
 
@@ -205,8 +206,8 @@ void PT1000Offsets() {
 void PT200Resistance(int slot) {
     for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
-        Config.RangVoie[ch] = 100;
-        Config.ZerPosVoie[ch] = 0;
+        RANGE_VOIE(ch, 100);
+        ZERO_VOIE(ch, 0);
         Config.PositionEcran[ch] = 0;
         Coeff_PT200[ch * 4 + slot] = 0;
         MOD_TOTAL_ENTREE(static_cast<char>(ch));
@@ -266,8 +267,8 @@ void MODIF_CAL(unsigned char range, float shift) {
     for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
         Config.PositionEcran[ch] = 0;
-        Config.RangVoie[ch] = TabCalNorm[range + 1];
-        Config.ZerPosVoie[ch] = Config.RangVoie[ch] * shift;
+        RANGE_VOIE(ch, TabCalNorm[range + 1]);
+        ZERO_VOIE(ch, Config.RangVoie[ch] * shift);
         MOD_TOTAL_ENTREE(static_cast<char>(ch));
     }
     if (!FLOAT_EGAL(shift, AncienDecalage)) {
@@ -279,7 +280,7 @@ void MODIF_CAL(unsigned char range, float shift) {
 void MODIF_DECAL(float shift) {
     for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
-        Config.ZerPosVoie[ch] = shift * Config.RangVoie[ch];
+        ZERO_VOIE(ch, shift * Config.RangVoie[ch]);
         MOD_TOTAL_ENTREE(static_cast<char>(ch));
     }
 }
@@ -310,7 +311,7 @@ void ETAL_ENTREE() {
     if (ChoixElecV != cEtalCapteur) {
         for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
-            Config.TypeEntree[ch] = ChoixElecV == cEtalPT100 ? cPT100 : cTension;
+            TYPE_ENTREE(ch, ChoixElecV == cEtalPT100 ? cPT100 : cTension);
             Config.Dc_Rms_DI[ch] = 0;   // DC
             Config.PT100_123[ch] = 2;
             Config.TypeTemperature[ch] = 0;
@@ -355,7 +356,7 @@ void ETAL_PT100() {
     EtalEnCours = 1;
     const char type = TypeSondeEtape(TensionV);
     for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch)
-        if (DansEtal(ch)) Config.TypeEntree[ch] = type;
+        if (DansEtal(ch)) TYPE_ENTREE(ch, type);
     if (TensionV == 0) {
         PT100Offsets();
     } else if (TensionV <= 7) {
@@ -377,7 +378,7 @@ void ETAL_JAUGE() {
         Ncalibre = static_cast<uint8_t>(10 + e);
         for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
             if (!DansEtal(ch)) continue;
-            Config.TypeEntree[ch] = cTension;
+            TYPE_ENTREE(ch, cTension);
             Config.ExcitationJauge[ch] = static_cast<char>(e);
             Config.DemiPontJauge[ch] = 1;
         }
@@ -398,15 +399,15 @@ void ETAL_JAUGE() {
 void ETAL_CAPTEUR() {
     for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
         if (!DansEtal(ch)) continue;
-        Config.TypeEntree[ch] = cThermocouple;
+        TYPE_ENTREE(ch, cThermocouple);
         Config.Thermocouple[ch] = 1;
         Config.Compense[ch] = 0;
         Config.TypeTemperature[ch] = 0;
         Config.TabFiltre[ch] = 4;
         Config.FiltrePasseBAS[ch] = 0.3f;
         Config.TypeFonction[ch] = 0;
-        Config.RangVoie[ch] = 100;
-        Config.ZerPosVoie[ch] = 0;
+        RANGE_VOIE(ch, 100);
+        ZERO_VOIE(ch, 0);
         CoefEnt[ch].Capteur = 0;
     }
     INIT_ENTREE();

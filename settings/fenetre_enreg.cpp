@@ -15,6 +15,7 @@
 #include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "display/bornes.h"
@@ -517,7 +518,7 @@ void FENETRE_ARRET() {
 
 void MOD_PRE_TRIGGER_MEM() {
     if (Refus()) return;
-    Config.DeclenTrigger = static_cast<int8_t>(std::clamp(Config.DeclenTrigger + VariableIncDec, -100, 100));
+    PRE_TRIGGER_MEM(Config.DeclenTrigger + VariableIncDec);
     ContexteIHM.Auto_Repeat = 1;
     Sauver();
 }

@@ -12,6 +12,7 @@
 #include "core/config_store.h"
 #include "core/fils.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "display/bornes.h"
@@ -185,7 +186,7 @@ void CHOIX_VIT_PAPIER_FT(int p) {
     if (p < 0) return;
     Config.VitessePapierExt = p == 0 ? 1 : 0;
     const int v = std::min<int>(p - 1, VitesseMaxPossible);
-    Config.VitessePrinc = static_cast<tVitessePapier>(v);
+    VITESSE_PRINC(v);
     CHANGER_VITESSE_EN_COURS();
 }
 

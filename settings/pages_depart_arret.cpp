@@ -8,6 +8,7 @@
 
 #include "core/config_store.h"
 #include "core/date_heure.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "settings/declencheur.h"
 #include "settings/services.h"
@@ -211,7 +212,7 @@ void MODIF_DECLEN() {
     } else if (ModeMemoire() && v > 1) {
         return;
     }
-    TrigCourant->Type = static_cast<char>(v);
+    TYPE_DECLENCHEMENT(*TrigCourant, static_cast<char>(v));
     PremierEnt_Tab_Anal = 0;
     SAUVE_GLOBAL();
     if (Modif_Declen != nullptr) Modif_Declen();
@@ -226,8 +227,8 @@ void MODIF_ATTENTE() {
 }
 
 void MODIF_LONGUEUR_PAPIER() {
-    tTrig_7381_1& a = Config.TrigArret;
-    a.DeclLongueurPapier = static_cast<uint8_t>(std::clamp(a.DeclLongueurPapier + VariableIncDec, 1, 50));
+    uint8_t& longueur = Config.TrigArret.DeclLongueurPapier;
+    longueur = static_cast<uint8_t>(std::clamp(longueur + VariableIncDec, 1, 50));
     ContexteIHM.Auto_Repeat = 1;
     SAUVE_GLOBAL();
     AFFICH_DECLENCHEUR_ARRET();

@@ -9,6 +9,7 @@
 #include "core/config_store.h"
 #include "core/echelle_voie.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "buses/services.h"
@@ -138,16 +139,16 @@ void VALID_RPM_AUTO() {
     const int c = Courante();
     if (!VOIE_ANALOGIQUE(c)) return;
     Config.CoeffFoncB[c] = 0;
-    Config.ZerPosVoie[c] = 0;
+    ZERO_VOIE(c, 0);
     Config.TabFiltre[c] = 0;
     Config.TypeFonction[c] = cAXpB;
     Config.CoeffFoncA[c] = 60;
     Config.FormatageISO[c] = 2;
-    Config.RangVoie[c] = 10000;
+    RANGE_VOIE(c, 10000);
     Config.PositionEcran[c] = -100;
     // Thresholds already set to a speed stay; others get sensible speeds.
-    if (!(Config.TrigEnt[c][0] > 0)) Config.TrigEnt[c][0] = 100;
-    if (!(Config.TrigEnt[c][1] > 0)) Config.TrigEnt[c][1] = 1000;
+    if (!(Config.TrigEnt[c][0] > 0)) SEUIL_VOIE(c, 0, 100);
+    if (!(Config.TrigEnt[c][1] > 0)) SEUIL_VOIE(c, 1, 1000);
     char unite[7];
     Strncpy(unite, POS_MESS(&M_RPM), sizeof unite);
     ECRIRE_CHAMP_TEXTE(Config.UnitFonc[c], sizeof Config.UnitFonc[c], unite);

@@ -20,6 +20,7 @@
 #include "core/option_vars.h"
 #include "core/fils.h"
 #include "core/temps_base.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/graphe_page.h"
 #include "display/temps_textes.h"
@@ -470,7 +471,7 @@ void MODIF_TYPE_ENTREE() {
     const char ancien = Config.TypeEntree[c];
     if ((Thermometre(ancien) || Thermometre(nouveau)) && Config.TypeTemperature[c] == 3)
         changeohm = 1;
-    Config.TypeEntree[c] = nouveau;
+    TYPE_ENTREE(c, nouveau);
     if (nouveau != cTension && Config.TypeFonction[c] == cACapteurLog)
         Config.TypeFonction[c] = cSansFonction;
     MODIF_ENTREE();

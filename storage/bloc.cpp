@@ -1,6 +1,7 @@
 // Saved block definition: the packed input description of every input, BlocCourant filled from
 // the live set-up and its trigger date, and the recovery of a block's set-up into Config.
 // Main thread.
+#include "core/reglages_utilisateur.h"
 #include "storage/bloc.h"
 
 #include <cstring>
@@ -212,11 +213,11 @@ void APPLIQUE_BLOC_CONFIG() {
                 default:
                     break;
             }
-            Config.TypeEntree[c] = static_cast<char>(type);
+            TYPE_ENTREE(c, static_cast<char>(type));
             DecalCANMem[c] = BlocCourant.DecalCAN[c];
         }
-        Config.RangVoie[c] = BlocCourant.Range[c];
-        Config.ZerPosVoie[c] = BlocCourant.Zero[c];
+        RANGE_VOIE(c, BlocCourant.Range[c]);
+        ZERO_VOIE(c, BlocCourant.Zero[c]);
         Config.PositionEcran[c] = BlocCourant.PositionEcran[c];
     }
     if (!epa) {

@@ -1,5 +1,6 @@
 // File-length and pre/post-trigger dialogs (see dialogue_longueur.h). The number is held x 100
 // as five digits in M_Resul_Num; the dialog's cursor is its own. Main thread.
+#include "core/reglages_utilisateur.h"
 #include "display/graphe_page.h"
 #include "storage/dialogue_longueur.h"
 
@@ -241,8 +242,7 @@ void VALID_LONGFIC() {
 
 void VALID_PRE_TRIG() {
     const uint32_t v = std::min<uint32_t>(static_cast<uint32_t>(10.0 * SavLongLimitFile + 1e-3), 3000);
-    if (TypePrePost != 0) Config.PosTriggerFile = v;
-    else Config.PreTriggerFile = v;
+    TRIGGER_FICHIER(TypePrePost != 0, v);
     SAUVE_GLOBAL();
     ANNULE_LONGFIC();
 }

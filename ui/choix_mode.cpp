@@ -7,6 +7,7 @@
 #include "app/coherence.h"
 #include "core/config_store.h"
 #include "core/option_vars.h"
+#include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "display/scroll.h"
 #include "display/tabcyc.h"
@@ -44,7 +45,7 @@ void T_MODE_DM(char mode) {
       tPauseFeed pause;
       PointeurCyclique.store(0, std::memory_order_relaxed);
     }
-    Config.ModeVisuLCD = cVisuFt;
+    MODE_VISU(cVisuFt);
     SAUVE_CONFIG(&Config.ModeVisuLCD, sizeof Config.ModeVisuLCD);
   }
   {
@@ -58,7 +59,7 @@ void T_MODE_DM(char mode) {
   // ModeAcqui, ModeFichier, ValidGabarit per mode.
   static const char champs[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}};
   const int m = (mode >= 0 && mode <= 3) ? mode : 0;
-  Config.ModeAcqui = champs[m][0];
+  MODE_ACQUI(champs[m][0]);
   Config.ModeFichier = champs[m][1];
   Config.ValidGabarit = champs[m][2];
   RESET_ETALON();
@@ -85,7 +86,7 @@ void MODIF_MODE_EPA() {
   if (Config.EchantREC < cEchantMinEPA) REGLER_ECHANT_REC(cEchantMinEPA, cReglageSeul);
   if (Config.EchantREC_EPA < cEchantMinEPA) REGLER_ECHANT_REC_EPA(cEchantMinEPA, cReglageSeul);
   COHER_EPA();
-  Config.ModeAcqui = 0;
+  MODE_ACQUI(0);
   RESET_ETALON();
   CONF_EPA();
   SAUVE_GLOBAL();

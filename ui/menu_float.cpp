@@ -1,6 +1,7 @@
 // Float value keys: value line with digit cursor, digit / fine-adjust / range-table steps, the
 // power-analysis parameter step, the application of range, zero and screen position to the
 // current channel, and the range and threshold lines of the centre list. Main loop thread.
+#include "core/reglages_utilisateur.h"
 #include "ui/menu_float.h"
 
 #include <algorithm>
@@ -271,7 +272,7 @@ void INCDEC_FLOAT(const tF_MENU_FAR* row, int direction) {
     // The zero key: the channel's format follows the new zero; the selected digit keeps its
     // decimal weight when the format's step exponent moves.
     VraiZeroVoie[ch] = *f;
-    Config.ZerPosVoie[ch] = *f;
+    ZERO_VOIE(ch, *f);
     CALCUL_FLOAT(static_cast<char>(ch));
     const int q = ExposantPas(ch);
     if (q < p && PositionReglage > 0) --PositionReglage;

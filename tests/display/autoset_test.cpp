@@ -111,6 +111,18 @@ TEST_F(AutosetTest, SlowSignalTakesTheLongestBaseAndKeepsTheTrigger) {
     EXPECT_EQ(Config.PreDeclenchScope, 2);
 }
 
+// Channel 0 pinned at the top of every range: the level found (124 %) lies past the trigger
+// panel's limits and is kept at 100 %, as the panel and the set-up's repair keep it.
+TEST_F(AutosetTest, TriggerLevelStaysWithinThePanelsLimits) {
+    g_crete[0] = 0.0;
+    g_dc[0] = 1e6;
+    ASSERT_GT(NIVEAU_TRIGGER_AUTOSET(65535, 65535), 100);
+    LANCE_AUTO_TRIGGER();
+    EXPECT_EQ(Config.BaseDeTempsScope, 21);
+    EXPECT_EQ(Config.ValeurTriggerScope, 100);
+    EXPECT_EQ(Config.PreDeclenchScope, 0);
+}
+
 TEST_F(AutosetTest, NothingWhileAMemoryAcquisitionRuns) {
     ConfBase.AcquisTrans = static_cast<tAcquisTrans>(1);
     LANCE_AUTO_TRIGGER();

@@ -460,6 +460,22 @@ TEST_F(DeclencheurTest, ThresholdKeypadUsesTheTriggerChannelAndGivesItBack) {
   EXPECT_EQ(Entree_Courante, 9);
 }
 
+// A threshold typed past the set-up's bound is stored at the bound, as the repair would bring it
+// back at the next start (the keypad takes 16 digits and the kilo key).
+TEST_F(DeclencheurTest, ThresholdKeypadStoresWithinTheSetUpsBound) {
+  Entree_Courante = 9;
+  ContexteIHM.TypeIHM = cIHMDeclench;
+  tTrigger_7381_1& t = Config.TrigDepart.Trigger;
+  t.VoieTrigger = 3;
+  t.NumeroTrigger = 0;
+  CHANGEMENT_VALEUR_TRIGGER();
+  ASSERT_EQ(FloatModif, &Config.TrigEnt[3][0]);
+  Taper("9000000000000000");
+  NUM_UniteKilo();
+  EXPECT_FLOAT_EQ(Config.TrigEnt[3][0], 999999986991104.0f);
+  EXPECT_FLOAT_EQ(Config.TrigEnt[3][1], -0.5f);
+}
+
 // ---- Hosts ----
 
 TEST_F(DeclencheurTest, AlarmPageHostsTheEditorWithLevelsOnly) {
