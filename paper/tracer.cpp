@@ -331,7 +331,10 @@ void ARRET_TRACER_PAR_AUXIL() {
 void OUVERTURE_MODE_MIXTE() {
     if (VALIDITE_ECHANT_MIXTE()) return;   // refused: the paper is faster than the mixed mode allows
     MixteEnCours = 1;
-    if (TelecommandeDiri == 0) LANCEMENT_ACQUISITION();
+    if (TelecommandeDiri == 0) {
+        LANCEMENT_ACQUISITION();
+        ECRAN_LANCEMENT_ACQUISITION();   // before the paper's page is drawn over it
+    }
 }
 
 void TRIGGER_MIXTE_IHM() {
