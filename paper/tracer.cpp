@@ -50,7 +50,7 @@
 #include "storage/enreg_direct.h"
 #include "storage/fichier_lent.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire.h"
+#include "filemanager/gestionnaire.h"
 #include "storage/noms.h"
 #include "storage/services.h"
 #include "ui/boites.h"

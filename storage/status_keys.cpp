@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "acquisition/etat_partage.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/contexte_ihm.h"
 
 void STATUS_CLES_STOCKAGE(tTexteStatus& t) {

@@ -13,7 +13,8 @@ import re
 import sys
 
 SUBSYSTEMS = ["core", "acquisition", "ui", "display", "settings", "storage", "paper",
-              "remote", "power", "scripting", "buses", "customer", "platform"]
+              "remote", "power", "scripting", "buses", "customer", "platform",
+              "filemanager"]
 
 SKIP_START = ("typedef", "using", "static_assert", "friend", "template", "struct", "class",
               "enum", "union", "namespace", "return")

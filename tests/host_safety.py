@@ -6,7 +6,8 @@ import re
 import sys
 
 SUBSYSTEMS = ["core", "acquisition", "ui", "display", "settings", "storage", "paper",
-              "remote", "power", "scripting", "buses", "customer"]
+              "remote", "power", "scripting", "buses", "customer",
+              "filemanager"]
 CALLS = ["open", "fopen", "stat", "lstat", "access", "unlink", "remove", "rename", "mkdir",
          "rmdir", "opendir", "scandir", "chdir", "statvfs", "statfs", "truncate", "system",
          "popen", "execl", "execlp", "execle", "execv", "execvp", "execvpe", "fopen64",

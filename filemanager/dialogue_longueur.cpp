@@ -1,7 +1,7 @@
 // File-length and pre/post-trigger dialogs (see dialogue_longueur.h). The number is held x 100
 // as five digits in M_Resul_Num; the dialog's cursor is its own. Main thread.
 #include "display/graphe_page.h"
-#include "storage/dialogue_longueur.h"
+#include "filemanager/dialogue_longueur.h"
 
 #include <algorithm>
 #include <cmath>
