@@ -1,5 +1,6 @@
-// The storage's keys of the status file. Main thread.
-#include "storage/status_keys.h"
+// The file manager's keys of the status file: the recording under review, the text viewer's
+// page, the end of an acquisition still under way and the file list. Main thread.
+#include "filemanager/status_keys.h"
 
 #include <cstring>
 
