@@ -18,6 +18,7 @@
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
 #include "core/config_store.h"
+#include "core/demande_son.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -43,7 +44,6 @@
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
 #include "ui/contexte_graphique.h"
-#include "ui/sound.h"
 #include "ui/zones.h"
 
 char PossibiliteAcquiLente = 0;
