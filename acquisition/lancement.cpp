@@ -18,6 +18,7 @@
 #include "acquisition/oscillo.h"
 #include "acquisition/triggers.h"
 #include "core/config_store.h"
+#include "core/demande_son.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
@@ -26,11 +27,9 @@
 #include "core/varconf.h"
 #include "core/varconfbase.h"
 #include "customer/services.h"
-#include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
-#include "display/menu_graphique.h"
 #include "display/menu_graphique_acq.h"
 #include "display/scroll.h"
 #include "power/epa_tables.h"
@@ -45,11 +44,10 @@
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
 #include "ui/contexte_graphique.h"
-#include "ui/page_reset.h"
-#include "ui/sound.h"
 #include "ui/zones.h"
 
 char PossibiliteAcquiLente = 0;
+std::atomic<char> DemandeEcranLancement{0};
 double LongueurCycle = 1000.0;
 
 namespace {
@@ -100,15 +98,6 @@ void MOD_AUTORISE_ACQUISITION() {
 
 void RESET_ATTENTION() {
     if (TestGabarit == 0) ContexteGraphique.ValiditeAffichage &= static_cast<char>(~4);
-}
-
-// After the second trigger (state 3) the display switches once to the slow-acquisition view.
-void CHANGER_PAGE_DBL_TRIGGER() {
-    if (Etat() != cAcqTransApresDecl) return;
-    if (PossibiliteAcquiLente != 1) return;
-    if (Config.ModeFichier == 1 && Config.SaveFileTexte == 1) return;
-    PossibiliteAcquiLente = 0;
-    CHANGE_MODE_AFFICHAGE();
 }
 
 void CORRIGE_DATE_MILLI(tHorloge* date, int m) {
@@ -229,7 +218,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     const double bdtScope = 10.0 * 100000.0 / LongueurCycle;
     const bool epaSansTrigger = Config.Valid_Epa_1000 == 1 && ValiditeTrigEPA == 0;
     if (full == 1 && MixteEnCours == 0) {
-        INIT_GRAPHE_ACQUISITION();
+        DemandeEcranLancement.fetch_or(cEcranGrapheAcq, std::memory_order_relaxed);
         BDT_Curseur = periode > 0 ? periode * Longueur_Acquisition / LongueurCycle : 5000;
         if (BDT_Curseur < bdtScope) ModeOscilloscope = 1;
         if (BDT_Curseur < 400) BDT_Curseur = 400;
@@ -301,7 +290,7 @@ void SUITE_LANCEMENT_ACQUISITION(char full) {
     DecalTrigger = 0;
     OnAEuLeTrigger = 0;
     SAV_AcquisTrans(cAcqTransAvantDecl);
-    if (full == 1 && MixteEnCours == 0) DEMARRER_PAGE_ACQUISITION();
+    if (full == 1 && MixteEnCours == 0) DemandeEcranLancement.fetch_or(cEcranPageAcq, std::memory_order_relaxed);
 }
 
 void LANCEMENT_ACQUISITION() {
@@ -334,34 +323,8 @@ void LANCEMENT_ACQUISITION() {
     RESET_NOMFICHIER();
     if (Config.ModeFichier != 1) SAUVE_ENTETE();
     SUITE_LANCEMENT_ACQUISITION(1);
-    MENU_ACQ();
+    DemandeEcranLancement.fetch_or(cEcranMenuAcq, std::memory_order_relaxed);
     SET_SRQ_ALARM(32);
-}
-
-void T_ACQUISITION() {
-    OnCalculGraphe = 1;
-    Config.AfficheMemoireFT = 0;
-    if (Relancer_Automatique == 0) RESET_IHM();
-    ContexteGraphique.FreezeEcran = 0;
-    ContexteGraphique.ValiditeAffichage = 0;
-    RAZ_PAGE();
-    ContexteGraphique.PageGraphique = cPG_Acqu;
-    if (Relancer_Automatique == 0) INIT_RECTANGLE_STATUS(1);
-    RAZ_MALLOC();
-    ATTENTE_X11();
-    ValiditeCurseur = 0;
-    const tAcquisTrans etat = Etat();
-    if (etat == cAcquisTransArret) {
-        LANCEMENT_ACQUISITION();
-    } else if (ContexteGraphique.ModeVisuLCD == 1 || AfficherAcquisLente != 0) {
-        // The XY view or the slow-acquisition display: the key returns to the view.
-        if (!RELANCE_XY_ACQ()) ACQUIS_EPA();
-    } else if (etat == cAcqTransAttenteDecl) {
-        LancementTriggerManuel.store(1, std::memory_order_relaxed);
-    } else {
-        ABORT_ACQUIS();
-    }
-    OnCalculGraphe = 0;
 }
 
 void ABORT_ACQUIS() {

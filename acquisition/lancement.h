@@ -4,6 +4,7 @@
 // from the 5 ms tick or the per-sample chain.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/date_heure.h"
@@ -13,11 +14,15 @@ extern char PossibiliteAcquiLente;
 // Cycle length of the acquisition in display rows.
 extern double LongueurCycle;
 
-// The record key: launch when stopped; in state 2 the manual trigger, otherwise the abort.
-void T_ACQUISITION();
+// The launch's screen half, left to the main thread's screen code (bits, main thread): the chart
+// reset, the acquisition page, its menu, acted on in that order once the launch has returned (by
+// the main loop, or at once by a screen caller that draws after the launch).
+enum : char { cEcranGrapheAcq = 1, cEcranPageAcq = 2, cEcranMenuAcq = 4 };
+extern std::atomic<char> DemandeEcranLancement;
+
 // Launches an acquisition: alarm bit 32, state "waiting for the trigger".
 void LANCEMENT_ACQUISITION();
-// Second half of the launch (1 also prepares the graph page); 0 from the follow-on's relaunch.
+// Second half of the launch (1 also asks for the graph page); 0 from the follow-on's relaunch.
 void SUITE_LANCEMENT_ACQUISITION(char full);
 // Aborts the running acquisition: the memory block is kept, alarm bit 64, state stopped.
 void ABORT_ACQUIS();
@@ -38,7 +43,6 @@ void CORRIGE_DATE_MILLI(tHorloge* date, int m);
 void MOD_AUTORISE_ACQUISITION();
 // Timing-diagnostics stamp of the trigger moment (no measure is taken).
 void TEST_TEMPSTRIG();
-void CHANGER_PAGE_DBL_TRIGGER();
 void RESET_ATTENTION();
 void RECUP_VAL_XIL();
 void RECUP_MEM_XIL();

@@ -27,6 +27,7 @@
 #include "customer/services.h"
 #include "display/bornes_papier.h"
 #include "display/dispatcher.h"
+#include "display/graphe_page.h"
 #include "display/valeurs_voie.h"
 #include "paper/services.h"
 #include "platform/clock.h"
@@ -119,6 +120,8 @@ void BOUCLE() {
     Ouonest.store(2, std::memory_order_relaxed);
     if (Info_Touche != 0) TRAVAIL_FAIT();
     GERE_TOUCHE();
+    // The screen half of a launch made by the auxiliary jobs or a key.
+    ECRAN_LANCEMENT_ACQUISITION();
     // The screen tests' whole redraw, on request only (off in a normal run).
     INSTALLER_DEMANDE_REDESSIN();
     const bool redessin = REDESSIN_DEMANDE();
@@ -141,6 +144,7 @@ void BOUCLE() {
     ATTENTE_SCOPE_TRES_RAPIDE();
     Ouonest.store(10, std::memory_order_relaxed);
     TRAIT_MESSAGE_INTERF();
+    ECRAN_LANCEMENT_ACQUISITION();   // ... or by a remote command
     Ouonest.store(11, std::memory_order_relaxed);
     // The pass after one that took input writes the status file at once: the input is handled
     // and the screen redrawn by then, so a reader waiting for its effect does not wait out the

@@ -21,6 +21,7 @@
 #include "app/ticks.h"
 #include "core/varconfbase.h"
 #include "display/status_keys.h"
+#include "filemanager/status_keys.h"
 #include "paper/status_keys.h"
 #include "platform/clock.h"
 #include "platform/settle.h"
@@ -28,7 +29,6 @@
 #include "power/status_keys.h"
 #include "scripting/status_keys.h"
 #include "settings/status_keys.h"
-#include "storage/status_keys.h"
 #include "ui/status_keys.h"
 
 namespace {

@@ -104,7 +104,7 @@
 // mode_oscilloscope=N       oscilloscope mode
 // traces_scope=N            oscilloscope traces drawn
 // lancements_acq=N          acquisitions started, a template test's relaunches included
-// -- storage (storage/status_keys.cpp) --
+// -- file manager (filemanager/status_keys.cpp) --
 // fichier_revu=NAME         recording read back for review (empty for memory)
 // page_texte=x,y,w,h,page w,first,lines,per page,hidden cols   text viewer (viewer page only)
 // liste_fichiers=x,y,w,h,row h,first,total,selected,scroll   file list (while shown, as below)

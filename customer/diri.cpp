@@ -352,6 +352,7 @@ void MEMOIRE_DIRI(int action) {
     if (action == 0 || (action == 2 && !lancee)) {
         if (lancee) return;
         LANCEMENT_ACQUISITION();
+        ECRAN_LANCEMENT_ACQUISITION();
         if (EtatTrace() == cTracer_Arret) TRACER_DIRECT();
         DEMANDE_AFFICH_STATUS();
     } else if (lancee) {

@@ -24,7 +24,7 @@
 #include "platform/calllog.h"
 #include "scripting/services.h"
 #include "settings/services.h"
-#include "storage/form_annot.h"
+#include "filemanager/form_annot.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

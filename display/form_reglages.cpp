@@ -21,7 +21,7 @@
 #include "display/sortie.h"
 #include "paper/services.h"
 #include "scripting/services.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/capture.h"

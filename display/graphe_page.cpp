@@ -2,6 +2,7 @@
 // sub-menu and the way in from the base bar. Main thread; changes of the feed's state (page,
 // chart kind, freeze) are made inside a tPauseFeed.
 #include "acquisition/etat_partage.h"
+#include "acquisition/lancement.h"
 #include "acquisition/oscillo.h"
 #include "core/reglages_utilisateur.h"
 #include "display/bandes_papier.h"
@@ -28,6 +29,7 @@
 #include "display/ligne_status.h"
 #include "display/memoire_fenetre.h"
 #include "display/memoire_vue.h"
+#include "display/menu_graphique_acq.h"
 #include "display/menu_graphique.h"
 #include "display/page_texte.h"
 #include "display/panneau_numerique.h"
@@ -592,4 +594,38 @@ void DEMARRER_PAGE_ACQUISITION() {
     INIT_GRAPH(1);
     AFF_TIMEBASE();
     DEMARRER_ACQ_GRAPHIQUE();
+}
+
+void ECRAN_LANCEMENT_ACQUISITION() {
+    const char d = DemandeEcranLancement.exchange(0, std::memory_order_relaxed);
+    if (d & cEcranGrapheAcq) INIT_GRAPHE_ACQUISITION();
+    if (d & cEcranPageAcq) DEMARRER_PAGE_ACQUISITION();
+    if (d & cEcranMenuAcq) MENU_ACQ();
+}
+
+void T_ACQUISITION() {
+    OnCalculGraphe = 1;
+    Config.AfficheMemoireFT = 0;
+    if (Relancer_Automatique == 0) RESET_IHM();
+    ContexteGraphique.FreezeEcran = 0;
+    ContexteGraphique.ValiditeAffichage = 0;
+    RAZ_PAGE();
+    ContexteGraphique.PageGraphique = cPG_Acqu;
+    if (Relancer_Automatique == 0) INIT_RECTANGLE_STATUS(1);
+    RAZ_MALLOC();
+    ATTENTE_X11();
+    ValiditeCurseur = 0;
+    const tAcquisTrans etat = __atomic_load_n(&ConfBase.AcquisTrans, __ATOMIC_RELAXED);
+    if (etat == cAcquisTransArret) {
+        LANCEMENT_ACQUISITION();
+        ECRAN_LANCEMENT_ACQUISITION();
+    } else if (ContexteGraphique.ModeVisuLCD == 1 || AfficherAcquisLente != 0) {
+        // The XY view or the slow-acquisition display: the key returns to the view.
+        if (!RELANCE_XY_ACQ()) ACQUIS_EPA();
+    } else if (etat == cAcqTransAttenteDecl) {
+        LancementTriggerManuel.store(1, std::memory_order_relaxed);
+    } else {
+        ABORT_ACQUIS();
+    }
+    OnCalculGraphe = 0;
 }

@@ -45,6 +45,11 @@ void CALCUL_PARAM_GRA();
 void INIT_GRAPHE_ACQUISITION();
 // The acquisition page after a launch: graph page with its column, time strip and chart.
 void DEMARRER_PAGE_ACQUISITION();
+// The screen half a launch asked for (DemandeEcranLancement), in its order: the main loop's
+// passes, and a screen caller that draws after a launch before it draws.
+void ECRAN_LANCEMENT_ACQUISITION();
+// The record key: launch when stopped; in state 2 the manual trigger, otherwise the abort.
+void T_ACQUISITION();
 // True when a displayed channel (screen set) is not in the recorded set.
 bool ECRAN_HORS_ENREGISTREMENT(const tOn_Off_7381_1& ecran, const tOn_Off_7381_1& enreg);
 

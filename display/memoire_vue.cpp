@@ -15,6 +15,7 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/acquis_memoire.h"
 #include "acquisition/mapping.h"
+#include "core/pli_min_max.h"
 #include "core/onoff.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
@@ -119,14 +120,7 @@ void PlierVoie(const uint16_t* p, int64_t rows, int64_t stride, int ch) {
         uint16_t mn = TabMinGraphe[ch], mx = TabMaxGraphe[ch];
         char pente = DernPenteGraphe[ch];
         for (int64_t r = 0; r < rows; ++r) {
-            const uint16_t v = p[r * stride];
-            if (v > mx) {
-                mx = v;
-                pente = 1;
-            } else if (v < mn) {
-                mn = v;
-                pente = 0;
-            }
+            PLIER_MIN_MAX(p[r * stride], mn, mx, pente);
         }
         TabMinGraphe[ch] = mn;
         TabMaxGraphe[ch] = mx;
@@ -141,7 +135,7 @@ void PlierLogique(const uint16_t* p, int64_t rows, int64_t stride) {
     if (rows <= 0) return;
     uint16_t ou = ValGraLogOrGraphe;
     const uint16_t deb = ValGraLogDebGraphe;
-    for (int64_t r = 0; r < rows; ++r) ou = static_cast<uint16_t>(ou | (p[r * stride] ^ deb));
+    for (int64_t r = 0; r < rows; ++r) PLIER_LOGIQUE(p[r * stride], deb, ou);
     ValGraLogOrGraphe = ou;
     DerniereLigneMem[cMotLogiqueCyc] = p[(rows - 1) * stride];
 }

@@ -91,6 +91,8 @@ void CHANGE_AFFMEM_Total();
 void CHANGE_AFFMEM_Retour();
 // Applies the chosen display mode without clearing the chart.
 void CHANGE_MODE_AFFICHAGE();
+// After the second trigger (state 3) the display switches once to the slow-acquisition view.
+void CHANGER_PAGE_DBL_TRIGGER();
 
 // ---- XY keys ----
 

@@ -310,6 +310,15 @@ void ACQUIS_EPA() {
     LANCER_CALCUL_MEM();
 }
 
+// After the second trigger (state 3) the display switches once to the slow-acquisition view.
+void CHANGER_PAGE_DBL_TRIGGER() {
+    if (Etat() != cAcqTransApresDecl) return;
+    if (PossibiliteAcquiLente != 1) return;
+    if (Config.ModeFichier == 1 && Config.SaveFileTexte == 1) return;
+    PossibiliteAcquiLente = 0;
+    CHANGE_MODE_AFFICHAGE();
+}
+
 // ---- Rebuilds asked by the status line ----
 
 bool RELANCE_XY_ACQ() {

@@ -7,6 +7,7 @@
 #include "display/autoset.h"
 #include "core/temps_base.h"
 #include "core/reglages_utilisateur.h"
+#include "core/pli_min_max.h"
 #include "display/memoire_vue.h"
 #include "display/menu_graphique_acq.h"
 #include "display/tabcyc.h"
@@ -109,22 +110,10 @@ tPauseFeed::~tPauseFeed() {
 // ---- Folds ----
 
 void MIN_MAX_D_UNE_VOIE(uint16_t code, int ch) {
-    bool plus, moins;
-    if (Config.Valid_Epa_1000 != 0 && !(ch < NB_PARAM_EPA && BitValeur[ch].GrandeurEPA() == 7)) {
-        const int16_t c = static_cast<int16_t>(code);
-        plus = c > static_cast<int16_t>(TabMaxGraphe[ch]);
-        moins = c < static_cast<int16_t>(TabMinGraphe[ch]);
-    } else {
-        plus = code > TabMaxGraphe[ch];
-        moins = code < TabMinGraphe[ch];
-    }
-    if (plus) {
-        TabMaxGraphe[ch] = code;
-        DernPenteGraphe[ch] = 1;
-    } else if (moins) {
-        TabMinGraphe[ch] = code;
-        DernPenteGraphe[ch] = 0;
-    }
+    if (Config.Valid_Epa_1000 != 0 && !(ch < NB_PARAM_EPA && BitValeur[ch].GrandeurEPA() == 7))
+        PLIER_MIN_MAX_SIGNE(code, TabMinGraphe[ch], TabMaxGraphe[ch], DernPenteGraphe[ch]);
+    else
+        PLIER_MIN_MAX(code, TabMinGraphe[ch], TabMaxGraphe[ch], DernPenteGraphe[ch]);
 }
 
 void MIN_MAX_LOG(const uint16_t* word) {
@@ -138,45 +127,23 @@ void MIN_MAX_LOG(const uint16_t* word) {
             default: break;
         }
     }
-    ValGraLogOrGraphe = static_cast<uint16_t>(ValGraLogOrGraphe | (w ^ ValGraLogDebGraphe));
+    PLIER_LOGIQUE(w, ValGraLogDebGraphe, ValGraLogOrGraphe);
 }
 
 void MIN_MAX_CYC(const uint16_t* codes) {
     if (Config.Valid_Epa_1000 != 0) {
         for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) MIN_MAX_D_UNE_VOIE(codes[ch], ch);
     } else {
-        // MIN_MAX_D_UNE_VOIE on unsigned codes, the choices as masks: a loop the compiler
-        // vectorises.
-        for (int ch = 0; ch < NB_VOIE_ANALOGIQUE; ++ch) {
-            const uint16_t c = codes[ch];
-            const uint16_t mx = TabMaxGraphe[ch], mn = TabMinGraphe[ch];
-            const uint16_t plus = static_cast<uint16_t>(0u - static_cast<unsigned>(c > mx));
-            const uint16_t moins = static_cast<uint16_t>(~plus & (0u - static_cast<unsigned>(c < mn)));
-            TabMaxGraphe[ch] = static_cast<uint16_t>((mx & ~plus) | (c & plus));
-            TabMinGraphe[ch] = static_cast<uint16_t>((mn & ~moins) | (c & moins));
-            DernPenteGraphe[ch] = static_cast<char>((DernPenteGraphe[ch] & ~(plus | moins)) | (plus & 1));
-        }
+        PLIER_LIGNE_MIN_MAX(codes, TabMinGraphe, TabMaxGraphe, DernPenteGraphe, NB_VOIE_ANALOGIQUE);
     }
     MIN_MAX_LOG(&codes[cMotLogiqueCyc]);
 }
 
 uint16_t CALCUL_MIN_MAX(int ch) {
-    if (DernPenteGraphe[ch] == 1) {
-        const uint16_t v = TabMinGraphe[ch];
-        TabMinGraphe[ch] = TabMaxGraphe[ch];
-        return v;
-    }
-    const uint16_t v = TabMaxGraphe[ch];
-    TabMaxGraphe[ch] = TabMinGraphe[ch];
-    return v;
+    return FERMER_COLONNE_MIN_MAX(TabMinGraphe[ch], TabMaxGraphe[ch], DernPenteGraphe[ch]);
 }
 
-uint16_t RAZ_GRAPHE_LOG() {
-    const uint16_t w = static_cast<uint16_t>(ValGraLogOrGraphe ^ ValGraLogDebGraphe);
-    ValGraLogDebGraphe = w;
-    ValGraLogOrGraphe = 0;
-    return w;
-}
+uint16_t RAZ_GRAPHE_LOG() { return FERMER_COLONNE_LOGIQUE(ValGraLogDebGraphe, ValGraLogOrGraphe); }
 
 void RAZ_MINMAX(const uint16_t* codes) {
     tPauseFeed pause;

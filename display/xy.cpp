@@ -34,7 +34,7 @@
 #include "display/scroll.h"
 #include "paper/services.h"
 #include "paper/tracer_memoire.h"
-#include "storage/gestionnaire.h"
+#include "filemanager/gestionnaire.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_graphique.h"

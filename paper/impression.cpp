@@ -33,7 +33,7 @@
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "power/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"

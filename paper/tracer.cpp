@@ -50,7 +50,7 @@
 #include "storage/enreg_direct.h"
 #include "storage/fichier_lent.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire.h"
+#include "filemanager/gestionnaire.h"
 #include "storage/noms.h"
 #include "storage/services.h"
 #include "ui/boites.h"
@@ -331,7 +331,10 @@ void ARRET_TRACER_PAR_AUXIL() {
 void OUVERTURE_MODE_MIXTE() {
     if (VALIDITE_ECHANT_MIXTE()) return;   // refused: the paper is faster than the mixed mode allows
     MixteEnCours = 1;
-    if (TelecommandeDiri == 0) LANCEMENT_ACQUISITION();
+    if (TelecommandeDiri == 0) {
+        LANCEMENT_ACQUISITION();
+        ECRAN_LANCEMENT_ACQUISITION();   // before the paper's page is drawn over it
+    }
 }
 
 void TRIGGER_MIXTE_IHM() {

@@ -23,6 +23,7 @@
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
+#include "core/pli_min_max.h"
 #include "ui/contexte_graphique.h"
 #include "ui/contexte_ihm.h"
 #include "paper/erreur_papier.h"
@@ -144,34 +145,12 @@ void LireEchantillon(int64_t adresse, uint16_t* row) {
 
 int64_t Adresse(int64_t point) { return DansZone(DepartTracer + point * VoiesParLigne); }
 
-void PlierVoie(uint16_t code, int ch) {
-    if (code > MaxPoint[ch]) {
-        MaxPoint[ch] = code;
-        PentePoint[ch] = 1;
-    } else if (code < MinPoint[ch]) {
-        MinPoint[ch] = code;
-        PentePoint[ch] = 0;
-    }
-}
+void PlierVoie(uint16_t code, int ch) { PLIER_MIN_MAX(code, MinPoint[ch], MaxPoint[ch], PentePoint[ch]); }
 
 // The value of a column: the extreme reached first, the other one carried to the next column.
-uint16_t ValeurVoie(int ch) {
-    if (PentePoint[ch] == 1) {
-        const uint16_t v = MinPoint[ch];
-        MinPoint[ch] = MaxPoint[ch];
-        return v;
-    }
-    const uint16_t v = MaxPoint[ch];
-    MaxPoint[ch] = MinPoint[ch];
-    return v;
-}
+uint16_t ValeurVoie(int ch) { return FERMER_COLONNE_MIN_MAX(MinPoint[ch], MaxPoint[ch], PentePoint[ch]); }
 
-uint16_t ValeurLogique() {
-    const uint16_t w = static_cast<uint16_t>(LogOrPoint ^ LogDebPoint);
-    LogDebPoint = w;
-    LogOrPoint = 0;
-    return w;
-}
+uint16_t ValeurLogique() { return FERMER_COLONNE_LOGIQUE(LogDebPoint, LogOrPoint); }
 
 void RepartirDe(const uint16_t* row) {
     uint8_t voies[NB_VOIE_ANALOGIQUE];
@@ -408,7 +387,7 @@ void CALC_VAL_ENTREE_MEM() {
             if (PointMemoire + pris >= LongueurAcq) break;
             LireEchantillon(Adresse(PointMemoire + pris), row);
             for (int i = 0; i < n; ++i) PlierVoie(row[voies[i]], voies[i]);
-            LogOrPoint = static_cast<uint16_t>(LogOrPoint | (row[VOIE_LOGIQUE] ^ LogDebPoint));
+            PLIER_LOGIQUE(row[VOIE_LOGIQUE], LogDebPoint, LogOrPoint);
             ++pris;
         }
         PointMemoire += pris;

@@ -6,10 +6,10 @@
 // recordings read the results between windows without a lock, each result a single store.
 #include <cmath>
 
+#include "core/demande_son.h"
 #include "core/varconf.h"
 #include "power/epa_calcul.h"
 #include "power/services.h"
-#include "ui/sound.h"
 
 uint16_t Cpt_EPA_IT[NB_RESEAU_EPA], Cpt_EPA_IT_Max[NB_RESEAU_EPA];
 float Reste_IT[NB_RESEAU_EPA];

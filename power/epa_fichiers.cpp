@@ -28,7 +28,7 @@
 #include "storage/services.h"
 #include "storage/texte_export.h"
 #include "storage/usb.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/fenetres.h"
 #include "ui/message_text.h"
 #include "ui/messages.h"

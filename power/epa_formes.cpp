@@ -20,7 +20,7 @@
 #include "power/epa_ecrans.h"
 #include "power/services.h"
 #include "settings/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"
 #include "ui/couleurs.h"

@@ -20,7 +20,7 @@
 #include "remote/reseau.h"
 #include "remote/services.h"
 #include "storage/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/menu_config.h"
 
 std::atomic<char> PresenceWifi{0};

@@ -25,7 +25,7 @@
 #include "scripting/services.h"
 #include "settings/services.h"
 #include "storage/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/couleurs.h"
 #include "ui/liste_radio.h"

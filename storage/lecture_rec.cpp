@@ -5,8 +5,8 @@
 #include "acquisition/etat_partage.h"
 #include "display/form_graphique.h"
 #include "display/memoire_vue.h"
-#include "storage/dialogues_fichier.h"
-#include "storage/gestionnaire.h"
+#include "filemanager/dialogues_fichier.h"
+#include "filemanager/gestionnaire.h"
 #include "storage/lecture_rec.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "display/form_graphique.h"
 #include "display/scroll.h"
 #include "remote/var_itf.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 #include "storage/poubelle.h"
 #include "storage/sauve_memoire.h"
 

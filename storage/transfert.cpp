@@ -17,8 +17,8 @@
 
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/gestionnaire.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/services.h"
 #include "ui/fenetres.h"

@@ -12,8 +12,8 @@ import os
 import re
 import sys
 
-SUBSYSTEMS = ["app", "core", "acquisition", "ui", "display", "settings", "storage", "paper",
-              "remote", "power", "scripting", "buses", "customer", "platform"]
+SUBSYSTEMS = ["app", "core", "acquisition", "ui", "display", "settings", "storage", "filemanager",
+              "paper", "remote", "power", "scripting", "buses", "customer", "platform"]
 
 SKIP_START = ("typedef", "using", "static_assert", "friend", "template", "struct", "class",
               "enum", "union", "namespace", "return")

@@ -5,8 +5,8 @@ import os
 import re
 import sys
 
-SUBSYSTEMS = ["app", "core", "acquisition", "ui", "display", "settings", "storage", "paper",
-              "remote", "power", "scripting", "buses", "customer"]
+SUBSYSTEMS = ["app", "core", "acquisition", "ui", "display", "settings", "storage", "filemanager",
+              "paper", "remote", "power", "scripting", "buses", "customer"]
 CALLS = ["open", "fopen", "stat", "lstat", "access", "unlink", "remove", "rename", "mkdir",
          "rmdir", "opendir", "scandir", "chdir", "statvfs", "statfs", "truncate", "system",
          "popen", "execl", "execlp", "execle", "execv", "execvp", "execvpe", "fopen64",

@@ -18,7 +18,7 @@ import re
 import sys
 
 # Bottom first. A folder may include the folders before it.
-ORDER = ["platform", "core", "acquisition", "scripting", "ui", "display", "storage", "paper",
+ORDER = ["platform", "core", "acquisition", "scripting", "ui", "display", "storage", "filemanager", "paper",
          "power", "buses", "settings", "customer", "remote", "app"]
 
 # Top-level folders that are not the program's: the tests, the tools, the benchmarks.

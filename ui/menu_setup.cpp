@@ -19,7 +19,7 @@
 #include "core/varconfbase.h"
 #include "customer/services.h"
 #include "display/tabcyc.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"

@@ -29,7 +29,7 @@
 #include "remote/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 #include "storage/services.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"

@@ -5,8 +5,6 @@
 #include "core/startup_vars.h"
 #include "platform/tone.h"
 
-std::atomic<char> TypeSon{0};
-
 const tDureeSon SonBeepMoyen[] = {{1000, 300}, {0, 0}};
 const tDureeSon SonRecommence[] = {{1000, 50}, {1500, 50}, {2000, 50}, {0, 0}};
 const tDureeSon SonDeclenchement[] = {{500, 50},  {1000, 50}, {1500, 50}, {2000, 50},

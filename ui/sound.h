@@ -2,11 +2,9 @@
 // beep by setting TypeSon.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-// Tone list to play next (1..11, 0 none): any thread sets it, the extra thread plays and clears it.
-extern std::atomic<char> TypeSon;
+#include "core/demande_son.h"
 
 // One tone; a list ends with Freq 0, whose Duree is a final silence.
 struct tDureeSon {

@@ -7,7 +7,7 @@
 
 #include "display/form_graphique.h"
 #include "remote/var_itf.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "ui/boites.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

@@ -22,11 +22,11 @@
 #include "platform/sysio.h"
 #include "storage/fichier_utf.h"
 #include "storage/fichiers.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/services.h"
 #include "storage/transfert.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 
 namespace {
 

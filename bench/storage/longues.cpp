@@ -52,7 +52,7 @@
 #include "storage/fichier_utf.h"
 #include "storage/fichiers.h"
 #include "storage/lecture_rec.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/noms.h"
 #include "storage/sauve_memoire.h"

@@ -13,11 +13,13 @@
 #include "acquisition/lancement.h"
 #include "customer/services.h"
 #include "acquisition/mapping.h"
+#include "acquisition/triggers.h"
 #include "core/config_store.h"
 #include "core/onoff.h"
 #include "core/option_vars.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
+#include "display/graphe_page.h"
 #include "display/ligne_status.h"
 #include "display/menu_graphique.h"
 #include "display/menu_graphique_acq.h"
@@ -436,6 +438,47 @@ TEST_F(LancementTest, LaunchClearsWhatThePreviousAcquisitionLeft) {
   EXPECT_EQ(AttenteTriggerFichier.load(), 0);
   EXPECT_EQ(ModeRecuperationFichierREC, 0);
   EXPECT_EQ(TabMemLecture, TabMemoireRAM);
+}
+
+// The launch leaves its screen half to the screen code as a request; acted on, it gives the
+// acquisition page. The key acts on it at once; the follow-on's relaunch and the mixed mode ask
+// no page.
+TEST_F(LancementTest, LaunchAsksItsScreenInsteadOfDrawingIt) {
+  struct Cas {
+    const char* nom;
+    char mixte;
+    bool suite;   // the follow-on's relaunch (SUITE_LANCEMENT_ACQUISITION(0)) instead of the launch
+    char demande;
+  };
+  const Cas cas[] = {
+      {"launch", 0, false, cEcranGrapheAcq | cEcranPageAcq | cEcranMenuAcq},
+      {"mixed mode", 1, false, cEcranMenuAcq},
+      {"follow-on relaunch", 0, true, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Poser(cAcquisTransArret);
+    DemandeEcranLancement.store(0);
+    MixteEnCours = c.mixte;
+    ContexteGraphique.PageGraphique = cPG_TR;
+    if (c.suite)
+      SUITE_LANCEMENT_ACQUISITION(0);
+    else
+      LANCEMENT_ACQUISITION();
+    EXPECT_EQ(Etat(), cAcqTransAvantDecl);
+    EXPECT_EQ(DemandeEcranLancement.load(), c.demande);
+    EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_TR);   // nothing drawn by the launch
+    ECRAN_LANCEMENT_ACQUISITION();
+    EXPECT_EQ(DemandeEcranLancement.load(), 0);
+    EXPECT_EQ(ContexteGraphique.PageGraphique, (c.demande & cEcranPageAcq) ? cPG_Acqu : cPG_TR);
+  }
+  MixteEnCours = 0;
+  // The record key opens the page itself and leaves nothing asked.
+  Poser(cAcquisTransArret);
+  T_ACQUISITION();
+  EXPECT_EQ(Etat(), cAcqTransAvantDecl);
+  EXPECT_EQ(DemandeEcranLancement.load(), 0);
+  EXPECT_EQ(ContexteGraphique.PageGraphique, cPG_Acqu);
 }
 
 }  // namespace

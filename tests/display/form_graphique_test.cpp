@@ -12,7 +12,7 @@
 #include "core/option_vars.h"
 #include "display/form_graphique.h"
 #include "graphe_fixture.h"
-#include "storage/form_annot.h"
+#include "filemanager/form_annot.h"
 #include "ui/controles.h"
 #include "ui/touche.h"
 

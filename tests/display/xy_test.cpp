@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "display/xy.h"
-#include "storage/gestionnaire.h"
+#include "filemanager/gestionnaire.h"
 #include "ui/primitives.h"
 #include "memoire_vue_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "platform/sysio.h"
 #include "settings/entree.h"
 #include "storage/fichiers.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/boites.h"
 #include "ui/fenetres.h"
 #include "ui/messages.h"

@@ -33,7 +33,7 @@
 #include "settings/services.h"
 #include "settings/suite_acquisition.h"
 #include "settings/textes_trigger.h"
-#include "storage/dialogue_longueur.h"
+#include "filemanager/dialogue_longueur.h"
 #include "storage/longueur.h"
 #include "support/boards.h"
 #include "ui/controles.h"

@@ -12,7 +12,7 @@
 #include "display/tabcyc.h"
 #include "dispatch_fixture.h"
 #include "remote/var_itf.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/fenetres.h"
 #include "ui/menu_fi.h"

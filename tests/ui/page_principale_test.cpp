@@ -20,7 +20,7 @@
 #include "power/services.h"
 #include "scripting/services.h"
 #include "settings/services.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 #include "storage/services.h"
 #include "ui/choix_mode.h"
 #include "ui/fenetre_options.h"

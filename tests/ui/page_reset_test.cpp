@@ -10,7 +10,7 @@
 #include "dispatch_fixture.h"
 #include "display/ligne_status.h"
 #include "storage/enreg_direct.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "ui/clavier.h"
 #include "ui/menu_fi.h"
 #include "ui/messages.h"

@@ -18,7 +18,7 @@
 #include "display/scroll.h"
 #include "storage/annotations.h"
 #include "storage/entete.h"
-#include "storage/form_annot.h"
+#include "filemanager/form_annot.h"
 #include "storage/lecture_rec.h"
 #include "storage/sauve_memoire.h"
 #include "support/assets.h"

@@ -10,16 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "stockage_x_fixture.h"
 #include "app/boucle.h"
 #include "core/option_vars.h"
 #include "display/scroll.h"
-#include "storage/dialogues_fichier.h"
-#include "storage/gestionnaire.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/dialogues_fichier.h"
+#include "filemanager/gestionnaire.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/poubelle.h"
 #include "storage/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "support/assets.h"
 #include "support/xdisplay.h"
 #include "ui/contexte_ihm.h"

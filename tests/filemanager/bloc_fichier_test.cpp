@@ -10,10 +10,10 @@
 #include "core/onoff.h"
 #include "display/ligne_status.h"
 #include "display/temps_textes.h"
-#include "storage/bloc_fichier.h"
+#include "filemanager/bloc_fichier.h"
 #include "storage/entete.h"
 #include "storage/gabarit.h"
-#include "storage_fixture.h"
+#include "storage/storage_fixture.h"
 
 namespace {
 

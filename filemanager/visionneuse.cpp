@@ -2,7 +2,7 @@
 // the command runner (no shell); the text viewer reads its file into memory once, so a medium
 // pulled or a file cut meanwhile cannot fault the program; programs are found in "ps" output
 // by their command name and stopped by number. Main thread.
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,9 +26,9 @@
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "settings/services.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 #include "storage/fichiers.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"
 #include "ui/controles.h"

@@ -4,7 +4,7 @@
 #include "display/form_graphique.h"
 #include "display/scroll.h"
 #include "remote/var_itf.h"
-#include "storage/form_annot.h"
+#include "filemanager/form_annot.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "display/graphe_page.h"
 #include "paper/cartouche.h"
 #include "remote/var_itf.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,8 +24,8 @@
 #include "platform/sysio.h"
 #include "storage/enreg_direct.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/gestionnaire.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/media.h"
 #include "storage/noms.h"
 #include "storage/poubelle.h"

@@ -1,12 +1,13 @@
-// The storage's keys of the status file. Main thread.
-#include "storage/status_keys.h"
+// The file manager's keys of the status file: the recording under review, the text viewer's
+// page, the end of an acquisition still under way and the file list. Main thread.
+#include "filemanager/status_keys.h"
 
 #include <cstring>
 
 #include "acquisition/etat_partage.h"
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 #include "storage/services.h"
-#include "storage/visionneuse.h"
+#include "filemanager/visionneuse.h"
 #include "ui/contexte_ihm.h"
 
 void STATUS_CLES_STOCKAGE(tTexteStatus& t) {

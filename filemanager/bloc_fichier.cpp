@@ -4,7 +4,7 @@
 // Main thread.
 #include "display/reticule.h"
 #include "display/scroll.h"
-#include "storage/bloc_fichier.h"
+#include "filemanager/bloc_fichier.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,7 +32,7 @@
 #include "display/zoom.h"
 #include "platform/sysio.h"
 #include "scripting/services.h"
-#include "storage/dialogues_fichier.h"
+#include "filemanager/dialogues_fichier.h"
 #include "storage/enreg_direct.h"
 #include "storage/entete.h"
 #include "storage/fichiers.h"

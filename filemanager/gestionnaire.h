@@ -1,6 +1,6 @@
 // File-manager page: the window in which a medium is browsed, folders entered, created, marked
 // and deleted, copies started and a file opened by its kind. Every file dialog is this page with
-// its request variables set (storage/dialogues_fichier.cpp). Main thread.
+// its request variables set (filemanager/dialogues_fichier.cpp). Main thread.
 #pragma once
 
 // ---- Request variables set by the window that opens the page ----

@@ -2,7 +2,7 @@
 // acceptance, the rows of the list window, selection moves and the scroll bar. Entries are
 // examined with lstat: a symbolic link is listed as an unknown file and never followed.
 // Main thread.
-#include "storage/liste_fichiers.h"
+#include "filemanager/liste_fichiers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,7 @@
 #include "core/varconfbase.h"
 #include "platform/sysio.h"
 #include "storage/fichiers.h"
-#include "storage/gestionnaire.h"
+#include "filemanager/gestionnaire.h"
 #include "storage/media.h"
 #include "storage/services.h"
 #include "ui/contexte_ihm.h"

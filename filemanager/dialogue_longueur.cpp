@@ -2,7 +2,7 @@
 // as five digits in M_Resul_Num; the dialog's cursor is its own. Main thread.
 #include "core/reglages_utilisateur.h"
 #include "display/graphe_page.h"
-#include "storage/dialogue_longueur.h"
+#include "filemanager/dialogue_longueur.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// The storage's keys of the status file (app/status_file.h lists them). Main thread only.
+// The file manager's keys of the status file (app/status_file.h lists them). Main thread only.
 #pragma once
 
 #include "core/texte_status.h"
