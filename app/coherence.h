@@ -87,8 +87,6 @@ uint8_t VRAI_POS_ENTREE(uint8_t ch);
 
 // ---- Field helpers ----
 
-// Non-finite -> 1.0; a magnitude above 1e15 -> +-999999986991104.
-float COHER_FLOAT(float value);
 // A date in the past becomes now plus one hour, minutes and seconds 0.
 void COHER_DATE(tDate* date);
 // Every byte of the field that is not an allowed character (NUL included) becomes a blank.

@@ -13,13 +13,6 @@
 #include "customer/services.h"
 #include "platform/clock.h"
 
-float COHER_FLOAT(float value) {
-    if (!std::isfinite(value)) return 1.0f;
-    if (value > 1e15f) return 999999986991104.0f;
-    if (value < -1e15f) return -999999986991104.0f;
-    return value;
-}
-
 void COHER_DATE(tDate* date) {
     const time_t maintenant = static_cast<time_t>(WallMicros() / 1000000);
     struct tm t = {};

@@ -4,11 +4,18 @@
 #include "core/reglages_utilisateur.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "core/coherence.h"
 #include "core/option_vars.h"
 #include "core/type.h"
 #include "core/varconf.h"
+
+float COHER_FLOAT(float value) {
+    if (!std::isfinite(value)) return 1.0f;
+    if (value > 1e15f) return 999999986991104.0f;
+    if (value < -1e15f) return -999999986991104.0f;
+    return value;
+}
 
 void MODE_ACQUI(char acqui) { Config.ModeAcqui = acqui != 0 ? 1 : 0; }
 

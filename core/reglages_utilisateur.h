@@ -8,6 +8,8 @@
 
 #include "core/type_7381_1.h"
 
+// Non-finite -> 1.0; a magnitude above 1e15 -> +-999999986991104.
+float COHER_FLOAT(float value);
 // Acquisition mode: 0 direct, anything else memory (file and go/no-go are memory modes).
 void MODE_ACQUI(char acqui);
 // Post-trigger position of a memory recording, in % of the block, kept within -100..100.
