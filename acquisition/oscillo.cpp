@@ -30,7 +30,6 @@
 #include "display/tabcyc.h"
 #include "platform/fpga_regs.h"
 #include "power/epa_tables.h"
-#include "settings/reglages_temps.h"
 #include "ui/contexte_graphique.h"
 
 std::atomic<char> AppelOscilloscope{cOscilloArret};

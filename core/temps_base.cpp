@@ -13,3 +13,5 @@ float CalculTempsBaseDeTemps(int code) {
     if (code >= c1usec) return TabBaseDeTempsfloat[IndexDansListe(code, c1usec)];
     return TabBaseDeTempsfloat[IndexDansListe(code, c1nanosec)] / 1000.0f;
 }
+
+int32_t Vrai_Base_De_Temps_Scope = c100msec;

@@ -33,3 +33,9 @@ constexpr int IndexDansListe(int code, tTemps premier) { return code - premier; 
 constexpr tTemps CodeDeListe(tTemps premier, int index) { return static_cast<tTemps>(premier + index); }
 // Number of codes from `premier` to `dernier` inclusive.
 constexpr int NombreDeCodes(tTemps premier, tTemps dernier) { return dernier - premier + 1; }
+
+// Time base in force of the live chart (and of the scope acquisition that feeds it): the set-up's
+// BaseDeTempsScope within what the chart can take now. Written only by the time base's setter and
+// its derivation (settings/reglages_temps.h), on the main thread; the fast thread reads it under
+// the chart's pause.
+extern int32_t Vrai_Base_De_Temps_Scope;

@@ -17,8 +17,6 @@
 #include "ui/contexte_ihm.h"
 #include "ui/zones.h"
 
-int32_t Vrai_Base_De_Temps_Scope = c100msec;
-
 namespace {
 
 // A time-base code this far off the table is no code at all: the chart takes its fastest base

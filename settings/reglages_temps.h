@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/temps_base.h"
 #include "core/type_7381_1.h"
 
 // How a setter ends.
@@ -32,9 +33,8 @@ bool REGLER_ECHAN_FIC_PLUS(tTemps code, tSuiteReglage suite);
 
 // ---- Live chart time per division ----
 
-// Time base in force of the live chart (and of the scope acquisition that feeds it): the set-up's
-// BaseDeTempsScope within what the chart can take now.
-extern int32_t Vrai_Base_De_Temps_Scope;
+// The time base in force, Vrai_Base_De_Temps_Scope, lies beside the codes (core/temps_base.h):
+// the acquisition reads it there.
 
 // Time per division of the live chart; false for a code off the table (c1usec..c1Heure). The
 // redraw restarts the chart with it (the acquisition page's own restart on that page).

@@ -30,6 +30,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z_][\w.-]*)/[^"]+"')
 EXCEPTIONS = """
 platform/fpga_dma.cpp: acquisition
 platform/fpga_map.cpp: core
+platform/fpga_sim_acq.cpp: core
 platform/fpga_sim_acq_internal.h: core
 platform/fpga_sim_eeprom.h: acquisition
 platform/fpga_sim_internal.h: core
@@ -56,13 +57,13 @@ acquisition/acquis_memoire.cpp: ui display storage power settings customer
 acquisition/acquis_memoire_liens.cpp: storage
 acquisition/alarmes.cpp: storage paper remote
 acquisition/calibre.cpp: power buses settings app
-acquisition/commande_xil.cpp: display storage settings app
-acquisition/derive.cpp: ui display power
+acquisition/commande_xil.cpp: storage settings app
+acquisition/derive.cpp: ui power
 acquisition/echelle_calcul.cpp: display power settings app
 acquisition/eeprom.cpp: ui buses app
 acquisition/eeprom_coherence.cpp: ui app
 acquisition/etat_partage.h: storage
-acquisition/filtrage.cpp: scripting display app
+acquisition/filtrage.cpp: scripting app
 acquisition/fin_acquisition.cpp: scripting ui display storage paper buses settings customer remote
 acquisition/flash_spi.cpp: buses
 acquisition/flash_xilinx.cpp: ui buses
@@ -72,21 +73,21 @@ acquisition/generateur.cpp: storage power
 acquisition/jauge.cpp: ui settings
 acquisition/lancement.cpp: ui display storage power settings customer remote
 acquisition/lancement_liens.cpp: storage
-acquisition/lancement_memoire.cpp: scripting display
+acquisition/lancement_memoire.cpp: scripting
 acquisition/oscillo.cpp: ui display power
 acquisition/reglage_entree.cpp: power app
 acquisition/spectre_fft.cpp: ui display storage
 acquisition/temps_reel_fpga.cpp: buses
 acquisition/thermocouple.cpp: power buses app
 acquisition/triggers.cpp: ui display storage paper power app
-acquisition/voie_externe.cpp: scripting display settings
-acquisition/xilinx.cpp: ui display buses
+acquisition/voie_externe.cpp: scripting settings
+acquisition/xilinx.cpp: ui buses
 scripting/conversion.cpp: storage paper
 scripting/diagnostics.cpp: ui display paper settings
 scripting/editeur.cpp: ui paper settings remote
 scripting/editeur.h: ui
 scripting/editeur_ecran.cpp: ui paper settings remote
-scripting/fenetre_math.cpp: ui display storage paper settings
+scripting/fenetre_math.cpp: ui display storage filemanager paper settings
 scripting/mesures.cpp: ui display storage power
 scripting/source_script.cpp: paper
 scripting/status_keys.cpp: ui
@@ -108,20 +109,21 @@ ui/menu_config.cpp: display storage remote
 ui/menu_fi.cpp: settings remote
 ui/menu_fi_dessin.cpp: display storage settings remote
 ui/menu_float.cpp: power settings
-ui/menu_setup.cpp: display storage paper customer remote app
+ui/menu_setup.cpp: display storage filemanager paper customer remote app
 ui/page_garde.cpp: display settings customer remote
-ui/page_principale.cpp: display storage paper power buses settings remote
+ui/page_principale.cpp: display storage filemanager paper power buses settings remote
 ui/page_reset.cpp: display storage customer
 ui/page_version.cpp: buses settings remote app
 ui/primitives.cpp: display
 ui/sauvegarde_backup.cpp: display storage remote
 ui/souris.cpp: display storage paper settings remote
-ui/status_keys.cpp: display storage remote
+ui/status_keys.cpp: display filemanager remote
 ui/texte_nom.cpp: storage settings remote app
-ui/touche.cpp: display storage paper customer remote app
+ui/touche.cpp: display storage filemanager paper customer remote app
 ui/zones.cpp: display storage remote app
 display/annot_dessin.cpp: storage
 display/annot_dessin.h: storage
+display/autoset.cpp: settings
 display/bandes_papier.cpp: paper app
 display/bargraphe.cpp: paper power buses settings
 display/bornes.cpp: storage paper power settings customer
@@ -136,8 +138,8 @@ display/dispatcher.cpp: paper power buses settings remote
 display/fft_fenetre.cpp: storage settings
 display/form_dov_dido.cpp: storage
 display/form_ecran.cpp: paper power settings app
-display/form_graphique.cpp: storage paper settings
-display/form_reglages.cpp: storage paper
+display/form_graphique.cpp: storage filemanager paper settings
+display/form_reglages.cpp: storage filemanager paper
 display/graphe_page.cpp: storage paper power settings customer app
 display/ligne_status.cpp: storage paper power customer
 display/memoire_fenetre.cpp: storage
@@ -152,34 +154,36 @@ display/scroll.cpp: storage paper power settings customer
 display/scroll.h: paper
 display/sortie.cpp: storage paper power customer
 display/status_keys.cpp: storage power
-display/tabcyc.cpp: storage paper power customer
+display/tabcyc.cpp: storage paper power settings customer
 display/temps_textes.cpp: storage paper
 display/valeurs_voie.cpp: settings
-display/xy.cpp: storage paper
+display/xy.cpp: storage filemanager paper
 display/zoom.cpp: storage power settings
 storage/acquis_fichier.cpp: power buses remote
 storage/annotations.cpp: paper
 storage/bloc.cpp: power app
-storage/bloc_fichier.cpp: app
-storage/dialogue_longueur.cpp: settings
-storage/dialogues_fichier.cpp: paper remote
 storage/ecriture_directe.cpp: power buses settings remote
 storage/entete.cpp: power
 storage/entete.h: power
 storage/fichier_lent.cpp: settings remote
-storage/form_annot.cpp: paper remote
-storage/gabarit_form.cpp: settings
-storage/gestionnaire.cpp: buses settings remote
 storage/lancement_xil_fichier.cpp: power
-storage/lecture_rec.cpp: power
+storage/lecture_rec.cpp: filemanager power
 storage/lecture_rec.h: power
 storage/media.cpp: remote
 storage/noms.cpp: app
+storage/poubelle.cpp: filemanager
 storage/resume_memoire.cpp: settings
-storage/sauve_memoire.cpp: paper remote
-storage/status_fichier.cpp: power
+storage/sauve_memoire.cpp: filemanager paper remote
 storage/texte_export.cpp: power remote
-storage/visionneuse.cpp: settings
+storage/transfert.cpp: filemanager
+filemanager/bloc_fichier.cpp: app
+filemanager/dialogue_longueur.cpp: settings
+filemanager/dialogues_fichier.cpp: paper remote
+filemanager/form_annot.cpp: paper remote
+filemanager/gabarit_form.cpp: settings
+filemanager/gestionnaire.cpp: buses settings remote
+filemanager/status_fichier.cpp: power
+filemanager/visionneuse.cpp: settings
 paper/ajustage_meca.cpp: settings
 paper/cartouche.cpp: remote
 paper/cartouche_texte.cpp: settings
