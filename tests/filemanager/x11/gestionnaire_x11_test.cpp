@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/boucle.h"
+#include "storage/x11/stockage_x_fixture.h"
 #include "core/option_vars.h"
 #include "display/scroll.h"
 #include "filemanager/dialogues_fichier.h"
