@@ -7,16 +7,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "acquisition/board_tables.h"
+#include "acquisition/echant_min.h"
 #include "acquisition/etat_partage.h"
 #include "acquisition/inputs.h"
 #include "acquisition/lancement.h"
-#include "acquisition/board_tables.h"
 #include "acquisition/lecdma.h"
 #include "acquisition/mapping.h"
 #include "acquisition/masques_voies.h"
 #include "acquisition/triggers.h"
-#include "core/config_store.h"
 #include "core/compteurs.h"
+#include "core/config_store.h"
+#include "core/demande_son.h"
 #include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -32,8 +34,6 @@
 #include "storage/lecture_rec.h"
 #include "storage/liens_acquisition.h"
 #include "storage/services.h"
-#include "ui/sound.h"
-#include "acquisition/echant_min.h"
 
 uint16_t TabAcquisition[98];
 uint16_t TabMinAcquis[NB_VOIE];

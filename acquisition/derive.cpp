@@ -10,11 +10,11 @@
 #include "acquisition/frequence.h"
 #include "acquisition/masques_voies.h"
 #include "acquisition/temperature.h"
+#include "core/demande_son.h"
 #include "core/echelle_voie.h"
 #include "core/temps_base.h"
 #include "core/varconf.h"
 #include "power/services.h"
-#include "ui/sound.h"
 
 int32_t CptDerive = 1;
 int32_t CptDeriveExt = 0;

@@ -11,15 +11,15 @@
 #include "acquisition/etat_partage.h"
 #include "acquisition/mapping.h"
 #include "acquisition/vareepr.h"
-#include "buses/services.h"
 #include "app/coherence.h"
+#include "buses/services.h"
+#include "core/demande_son.h"
 #include "core/fichier_log.h"
-#include "core/option_vars.h"
 #include "core/fils.h"
+#include "core/option_vars.h"
 #include "core/varconf.h"
 #include "platform/clock.h"
 #include "platform/sysio.h"
-#include "ui/sound.h"
 #include "ui/zones.h"
 
 tCoefEnt CoefEnt[NB_VOIE_ANALOGIQUE];

@@ -19,11 +19,11 @@
 #include "acquisition/temperature.h"
 #include "buses/canlin.h"
 #include "buses/services.h"
+#include "core/compteurs.h"
+#include "core/demande_son.h"
 #include "core/echelle_voie.h"
 #include "core/option_vars.h"
-#include "core/compteurs.h"
 #include "core/varconf.h"
-#include "ui/sound.h"
 
 int64_t CptITFreq = 0;
 int32_t CptImpulsion[NB_VOIE_ANALOGIQUE];

@@ -10,13 +10,13 @@
 #include "acquisition/jauge.h"
 #include "acquisition/temperature.h"
 #include "core/config_store.h"
+#include "core/demande_son.h"
 #include "core/echelle_voie.h"
 #include "core/onoff.h"
 #include "core/reglages_utilisateur.h"
 #include "core/varconf.h"
 #include "platform/sysio.h"
 #include "settings/services.h"
-#include "ui/sound.h"
 
 float Coeff_RAZ[NB_VOIE_ANALOGIQUE];
 

@@ -13,11 +13,12 @@
 #include "acquisition/lancement.h"
 #include "acquisition/mapping.h"
 #include "app/boucle.h"
+#include "core/compteurs.h"
 #include "core/config_store.h"
 #include "core/date_heure.h"
-#include "core/option_vars.h"
+#include "core/demande_son.h"
 #include "core/echelle_voie.h"
-#include "core/compteurs.h"
+#include "core/option_vars.h"
 #include "core/temps_base.h"
 #include "core/varconf.h"
 #include "core/varconfbase.h"
@@ -27,7 +28,6 @@
 #include "power/services.h"
 #include "storage/enreg_direct.h"
 #include "storage/services.h"
-#include "ui/sound.h"
 
 tArmDecl ArmementDepart;
 tArmDecl ArmementArret;

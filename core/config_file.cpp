@@ -12,13 +12,13 @@
 #include "acquisition/board_slots.h"
 #include "app/coherence.h"
 #include "core/config_store.h"
+#include "core/demande_son.h"
 #include "core/import_ancien.h"
 #include "core/type.h"
 #include "platform/runner.h"
 #include "platform/sysio.h"
 #include "scripting/services.h"
 #include "storage/services.h"
-#include "ui/sound.h"
 
 namespace {
 

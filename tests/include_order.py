@@ -38,7 +38,7 @@ platform/fpga_sim_mesures.h: core
 platform/fpga_sim_tete.cpp: core
 core/batterie.cpp: acquisition
 core/carte_temps.cpp: acquisition remote
-core/config_file.cpp: acquisition scripting ui storage app
+core/config_file.cpp: acquisition scripting storage app
 core/config_store.cpp: acquisition app
 core/date_heure.cpp: ui customer
 core/echelle_voie.cpp: acquisition storage power
@@ -53,12 +53,12 @@ core/options.h: ui
 core/temperature.cpp: ui
 core/timing.cpp: acquisition ui storage
 core/type_ancien.h: storage
-acquisition/acquis_memoire.cpp: ui display storage power settings customer
+acquisition/acquis_memoire.cpp: display storage power settings customer
 acquisition/acquis_memoire_liens.cpp: storage
 acquisition/alarmes.cpp: storage paper remote
 acquisition/calibre.cpp: power buses settings app
 acquisition/commande_xil.cpp: storage settings app
-acquisition/derive.cpp: ui power
+acquisition/derive.cpp: power
 acquisition/echelle_calcul.cpp: display power settings app
 acquisition/eeprom.cpp: ui buses app
 acquisition/eeprom_coherence.cpp: ui app
@@ -68,9 +68,9 @@ acquisition/fin_acquisition.cpp: scripting ui display storage paper buses settin
 acquisition/flash_spi.cpp: buses
 acquisition/flash_xilinx.cpp: ui buses
 acquisition/flux_rapide.cpp: display power buses
-acquisition/frequence.cpp: ui buses
+acquisition/frequence.cpp: buses
 acquisition/generateur.cpp: storage power
-acquisition/jauge.cpp: ui settings
+acquisition/jauge.cpp: settings
 acquisition/lancement.cpp: ui display storage power settings customer remote
 acquisition/lancement_liens.cpp: storage
 acquisition/lancement_memoire.cpp: scripting
@@ -79,7 +79,7 @@ acquisition/reglage_entree.cpp: power app
 acquisition/spectre_fft.cpp: ui display storage
 acquisition/temps_reel_fpga.cpp: buses
 acquisition/thermocouple.cpp: power buses app
-acquisition/triggers.cpp: ui display storage paper power app
+acquisition/triggers.cpp: display storage paper power app
 acquisition/voie_externe.cpp: scripting settings
 acquisition/xilinx.cpp: ui buses
 scripting/conversion.cpp: storage paper
