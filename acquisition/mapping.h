@@ -28,6 +28,12 @@ constexpr uint32_t cVersionXilinxOKCANLIN = 41;
 extern char NumeroCarte;           // bitstream image being read, then 0
 extern uint16_t* TabMemoireRAM;    // acquisition memory: 128,000,000 16-bit samples
 constexpr size_t cTailleMemoireRAM = 256000000;
+// A block of cTailleMemoireRAM bytes, zero, taken as a private mapping: its pages are committed
+// as the engine first writes them, and no allocator fills anything for it beforehand (a sanitized
+// heap poisons the whole block's shadow, 32 MB, at each start). Null when refused.
+uint16_t* NOUVELLE_MEMOIRE_RAM();
+// Gives back a block of NOUVELLE_MEMOIRE_RAM and nulls the pointer (a null one is left).
+void RENDRE_MEMOIRE_RAM(uint16_t*& bloc);
 // Last value written to each word of the acquisition command block (registers 17-59).
 extern tCommandeAcquisition CommandeAcqu_Save;
 

@@ -2,6 +2,7 @@
 // mapper, the start-up sequence XILINX, and the loading of the board and print-head bitstreams.
 // Runs once on the TCP/IP thread during the start-up, before any other thread uses the FPGA.
 #include <fcntl.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -227,7 +228,18 @@ void XILINX() {
     if (Vkr572 && !(PresenceCarte[0] == cCarteLente && PresenceCarte[1] == cPasDeCarte)) Simul_Voie = 1;
 
     Total_Acquisition_IHM = 128000000;
-    NEW_MALLOC(TabMemoireRAM, cTailleMemoireRAM);
+    if (TabMemoireRAM == nullptr) TabMemoireRAM = NOUVELLE_MEMOIRE_RAM();
+}
+
+uint16_t* NOUVELLE_MEMOIRE_RAM() {
+    void* p = mmap(nullptr, cTailleMemoireRAM, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint16_t*>(p);
+}
+
+void RENDRE_MEMOIRE_RAM(uint16_t*& bloc) {
+    if (bloc != nullptr) munmap(bloc, cTailleMemoireRAM);
+    bloc = nullptr;
 }
 
 char TR_XILINX() {

@@ -34,8 +34,7 @@ namespace {
 class CommandeTest : public FpgaTest {
  protected:
   void TearDown() override {
-    std::free(TabMemoireRAM);   // allocated by discovery
-    TabMemoireRAM = nullptr;
+    RENDRE_MEMOIRE_RAM(TabMemoireRAM);   // taken by discovery
     // The launches leave an acquisition running: the next test starts from a stopped one.
     __atomic_store_n(&ConfBase.AcquisTrans, cAcquisTransArret, __ATOMIC_RELAXED);
     SuiteAcquisition.store(0);

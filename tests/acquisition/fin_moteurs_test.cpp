@@ -34,11 +34,10 @@ uint16_t* g_memoire = nullptr;
 class FinMoteursTest : public FpgaTest {
  protected:
   static void SetUpTestSuite() {
-    g_memoire = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
+    g_memoire = NOUVELLE_MEMOIRE_RAM();
   }
   static void TearDownTestSuite() {
-    std::free(g_memoire);
-    g_memoire = nullptr;
+    RENDRE_MEMOIRE_RAM(g_memoire);
   }
   void TearDown() override {
     TabMemoireRAM = nullptr;
@@ -53,7 +52,7 @@ class FinMoteursTest : public FpgaTest {
     ASSERT_NE(g_memoire, nullptr);
     Boards({kSimFast, kSimFast});
     Start();
-    std::free(TabMemoireRAM);   // the block discovery allocated: the suite's zeroed one instead
+    RENDRE_MEMOIRE_RAM(TabMemoireRAM);   // the block discovery took: the suite's zeroed one instead
     TabMemoireRAM = g_memoire;
     for (int ch = 0; ch < Entree_Maximum; ++ch) VoieTension(ch, 10.0f, 0.0f);
     for (int ch = 0; ch < Entree_Maximum; ++ch) CALCUL_COEF(static_cast<char>(ch));

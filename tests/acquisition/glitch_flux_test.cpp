@@ -47,7 +47,7 @@ class GlitchFlux : public FpgaTest {
     DeclenchGlitch = 0;
     ConfBase.AcquisTrans = cAcquisTransArret;
     TabMemoireRAM = avant_;
-    std::free(memoire_);
+    RENDRE_MEMOIRE_RAM(memoire_);
     FREE_(Mal_IT200);
     RAZ_TICKS();
     FpgaTest::TearDown();
@@ -67,7 +67,7 @@ TEST_F(GlitchFlux, MemoryAcquisitionTriggersAtTheSpikeRowOfTheDeviceStream) {
   VoieTension(0, 20, 0);
   MOD_TOTAL_ENTREE(0);
   dev.SetCodeFunction(0, [](int, int64_t s) { return Code(s); });
-  memoire_ = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
+  memoire_ = NOUVELLE_MEMOIRE_RAM();
   ASSERT_NE(memoire_, nullptr);
   avant_ = TabMemoireRAM;
   TabMemoireRAM = memoire_;

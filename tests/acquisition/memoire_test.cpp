@@ -39,11 +39,10 @@ uint16_t* g_memoire = nullptr;
 class memoireTest : public TempRootTest {
  protected:
   static void SetUpTestSuite() {
-    g_memoire = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
+    g_memoire = NOUVELLE_MEMOIRE_RAM();
   }
   static void TearDownTestSuite() {
-    std::free(g_memoire);
-    g_memoire = nullptr;
+    RENDRE_MEMOIRE_RAM(g_memoire);
   }
   void SetUp() override {
     TempRootTest::SetUp();

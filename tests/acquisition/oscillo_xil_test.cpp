@@ -73,8 +73,7 @@ class oscilloXilTest : public FpgaTest {
     ModeOscilloscope = 0;
     Blocage_Lecture_DMA.store(0);
     SimAcqSetCodeFunction(dev, {});
-    std::free(TabMemoireRAM);   // allocated by discovery
-    TabMemoireRAM = nullptr;
+    RENDRE_MEMOIRE_RAM(TabMemoireRAM);   // taken by discovery
     FpgaTest::TearDown();
   }
   // Channel 2 rises through mid-scale at run row `montee` (a 1 kHz sine from there on when

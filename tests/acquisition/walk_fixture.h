@@ -22,7 +22,7 @@ class WalkTest : public TempRootTest {
  protected:
   void SetUp() override {
     TempRootTest::SetUp();
-    memoire_ = static_cast<uint16_t*>(std::calloc(cTailleMemoireRAM / 2, sizeof(uint16_t)));
+    memoire_ = NOUVELLE_MEMOIRE_RAM();
     ASSERT_NE(memoire_, nullptr);
     avant_ = TabMemoireRAM;
     TabMemoireRAM = memoire_;
@@ -44,7 +44,7 @@ class WalkTest : public TempRootTest {
     ConfBase.AcquisTrans = cAcquisTransArret;
     SuiteAcquisition.store(0);
     TabMemoireRAM = avant_;
-    std::free(memoire_);
+    RENDRE_MEMOIRE_RAM(memoire_);
     std::memset(&Config, 0, sizeof Config);
     TempRootTest::TearDown();
   }
