@@ -311,8 +311,9 @@ def session_pyvisa(port, racine, version):
     w("RECORD ON")
     verifie(attendre(lambda: q("RECORD ?") == ":RECORD WAIT TRIGGER", 2), "RECORD ON: no WAIT TRIGGER")
     egal(q("SRQ_TYPE ?"), ":SRQ_TYPE    32", "SRQ_TYPE ? after the launch")
+    # The forced trigger is taken by the acquisition's next tick, not by the command itself.
     w("RECORD TRIG")
-    egal(q("RECORD ?"), ":RECORD WAIT END", "RECORD TRIG")
+    verifie(attendre(lambda: q("RECORD ?") == ":RECORD WAIT END", 5), "RECORD TRIG: not triggered")
     w("RECORD OFF")
     verifie(attendre(lambda: q("RECORD ?") == ":RECORD OFF", 2), "RECORD OFF: still running")
     egal(q("*STB?"), "  65", "*STB? after the end")
